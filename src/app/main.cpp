@@ -1,0 +1,21 @@
+#include "foundation/ui/QtUiServices.h"
+#include "platform/LocalizedStrings.h"
+
+#include <QApplication>
+#include <QMainWindow>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("VuzavuzodZoriv"));
+    QApplication::setOrganizationName(QStringLiteral("Veldonet"));
+
+    QtUiServices uiServices;
+    platform::UiServices::install(&uiServices);
+
+    QMainWindow window;
+    window.setWindowTitle(platform::LocalizedStrings::localized(QStringLiteral("STR_APP_NAME")));
+    window.resize(1024, 720);
+    window.show();
+    return app.exec();
+}

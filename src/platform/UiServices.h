@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+enum class AlertStyle { Informational, Warning, Critical };
+
+struct AlertRequest {
+    QString title;
+    QString message;
+    QStringList buttons;       // up to three; none means a single "OK"
+    QString checkBoxTitle;     // empty: no check box
+    bool checkBoxState = false;
+    AlertStyle style = AlertStyle::Warning;
+};
+
+struct AlertAnswer {
+    int button = 0;            // index into AlertRequest::buttons
+    bool checkBoxState = false;
+};
+
+struct OpenPanelRequest {
+    QString title;
+    QString message;
+    QString directory;
+    QStringList fileTypes;     // extensions without dot; empty: any
+    bool canChooseFiles = true;
+    bool canChooseDirectories = false;
+    bool allowsMultipleSelection = false;
+};
+
+struct SavePanelRequest {
+    QString title;
+    QString message;
+    QString directory;
+    QString fileName;
+    QStringList fileTypes;
+};
+
+// The seam through which model code asks a person. The application installs a
+// Qt implementation at start-up; tests install scripted answers.
+class UiServices {
+public:
+    virtual ~UiServices() = default;
+
+    virtual AlertAnswer alert(const AlertRequest& request) = 0;
+    // The chosen paths; empty when cancelled.
+    virtual QStringList openPanel(const OpenPanelRequest& request) = 0;
+    // The chosen path; empty when cancelled.
+    virtual QString savePanel(const SavePanelRequest& request) = 0;
+
+    // The installed services (not owned); null until one is installed.
+    static UiServices* instance();
+    static void install(UiServices* services);
+};
+
+} // namespace platform

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <mutex>
+
+namespace platform {
+
+// The user defaults: a map of keys to nested QVariantMap / QVariantList / scalar
+// values, persisted as an XML property list. Thread-safe. Every change is written
+// through (beside the file, then renamed over it) so nothing is lost on a crash.
+class UserDefaults {
+public:
+    // The standard defaults at $XDG_CONFIG_HOME/Veldonet/com.veldonet.VUZAVUZODZoriv2x64.plist.
+    static UserDefaults& standard();
+    static QString standardFilePath();
+
+    // Loads path now. A file that cannot be parsed is kept beside it under a
+    // ".corrupt-<time>" suffix and the defaults start empty.
+    explicit UserDefaults(const QString& path);
+
+    QString filePath() const { return m_path; }
+
+    bool contains(const QString& key) const;
+    QVariant value(const QString& key) const; // invalid when missing
+    QString string(const QString& key) const;
+    qint64 integer(const QString& key) const;
+    double doubleValue(const QString& key) const;
+    bool boolValue(const QString& key) const;
+    QVariantMap dictionary(const QString& key) const;
+    QVariantList array(const QString& key) const;
+    QVariantMap dictionaryRepresentation() const;
+
+    void setValue(const QString& key, const QVariant& value);
+    void remove(const QString& key);
+
+    // Writes the defaults atomically; false when the file could not be written.
+    bool synchronize();
+    // Forgets unsaved state and reads the file again.
+    void reload();
+
+private:
+    void loadLocked();
+    bool writeLocked();
+
+    QString m_path;
+    mutable std::mutex m_mutex;
+    QVariantMap m_values;
+};
+
+} // namespace platform

@@ -1,0 +1,3 @@
+#include "foundation/Uses.h"
+#include <QWidget>
+#include <QString>

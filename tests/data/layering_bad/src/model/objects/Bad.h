@@ -1,0 +1,4 @@
+#pragma once
+
+#include "settings/ui/Panel.h"
+#include "platform/Fine.h"

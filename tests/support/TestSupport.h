@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace testsupport {
+
+// tests/data of the source tree.
+QString dataDir();
+// A fresh private folder for this test program (HOME and the XDG folders live in it).
+QString sandboxDir();
+// Runs the event loop until pred() holds or timeoutMs passed; answers pred().
+bool waitUntil(const std::function<bool()>& pred, int timeoutMs = 5000);
+
+} // namespace testsupport

@@ -1,0 +1,198 @@
+// Reads every #include under a source tree and reports each one that breaks the
+// folder layering: model folders are strictly ordered and never reach a ui/
+// folder or the UI band; only ui/ folders and the UI band may use QtWidgets.
+//
+//   vz_check_layering <src folder> <QtWidgets include folder>
+//
+// Exit status 0 when clean, 1 on any violation (each printed as file:line: why).
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Model folders, lowest first.
+const std::vector<std::string> kModel = {
+    "platform", "foundation", "settings", "model/objects", "model/book", "project", "catalogue"};
+const std::vector<std::string> kBand = {
+    "server", "canvas", "editors", "palettes", "output", "organizer", "autolayout"};
+const std::string kApp = "app";
+
+struct Place {
+    enum Kind { Model, ModelUi, Band, App, Unknown } kind = Unknown;
+    int level = -1;           // index in kModel for Model / ModelUi
+    std::string folder;       // e.g. "model/objects" or "model/objects/ui"
+};
+
+bool startsWithFolder(const std::string& path, const std::string& folder)
+{
+    return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0
+        && path[folder.size()] == '/';
+}
+
+// Classifies a path relative to src/ (a file or an include target).
+std::optional<Place> classify(const std::string& rel)
+{
+    // Longest model folder first so that "model/objects" wins over a shorter prefix.
+    int best = -1;
+    for (int i = 0; i < int(kModel.size()); ++i) {
+        if (startsWithFolder(rel, kModel[i])
+            && (best < 0 || kModel[i].size() > kModel[best].size()))
+            best = i;
+    }
+    if (best >= 0) {
+        Place p;
+        p.level = best;
+        std::string rest = rel.substr(kModel[best].size() + 1);
+        if (rest.rfind("ui/", 0) == 0) {
+            p.kind = Place::ModelUi;
+            p.folder = kModel[best] + "/ui";
+        } else {
+            p.kind = Place::Model;
+            p.folder = kModel[best];
+        }
+        return p;
+    }
+    for (const auto& b : kBand) {
+        if (startsWithFolder(rel, b)) {
+            Place p;
+            p.kind = Place::Band;
+            p.folder = b;
+            return p;
+        }
+    }
+    if (startsWithFolder(rel, kApp)) {
+        Place p;
+        p.kind = Place::App;
+        p.folder = kApp;
+        return p;
+    }
+    return std::nullopt;
+}
+
+std::string describe(const Place& p)
+{
+    switch (p.kind) {
+    case Place::Model: return "model folder " + p.folder;
+    case Place::ModelUi: return "ui folder " + p.folder;
+    case Place::Band: return "UI band folder " + p.folder;
+    case Place::App: return "the application folder";
+    default: return "an unknown folder";
+    }
+}
+
+// Why `from` may not include `to`, or empty when it may.
+std::string refusal(const Place& from, const Place& to)
+{
+    switch (from.kind) {
+    case Place::App:
+        return {};
+    case Place::Band:
+        if (to.kind == Place::App)
+            return "the UI band includes the application folder";
+        return {};
+    case Place::ModelUi:
+        if (to.kind == Place::Band || to.kind == Place::App)
+            return "a ui folder includes " + describe(to);
+        if (to.level > from.level)
+            return "a ui folder includes " + describe(to) + " above its own level";
+        return {};
+    case Place::Model:
+        if (to.kind == Place::ModelUi || to.kind == Place::Band || to.kind == Place::App)
+            return "a model folder includes " + describe(to);
+        if (to.level > from.level)
+            return "a model folder includes " + describe(to) + " above it";
+        return {};
+    default:
+        return {};
+    }
+}
+
+std::set<std::string> widgetHeaders(const fs::path& dir)
+{
+    std::set<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec))
+        names.insert(e.path().filename().string());
+    return names;
+}
+
+bool isWidgetsInclude(const std::string& target, const std::set<std::string>& widgets)
+{
+    if (target == "QtWidgets" || target.rfind("QtWidgets/", 0) == 0)
+        return true;
+    return widgets.count(target) > 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::cerr << "usage: vz_check_layering <src folder> [QtWidgets include folder]\n";
+        return 2;
+    }
+    const fs::path root = fs::path(argv[1]);
+    if (!fs::is_directory(root)) {
+        std::cerr << "not a folder: " << root << "\n";
+        return 2;
+    }
+    std::set<std::string> widgets;
+    if (argc > 2 && argv[2][0] != '\0')
+        widgets = widgetHeaders(argv[2]);
+
+    std::vector<fs::path> files;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+        if (!e.is_regular_file())
+            continue;
+        const auto ext = e.path().extension().string();
+        if (ext == ".h" || ext == ".cpp" || ext == ".hpp" || ext == ".inc")
+            files.push_back(e.path());
+    }
+    std::sort(files.begin(), files.end());
+
+    const std::regex includeRe(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
+    int violations = 0;
+    for (const auto& file : files) {
+        const std::string rel = fs::relative(file, root).generic_string();
+        const auto from = classify(rel);
+        if (!from)
+            continue;
+        const bool mayUseWidgets = from->kind != Place::Model;
+        std::ifstream in(file);
+        std::string line;
+        int lineNo = 0;
+        while (std::getline(in, line)) {
+            ++lineNo;
+            std::smatch m;
+            if (!std::regex_search(line, m, includeRe))
+                continue;
+            const std::string target = m[2];
+            std::string why;
+            if (m[1] == "<") {
+                if (!mayUseWidgets && isWidgetsInclude(target, widgets))
+                    why = "QtWidgets header <" + target + "> outside ui folders and the UI band";
+            } else if (const auto to = classify(target)) {
+                why = refusal(*from, *to);
+            }
+            if (!why.empty()) {
+                std::cout << rel << ":" << lineNo << ": " << why << "\n";
+                ++violations;
+            }
+        }
+    }
+    if (violations) {
+        std::cout << "FAILED: " << violations << " layering violation(s)\n";
+        return 1;
+    }
+    return 0;
+}
