@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// Notification names and dictionary keys of the placed objects.
+
+// Posted by a page's undo manager on every undoable change of the page.
+inline const QString kObjectsChangeNotification = QStringLiteral("ObjectsChange");
+// Posted whenever a page's changed-since-proof flag changes.
+inline const QString kChangeProofEditFlagNotification = QStringLiteral("ChangeProofEditFlag");
+
+// Property dictionary keys exchanged with the property window.
+inline const QString kAppMenuAngle = QStringLiteral("AppMenuAngle");
+inline const QString kAppMenuColorRGB = QStringLiteral("AppMenuColorRGB");
