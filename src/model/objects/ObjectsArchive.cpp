@@ -1,0 +1,132 @@
+#include "model/objects/ObjectsArchive.h"
+
+#include <cmath>
+
+namespace objectsarchive {
+
+namespace {
+
+constexpr qsizetype kMaxPathNumbers = 2 * 1024;
+
+// The numbers of a list value, or nothing when any is missing or not finite.
+bool finiteNumbers(const QVariant& v, qsizetype maxCount, QList<double>& out)
+{
+    if (v.typeId() != QMetaType::QVariantList)
+        return false;
+    const QVariantList list = v.toList();
+    if (list.size() > maxCount)
+        return false;
+    out.clear();
+    for (const QVariant& item : list) {
+        bool ok = false;
+        const double d = item.toDouble(&ok);
+        if (!ok || !std::isfinite(d) || item.typeId() == QMetaType::QString)
+            return false;
+        out.append(d);
+    }
+    return true;
+}
+
+bool isTableRow(const QVariant& v)
+{
+    if (v.typeId() != QMetaType::QVariantMap)
+        return false;
+    const QVariantMap row = v.toMap();
+    for (const char* k : {"min", "max", "default"}) {
+        const QVariant x = row.value(QLatin1String(k));
+        bool ok = false;
+        x.toDouble(&ok);
+        if (!ok || x.typeId() == QMetaType::QString)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void encodeRect(platform::ArchiveEncoder& coder, const QString& key, const QRectF& rect)
+{
+    coder.encodeValue(key, QVariantList{rect.x(), rect.y(), rect.width(), rect.height()});
+}
+
+QRectF decodeRect(const platform::ArchiveDecoder& coder, const QString& key)
+{
+    QList<double> n;
+    if (!finiteNumbers(coder.decodeValue(key), 4, n) || n.size() != 4)
+        return {};
+    return {n[0], n[1], n[2], n[3]};
+}
+
+void encodePoint(platform::ArchiveEncoder& coder, const QString& key, const QPointF& point)
+{
+    coder.encodeValue(key, QVariantList{point.x(), point.y()});
+}
+
+QPointF decodePoint(const platform::ArchiveDecoder& coder, const QString& key)
+{
+    QList<double> n;
+    if (!finiteNumbers(coder.decodeValue(key), 2, n) || n.size() != 2)
+        return {};
+    return {n[0], n[1]};
+}
+
+void encodePath(platform::ArchiveEncoder& coder, const QString& key, const QPainterPath& path)
+{
+    QVariantList numbers;
+    const QPolygonF polygon = path.toFillPolygon();
+    // A closed polygon repeats its first point at the end; store each corner once.
+    const qsizetype count = polygon.isClosed() && polygon.size() > 1 ? polygon.size() - 1 : polygon.size();
+    for (qsizetype i = 0; i < count; ++i)
+        numbers << polygon[i].x() << polygon[i].y();
+    coder.encodeValue(key, numbers);
+}
+
+QPainterPath decodePath(const platform::ArchiveDecoder& coder, const QString& key)
+{
+    QList<double> n;
+    QPainterPath path;
+    if (!finiteNumbers(coder.decodeValue(key), kMaxPathNumbers, n) || n.size() % 2 != 0 || n.isEmpty())
+        return path;
+    QPolygonF polygon;
+    for (qsizetype i = 0; i < n.size(); i += 2)
+        polygon << QPointF(n[i], n[i + 1]);
+    path.addPolygon(polygon);
+    path.closeSubpath();
+    return path;
+}
+
+void decodeValueTable(const platform::ArchiveDecoder& coder, const QString& key, QVariantMap& table)
+{
+    const QVariant v = coder.decodeValue(key);
+    if (v.typeId() != QMetaType::QVariantMap)
+        return;
+    const QVariantMap decoded = v.toMap();
+    if (decoded.isEmpty())
+        return;
+    for (auto it = decoded.cbegin(); it != decoded.cend(); ++it)
+        if (!isTableRow(it.value()))
+            return;
+    table = decoded;
+}
+
+bool validateAgainstTable(QVariant& value, const QVariantMap& row, bool zeroIsFinal)
+{
+    if (!row.contains(QStringLiteral("min")) || !row.contains(QStringLiteral("max")))
+        return true; // not a parameter of the table: nothing to check against
+    const double d = value.toDouble();
+    if (d == 0 || std::isnan(d)) {
+        value = 0.0;
+        if (zeroIsFinal)
+            return true;
+    }
+    const double v = value.toDouble();
+    const QVariant min = row.value(QStringLiteral("min"));
+    const QVariant max = row.value(QStringLiteral("max"));
+    if (v <= min.toDouble())
+        value = min;
+    else if (v > max.toDouble())
+        value = max;
+    return true;
+}
+
+} // namespace objectsarchive

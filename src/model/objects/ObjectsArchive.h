@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/KeyedArchive.h"
+
+#include <QPainterPath>
+#include <QPointF>
+#include <QRectF>
+#include <QVariant>
+#include <QVariantMap>
+
+// Archive forms shared by the placed objects and their records, and the
+// parameter-table checks of the effect records.
+namespace objectsarchive {
+
+// A rectangle is archived as [x, y, width, height], a point as [x, y], a closed
+// path as its polygon [x0, y0, x1, y1, ...]. Anything else, or a number that is
+// not finite, reads back as zero (an empty path).
+void encodeRect(platform::ArchiveEncoder& coder, const QString& key, const QRectF& rect);
+QRectF decodeRect(const platform::ArchiveDecoder& coder, const QString& key);
+void encodePoint(platform::ArchiveEncoder& coder, const QString& key, const QPointF& point);
+QPointF decodePoint(const platform::ArchiveDecoder& coder, const QString& key);
+void encodePath(platform::ArchiveEncoder& coder, const QString& key, const QPainterPath& path);
+QPainterPath decodePath(const platform::ArchiveDecoder& coder, const QString& key);
+
+// Reads a parameter table ({name: {"min", "max", "default"}}) into table when
+// the archive holds a well-formed one; otherwise table stays as it is.
+void decodeValueTable(const platform::ArchiveDecoder& coder, const QString& key, QVariantMap& table);
+
+// Clamps value into the row's [min, max]: a value at or below min becomes min,
+// one above max becomes max. A value that reads as 0 (or none) becomes 0 first;
+// with zeroIsFinal it is then accepted as it is.
+bool validateAgainstTable(QVariant& value, const QVariantMap& row, bool zeroIsFinal);
+
+} // namespace objectsarchive

@@ -1,0 +1,265 @@
+#include "model/objects/Channelmixer.h"
+#include "model/objects/ImageEffect.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using platform::ArchiveDecoder;
+using platform::ArchiveEncoder;
+
+namespace {
+
+template <typename T>
+T roundTrip(const T& record)
+{
+    ArchiveEncoder coder(T::kClassName);
+    record.encodeWithCoder(coder);
+    const auto decoder =
+        ArchiveDecoder::fromData(coder.encodedData(), {ImageEffect::kClassName, Channelmixer::kClassName});
+    EXPECT_TRUE(decoder);
+    return T::initWithCoder(decoder ? *decoder : ArchiveDecoder());
+}
+
+QVariant validated(const ImageEffect& e, const QString& key, QVariant v)
+{
+    EXPECT_TRUE(e.validateValue(v, key));
+    return v;
+}
+
+} // namespace
+
+TEST(Channelmixer, CreationDefaultsAndTable)
+{
+    Channelmixer fresh;
+    EXPECT_EQ(fresh.channelmixerRedR(), 0); // defaults only on request
+    fresh.setDefaultChannelmixerRGB();
+    EXPECT_EQ(fresh.channelmixerRedR(), 100);
+    EXPECT_EQ(fresh.channelmixerGreenG(), 100);
+    EXPECT_EQ(fresh.channelmixerBlueB(), 100);
+    EXPECT_EQ(fresh.channelmixerGrayG(), 33);
+    EXPECT_EQ(fresh.channelmixerBlueR(), 0);
+    EXPECT_FALSE(fresh.channelmixerMonochrome());
+    const QVariantMap row = fresh.channelmixerValueDic().value("channelmixerGrayB").toMap();
+    EXPECT_EQ(row.value("min").toDouble(), -200);
+    EXPECT_EQ(row.value("max").toDouble(), 200);
+    EXPECT_EQ(row.value("default").toDouble(), 33);
+    EXPECT_EQ(fresh.channelmixerValueDic().size(), 13);
+}
+
+TEST(Channelmixer, Validation)
+{
+    Channelmixer m;
+    struct Case {
+        QVariant in;
+        double out;
+    };
+    for (const Case& c : {Case{250, 200}, Case{-300, -200}, Case{0, 0}, Case{QVariant(), 0}, Case{150, 150},
+                          Case{-200, -200}, Case{200.5, 200}}) {
+        QVariant v = c.in;
+        EXPECT_TRUE(m.validateValue(v, "channelmixerRedR"));
+        EXPECT_EQ(v.toDouble(), c.out) << c.in.toString().toStdString();
+    }
+}
+
+TEST(Channelmixer, PasteCopyAndArchive)
+{
+    Channelmixer source;
+    source.setDefaultChannelmixerRGB();
+    source.setChannelmixerMonochrome(true);
+    source.setChannelmixerRedG(12.5);
+    source.setChannelmixer("channelmixerRedG", 7); // a table row of its own
+
+    Channelmixer target;
+    target.paste(source);
+    EXPECT_TRUE(target.channelmixerMonochrome());
+    EXPECT_EQ(target.channelmixerRedG(), 12.5);
+    EXPECT_EQ(target.channelmixerValueDic().value("channelmixerRedG").toMap().value("default").toDouble(), 0);
+
+    const Channelmixer valuesOnly = source.copy();
+    EXPECT_EQ(valuesOnly.channelmixerRedG(), 12.5);
+    EXPECT_EQ(valuesOnly.channelmixerValueDic().value("channelmixerRedG").toMap().value("default").toDouble(), 0);
+    const Channelmixer whole = source; // NOLINT: the full copy carries the table
+    EXPECT_EQ(whole.channelmixerValueDic().value("channelmixerRedG").toMap().value("default").toDouble(), 7);
+
+    source.setChannelmixerGrayR(0.1);
+    const Channelmixer decoded = roundTrip(source);
+    EXPECT_EQ(decoded.channelmixerGrayR(), double(0.1f)); // read back at single precision
+    EXPECT_EQ(decoded.channelmixerRedR(), 100);
+    EXPECT_TRUE(decoded.channelmixerMonochrome());
+    // The archived table comes back, not a fresh one.
+    EXPECT_EQ(decoded.channelmixerValueDic().value("channelmixerRedG").toMap().value("default").toDouble(), 7);
+}
+
+TEST(ImageEffect, NewRecordDefaults)
+{
+    const ImageEffect e;
+    EXPECT_EQ(e.dropShadowSize(), 100);
+    EXPECT_EQ(e.dropShadowRange(), 10);
+    EXPECT_EQ(e.dropShadowAngles(), -45);
+    EXPECT_EQ(e.keyLineWidth(), 6);
+    EXPECT_EQ(e.toneColorGamma(), 1);
+    EXPECT_EQ(e.overlayApplyRate(), 50);
+    EXPECT_EQ(e.overlayFadeinRate(), 0);
+    EXPECT_EQ(e.invisibleFadeinRate(), 100);
+    EXPECT_EQ(e.channelmixer()->channelmixerRedR(), 100);
+    EXPECT_FALSE(e.isEnableEffect());
+    EXPECT_FALSE(e.canSetImageEffect());
+    EXPECT_EQ(e.effectValueDic().value("toneColorGamma").toMap().value("min").toDouble(), double(0.1f));
+    EXPECT_EQ(e.effectValueDic().value("overlayColorB").toMap().value("max").toInt(), 255);
+    EXPECT_EQ(e.effectValueDic().size(), 21 + 6 + 3);
+
+    ImageEffect mixed;
+    mixed.setIsEnableOverlay(-1);
+    EXPECT_TRUE(mixed.isEnableEffect());
+    mixed.setCanSetInvisible(true);
+    EXPECT_TRUE(mixed.canSetImageEffect());
+}
+
+TEST(ImageEffect, Validation)
+{
+    const ImageEffect e;
+    struct Case {
+        const char* key;
+        QVariant in;
+        double out;
+    };
+    const Case cases[] = {
+        {"dropShadowAngles", 190, -170},   {"dropShadowAngles", -180, 180}, {"dropShadowAngles", 360, 0},
+        {"dropShadowAngles", 45.7, 45},    {"dropShadowAngles", -500, -140}, {"overlayAngles", -179, -179},
+        {"invisibleAngles", 540, 180},     {"dropShadowSize", 0, 50},       {"dropShadowSize", QVariant(), 50},
+        {"dropShadowSize", 151, 150},      {"dropShadowSize", 100, 100},    {"dropShadowSize", 50, 50},
+        {"toneColorGamma", 0.05, double(0.1f)}, {"keyLineWidth", 0, 1},     {"toneColorExposure", 0, 0},
+        {"toneColorExposure", -101, -100}, {"overlayColorR", 300, 255},     {"keylineColorG", -3, 0},
+    };
+    for (const Case& c : cases) {
+        const QVariant v = validated(e, c.key, c.in);
+        EXPECT_EQ(v.toDouble(), c.out) << c.key << " " << c.in.toString().toStdString();
+    }
+    EXPECT_EQ(validated(e, "dropShadowAngles", 190).typeId(), QMetaType::Double);
+    EXPECT_EQ(validated(e, "overlayIsGradation", true).toBool(), true);
+    EXPECT_EQ(validated(e, "overlayIsGradation", false).toBool(), false);
+}
+
+TEST(ImageEffect, EffectFromDictionary)
+{
+    ImageEffect e;
+    e.setEffectFromDict({{"keyLineWidth", 6.8}, {"keylineColorR", 10}, {"keylineColorB", 255.9}}, ImageEffect::KeyLine);
+    EXPECT_EQ(e.isEnableKeyLine(), 1);
+    EXPECT_EQ(e.keyLineWidth(), 6);
+    EXPECT_EQ(e.keylineColor().red, 10);
+    EXPECT_EQ(e.keylineColor().green, 0); // missing keys read as 0
+    EXPECT_EQ(e.keylineColor().blue, 255);
+
+    e.setEffectFromDict({{"dropShadowSize", 0.1}, {"dropShadowAngles", 500}}, ImageEffect::DropShadow);
+    EXPECT_EQ(e.isEnableDropShadow(), 1);
+    EXPECT_EQ(e.dropShadowSize(), double(0.1f));
+    EXPECT_EQ(e.dropShadowAngles(), 500); // nothing is clamped here
+    EXPECT_EQ(e.dropShadowRange(), 0);
+
+    e.setEffectFromDict({{"toneColorGamma", 2.5}, {"toneColorUnify", true}, {"channelmixerGreenB", 40},
+                         {"channelmixerMonochrome", true}},
+                        ImageEffect::Tone);
+    EXPECT_EQ(e.isEnableTone(), 1);
+    EXPECT_EQ(e.toneColorGamma(), 2.5);
+    EXPECT_TRUE(e.toneColorUnify());
+    EXPECT_EQ(e.channelmixer()->channelmixerGreenB(), 40);
+    EXPECT_EQ(e.channelmixer()->channelmixerRedR(), 0);
+    EXPECT_TRUE(e.channelmixer()->channelmixerMonochrome());
+
+    e.setEffectFromDict({{"overlayColorG", 7}, {"overlayIsGradation", 1}, {"overlayFadeinRate", 30}},
+                        ImageEffect::Overlay);
+    EXPECT_EQ(e.overlayColor().green, 7);
+    EXPECT_TRUE(e.overlayIsGradation());
+    EXPECT_EQ(e.overlayFadeinRate(), 30);
+    e.setEffectFromDict({{"invisibleApplyRate", 20}}, ImageEffect::Invisible);
+    EXPECT_EQ(e.isEnableInvisible(), 1);
+    EXPECT_EQ(e.invisibleApplyRate(), 20);
+    EXPECT_EQ(e.invisibleFadeinRate(), 0);
+
+    const ImageEffect before = e;
+    e.setEffectFromDict({{"keyLineWidth", 50}}, 7);
+    EXPECT_EQ(e.keyLineWidth(), before.keyLineWidth());
+}
+
+TEST(ImageEffect, DefaultsLeaveFlagsAlone)
+{
+    ImageEffect e;
+    e.setIsEnableTone(1);
+    e.setToneColorExposure(40);
+    e.channelmixer()->setChannelmixerRedR(3);
+    e.setOverlayColor(1, 2, 3);
+    e.setOverlayIsGradation(true);
+    e.setDefaultToneColor();
+    e.setDefaultOverlay();
+    EXPECT_EQ(e.toneColorExposure(), 0);
+    EXPECT_EQ(e.channelmixer()->channelmixerRedR(), 100);
+    EXPECT_EQ(e.overlayColor().blue, 0);
+    EXPECT_FALSE(e.overlayIsGradation());
+    EXPECT_EQ(e.isEnableTone(), 1);
+}
+
+TEST(ImageEffect, CopiesAreDeep)
+{
+    ImageEffect e;
+    e.setCanSetKeyLine(true);
+    e.setIsEnableKeyLine(-1);
+    e.setEffectValue("keyLineWidth", 2, 50, 9);
+    ImageEffect c = e;
+    c.channelmixer()->setChannelmixerRedR(1);
+    EXPECT_EQ(e.channelmixer()->channelmixerRedR(), 100);
+    EXPECT_TRUE(c.canSetKeyLine());
+    EXPECT_EQ(c.isEnableKeyLine(), -1);
+    EXPECT_EQ(c.effectValueDic().value("keyLineWidth").toMap().value("default").toDouble(), 9);
+
+    auto mixer = std::make_shared<Channelmixer>();
+    e.setChannelmixer(mixer);
+    mixer->setChannelmixerBlueG(5); // the record keeps the mixer it was given
+    EXPECT_EQ(e.channelmixer()->channelmixerBlueG(), 5);
+    e.setChannelmixer(nullptr);
+    EXPECT_EQ(e.channelmixer(), mixer);
+}
+
+TEST(ImageEffect, ArchiveRoundTrip)
+{
+    ImageEffect e;
+    e.setDropShadowRange(0.1);
+    e.setKeyLineColor(1, 2, 300);
+    e.setToneColorUnify(true);
+    e.setOverlayColor({9, 8, 7});
+    e.setInvisibleIsGradation(true);
+    e.setInvisibleFadeinRate(33.3);
+    e.setIsEnableDropShadow(-1); // mixed archives as on and reads back 1
+    e.setIsEnableKeyLine(1);
+    e.setCanSetTone(true);
+    e.setCanSetInvisible(true);
+    e.channelmixer()->setChannelmixerMonochrome(true);
+    e.setEffectValue("dropShadowRange", 0, 500, 10);
+
+    const ImageEffect d = roundTrip(e);
+    EXPECT_EQ(d.dropShadowRange(), double(0.1f));
+    EXPECT_EQ(d.invisibleFadeinRate(), double(33.3f));
+    EXPECT_EQ(d.dropShadowSize(), 100);
+    EXPECT_EQ(d.keylineColor().blue, 300);
+    EXPECT_EQ(d.overlayColor().red, 9);
+    EXPECT_TRUE(d.toneColorUnify());
+    EXPECT_TRUE(d.invisibleIsGradation());
+    EXPECT_FALSE(d.overlayIsGradation());
+    EXPECT_EQ(d.isEnableDropShadow(), 1);
+    EXPECT_EQ(d.isEnableKeyLine(), 1);
+    EXPECT_EQ(d.isEnableTone(), 0);
+    EXPECT_TRUE(d.canSetTone());
+    EXPECT_TRUE(d.canSetInvisible());
+    EXPECT_FALSE(d.canSetKeyLine());
+    EXPECT_TRUE(d.channelmixer()->channelmixerMonochrome());
+    EXPECT_EQ(d.effectValueDic().value("dropShadowRange").toMap().value("max").toDouble(), 500);
+
+    // A damaged table is not taken over: validation keeps working.
+    ArchiveEncoder coder(ImageEffect::kClassName);
+    e.encodeWithCoder(coder);
+    coder.encodeValue("_effectValueDic", QVariantMap{{"dropShadowSize", "junk"}});
+    const auto decoder = ArchiveDecoder::fromData(coder.encodedData(), {ImageEffect::kClassName, Channelmixer::kClassName});
+    ASSERT_TRUE(decoder);
+    const ImageEffect damaged = ImageEffect::initWithCoder(*decoder);
+    EXPECT_EQ(validated(damaged, "dropShadowSize", 0).toDouble(), 50);
+}
