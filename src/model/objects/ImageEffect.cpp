@@ -242,6 +242,13 @@ void ImageEffect::setEffectFromDict(const QVariantMap& dict, int effectType)
     }
 }
 
+void ImageEffect::changeColorSpace(const platform::ColorSpaceRef& oldColorSpace,
+                                   const platform::ColorSpaceRef& newColorSpace)
+{
+    m_keylineColor = colourstandin::rgbColorWithColorSpace(newColorSpace, m_keylineColor, oldColorSpace);
+    m_overlayColor = colourstandin::rgbColorWithColorSpace(newColorSpace, m_overlayColor, oldColorSpace);
+}
+
 bool ImageEffect::canSetImageEffect() const
 {
     return m_canSetDropShadow || m_canSetKeyLine || m_canSetTone || m_canSetOverlay || m_canSetInvisible;

@@ -127,6 +127,10 @@ public:
     // dictionary (missing keys read as 0, nothing is clamped). Other types do nothing.
     void setEffectFromDict(const QVariantMap& dict, int effectType);
 
+    // Re-expresses the key-line and overlay colours, taken in the old book colour
+    // space, in the new one.
+    void changeColorSpace(const platform::ColorSpaceRef& oldColorSpace, const platform::ColorSpaceRef& newColorSpace);
+
     bool canSetImageEffect() const;
     bool isEnableEffect() const;
 

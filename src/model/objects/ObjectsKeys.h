@@ -12,3 +12,9 @@ inline const QString kChangeProofEditFlagNotification = QStringLiteral("ChangePr
 // Property dictionary keys exchanged with the property window.
 inline const QString kAppMenuAngle = QStringLiteral("AppMenuAngle");
 inline const QString kAppMenuColorRGB = QStringLiteral("AppMenuColorRGB");
+
+// Modifier bits as object operations take them.
+inline constexpr quint64 kShiftKeyMask = 0x20000;
+inline constexpr quint64 kControlKeyMask = 0x40000;
+inline constexpr quint64 kOptionKeyMask = 0x80000;
+inline constexpr quint64 kCommandKeyMask = 0x100000;

@@ -1,0 +1,173 @@
+#include "model/objects/TKRShapeObject.h"
+
+#include "model/objects/ObjectsArchive.h"
+#include "model/objects/ObjectsKeys.h"
+
+#include <cmath>
+
+const QString TKRShapeObject::kClassName = QStringLiteral("TKRShapeObject");
+
+TKRShapeObject::TKRShapeObject() = default;
+
+TKRShapeObject::TKRShapeObject(const TKRShapeObject& source)
+    : TKRBaseObject(source)
+    , m_shapeType(source.m_shapeType)
+    , m_startPoint(source.m_startPoint)
+    , m_endPoint(source.m_endPoint)
+{
+}
+
+std::shared_ptr<TKRBaseObject> TKRShapeObject::copy() const
+{
+    return std::shared_ptr<TKRBaseObject>(new TKRShapeObject(*this));
+}
+
+void TKRShapeObject::createShape(int type, const QPointF& startPoint)
+{
+    Q_ASSERT(type == RectType || type == EllipseType);
+    if (type != RectType && type != EllipseType)
+        return;
+    m_shapeType = type;
+    m_selected = true;
+    m_startPoint = startPoint;
+    m_endPoint = startPoint;
+    makeShapeRect();
+}
+
+void TKRShapeObject::draggShapePoint(const QPointF& point, quint64 modifierFlags)
+{
+    if (modifierFlags & kShiftKeyMask) {
+        const double d = std::max(std::fabs(point.x() - m_startPoint.x()), std::fabs(point.y() - m_startPoint.y()));
+        m_endPoint = {m_startPoint.x() + (point.x() > m_startPoint.x() ? d : -d),
+                      m_startPoint.y() + (point.y() > m_startPoint.y() ? d : -d)};
+    } else {
+        m_endPoint = point;
+    }
+    makeShapeRect();
+}
+
+void TKRShapeObject::makeShapeRect()
+{
+    // Stored directly: drawing out is no move through setRect.
+    m_Rect = QRectF(std::min(m_startPoint.x(), m_endPoint.x()), std::min(m_startPoint.y(), m_endPoint.y()),
+                    std::fabs(m_endPoint.x() - m_startPoint.x()), std::fabs(m_endPoint.y() - m_startPoint.y()));
+    markRedraw();
+}
+
+void TKRShapeObject::resizeObject(const QPointF& delta, int byResizeClip, quint64 modifyFlags, bool draggDirIsH,
+                                  const QPointF& moveValueToCenter)
+{
+    if (!canResize())
+        return;
+    const int handle = reverceTrackerPoint(byResizeClip);
+    const double x0 = m_RectResizeStart.x();
+    const double y0 = m_RectResizeStart.y();
+    const double w0 = m_RectResizeStart.width();
+    const double h0 = m_RectResizeStart.height();
+    const double R0 = x0 + w0;
+    const double B0 = y0 + h0;
+    const double L = x0 + delta.x();
+    const double T = y0 + delta.y();
+    const double R = R0 + delta.x();
+    const double B = B0 + delta.y();
+    double left = x0;
+    double top = y0;
+    double right = R0;
+    double bottom = B0;
+    // Keeping proportions of a frame without width or height has nothing to
+    // keep: the other edge then stays rather than going to infinity.
+    const auto hRatio = [&](double change) { return w0 != 0 ? h0 * change / w0 : 0.0; };
+    const auto wRatio = [&](double change) { return h0 != 0 ? w0 * change / h0 : 0.0; };
+    const bool shift = modifyFlags & kShiftKeyMask;
+    const bool commandOnly = (modifyFlags & (kShiftKeyMask | kCommandKeyMask)) == kCommandKeyMask;
+
+    switch (handle) {
+    case 2: top = T; break;
+    case 4: left = L; break;
+    case 5: right = R; break;
+    case 7: bottom = B; break;
+    case 1:
+    case 3:
+    case 6:
+    case 8: {
+        const bool isLeft = handle == 1 || handle == 6;
+        const bool isTop = handle == 1 || handle == 3;
+        if (shift) {
+            if (draggDirIsH) {
+                if (isLeft)
+                    left = L;
+                else
+                    right = R;
+                const double change = isLeft ? L - x0 : R - R0;
+                // Handles 1 and 8 move the other edge along, 3 and 6 against.
+                const double sign = (handle == 1 || handle == 8) ? 1 : -1;
+                if (isTop)
+                    top = y0 + sign * hRatio(change);
+                else
+                    bottom = B0 + sign * hRatio(change);
+            } else {
+                if (isTop)
+                    top = T;
+                else
+                    bottom = B;
+                const double change = isTop ? T - y0 : B - B0;
+                const double sign = (handle == 1 || handle == 8) ? 1 : -1;
+                if (isLeft)
+                    left = x0 + sign * wRatio(change);
+                else
+                    right = R0 + sign * wRatio(change);
+            }
+        } else if (commandOnly) {
+            // A square anchored at the opposite corner.
+            const double side = draggDirIsH ? (isLeft ? R0 - L : R - x0) : (isTop ? B0 - T : B - y0);
+            if (isLeft)
+                left = R0 - side;
+            else
+                right = x0 + side;
+            if (isTop)
+                top = B0 - side;
+            else
+                bottom = y0 + side;
+        } else {
+            if (isLeft)
+                left = L;
+            else
+                right = R;
+            if (isTop)
+                top = T;
+            else
+                bottom = B;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    m_startPoint = QPointF(std::min(left, right), std::min(top, bottom)) + moveValueToCenter;
+    m_endPoint = m_startPoint + QPointF(std::fabs(right - left), std::fabs(bottom - top));
+    makeShapeRect();
+}
+
+void TKRShapeObject::createTransformStruct(const QRectF& viewFrame)
+{
+    m_pntTranslate = viewFrame.center();
+    m_tATS = QTransform().translate(m_pntTranslate.x(), m_pntTranslate.y()).rotate(m_RotationDegree);
+}
+
+void TKRShapeObject::encodeWithCoder(platform::ArchiveEncoder& coder) const
+{
+    TKRBaseObject::encodeWithCoder(coder);
+    coder.encodeInt64(QStringLiteral("_shapeType"), m_shapeType);
+    objectsarchive::encodePoint(coder, QStringLiteral("_startPoint"), m_startPoint);
+    objectsarchive::encodePoint(coder, QStringLiteral("_endPoint"), m_endPoint);
+}
+
+void TKRShapeObject::initWithCoder(const platform::ArchiveDecoder& coder)
+{
+    TKRBaseObject::initWithCoder(coder);
+    const qint32 type = qint32(coder.decodeInt64(QStringLiteral("_shapeType")));
+    // Only a rectangle or an ellipse is a shape; anything else stays a rectangle.
+    m_shapeType = type == EllipseType ? EllipseType : RectType;
+    m_startPoint = objectsarchive::decodePoint(coder, QStringLiteral("_startPoint"));
+    m_endPoint = objectsarchive::decodePoint(coder, QStringLiteral("_endPoint"));
+}

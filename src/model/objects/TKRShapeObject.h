@@ -1,0 +1,57 @@
+#pragma once
+
+#include "model/objects/TKRBaseObject.h"
+
+#include <QImage>
+
+// A rectangle or an ellipse filled with one colour. It may carry a drop shadow,
+// a key line and transparency; no tone and no overlay.
+//
+// The frame is the truth; the start and end points are rewritten whenever the
+// shape is drawn out or resized and the frame is made from them. Moving the
+// shape through setRect leaves the points alone.
+class TKRShapeObject : public TKRBaseObject {
+public:
+    static const QString kClassName; // "TKRShapeObject"
+
+    TKRShapeObject();
+    std::shared_ptr<TKRBaseObject> copy() const override;
+
+    int objectType() const override { return int(m_shapeType); }
+
+    // Starts drawing out a new shape (type 3 rectangle or 4 ellipse) at a point
+    // in page micrometres: the shape is selected and its frame empty.
+    void createShape(int type, const QPointF& startPoint);
+    // Moves the end point while the shape is drawn out; Shift keeps it square.
+    void draggShapePoint(const QPointF& point, quint64 modifierFlags);
+
+    QPointF startPoint() const { return m_startPoint; }
+    QPointF endPoint() const { return m_endPoint; }
+
+    // delta: the whole drag since it began. Corner handles keep the start
+    // frame's proportions with Shift and make a square with Command alone.
+    void resizeObject(const QPointF& delta, int byResizeClip, quint64 modifyFlags, bool draggDirIsH,
+                      const QPointF& moveValueToCenter) override;
+
+    // The view transform of a draw in the view frame: translation to its centre,
+    // then the rotation.
+    void createTransformStruct(const QRectF& viewFrame);
+
+    void encodeWithCoder(platform::ArchiveEncoder& coder) const override;
+    void initWithCoder(const platform::ArchiveDecoder& coder) override;
+    QString archiveClassName() const override { return kClassName; }
+
+protected:
+    TKRShapeObject(const TKRShapeObject& source);
+
+private:
+    void makeShapeRect();
+
+    qint64 m_shapeType = RectType;
+    QPointF m_startPoint;
+    QPointF m_endPoint;
+    // The last full draw's content and shadow; a draw after a redraw mark
+    // replaces them.
+    QImage m_cachedDrawImage;
+    QImage m_cachedDropShadowImage;
+};
