@@ -307,19 +307,16 @@ void TKRBaseObject::rotateObject(double delta, quint64 modifyFlags)
 
 // ---- flips ----
 
-void TKRBaseObject::reverceHorz()
-{
-    if (!canReverse())
-        return;
-    m_RotationDegree = normalizedDegree(360 - m_RotationDegree);
-    markRedraw();
-}
+void TKRBaseObject::reverceHorz() { reverseRotation(360); }
 
-void TKRBaseObject::reverceVert()
+void TKRBaseObject::reverceVert() { reverseRotation(180); }
+
+// The content is not mirrored; only the rotation is reflected.
+void TKRBaseObject::reverseRotation(double axis)
 {
     if (!canReverse())
         return;
-    m_RotationDegree = normalizedDegree(180 - m_RotationDegree);
+    m_RotationDegree = normalizedDegree(axis - m_RotationDegree);
     markRedraw();
 }
 

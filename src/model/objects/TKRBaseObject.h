@@ -192,6 +192,11 @@ protected:
     // Every change of geometry, rotation, effects or colour space ends here.
     void markRedraw();
 
+private:
+    void reverseRotation(double axis);
+
+protected:
+
     bool m_selected = false;
     bool m_isThumbnailDraw = false;
     bool m_isPreviewDraw = false;

@@ -92,51 +92,22 @@ void TKRShapeObject::resizeObject(const QPointF& delta, int byResizeClip, quint6
     case 8: {
         const bool isLeft = handle == 1 || handle == 6;
         const bool isTop = handle == 1 || handle == 3;
-        if (shift) {
-            if (draggDirIsH) {
-                if (isLeft)
-                    left = L;
-                else
-                    right = R;
-                const double change = isLeft ? L - x0 : R - R0;
-                // Handles 1 and 8 move the other edge along, 3 and 6 against.
-                const double sign = (handle == 1 || handle == 8) ? 1 : -1;
-                if (isTop)
-                    top = y0 + sign * hRatio(change);
-                else
-                    bottom = B0 + sign * hRatio(change);
-            } else {
-                if (isTop)
-                    top = T;
-                else
-                    bottom = B;
-                const double change = isTop ? T - y0 : B - B0;
-                const double sign = (handle == 1 || handle == 8) ? 1 : -1;
-                if (isLeft)
-                    left = x0 + sign * wRatio(change);
-                else
-                    right = R0 + sign * wRatio(change);
-            }
+        // Handles 1 and 8 move the second edge along with the first, 3 and 6 against it.
+        const double sign = (handle == 1 || handle == 8) ? 1 : -1;
+        if (shift && draggDirIsH) {
+            (isLeft ? left : right) = isLeft ? L : R;
+            (isTop ? top : bottom) = (isTop ? y0 : B0) + sign * hRatio(isLeft ? L - x0 : R - R0);
+        } else if (shift) {
+            (isTop ? top : bottom) = isTop ? T : B;
+            (isLeft ? left : right) = (isLeft ? x0 : R0) + sign * wRatio(isTop ? T - y0 : B - B0);
         } else if (commandOnly) {
             // A square anchored at the opposite corner.
             const double side = draggDirIsH ? (isLeft ? R0 - L : R - x0) : (isTop ? B0 - T : B - y0);
-            if (isLeft)
-                left = R0 - side;
-            else
-                right = x0 + side;
-            if (isTop)
-                top = B0 - side;
-            else
-                bottom = y0 + side;
+            (isLeft ? left : right) = isLeft ? R0 - side : x0 + side;
+            (isTop ? top : bottom) = isTop ? B0 - side : y0 + side;
         } else {
-            if (isLeft)
-                left = L;
-            else
-                right = R;
-            if (isTop)
-                top = T;
-            else
-                bottom = B;
+            (isLeft ? left : right) = isLeft ? L : R;
+            (isTop ? top : bottom) = isTop ? T : B;
         }
         break;
     }
