@@ -40,6 +40,12 @@ public:
 
 
     // ---- Digests, base64, compression ----------------------------------------
+    static QString stringInBase64FromData(const QByteArray& data);
+    // Empty when the text is not ASCII.
+    static QByteArray dataFromBase64String(const QString& text);
+    // zlib format (RFC 1950), default level. Empty data comes back unchanged;
+    // a null array when zlib fails.
+    static QByteArray zlibDeflate(const QByteArray& data);
 
 
     // ---- Progress and watching ----------------------------------------------
