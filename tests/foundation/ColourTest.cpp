@@ -19,12 +19,6 @@ using platform::ColorSpaceRef;
 
 namespace {
 
-QByteArray fixture(const char* name)
-{
-    QFile f(testsupport::dataDir() + QStringLiteral("/icc/") + QLatin1String(name));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 ColorRGB roundTrip(const platform::ArchiveEncoder& encoder)
 {
     const auto decoder = platform::ArchiveDecoder::fromData(encoder.encodedData(), {ColorRGB::archiveClassName()});
@@ -90,7 +84,7 @@ TEST(TKRUtilsColour, RecordsAndPlatformColours)
               ColorRGB(128, 51, 255));
     EXPECT_EQ(TKRUtils::rgbColorFromNSColor(Color::sRGB(0, 1, 0.502)), (RGBColor{0, 255, 128}));
     // A colour with fewer components leaves 1.0 behind its own.
-    const ColorSpaceRef gray = ColorSpace::fromIccData(fixture("gray-gamma22.icc"));
+    const ColorSpaceRef gray = ColorSpace::fromIccData(testsupport::dataFile(QStringLiteral("icc/gray-gamma22.icc")));
     EXPECT_EQ(TKRUtils::colorRGBFromNSColor(Color(gray, {0.2})), ColorRGB(51, 255, 255));
     EXPECT_EQ(TKRUtils::colorRGBFromNSColor(Color()), ColorRGB(255, 255, 255));
 
@@ -110,7 +104,7 @@ TEST(TKRUtilsColour, RecordsAndPlatformColours)
 
 TEST(TKRUtilsColour, ConversionBetweenBookSpacesMatchesLittleCms)
 {
-    const QByteArray wideIcc = fixture("wide-rgb.icc");
+    const QByteArray wideIcc = testsupport::dataFile(QStringLiteral("icc/wide-rgb.icc"));
     const ColorSpaceRef wide = TKRUtils::newColorSpace(wideIcc.constData(), wideIcc.size());
     const ColorSpaceRef srgb = TKRUtils::newSRGBColorSpace();
     ASSERT_TRUE(wide);
@@ -166,11 +160,11 @@ TEST(TKRUtilsColour, BookColourSpaceComesFromBookAttributes)
     EXPECT_EQ(untouched, QStringLiteral("before"));
 
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(fixture("wide-rgb.icc"));
+    f.write(testsupport::dataFile(QStringLiteral("icc/wide-rgb.icc")));
     f.close();
     const ColorSpaceRef book = TKRUtils::copyCurrentBookColorSpace(&untouched);
     ASSERT_TRUE(book);
-    EXPECT_EQ(book->iccData(), fixture("wide-rgb.icc"));
+    EXPECT_EQ(book->iccData(), testsupport::dataFile(QStringLiteral("icc/wide-rgb.icc")));
     EXPECT_EQ(untouched, QStringLiteral("AdobeRGB"));
 
     // The name comes with downloaded definitions: it never leads out of the folder.

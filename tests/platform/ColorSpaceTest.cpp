@@ -17,13 +17,7 @@ using platform::ColorSpaceRef;
 
 namespace {
 
-QByteArray fixture(const char* name)
-{
-    QFile f(testsupport::dataDir() + QStringLiteral("/icc/") + QLatin1String(name));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-ColorSpaceRef wideRGB() { return ColorSpace::fromIccData(fixture("wide-rgb.icc")); }
+ColorSpaceRef wideRGB() { return ColorSpace::fromIccData(testsupport::dataFile(QStringLiteral("icc/wide-rgb.icc"))); }
 
 // lcms2's own answer for one colour, straight from the profiles.
 std::vector<double> lcmsConvert(const QByteArray& from, const QByteArray& to, std::vector<double> in,
@@ -56,18 +50,18 @@ TEST(ColorSpace, MadeFromProfilesOnlyWhenTheyAreIccData)
     const ColorSpaceRef fromFile = ColorSpace::fromFile(testsupport::dataDir() + QStringLiteral("/icc/wide-rgb.icc"));
     ASSERT_TRUE(fromFile);
     EXPECT_TRUE(fromFile->isEqual(*wide));
-    EXPECT_EQ(fromFile->iccData(), fixture("wide-rgb.icc"));
+    EXPECT_EQ(fromFile->iccData(), testsupport::dataFile(QStringLiteral("icc/wide-rgb.icc")));
 
-    const ColorSpaceRef gray = ColorSpace::fromIccData(fixture("gray-gamma22.icc"));
+    const ColorSpaceRef gray = ColorSpace::fromIccData(testsupport::dataFile(QStringLiteral("icc/gray-gamma22.icc")));
     ASSERT_TRUE(gray);
     EXPECT_EQ(gray->model(), ColorSpace::Model::Gray);
     EXPECT_EQ(gray->numberOfComponents(), 1);
 
-    QByteArray scrambled = fixture("wide-rgb.icc");
+    QByteArray scrambled = testsupport::dataFile(QStringLiteral("icc/wide-rgb.icc"));
     for (qsizetype i = 128; i < scrambled.size(); i += 3)
         scrambled[i] = char(0xa5);
     for (const QByteArray& bad : {QByteArray(), QByteArray("not a profile"), QByteArray(4096, 'x'),
-                                  fixture("wide-rgb.icc").left(200), scrambled})
+                                  testsupport::dataFile(QStringLiteral("icc/wide-rgb.icc")).left(200), scrambled})
         EXPECT_FALSE(ColorSpace::fromIccData(bad));
     EXPECT_FALSE(ColorSpace::fromFile(testsupport::sandboxDir() + QStringLiteral("/none.icc")));
     EXPECT_FALSE(ColorSpace::fromFile(testsupport::sandboxDir()));
@@ -81,7 +75,7 @@ TEST(ColorSpace, ColourConversionMatchesLittleCms)
         const Color converted = Color(wide, {c[0], c[1], c[2]}, 0.25).convertedTo(ColorSpace::sRGB());
         ASSERT_TRUE(converted.isValid());
         EXPECT_EQ(converted.alpha(), 0.25);
-        const std::vector<double> expected = lcmsConvert(fixture("wide-rgb.icc"), srgbIcc, c, TYPE_RGB_DBL, TYPE_RGB_DBL, 3);
+        const std::vector<double> expected = lcmsConvert(testsupport::dataFile(QStringLiteral("icc/wide-rgb.icc")), srgbIcc, c, TYPE_RGB_DBL, TYPE_RGB_DBL, 3);
         for (int i = 0; i < 3; ++i)
             EXPECT_NEAR(converted.components()[i], std::clamp(expected[size_t(i)], 0.0, 1.0), 1e-9);
         // sRGB lies inside the wider gamut: there and back again keeps the colour.
@@ -95,7 +89,7 @@ TEST(ColorSpace, ColourConversionMatchesLittleCms)
         EXPECT_GE(v, 0.0);
         EXPECT_LE(v, 1.0);
     }
-    const ColorSpaceRef gray = ColorSpace::fromIccData(fixture("gray-gamma22.icc"));
+    const ColorSpaceRef gray = ColorSpace::fromIccData(testsupport::dataFile(QStringLiteral("icc/gray-gamma22.icc")));
     const Color grey = Color::sRGB(0.5, 0.5, 0.5).convertedTo(gray);
     ASSERT_TRUE(grey.isValid());
     EXPECT_EQ(grey.numberOfComponents(), 1);
@@ -118,7 +112,7 @@ TEST(ColorSpace, ImageConversionMatchesLittleCmsAndKeepsAlpha)
     ASSERT_FALSE(out.isNull());
     EXPECT_EQ(out.size(), image.size());
 
-    const QByteArray from = fixture("wide-rgb.icc");
+    const QByteArray from = testsupport::dataFile(QStringLiteral("icc/wide-rgb.icc"));
     const QByteArray to = ColorSpace::sRGB()->iccData();
     cmsHPROFILE a = cmsOpenProfileFromMem(from.constData(), cmsUInt32Number(from.size()));
     cmsHPROFILE b = cmsOpenProfileFromMem(to.constData(), cmsUInt32Number(to.size()));
@@ -140,7 +134,7 @@ TEST(ColorSpace, ImageConversionMatchesLittleCmsAndKeepsAlpha)
     cmsCloseProfile(a);
     cmsCloseProfile(b);
 
-    const ColorSpaceRef gray = ColorSpace::fromIccData(fixture("gray-gamma22.icc"));
+    const ColorSpaceRef gray = ColorSpace::fromIccData(testsupport::dataFile(QStringLiteral("icc/gray-gamma22.icc")));
     const QImage grayOut = ColorSpace::convertImage(image, *wide, *gray);
     EXPECT_EQ(grayOut.format(), QImage::Format_Grayscale8);
     QImage grayIn(4, 4, QImage::Format_Grayscale8);
@@ -165,7 +159,7 @@ TEST(ColorSpace, ConvertsFromSeveralThreadsAtOnce)
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&] {
             // Each thread makes its own spaces, as the callers do.
-            const ColorSpaceRef mine = ColorSpace::fromIccData(fixture("wide-rgb.icc"));
+            const ColorSpaceRef mine = ColorSpace::fromIccData(testsupport::dataFile(QStringLiteral("icc/wide-rgb.icc")));
             for (int i = 0; i < 500; ++i) {
                 if (Color(mine, {0.3, 0.5, 0.7}).convertedTo(ColorSpace::sRGB()).components() != expected.components())
                     ++mismatches;
