@@ -22,6 +22,41 @@ public:
     TKRUtils() = delete;
 
     // ---- Lengths and display units ----------------------------------------
+    // Unit types: 1 millimetre, 2 inch, 3 pixel, 4 percent (converted like pixel);
+    // any other unit leaves a value unchanged. Lengths are micrometres, rounded to
+    // single precision on the way in.
+    static double convertMicroMUnitFrom(int unit, double from, double byDpi);
+    static QPointF convertMicroMUnitFrom(int unit, const QPointF& fromPoint, double byDpi);
+    static QSizeF convertMicroMUnitFrom(int unit, const QSizeF& fromSize, double byDpi);
+    static QRectF convertMicroMUnitFrom(int unit, const QRectF& fromRect, double byDpi);
+    static double convertMicroMUnitTo(int unit, double from, double byDpi);
+    static QPointF convertMicroMUnitTo(int unit, const QPointF& fromPoint, double byDpi);
+    static QSizeF convertMicroMUnitTo(int unit, const QSizeF& fromSize, double byDpi);
+    static QRectF convertMicroMUnitTo(int unit, const QRectF& fromRect, double byDpi);
+    static double convertUnitFrom(int from, int to, double value, double byDpi);
+    static void convertUnitPointFrom(int from, int to, QPointF& point, double byDpi);
+    static double convertValueByDpi(double value, double sourceDpi, double destDpi);
+    static QPointF convertPointByDpi(const QPointF& point, double sourceDpi, double destDpi);
+    static QSizeF convertSizeByDpi(const QSizeF& size, double sourceDpi, double destDpi);
+    static QRectF convertRectByDpi(const QRectF& rect, double sourceDpi, double destDpi);
+
+    // The ruler unit of every readout ("DocumentWindowRulerUnit"); 0 when unset.
+    static int getSettingUnitType();
+    // -1 for a null or unknown unit text; an empty one is the ruler unit.
+    static int getUnitType(const QString& unit);
+    // Reads a typed length ("12.5 mm", full-width allowed). The unit is whatever
+    // follows the number, trimmed; getValueAndUnitType also requires a known unit.
+    static bool getValueAndUnit(double* value, QString* andUnit, const QString& fromUserInput,
+                                bool allowingNegative, bool andDecimal, bool andPreZero);
+    static bool getValueAndUnitType(double* value, int* andUnitType, const QString& fromUserInput,
+                                    bool allowingNegative, bool andDecimal, bool andPreZero);
+    static bool checkValue(const QString& text);
+    static bool checkValueAndUnitType(const QString& text);
+    // The readout of a length or a position in a unit; a null text outside 1-4.
+    static QString stringWithValue(double value, int withUnit);
+    static QString stringWithValueX(double x, double y, int withUnit);
+    // Full-width ASCII forms, the ideographic space and the minus sign to ASCII.
+    static QString convertToNormalSize(const QString& text);
 
 
     // ---- Colour -------------------------------------------------------------
