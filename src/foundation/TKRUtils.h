@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/FileError.h"
+
 #include <QList>
 #include <QMap>
 #include <QPointF>
@@ -132,6 +134,18 @@ public:
 
 
     // ---- INI settings files --------------------------------------------------
+    // An INI document: section name -> key -> value, all texts.
+    using IniSection = QMap<QString, QString>;
+    using IniDocument = QMap<QString, IniSection>;
+    // A text comparison answering negative, zero or positive (compare, BoxItemCompare).
+    using TextComparison = int (*)(const QString&, const QString&);
+    // nullopt with the error set when the path is empty or the file unreadable as
+    // UTF-8; malformed lines are skipped, never an error.
+    static std::optional<IniDocument> readWindowsIniFile(const QString& path, FileError* error);
+    // Replaces the file atomically; sections in sortMethod's order (the map's own
+    // order without one), keys in plain text order.
+    static bool writeWindowsIniFile(const QString& path, const IniDocument& info, FileError* error,
+                                    TextComparison sortMethod = nullptr);
 
 
     // ---- Image reading and previews ----------------------------------------
@@ -144,9 +158,59 @@ public:
 
 
     // ---- Text, sorting and comparison --------------------------------------
+    // Comparisons take the receiver first and answer -1, 0 or 1 unless noted.
+    // Texts: their 32-bit integer values as unsigned numbers, ascending.
+    static int compareIndex(const QString& text, const QString& other);
+    // Numbers: their unsigned 32-bit values, descending.
+    static int compareIndex(qint64 number, qint64 other);
+    // File names as a file manager orders them: digit runs by value, case and
+    // character width ignored, accents significant.
+    static int finderCompare(const QString& text, const QString& other);
+    // The same order's raw value: negative, zero or positive.
+    static int compareLikeTheFinder(const QString& text, const QString& other);
+    // INI section names by the number after their third character; never 0.
+    static int BoxItemCompare(const QString& name, const QString& other);
+    // Dotted versions, over the components both texts have.
+    static int compareVersion(const QString& version, const QString& other);
+    // Character by character, digits sorting after letters.
+    static int compareForRepalace(const QString& text, const QString& other);
+    // Plain comparison of UTF-16 units.
+    static int compare(const QString& text, const QString& other);
+    // Fills format from the parameters: a conversion takes its parameter's text
+    // when its type is empty, else its integer value. Null when the counts differ
+    // or a conversion does not fit its parameter.
+    static QString stringWithFormat(const QString& format, const QVariantList& paramArray,
+                                    const QStringList& typeArray);
+    // The value of the first key, in the map's order, equal to key ignoring case.
+    static QVariant objectForCaseInsensitiveKey(const QVariantMap& dictionary, const QString& key);
+    template <typename T>
+    static void reverse(QList<T>& list)
+    {
+        std::reverse(list.begin(), list.end());
+    }
+    static QString escapeXmlString(const QString& text);
+    // Percent-encoded UTF-8, leaving only letters, digits and "-._~"; null for null.
+    static QString encodeURIComponent(const QString& text);
+    // The font the system's fallback picks for the text without its white space.
+    static QString fontNameForString(const QString& text);
+    // Non-overlapping, case-sensitive occurrences of word in text.
+    static int searchWordWithRange(const QString& text, const QString& word);
+    static QString getRateString(int rate);
+    static int hexCharToValue(char c);
+    static QString extractFomIdPageAndPageNumber(const QString& name);
 
 
     // ---- Geometry ------------------------------------------------------------
+    // Angles are degrees; in top-left-origin coordinates a positive angle turns
+    // clockwise on screen. The content rectangle counts by its size only.
+    static QRectF CalcFittingRect(const QRectF& frame, const QRectF& byFit);
+    static QPointF rotatePoint(const QPointF& point, double byDegree, const QPointF& byCenter);
+    static QRectF circumscribedRect(const QRectF& rect, double byDegree);
+    // The corners (x, y), (x + w, y), (x + w, y + h), (x, y + h) into point[0..3].
+    static void getPointFromRect(const QRectF& rect, QPointF* point);
+    static void getRotatePointFromRect(const QRectF& rect, double byDegree, const QPointF& byCenter, QPointF* point);
+    // The distance between the two parallel lines of slope k through the points.
+    static double calcDistance(double k, const QPointF& point1, const QPointF& point2);
 
 
     // ---- Application and system services -----------------------------------
