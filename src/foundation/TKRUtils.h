@@ -1,6 +1,9 @@
 #pragma once
 
+#include "foundation/ColorRGB.h"
 #include "foundation/FileError.h"
+#include "foundation/RGBColor.h"
+#include "platform/Color.h"
 
 #include <QList>
 #include <QMap>
@@ -15,10 +18,6 @@
 
 #include <algorithm>
 #include <optional>
-
-#include "foundation/ColorRGB.h"
-#include "foundation/RGBColor.h"
-#include "platform/Color.h"
 
 // The foundation's helper operations: a class of static functions, never
 // instantiated. The declarations are grouped by concern; each concern's

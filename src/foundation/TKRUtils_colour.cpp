@@ -2,8 +2,6 @@
 
 #include "platform/UserDefaults.h"
 
-#include <QStandardPaths>
-
 #include <cmath>
 
 namespace {
@@ -11,13 +9,6 @@ namespace {
 const QString kBookAttributes = QStringLiteral("BookAttributes");
 const QString kColorSpaceFile = QStringLiteral("ColorSpaceFile");
 const QString kColorSpaceKey = QStringLiteral("ColorSpaceKey");
-
-// The definition folder of the user's tree, where the products' profiles lie.
-QString definitionFolderPath()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-        + QStringLiteral("/Veldonet/VuzavuzodZoriv2/root");
-}
 
 // The profile's name comes with the downloaded product definitions: only a
 // plain name inside the definition folder is taken.
@@ -78,7 +69,7 @@ QString TKRUtils::bookColorSpacePath(QString* colorSpaceKey)
     const QString file = attributes.value(kColorSpaceFile).toString();
     if (!isPlainFileName(file))
         return {};
-    return definitionFolderPath() + QLatin1Char('/') + file;
+    return xmlRootFolderPath() + QLatin1Char('/') + file;
 }
 
 platform::ColorSpaceRef TKRUtils::copyCurrentBookColorSpace(QString* colorSpaceKey)
