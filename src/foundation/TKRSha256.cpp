@@ -1,10 +1,12 @@
 #include "foundation/TKRSha256.h"
 
 #include "foundation/SHA256.h"
+#include "foundation/TKRUtils.h"
 
 #include <QFile>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -146,15 +148,7 @@ private:
 
 unsigned char TwoByteHexToDex(char high, char low)
 {
-    const auto nibble = [](char c) -> unsigned {
-        if (c >= '0' && c <= '9')
-            return unsigned(c - '0');
-        if (c >= 'a' && c <= 'f')
-            return unsigned(c - 'a' + 10);
-        if (c >= 'A' && c <= 'F')
-            return unsigned(c - 'A' + 10);
-        return 0;
-    };
+    const auto nibble = [](char c) { return std::max(0, TKRUtils::hexCharToValue(c)); };
     return static_cast<unsigned char>(nibble(high) * 16 + nibble(low));
 }
 
