@@ -2,6 +2,7 @@
 
 #include "platform/KeyedArchive.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {

@@ -1,5 +1,7 @@
 #include "platform/Color.h"
 
+#include <algorithm>
+
 namespace platform {
 
 Color::Color(ColorSpaceRef space, QList<double> components, double alpha)
