@@ -1,5 +1,6 @@
 #include "model/objects/ImageEffect.h"
 
+#include "foundation/TKRUtils.h"
 #include "model/objects/ObjectsArchive.h"
 
 #include <cmath>
@@ -245,8 +246,8 @@ void ImageEffect::setEffectFromDict(const QVariantMap& dict, int effectType)
 void ImageEffect::changeColorSpace(const platform::ColorSpaceRef& oldColorSpace,
                                    const platform::ColorSpaceRef& newColorSpace)
 {
-    m_keylineColor = colourstandin::rgbColorWithColorSpace(newColorSpace, m_keylineColor, oldColorSpace);
-    m_overlayColor = colourstandin::rgbColorWithColorSpace(newColorSpace, m_overlayColor, oldColorSpace);
+    m_keylineColor = TKRUtils::rgbColorWithColorSpace(newColorSpace, m_keylineColor, oldColorSpace);
+    m_overlayColor = TKRUtils::rgbColorWithColorSpace(newColorSpace, m_overlayColor, oldColorSpace);
 }
 
 bool ImageEffect::canSetImageEffect() const

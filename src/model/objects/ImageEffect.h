@@ -1,7 +1,8 @@
 #pragma once
 
 #include "model/objects/Channelmixer.h"
-#include "model/objects/ObjectsColourStandIn.h"
+#include "foundation/RGBColor.h"
+#include "platform/ColorSpace.h"
 #include "platform/KeyedArchive.h"
 
 #include <QVariantMap>

@@ -1,5 +1,6 @@
 #include "model/objects/ObjectsArchive.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace objectsarchive {
@@ -93,6 +94,37 @@ QPainterPath decodePath(const platform::ArchiveDecoder& coder, const QString& ke
     path.addPolygon(polygon);
     path.closeSubpath();
     return path;
+}
+
+void encodeColor(platform::ArchiveEncoder& coder, const QString& key, const platform::Color& color)
+{
+    if (!color.isValid())
+        return;
+    platform::ArchiveEncoder object(kColorClassName);
+    QVariantList components;
+    for (double c : color.components())
+        components << c;
+    object.encodeValue(QStringLiteral("components"), components);
+    object.encodeDouble(QStringLiteral("alpha"), color.alpha());
+    object.encodeBytes(QStringLiteral("colorSpace"), color.colorSpace()->iccData());
+    coder.encodeObject(key, object);
+}
+
+platform::Color decodeColor(const platform::ArchiveDecoder& coder, const QString& key)
+{
+    const auto object = coder.decodeObject(key);
+    if (!object || object->className() != kColorClassName)
+        return {};
+    QList<double> components;
+    if (!finiteNumbers(object->decodeValue(QStringLiteral("components")), 5, components))
+        return {};
+    const double alpha = object->decodeDouble(QStringLiteral("alpha"));
+    if (!std::isfinite(alpha))
+        return {};
+    // The profile is outside input too: the colour space refuses what is no
+    // usable profile, and the colour one whose component count does not fit.
+    return platform::Color(platform::ColorSpace::fromIccData(object->decodeBytes(QStringLiteral("colorSpace"))),
+                           components, std::clamp(alpha, 0.0, 1.0));
 }
 
 void decodeValueTable(const platform::ArchiveDecoder& coder, const QString& key, QVariantMap& table)

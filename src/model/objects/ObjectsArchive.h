@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Color.h"
 #include "platform/KeyedArchive.h"
 
 #include <QPainterPath>
@@ -21,6 +22,13 @@ void encodePoint(platform::ArchiveEncoder& coder, const QString& key, const QPoi
 QPointF decodePoint(const platform::ArchiveDecoder& coder, const QString& key);
 void encodePath(platform::ArchiveEncoder& coder, const QString& key, const QPainterPath& path);
 QPainterPath decodePath(const platform::ArchiveDecoder& coder, const QString& key);
+
+// A colour is archived as an object of class kColorClassName holding its
+// components, alpha and the ICC profile of its space. No colour (an invalid
+// one) writes nothing; one that cannot be rebuilt reads back as no colour.
+inline const QString kColorClassName = QStringLiteral("Color");
+void encodeColor(platform::ArchiveEncoder& coder, const QString& key, const platform::Color& color);
+platform::Color decodeColor(const platform::ArchiveDecoder& coder, const QString& key);
 
 // Reads a parameter table ({name: {"min", "max", "default"}}) into table when
 // the archive holds a well-formed one; otherwise table stays as it is.

@@ -1,5 +1,6 @@
 #include "model/objects/TKRBaseObject.h"
 
+#include "foundation/TKRUtils.h"
 #include "model/objects/ObjectsAlbumServices.h"
 #include "model/objects/ObjectsKeys.h"
 
@@ -33,7 +34,7 @@ bool isTurnedSideways(double degree)
 } // namespace
 
 TKRBaseObject::TKRBaseObject()
-    : m_bookColorSpace(colourstandin::copyCurrentBookColorSpace())
+    : m_bookColorSpace(TKRUtils::copyCurrentBookColorSpace())
     , m_imageEffect(std::make_shared<ImageEffect>())
     , m_readImageSizeVal(readImageSizeFromSettings(systemSettings()))
 {

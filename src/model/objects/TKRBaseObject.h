@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/objects/ImageEffect.h"
-#include "model/objects/ObjectsColourStandIn.h"
+#include "platform/ColorSpace.h"
 #include "platform/KeyedArchive.h"
 
 #include <QPainterPath>

@@ -1,3 +1,4 @@
+#include "foundation/ColorRGB.h"
 #include "model/objects/ObjectsArchive.h"
 #include "model/objects/TKRBaseObject.h"
 #include "model/objects/TKRShapeObject.h"
@@ -83,5 +84,10 @@ std::shared_ptr<TKRBaseObject> TKRBaseObject::objectWithCoder(const platform::Ar
 
 QSet<QString> TKRBaseObject::archiveClasses()
 {
-    return {kClassName, TKRShapeObject::kClassName, ImageEffect::kClassName, Channelmixer::kClassName};
+    return {kClassName,
+            TKRShapeObject::kClassName,
+            ImageEffect::kClassName,
+            Channelmixer::kClassName,
+            ColorRGB::archiveClassName(),
+            objectsarchive::kColorClassName};
 }

@@ -1,5 +1,6 @@
 #include "model/objects/TKRShapeObject.h"
 
+#include "foundation/TKRUtils.h"
 #include "model/objects/ObjectsArchive.h"
 #include "model/objects/ObjectsKeys.h"
 
@@ -14,6 +15,8 @@ TKRShapeObject::TKRShapeObject(const TKRShapeObject& source)
     , m_shapeType(source.m_shapeType)
     , m_startPoint(source.m_startPoint)
     , m_endPoint(source.m_endPoint)
+    , m_shapeColor(source.m_shapeColor)
+    , m_shapeColorRGB(source.m_shapeColorRGB)
 {
 }
 
@@ -119,6 +122,57 @@ void TKRShapeObject::resizeObject(const QPointF& delta, int byResizeClip, quint6
     makeShapeRect();
 }
 
+QVariantMap TKRShapeObject::attributes() const
+{
+    QVariantMap a = TKRBaseObject::attributes();
+    a.insert(kAppMenuColorRGB, QVariant::fromValue(m_shapeColorRGB));
+    return a;
+}
+
+bool TKRShapeObject::takeColor(const QVariant& value)
+{
+    if (value.metaType() != QMetaType::fromType<ColorRGB>())
+        return false;
+    m_shapeColorRGB = value.value<ColorRGB>();
+    m_shapeColor = TKRUtils::colorWithColorSpace(m_bookColorSpace, m_shapeColorRGB);
+    return true;
+}
+
+void TKRShapeObject::setAttributes(const QVariantMap& attributes)
+{
+    takeColor(attributes.value(kAppMenuColorRGB));
+    TKRBaseObject::setAttributes(attributes);
+}
+
+void TKRShapeObject::setAttribute(const QVariant& value, const QString& forKey)
+{
+    TKRBaseObject::setAttribute(value, forKey);
+    if (forKey == kAppMenuColorRGB && takeColor(value))
+        markRedraw();
+}
+
+QVariant TKRShapeObject::attribute(const QString& key) const
+{
+    if (key == kAppMenuColorRGB)
+        return QVariant::fromValue(m_shapeColorRGB);
+    return TKRBaseObject::attribute(key);
+}
+
+void TKRShapeObject::changeColorSpace(const platform::ColorSpaceRef& colorSpace)
+{
+    TKRBaseObject::changeColorSpace(colorSpace);
+    if (!m_shapeColor.isValid())
+        return;
+    // A colour that cannot be converted stays as it is rather than turning
+    // into whatever an empty conversion reads back as.
+    const platform::Color converted = TKRUtils::colorWithColorSpace(colorSpace, m_shapeColor);
+    if (!converted.isValid())
+        return;
+    m_shapeColor = converted;
+    m_shapeColorRGB = TKRUtils::colorRGBFromNSColor(converted);
+    markRedraw();
+}
+
 void TKRShapeObject::createTransformStruct(const QRectF& viewFrame)
 {
     m_pntTranslate = viewFrame.center();
@@ -131,6 +185,10 @@ void TKRShapeObject::encodeWithCoder(platform::ArchiveEncoder& coder) const
     coder.encodeInt64(QStringLiteral("_shapeType"), m_shapeType);
     objectsarchive::encodePoint(coder, QStringLiteral("_startPoint"), m_startPoint);
     objectsarchive::encodePoint(coder, QStringLiteral("_endPoint"), m_endPoint);
+    objectsarchive::encodeColor(coder, QStringLiteral("_shapeColor"), m_shapeColor);
+    platform::ArchiveEncoder rgb(ColorRGB::archiveClassName());
+    m_shapeColorRGB.encodeWithCoder(rgb);
+    coder.encodeObject(QStringLiteral("_shapeColorRGB"), rgb);
 }
 
 void TKRShapeObject::initWithCoder(const platform::ArchiveDecoder& coder)
@@ -141,4 +199,7 @@ void TKRShapeObject::initWithCoder(const platform::ArchiveDecoder& coder)
     m_shapeType = type == EllipseType ? EllipseType : RectType;
     m_startPoint = objectsarchive::decodePoint(coder, QStringLiteral("_startPoint"));
     m_endPoint = objectsarchive::decodePoint(coder, QStringLiteral("_endPoint"));
+    m_shapeColor = objectsarchive::decodeColor(coder, QStringLiteral("_shapeColor"));
+    const auto rgb = coder.decodeObject(QStringLiteral("_shapeColorRGB"));
+    m_shapeColorRGB = rgb && rgb->className() == ColorRGB::archiveClassName() ? ColorRGB(*rgb) : ColorRGB();
 }

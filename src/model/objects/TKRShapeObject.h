@@ -1,6 +1,8 @@
 #pragma once
 
+#include "foundation/ColorRGB.h"
 #include "model/objects/TKRBaseObject.h"
+#include "platform/Color.h"
 
 #include <QImage>
 
@@ -33,6 +35,20 @@ public:
     void resizeObject(const QPointF& delta, int byResizeClip, quint64 modifyFlags, bool draggDirIsH,
                       const QPointF& moveValueToCenter) override;
 
+    // The fill colour as drawn, and as edited and stored.
+    const platform::Color& shapeColor() const { return m_shapeColor; }
+    ColorRGB shapeColorRGB() const { return m_shapeColorRGB; }
+
+    // "AppMenuColorRGB" (a ColorRGB) beside the base's "AppMenuAngle".
+    QVariantMap attributes() const override;
+    void setAttributes(const QVariantMap& attributes) override;
+    void setAttribute(const QVariant& value, const QString& forKey) override;
+    QVariant attribute(const QString& key) const override;
+
+    // The fill colour follows the book into the new space, and the stored
+    // triple with it.
+    void changeColorSpace(const platform::ColorSpaceRef& colorSpace) override;
+
     // The view transform of a draw in the view frame: translation to its centre,
     // then the rotation.
     void createTransformStruct(const QRectF& viewFrame);
@@ -46,10 +62,14 @@ protected:
 
 private:
     void makeShapeRect();
+    // Takes a colour from the property dictionary; false when the value is none.
+    bool takeColor(const QVariant& value);
 
     qint64 m_shapeType = RectType;
     QPointF m_startPoint;
     QPointF m_endPoint;
+    platform::Color m_shapeColor = platform::Color::sRGB(1, 0, 0);
+    ColorRGB m_shapeColorRGB{255, 0, 0};
     // The last full draw's content and shadow; a draw after a redraw mark
     // replaces them.
     QImage m_cachedDrawImage;
