@@ -1,6 +1,7 @@
 #include "model/objects/ImageEffect.h"
 
 #include "foundation/TKRUtils.h"
+#include "foundation/TextValues.h"
 #include "model/objects/ObjectsArchive.h"
 
 #include <cmath>
@@ -53,19 +54,14 @@ bool isAngle(const QString& key)
 }
 
 // Numbers of a preset or page-data dictionary: a missing key reads as 0.
-double singleValue(const QVariantMap& d, const QString& key) { return double(float(d.value(key).toDouble())); }
+double singleNumber(const QVariantMap& d, const QString& key) { return double(floatValue(d.value(key))); }
 
-qint64 integerValue(const QVariantMap& d, const QString& key)
+quint16 channelNumber(const QVariantMap& d, const char* key)
 {
-    const double v = d.value(key).toDouble();
-    if (!std::isfinite(v) || std::fabs(v) >= 9.2e18)
-        return 0;
-    return qint64(v); // fractions are dropped, not rounded
+    return quint16(integerValue(d.value(QLatin1String(key))));
 }
 
-quint16 channelValue(const QVariantMap& d, const char* key) { return quint16(integerValue(d, QLatin1String(key))); }
-
-bool boolValue(const QVariantMap& d, const char* key) { return d.value(QLatin1String(key)).toBool(); }
+bool switchNumber(const QVariantMap& d, const char* key) { return boolValue(d.value(QLatin1String(key))); }
 
 } // namespace
 
@@ -210,25 +206,25 @@ void ImageEffect::setEffectFromDict(const QVariantMap& dict, int effectType)
         break;
     case KeyLine:
         m_isEnableKeyLine = 1;
-        m_keylineColor = {channelValue(dict, kKeylineChannels[0]), channelValue(dict, kKeylineChannels[1]),
-                          channelValue(dict, kKeylineChannels[2])};
+        m_keylineColor = {channelNumber(dict, kKeylineChannels[0]), channelNumber(dict, kKeylineChannels[1]),
+                          channelNumber(dict, kKeylineChannels[2])};
         break;
     case Tone:
         m_isEnableTone = 1;
-        m_toneColorUnify = boolValue(dict, "toneColorUnify");
+        m_toneColorUnify = switchNumber(dict, "toneColorUnify");
         for (int i = 0; i < 12; ++i)
-            m_channelmixer->setCoefficient(i, singleValue(dict, Channelmixer::coefficientNames()[i]));
-        m_channelmixer->setChannelmixerMonochrome(dict.value(Channelmixer::kMonochromeName).toBool());
+            m_channelmixer->setCoefficient(i, singleNumber(dict, Channelmixer::coefficientNames()[i]));
+        m_channelmixer->setChannelmixerMonochrome(boolValue(dict.value(Channelmixer::kMonochromeName)));
         break;
     case Overlay:
         m_isEnableOverlay = 1;
-        m_overlayColor = {channelValue(dict, kOverlayChannels[0]), channelValue(dict, kOverlayChannels[1]),
-                          channelValue(dict, kOverlayChannels[2])};
-        m_overlayIsGradation = boolValue(dict, "overlayIsGradation");
+        m_overlayColor = {channelNumber(dict, kOverlayChannels[0]), channelNumber(dict, kOverlayChannels[1]),
+                          channelNumber(dict, kOverlayChannels[2])};
+        m_overlayIsGradation = switchNumber(dict, "overlayIsGradation");
         break;
     case Invisible:
         m_isEnableInvisible = 1;
-        m_invisibleIsGradation = boolValue(dict, "invisibleIsGradation");
+        m_invisibleIsGradation = switchNumber(dict, "invisibleIsGradation");
         break;
     default:
         return;
@@ -239,7 +235,8 @@ void ImageEffect::setEffectFromDict(const QVariantMap& dict, int effectType)
             continue;
         const QString key = QLatin1String(fields[i].name);
         // The key-line width is a whole number of pixels.
-        *fields[i].field = &m_keyLineWidth == fields[i].field ? double(integerValue(dict, key)) : singleValue(dict, key);
+        *fields[i].field =
+            &m_keyLineWidth == fields[i].field ? double(integerValue(dict.value(key))) : singleNumber(dict, key);
     }
 }
 
@@ -267,7 +264,7 @@ bool ImageEffect::validateValue(QVariant& value, const QString& key) const
     if (!isAngle(key))
         return objectsarchive::validateAgainstTable(value, row, false);
     // Angles wrap round instead of being clamped.
-    double a = value.toDouble();
+    double a = doubleValue(value);
     a = std::isfinite(a) ? std::fmod(std::trunc(a), 360.0) : 0.0;
     if (a == 0)
         a = 0; // no negative zero

@@ -1,5 +1,7 @@
 #include "model/objects/ObjectsArchive.h"
 
+#include "foundation/TextValues.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -145,13 +147,13 @@ bool validateAgainstTable(QVariant& value, const QVariantMap& row, bool zeroIsFi
 {
     if (!row.contains(QStringLiteral("min")) || !row.contains(QStringLiteral("max")))
         return true; // not a parameter of the table: nothing to check against
-    const double d = value.toDouble();
-    if (d == 0 || std::isnan(d)) {
+    const double read = doubleValue(value);
+    const double v = std::isnan(read) ? 0.0 : read;
+    if (v == 0) {
         value = 0.0;
         if (zeroIsFinal)
             return true;
     }
-    const double v = value.toDouble();
     const QVariant min = row.value(QStringLiteral("min"));
     const QVariant max = row.value(QStringLiteral("max"));
     if (v <= min.toDouble())

@@ -1,6 +1,7 @@
 #include "model/objects/TKRBaseObject.h"
 
 #include "foundation/TKRUtils.h"
+#include "foundation/TextValues.h"
 #include "model/objects/ObjectsAlbumServices.h"
 #include "model/objects/ObjectsKeys.h"
 
@@ -19,7 +20,7 @@ QVariantMap systemSettings() { return {}; }
 qint64 readImageSizeFromSettings(const QVariantMap& settings)
 {
     const QVariantMap quality = settings.value(QStringLiteral("DOCUMENT_QUALITY")).toMap();
-    const double rate = quality.value(QStringLiteral("IMAGERATION")).toDouble();
+    const double rate = doubleValue(quality.value(QStringLiteral("IMAGERATION")));
     if (!(rate > 0))
         return 640;
     const QSizeF display = settings.value(QStringLiteral("DISPLAY_SIZE")).toSizeF();
@@ -366,14 +367,14 @@ void TKRBaseObject::setAttributes(const QVariantMap& attributes)
 {
     const QVariant angle = attributes.value(kAppMenuAngle);
     if (angle.isValid() && canRotate())
-        m_RotationDegree = normalizedDegree(double(angle.toFloat()));
+        m_RotationDegree = normalizedDegree(double(floatValue(angle)));
     markRedraw();
 }
 
 void TKRBaseObject::setAttribute(const QVariant& value, const QString& forKey)
 {
     if (forKey == kAppMenuAngle && value.isValid() && canRotate())
-        m_RotationDegree = normalizedDegree(double(value.toFloat()));
+        m_RotationDegree = normalizedDegree(double(floatValue(value)));
     markRedraw();
 }
 
