@@ -192,11 +192,6 @@ protected:
     // Every change of geometry, rotation, effects or colour space ends here.
     void markRedraw();
 
-private:
-    void reverseRotation(double axis);
-
-protected:
-
     bool m_selected = false;
     bool m_isThumbnailDraw = false;
     bool m_isPreviewDraw = false;
@@ -223,4 +218,7 @@ protected:
     double m_oldDisplayRatio = 0;
     double m_oldScaleRatio = 0;
     bool m_isRedrawDisplay = true;
+
+private:
+    void reverseRotation(double axis);
 };
