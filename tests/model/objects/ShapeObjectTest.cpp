@@ -24,6 +24,10 @@ TEST(ShapeObject, DrawingOut)
 {
     TKRShapeObject s;
     EXPECT_EQ(s.objectType(), 3);
+    // Drop shadow, key line and transparency; no tone, no overlay.
+    EXPECT_TRUE(s.imageEffect()->canSetImageEffect());
+    EXPECT_FALSE(s.imageEffect()->canSetTone());
+    EXPECT_FALSE(s.imageEffect()->canSetOverlay());
     s.createShape(4, {10, 20});
     EXPECT_EQ(s.objectType(), 4);
     EXPECT_TRUE(s.isSelected());
