@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QDateTime>
+#include <QMap>
 #include <QString>
+
+#include <optional>
 
 // The foundation's helper operations: a class of static functions, never
 // instantiated. The declarations are grouped by concern; each concern's
@@ -43,6 +47,13 @@ public:
 
 
     // ---- Progress and watching ----------------------------------------------
+    // The modification date of what lies at path, a symbolic link being followed;
+    // none when nothing exists there.
+    static std::optional<QDateTime> fileModificationDate(const QString& path);
+    // Entry name -> modification date for every entry of the folder (not
+    // recursive, hidden names included, links followed); entries without a date
+    // are left out. None when the folder does not exist.
+    static std::optional<QMap<QString, QDateTime>> fileModificationDatesFromFolderPath(const QString& folder);
 
 
 };
