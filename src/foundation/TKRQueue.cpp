@@ -19,6 +19,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -202,6 +203,23 @@ void TKRQueue::closeFolder(std::size_t index, const char* context)
         logCloseFailure(context, errno);
 }
 
+bool TKRQueue::isPlainFile(const inotify_event* event) const
+{
+    QString folder;
+    {
+        std::lock_guard lock(m_lock);
+        for (const auto& f : m_folders) {
+            if (f.wd == event->wd)
+                folder = f.path;
+        }
+    }
+    if (folder.isEmpty() || event->len == 0)
+        return false;
+    const QByteArray path = QFile::encodeName(folder) + '/' + QByteArray(event->name);
+    struct stat info;
+    return ::lstat(path.constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 void TKRQueue::compareWatchedFiles(QStringList& deleted, QStringList& added, QStringList& renewed)
 {
     for (auto it = watchingFileDic.begin(); it != watchingFileDic.end(); ++it) {
@@ -252,8 +270,12 @@ void TKRQueue::watcherLoop()
                     }
                 }
                 // Only entry changes and a move of the folder itself can change
-                // what the watched files' dates say; attribute changes cannot.
-                if (event->mask & (kEntryEvents | IN_MOVE_SELF))
+                // what the watched files' dates say; attribute changes cannot. A
+                // new plain file counts once its writer closes it, so that a photo
+                // being copied in is reported once, complete.
+                if (event->mask & (kEntryEvents | IN_MOVE_SELF) & ~IN_CREATE)
+                    compare = true;
+                else if ((event->mask & IN_CREATE) && !isPlainFile(event))
                     compare = true;
             }
         }

@@ -13,6 +13,7 @@
 #include <vector>
 
 class TKRQueue;
+struct inotify_event;
 
 // Told on the main thread of a watched file that appeared ("WatchingAddFile"),
 // disappeared ("WatchingDeleteFile") or changed ("WatchingRenewFile"). The watcher
@@ -97,6 +98,8 @@ private:
     // Under m_lock.
     void closeFolder(std::size_t index, const char* context);
     bool isFileUnder(const QString& folder) const;
+    // The entry an event names is a plain file (not a link or folder).
+    bool isPlainFile(const inotify_event* event) const;
     void compareWatchedFiles(QStringList& deleted, QStringList& added, QStringList& renewed);
     void deliver(const QString& name, const QString& path);
 
