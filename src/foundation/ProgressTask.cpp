@@ -20,23 +20,23 @@ void ProgressTask::stopWorker()
 
 void ProgressTask::requestIncrementPI(double amount)
 {
-    if (!acceptsProgress())
-        return;
-    // Checked again on the main thread: the cancel question may have opened
-    // between the check above and the moment the main thread takes the request.
-    platform::runOnMainThread([this, amount] {
-        if (acceptsProgress())
-            incrementPI(amount);
-    }, true);
+    request(&ProgressTask::incrementPI, amount);
 }
 
 void ProgressTask::requestSetValuePI(double value)
 {
+    request(&ProgressTask::setValuePI, value);
+}
+
+void ProgressTask::request(void (ProgressTask::*change)(double), double number)
+{
     if (!acceptsProgress())
         return;
-    platform::runOnMainThread([this, value] {
+    // Checked again on the main thread: the cancel question may have opened
+    // between the check above and the moment the main thread takes the request.
+    platform::runOnMainThread([this, change, number] {
         if (acceptsProgress())
-            setValuePI(value);
+            (this->*change)(number);
     }, true);
 }
 

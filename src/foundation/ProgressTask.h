@@ -71,6 +71,7 @@ protected:
 
 private:
     bool acceptsProgress() const { return _runThreadFlag.load() && !_stopPIFlag.load(); }
+    void request(void (ProgressTask::*change)(double), double number);
 
     double m_value = 0.0;
     WorkerThread _worker;

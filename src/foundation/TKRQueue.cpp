@@ -279,6 +279,8 @@ void TKRQueue::watcherLoop()
                     compare = true;
             }
         }
+        // Desktop file managers here watch the folders they show themselves, so
+        // there is no one to tell that a folder changed.
         if (!compare)
             continue;
 
