@@ -124,15 +124,20 @@ void TKRQueue::addPathToQueue(const QString& path, unsigned notifyingAbout)
 
     std::lock_guard lock(m_lock);
     addPathCnt[path] += 1;
-    const bool watched = std::any_of(m_folders.begin(), m_folders.end(),
-                                     [&](const WatchedFolder& f) { return f.path == folder; });
-    if (!watched && m_inotifyFd >= 0 && QFileInfo(folder).isDir()) {
-        const int wd = inotify_add_watch(m_inotifyFd, QFile::encodeName(folder).constData(),
-                                         inotifyMask(notifyingAbout));
+    auto entry = std::find_if(m_folders.begin(), m_folders.end(),
+                              [&](const WatchedFolder& f) { return f.path == folder; });
+    if (m_inotifyFd >= 0 && QFileInfo(folder).isDir()) {
+        // Asking again for a watched folder answers its watch unchanged; a folder
+        // that was deleted and made again gets a new one in place of the watch the
+        // kernel dropped.
+        const uint32_t mask = entry != m_folders.end() ? entry->mask : inotifyMask(notifyingAbout);
+        const int wd = inotify_add_watch(m_inotifyFd, QFile::encodeName(folder).constData(), mask);
         // A folder that cannot be watched stays unwatched; its files still take
         // part in every comparison.
-        if (wd >= 0)
-            m_folders.push_back({folder, wd});
+        if (wd >= 0 && entry != m_folders.end())
+            entry->wd = wd;
+        else if (wd >= 0)
+            m_folders.push_back({folder, wd, mask});
     }
     watchingFileDic.insert(path, date);
 }
@@ -199,6 +204,11 @@ void TKRQueue::closeFolder(std::size_t index, const char* context)
     const int wd = m_folders[index].wd;
     if (wd < 0)
         return;   // the kernel has already dropped the watch with its folder
+    // Two paths of one folder (through a link) share the kernel's watch.
+    for (std::size_t i = 0; i < m_folders.size(); ++i) {
+        if (i != index && m_folders[i].wd == wd)
+            return;
+    }
     if (inotify_rm_watch(m_inotifyFd, wd) != 0)
         logCloseFailure(context, errno);
 }

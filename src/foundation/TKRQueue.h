@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <atomic>
+#include <cstdint>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -92,6 +93,7 @@ private:
     struct WatchedFolder {
         QString path;
         int wd;   // -1 once the kernel dropped the watch (the folder went)
+        uint32_t mask;
     };
 
     void watcherLoop();

@@ -266,6 +266,22 @@ TEST_F(TKRQueueTest, CountsRequestsAndReleasesFoldersByTheirExactPath)
     EXPECT_EQ(queue->requestCount(second), 0);
 }
 
+TEST_F(TKRQueueTest, AFolderDeletedAndMadeAgainIsWatchedAgain)
+{
+    QString photos = folder("photos");
+    const QString first = photos + "/a.jpg";
+    writeFile(first, "a");
+    queue->addPathToQueue(first);
+    ASSERT_TRUE(QDir(photos).removeRecursively());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return recorder.has(kWatchingDeleteFile, first); }));
+
+    photos = folder("photos");
+    const QString second = photos + "/b.jpg";
+    queue->addPathToQueue(second);
+    writeFile(second, "b");
+    EXPECT_TRUE(testsupport::waitUntil([&] { return recorder.has(kWatchingAddFile, second); }, 2000));
+}
+
 TEST_F(TKRQueueTest, WithoutADelegateOrWhenToldToReportsArePosted)
 {
     const QString photos = folder("photos");
