@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <cstdint>
@@ -36,8 +37,8 @@ public:
 // with the watcher as sender and the path under "path".
 //
 // All operations may be called on any thread. Destroying the watcher stops and
-// joins its thread; on the main thread it serves pending reports meanwhile (they
-// are dropped, not delivered).
+// joins its thread; reports still on their way are dropped. A delegate may
+// destroy its watcher while being told.
 class TKRQueue {
 public:
     // What a folder is watched for.
