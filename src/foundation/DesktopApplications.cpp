@@ -300,8 +300,10 @@ Association associate(const QString& filePath, const Installed& installed)
     }
     if (result.defaultId.isEmpty() && !result.ids.isEmpty())
         result.defaultId = result.ids.first();
-    if (!result.defaultId.isEmpty() && !taken.contains(result.defaultId))
+    if (!result.defaultId.isEmpty()) {
+        result.ids.removeAll(result.defaultId);
         result.ids.prepend(result.defaultId);
+    }
     return result;
 }
 
