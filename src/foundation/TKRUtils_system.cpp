@@ -17,6 +17,31 @@
 
 #include <unistd.h>
 
+namespace {
+
+// Asks the file manager on the session bus for its properties window. The bus
+// address is read at the time of the request; a connection that failed is
+// dropped so that a later request tries again.
+bool showItemProperties(const QStringList& uris)
+{
+    const QString address = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
+    const QString name = QStringLiteral("vz-file-manager ") + address;
+    QDBusConnection bus = address.isEmpty() ? QDBusConnection::sessionBus()
+                                            : QDBusConnection::connectToBus(address, name);
+    if (!bus.isConnected()) {
+        if (!address.isEmpty())
+            QDBusConnection::disconnectFromBus(name);
+        return false;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItemProperties"));
+    call << uris << QString();
+    return bus.call(call, QDBus::Block, 10000).type() == QDBusMessage::ReplyMessage;
+}
+
+} // namespace
+
 QString TKRUtils::getDefaultApplicationPath(const QString& filePath)
 {
     const std::optional<AppEntry> app = DesktopApplications::defaultApplication(filePath);
@@ -45,16 +70,8 @@ bool TKRUtils::openInformationWindow(const QStringList& paths)
     QStringList uris;
     for (const QString& path : std::as_const(existing))
         uris << QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (bus.isConnected()) {
-        QDBusMessage call = QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
-            QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItemProperties"));
-        call << uris << QString();
-        const QDBusMessage reply = bus.call(call, QDBus::Block, 10000);
-        if (reply.type() == QDBusMessage::ReplyMessage)
-            return true;
-    }
+    if (showItemProperties(uris))
+        return true;
 
     // Without a file manager on the bus, the folders holding the items are opened.
     QStringList folders;
@@ -138,6 +155,7 @@ bool TKRUtils::isOSXSince1012()
     const int major = getOSVersionMajor().toInt();
     return major > 10 || (major == 10 && getOSVersionMinor().toInt() > 11);
 }
+
 
 double TKRUtils::screenScale()
 {

@@ -6,10 +6,17 @@
 #include "ScriptedUiServices.h"
 #include "TestSupport.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QThread>
 #include <QUrl>
+
+#include <mutex>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +74,111 @@ TEST_F(FakeDesktop, InformationWindowWithoutAFileManagerOpensTheFolders)
         {root() + QStringLiteral("/missing"), root() + QStringLiteral("/album/a\"b.png")}));
     EXPECT_EQ(waitForLaunch(QStringLiteral("files")),
               QStringList{QUrl::fromLocalFile(root() + QStringLiteral("/album")).toString(QUrl::FullyEncoded)});
+}
+
+namespace {
+
+// A stand-in for the file manager's bus interface: it only notes what it was asked.
+class FakeFileManager : public QDBusVirtualObject {
+public:
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
+    {
+        if (message.interface() != QLatin1String("org.freedesktop.FileManager1")
+            || message.member() != QLatin1String("ShowItemProperties"))
+            return false;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_asked << message.arguments().value(0).toStringList();
+        }
+        connection.send(message.createReply());
+        return true;
+    }
+    QList<QStringList> asked() const
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_asked;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    QList<QStringList> m_asked;
+};
+
+// A private message bus of this test, without service activation, so nothing
+// of the real desktop can answer.
+class PrivateBus {
+public:
+    explicit PrivateBus(const QString& folder)
+    {
+        const QString config = folder + QStringLiteral("/bus.conf");
+        writeFile(config, "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN\"\n"
+                          " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                          "<busconfig><type>session</type><listen>unix:dir=" + folder.toUtf8() + "</listen>"
+                          "<policy context=\"default\"><allow send_destination=\"*\"/><allow own=\"*\"/>"
+                          "<allow receive_sender=\"*\"/><allow user=\"*\"/>"
+                          "</policy></busconfig>\n");
+        m_daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + config,
+                                                        QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        if (m_daemon.waitForStarted(5000) && m_daemon.waitForReadyRead(5000))
+            m_address = QString::fromUtf8(m_daemon.readLine().trimmed());
+    }
+    ~PrivateBus()
+    {
+        m_daemon.kill();
+        m_daemon.waitForFinished(5000);
+    }
+    QString address() const { return m_address; }
+
+private:
+    QProcess m_daemon;
+    QString m_address;
+};
+
+} // namespace
+
+TEST_F(FakeDesktop, InformationWindowAsksTheFileManagerOnTheBus)
+{
+    PrivateBus bus(root());
+    if (bus.address().isEmpty())
+        GTEST_SKIP() << "no dbus-daemon to run a private bus";
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
+    const QString quoted = root() + QStringLiteral("/album/say \"cheese\".png");
+    writeFile(quoted, "x");
+
+    // Nobody owns the file manager's name yet: the folder is opened instead.
+    EXPECT_TRUE(TKRUtils::openInformationWindow({quoted}));
+    EXPECT_EQ(waitForLaunch(QStringLiteral("files")),
+              QStringList{QUrl::fromLocalFile(root() + QStringLiteral("/album")).toString(QUrl::FullyEncoded)});
+
+    // The file manager answers on a thread of its own while the request blocks.
+    QThread service;
+    service.start();
+    QObject context;
+    context.moveToThread(&service);
+    FakeFileManager* fake = nullptr;
+    bool registered = false;
+    QMetaObject::invokeMethod(&context, [&] {
+        QDBusConnection connection = QDBusConnection::connectToBus(bus.address(), QStringLiteral("fake-file-manager"));
+        fake = new FakeFileManager;
+        registered = connection.registerService(QStringLiteral("org.freedesktop.FileManager1"))
+            && connection.registerVirtualObject(QStringLiteral("/org/freedesktop/FileManager1"), fake);
+    }, Qt::BlockingQueuedConnection);
+    EXPECT_TRUE(registered);
+
+    QFile::remove(launched(QStringLiteral("files")));
+    EXPECT_TRUE(TKRUtils::openInformationWindow({root() + QStringLiteral("/missing"), quoted}));
+    ASSERT_EQ(fake->asked().size(), 1);
+    ASSERT_EQ(fake->asked().first().size(), 1);
+    EXPECT_EQ(QUrl(fake->asked().first().first()).toLocalFile(), quoted);
+    EXPECT_FALSE(QFileInfo::exists(launched(QStringLiteral("files"))));
+
+    QMetaObject::invokeMethod(&context, [&] {
+        QDBusConnection::disconnectFromBus(QStringLiteral("fake-file-manager"));
+        delete fake;
+    }, Qt::BlockingQueuedConnection);
+    service.quit();
+    service.wait();
 }
 
 TEST(SystemServices, CommandOutputIsSplitAtNewlines)
