@@ -4,7 +4,6 @@
 #include "platform/TemporaryFolder.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -112,6 +111,17 @@ bool TKRUtils::checkDirectoryFreeSizeOfFileData(const QString& destinationPath, 
 QString TKRUtils::tempFilePath(const QString& extension)
 {
     QString name = platform::TemporaryFolder::path() + QLatin1Char('/') + stringWithUUID();
+    if (!extension.isEmpty())
+        name += QLatin1Char('.') + extension;
+    return name;
+}
+
+QString TKRUtils::cacheFilePath(const QString& extension)
+{
+    const QString folder = appUserRootFolderPath() + QStringLiteral("/cache");
+    if (!QFileInfo::exists(folder))
+        QDir().mkdir(folder);
+    QString name = folder + QLatin1Char('/') + stringWithUUID();
     if (!extension.isEmpty())
         name += QLatin1Char('.') + extension;
     return name;

@@ -2,6 +2,7 @@
 
 #include "foundation/DesktopApplications.h"
 #include "foundation/SystemInfo.h"
+#include "foundation/TextValues.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/UiServices.h"
 
@@ -104,7 +105,7 @@ int TKRUtils::getOSBitNum()
 {
     const QStringList lines
         = CommandResultsWithCmdPath(QStringLiteral("/usr/bin/getconf"), {QStringLiteral("LONG_BIT")});
-    return lines.value(0).trimmed().toInt();
+    return intValue(lines.value(0));
 }
 
 void TKRUtils::showAlertMessage(const QString& text)
@@ -152,10 +153,15 @@ QString TKRUtils::getOSVersionMinor()
 
 bool TKRUtils::isOSXSince1012()
 {
-    const int major = getOSVersionMajor().toInt();
-    return major > 10 || (major == 10 && getOSVersionMinor().toInt() > 11);
+    const int major = intValue(getOSVersionMajor());
+    return major > 10 || (major == 10 && intValue(getOSVersionMinor()) > 11);
 }
 
+
+bool TKRUtils::isOSVersionOrderedAscending(const QString& version)
+{
+    return compareVersion(version, getSystemVersionString()) <= 0;
+}
 
 double TKRUtils::screenScale()
 {

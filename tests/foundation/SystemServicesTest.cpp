@@ -209,6 +209,10 @@ TEST(SystemServices, VersionTexts)
         EXPECT_EQ(SystemInfo::systemVersionString(QLatin1String(v.product)), QLatin1String(v.full)) << v.product;
     EXPECT_EQ(SystemInfo::versionComponent(QStringLiteral("10.15.7"), 1), QStringLiteral("15"));
     EXPECT_TRUE(SystemInfo::versionComponent(QStringLiteral("12"), 1).isEmpty());
+
+    // Against the running system: nothing is older than 0.0.1, nothing is as new as 99999.
+    EXPECT_TRUE(TKRUtils::isOSVersionOrderedAscending(QStringLiteral("0.0.1")));
+    EXPECT_FALSE(TKRUtils::isOSVersionOrderedAscending(QStringLiteral("99999.0.0")));
 }
 
 TEST(SystemServices, DisplayResolution)
