@@ -1,6 +1,7 @@
 #include "foundation/TKRUtils.h"
 
 #include "foundation/TKRFileManager.h"
+#include "foundation/TKRSha256.h"
 #include "platform/TemporaryFolder.h"
 
 #include <QDir>
@@ -376,6 +377,54 @@ bool TKRUtils::getXmlFileVersion(const QString& path, QString* fileId, QString* 
             *fileVersion = QString::fromUtf8(version);
         return true;
     }
+}
+
+namespace {
+
+const QString kFilePathKey = QStringLiteral("file_path");
+const QString kFileVersionKey = QStringLiteral("file_version");
+
+// Two files with the same id: the one already taken stays while its own
+// checksum holds; otherwise the newer one replaces it.
+void mergeVersion(QVariantMap* result, const QString& id, const QVariantMap& record)
+{
+    const auto it = result->constFind(id);
+    if (it != result->constEnd()
+        && TKRSha256::checkXmlSHA256(it->toMap().value(kFilePathKey).toString()))
+        return;
+    result->insert(id, record);
+}
+
+} // namespace
+
+QVariantMap TKRUtils::getAllXmFileVersions()
+{
+    return getXmlFileVersionForDirectory(xmlRootFolderPath());
+}
+
+QVariantMap TKRUtils::getXmlFileVersionForDirectory(const QString& folder)
+{
+    QVariantMap result;
+    // Linked folders are not followed: a link back up would never end.
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isDir()) {
+            if (entry.isSymLink())
+                continue;
+            const QVariantMap inner = getXmlFileVersionForDirectory(entry.filePath());
+            for (auto it = inner.cbegin(); it != inner.cend(); ++it)
+                mergeVersion(&result, it.key(), it.value().toMap());
+            continue;
+        }
+        if (entry.suffix().compare(QLatin1String("xml"), Qt::CaseInsensitive) != 0)
+            continue;
+        QString id, version;
+        if (!getXmlFileVersion(entry.filePath(), &id, &version))
+            continue;
+        mergeVersion(&result, id, QVariantMap{{kFilePathKey, entry.filePath()}, {kFileVersionKey, version}});
+    }
+    return result;
 }
 
 std::optional<QJsonValue> TKRUtils::readJsonFile(const QString& path)

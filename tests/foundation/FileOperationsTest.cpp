@@ -1,4 +1,5 @@
 #include "foundation/TKRFileManager.h"
+#include "foundation/TKRSha256.h"
 #include "foundation/TKRUtils.h"
 #include "platform/TemporaryFolder.h"
 
@@ -301,6 +302,38 @@ TEST(FileOperations, DefinitionFileVersionScan)
         }
     }
     EXPECT_FALSE(TKRUtils::getXmlFileVersion(root + QStringLiteral("/missing.xml"), nullptr, nullptr));
+}
+
+TEST(FileOperations, DefinitionFolderKeepsTheFirstOfAnIdWhileItsChecksumHolds)
+{
+    const QString root = freshFolder(QStringLiteral("definitions"));
+    const auto definition = [](const QString& path, const char* id, const char* version, bool valid) {
+        QByteArray xml = QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<spec id=\"") + id
+            + "\" version=\"" + version + "\" checksum=\"" + kXmlChecksumConstant + "\">\n<page/>\n</spec>\n";
+        ASSERT_TRUE(TKRSha256::stampXmlSHA256InData(xml));
+        if (!valid)
+            xml.replace("<page/>", "<page changed=\"1\"/>");
+        writeFile(path, xml);
+    };
+    // In listing order a.xml comes before b.xml.
+    definition(root + QStringLiteral("/valid-first/a.xml"), "SPEC", "1", true);
+    definition(root + QStringLiteral("/valid-first/b.xml"), "SPEC", "2", true);
+    definition(root + QStringLiteral("/invalid-first/a.xml"), "SPEC", "1", false);
+    definition(root + QStringLiteral("/invalid-first/b.xml"), "SPEC", "2", true);
+    definition(root + QStringLiteral("/invalid-first/sub/C.XML"), "INDEX", "7.1", false);
+    definition(root + QStringLiteral("/invalid-first/sub/d.txt"), "TEXT", "1", true);
+
+    const QVariantMap first = TKRUtils::getXmlFileVersionForDirectory(root + QStringLiteral("/valid-first"));
+    EXPECT_EQ(first.value(QStringLiteral("SPEC")).toMap(),
+              (QVariantMap{{QStringLiteral("file_path"), root + QStringLiteral("/valid-first/a.xml")},
+                           {QStringLiteral("file_version"), QStringLiteral("1")}}));
+
+    const QVariantMap later = TKRUtils::getXmlFileVersionForDirectory(root + QStringLiteral("/invalid-first"));
+    EXPECT_EQ(later.keys(), (QStringList{QStringLiteral("INDEX"), QStringLiteral("SPEC")}));
+    EXPECT_EQ(later.value(QStringLiteral("SPEC")).toMap().value(QStringLiteral("file_version")), QStringLiteral("2"));
+    EXPECT_EQ(later.value(QStringLiteral("INDEX")).toMap().value(QStringLiteral("file_path")),
+              root + QStringLiteral("/invalid-first/sub/C.XML"));
+    EXPECT_TRUE(TKRUtils::getXmlFileVersionForDirectory(root + QStringLiteral("/missing")).isEmpty());
 }
 
 TEST(FileOperations, ReadJsonFileTakesFragmentsAndRefusesTheRest)
