@@ -1,5 +1,6 @@
 #include "foundation/TKRUtils.h"
 
+#include "foundation/TKRCacheData.h"
 #include "foundation/TKRFileManager.h"
 #include "foundation/TKRSha256.h"
 #include "platform/TemporaryFolder.h"
@@ -109,23 +110,29 @@ bool TKRUtils::checkDirectoryFreeSizeOfFileData(const QString& destinationPath, 
     return needed < storage.bytesAvailable();
 }
 
-QString TKRUtils::tempFilePath(const QString& extension)
+namespace {
+
+QString uuidNameIn(const QString& folder, const QString& extension)
 {
-    QString name = platform::TemporaryFolder::path() + QLatin1Char('/') + stringWithUUID();
+    QString name = folder + QLatin1Char('/') + TKRUtils::stringWithUUID();
     if (!extension.isEmpty())
         name += QLatin1Char('.') + extension;
     return name;
 }
 
+} // namespace
+
+QString TKRUtils::tempFilePath(const QString& extension)
+{
+    return uuidNameIn(platform::TemporaryFolder::path(), extension);
+}
+
 QString TKRUtils::cacheFilePath(const QString& extension)
 {
-    const QString folder = appUserRootFolderPath() + QStringLiteral("/cache");
+    const QString folder = TKRCacheData::cacheFolderPath();
     if (!QFileInfo::exists(folder))
         QDir().mkdir(folder);
-    QString name = folder + QLatin1Char('/') + stringWithUUID();
-    if (!extension.isEmpty())
-        name += QLatin1Char('.') + extension;
-    return name;
+    return uuidNameIn(folder, extension);
 }
 
 QString TKRUtils::stringWithUUID()

@@ -224,14 +224,17 @@ TEST(FileOperations, DocumentExtensions)
 TEST(FileOperations, FileTypesByNameAndByContent)
 {
     const QString root = freshFolder(QStringLiteral("types"));
-    QByteArray jpeg;
-    {
-        QBuffer buffer(&jpeg);
+    const auto encoded = [](const char* format) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         QImage image(8, 8, QImage::Format_RGB32);
         image.fill(Qt::red);
-        ASSERT_TRUE(image.save(&buffer, "JPEG"));
-    }
+        EXPECT_TRUE(image.save(&buffer, format)) << format;
+        return bytes;
+    };
+    const QByteArray jpeg = encoded("JPEG");
+    writeFile(root + QStringLiteral("/scan.dat"), encoded("TIFF"));
     writeFile(root + QStringLiteral("/really-jpeg.png"), jpeg);
     writeFile(root + QStringLiteral("/photo.jpg"), jpeg);
     writeFile(root + QStringLiteral("/layers.psd"), QByteArray("8BPS\x00\x01", 6) + QByteArray(40, '\0'));
@@ -253,6 +256,8 @@ TEST(FileOperations, FileTypesByNameAndByContent)
     // By content, whatever the name says.
     EXPECT_TRUE(TKRUtils::isJpegFileWithUti(root + QStringLiteral("/really-jpeg.png")));
     EXPECT_FALSE(TKRUtils::isTiffFileWithUti(root + QStringLiteral("/really-jpeg.png")));
+    EXPECT_TRUE(TKRUtils::isTiffFileWithUti(root + QStringLiteral("/scan.dat")));
+    EXPECT_FALSE(TKRUtils::isJpegFileWithUti(root + QStringLiteral("/scan.dat")));
     EXPECT_TRUE(TKRUtils::getUtiForImage(root + QStringLiteral("/notes.txt")).isEmpty());
     EXPECT_TRUE(TKRUtils::getUtiForImage(root + QStringLiteral("/missing.jpg")).isEmpty());
 
