@@ -280,8 +280,12 @@ void TKRConfigurationData::readLanguageFile(const QString& path)
                 items.append(&child);
         }
     }
-    if (items.isEmpty())
+    // A list without languages cannot give a record; say so rather than let the
+    // start fail without a word.
+    if (items.isEmpty()) {
+        DefinitionXml::alertFailure(settingskeys::kLangErrXmlReadFailed, path);
         return;
+    }
 
     for (const QString& preferred : platform::LocalizedStrings::preferredLanguages()) {
         const QString prefix = preferred.left(2);

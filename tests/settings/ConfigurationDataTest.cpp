@@ -260,6 +260,14 @@ TEST_F(ConfigurationData, AlteredOrUnreadableFilesAreReportedAndLeaveTheListsAbs
     EXPECT_EQ(alerts[1].message,
               platform::LocalizedStrings::localized("STR_LANG_ERR_XML_READ_FAILED").replace("%@", garbage));
 
+    const QString noLanguages = writeStampedXml(QStringLiteral("language-empty.xml"), "<language",
+                                                "<note id=\"EN\"/></language>");
+    scriptedUi().expectAlert(0);
+    store.readDefinitionFiles(noLanguages, officeFile());
+    EXPECT_FALSE(store.languageInfoDic());
+    EXPECT_EQ(scriptedUi().alerts().last().message,
+              platform::LocalizedStrings::localized("STR_LANG_ERR_XML_READ_FAILED").replace("%@", noLanguages));
+
     scriptedUi().expectAlert(0);
     store.readDefinitionFiles(languages + ".missing", officeFile());
     EXPECT_FALSE(store.languageInfoDic());
