@@ -258,10 +258,10 @@ bool TKRSystemSettings::checkSettingDataValue(TKRConfigurationData& store)
         rebuilt.insert(key, qint64(v.isValid() && stored >= low && stored <= high ? stored : fallback));
     };
     auto settingBool = [&](const char* section, const char* key) {
-        return store.defaultConfigurationBoolData(QString::fromLatin1(section), QString::fromLatin1(key));
+        return boolValue(value(QString::fromLatin1(section), QString::fromLatin1(key)));
     };
     auto settingInt = [&](const char* section, const char* key) {
-        return store.defaultConfigurationIntData(QString::fromLatin1(section), QString::fromLatin1(key));
+        return intValue(value(QString::fromLatin1(section), QString::fromLatin1(key)));
     };
 
     for (const char* key : {"DocumentWindowVisibleRuler", "DocumentWindowVisibleGuide",
