@@ -5,6 +5,7 @@
 #include "foundation/RGBColor.h"
 #include "platform/Color.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QMap>
 #include <QPointF>
@@ -260,6 +261,13 @@ public:
 
 
     // ---- Progress and watching ----------------------------------------------
+    // The modification date of what lies at path, a symbolic link being followed;
+    // none when nothing exists there.
+    static std::optional<QDateTime> fileModificationDate(const QString& path);
+    // Entry name -> modification date for every entry of the folder (not
+    // recursive, hidden names included, links followed); entries without a date
+    // are left out. None when the folder does not exist.
+    static std::optional<QMap<QString, QDateTime>> fileModificationDatesFromFolderPath(const QString& folder);
 
 
 };
