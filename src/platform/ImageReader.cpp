@@ -117,7 +117,8 @@ bool pngProperties(const uchar* d, std::size_t n, ImageReader::Properties& p)
     p.format = QStringLiteral("png");
     p.pixelWidth = int(w);
     p.pixelHeight = int(h);
-    p.depth = bitDepth;
+    // A palette holds 8-bit RGB entries whatever the index width.
+    p.depth = colourType == 3 ? 8 : bitDepth;
     p.colorModel = colourType == 0 || colourType == 4 ? QStringLiteral("Gray") : QStringLiteral("RGB");
     p.hasAlpha = colourType == 4 || colourType == 6;
     // Walk the chunks before the image data for the physical resolution.

@@ -12,6 +12,9 @@
 #include <QImageWriter>
 #include <QtEndian>
 
+#include <thread>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using platform::ImageReader;
@@ -148,6 +151,7 @@ TEST(ImageReader, PropertiesComeFromTheFilesOwnHeaders)
         {"grey png", qtBytes(grey, "png"), "Gray", 8, {30, 20}},
         {"16-bit png", qtBytes(rgb16, "png"), "RGB", 16, {30, 20}},
         {"rgba png", qtBytes(rgba, "png"), "RGB", 8, {30, 20}},
+        {"palette png", qtBytes(fixtures::markedPicture(30, 20).convertToFormat(QImage::Format_Indexed8), "png"), "RGB", 8, {30, 20}},
         {"16-bit tiff", qtBytes(rgb16, "tiff"), "RGB", 16, {30, 20}},
         {"grey tiff", qtBytes(grey, "tiff"), "Gray", 8, {30, 20}},
         {"bmp", qtBytes(fixtures::markedPicture(30, 20), "bmp"), "RGB", 8, {30, 20}},
@@ -338,4 +342,29 @@ TEST(PngEncoder, PutsExifBeforeTheImageData)
     const auto p = ImageReader::properties(path);
     ASSERT_TRUE(p);
     EXPECT_EQ(p->orientation, 8);
+}
+
+TEST(ImageReader, DecodesOnManyThreadsAtOnce)
+{
+    // Thumbnails are made on worker threads: exiv2's one-time set-up and the
+    // decoders must not share state.
+    const QByteArray bytes = fixtures::jpeg(fixtures::markedPicture(640, 480), 6);
+    ImageReader::Options o;
+    o.maxPixelSize = 64;
+    const QImage expected = ImageReader::decode(bytes, o)->image;
+    std::vector<int> same(8, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 20; ++i) {
+                const auto d = ImageReader::decode(bytes, o);
+                const auto p = ImageReader::properties(bytes);
+                same[t] += d && d->image == expected && p && p->orientation == 6;
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    for (int t = 0; t < 8; ++t)
+        EXPECT_EQ(same[t], 20) << t;
 }
