@@ -66,7 +66,7 @@ TKRUtils::PixelBuffer TKRUtils::filterFeatheringAlpha(const uchar* bitmap, int w
 }
 
 void TKRUtils::linearGradientFill(QPainter& painter, const QPointF& from, const QPointF& to,
-                                  const QColor& startColor, const QColor& endColor)
+                                  const platform::Color& startColor, const platform::Color& endColor)
 {
     const QPointF axis = to - from;
     const double length = std::hypot(axis.x(), axis.y());
@@ -83,8 +83,14 @@ void TKRUtils::linearGradientFill(QPainter& painter, const QPointF& from, const 
 
     QLinearGradient gradient(from, to);
     gradient.setInterpolationMode(QGradient::ComponentInterpolation);
-    gradient.setColorAt(0, startColor);
-    gradient.setColorAt(1, endColor);
+    // Qt paints in sRGB: the end colour goes into the start colour's space and
+    // both are drawn from there, component by component.
+    const platform::Color end = endColor.colorSpace() && startColor.colorSpace()
+            && !endColor.colorSpace()->isEqual(*startColor.colorSpace())
+        ? endColor.convertedTo(startColor.colorSpace())
+        : endColor;
+    gradient.setColorAt(0, startColor.toQColor());
+    gradient.setColorAt(1, end.toQColor());
     painter.save();
     painter.setPen(Qt::NoPen);
     painter.setBrush(gradient);
@@ -93,7 +99,7 @@ void TKRUtils::linearGradientFill(QPainter& painter, const QPointF& from, const 
 }
 
 void TKRUtils::drawDiagonalStroke(QPainter& painter, const QRectF& rect, double space, double width,
-                                  const QColor& color, bool direction)
+                                  const platform::Color& color, bool direction)
 {
     if (!(space > 0))
         return;
@@ -103,7 +109,7 @@ void TKRUtils::drawDiagonalStroke(QPainter& painter, const QRectF& rect, double 
         return;
     const int n = int(lines);
     painter.save();
-    QPen pen(color, width);
+    QPen pen(color.toQColor(), width);
     pen.setCapStyle(Qt::FlatCap);
     painter.setPen(pen);
     for (int k = 0; k < n; ++k) {
@@ -145,6 +151,24 @@ const LabelColour kLabelColours[] = {
 };
 
 const char* const kPieceParts[] = {"lefttop", "righttop", "leftbottom", "rightbottom", "left", "right", "top", "bottom"};
+
+// The system font at its size, in the face a full name ("Family Style")
+// names; the system font itself when no installed family matches.
+QFont fontFromFullName(const QString& name)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    QString family;
+    for (const QString& candidate : QFontDatabase::families()) {
+        if ((name == candidate || name.startsWith(candidate + QLatin1Char(' '))) && candidate.size() > family.size())
+            family = candidate;
+    }
+    if (family.isEmpty())
+        return font;
+    font.setFamily(family);
+    if (name.size() > family.size())
+        font.setStyleName(name.mid(family.size() + 1));
+    return font;
+}
 
 } // namespace
 
@@ -209,7 +233,7 @@ QImage TKRUtils::createColorLabelBgImage(const QSizeF& size, const QColor& label
 }
 
 void TKRUtils::drawAtPoint(QPainter& painter, const QString& text, const QPointF& point,
-                           const QVariantMap& attributes, const QColor& borderColor, double borderWidth)
+                           const QVariantMap& attributes, const platform::Color& borderColor, double borderWidth)
 {
     if (text.isEmpty())
         return;
@@ -218,11 +242,13 @@ void TKRUtils::drawAtPoint(QPainter& painter, const QString& text, const QPointF
     if (fontValue.canConvert<QFont>() && fontValue.metaType().id() == QMetaType::QFont) {
         font = fontValue.value<QFont>();
     } else {
-        font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        font = fontFromFullName(fontNameForString(text));
     }
     QColor fill(Qt::black);
     const QVariant colourValue = attributes.value(QStringLiteral("NSColor"));
-    if (colourValue.metaType().id() == QMetaType::QColor && colourValue.value<QColor>().isValid())
+    if (colourValue.metaType() == QMetaType::fromType<platform::Color>() && colourValue.value<platform::Color>().isValid())
+        fill = colourValue.value<platform::Color>().toQColor();
+    else if (colourValue.metaType().id() == QMetaType::QColor && colourValue.value<QColor>().isValid())
         fill = colourValue.value<QColor>();
 
     const QFontMetricsF metrics(font);
@@ -240,7 +266,7 @@ void TKRUtils::drawAtPoint(QPainter& painter, const QString& text, const QPointF
         i += length;
     }
     painter.save();
-    QPen pen(borderColor, borderWidth);
+    QPen pen(borderColor.toQColor(), borderWidth);
     pen.setJoinStyle(Qt::RoundJoin);
     painter.strokePath(outlines, pen);
     painter.fillPath(outlines, fill);

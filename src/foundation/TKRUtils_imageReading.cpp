@@ -1,5 +1,6 @@
 #include "foundation/TKRUtils.h"
 
+#include "platform/ColorSpace.h"
 #include "platform/ImageReader.h"
 
 #include <QColorSpace>
@@ -34,6 +35,21 @@ QImage toBitmap(const QImage& image)
     if (image.format() == QImage::Format_RGBA8888_Premultiplied)
         return image;
     return image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+}
+
+// The decoded pixels taken in their embedded profile (sRGB when they have
+// none) and converted into the wanted space (sRGB when none is given). Spaces
+// lcms2 cannot convert between here (CMYK) leave the pixels as decoded.
+QImage inColorSpace(const QImage& image, const QByteArray& embedded, const platform::ColorSpaceRef& wanted)
+{
+    platform::ColorSpaceRef source = embedded.isEmpty() ? nullptr : platform::ColorSpace::fromIccData(embedded);
+    if (!source)
+        source = platform::ColorSpace::sRGB();
+    const platform::ColorSpaceRef target = wanted ? wanted : platform::ColorSpace::sRGB();
+    if (source->isEqual(*target))
+        return image;
+    const QImage converted = platform::ColorSpace::convertImage(image, *source, *target);
+    return converted.isNull() ? image : converted;
 }
 
 } // namespace
@@ -83,7 +99,7 @@ bool TKRUtils::isColorProfile(const QString&)
 }
 
 QImage TKRUtils::newPreviewImage(const QString& path, bool thumbnail, bool orientation, int maxSize,
-                                 const std::shared_ptr<const platform::ColorSpace>& colorSpace,
+                                 const platform::ColorSpaceRef& colorSpace,
                                  QSize* getRealSize, int* getOrientation)
 {
     if (path.isEmpty())
@@ -93,7 +109,7 @@ QImage TKRUtils::newPreviewImage(const QString& path, bool thumbnail, bool orien
 }
 
 QImage TKRUtils::newPreviewImageFromURL(const QUrl& url, bool thumbnail, bool orientation, int maxSize,
-                                        const std::shared_ptr<const platform::ColorSpace>& colorSpace,
+                                        const platform::ColorSpaceRef& colorSpace,
                                         QSize* getRealSize, int* getOrientation)
 {
     if (!url.isLocalFile())
@@ -129,8 +145,7 @@ QImage TKRUtils::newPreviewImageFromURL(const QUrl& url, bool thumbnail, bool or
         *getRealSize = decoded->storedSize;
     if (getOrientation)
         *getOrientation = decoded->orientation;
-    Q_UNUSED(colorSpace);
-    return toBitmap(decoded->image);
+    return toBitmap(inColorSpace(decoded->image, decoded->iccProfile, colorSpace));
 }
 
 QImage TKRUtils::newYReverseCGImage(const QImage& image)
@@ -144,24 +159,15 @@ QImage TKRUtils::newResizeCGImage(const QImage& image, double dstWidth, double d
 {
     if (image.isNull())
         return {};
-    // Fit the picture into the box keeping its proportions.
-    const double cw = image.width(), ch = image.height();
-    double w, h;
-    if (dstWidth > 0 && dstHeight > 0 && ch / dstHeight > cw / dstWidth) {
-        h = dstHeight;
-        w = cw / (ch / dstHeight);
-    } else {
-        const double s = dstWidth > 0 && dstHeight > 0 ? cw / dstWidth : 1.0;
-        w = dstWidth;
-        h = ch / s;
-    }
+    const QRectF fitted = CalcFittingRect(QRectF(0, 0, dstWidth, dstHeight), QRectF(0, 0, image.width(), image.height()));
+    const double w = fitted.width(), h = fitted.height();
     const double rw = std::round(w), rh = std::round(h);
     if (!(rw >= 1 && rh >= 1) || rw * rh > double(platform::ImageReader::kMaxPixels))
         return {};
     return toBitmap(image).scaled(int(rw), int(rh), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-QImage TKRUtils::newCGImageFromBitmap(PixelBuffer bitmap, const std::shared_ptr<const platform::ColorSpace>& colorSpace,
+QImage TKRUtils::newCGImageFromBitmap(PixelBuffer bitmap, const platform::ColorSpaceRef& colorSpace,
                                       int bitmapInfo, int colorComponents, int toWidth, int toHeight)
 {
     Q_UNUSED(colorSpace);

@@ -111,7 +111,7 @@ TEST(TKRUtilsDrawing, HatchingCountsAndClipsItsLines)
         for (const bool direction : {true, false}) {
             LineRecorder device;
             QPainter p(&device);
-            TKRUtils::drawDiagonalStroke(p, c.rect, c.space, 1, Qt::black, direction);
+            TKRUtils::drawDiagonalStroke(p, c.rect, c.space, 1, platform::Color::sRGB(0, 0, 0), direction);
             p.end();
             ASSERT_EQ(device.engine.lines.size(), c.lines) << c.space;
             for (const QLineF& line : device.engine.lines) {
@@ -127,7 +127,7 @@ TEST(TKRUtilsDrawing, HatchingCountsAndClipsItsLines)
     // bottom end and slides onto the left edge.
     LineRecorder device;
     QPainter p(&device);
-    TKRUtils::drawDiagonalStroke(p, QRectF(0, 0, 100, 50), 10, 1, Qt::black, true);
+    TKRUtils::drawDiagonalStroke(p, QRectF(0, 0, 100, 50), 10, 1, platform::Color::sRGB(0, 0, 0), true);
     p.end();
     const QLineF first = device.engine.lines.front();
     EXPECT_EQ(first.p1(), QPointF(0, 40));
@@ -139,7 +139,8 @@ TEST(TKRUtilsDrawing, GradientInterpolatesComponentsAndStopsAtItsEnds)
     QImage image(100, 10, QImage::Format_RGBA8888);
     image.fill(Qt::transparent);
     QPainter p(&image);
-    TKRUtils::linearGradientFill(p, QPointF(20, 0), QPointF(80, 0), QColor(255, 0, 0, 255), QColor(0, 0, 255, 0));
+    TKRUtils::linearGradientFill(p, QPointF(20, 0), QPointF(80, 0), platform::Color::sRGB(1, 0, 0, 1),
+                                 platform::Color::sRGB(0, 0, 1, 0));
     p.end();
     EXPECT_EQ(image.pixelColor(10, 5).alpha(), 0) << "not extended before the start";
     EXPECT_EQ(image.pixelColor(90, 5).alpha(), 0) << "nor past the end";
@@ -169,12 +170,13 @@ TEST(TKRUtilsDrawing, OutlinedTextSkipsSpacesButAdvancesPastThem)
 {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(24);
-    const QVariantMap attributes {{"NSFont", font}, {"NSColor", QColor(Qt::blue)}};
+    const QVariantMap attributes {{"NSFont", font}, {"NSColor", QVariant::fromValue(platform::Color::sRGB(0, 0, 1))}};
+    const platform::Color outline = platform::Color::sRGB(1, 0, 0);
     auto render = [&](const QString& text, QPointF at) {
         QImage image(200, 40, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter p(&image);
-        TKRUtils::drawAtPoint(p, text, at, attributes, Qt::red, 2);
+        TKRUtils::drawAtPoint(p, text, at, attributes, outline, 2);
         p.end();
         return image;
     };
@@ -183,7 +185,7 @@ TEST(TKRUtilsDrawing, OutlinedTextSkipsSpacesButAdvancesPastThem)
     QImage separate = render("A", QPointF(5, 5));
     {
         QPainter p(&separate);
-        TKRUtils::drawAtPoint(p, "B", QPointF(5 + metrics.horizontalAdvance("A  "), 5), attributes, Qt::red, 2);
+        TKRUtils::drawAtPoint(p, "B", QPointF(5 + metrics.horizontalAdvance("A  "), 5), attributes, outline, 2);
     }
     EXPECT_EQ(spaced, separate);
 

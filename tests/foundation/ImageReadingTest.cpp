@@ -3,7 +3,10 @@
 #include "../platform/ImageFixtures.h"
 #include "TestSupport.h"
 
+#include "platform/ColorSpace.h"
+
 #include <QBuffer>
+#include <QColorSpace>
 #include <QImageWriter>
 
 #include <cstdlib>
@@ -185,4 +188,30 @@ TEST(TKRUtilsImageReading, ResizeFlipAndWrap)
     ASSERT_FALSE(rgbImage.isNull());
     EXPECT_EQ(rgbImage.pixelColor(0, 1), QColor(90, 100, 110));
     EXPECT_TRUE(TKRUtils::newCGImageFromBitmap({}, nullptr, TKRUtils::kImageAlphaNone, 3, 3, 2).isNull());
+}
+
+TEST(TKRUtilsImageReading, PreviewIsConvertedFromTheEmbeddedProfile)
+{
+    QImage flat(16, 16, QImage::Format_RGB32);
+    flat.fill(QColor(60, 170, 90));
+    platform::JpegCodec::EncodeOptions options;
+    options.quality = 100;
+    options.iccProfile = QColorSpace(QColorSpace::AdobeRgb).iccProfile();
+    const QString tagged = writeBytes("adobe.jpg", platform::JpegCodec::encode(flat, options));
+    const QString untagged = writeBytes("untagged.jpg", fixtures::jpeg(flat, 0, {}, 100));
+    const platform::ColorSpaceRef adobe = platform::ColorSpace::fromIccData(options.iccProfile);
+    ASSERT_TRUE(adobe);
+
+    auto centre = [](const QString& path, const platform::ColorSpaceRef& space) {
+        return TKRUtils::newPreviewImage(path, false, true, 0, space, nullptr, nullptr).pixelColor(8, 8);
+    };
+    // Already in the wanted space, or untagged without a wish: left alone.
+    EXPECT_TRUE(near(centre(tagged, adobe), QColor(60, 170, 90), 3));
+    EXPECT_TRUE(near(centre(untagged, nullptr), QColor(60, 170, 90), 3));
+    // Taken from its profile into sRGB, the same numbers are a more saturated green.
+    const QColor inSrgb = centre(tagged, nullptr);
+    EXPECT_LT(inSrgb.red(), 50);
+    EXPECT_GT(inSrgb.green(), 165);
+    // Untagged pixels count as sRGB when another space is wanted.
+    EXPECT_FALSE(near(centre(untagged, adobe), QColor(60, 170, 90), 3));
 }

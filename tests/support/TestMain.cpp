@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -31,6 +32,12 @@ QString dataDir()
 {
     const QByteArray env = qgetenv("VZ_TEST_DATA");
     return env.isEmpty() ? QStringLiteral(VZ_SOURCE_DIR "/tests/data") : QString::fromLocal8Bit(env);
+}
+
+QByteArray dataFile(const QString& relativePath)
+{
+    QFile file(dataDir() + QLatin1Char('/') + relativePath);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QString sandboxDir() { return g_sandbox->path(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -8,6 +9,8 @@ namespace testsupport {
 
 // tests/data of the source tree.
 QString dataDir();
+// The bytes of a file under tests/data; empty when it cannot be read.
+QByteArray dataFile(const QString& relativePath);
 // A fresh private folder for this test program (HOME and the XDG folders live in it).
 QString sandboxDir();
 // Runs the event loop until pred() holds or timeoutMs passed; answers pred().

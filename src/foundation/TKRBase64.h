@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QString>
+
+// Base64 (RFC 4648 alphabet, "=" padding, never a line break) of files and of
+// data in memory. The codec itself is Qt's; the chunking, the group handling and
+// the file handling are the project files' own.
+
+// Base64 of files, for images embedded in project files.
+class TKRBase64 {
+public:
+    TKRBase64() = delete;
+
+    // Decodes the base64 text file at input into the file at output.
+    static bool DecodeBase64(const QString& input, const QString& output);
+    // path without its last extension: where a base64 text file's decoded file goes.
+    static QString getDecodingPath(const QString& path);
+};
+
+// Appends the file's base64 text to list in chunks of at most limit x 1024
+// characters. A file that cannot be opened adds nothing and still succeeds;
+// a read error fails, leaving the chunks already appended in the list.
+bool EncodeBase64ToList(const QString& inputPath, QByteArrayList& list, quint32 limit);
+// Moves the current chunk to the end of the list.
+void DivisionBuffer(QByteArray& current, QByteArrayList& list);
+// Decode text (whole, or in chunks taken as one text) into the file at
+// outputPath, replacing it. Four characters make a group; the characters of an
+// unfinished last group are dropped. False for empty input or when the file
+// could not be written completely.
+bool DecodeBase64(const QByteArray& text, const QString& outputPath);
+bool DecodeBase64FromList(const QByteArrayList& list, const QString& outputPath);
+bool DecodeBase64FromFile(const QString& inputPath, const QString& outputPath);
+// A character's value: 0-63 for the alphabet, 64 for "=", -1 for any other.
+int FindIndexInB64(char c);
+
+// In memory: exactly 4 x ceil(length / 3) characters.
+QByteArray base64Encode(const char* bytes, qint64 length);
+// Skips every character outside the alphabet (line breaks, blanks, "="); a
+// rest of two or three values gives one or two bytes. length -1: NUL-terminated.
+QByteArray base64Decode(const char* text, qint64 length = -1);

@@ -1,0 +1,196 @@
+#include "foundation/TKRUtils.h"
+
+#include "platform/LocalizedStrings.h"
+#include "platform/PropertyList.h"
+#include "platform/UserDefaults.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+const QString kMaker = QStringLiteral("Veldonet");
+const QString kProduct = QStringLiteral("VuzavuzodZoriv2");
+// The maker's reverse-DNS prefix of every preference file name.
+const QString kPreferencePrefix = QStringLiteral("com.veldonet");
+
+QString join(const QString& folder, const QString& name)
+{
+    return folder + QLatin1Char('/') + name;
+}
+
+QString installedRoot()
+{
+    const QString overridden = qEnvironmentVariable("VZ_INSTALLED_ROOT");
+    if (!overridden.isEmpty())
+        return QDir::cleanPath(overridden);
+    // The program lies in <prefix>/bin, both when installed and in the build tree.
+    const QString bin = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
+                                                     : QDir::currentPath();
+    return QDir::cleanPath(bin + QStringLiteral("/../share/") + kMaker + QLatin1Char('/') + kProduct);
+}
+
+QString installed(const QString& name)
+{
+    return join(TKRUtils::appRootFolderPath(), name);
+}
+
+QString user(const QString& name)
+{
+    return join(TKRUtils::appUserRootFolderPath(), name);
+}
+
+QString officeFile(const QString& key)
+{
+    const QVariantMap office = platform::UserDefaults::standard().dictionary(QStringLiteral("office"));
+    const QString name = office.value(key).toString();
+    if (name.isEmpty())
+        return {};
+    return join(TKRUtils::xmlRootFolderPath(), name);
+}
+
+// LANG of the system settings file: the first preferred language, reduced to one
+// of the languages the installed files exist for.
+QString systemSettingLanguage()
+{
+    const QStringList preferred = platform::LocalizedStrings::preferredLanguages();
+    QString lang = preferred.isEmpty() ? QString() : preferred.first().toUpper();
+    static const QStringList known = {QStringLiteral("JA"), QStringLiteral("EN"), QStringLiteral("DE"),
+                                      QStringLiteral("FR"), QStringLiteral("NL"), QStringLiteral("ES")};
+    for (const QString& k : known) {
+        if (lang.startsWith(k + QLatin1Char('-'))) {
+            lang = k;
+            break;
+        }
+    }
+    return known.contains(lang) ? lang : QStringLiteral("EN");
+}
+
+QString systemSettingFileName()
+{
+    return QStringLiteral("TKRSystem_") + systemSettingLanguage() + QStringLiteral(".tkr");
+}
+
+QString preferenceFile(const QString& folder, const char* ending)
+{
+    return join(folder, kPreferencePrefix + QLatin1String(ending));
+}
+
+// A missing file is an empty collection; an unreadable one, or one of another
+// kind, is no collection at all.
+std::optional<QVariant> readPreferenceFile(const QString& path, QMetaType::Type expected)
+{
+    if (!QFileInfo::exists(path))
+        return QVariant();
+    const auto root = platform::PropertyList::readFile(path);
+    if (!root || root->typeId() != expected)
+        return std::nullopt;
+    return root;
+}
+
+} // namespace
+
+QString TKRUtils::libraryApplicationSupportPath()
+{
+    return QDir::cleanPath(installedRoot() + QStringLiteral("/../.."));
+}
+
+QString TKRUtils::userLibraryApplicationSupportPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
+
+QString TKRUtils::appRootFolderPath() { return installedRoot(); }
+
+QString TKRUtils::appUserRootFolderPath() { return join(appUserVeldonetFolderPath(), kProduct); }
+
+QString TKRUtils::appUserVeldonetFolderPath() { return join(userLibraryApplicationSupportPath(), kMaker); }
+
+QString TKRUtils::PreferencesPath()
+{
+    return join(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation), kMaker);
+}
+
+QString TKRUtils::PreferencesOriginalPath() { return installed(QStringLiteral("Preferences")); }
+
+QString TKRUtils::boxOriginalRootFolderPath() { return installed(QStringLiteral("Template")); }
+QString TKRUtils::boxRootFolderPath() { return user(QStringLiteral("Template")); }
+QString TKRUtils::boxFavoriteFolderPath() { return join(boxRootFolderPath(), QStringLiteral("Favorite")); }
+QString TKRUtils::boxALOriginalRootFolderPath() { return installed(QStringLiteral("TemplateAL")); }
+QString TKRUtils::boxALRootFolderPath() { return user(QStringLiteral("TemplateAL")); }
+QString TKRUtils::katanukiOriginalRootFolderPath() { return installed(QStringLiteral("Mask")); }
+QString TKRUtils::katanukiRootFolderPath() { return user(QStringLiteral("Mask")); }
+QString TKRUtils::illustOriginalRootFolderPath() { return installed(QStringLiteral("Illust")); }
+QString TKRUtils::illustRootFolderPath() { return user(QStringLiteral("Illust")); }
+QString TKRUtils::boardOriginalRootFolderPath() { return installed(QStringLiteral("Board")); }
+QString TKRUtils::boardRootFolderPath() { return user(QStringLiteral("Board")); }
+QString TKRUtils::guideLineOriginalRootFolderPath() { return installed(QStringLiteral("GuideLine")); }
+QString TKRUtils::guideLineRootFolderPath() { return user(QStringLiteral("GuideLine")); }
+QString TKRUtils::guideLineFavoriteFolderPath() { return join(guideLineRootFolderPath(), QStringLiteral("Favorite")); }
+QString TKRUtils::pageTemplateOriginalRootFolderPath() { return installed(QStringLiteral("PageTpl")); }
+QString TKRUtils::pageTemplateRootFolderPath() { return user(QStringLiteral("PageTpl")); }
+QString TKRUtils::pageTemplateFavoriteFolderPath()
+{
+    return join(pageTemplateRootFolderPath(), QStringLiteral("Favorite"));
+}
+QString TKRUtils::sloppyBorderOriginalRootFolderPath() { return installed(QStringLiteral("SloppyBorders")); }
+QString TKRUtils::sloppyBorderRootFolderPath() { return user(QStringLiteral("SloppyBorders")); }
+QString TKRUtils::sloppyBorderBaseImagePath() { return join(sloppyBorderRootFolderPath(), QStringLiteral("BASE.png")); }
+QString TKRUtils::layoutSetOriginalRootFolderPath() { return installed(QStringLiteral("LayoutSet")); }
+QString TKRUtils::layoutSetRootFolderPath() { return user(QStringLiteral("LayoutSet")); }
+QString TKRUtils::layoutSetCustomRootFolderPath() { return join(layoutSetRootFolderPath(), QStringLiteral("Custom")); }
+QString TKRUtils::xmlOriginalRootFolderPath() { return installed(QStringLiteral("root")); }
+QString TKRUtils::xmlRootFolderPath() { return user(QStringLiteral("root")); }
+QString TKRUtils::productImageOriginalRootFolderPath() { return installed(QStringLiteral("ProductImage")); }
+QString TKRUtils::productImageRootFolderPath() { return user(QStringLiteral("ProductImage")); }
+
+QString TKRUtils::xmlTempFolderPath() { return user(QStringLiteral("cacheDownload")); }
+QString TKRUtils::islLibCashePath() { return user(QStringLiteral("VM")); }
+QString TKRUtils::pageCashFolderPath() { return user(QStringLiteral("TKRPageCache")); }
+
+QString TKRUtils::languageXmlFilePath() { return join(xmlRootFolderPath(), QStringLiteral("language.xml")); }
+QString TKRUtils::officeXmlFilePath() { return join(xmlRootFolderPath(), QStringLiteral("office.xml")); }
+QString TKRUtils::bookIndexXmlFilePath() { return officeFile(QStringLiteral("bookindex")); }
+QString TKRUtils::pirolexXmlFilePath() { return officeFile(QStringLiteral("pirolex")); }
+
+QString TKRUtils::systemSettingTKROriginalFilePath() { return installed(systemSettingFileName()); }
+QString TKRUtils::systemSettingTKRFilePath() { return user(systemSettingFileName()); }
+
+QString TKRUtils::userDefaultsPlistPath() { return preferenceFile(PreferencesPath(), ".VUZAVUZODZoriv2x64.plist"); }
+QString TKRUtils::imageEffectPlistPath()
+{
+    return preferenceFile(PreferencesPath(), ".DOVODIVAD_Uzodu_2.imageEffect.plist");
+}
+QString TKRUtils::imageEffectPlistOriginalPath()
+{
+    return preferenceFile(PreferencesOriginalPath(), ".DOVODIVAD_Uzodu_2.imageEffect.plist");
+}
+QString TKRUtils::paletteInfoPlistPath()
+{
+    return preferenceFile(PreferencesPath(), ".DOVODIVAD_Uzodu_2.paletteInfo.plist");
+}
+QString TKRUtils::colorInfoPlistPath() { return preferenceFile(PreferencesPath(), ".DOVODIVAD_Uzodu_2.colorInfo.plist"); }
+QString TKRUtils::favoriteBookPlistPath()
+{
+    return preferenceFile(PreferencesPath(), ".DOVODIVAD_Uzodu_2.favoriteBook.plist");
+}
+
+std::optional<QVariantMap> TKRUtils::imageEffects()
+{
+    const auto v = readPreferenceFile(imageEffectPlistPath(), QMetaType::QVariantMap);
+    return v ? std::optional<QVariantMap>(v->toMap()) : std::nullopt;
+}
+
+std::optional<QVariantList> TKRUtils::colorInfo()
+{
+    const auto v = readPreferenceFile(colorInfoPlistPath(), QMetaType::QVariantList);
+    return v ? std::optional<QVariantList>(v->toList()) : std::nullopt;
+}
+
+std::optional<QVariantMap> TKRUtils::favoriteBoooks()
+{
+    const auto v = readPreferenceFile(favoriteBookPlistPath(), QMetaType::QVariantMap);
+    return v ? std::optional<QVariantMap>(v->toMap()) : std::nullopt;
+}

@@ -1,0 +1,114 @@
+#include "foundation/TextFormat.h"
+#include "foundation/TextValues.h"
+
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+TEST(TextValues, ReadTheLongestNumberPrefix)
+{
+    const struct {
+        const char* text;
+        int i;
+        double d;
+    } cases[] = {
+        {"42", 42, 42},
+        {"  \t-17abc", -17, -17},
+        {"+8", 8, 8},
+        {"3.75e2x", 3, 375},
+        {"1e", 1, 1},
+        {"1e+", 1, 1},
+        {".5", 0, 0.5},
+        {"5.", 5, 5},
+        {".", 0, 0},
+        {"-", 0, 0},
+        {"abc", 0, 0},
+        {"", 0, 0},
+        {"- 5", 0, 0},
+        {"0x1A", 0, 0},
+        {"1,5", 1, 1},
+        {"99999999999", std::numeric_limits<int>::max(), 99999999999.0},
+        {"-99999999999", std::numeric_limits<int>::min(), -99999999999.0},
+        {"2147483647", 2147483647, 2147483647.0},
+        {"-2147483648", std::numeric_limits<int>::min(), -2147483648.0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(intValue(c.text), c.i) << c.text;
+        EXPECT_EQ(doubleValue(c.text), c.d) << c.text;
+    }
+    EXPECT_EQ(integerValue("-9223372036854775808"), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(integerValue("99999999999999999999"), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(floatValue("0.1"), 0.1f);
+    EXPECT_EQ(floatValue("7257.14306640625"), 7257.14306640625f);
+    EXPECT_TRUE(std::isinf(doubleValue("1e999")));
+    EXPECT_LT(doubleValue("-1e999"), 0);
+    EXPECT_EQ(doubleValue("1e-999"), 0.0);
+    EXPECT_TRUE(std::isinf(floatValue("1e39")));
+    EXPECT_TRUE(std::isinf(doubleValue(QString(400, QChar(u'9')))));
+}
+
+TEST(TextValues, BoolAndVariantReading)
+{
+    for (const char* yes : {"YES", "yes", "true", "T", "1", " 9", "-0002", "+7x", "y"})
+        EXPECT_TRUE(boolValue(yes)) << yes;
+    for (const char* no : {"NO", "false", "0", "", "  ", "-", "0.5", "abc"})
+        EXPECT_FALSE(boolValue(no)) << no;
+
+    EXPECT_EQ(intValue(QVariant(3.9)), 3);
+    EXPECT_EQ(intValue(QVariant(-3.9)), -3);
+    EXPECT_EQ(intValue(QVariant(qint64(1) << 40)), std::numeric_limits<int>::max());
+    EXPECT_EQ(intValue(QVariant(QString("12px"))), 12);
+    EXPECT_EQ(intValue(QVariant(true)), 1);
+    EXPECT_EQ(intValue(QVariant()), 0);
+    EXPECT_EQ(intValue(QVariant(QVariantMap{})), 0);
+    EXPECT_EQ(doubleValue(QVariant(QString(" 2.5"))), 2.5);
+    EXPECT_TRUE(boolValue(QVariant(2)));
+    EXPECT_FALSE(boolValue(QVariant(QString("NO"))));
+}
+
+TEST(TextFormat, ChecksEveryConversionAgainstItsArgument)
+{
+    using A = TextFormat::Argument;
+    const struct {
+        const char* format;
+        std::vector<A> args;
+        const char* expected; // nullptr: invalid
+    } cases[] = {
+        {"%@-%02d", {A::ofText("A"), A::ofInteger(7)}, "A-07"},
+        {"%5d|%-5d|%+d|% d", {A::ofInteger(42), A::ofInteger(42), A::ofInteger(42), A::ofInteger(42)}, "   42|42   |+42| 42"},
+        {"%05d", {A::ofInteger(-42)}, "-0042"},
+        {"%.3d", {A::ofInteger(5)}, "005"},
+        {"%x %X %#x %o", {A::ofInteger(255), A::ofInteger(255), A::ofInteger(255), A::ofInteger(8)}, "ff FF 0xff 10"},
+        {"%u", {A::ofInteger(-1)}, "4294967295"},
+        {"%lu", {A::ofInteger(-1)}, "18446744073709551615"},
+        {"%d", {A::ofInteger(4294967297LL)}, "1"},
+        {"%lld", {A::ofInteger(4294967297LL)}, "4294967297"},
+        {"%.2f|%8.3f|%-8.1f|%+.0f", {A::ofReal(1.005), A::ofReal(-3.14159), A::ofReal(2.25), A::ofReal(2.5)},
+         "1.00|  -3.142|2.2     |+2"},
+        {"%e %g %G", {A::ofReal(1500), A::ofReal(0.0001), A::ofReal(1e-10)}, "1.500000e+03 0.0001 1E-10"},
+        {"%08.2f", {A::ofReal(-1.5)}, "-0001.50"},
+        {"%5.2@|%-4@|", {A::ofText("abcdef"), A::ofText("x")}, "   ab|x   |"},
+        {"100%%", {}, "100%"},
+        {"%d", {A::ofText("7")}, nullptr},
+        {"%@", {A::ofInteger(7)}, nullptr},
+        {"%f", {A::ofInteger(7)}, nullptr},
+        {"%d %d", {A::ofInteger(1)}, nullptr},
+        {"%s", {A::ofText("x")}, nullptr},
+        {"%n", {A::ofInteger(1)}, nullptr},
+        {"%*d", {A::ofInteger(1), A::ofInteger(2)}, nullptr},
+        {"%99999d", {A::ofInteger(1)}, nullptr},
+        {"%", {A::ofInteger(1)}, nullptr},
+        {"%l", {A::ofInteger(1)}, nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto out = TextFormat::format(c.format, c.args);
+        if (c.expected) {
+            ASSERT_TRUE(out.has_value()) << c.format;
+            EXPECT_EQ(*out, c.expected) << c.format;
+        } else {
+            EXPECT_FALSE(out.has_value()) << c.format;
+        }
+    }
+    EXPECT_EQ(TextFormat::format("%.2f", {A::ofReal(1.5)}, QLatin1Char(',')), "1,50");
+}
