@@ -3,7 +3,6 @@
 #include "platform/ColorSpace.h"
 #include "platform/ImageReader.h"
 
-#include <QColorSpace>
 #include <QFile>
 
 #include <cmath>
