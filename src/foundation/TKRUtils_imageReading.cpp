@@ -3,7 +3,6 @@
 #include "platform/ColorSpace.h"
 #include "platform/ImageReader.h"
 
-#include <QFile>
 
 #include <cmath>
 #include <cstdlib>
@@ -21,12 +20,7 @@ std::optional<platform::ImageReader::Properties> readProperties(const QString& p
 
 bool isPhotoshopFile(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray head = f.read(4);
-    return platform::ImageReader::isPhotoshop(reinterpret_cast<const uchar*>(head.constData()),
-                                              std::size_t(head.size()));
+    return TKRUtils::isMatchUti(TKRUtils::getUti(path), QStringLiteral("com.adobe.photoshop-image"));
 }
 
 QImage toBitmap(const QImage& image)
@@ -89,7 +83,7 @@ bool TKRUtils::isRgbColorModel(const QString& path)
     if (p->depth != 16)
         return false;
     // 16-bit Photoshop files cannot be placed; other 16-bit files can.
-    return p->format != QLatin1String("psd");
+    return !isPhotoshopFile(path);
 }
 
 bool TKRUtils::isColorProfile(const QString&)

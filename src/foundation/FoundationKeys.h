@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// Notification names and dictionary keys of the foundation.
+
+// Posted per drawn object while pages render for a progress task; the user info
+// holds under kProgressIndicatorValue the amount by which the bar (0 to 100) grows.
+inline const QString kIncrementPINotification = QStringLiteral("IncrementPI");
+inline const QString kProgressIndicatorValue = QStringLiteral("ProgressIndicatorValue");
+
+// Reports of a photo-folder watcher (TKRQueue); posted with the watcher as sender
+// and the file's path under kWatchingPathKey when the watcher has no delegate.
+inline const QString kWatchingAddFile = QStringLiteral("WatchingAddFile");
+inline const QString kWatchingDeleteFile = QStringLiteral("WatchingDeleteFile");
+inline const QString kWatchingRenewFile = QStringLiteral("WatchingRenewFile");
+inline const QString kWatchingPathKey = QStringLiteral("path");

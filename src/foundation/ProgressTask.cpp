@@ -1,0 +1,65 @@
+#include "foundation/ProgressTask.h"
+
+#include "platform/MainThread.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+ProgressTask::~ProgressTask()
+{
+    stopWorker();
+}
+
+void ProgressTask::stopWorker()
+{
+    if (_worker.isRunning() && _threadStateFlag.load() != kThreadEnded)
+        _threadStateFlag.store(kThreadStop);
+    _worker.join();
+}
+
+void ProgressTask::requestIncrementPI(double amount)
+{
+    request(&ProgressTask::incrementPI, amount);
+}
+
+void ProgressTask::requestSetValuePI(double value)
+{
+    request(&ProgressTask::setValuePI, value);
+}
+
+void ProgressTask::request(void (ProgressTask::*change)(double), double number)
+{
+    if (!acceptsProgress())
+        return;
+    // Checked again on the main thread: the cancel question may have opened
+    // between the check above and the moment the main thread takes the request.
+    platform::runOnMainThread([this, change, number] {
+        if (acceptsProgress())
+            (this->*change)(number);
+    }, true);
+}
+
+void ProgressTask::incrementPI(double amount)
+{
+    m_value = std::clamp(m_value + amount, 0.0, piMaxValue());
+}
+
+void ProgressTask::setValuePI(double value)
+{
+    m_value = std::clamp(value, 0.0, piMaxValue());
+}
+
+qint32 ProgressTask::waitWhilePaused(const std::atomic<qint32>* state)
+{
+    if (!state)
+        return kThreadRun;
+    qint32 value = state->load();
+    // Short looks keep a resumed job from idling; the flag's writer needs no way
+    // to wake us.
+    while (value == kThreadPause) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        value = state->load();
+    }
+    return value;
+}

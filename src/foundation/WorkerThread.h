@@ -1,0 +1,31 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+
+// One worker thread that never outlives its owner: joining happens at the latest
+// when the WorkerThread is destroyed. A worker may hand steps to the main thread
+// and wait for them (platform::runOnMainThread with wait); join() on the main thread
+// therefore keeps serving those hand-offs (every event but user input) until the
+// worker has returned, so that waiting for a worker can never deadlock.
+class WorkerThread {
+public:
+    WorkerThread() = default;
+    WorkerThread(const WorkerThread&) = delete;
+    WorkerThread& operator=(const WorkerThread&) = delete;
+    ~WorkerThread();
+
+    // Starts body on a new thread; false (and nothing started) while a previous
+    // body still runs. A finished previous thread is joined first.
+    bool start(std::function<void()> body);
+    // Started and its body has not yet returned.
+    bool isRunning() const;
+    // Waits until the body has returned and the thread is gone.
+    void join();
+
+private:
+    std::thread m_thread;
+    std::shared_ptr<std::atomic<bool>> m_finished;
+};

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "foundation/ProgressTask.h"
+#include "platform/NotificationCenter.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <any>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+// The base of every long job: a modal progress window on the main thread (guidance
+// text, progress bar, OK, Cancel and a third button) while one worker thread does
+// the job. A task class replaces startThread, runThread and endThread (and as a
+// rule setControllTitlrString) and keeps the rest.
+//
+// Owner's calling order: create, configure, loadWindow() (or let exec() show and so
+// load it), exec(), read getOutput(), destroy. exec() answers 0 after OK and 1
+// after a confirmed cancel. Destroying the task stops and joins a worker that is
+// still running.
+class PIController : public QDialog, public ProgressTask {
+public:
+    // The job: takes the input parameter, answers the result.
+    using Method = std::function<std::any(const std::any& inputParam)>;
+
+    explicit PIController(QWidget* parent = nullptr);
+    ~PIController() override;
+
+    // Loads the window on first use: prepares the controls and texts
+    // (awakeFromNib), then starts the job (windowDidLoad). Showing the window
+    // loads it too.
+    void loadWindow();
+    bool isWindowLoaded() const { return m_windowLoaded; }
+
+    // The task keeps the target alive for the job; method does the work on it.
+    void setObj(std::shared_ptr<void> obj, Method method, std::any inputParam);
+    const std::any& getOutput() const { return _output; }
+
+    void incrementPI(double amount) override;
+    void setValuePI(double value) override;
+
+    // Actions of the three buttons.
+    virtual void onOKButton();
+    virtual void onCancelButton();
+    virtual void onOtherButton();
+    // The alert the output tasks show when writing a JPEG failed.
+    virtual void showErrorAlert();
+
+protected:
+    virtual void awakeFromNib();
+    virtual void windowDidLoad();
+    virtual void setControllTitlrString();
+    virtual void setControllStateEndString();
+    virtual void startThread();
+    // Worker thread: the job, then performEndThread().
+    virtual void runThread(std::any inputParam);
+    // Main thread, after the worker stored its result.
+    virtual void endThread();
+
+    // Worker: has endThread performed on the main thread and waits for it; the
+    // last step of every job.
+    void performEndThread();
+    // For tasks whose job renders pages: hands every "IncrementPI" posted while the
+    // guard lives to requestIncrementPI.
+    platform::ObserverGuard observeIncrementPI();
+    // The text to show for a task text; an unset one becomes "No String..." for good.
+    static const QString& shownText(QString& text);
+
+    void showEvent(QShowEvent* event) override;
+    // Escape asks the cancel question while Cancel is enabled, and does nothing else.
+    void reject() override;
+
+    QPushButton* _okButton = nullptr;
+    QPushButton* _cancelButton = nullptr;
+    QPushButton* _otherButton = nullptr;
+    QProgressBar* _createStatePI = nullptr;
+    QLabel* _guidanceLabel = nullptr;
+    QLabel* _imageIcon = nullptr;
+    std::shared_ptr<void> _obj;
+    Method _method;
+    std::any _inputParam;
+    std::any _output;
+    QString _stateString;
+    QString _stateEndString;
+    QString _windowTitleString;
+    QString _okButtonTitleString;
+    QString _cancelButtonTitleString;
+    QString _otherButtonTitleString;
+
+private:
+    void showBarValue();
+    // Main thread: what endThread leaves behind, without touching the window.
+    void clearRunState();
+
+    bool m_windowLoaded = false;
+    bool m_closing = false;
+};

@@ -1,0 +1,117 @@
+#include "foundation/ProgressTask.h"
+#include "foundation/WorkerThread.h"
+#include "platform/MainThread.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// A task without a window: the worker side with the flags the window would set.
+class BareTask : public ProgressTask {
+public:
+    ~BareTask() override { stopWorker(); }
+    using ProgressTask::isWorkerRunning;
+    using ProgressTask::setThreadStateFlag;
+    using ProgressTask::startWorker;
+    using ProgressTask::stopWorker;
+    void setRunning(bool run) { _runThreadFlag = run; }
+    void setQuestionOpen(bool open) { _stopPIFlag = open; }
+};
+
+} // namespace
+
+TEST(WorkerThread, JoinOnTheMainThreadServesTheWorkersHandOffs)
+{
+    std::atomic<int> served{0};
+    {
+        WorkerThread worker;
+        ASSERT_TRUE(worker.start([&] {
+            for (int i = 0; i < 20; ++i)
+                platform::runOnMainThread([&] { ++served; }, true);
+        }));
+        EXPECT_FALSE(worker.start([] {})) << "one worker at a time";
+        worker.join();   // would deadlock if it blocked the main thread
+        EXPECT_EQ(served.load(), 20);
+        EXPECT_FALSE(worker.isRunning());
+        EXPECT_TRUE(worker.start([] {})) << "a finished worker makes room for the next";
+    }
+    // Destroying a WorkerThread whose worker waits for the main thread returns too.
+    std::atomic<bool> ended{false};
+    {
+        WorkerThread worker;
+        worker.start([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            platform::runOnMainThread([] {}, true);
+            ended = true;
+        });
+    }
+    EXPECT_TRUE(ended.load());
+}
+
+TEST(ProgressTask, ProgressOnlyWhileRunningAndNoQuestionIsOpen)
+{
+    BareTask task;
+    struct Case {
+        bool running;
+        bool questionOpen;
+        double expected;
+    };
+    for (const Case c : {Case{false, false, 0}, Case{true, true, 0}, Case{true, false, 7.5}}) {
+        task.setValuePI(0);
+        task.setRunning(c.running);
+        task.setQuestionOpen(c.questionOpen);
+        task.startWorker([&] {
+            task.requestIncrementPI(5);
+            task.requestIncrementPI(2.5);
+        });
+        task.stopWorker();
+        EXPECT_DOUBLE_EQ(task.valuePI(), c.expected) << c.running << c.questionOpen;
+    }
+    // Set-value requests obey the same rule; the bar stays within 0 to 100.
+    task.setRunning(true);
+    task.setQuestionOpen(false);
+    task.startWorker([&] { task.requestSetValuePI(140); });
+    task.stopWorker();
+    EXPECT_DOUBLE_EQ(task.valuePI(), ProgressTask::piMaxValue());
+}
+
+TEST(ProgressTask, WorkerPausesAtOneAndStopsAtTwo)
+{
+    BareTask task;
+    task.setThreadStateFlag(ProgressTask::kThreadPause);
+    std::atomic<qint32> seen{-100};
+    task.startWorker([&] { seen = task.waitWhilePaused(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_EQ(seen.load(), -100) << "still paused";
+    task.setThreadStateFlag(ProgressTask::kThreadRun);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return seen.load() == ProgressTask::kThreadRun; }));
+
+    // Code handed only the flag's address honours it the same way.
+    task.setThreadStateFlag(ProgressTask::kThreadPause);
+    seen = -100;
+    const std::atomic<qint32>* flag = task.threadStateFlagAddress();
+    task.startWorker([&] { seen = ProgressTask::waitWhilePaused(flag); });
+    task.setThreadStateFlag(ProgressTask::kThreadStop);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return seen.load() == ProgressTask::kThreadStop; }));
+    EXPECT_EQ(ProgressTask::waitWhilePaused(nullptr), ProgressTask::kThreadRun);
+}
+
+TEST(ProgressTask, DestroyingATaskStopsAndJoinsItsWorker)
+{
+    std::atomic<bool> stopped{false};
+    {
+        BareTask task;
+        task.startWorker([&] {
+            while (task.waitWhilePaused() != ProgressTask::kThreadStop)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            stopped = true;
+        });
+        ASSERT_TRUE(task.isWorkerRunning());
+    }
+    EXPECT_TRUE(stopped.load());
+}

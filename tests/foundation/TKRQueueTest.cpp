@@ -1,0 +1,358 @@
+#include "foundation/FoundationKeys.h"
+#include "foundation/TKRQueue.h"
+#include "foundation/TKRUtils.h"
+#include "platform/MainThread.h"
+#include "platform/NotificationCenter.h"
+
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+struct Report {
+    QString name;
+    QString path;
+    bool onMainThread;
+};
+
+class Recorder : public TKRQueueDelegate {
+public:
+    void watcher(TKRQueue* kq, const QString& name, const QString& path) override
+    {
+        reports.push_back({name, path, platform::isMainThread()});
+        if (onReport) {
+            // The call may replace or clear onReport.
+            const auto call = onReport;
+            call(kq);
+        }
+    }
+    // The names reported for one path, oldest first.
+    QStringList namesFor(const QString& path) const
+    {
+        QStringList names;
+        for (const Report& r : reports)
+            if (r.path == path)
+                names << r.name;
+        return names;
+    }
+    bool has(const QString& name, const QString& path) const { return namesFor(path).contains(name); }
+
+    std::vector<Report> reports;
+    std::function<void(TKRQueue*)> onReport;
+};
+
+void writeFile(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    f.write(data);
+}
+
+// Gives the file a modification time seconds away from now, so that a change is
+// never hidden by the clock's resolution.
+void setModified(const QString& path, int secondsFromNow)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(secondsFromNow),
+                              QFileDevice::FileModificationTime));
+}
+
+class TKRQueueTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        root = QDir(m_dir.path()).canonicalPath();
+        queue = std::make_unique<TKRQueue>();
+        queue->setDelegate(&recorder);
+    }
+
+    QString folder(const QString& name)
+    {
+        const QString path = root + QLatin1Char('/') + name;
+        QDir().mkpath(path);
+        return path;
+    }
+
+    // Waits until every report caused before now has arrived: a fresh file is
+    // watched while missing, created, and its "added" report awaited. That report
+    // may share its round with earlier changes and come before their renewals, so a
+    // second file follows once the first round is over.
+    void settle(const QString& inFolder)
+    {
+        for (int round = 0; round < 2; ++round) {
+            const QString sentinel = inFolder + QStringLiteral("/sentinel-%1").arg(++m_sentinels);
+            queue->addPathToQueue(sentinel);
+            writeFile(sentinel, "s");
+            ASSERT_TRUE(testsupport::waitUntil([&] { return recorder.has(kWatchingAddFile, sentinel); }));
+        }
+    }
+
+    QTemporaryDir m_dir{testsupport::sandboxDir() + QStringLiteral("/watch-XXXXXX")};
+    QString root;
+    Recorder recorder;
+    std::unique_ptr<TKRQueue> queue;
+    int m_sentinels = 0;
+};
+
+} // namespace
+
+TEST_F(TKRQueueTest, ReportsChangedReplacedDeletedAndRestoredFilesOnTheMainThread)
+{
+    const QString photos = folder("photos");
+    const QString photo = photos + "/a.jpg";
+    const QString other = photos + "/b.jpg";
+    writeFile(photo, "one");
+    writeFile(other, "other");
+    setModified(photo, -100);
+    queue->addPathToQueue(photo);
+    queue->addPathToQueue(other);
+
+    // Written in place.
+    writeFile(photo, "two");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return recorder.has(kWatchingRenewFile, photo); }));
+    settle(photos);
+    EXPECT_EQ(recorder.namesFor(photo), QStringList{kWatchingRenewFile});
+
+    // Replaced by a newer copy of the same name, written beside and renamed over.
+    recorder.reports.clear();
+    writeFile(photos + "/a.jpg.part", "three");
+    setModified(photos + "/a.jpg.part", 100);
+    std::filesystem::rename(QFile::encodeName(photos + "/a.jpg.part").toStdString(),
+                            QFile::encodeName(photo).toStdString());
+    settle(photos);
+    EXPECT_EQ(recorder.namesFor(photo), QStringList{kWatchingRenewFile});
+
+    // Deleted: reported, and reported again at every later change while missing.
+    recorder.reports.clear();
+    ASSERT_TRUE(QFile::remove(photo));
+    settle(photos);
+    EXPECT_EQ(recorder.namesFor(photo).value(0), kWatchingDeleteFile);
+    const qsizetype afterDelete = recorder.namesFor(photo).size();
+    settle(photos);
+    EXPECT_GT(recorder.namesFor(photo).size(), afterDelete);
+    EXPECT_FALSE(recorder.namesFor(photo).contains(kWatchingAddFile));
+
+    // Restored: added once, and no longer reported as deleted (a round still on
+    // its way may report it deleted once more before).
+    recorder.reports.clear();
+    writeFile(photo, "back");
+    settle(photos);
+    const QStringList names = recorder.namesFor(photo);
+    ASSERT_EQ(names.count(kWatchingAddFile), 1);
+    EXPECT_EQ(names.last(), kWatchingAddFile);
+
+    // The untouched file was never reported, and every report came on the main thread.
+    EXPECT_TRUE(recorder.namesFor(other).isEmpty());
+    for (const Report& r : recorder.reports)
+        EXPECT_TRUE(r.onMainThread) << r.name.toStdString();
+}
+
+TEST_F(TKRQueueTest, ReportsDeletionsBeforeAdditionsBeforeRenewals)
+{
+    const QString photos = folder("photos");
+    const QString gone = photos + "/gone.jpg";
+    const QString arriving = photos + "/arriving.jpg";
+    const QString changed = photos + "/changed.jpg";
+    writeFile(gone, "g");
+    writeFile(changed, "c");
+    setModified(changed, -100);
+    queue->addPathToQueue(gone);
+    queue->addPathToQueue(arriving);   // missing when asked for
+    queue->addPathToQueue(changed);
+    // One change of the folder while watching is held up by a report in delivery,
+    // so the three differences are found in one comparison.
+    recorder.onReport = [&](TKRQueue*) {
+        recorder.onReport = nullptr;
+        QFile::remove(gone);
+        writeFile(arriving, "a");
+        setModified(changed, 100);
+    };
+    writeFile(photos + "/trigger", "t");
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return recorder.has(kWatchingRenewFile, changed) && recorder.has(kWatchingAddFile, arriving);
+    }));
+    settle(photos);
+    // Within the round that found all three: deletions, additions, renewals.
+    const auto& r = recorder.reports;
+    const auto added = std::find_if(r.begin(), r.end(), [&](const Report& x) {
+        return x.name == kWatchingAddFile && x.path == arriving;
+    });
+    ASSERT_TRUE(added != r.begin() && added + 1 != r.end());
+    EXPECT_EQ((added - 1)->path, gone);
+    EXPECT_EQ((added - 1)->name, kWatchingDeleteFile);
+    EXPECT_EQ((added + 1)->path, changed);
+    EXPECT_EQ((added + 1)->name, kWatchingRenewFile);
+}
+
+TEST_F(TKRQueueTest, AttributeChangesAloneReportNothing)
+{
+    const QString photos = folder("photos");
+    const QString photo = photos + "/a.jpg";
+    writeFile(photo, "x");
+    queue->addPathToQueue(photo);
+    ASSERT_TRUE(QFile::setPermissions(photo, QFileDevice::ReadOwner));
+    ASSERT_TRUE(QFile::setPermissions(photos, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                  | QFileDevice::ExeOwner | QFileDevice::ReadGroup));
+    settle(photos);
+    EXPECT_TRUE(recorder.namesFor(photo).isEmpty());
+}
+
+TEST_F(TKRQueueTest, FilesOfMissingOrUnwatchedFoldersTakePartInEveryComparison)
+{
+    const QString photos = folder("photos");
+    const QString later = root + "/later/p.jpg";   // neither folder nor file exists yet
+    queue->addPathToQueue(photos + "/a.jpg");
+    queue->addPathToQueue(later);
+    EXPECT_EQ(queue->watchedFolders(), QStringList{photos});
+
+    QDir().mkpath(root + "/later");
+    writeFile(later, "p");
+    settle(photos);   // a change in the one watched folder finds it
+    EXPECT_EQ(recorder.namesFor(later).value(recorder.namesFor(later).size() - 1), kWatchingAddFile);
+}
+
+TEST_F(TKRQueueTest, CountsRequestsAndReleasesFoldersByTheirExactPath)
+{
+    const QString b = folder("b");
+    const QString bc = folder("bc");
+    const QString inB = b + "/x.jpg";
+    const QString inBc = bc + "/y.jpg";
+    writeFile(inB, "x");
+    writeFile(inBc, "y");
+    queue->addPathToQueue(inB);
+    queue->addPathToQueue(inB);
+    queue->addPathToQueue(inBc);
+    EXPECT_EQ(queue->watchedFolders(), (QStringList{b, bc}));
+    EXPECT_EQ(queue->requestCount(inB), 2);
+
+    queue->removePathFromQueue(inB);
+    EXPECT_EQ(queue->requestCount(inB), 1);
+    EXPECT_EQ(queue->watchedFolders(), (QStringList{b, bc}));
+
+    // "/…/bc/y.jpg" begins with "/…/b" but does not lie in it.
+    queue->removePathFromQueue(inB);
+    EXPECT_EQ(queue->requestCount(inB), 0);
+    EXPECT_EQ(queue->watchedFolders(), QStringList{bc});
+
+    // Released: changing it reports nothing.
+    writeFile(inB, "changed");
+    settle(bc);
+    EXPECT_TRUE(recorder.namesFor(inB).isEmpty());
+
+    // Two files in one folder: the folder stays until the last one goes.
+    const QString second = bc + "/z.jpg";
+    queue->addPathToQueue(second);
+    queue->removePathFromQueue(inBc);
+    EXPECT_EQ(queue->watchedFolders(), QStringList{bc});
+    queue->removeAllPathsFromQueue();
+    EXPECT_TRUE(queue->watchedFolders().isEmpty());
+    EXPECT_EQ(queue->requestCount(second), 0);
+}
+
+TEST_F(TKRQueueTest, AFolderDeletedAndMadeAgainIsWatchedAgain)
+{
+    QString photos = folder("photos");
+    const QString first = photos + "/a.jpg";
+    writeFile(first, "a");
+    queue->addPathToQueue(first);
+    ASSERT_TRUE(QDir(photos).removeRecursively());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return recorder.has(kWatchingDeleteFile, first); }));
+
+    photos = folder("photos");
+    const QString second = photos + "/b.jpg";
+    queue->addPathToQueue(second);
+    writeFile(second, "b");
+    EXPECT_TRUE(testsupport::waitUntil([&] { return recorder.has(kWatchingAddFile, second); }, 2000));
+}
+
+TEST_F(TKRQueueTest, WithoutADelegateOrWhenToldToReportsArePosted)
+{
+    const QString photos = folder("photos");
+    const QString photo = photos + "/a.jpg";
+    QList<platform::Notification> posted;
+    platform::ObserverGuard guard(platform::NotificationCenter::defaultCenter(),
+        platform::NotificationCenter::defaultCenter().addObserver(
+            kWatchingAddFile, queue.get(), [&](const platform::Notification& n) { posted << n; }));
+
+    queue->setDelegate(nullptr);
+    queue->addPathToQueue(photo);
+    writeFile(photo, "a");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !posted.isEmpty(); }));
+    EXPECT_EQ(posted.first().name, kWatchingAddFile);
+    EXPECT_EQ(posted.first().userInfo.value(kWatchingPathKey).toString(), photo);
+
+    // With a delegate only the delegate hears, unless told to always notify.
+    posted.clear();
+    queue->setDelegate(&recorder);
+    queue->setAlwaysNotify(true);
+    const QString second = photos + "/b.jpg";
+    queue->addPathToQueue(second);
+    writeFile(second, "b");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !posted.isEmpty(); }));
+    EXPECT_TRUE(recorder.has(kWatchingAddFile, second));
+    EXPECT_EQ(posted.first().userInfo.value(kWatchingPathKey).toString(), second);
+}
+
+TEST_F(TKRQueueTest, ADelegateMayDestroyItsWatcherWhileBeingTold)
+{
+    const QString photos = folder("photos");
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+        queue->addPathToQueue(photos + "/" + name);
+    recorder.onReport = [&](TKRQueue* kq) {
+        EXPECT_EQ(kq, queue.get());
+        queue.reset();   // joins the watcher thread, which is waiting for this call
+    };
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+        writeFile(photos + "/" + name, "x");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !queue; }));
+    // Reports still on their way when the watcher went are dropped.
+    const std::size_t seen = recorder.reports.size();
+    testsupport::waitUntil([] { return false; }, 200);
+    EXPECT_EQ(recorder.reports.size(), seen);
+    EXPECT_EQ(seen, 1u);
+}
+
+TEST(TKRUtilsWatching, ModificationDatesOfFilesAndFolderEntries)
+{
+    QTemporaryDir dir(testsupport::sandboxDir() + QStringLiteral("/dates-XXXXXX"));
+    const QString root = dir.path();
+    writeFile(root + "/plain.jpg", "p");
+    writeFile(root + "/.hidden", "h");
+    QDir().mkdir(root + "/sub");
+    writeFile(root + "/target.jpg", "t");
+    setModified(root + "/target.jpg", -3600);
+    ASSERT_TRUE(QFile::link(root + "/target.jpg", root + "/link.jpg"));
+    ASSERT_TRUE(QFile::link(root + "/nowhere.jpg", root + "/dangling.jpg"));
+
+    EXPECT_FALSE(TKRUtils::fileModificationDate(root + "/nowhere.jpg"));
+    EXPECT_FALSE(TKRUtils::fileModificationDate(root + "/dangling.jpg"));
+    EXPECT_FALSE(TKRUtils::fileModificationDate(QString()));
+    const auto target = TKRUtils::fileModificationDate(root + "/target.jpg");
+    ASSERT_TRUE(target);
+    EXPECT_EQ(TKRUtils::fileModificationDate(root + "/link.jpg"), target) << "the link is followed";
+
+    EXPECT_FALSE(TKRUtils::fileModificationDatesFromFolderPath(root + "/nowhere"));
+    EXPECT_FALSE(TKRUtils::fileModificationDatesFromFolderPath(root + "/plain.jpg"));
+    const auto dates = TKRUtils::fileModificationDatesFromFolderPath(root);
+    ASSERT_TRUE(dates);
+    EXPECT_EQ(dates->keys(), (QStringList{".hidden", "link.jpg", "plain.jpg", "sub", "target.jpg"}));
+    EXPECT_EQ(dates->value("link.jpg"), *target);
+    EXPECT_TRUE(TKRUtils::fileModificationDatesFromFolderPath(root + "/sub")->isEmpty());
+}
