@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 namespace platform {
 
@@ -312,6 +313,13 @@ std::optional<ImageReader::Decoded> decodeWithQt(const uchar* d, std::size_t n, 
     QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(d), qsizetype(n));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
+    // Qt's default ceiling (256 MB) would refuse a 48-megapixel 16-bit TIFF;
+    // our own pixel cap is checked below before anything is decoded.
+    static std::once_flag allocationLimit;
+    std::call_once(allocationLimit, [] {
+        if (QImageReader::allocationLimit() < 1024)
+            QImageReader::setAllocationLimit(1024);
+    });
     QImageReader reader(&buffer);
     reader.setAutoTransform(false); // orientation comes from our own EXIF reading
     if (!reader.canRead())
