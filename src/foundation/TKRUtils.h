@@ -228,6 +228,8 @@ public:
     static QImage newYReverseCGImage(const QImage& image);
     static QImage newResizeCGImage(const QImage& image, double dstWidth, double dstHeight);
     // The image takes the buffer over (no copy) and frees it when it goes.
+    // Images carry no colour space of their own: callers keep the space that
+    // their pixels are in beside the image.
     static QImage newCGImageFromBitmap(PixelBuffer bitmap,
                                        const platform::ColorSpaceRef& colorSpace,
                                        int bitmapInfo, int colorComponents, int toWidth, int toHeight);
