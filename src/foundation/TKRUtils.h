@@ -5,7 +5,10 @@
 #include "foundation/RGBColor.h"
 #include "platform/Color.h"
 
+#include <QColor>
 #include <QDateTime>
+#include <QImage>
+#include <QJsonValue>
 #include <QList>
 #include <QMap>
 #include <QPointF>
@@ -13,12 +16,16 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
+
+class QPainter;
 
 // The foundation's helper operations: a class of static functions, never
 // instantiated. The declarations are grouped by concern; each concern's
@@ -184,12 +191,120 @@ public:
 
 
     // ---- Image reading and previews ----------------------------------------
+    // Images in memory are upright (top row first) QImages, 8 bits per
+    // component RGBA with premultiplied alpha; nothing is stored upside down.
+
+    // A pixel buffer from the C allocator, freed with free().
+    struct FreeDeleter {
+        void operator()(void* p) const noexcept;
+    };
+    using PixelBuffer = std::unique_ptr<uchar[], FreeDeleter>;
+    // Alpha layouts of a pixel buffer; "First" layouts hold the alpha (or
+    // padding) byte before red, green, blue in memory.
+    enum BitmapInfo {
+        kImageAlphaNone = 0,
+        kImageAlphaPremultipliedLast = 1,
+        kImageAlphaPremultipliedFirst = 2,
+        kImageAlphaLast = 3,
+        kImageAlphaFirst = 4,
+        kImageAlphaNoneSkipLast = 5,
+        kImageAlphaNoneSkipFirst = 6,
+        kImageAlphaOnly = 7,
+    };
+
+    static QSizeF getImageSize(const QString& path, int* orientation);
+    static QString copyGetImageColorModel(const QString& path);
+    static int getImageDepth(const QString& path);
+    static bool isRgbColorModel(const QString& path);
+    static bool isColorProfile(const QString& path);
+    // maxSize 0: the whole image. colorSpace none: sRGB stands in for the
+    // generic RGB space.
+    static QImage newPreviewImage(const QString& path, bool thumbnail, bool orientation, int maxSize,
+                                  const platform::ColorSpaceRef& colorSpace,
+                                  QSize* getRealSize, int* getOrientation);
+    static QImage newPreviewImageFromURL(const QUrl& url, bool thumbnail, bool orientation, int maxSize,
+                                         const platform::ColorSpaceRef& colorSpace,
+                                         QSize* getRealSize, int* getOrientation);
+    static QImage newYReverseCGImage(const QImage& image);
+    static QImage newResizeCGImage(const QImage& image, double dstWidth, double dstHeight);
+    // The image takes the buffer over (no copy) and frees it when it goes.
+    // Images carry no colour space of their own: callers keep the space that
+    // their pixels are in beside the image.
+    static QImage newCGImageFromBitmap(PixelBuffer bitmap,
+                                       const platform::ColorSpaceRef& colorSpace,
+                                       int bitmapInfo, int colorComponents, int toWidth, int toHeight);
 
 
     // ---- Drawing and image processing --------------------------------------
+    // Drawing operations draw with the caller's painter, in its coordinates
+    // (top-left origin, y down).
+
+    static PixelBuffer filterFeatheringAlpha(const uchar* bitmap, int width, int height, int param);
+    static void linearGradientFill(QPainter& painter, const QPointF& from, const QPointF& to,
+                                   const platform::Color& startColor, const platform::Color& endColor);
+    static void drawDiagonalStroke(QPainter& painter, const QRectF& rect, double space, double width,
+                                   const platform::Color& color, bool direction);
+    static QMap<QString, QImage> createColorLabelBgImages(const QSizeF& size);
+    static QImage createDesColorLabelBgImage(const QSizeF& size, int color);
+    static QImage createColorLabelBgImage(const QSizeF& size, const QColor& labelBgColor,
+                                          const QMap<QString, QString>& imagePaths);
+    // The string operation: text drawn glyph by glyph, outlined. attributes:
+    // "NSFont" (QFont) and "NSColor" (the fill: platform::Color or QColor),
+    // both optional. point is the top-left corner of the text's line.
+    static void drawAtPoint(QPainter& painter, const QString& text, const QPointF& point,
+                            const QVariantMap& attributes, const platform::Color& borderColor, double borderWidth);
 
 
     // ---- File operations and file types ------------------------------------
+    static bool makeDirectoryFromFilePath(const QString& filePath);
+    // true when the path exists (even as a file); creates every missing folder.
+    static bool makeDirectory(const QString& path);
+    // Removes a folder tree; false for anything but an existing folder.
+    static bool deleteDirectory(const QString& path);
+    static bool renameFrom(const QString& from, const QString& to);
+    // true when the disk that would hold destinationPath has more free bytes
+    // than the file at filePath is long.
+    static bool checkDirectoryFreeSizeOfFileData(const QString& destinationPath, const QString& filePath);
+    // A fresh name in the private temporary folder; an empty extension adds no dot.
+    static QString tempFilePath(const QString& extension = {});
+    // A fresh name in the user root's "cache" folder; an empty extension adds no dot.
+    static QString cacheFilePath(const QString& extension = {});
+    // 36 characters: upper-case hexadecimal digits and four hyphens.
+    static QString stringWithUUID();
+    // Whether a name the user typed may name a file or folder.
+    static bool checkInputString(const QString& name);
+    static bool checkFolderAndFilePath(const QString& path);
+
+    // File types are MIME type names, except the application's own documents,
+    // which carry the identifiers below.
+    static const QString kProjectFileType;          // "com.veldonet.tkr2project"
+    static const QString kPageFileType;             // "com.veldonet.tkr2page"
+    static const QString kTemplateProjectFileType;  // "com.veldonet.tkr2templateproject"
+    // The type of the file by name and content, after resolving a link; empty for no path.
+    static QString getUti(const QString& path);
+    // The type of the picture the file holds; empty when no image decoder reads it.
+    static QString getUtiForImage(const QString& path);
+    static bool isMatchUti(const QString& type, const QString& wantedType);
+    static bool isMatchUti(const QString& type, const QStringList& types);
+    static bool isTKR2ProjectFileWithUti(const QString& path);
+    static bool isTKR2PageFileWithUti(const QString& path);
+    static bool isTKR2TemplateProjectFileWithUti(const QString& path);
+    static bool isPdfFileWithUti(const QString& path);
+    static bool isImageFileWithUti(const QString& path);
+    static bool isJpegFileWithUti(const QString& path);
+    static bool isTiffFileWithUti(const QString& path);
+    // Save modes: 1 one file, 2 page-split, 3 linked images, 4 packaged.
+    static QString getProjectXtension(int saveMode);   // null for an unknown mode
+    static QString getPageXtension(int saveMode);
+    static QString deleteTKRFileExtension(const QString& path);
+
+    // Definition files: id -> {"file_path": path, "file_version": version}.
+    static QVariantMap getAllXmFileVersions();
+    static QVariantMap getXmlFileVersionForDirectory(const QString& folder);
+    static bool getXmlFileVersion(const QString& path, QString* fileId, QString* fileVersion);
+    // Any JSON value, top-level fragments included; nullopt when the file is
+    // missing, unreadable, not UTF-8 or not JSON.
+    static std::optional<QJsonValue> readJsonFile(const QString& path);
 
 
     // ---- Text, sorting and comparison --------------------------------------
@@ -249,6 +364,30 @@ public:
 
 
     // ---- Application and system services -----------------------------------
+    // The desktop entry of the file's default application; empty when it has none.
+    static QString getDefaultApplicationPath(const QString& filePath);
+    // Nothing here takes focus away from the application, so the flag changes nothing.
+    static bool openFileWithDefaultApplication(const QString& filePath, bool andDeactivate);
+    // Shows the file manager's properties window of every existing path; true
+    // when that worked or nothing exists.
+    static bool openInformationWindow(const QStringList& paths);
+    // Runs the program directly (no shell) and answers its standard output split
+    // at every newline; empty when it cannot be started.
+    static QStringList CommandResultsWithCmdPath(const QString& cmdPath, const QStringList& args);
+    static int getOSBitNum();
+    static void showAlertMessage(const QString& text);
+    // The VERSION_ID of the running system's /etc/os-release.
+    static QString getOSProductVersion();
+    static QString getSystemVersionString();
+    static QString getOSVersionMajor();
+    static QString getOSVersionMinor();
+    static bool isOSXSince1012();
+    // true when version is not newer than the running system.
+    static bool isOSVersionOrderedAscending(const QString& version);
+    static double screenScale();
+    // 0 with all four values set, or 1000 when the display reports no physical size.
+    static int getDisplayDpi(int* horzPixel, int* vertPixel, double* horz, double* vert);
+    static qint64 currentUsingMemory();
 
 
     // ---- Digests, base64, compression ----------------------------------------

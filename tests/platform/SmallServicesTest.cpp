@@ -4,7 +4,10 @@
 
 #include "ScriptedUiServices.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <gtest/gtest.h>
 
 TEST(LocalizedStrings, FallsBackToEnglishThenToTheKey)
@@ -44,4 +47,18 @@ TEST(ScriptedUi, AnswersFromItsQueueInOrder)
     EXPECT_EQ(ui->savePanel({}), "/tmp/out.vdproj");
     EXPECT_TRUE(scriptedUi().allAnswersUsed());
     EXPECT_EQ(scriptedUi().alerts().first().title, "Save?");
+}
+
+TEST(LocalizedStrings, EveryShippedTableIsAJsonObject)
+{
+    const QStringList tables = QDir(":/strings").entryList({"*.json"}, QDir::Files);
+    ASSERT_TRUE(tables.contains("en.json"));
+    for (const QString& name : tables) {
+        QFile f(":/strings/" + name);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &error);
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << name.toStdString() << ": " << error.errorString().toStdString();
+        EXPECT_TRUE(doc.isObject()) << name.toStdString();
+    }
 }

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+// File-system operations beside TKRUtils': recursive permission changes, forced
+// removal of a tree, and resolving aliases, which on this system are symbolic links.
+class TKRFileManager {
+public:
+    TKRFileManager() = delete;
+
+    // Gives the folder and every folder below it dirMode and every plain file below
+    // it fileMode (POSIX permission bits). Tries every entry; true when all steps
+    // succeeded, false at once when path is no folder. Links are left alone, so
+    // the change never reaches outside the tree.
+    static bool changeDirAttributesByRecursive(unsigned dirMode, unsigned fileMode, const QString& path);
+    // Removes a file, link or folder tree. With byComplusion the tree is first made
+    // writable throughout, so read-only files and folders go too.
+    static bool removeItemAtPath(const QString& path, bool byComplusion, QString* error = nullptr);
+
+    // The target of an alias (the end of a chain of symbolic links); empty when the
+    // path is no link or its target does not exist.
+    static QString pathResolved(const QString& path);
+    static bool isAliasPath(const QString& path);
+    // The alias target, or the path itself when it is no alias.
+    static QString resolveAliasPath(const QString& path);
+};

@@ -1,0 +1,16 @@
+#include "foundation/ui/WindowMetrics.h"
+
+#include <QMargins>
+#include <QWidget>
+#include <QWindow>
+
+int WindowMetrics::titleBarHeight(const QWidget* window)
+{
+    if (!window)
+        return 0;
+    const QWindow* handle = window->window()->windowHandle();
+    if (!handle)
+        return 0;
+    const QMargins frame = handle->frameMargins();
+    return frame.top() + frame.bottom();
+}
