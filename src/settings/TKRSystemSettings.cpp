@@ -9,7 +9,6 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QSizeF>
 
 #include <limits>
@@ -334,16 +333,14 @@ void TKRSystemSettings::checkBoxSelectType(TKRConfigurationData& store)
 DisplayMeasurement TKRSystemSettings::measureMainScreen()
 {
     DisplayMeasurement m;
-    const QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
-        ? QGuiApplication::primaryScreen()
-        : nullptr;
-    if (!screen)
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return m;
-    m.pixelSize = screen->geometry().size() * screen->devicePixelRatio();
-    const double widthMm = screen->physicalSize().width();
-    if (widthMm > 0 && m.pixelSize.width() > 0) {
-        m.dpi = m.pixelSize.width() / (widthMm / 25.4);
-        m.physicalSizeKnown = true;
-    }
+    int horzPixel = 0;
+    int vertPixel = 0;
+    double horz = 0;
+    double vert = 0;
+    m.physicalSizeKnown = TKRUtils::getDisplayDpi(&horzPixel, &vertPixel, &horz, &vert) == 0;
+    m.pixelSize = QSize(horzPixel, vertPixel);
+    m.dpi = horz;
     return m;
 }

@@ -52,7 +52,7 @@ public:
     void checkBoxSelectType();
     void checkBoxSelectType(TKRConfigurationData& store);
 
-    // The primary screen as Qt reports it.
+    // The main screen as the foundation measures it; nothing known without a GUI application.
     static DisplayMeasurement measureMainScreen();
 
 private:

@@ -1,6 +1,7 @@
 #include "settings/TKRSystemValues.h"
 
 #include "foundation/AppDelegateServices.h"
+#include "foundation/TKRUtils.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/UserDefaults.h"
 #include "settings/DefinitionXml.h"
@@ -134,7 +135,7 @@ std::optional<QString> TKRSystemValues::builtInValue(const QString& name) const
     }
     for (int i = 0; i < 3; ++i) {
         if (name == QLatin1String(osVersionNames[i]))
-            return versionPart(QSysInfo::productVersion(), i);
+            return versionPart(TKRUtils::getOSProductVersion(), i);
     }
     if (name == QLatin1String("os-version-build"))
         return QSysInfo::kernelVersion();
