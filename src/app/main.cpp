@@ -9,6 +9,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VuzavuzodZoriv"));
     QApplication::setOrganizationName(QStringLiteral("Veldonet"));
+    QApplication::setApplicationVersion(QStringLiteral(VZ_APP_VERSION));
 
     QtUiServices uiServices;
     platform::UiServices::install(&uiServices);

@@ -5,7 +5,9 @@
 #include "foundation/RGBColor.h"
 #include "platform/Color.h"
 
+#include <QColor>
 #include <QDateTime>
+#include <QImage>
 #include <QJsonValue>
 #include <QList>
 #include <QMap>
@@ -14,12 +16,16 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
+
+class QPainter;
 
 // The foundation's helper operations: a class of static functions, never
 // instantiated. The declarations are grouped by concern; each concern's
@@ -185,9 +191,68 @@ public:
 
 
     // ---- Image reading and previews ----------------------------------------
+    // Images in memory are upright (top row first) QImages, 8 bits per
+    // component RGBA with premultiplied alpha; nothing is stored upside down.
+
+    // A pixel buffer from the C allocator, freed with free().
+    struct FreeDeleter {
+        void operator()(void* p) const noexcept;
+    };
+    using PixelBuffer = std::unique_ptr<uchar[], FreeDeleter>;
+    // Alpha layouts of a pixel buffer; "First" layouts hold the alpha (or
+    // padding) byte before red, green, blue in memory.
+    enum BitmapInfo {
+        kImageAlphaNone = 0,
+        kImageAlphaPremultipliedLast = 1,
+        kImageAlphaPremultipliedFirst = 2,
+        kImageAlphaLast = 3,
+        kImageAlphaFirst = 4,
+        kImageAlphaNoneSkipLast = 5,
+        kImageAlphaNoneSkipFirst = 6,
+        kImageAlphaOnly = 7,
+    };
+
+    static QSizeF getImageSize(const QString& path, int* orientation);
+    static QString copyGetImageColorModel(const QString& path);
+    static int getImageDepth(const QString& path);
+    static bool isRgbColorModel(const QString& path);
+    static bool isColorProfile(const QString& path);
+    // maxSize 0: the whole image. colorSpace none: sRGB stands in for the
+    // generic RGB space.
+    static QImage newPreviewImage(const QString& path, bool thumbnail, bool orientation, int maxSize,
+                                  const platform::ColorSpaceRef& colorSpace,
+                                  QSize* getRealSize, int* getOrientation);
+    static QImage newPreviewImageFromURL(const QUrl& url, bool thumbnail, bool orientation, int maxSize,
+                                         const platform::ColorSpaceRef& colorSpace,
+                                         QSize* getRealSize, int* getOrientation);
+    static QImage newYReverseCGImage(const QImage& image);
+    static QImage newResizeCGImage(const QImage& image, double dstWidth, double dstHeight);
+    // The image takes the buffer over (no copy) and frees it when it goes.
+    // Images carry no colour space of their own: callers keep the space that
+    // their pixels are in beside the image.
+    static QImage newCGImageFromBitmap(PixelBuffer bitmap,
+                                       const platform::ColorSpaceRef& colorSpace,
+                                       int bitmapInfo, int colorComponents, int toWidth, int toHeight);
 
 
     // ---- Drawing and image processing --------------------------------------
+    // Drawing operations draw with the caller's painter, in its coordinates
+    // (top-left origin, y down).
+
+    static PixelBuffer filterFeatheringAlpha(const uchar* bitmap, int width, int height, int param);
+    static void linearGradientFill(QPainter& painter, const QPointF& from, const QPointF& to,
+                                   const platform::Color& startColor, const platform::Color& endColor);
+    static void drawDiagonalStroke(QPainter& painter, const QRectF& rect, double space, double width,
+                                   const platform::Color& color, bool direction);
+    static QMap<QString, QImage> createColorLabelBgImages(const QSizeF& size);
+    static QImage createDesColorLabelBgImage(const QSizeF& size, int color);
+    static QImage createColorLabelBgImage(const QSizeF& size, const QColor& labelBgColor,
+                                          const QMap<QString, QString>& imagePaths);
+    // The string operation: text drawn glyph by glyph, outlined. attributes:
+    // "NSFont" (QFont) and "NSColor" (the fill: platform::Color or QColor),
+    // both optional. point is the top-left corner of the text's line.
+    static void drawAtPoint(QPainter& painter, const QString& text, const QPointF& point,
+                            const QVariantMap& attributes, const platform::Color& borderColor, double borderWidth);
 
 
     // ---- File operations and file types ------------------------------------

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What lower folders ask of the application delegate, in plain types. The
+// delegate implements it and installs it at start-up; until then (and in tests
+// that install nothing) no book is open and no collaboration runs.
+class AppDelegateServices {
+public:
+    virtual ~AppDelegateServices() = default;
+
+    // The open book's file id; nullopt when no book is open.
+    virtual std::optional<QString> openBookFileId() const = 0;
+    // The file ids of the open book's pages in book order; nullopt when no book is open.
+    virtual std::optional<QStringList> openBookPageFileIds() const = 0;
+    // The collaboration data's application version while a collaboration with
+    // read data runs; empty otherwise.
+    virtual QString collaborationApplicationVersion() const = 0;
+
+    // The installed services (not owned); null until one is installed.
+    static AppDelegateServices* instance();
+    static void install(AppDelegateServices* services);
+};

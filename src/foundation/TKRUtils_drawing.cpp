@@ -1,0 +1,274 @@
+#include "foundation/TKRUtils.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+TKRUtils::PixelBuffer TKRUtils::filterFeatheringAlpha(const uchar* bitmap, int width, int height, int param)
+{
+    if (!bitmap || width <= 0 || height <= 0)
+        return {};
+    const std::size_t pixels = std::size_t(width) * std::size_t(height);
+    PixelBuffer result(static_cast<uchar*>(std::malloc(pixels * 4)));
+    if (!result)
+        return {};
+    if (param < 1) {
+        std::memcpy(result.get(), bitmap, pixels * 4);
+        return result;
+    }
+
+    // The taps are -e … c-e without 0. Sums over a window come from running
+    // totals, so a wide feather costs no more than a narrow one.
+    const int c = param;
+    const int e = (c + 1) / 2;
+    std::vector<uchar> scratch(pixels);
+    std::vector<qint64> running(std::size_t(qMax(width, height)) + 1);
+
+    for (int y = 0; y < height; ++y) {
+        const uchar* row = bitmap + std::size_t(y) * width * 4;
+        running[0] = 0;
+        for (int x = 0; x < width; ++x)
+            running[x + 1] = running[x] + row[x * 4 + 3];
+        const bool lastRow = y == height - 1;
+        for (int x = 0; x < width; ++x) {
+            const int lo = qMax(0, x - e);
+            const int hi = qMin(width - 1, x + c - e);
+            const qint64 sum = running[hi + 1] - running[lo] - row[x * 4 + 3];
+            // Taps left of the row count as transparent; taps past its right end
+            // are left out, except on the last row where they count as transparent.
+            const int beyond = qMax(0, x + c - e - (width - 1));
+            const int counted = lastRow ? c : c - beyond;
+            scratch[std::size_t(y) * width + x] = uchar(sum / counted);
+        }
+    }
+    for (int x = 0; x < width; ++x) {
+        running[0] = 0;
+        for (int y = 0; y < height; ++y)
+            running[y + 1] = running[y] + scratch[std::size_t(y) * width + x];
+        for (int y = 0; y < height; ++y) {
+            const int lo = qMax(0, y - e);
+            const int hi = qMin(height - 1, y + c - e);
+            const qint64 sum = running[hi + 1] - running[lo] - scratch[std::size_t(y) * width + x];
+            uchar* out = result.get() + (std::size_t(y) * width + x) * 4;
+            out[0] = out[1] = out[2] = 0;
+            out[3] = uchar(sum / c);
+        }
+    }
+    return result;
+}
+
+void TKRUtils::linearGradientFill(QPainter& painter, const QPointF& from, const QPointF& to,
+                                  const platform::Color& startColor, const platform::Color& endColor)
+{
+    const QPointF axis = to - from;
+    const double length = std::hypot(axis.x(), axis.y());
+    if (length <= 0 || !painter.device())
+        return;
+    // The shading stops at both ends: fill only the band between the two
+    // perpendiculars, reaching past everything the device can show.
+    const QRectF area = painter.deviceTransform().inverted().mapRect(
+        QRectF(0, 0, painter.device()->width(), painter.device()->height()));
+    const double reach = std::hypot(area.width(), area.height())
+        + std::hypot(area.center().x() - from.x(), area.center().y() - from.y()) + length;
+    const QPointF normal(-axis.y() / length * reach, axis.x() / length * reach);
+    const QPolygonF band({from + normal, to + normal, to - normal, from - normal});
+
+    QLinearGradient gradient(from, to);
+    gradient.setInterpolationMode(QGradient::ComponentInterpolation);
+    // Qt paints in sRGB: the end colour goes into the start colour's space and
+    // both are drawn from there, component by component.
+    const platform::Color end = endColor.colorSpace() && startColor.colorSpace()
+            && !endColor.colorSpace()->isEqual(*startColor.colorSpace())
+        ? endColor.convertedTo(startColor.colorSpace())
+        : endColor;
+    gradient.setColorAt(0, startColor.toQColor());
+    gradient.setColorAt(1, end.toQColor());
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(gradient);
+    painter.drawPolygon(band);
+    painter.restore();
+}
+
+void TKRUtils::drawDiagonalStroke(QPainter& painter, const QRectF& rect, double space, double width,
+                                  const platform::Color& color, bool direction)
+{
+    if (!(space > 0))
+        return;
+    const double x0 = rect.x(), y0 = rect.y(), w = rect.width(), h = rect.height();
+    const double lines = std::trunc((w + h) / space);
+    if (!(lines > 0) || lines > 1e6)
+        return;
+    const int n = int(lines);
+    painter.save();
+    QPen pen(color.toQColor(), width);
+    pen.setCapStyle(Qt::FlatCap);
+    painter.setPen(pen);
+    for (int k = 0; k < n; ++k) {
+        const double along = x0 + space * (k + 1);
+        QPointF top(direction ? along - h : along, y0);
+        QPointF bottom(direction ? along : along - h, y0 + h);
+        // Ends outside the left or right edge slide along the line onto it;
+        // the line runs at 45 degrees, so y moves as much as x.
+        const double slope = h != 0 ? (bottom.x() - top.x()) / h : 0;
+        auto slide = [&](QPointF& p) {
+            const double edge = p.x() < x0 ? x0 : (p.x() > x0 + w ? x0 + w : p.x());
+            if (edge == p.x() || slope == 0)
+                return;
+            p.setY(p.y() + (edge - p.x()) / slope);
+            p.setX(edge);
+        };
+        slide(top);
+        slide(bottom);
+        painter.drawLine(QLineF(top, bottom));
+    }
+    painter.restore();
+}
+
+namespace {
+
+struct LabelColour {
+    int code;
+    QColor fill;
+    const char* prefix;
+    const char* key;
+};
+
+const LabelColour kLabelColours[] = {
+    {1, QColor(255, 61, 61), "red", "red"},
+    {2, QColor(255, 243, 68), "yellow", "yellow"},
+    {3, QColor(65, 224, 75), "green", "green"},
+    {4, QColor(71, 136, 255), "blue", "blue"},
+    {5, QColor(191, 191, 191), "gray", "gaay"},
+};
+
+const char* const kPieceParts[] = {"lefttop", "righttop", "leftbottom", "rightbottom", "left", "right", "top", "bottom"};
+
+// The system font at its size, in the face a full name ("Family Style")
+// names; the system font itself when no installed family matches.
+QFont fontFromFullName(const QString& name)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    QString family;
+    for (const QString& candidate : QFontDatabase::families()) {
+        if ((name == candidate || name.startsWith(candidate + QLatin1Char(' '))) && candidate.size() > family.size())
+            family = candidate;
+    }
+    if (family.isEmpty())
+        return font;
+    font.setFamily(family);
+    if (name.size() > family.size())
+        font.setStyleName(name.mid(family.size() + 1));
+    return font;
+}
+
+} // namespace
+
+QMap<QString, QImage> TKRUtils::createColorLabelBgImages(const QSizeF& size)
+{
+    QMap<QString, QImage> images;
+    for (const LabelColour& label : kLabelColours)
+        images.insert(QString::fromLatin1(label.key), createDesColorLabelBgImage(size, label.code));
+    return images;
+}
+
+QImage TKRUtils::createDesColorLabelBgImage(const QSizeF& size, int color)
+{
+    const LabelColour* label = &kLabelColours[4];
+    for (const LabelColour& l : kLabelColours) {
+        if (l.code == color && l.code != 5)
+            label = &l;
+    }
+    QMap<QString, QString> pieces;
+    for (const char* part : kPieceParts)
+        pieces.insert(QString::fromLatin1(part), QString::fromLatin1(label->prefix) + "_prx_bg_" + part);
+    return createColorLabelBgImage(size, label->fill, pieces);
+}
+
+QImage TKRUtils::createColorLabelBgImage(const QSizeF& size, const QColor& labelBgColor,
+                                         const QMap<QString, QString>& imagePaths)
+{
+    const int iw = int(std::lround(size.width())), ih = int(std::lround(size.height()));
+    if (iw <= 0 || ih <= 0)
+        return {};
+    QImage image(iw, ih, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return {};
+    image.fill(Qt::transparent);
+    const double W = size.width(), H = size.height();
+    QPainter p(&image);
+    p.fillRect(QRectF(6, 6, W - 12, H - 12), labelBgColor);
+    const struct {
+        const char* part;
+        QRectF rect;
+    } places[] = {
+        {"lefttop", {0, 0, 6, 6}},
+        {"righttop", {W - 6, 0, 6, 6}},
+        {"leftbottom", {0, H - 6, 6, 6}},
+        {"rightbottom", {W - 6, H - 6, 6, 6}},
+        {"left", {0, 6, 6, H - 12}},
+        {"right", {W - 6, 6, 6, H - 12}},
+        {"top", {6, 0, W - 12, 6}},
+        {"bottom", {6, H - 6, W - 12, 6}},
+    };
+    for (const auto& place : places) {
+        const QString name = imagePaths.value(QString::fromLatin1(place.part));
+        if (name.isEmpty())
+            continue;
+        // The application's UI images are resources; a missing piece is skipped.
+        const QImage piece(QStringLiteral(":/images/%1.png").arg(name));
+        if (!piece.isNull())
+            p.drawImage(place.rect, piece);
+    }
+    p.end();
+    return image;
+}
+
+void TKRUtils::drawAtPoint(QPainter& painter, const QString& text, const QPointF& point,
+                           const QVariantMap& attributes, const platform::Color& borderColor, double borderWidth)
+{
+    if (text.isEmpty())
+        return;
+    QFont font;
+    const QVariant fontValue = attributes.value(QStringLiteral("NSFont"));
+    if (fontValue.canConvert<QFont>() && fontValue.metaType().id() == QMetaType::QFont) {
+        font = fontValue.value<QFont>();
+    } else {
+        font = fontFromFullName(fontNameForString(text));
+    }
+    QColor fill(Qt::black);
+    const QVariant colourValue = attributes.value(QStringLiteral("NSColor"));
+    if (colourValue.metaType() == QMetaType::fromType<platform::Color>() && colourValue.value<platform::Color>().isValid())
+        fill = colourValue.value<platform::Color>().toQColor();
+    else if (colourValue.metaType().id() == QMetaType::QColor && colourValue.value<QColor>().isValid())
+        fill = colourValue.value<QColor>();
+
+    const QFontMetricsF metrics(font);
+    const double baseline = point.y() + metrics.ascent();
+    QPainterPath outlines;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        if (character != QLatin1String(" ") && character != QString(QChar(0x3000))) {
+            // Each glyph goes where the whole text before it ends, so skipped
+            // spaces still move the next one on.
+            const double x = point.x() + metrics.horizontalAdvance(text.left(i));
+            outlines.addText(QPointF(x, baseline), font, character);
+        }
+        i += length;
+    }
+    painter.save();
+    QPen pen(borderColor.toQColor(), borderWidth);
+    pen.setJoinStyle(Qt::RoundJoin);
+    painter.strokePath(outlines, pen);
+    painter.fillPath(outlines, fill);
+    painter.restore();
+}

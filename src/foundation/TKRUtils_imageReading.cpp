@@ -1,0 +1,214 @@
+#include "foundation/TKRUtils.h"
+
+#include "platform/ColorSpace.h"
+#include "platform/ImageReader.h"
+
+
+#include <cmath>
+#include <cstdlib>
+
+void TKRUtils::FreeDeleter::operator()(void* p) const noexcept { std::free(p); }
+
+namespace {
+
+std::optional<platform::ImageReader::Properties> readProperties(const QString& path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    return platform::ImageReader::properties(path);
+}
+
+bool isPhotoshopFile(const QString& path)
+{
+    return TKRUtils::isMatchUti(TKRUtils::getUti(path), QStringLiteral("com.adobe.photoshop-image"));
+}
+
+QImage toBitmap(const QImage& image)
+{
+    if (image.format() == QImage::Format_RGBA8888_Premultiplied)
+        return image;
+    return image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+}
+
+// The decoded pixels taken in their embedded profile (sRGB when they have
+// none) and converted into the wanted space (sRGB when none is given). Spaces
+// lcms2 cannot convert between here (CMYK) leave the pixels as decoded.
+QImage inColorSpace(const QImage& image, const QByteArray& embedded, const platform::ColorSpaceRef& wanted)
+{
+    platform::ColorSpaceRef source = embedded.isEmpty() ? nullptr : platform::ColorSpace::fromIccData(embedded);
+    if (!source)
+        source = platform::ColorSpace::sRGB();
+    const platform::ColorSpaceRef target = wanted ? wanted : platform::ColorSpace::sRGB();
+    if (source->isEqual(*target))
+        return image;
+    const QImage converted = platform::ColorSpace::convertImage(image, *source, *target);
+    return converted.isNull() ? image : converted;
+}
+
+} // namespace
+
+QSizeF TKRUtils::getImageSize(const QString& path, int* orientation)
+{
+    const auto p = readProperties(path);
+    if (!p)
+        return {0, 0};
+    if (orientation)
+        *orientation = p->orientation;
+    if (p->pixelWidth <= 0 || p->pixelHeight <= 0)
+        return {0, 0};
+    return QSizeF(p->pixelWidth, p->pixelHeight);
+}
+
+QString TKRUtils::copyGetImageColorModel(const QString& path)
+{
+    const auto p = readProperties(path);
+    if (!p || p->colorModel.isEmpty())
+        return {};
+    return p->colorModel;
+}
+
+int TKRUtils::getImageDepth(const QString& path)
+{
+    const auto p = readProperties(path);
+    return p ? p->depth : -1;
+}
+
+bool TKRUtils::isRgbColorModel(const QString& path)
+{
+    const auto p = readProperties(path);
+    if (!p || p->colorModel.compare(QLatin1String("RGB"), Qt::CaseInsensitive) != 0)
+        return false;
+    if (p->depth < 1 || p->depth == 8)
+        return true;
+    if (p->depth != 16)
+        return false;
+    // 16-bit Photoshop files cannot be placed; other 16-bit files can.
+    return !isPhotoshopFile(path);
+}
+
+bool TKRUtils::isColorProfile(const QString&)
+{
+    return true;
+}
+
+QImage TKRUtils::newPreviewImage(const QString& path, bool thumbnail, bool orientation, int maxSize,
+                                 const platform::ColorSpaceRef& colorSpace,
+                                 QSize* getRealSize, int* getOrientation)
+{
+    if (path.isEmpty())
+        return {};
+    return newPreviewImageFromURL(QUrl::fromLocalFile(path), thumbnail, orientation, maxSize, colorSpace,
+                                  getRealSize, getOrientation);
+}
+
+QImage TKRUtils::newPreviewImageFromURL(const QUrl& url, bool thumbnail, bool orientation, int maxSize,
+                                        const platform::ColorSpaceRef& colorSpace,
+                                        QSize* getRealSize, int* getOrientation)
+{
+    if (!url.isLocalFile())
+        return {};
+    const QString path = url.toLocalFile();
+    if (isPhotoshopFile(path)) {
+        // Photoshop files go through the PSD reader, which is not part of the
+        // codec layer.
+        return {};
+    }
+
+    platform::ImageReader::Options options;
+    if (maxSize > 0) {
+        options.maxPixelSize = maxSize;
+        options.useEmbeddedThumbnail = thumbnail;
+        options.applyOrientation = orientation;
+    } else {
+        options.applyOrientation = true; // the full image is always upright
+    }
+    const auto decoded = platform::ImageReader::decode(path, options);
+    if (!decoded) {
+        // Whatever the headers told stays reported, as when decoding fails
+        // after the properties were read.
+        if (const auto p = readProperties(path)) {
+            if (getRealSize && p->pixelWidth > 0 && p->pixelHeight > 0)
+                *getRealSize = QSize(p->pixelWidth, p->pixelHeight);
+            if (getOrientation)
+                *getOrientation = p->orientation;
+        }
+        return {};
+    }
+    if (getRealSize)
+        *getRealSize = decoded->storedSize;
+    if (getOrientation)
+        *getOrientation = decoded->orientation;
+    return toBitmap(inColorSpace(decoded->image, decoded->iccProfile, colorSpace));
+}
+
+QImage TKRUtils::newYReverseCGImage(const QImage& image)
+{
+    if (image.isNull())
+        return {};
+    return toBitmap(image).mirrored(false, true);
+}
+
+QImage TKRUtils::newResizeCGImage(const QImage& image, double dstWidth, double dstHeight)
+{
+    if (image.isNull())
+        return {};
+    const QRectF fitted = CalcFittingRect(QRectF(0, 0, dstWidth, dstHeight), QRectF(0, 0, image.width(), image.height()));
+    const double w = fitted.width(), h = fitted.height();
+    const double rw = std::round(w), rh = std::round(h);
+    if (!(rw >= 1 && rh >= 1) || rw * rh > double(platform::ImageReader::kMaxPixels))
+        return {};
+    return toBitmap(image).scaled(int(rw), int(rh), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QImage TKRUtils::newCGImageFromBitmap(PixelBuffer bitmap, const platform::ColorSpaceRef& colorSpace,
+                                      int bitmapInfo, int colorComponents, int toWidth, int toHeight)
+{
+    Q_UNUSED(colorSpace);
+    if (!bitmap || toWidth <= 0 || toHeight <= 0)
+        return {};
+    const int alpha = bitmapInfo & 0x1F;
+    QImage::Format format = QImage::Format_Invalid;
+    switch (colorComponents) {
+    case 1:
+        format = alpha == kImageAlphaOnly ? QImage::Format_Alpha8 : QImage::Format_Grayscale8;
+        break;
+    case 3:
+        format = QImage::Format_RGB888;
+        break;
+    case 4:
+        switch (alpha) {
+        case kImageAlphaPremultipliedLast: case kImageAlphaPremultipliedFirst:
+            format = QImage::Format_RGBA8888_Premultiplied;
+            break;
+        case kImageAlphaLast: case kImageAlphaFirst:
+            format = QImage::Format_RGBA8888;
+            break;
+        case kImageAlphaNoneSkipLast: case kImageAlphaNoneSkipFirst:
+            format = QImage::Format_RGBX8888;
+            break;
+        default:
+            break;
+        }
+        break;
+    default:
+        break;
+    }
+    if (format == QImage::Format_Invalid)
+        return {};
+    const qsizetype bytesPerRow = qsizetype(colorComponents) * toWidth;
+    if (colorComponents == 4
+        && (alpha == kImageAlphaPremultipliedFirst || alpha == kImageAlphaFirst || alpha == kImageAlphaNoneSkipFirst)) {
+        // Alpha first in memory: move it behind the colour so that Qt reads
+        // the bytes as they are meant.
+        uchar* p = bitmap.get();
+        for (qsizetype i = 0, n = bytesPerRow * toHeight; i < n; i += 4) {
+            const uchar a = p[i];
+            p[i] = p[i + 1];
+            p[i + 1] = p[i + 2];
+            p[i + 2] = p[i + 3];
+            p[i + 3] = a;
+        }
+    }
+    uchar* data = bitmap.release();
+    return QImage(data, toWidth, toHeight, bytesPerRow, format, [](void* p) { std::free(p); }, data);
+}

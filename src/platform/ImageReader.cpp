@@ -1,0 +1,417 @@
+#include "platform/ImageReader.h"
+
+#include "platform/JpegCodec.h"
+
+#include <QBuffer>
+#include <QColorSpace>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QTransform>
+
+#include <cmath>
+#include <cstring>
+#include <mutex>
+
+namespace platform {
+
+namespace {
+
+// The bytes of a file, mapped when possible so that a large photo is not
+// copied before the decoder looks at it.
+class FileBytes {
+public:
+    explicit FileBytes(const QString& path)
+        : file_(path)
+    {
+        const QFileInfo info(path);
+        if (!info.isFile() || info.size() <= 0 || !file_.open(QIODevice::ReadOnly))
+            return;
+        size_ = file_.size();
+        data_ = file_.map(0, size_);
+        if (!data_) {
+            copy_ = file_.readAll();
+            if (copy_.size() != size_)
+                return;
+            data_ = reinterpret_cast<uchar*>(copy_.data());
+        }
+    }
+
+    const uchar* data() const { return data_; }
+    std::size_t size() const { return data_ ? std::size_t(size_) : 0; }
+
+private:
+    QFile file_;
+    QByteArray copy_;
+    uchar* data_ = nullptr;
+    qint64 size_ = 0;
+};
+
+quint32 be32(const uchar* p) { return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3]; }
+quint16 be16(const uchar* p) { return quint16(p[0] << 8 | p[1]); }
+
+bool isPng(const uchar* d, std::size_t n)
+{
+    static const uchar sig[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    return n >= 8 && std::memcmp(d, sig, 8) == 0;
+}
+
+bool isTiff(const uchar* d, std::size_t n)
+{
+    return n >= 8 && ((d[0] == 'I' && d[1] == 'I' && d[2] == 42 && d[3] == 0)
+                      || (d[0] == 'M' && d[1] == 'M' && d[2] == 0 && d[3] == 42));
+}
+
+QSize fitWithin(QSize size, int maxSide)
+{
+    const int longSide = qMax(size.width(), size.height());
+    if (maxSide <= 0 || longSide <= maxSide)
+        return size;
+    const double ratio = double(maxSide) / double(longSide);
+    const int w = size.width() >= size.height() ? maxSide : qMax(1, int(std::lround(size.width() * ratio)));
+    const int h = size.height() > size.width() ? maxSide : qMax(1, int(std::lround(size.height() * ratio)));
+    return {w, h};
+}
+
+QImage toOutputFormat(QImage image)
+{
+    if (image.format() == QImage::Format_RGBA8888 && !image.hasAlphaChannel())
+        return image;
+    if (image.format() == QImage::Format_RGBA8888_Premultiplied)
+        return image;
+    return image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+}
+
+bool jpegProperties(const uchar* d, std::size_t n, ImageReader::Properties& p)
+{
+    const auto header = JpegCodec::readHeader(d, n);
+    if (!header)
+        return false;
+    p.format = QStringLiteral("jpeg");
+    p.pixelWidth = header->width;
+    p.pixelHeight = header->height;
+    p.depth = header->precision;
+    p.colorModel = header->components == 1 ? QStringLiteral("Gray")
+        : header->components == 4           ? QStringLiteral("CMYK")
+                                            : QStringLiteral("RGB");
+    p.iccProfile = header->iccProfile;
+    p.metadata = ImageMetadata::fromExif(header->exif, ImageMetadata::Scope::Everything);
+    if (header->hasJfif && header->densityUnit != 0 && header->xDensity > 0 && header->yDensity > 0) {
+        const double f = header->densityUnit == 2 ? 2.54 : 1.0;
+        p.dpiX = header->xDensity * f;
+        p.dpiY = header->yDensity * f;
+    }
+    return true;
+}
+
+bool pngProperties(const uchar* d, std::size_t n, ImageReader::Properties& p)
+{
+    // Signature, then IHDR must come first: length 13, type, 13 bytes, CRC.
+    if (n < 8 + 8 + 13 || be32(d + 8) != 13 || std::memcmp(d + 12, "IHDR", 4) != 0)
+        return false;
+    const uchar* ihdr = d + 16;
+    const quint32 w = be32(ihdr), h = be32(ihdr + 4);
+    if (w == 0 || h == 0 || w > 0x7FFFFFFFu || h > 0x7FFFFFFFu)
+        return false;
+    const int bitDepth = ihdr[8];
+    const int colourType = ihdr[9];
+    p.format = QStringLiteral("png");
+    p.pixelWidth = int(w);
+    p.pixelHeight = int(h);
+    // A palette holds 8-bit RGB entries whatever the index width.
+    p.depth = colourType == 3 ? 8 : bitDepth;
+    p.colorModel = colourType == 0 || colourType == 4 ? QStringLiteral("Gray") : QStringLiteral("RGB");
+    p.hasAlpha = colourType == 4 || colourType == 6;
+    // Walk the chunks before the image data for the physical resolution.
+    std::size_t pos = 8;
+    while (pos + 12 <= n) {
+        const quint32 length = be32(d + pos);
+        if (length > n - pos - 12)
+            break;
+        const uchar* type = d + pos + 4;
+        if (std::memcmp(type, "IDAT", 4) == 0 || std::memcmp(type, "IEND", 4) == 0)
+            break;
+        if (std::memcmp(type, "pHYs", 4) == 0 && length == 9 && d[pos + 16] == 1) {
+            p.dpiX = be32(d + pos + 8) * 0.0254;
+            p.dpiY = be32(d + pos + 12) * 0.0254;
+        } else if (std::memcmp(type, "tRNS", 4) == 0) {
+            p.hasAlpha = true;
+        }
+        pos += 12 + length;
+    }
+    const ImageMetadata meta = ImageMetadata::fromFile(d, n, ImageMetadata::Scope::Everything);
+    p.metadata = meta;
+    p.iccProfile = meta.iccProfile;
+    return true;
+}
+
+bool psdProperties(const uchar* d, std::size_t n, ImageReader::Properties& p)
+{
+    if (n < 26)
+        return false;
+    const int version = be16(d + 4);
+    const int channels = be16(d + 12);
+    const quint32 h = be32(d + 14), w = be32(d + 18);
+    const int depth = be16(d + 22);
+    const int mode = be16(d + 24);
+    if ((version != 1 && version != 2) || channels < 1 || channels > 56 || w == 0 || h == 0
+        || w > 300000 || h > 300000)
+        return false;
+    p.format = QStringLiteral("psd");
+    p.pixelWidth = int(w);
+    p.pixelHeight = int(h);
+    p.depth = depth;
+    switch (mode) {
+    case 0: case 1: case 8: p.colorModel = QStringLiteral("Gray"); break;
+    case 2: case 3: p.colorModel = QStringLiteral("RGB"); break;
+    case 4: p.colorModel = QStringLiteral("CMYK"); break;
+    case 9: p.colorModel = QStringLiteral("Lab"); break;
+    default: break;
+    }
+    p.hasAlpha = (mode == 3 && channels > 3) || (mode == 1 && channels > 1);
+    const ImageMetadata meta = ImageMetadata::fromFile(d, n, ImageMetadata::Scope::Everything);
+    p.metadata = meta;
+    p.iccProfile = meta.iccProfile;
+    p.dpiX = meta.dpiX;
+    p.dpiY = meta.dpiY;
+    return true;
+}
+
+bool tiffProperties(const uchar* d, std::size_t n, ImageReader::Properties& p)
+{
+    const ImageMetadata meta = ImageMetadata::fromFile(d, n, ImageMetadata::Scope::Everything);
+    const auto number = [&meta](const char* key) {
+        const QString v = meta.fields.value(QString::fromLatin1(key)).toString();
+        return v.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty).toInt();
+    };
+    const int width = number("Exif.Image.ImageWidth");
+    const int height = number("Exif.Image.ImageLength");
+    if (!meta.valid || width <= 0 || height <= 0)
+        return false;
+    p.format = QStringLiteral("tiff");
+    p.pixelWidth = width;
+    p.pixelHeight = height;
+    p.depth = number("Exif.Image.BitsPerSample");
+    const int samples = number("Exif.Image.SamplesPerPixel");
+    switch (number("Exif.Image.PhotometricInterpretation")) {
+    case 0: case 1: p.colorModel = QStringLiteral("Gray"); p.hasAlpha = samples > 1; break;
+    case 2: case 6: p.colorModel = QStringLiteral("RGB"); p.hasAlpha = samples > 3; break;
+    case 3: p.colorModel = QStringLiteral("RGB"); break;
+    case 5: p.colorModel = QStringLiteral("CMYK"); p.hasAlpha = samples > 4; break;
+    case 8: case 9: case 10: p.colorModel = QStringLiteral("Lab"); break;
+    default: break;
+    }
+    p.metadata = meta;
+    p.iccProfile = meta.iccProfile;
+    p.dpiX = meta.dpiX;
+    p.dpiY = meta.dpiY;
+    return true;
+}
+
+bool qtProperties(const uchar* d, std::size_t n, ImageReader::Properties& p)
+{
+    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(d), qsizetype(n));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    if (!reader.canRead())
+        return false;
+    p.format = QString::fromLatin1(reader.format());
+    const QSize size = reader.size();
+    if (size.isValid()) {
+        p.pixelWidth = size.width();
+        p.pixelHeight = size.height();
+    }
+    switch (reader.imageFormat()) {
+    case QImage::Format_Invalid:
+        break;
+    case QImage::Format_Mono: case QImage::Format_MonoLSB:
+        p.colorModel = QStringLiteral("Gray"); p.depth = 1; break;
+    case QImage::Format_Grayscale8:
+        p.colorModel = QStringLiteral("Gray"); p.depth = 8; break;
+    case QImage::Format_Grayscale16:
+        p.colorModel = QStringLiteral("Gray"); p.depth = 16; break;
+    case QImage::Format_RGBX64: case QImage::Format_RGBA64: case QImage::Format_RGBA64_Premultiplied:
+        p.colorModel = QStringLiteral("RGB"); p.depth = 16; break;
+    default:
+        p.colorModel = QStringLiteral("RGB"); p.depth = 8; break;
+    }
+    const QImage::Format f = reader.imageFormat();
+    p.hasAlpha = f != QImage::Format_Invalid && QImage::toPixelFormat(f).alphaUsage() == QPixelFormat::UsesAlpha;
+    const ImageMetadata meta = ImageMetadata::fromFile(d, n, ImageMetadata::Scope::Everything);
+    p.metadata = meta;
+    p.iccProfile = meta.iccProfile;
+    p.dpiX = meta.dpiX;
+    p.dpiY = meta.dpiY;
+    return true;
+}
+
+std::optional<ImageReader::Properties> propertiesOf(const uchar* d, std::size_t n)
+{
+    if (!d || n == 0)
+        return std::nullopt;
+    ImageReader::Properties p;
+    bool ok = false;
+    if (JpegCodec::isJpeg(d, n))
+        ok = jpegProperties(d, n, p);
+    else if (isPng(d, n))
+        ok = pngProperties(d, n, p);
+    else if (ImageReader::isPhotoshop(d, n))
+        ok = psdProperties(d, n, p);
+    else if (isTiff(d, n))
+        ok = tiffProperties(d, n, p) || qtProperties(d, n, p);
+    else
+        ok = qtProperties(d, n, p);
+    if (!ok)
+        return std::nullopt;
+    p.orientation = p.metadata.orientation;
+    if (p.dpiX <= 0 || p.dpiY <= 0) {
+        p.dpiX = p.metadata.dpiX;
+        p.dpiY = p.metadata.dpiY;
+    }
+    return p;
+}
+
+std::optional<ImageReader::Decoded> decodeJpeg(const uchar* d, std::size_t n, const ImageReader::Options& o)
+{
+    ImageReader::Decoded out;
+    JpegCodec::Header header;
+    QImage image;
+    if (o.maxPixelSize > 0 && o.useEmbeddedThumbnail) {
+        const auto h = JpegCodec::readHeader(d, n);
+        if (!h)
+            return std::nullopt;
+        header = *h;
+        const ImageMetadata meta = ImageMetadata::fromExif(header.exif, ImageMetadata::Scope::OrientationThumbnail);
+        out.orientation = meta.orientation;
+        const auto* t = reinterpret_cast<const uchar*>(meta.thumbnail.constData());
+        image = JpegCodec::decode(t, std::size_t(meta.thumbnail.size()), o.maxPixelSize);
+        if (!image.isNull())
+            image = image.scaled(fitWithin(image.size(), o.maxPixelSize), Qt::IgnoreAspectRatio,
+                                 Qt::SmoothTransformation);
+    }
+    if (image.isNull()) {
+        image = JpegCodec::decode(d, n, o.maxPixelSize, &header, ImageReader::kMaxPixels);
+        if (image.isNull())
+            return std::nullopt;
+        out.orientation = ImageMetadata::fromExif(header.exif, ImageMetadata::Scope::Orientation).orientation;
+        const QSize target = fitWithin(QSize(header.width, header.height), o.maxPixelSize);
+        if (o.maxPixelSize > 0 && image.size() != target)
+            image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    out.storedSize = QSize(header.width, header.height);
+    out.iccProfile = header.iccProfile;
+    if (o.applyOrientation)
+        image = ImageReader::applyOrientation(image, out.orientation);
+    image.reinterpretAsFormat(QImage::Format_RGBA8888_Premultiplied); // opaque: same bytes
+    out.image = std::move(image);
+    return out;
+}
+
+std::optional<ImageReader::Decoded> decodeWithQt(const uchar* d, std::size_t n, const ImageReader::Options& o)
+{
+    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(d), qsizetype(n));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    // Qt's default ceiling (256 MB) would refuse a 48-megapixel 16-bit TIFF;
+    // our own pixel cap is checked below before anything is decoded.
+    static std::once_flag allocationLimit;
+    std::call_once(allocationLimit, [] {
+        if (QImageReader::allocationLimit() < 1024)
+            QImageReader::setAllocationLimit(1024);
+    });
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(false); // orientation comes from our own EXIF reading
+    if (!reader.canRead())
+        return std::nullopt;
+    const QSize stored = reader.size();
+    if (!stored.isValid() || stored.isEmpty() || qint64(stored.width()) * stored.height() > ImageReader::kMaxPixels)
+        return std::nullopt;
+    const auto scope = o.maxPixelSize > 0 && o.useEmbeddedThumbnail ? ImageMetadata::Scope::OrientationThumbnail
+                                                                    : ImageMetadata::Scope::Orientation;
+    const ImageMetadata meta = ImageMetadata::fromFile(d, n, scope);
+    QImage image;
+    if (!meta.thumbnail.isEmpty()) {
+        image = JpegCodec::decode(reinterpret_cast<const uchar*>(meta.thumbnail.constData()),
+                                  std::size_t(meta.thumbnail.size()), o.maxPixelSize);
+        if (!image.isNull())
+            image = image.scaled(fitWithin(image.size(), o.maxPixelSize), Qt::IgnoreAspectRatio,
+                                 Qt::SmoothTransformation);
+    }
+    if (image.isNull()) {
+        const QSize target = fitWithin(stored, o.maxPixelSize);
+        if (o.maxPixelSize > 0 && target != stored && reader.supportsOption(QImageIOHandler::ScaledSize))
+            reader.setScaledSize(target);
+        if (!reader.read(&image) || image.isNull())
+            return std::nullopt;
+        if (o.maxPixelSize > 0 && image.size() != target)
+            image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    ImageReader::Decoded out;
+    out.storedSize = stored;
+    out.orientation = meta.orientation;
+    if (image.colorSpace().isValid())
+        out.iccProfile = image.colorSpace().iccProfile();
+    if (o.applyOrientation)
+        image = ImageReader::applyOrientation(image, out.orientation);
+    out.image = toOutputFormat(std::move(image));
+    if (out.image.isNull())
+        return std::nullopt;
+    return out;
+}
+
+std::optional<ImageReader::Decoded> decodeBytes(const uchar* d, std::size_t n, const ImageReader::Options& o)
+{
+    if (!d || n == 0 || ImageReader::isPhotoshop(d, n))
+        return std::nullopt;
+    if (JpegCodec::isJpeg(d, n))
+        return decodeJpeg(d, n, o);
+    return decodeWithQt(d, n, o);
+}
+
+} // namespace
+
+bool ImageReader::isPhotoshop(const uchar* data, std::size_t size)
+{
+    return data && size >= 4 && std::memcmp(data, "8BPS", 4) == 0;
+}
+
+std::optional<ImageReader::Properties> ImageReader::properties(const QString& path)
+{
+    const FileBytes bytes(path);
+    return propertiesOf(bytes.data(), bytes.size());
+}
+
+std::optional<ImageReader::Properties> ImageReader::properties(const QByteArray& data)
+{
+    return propertiesOf(reinterpret_cast<const uchar*>(data.constData()), std::size_t(data.size()));
+}
+
+std::optional<ImageReader::Decoded> ImageReader::decode(const QString& path, const Options& options)
+{
+    const FileBytes bytes(path);
+    return decodeBytes(bytes.data(), bytes.size(), options);
+}
+
+std::optional<ImageReader::Decoded> ImageReader::decode(const QByteArray& data, const Options& options)
+{
+    return decodeBytes(reinterpret_cast<const uchar*>(data.constData()), std::size_t(data.size()), options);
+}
+
+QImage ImageReader::applyOrientation(const QImage& image, int orientation)
+{
+    // EXIF: 2 mirrored, 3 half turn, 4 flipped, 5 transposed, 6 needs a
+    // clockwise quarter turn, 7 transversed, 8 needs an anticlockwise one.
+    switch (orientation) {
+    case 2: return image.mirrored(true, false);
+    case 3: return image.transformed(QTransform().rotate(180));
+    case 4: return image.mirrored(false, true);
+    case 5: return image.mirrored(true, false).transformed(QTransform().rotate(270));
+    case 6: return image.transformed(QTransform().rotate(90));
+    case 7: return image.mirrored(true, false).transformed(QTransform().rotate(90));
+    case 8: return image.transformed(QTransform().rotate(270));
+    default: return image;
+    }
+}
+
+} // namespace platform

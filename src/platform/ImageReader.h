@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/ImageMetadata.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <cstddef>
+#include <optional>
+
+namespace platform {
+
+// The image decoders of the platform layer: any format Qt's image plugins read,
+// JPEG through libjpeg-turbo with scaled decoding, EXIF through exiv2. Images
+// come back upright in memory (top row first), as 8-bit RGBA with premultiplied
+// alpha (QImage::Format_RGBA8888_Premultiplied).
+class ImageReader {
+public:
+    ImageReader() = delete;
+
+    struct Properties {
+        QString format;        // "jpeg", "png", "tiff", "psd", or Qt's name for others
+        int pixelWidth = 0;    // as stored, before any orientation
+        int pixelHeight = 0;
+        int orientation = 0;   // EXIF 1-8 as stored; 0 when absent
+        QString colorModel;    // "RGB", "Gray", "CMYK", "Lab"; empty when unknown
+        int depth = 0;         // bits per component; 0 when the file does not say
+        bool hasAlpha = false;
+        double dpiX = 0;       // 0 when absent
+        double dpiY = 0;
+        QByteArray iccProfile;
+        ImageMetadata metadata; // dates, camera fields (Scope::Everything)
+    };
+
+    // Header-only look at a file; nullopt when it is no image we can read.
+    static std::optional<Properties> properties(const QString& path);
+    static std::optional<Properties> properties(const QByteArray& data);
+
+    struct Options {
+        int maxPixelSize = 0;            // > 0: a thumbnail whose longer side is at most this
+        bool applyOrientation = true;    // turn the picture upright by its EXIF orientation
+        bool useEmbeddedThumbnail = false; // thumbnails only: prefer the file's own one
+    };
+
+    struct Decoded {
+        QImage image;          // Format_RGBA8888_Premultiplied
+        QSize storedSize;      // the full image's size as stored in the file
+        int orientation = 0;   // as stored; 0 when absent
+        QByteArray iccProfile; // embedded profile, empty when none
+    };
+
+    // nullopt for unreadable, truncated, corrupt or oversized input and for
+    // Photoshop files (they have a reader of their own).
+    static std::optional<Decoded> decode(const QString& path, const Options& options);
+    static std::optional<Decoded> decode(const QByteArray& data, const Options& options);
+
+    // The picture as it should be seen, given the stored EXIF orientation;
+    // values outside 2-8 leave the image as it is.
+    static QImage applyOrientation(const QImage& image, int orientation);
+
+    // Files are refused before decoding when their pixel count is above this.
+    static constexpr qint64 kMaxPixels = qint64(256) * 1024 * 1024;
+
+    static bool isPhotoshop(const uchar* data, std::size_t size);
+};
+
+} // namespace platform

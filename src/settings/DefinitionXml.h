@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+// One element of a definition file as the settings readers need it: its
+// attributes in document order, its whole text content and its child elements.
+struct DefinitionXmlElement {
+    QString name;
+    QList<std::pair<QString, QString>> attributes;
+    QString text;
+    QList<DefinitionXmlElement> children;
+
+    // The attribute's value; a null text when the element has none.
+    QString attribute(const QString& attributeName) const;
+};
+
+// Reading of the service's checksummed definition files (language and office
+// lists, text tables).
+class DefinitionXml {
+public:
+    DefinitionXml() = delete;
+
+    // The document's root element, parsed leniently from UTF-8 text without the
+    // network or entity expansion; nullopt when the bytes are not UTF-8 or hold
+    // no element.
+    static std::optional<DefinitionXmlElement> parse(const QByteArray& bytes);
+
+    // The file verified by its checksum and parsed. A missing or altered file is
+    // reported with "STR_LANG_ERR_XML_FAILED", an unreadable one with
+    // "STR_LANG_ERR_XML_READ_FAILED", each naming the path; nullopt then.
+    static std::optional<DefinitionXmlElement> readVerified(const QString& path);
+
+    // The definition-file alert with the localized message formatted with the path.
+    static void alertFailure(const QString& messageKey, const QString& path);
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+// Names shared by the settings folder and its readers elsewhere: user-default
+// keys, system-settings sections, and the messages of the definition-file alerts.
+namespace settingskeys {
+
+// User defaults written by the office and language choice.
+inline const QString kLanguage = QStringLiteral("language");
+inline const QString kOffice = QStringLiteral("office");
+inline const QString kUserInfo = QStringLiteral("userinfo");
+inline const QString kBookAttributes = QStringLiteral("BookAttributes");
+inline const QString kDocumentWindowSetting = QStringLiteral("DocumentWindowSetting");
+inline const QString kAlbumSetting = QStringLiteral("AlbumSetting");
+inline const QString kThumbnailsInfo = QStringLiteral("ThumbnailsInfo");
+inline const QString kBox = QStringLiteral("Box");
+
+// The last good screen measurement, kept for displays that cannot tell their size.
+inline const QString kDisplayInfo = QStringLiteral("DisplayInfo");
+inline const QString kDisplayHorzPixel = QStringLiteral("DisplayHorzPixel");
+inline const QString kDisplayVertPixel = QStringLiteral("DisplayVertPixel");
+inline const QString kDisplayDpi = QStringLiteral("DisplayDpi");
+
+// Entries the system settings dictionary carries beside its sections.
+inline const QString kDisplaySize = QStringLiteral("DISPLAY_SIZE");
+inline const QString kDisplayDpiEntry = QStringLiteral("DISPLAY_DPI");
+
+// The key text of the stored proof-server password: one entry of the system
+// settings, the same for every writer and reader of the password.
+inline const QString kPasswordKeySection = QStringLiteral("USER_INFO");
+inline const QString kPasswordKeyKey = QStringLiteral("PASSWORD_KEY");
+
+// Alerts about definition files that are missing, altered or unreadable.
+inline const QString kLangErrXmlTitle = QStringLiteral("STR_LANG_ERR_XML_TITLE");
+inline const QString kLangErrXmlFailed = QStringLiteral("STR_LANG_ERR_XML_FAILED");
+inline const QString kLangErrXmlReadFailed = QStringLiteral("STR_LANG_ERR_XML_READ_FAILED");
+inline const QString kLangErrXmlOkBtn = QStringLiteral("STR_LANG_ERR_XML_OK_BTN");
+
+} // namespace settingskeys
