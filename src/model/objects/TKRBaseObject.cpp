@@ -4,17 +4,18 @@
 #include "foundation/TextValues.h"
 #include "model/objects/ObjectsAlbumServices.h"
 #include "model/objects/ObjectsKeys.h"
+#include "settings/SettingsKeys.h"
+#include "settings/TKRSystemSettings.h"
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 const QString TKRBaseObject::kClassName = QStringLiteral("TKRBaseObject");
 
 namespace {
-
-// Until the settings store lands the screen-image size keeps its built-in value.
-QVariantMap systemSettings() { return {}; }
 
 // Longest side of the bitmaps rendered for the screen: a share of the display.
 qint64 readImageSizeFromSettings(const QVariantMap& settings)
@@ -23,8 +24,9 @@ qint64 readImageSizeFromSettings(const QVariantMap& settings)
     const double rate = doubleValue(quality.value(QStringLiteral("IMAGERATION")));
     if (!(rate > 0))
         return 640;
-    const QSizeF display = settings.value(QStringLiteral("DISPLAY_SIZE")).toSizeF();
-    return qint64(std::max(display.width(), display.height()) * rate / 100.0);
+    const QSizeF display = settings.value(settingskeys::kDisplaySize).toSizeF();
+    const double size = std::max(display.width(), display.height()) * rate / 100.0;
+    return qint64(std::clamp(size, 0.0, double(std::numeric_limits<qint32>::max())));
 }
 
 bool isTurnedSideways(double degree)
@@ -37,7 +39,7 @@ bool isTurnedSideways(double degree)
 TKRBaseObject::TKRBaseObject()
     : m_bookColorSpace(TKRUtils::copyCurrentBookColorSpace())
     , m_imageEffect(std::make_shared<ImageEffect>())
-    , m_readImageSizeVal(readImageSizeFromSettings(systemSettings()))
+    , m_readImageSizeVal(readImageSizeFromSettings(TKRSystemSettings::sharedInstance().systemSettingTKRDic()))
 {
     m_imageEffect->setCanSetDropShadow(true);
     m_imageEffect->setCanSetKeyLine(true);

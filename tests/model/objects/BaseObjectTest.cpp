@@ -2,6 +2,7 @@
 #include "model/objects/ObjectsKeys.h"
 #include "model/objects/TKRBaseObject.h"
 #include "model/objects/TKRShapeObject.h"
+#include "settings/TKRSystemSettings.h"
 
 #include <QImage>
 #include <QPainter>
@@ -58,6 +59,26 @@ TEST(BaseObject, NewObjectState)
     EXPECT_TRUE(o.isDrawDocumentView());
     o.drawSelect(false, false, false, true, false, false);
     EXPECT_FALSE(o.isDrawDocumentView());
+}
+
+TEST(BaseObject, ScreenImageSizeFollowsTheDisplay)
+{
+    struct Case {
+        QVariant rate;
+        QSizeF display;
+        qint64 size;
+    };
+    auto& settings = TKRSystemSettings::sharedInstance();
+    const QVariantMap saved = settings.systemSettingTKRDic();
+    for (const Case& c : {Case{"50", {2560, 1440}, 1280}, Case{"75", {1000, 1600}, 1200}, Case{"33", {1001, 10}, 330},
+                          Case{"0", {2560, 1440}, 640}, Case{"-5", {2560, 1440}, 640}, Case{QVariant(), {2560, 1440}, 640}}) {
+        QVariantMap quality;
+        if (c.rate.isValid())
+            quality.insert("IMAGERATION", c.rate);
+        settings.setSystemSettingTKRDic({{"DOCUMENT_QUALITY", quality}, {"DISPLAY_SIZE", c.display}});
+        EXPECT_EQ(TKRBaseObject().readImageSizeVal(), c.size) << c.rate.toString().toStdString();
+    }
+    settings.setSystemSettingTKRDic(saved);
 }
 
 TEST(BaseObject, RotationIsNormalised)
