@@ -1,10 +1,11 @@
 #include "foundation/TKRSha256.h"
 
+#include "platform/AtomicFile.h"
+
 #include "foundation/SHA256.h"
 #include "foundation/TKRUtils.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -235,10 +236,5 @@ bool TKRSha256::stampXmlSHA256(const QString& path)
     in.close();
     if (!stampXmlSHA256InData(document))
         return false;
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    if (out.write(document) != document.size())
-        return false;
-    return out.commit();
+    return platform::writeFileAtomically(path, document);
 }

@@ -1,7 +1,8 @@
 #include "foundation/TKRUtils.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace {
@@ -141,13 +142,7 @@ bool TKRUtils::writeWindowsIniFile(const QString& path, const IniDocument& info,
     }
 
     // Written beside the file and renamed over it: a failed write leaves the old file.
-    QSaveFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::WriteOnly)) {
-        setError(error, FileError::WriteInvalidFileName, QStringLiteral("Cannot create %1").arg(path));
-        return false;
-    }
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!platform::writeFileAtomically(path, text.toUtf8())) {
         setError(error, FileError::WriteInvalidFileName, QStringLiteral("Cannot write %1").arg(path));
         return false;
     }

@@ -1,6 +1,7 @@
 #include "platform/JpegCodec.h"
 
-#include <QSaveFile>
+#include "platform/AtomicFile.h"
+
 
 #include <csetjmp>
 #include <cstdio>
@@ -330,14 +331,7 @@ bool JpegCodec::writeFile(const QString& path, const QByteArray& bytes)
 {
     if (bytes.isEmpty())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return writeFileAtomically(path, bytes);
 }
 
 } // namespace platform

@@ -1,8 +1,9 @@
 #include "platform/PngEncoder.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QBuffer>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <cstring>
@@ -49,14 +50,7 @@ bool PngEncoder::writeFile(const QString& path, const QImage& image, const QByte
     const QByteArray bytes = encode(image, exif);
     if (bytes.isEmpty())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return writeFileAtomically(path, bytes);
 }
 
 } // namespace platform

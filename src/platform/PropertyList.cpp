@@ -1,10 +1,11 @@
 #include "platform/PropertyList.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTimeZone>
 
 #include <libxml/parser.h>
@@ -327,13 +328,7 @@ bool PropertyList::writeFile(const QString& path, const QVariant& root, QString*
         return false;
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(*xml) != xml->size() || !f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    return true;
+    return writeFileAtomically(path, *xml, error);
 }
 
 } // namespace platform
