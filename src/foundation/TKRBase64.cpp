@@ -1,6 +1,7 @@
 #include "foundation/TKRBase64.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -19,6 +20,7 @@ class GroupDecoder {
 public:
     explicit GroupDecoder(const QString& path)
         : m_out(path)
+        , m_existed(QFileInfo::exists(path))
     {
         m_ok = m_out.open(QIODevice::WriteOnly);
     }
@@ -51,9 +53,15 @@ public:
         }
         if (!m_out.commit())
             return false;
-        QFile::setPermissions(m_out.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                    | QFileDevice::ReadGroup | QFileDevice::WriteGroup
-                                                    | QFileDevice::ReadOther);
+        // A replaced file keeps its mode, as when it is truncated in place; a new
+        // one gets 0664 less what the user's umask takes away, as open(2) gives it.
+        if (!m_existed) {
+            const QString name = m_out.fileName();
+            QFile::setPermissions(name, QFile::permissions(name)
+                                      & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                         | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                                         | QFileDevice::ReadOther));
+        }
         return true;
     }
 
@@ -85,6 +93,7 @@ private:
     }
 
     QSaveFile m_out;
+    bool m_existed = false;
     QByteArray m_carry;
     bool m_ok = false;
     bool m_seen = false;

@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -105,10 +106,25 @@ TEST(Base64Files, DecodesGroupsAcrossChunksAndDropsAnUnfinishedGroup)
         EXPECT_TRUE(DecodeBase64(c.chunks.join(), out));
         EXPECT_EQ(readFile(out), c.bytes) << c.chunks.join().constData();
     }
-    // The "User" bits repeat the owner's for the owner; leave them out.
-    EXPECT_EQ(QFile::permissions(out) & ~QFileDevice::Permissions(0x0f00), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                   | QFileDevice::ReadGroup | QFileDevice::WriteGroup
-                                                   | QFileDevice::ReadOther);
+    // A new file is made 0664 less the umask; a replaced one keeps its mode.
+    // (The "User" bits repeat the owner's for the owner; they are left out.)
+    const auto mode = [](const QString& p) { return QFile::permissions(p) & ~QFileDevice::Permissions(0x0f00); };
+    const mode_t previousMask = ::umask(0);
+    const QString fresh = path(QStringLiteral("fresh"));
+    QFile::remove(fresh);
+    EXPECT_TRUE(DecodeBase64(QByteArray("QUJD"), fresh));
+    EXPECT_EQ(mode(fresh), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                               | QFileDevice::WriteGroup | QFileDevice::ReadOther);
+    QFile::remove(fresh);
+    ::umask(022);
+    EXPECT_TRUE(DecodeBase64(QByteArray("QUJD"), fresh));
+    EXPECT_EQ(mode(fresh), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                               | QFileDevice::ReadOther);
+    ::umask(previousMask);
+    ASSERT_TRUE(QFile::setPermissions(fresh, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    EXPECT_TRUE(DecodeBase64(QByteArray("REVG"), fresh));
+    EXPECT_EQ(readFile(fresh), QByteArray("DEF"));
+    EXPECT_EQ(mode(fresh), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_FALSE(DecodeBase64(QByteArray(), out));
     EXPECT_FALSE(DecodeBase64FromList({}, out));
     EXPECT_FALSE(DecodeBase64("QUJD", path(QStringLiteral("no-such-dir/out"))));
