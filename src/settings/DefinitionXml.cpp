@@ -72,6 +72,10 @@ std::optional<DefinitionXmlElement> DefinitionXml::parse(const QByteArray& bytes
         &xmlFreeDoc);
     if (!doc)
         return std::nullopt;
+    // Definition files never declare entities; refusing them keeps a crafted file
+    // from expanding into gigabytes when its text is read.
+    if (doc->intSubset && (doc->intSubset->entities || doc->intSubset->pentities))
+        return std::nullopt;
     xmlNode* root = xmlDocGetRootElement(doc.get());
     if (!root)
         return std::nullopt;
