@@ -26,8 +26,10 @@ bool TKRCacheData::isEqualImagePathTo(const QString& path) const
 {
     if (path != m_originalPath)
         return false;
+    // An original that was missing then and is missing now still matches, so that
+    // its failed entry is dropped and tried again instead of piling up.
     const QDateTime now = QFileInfo(path).lastModified();
-    return now.isValid() && now == m_modificationDate;
+    return now == m_modificationDate;
 }
 
 QString TKRCacheData::cacheFolderPath()

@@ -126,6 +126,9 @@ TEST_F(ImageCache, FailedCopyIsTriedAgain)
     EXPECT_FALSE(QFileInfo::exists(planned));
     ASSERT_EQ(cache().imageCache().size(), 1);
     EXPECT_FALSE(cache().imageCache().first().existCacheData());
+    // Asking again drops the failed entry instead of adding another.
+    EXPECT_NE(cache().cachePath(photo), planned);
+    EXPECT_EQ(cache().imageCache().size(), 1);
 
     original(QStringLiteral("later.jpg"), "here now");
     const QString copy = cache().cachePath(photo);
