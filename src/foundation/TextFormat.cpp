@@ -6,7 +6,7 @@
 
 namespace {
 
-struct Spec {
+struct ConversionSpecifier {
     bool left = false, plus = false, space = false, zero = false, alternate = false;
     int width = 0;
     int precision = -1;
@@ -32,9 +32,9 @@ bool readCount(const QString& f, qsizetype& i, int& out)
 }
 
 // Parses the conversion that starts after a "%" at i; i ends after it.
-std::optional<Spec> parseSpec(const QString& f, qsizetype& i)
+std::optional<ConversionSpecifier> parseConversionSpecifier(const QString& f, qsizetype& i)
 {
-    Spec s;
+    ConversionSpecifier s;
     for (; i < f.size(); ++i) {
         const char16_t c = f.at(i).unicode();
         if (c == '-')
@@ -72,7 +72,7 @@ std::optional<Spec> parseSpec(const QString& f, qsizetype& i)
     return s;
 }
 
-QString pad(const QString& body, const Spec& s, qsizetype signLength = 0, bool zeroAllowed = true)
+QString pad(const QString& body, const ConversionSpecifier& s, qsizetype signLength = 0, bool zeroAllowed = true)
 {
     if (body.size() >= s.width)
         return body;
@@ -84,7 +84,7 @@ QString pad(const QString& body, const Spec& s, qsizetype signLength = 0, bool z
     return QString(fill, QLatin1Char(' ')) + body;
 }
 
-QString signOf(bool negative, const Spec& s)
+QString signOf(bool negative, const ConversionSpecifier& s)
 {
     if (negative)
         return QStringLiteral("-");
@@ -95,7 +95,7 @@ QString signOf(bool negative, const Spec& s)
     return {};
 }
 
-QString formatInteger(qint64 value, const Spec& s)
+QString formatInteger(qint64 value, const ConversionSpecifier& s)
 {
     const bool wide = s.length == QLatin1String("l") || s.length == QLatin1String("ll") || s.length == QLatin1String("q")
         || s.length == QLatin1String("j") || s.length == QLatin1String("z") || s.length == QLatin1String("t");
@@ -150,7 +150,7 @@ QString realDigits(double magnitude, char16_t conversion, int precision)
     return QString::fromLatin1(buffer.data(), end - buffer.data());
 }
 
-QString formatReal(double value, const Spec& s, QChar decimalPoint)
+QString formatReal(double value, const ConversionSpecifier& s, QChar decimalPoint)
 {
     const bool negative = std::signbit(value) && !std::isnan(value);
     const double magnitude = std::fabs(value);
@@ -173,7 +173,7 @@ QString formatReal(double value, const Spec& s, QChar decimalPoint)
     return pad(sign + digits, s, sign.size(), std::isfinite(magnitude));
 }
 
-QString formatObject(const QString& text, const Spec& s)
+QString formatObject(const QString& text, const ConversionSpecifier& s)
 {
     return pad(s.precision >= 0 ? text.left(s.precision) : text, s, 0, false);
 }
@@ -199,15 +199,15 @@ std::optional<QString> TextFormat::format(const QString& format, const std::vect
             ++i;
             continue;
         }
-        const std::optional<Spec> spec = parseSpec(format, i);
-        if (!spec || next >= arguments.size())
+        const std::optional<ConversionSpecifier> specifier = parseConversionSpecifier(format, i);
+        if (!specifier || next >= arguments.size())
             return std::nullopt;
         const Argument& a = arguments[next++];
-        switch (spec->conversion) {
+        switch (specifier->conversion) {
         case '@':
             if (a.kind != Kind::Object)
                 return std::nullopt;
-            out += formatObject(a.object, *spec);
+            out += formatObject(a.object, *specifier);
             break;
         case 'd':
         case 'i':
@@ -217,7 +217,7 @@ std::optional<QString> TextFormat::format(const QString& format, const std::vect
         case 'X':
             if (a.kind != Kind::Integer)
                 return std::nullopt;
-            out += formatInteger(a.integer, *spec);
+            out += formatInteger(a.integer, *specifier);
             break;
         case 'f':
         case 'F':
@@ -227,7 +227,7 @@ std::optional<QString> TextFormat::format(const QString& format, const std::vect
         case 'G':
             if (a.kind != Kind::Real)
                 return std::nullopt;
-            out += formatReal(a.real, *spec, decimalPoint);
+            out += formatReal(a.real, *specifier, decimalPoint);
             break;
         default:
             return std::nullopt;
