@@ -287,9 +287,9 @@ TEST(FileOperations, DefinitionFileVersionScan)
     } cases[] = {
         {"plain.xml", "<?xml version=\"1.0\"?>\n<bookindex id=\"BOOKIDX\" version=\"2.3.1\">", true, "BOOKIDX", "2.3.1"},
         // version before id in the first chunk: no "version" follows the id there.
-        {"reversed.xml", "<?xml version=\"1.0\"?><spec version=\"4\" id=\"SPEC\">", false, "", ""},
-        {"no-id.xml", "<spec version=\"4\">", false, "", ""},
-        {"open-quote.xml", "<spec id=\"SPEC", false, "", ""},
+        {"reversed.xml", "<?xml version=\"1.0\"?><definition version=\"4\" id=\"DEF\">", false, "", ""},
+        {"no-id.xml", "<definition version=\"4\">", false, "", ""},
+        {"open-quote.xml", "<definition id=\"DEF", false, "", ""},
         // The id's chunk ends before "version": the next chunk has no "id" of its own.
         {"split.xml", "<spec id=\"S\"" + QByteArray(256 - 12, ' ') + " version=\"1\">", false, "", ""},
         // A later chunk with both counts.
