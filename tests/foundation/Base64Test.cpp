@@ -23,17 +23,11 @@ QString path(const QString& name)
 
 QString writeFile(const QString& name, const QByteArray& bytes)
 {
-    QFile f(path(name));
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-    return f.fileName();
+    EXPECT_TRUE(testsupport::writeFile(path(name), bytes));
+    return path(name);
 }
 
-QByteArray readFile(const QString& p)
-{
-    QFile f(p);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testsupport::readFile;
 
 QByteArray randomBytes(qsizetype n)
 {

@@ -38,10 +38,7 @@ unsigned posixMode(const QString& path)
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << qPrintable(path);
-    file.write(bytes);
+    ASSERT_TRUE(testsupport::writeFile(path, bytes)) << qPrintable(path);
 }
 
 } // namespace

@@ -50,8 +50,7 @@ protected:
 
     static QByteArray contentOf(const QString& path)
     {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        return testsupport::readFile(path);
     }
 
     QString m_originals;

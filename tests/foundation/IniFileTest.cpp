@@ -11,20 +11,14 @@ namespace {
 
 QString writeFixture(const QString& name, const QByteArray& bytes)
 {
-    const QString dir = testsupport::sandboxDir() + "/ini";
-    QDir().mkpath(dir);
-    const QString path = dir + "/" + name;
-    QFile f(path);
-    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    f.write(bytes);
+    const QString path = testsupport::sandboxDir() + "/ini/" + name;
+    testsupport::writeFile(path, bytes);
     return path;
 }
 
 QByteArray readAll(const QString& path)
 {
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
+    return testsupport::readFile(path);
 }
 
 using Doc = TKRUtils::IniDocument;

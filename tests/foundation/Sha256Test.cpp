@@ -24,10 +24,7 @@ QString digestOf(const QByteArray& bytes, int pieces = 1)
 QString writeFile(const QString& name, const QByteArray& bytes)
 {
     const QString path = testsupport::sandboxDir() + QStringLiteral("/sha/") + name;
-    QDir().mkpath(testsupport::sandboxDir() + QStringLiteral("/sha"));
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
+    EXPECT_TRUE(testsupport::writeFile(path, bytes));
     return path;
 }
 

@@ -58,9 +58,7 @@ public:
 
 void writeFile(const QString& path, const QByteArray& data)
 {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    f.write(data);
+    ASSERT_TRUE(testsupport::writeFile(path, data)) << path.toStdString();
 }
 
 // Gives the file a modification time seconds away from now, so that a change is

@@ -4,6 +4,8 @@
 
 #include "platform/JpegCodec.h"
 
+#include "TestSupport.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
@@ -107,8 +109,7 @@ inline QByteArray jpeg(const QImage& image, int orientation = 0, const QByteArra
 
 inline bool write(const QString& path, const QByteArray& bytes)
 {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    return testsupport::writeFile(path, bytes);
 }
 
 // A Photoshop header with empty sections and no image data: enough for the

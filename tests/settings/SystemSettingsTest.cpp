@@ -28,9 +28,7 @@ QString entry(const QVariantMap& dictionary, const char* section, const char* ke
 QString writeSettingsFile(const QByteArray& text)
 {
     const QString path = testsupport::sandboxDir() + QStringLiteral("/TKRSystem_TEST.tkr");
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text);
+    EXPECT_TRUE(testsupport::writeFile(path, text));
     return path;
 }
 

@@ -9,6 +9,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -34,10 +35,22 @@ QString dataDir()
     return env.isEmpty() ? QStringLiteral(VZ_SOURCE_DIR "/tests/data") : QString::fromLocal8Bit(env);
 }
 
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
 QByteArray dataFile(const QString& relativePath)
 {
-    QFile file(dataDir() + QLatin1Char('/') + relativePath);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return readFile(dataDir() + QLatin1Char('/') + relativePath);
 }
 
 QString sandboxDir() { return g_sandbox->path(); }

@@ -11,6 +11,10 @@ namespace testsupport {
 QString dataDir();
 // The bytes of a file under tests/data; empty when it cannot be read.
 QByteArray dataFile(const QString& relativePath);
+// The whole file; empty when it cannot be read.
+QByteArray readFile(const QString& path);
+// Creates or replaces the file (and its folder); false when it could not be written whole.
+bool writeFile(const QString& path, const QByteArray& bytes);
 // A fresh private folder for this test program (HOME and the XDG folders live in it).
 QString sandboxDir();
 // Runs the event loop until pred() holds or timeoutMs passed; answers pred().
