@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ServiceSlot.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -8,7 +10,7 @@
 // What lower folders ask of the application delegate, in plain types. The
 // delegate implements it and installs it at start-up; until then (and in tests
 // that install nothing) no book is open and no collaboration runs.
-class AppDelegateServices {
+class AppDelegateServices : public platform::ServiceSlot<AppDelegateServices> {
 public:
     virtual ~AppDelegateServices() = default;
 
@@ -19,8 +21,4 @@ public:
     // The collaboration data's application version while a collaboration with
     // read data runs; empty otherwise.
     virtual QString collaborationApplicationVersion() const = 0;
-
-    // The installed services (not owned); null until one is installed.
-    static AppDelegateServices* instance();
-    static void install(AppDelegateServices* services);
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ServiceSlot.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -41,7 +43,7 @@ struct SavePanelRequest {
 
 // The seam through which model code asks a person. The application installs a
 // Qt implementation at start-up; tests install scripted answers.
-class UiServices {
+class UiServices : public ServiceSlot<UiServices> {
 public:
     virtual ~UiServices() = default;
 
@@ -50,10 +52,6 @@ public:
     virtual QStringList openPanel(const OpenPanelRequest& request) = 0;
     // The chosen path; empty when cancelled.
     virtual QString savePanel(const SavePanelRequest& request) = 0;
-
-    // The installed services (not owned); null until one is installed.
-    static UiServices* instance();
-    static void install(UiServices* services);
 };
 
 } // namespace platform

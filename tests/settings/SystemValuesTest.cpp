@@ -147,11 +147,10 @@ TEST_F(SystemValues, BookValuesComeFromTheOpenBook)
     EXPECT_EQ(values.getSystemValue("tkrpagefileid"), QStringLiteral("tkrpagefileid"));
     EXPECT_EQ(values.getSystemValue("madeby-application"), QString(""));
     FakeDelegate delegate;
-    AppDelegateServices::install(&delegate);
+    AppDelegateServices::Scoped installed(&delegate);
     EXPECT_EQ(values.getSystemValue("tkrdatafileid"), QStringLiteral("DATA-1"));
     EXPECT_EQ(values.getSystemValue("tkrpagefileid"), QStringLiteral("P1,P2,P1"));
     EXPECT_EQ(values.getSystemValue("madeby-application"), QStringLiteral("3.1"));
-    AppDelegateServices::install(nullptr);
 }
 
 TEST(SystemValueNames, DatePartsEscapesAndBuiltInNames)

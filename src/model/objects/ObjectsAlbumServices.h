@@ -1,12 +1,14 @@
 #pragma once
 
+#include "platform/ServiceSlot.h"
+
 #include <QImage>
 #include <QString>
 
 // What the placed objects need of the open book (the album): its photo-folder
 // watcher and its thumbnail cache. The album implements it and is installed
 // while a book is open; with none installed (no book open) the calls do nothing.
-class ObjectsAlbumServices {
+class ObjectsAlbumServices : public platform::ServiceSlot<ObjectsAlbumServices> {
 public:
     virtual ~ObjectsAlbumServices() = default;
 
@@ -16,9 +18,4 @@ public:
     // The picture cached for a path (a null image when none), and storing one.
     virtual QImage thumbImage(const QString& path) const = 0;
     virtual void addThumbImage(const QImage& image, const QString& path) = 0;
-
-    // The open book's services (not owned); null while no book is open.
-    static ObjectsAlbumServices* currentAlbum();
-    // Install nullptr before the installed object is destroyed.
-    static void install(ObjectsAlbumServices* album);
 };

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/ServiceSlot.h"
+
 // What a page's undo manager needs of the floating tool palette: switching its
 // undo and redo buttons. The canvas implements it and installs it at start-up;
 // without one installed, button updates go nowhere.
-class ObjectsToolPaletteServices {
+class ObjectsToolPaletteServices : public platform::ServiceSlot<ObjectsToolPaletteServices> {
 public:
     enum Button { UndoButton = 0, RedoButton = 1 };
 
@@ -11,8 +13,4 @@ public:
 
     // Called on the main thread.
     virtual void enableButton2(int button, bool enable) = 0;
-
-    static ObjectsToolPaletteServices* sharedInstance();
-    // The caller keeps ownership; install nullptr before destroying it.
-    static void install(ObjectsToolPaletteServices* palette);
 };

@@ -403,12 +403,12 @@ void TKRBaseObject::releaseWithoutMinimumInfo() { markRedraw(); }
 
 void TKRBaseObject::addObservedPath(const QString& path)
 {
-    if (auto* album = ObjectsAlbumServices::currentAlbum())
+    if (auto* album = ObjectsAlbumServices::instance())
         album->addObservedPath(path);
 }
 
 void TKRBaseObject::removeObservedPath(const QString& path)
 {
-    if (auto* album = ObjectsAlbumServices::currentAlbum())
+    if (auto* album = ObjectsAlbumServices::instance())
         album->removeObservedPath(path);
 }

@@ -75,7 +75,7 @@ void TKRUndoManager::enableButton(int button, bool enable)
     // Registrations may come while the palette is busy; the buttons follow later.
     platform::runOnMainThread(
         [button, enable] {
-            if (auto* palette = ObjectsToolPaletteServices::sharedInstance())
+            if (auto* palette = ObjectsToolPaletteServices::instance())
                 palette->enableButton2(button, enable);
         },
         false);

@@ -96,17 +96,14 @@ int runModal(PIController& task, const std::function<void()>& tick)
 // Answers the cancel question with whatever the test does while it is open.
 class QuestionUi : public platform::UiServices {
 public:
-    explicit QuestionUi(std::function<int()> answer) : m_answer(std::move(answer))
-    {
-        platform::UiServices::install(this);
-    }
-    ~QuestionUi() override { platform::UiServices::install(&scriptedUi()); }
+    explicit QuestionUi(std::function<int()> answer) : m_answer(std::move(answer)), m_installed(this) {}
     platform::AlertAnswer alert(const platform::AlertRequest&) override { return {m_answer(), false}; }
     QStringList openPanel(const platform::OpenPanelRequest&) override { return {}; }
     QString savePanel(const platform::SavePanelRequest&) override { return {}; }
 
 private:
     std::function<int()> m_answer;
+    platform::UiServices::Scoped m_installed;
 };
 
 } // namespace

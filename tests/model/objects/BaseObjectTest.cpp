@@ -439,10 +439,12 @@ TEST(BaseObject, ObservedPathsGoToTheOpenAlbum)
     } album;
 
     TKRBaseObject::addObservedPath("/no/album/yet.jpg"); // no book open: nothing happens
-    ObjectsAlbumServices::install(&album);
-    TKRBaseObject::addObservedPath("/a.jpg");
-    TKRBaseObject::addObservedPath("/b.jpg");
-    TKRBaseObject::removeObservedPath("/a.jpg");
-    ObjectsAlbumServices::install(nullptr);
+    {
+        ObjectsAlbumServices::Scoped open(&album);
+        TKRBaseObject::addObservedPath("/a.jpg");
+        TKRBaseObject::addObservedPath("/b.jpg");
+        TKRBaseObject::removeObservedPath("/a.jpg");
+    }
+    EXPECT_EQ(ObjectsAlbumServices::instance(), nullptr);
     EXPECT_EQ(album.watched, QStringList{"/b.jpg"});
 }
