@@ -5,6 +5,8 @@
 #include <limits>
 #include <string>
 
+namespace foundation {
+
 namespace {
 
 bool isDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
@@ -234,3 +236,5 @@ bool boolValue(const QVariant& value)
         return boolValue(value.toString());
     return isNumber(value) ? value.toDouble() != 0.0 : false;
 }
+
+} // namespace foundation

@@ -7,6 +7,8 @@
 #include <optional>
 #include <utility>
 
+namespace settings {
+
 // One element of a definition file as the settings readers need it: its
 // attributes in document order, its whole text content and its child elements.
 struct DefinitionXmlElement {
@@ -38,3 +40,5 @@ public:
     // The definition-file alert with the localized message formatted with the path.
     static void alertFailure(const QString& messageKey, const QString& path);
 };
+
+} // namespace settings

@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <QWindow>
 
+namespace foundation {
+
 int WindowMetrics::titleBarHeight(const QWidget* window)
 {
     if (!window)
@@ -14,3 +16,5 @@ int WindowMetrics::titleBarHeight(const QWidget* window)
     const QMargins frame = handle->frameMargins();
     return frame.top() + frame.bottom();
 }
+
+} // namespace foundation

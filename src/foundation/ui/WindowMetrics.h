@@ -2,6 +2,8 @@
 
 class QWidget;
 
+namespace foundation {
+
 // Measures of a top-level window that the window system decides.
 class WindowMetrics {
 public:
@@ -11,3 +13,5 @@ public:
     // frame's top and bottom edges; 0 before the window system has framed it.
     static int titleBarHeight(const QWidget* window);
 };
+
+} // namespace foundation
