@@ -87,6 +87,7 @@ TEST(PropertyList, WritesOnlyWhatItReadsBack)
         {"carriage return", QStringLiteral("a\rb\r\nc"), true},
         {"tab and line feed", QStringLiteral("a\tb\nc"), true},
         {"astral character", QStringLiteral("a\U0001F600b"), true},
+        {"infinite real", -qInf(), true},
         {"control in a text", QStringLiteral("a\x01" "b"), false},
         {"nul in a text", QString(QChar(0)), false},
         {"form feed in a key", QVariantMap{{QStringLiteral("k\fy"), 1}}, false},
