@@ -50,9 +50,9 @@ ColorRGB::ColorRGB(qint64 red, qint64 green, qint64 blue)
 }
 
 ColorRGB::ColorRGB(const platform::ArchiveDecoder& coder)
-    : m_red(coder.decodeInt32(kRed))
-    , m_green(coder.decodeInt32(kGreen))
-    , m_blue(coder.decodeInt32(kBlue))
+    : m_red(qint32(coder.decodeInt64(kRed)))
+    , m_green(qint32(coder.decodeInt64(kGreen)))
+    , m_blue(qint32(coder.decodeInt64(kBlue)))
 {
 }
 

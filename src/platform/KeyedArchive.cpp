@@ -6,7 +6,6 @@
 
 #include <cfloat>
 #include <cmath>
-#include <limits>
 
 namespace platform {
 
@@ -229,12 +228,6 @@ qint64 ArchiveDecoder::decodeInt64(const QString& key) const
     if (v.isBool())
         return v.toBool() ? 1 : 0;
     return 0;
-}
-
-qint32 ArchiveDecoder::decodeInt32(const QString& key) const
-{
-    const qint64 v = decodeInt64(key);
-    return v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max() ? qint32(v) : 0;
 }
 
 double ArchiveDecoder::decodeDouble(const QString& key) const

@@ -64,7 +64,6 @@ public:
     // Doubles inside decodeValue's lists and maps follow the same rule.
     bool decodeBool(const QString& key) const;
     qint64 decodeInt64(const QString& key) const;
-    qint32 decodeInt32(const QString& key) const;
     double decodeDouble(const QString& key) const;
     float decodeFloat(const QString& key) const;
     QString decodeString(const QString& key) const;

@@ -58,12 +58,12 @@ void TKRBaseObject::initWithCoder(const platform::ArchiveDecoder& coder)
     m_pntTranslate = objectsarchive::decodePoint(coder, QStringLiteral("_pntTranslate"));
     for (int i = 0; i < kTrackerCount; ++i)
         m_trackerPaths[i] = objectsarchive::decodePath(coder, trackerPathKey(i));
-    m_handringTrackerNumber = coder.decodeInt32(QStringLiteral("_handringTrackerNumber"));
+    m_handringTrackerNumber = qint32(coder.decodeInt64(QStringLiteral("_handringTrackerNumber")));
     // Without an archived record the object keeps its fresh one.
     if (const auto effect = coder.decodeObject(QStringLiteral("_imageEffect"));
         effect && effect->className() == ImageEffect::kClassName)
         m_imageEffect = std::make_shared<ImageEffect>(ImageEffect::initWithCoder(*effect));
-    m_readImageSizeVal = coder.decodeInt32(QStringLiteral("_readImageSizeVal"));
+    m_readImageSizeVal = qint32(coder.decodeInt64(QStringLiteral("_readImageSizeVal")));
     m_isLocked = coder.decodeBool(QStringLiteral("_isLocked"));
     m_isDescription = coder.decodeBool(QStringLiteral("_isDescription"));
     m_trackerPointArray.clear();

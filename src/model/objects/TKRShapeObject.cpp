@@ -194,7 +194,7 @@ void TKRShapeObject::encodeWithCoder(platform::ArchiveEncoder& coder) const
 void TKRShapeObject::initWithCoder(const platform::ArchiveDecoder& coder)
 {
     TKRBaseObject::initWithCoder(coder);
-    const qint32 type = coder.decodeInt32(QStringLiteral("_shapeType"));
+    const qint32 type = qint32(coder.decodeInt64(QStringLiteral("_shapeType")));
     // Only a rectangle or an ellipse is a shape; anything else stays a rectangle.
     m_shapeType = type == EllipseType ? EllipseType : RectType;
     m_startPoint = objectsarchive::decodePoint(coder, QStringLiteral("_startPoint"));
