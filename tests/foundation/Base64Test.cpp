@@ -80,7 +80,7 @@ TEST(Base64Files, ChunksNeverExceedTheLimit)
     }
 }
 
-TEST(Base64Files, DecodesGroupsAcrossChunksAndDropsAnUnfinishedGroup)
+TEST(Base64Files, DecodesGroupsAcrossChunksSkipsForeignCharactersAndDropsAnUnfinishedGroup)
 {
     const QString out = path(QStringLiteral("dec"));
     const struct {
@@ -93,6 +93,11 @@ TEST(Base64Files, DecodesGroupsAcrossChunksAndDropsAnUnfinishedGroup)
         {{"QUJDRA"}, "ABC"},
         {{"QQ==", "QUJD"}, "AABC"},
         {{"//8="}, "\xff\xff"},
+        // Characters outside the alphabet take no place in a group, wherever a
+        // chunk ends: seven characters of the alphabet, one group and a rest.
+        {{"QUJ\n", "DREV"}, "ABC"},
+        {{"QUJD\r", "\nRA=="}, "ABCD"},
+        {{"Q", " U\tJ", "D", "RA\n=="}, "ABCD"},
     };
     for (const auto& c : cases) {
         EXPECT_TRUE(DecodeBase64FromList(c.chunks, out)) << c.chunks.join().constData();
@@ -131,27 +136,6 @@ TEST(Base64Files, DecodesGroupsAcrossChunksAndDropsAnUnfinishedGroup)
 }
 
 // A file that cannot take all the decoded bytes is a failed decode.
-TEST(Base64Files, CharactersOutsideTheAlphabetAreSkippedWhereverAChunkEnds)
-{
-    const QString out = path(QStringLiteral("skipped"));
-    const struct {
-        QByteArrayList chunks;
-        QByteArray bytes;
-    } cases[] = {
-        // Seven characters of the alphabet: one group and an unfinished one.
-        {{"QUJ\n", "DREV"}, "ABC"},
-        {{"QUJD\r", "\nRA=="}, "ABCD"},
-        {{"Q", " U\tJ", "D", "RA\n=="}, "ABCD"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.chunks.join().toStdString());
-        ASSERT_TRUE(DecodeBase64FromList(c.chunks, out));
-        EXPECT_EQ(readFile(out), c.bytes);
-        ASSERT_TRUE(DecodeBase64(c.chunks.join(), out));
-        EXPECT_EQ(readFile(out), c.bytes);
-    }
-}
-
 TEST(Base64Files, ShortWriteFails)
 {
     const QByteArray text = randomBytes(200000).toBase64();
