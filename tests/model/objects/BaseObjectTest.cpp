@@ -487,6 +487,7 @@ TEST(BaseObject, ObservedPathsGoToTheOpenAlbum)
         void removeObservedPath(const QString& path) override { watched.removeAll(path); }
         QImage thumbImage(const QString&) const override { return {}; }
         void addThumbImage(const QImage&, const QString&) override {}
+        int saveMode() const override { return 1; }
     } album;
 
     TKRBaseObject::addObservedPath("/no/album/yet.jpg"); // no book open: nothing happens
