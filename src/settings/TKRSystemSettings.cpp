@@ -5,6 +5,7 @@
 #include "foundation/TKRUtils_folders.h"
 #include "foundation/TKRUtils_ini.h"
 #include "foundation/TKRUtils_system.h"
+#include "platform/HttpSession.h"
 #include "platform/UserDefaults.h"
 #include "settings/SettingsKeys.h"
 #include "settings/TKRConfigurationData.h"
@@ -86,6 +87,9 @@ constexpr Entry kLaterEntries[] = {
     {"SHOW", "MENU_DESCRIPTION", Rule::Range, 0, 1, "0"},
     {"SHOW", "FOLDER_REFERENCE", Rule::Range, 0, 1, "1"},
     {"PREVIEW", "OVERLAP", Rule::AtLeast, 1, kNoLimit, "50"},
+    {"SERVER", "URL", Rule::Present, 0, 0, "https://www.vuzavuzod.com"},
+    // libcurl has no default; 60 s is what the original platform waited.
+    {"SERVER", "TIMEOUT", Rule::AtLeast, 1, kNoLimit, "60"},
 };
 
 bool accepted(const Entry& entry, const QVariant& stored)
@@ -162,6 +166,7 @@ void TKRSystemSettings::loadSystemSettingTKR(const QString& path, const settings
     }
     setSystemSettingTKRDic(dictionary);
     checkSystemSettingTKR();
+    platform::HttpSession::shared().setTimeoutSeconds(serverTimeout());
 
     QSize size = screen.pixelSize;
     double dpi = screen.dpi;
@@ -226,6 +231,17 @@ void TKRSystemSettings::setSystemSettingTKRDic(const QVariantMap& dictionary)
 {
     std::lock_guard lock(m_mutex);
     m_dictionary = dictionary;
+}
+
+QString TKRSystemSettings::serverURL() const
+{
+    return value(QStringLiteral("SERVER"), QStringLiteral("URL"));
+}
+
+int TKRSystemSettings::serverTimeout() const
+{
+    const int seconds = foundation::intValue(value(QStringLiteral("SERVER"), QStringLiteral("TIMEOUT")));
+    return seconds >= 1 ? seconds : 60;
 }
 
 bool TKRSystemSettings::isTestMode() const
