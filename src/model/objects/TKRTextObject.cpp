@@ -5,8 +5,6 @@
 #include "model/objects/FontFaces.h"
 #include "model/objects/ObjectsKeys.h"
 #include "model/objects/ResizeEdges.h"
-#include "settings/SettingsKeys.h"
-#include "settings/TKRSystemSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -94,12 +92,6 @@ void TKRTextObject::setFontPointSizeFor1stEdit(double editSize, double realPoint
     m_fontPointSize = realPoint;
     m_fontPointSizeFor800DPI = for800Dpi;
     markRedraw();
-}
-
-double TKRTextObject::getpaperRatio()
-{
-    const QVariant dpi = TKRSystemSettings::sharedInstance().systemSettingTKRDic().value(settingskeys::kDisplayDpiEntry);
-    return double(floatValue(dpi) * float(1.0 / 25400.0));
 }
 
 double TKRTextObject::pointSizeFor800DpiSize(double fontSize800Dpi, double paperRatio)

@@ -56,10 +56,8 @@ public:
     double dispRatio() const { return m_dispRatio; }
     const objects::EqualSpacingList& equalSpacingArray() const { return m_equalSpacingArray; }
 
-    // The page's display ratio at zoom 1 in view points per micrometre: the
-    // display resolution of the system settings over 25400, in single precision.
-    static double getpaperRatio();
-    // The point size shown for P800 at a display ratio r: r x P800 x 25400 / 800.
+    // Sizes between the units; r is the page's display ratio at zoom 1 (view
+    // points per micrometre). The point size shown for P800: r x P800 x 25400 / 800.
     static double pointSizeFor800DpiSize(double fontSize800Dpi, double paperRatio);
     // P800 for a point size at a display ratio r: 800 x size / r / 1000 / 25.4.
     static double fontSizeFor800Dpi(double pointSize, double paperRatio);

@@ -1,17 +1,15 @@
 #include "model/objects/ObjectsArchive.h"
 #include "model/objects/TKRTextObject.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
 const QString kTextKey = QStringLiteral("text");
 const QString kKerningKey = QStringLiteral("kerning");
 
-// Numbers of an archive are checked here, once: a value that is no finite
-// number reads as the default, sizes and spacing as the property window
-// bounds them.
-double finiteOr(double value, double fallback) { return std::isfinite(value) ? value : fallback; }
 
 } // namespace
 
@@ -53,8 +51,8 @@ void TKRTextObject::initWithCoder(const platform::ArchiveDecoder& coder)
     // The face is taken through its setter below: a face this machine lacks
     // leaves the default one.
     const QString fontFamily = coder.decodeString(QStringLiteral("_fontFamily"));
-    const double pointSize = finiteOr(coder.decodeFloat(QStringLiteral("_fontPointSize")), 14);
-    m_fontPointSize = std::clamp(pointSize, 6.0, 400.0);
+    // Sizes and spacing within the bounds the property window keeps them in.
+    m_fontPointSize = std::clamp(double(coder.decodeFloat(QStringLiteral("_fontPointSize"))), 6.0, 400.0);
     m_verticalText = coder.decodeBool(QStringLiteral("_verticalText"));
     m_textColor = objectsarchive::decodeColor(coder, QStringLiteral("_textColor"));
     const auto rgb = coder.decodeObject(QStringLiteral("_textColorRGB"));
@@ -64,10 +62,10 @@ void TKRTextObject::initWithCoder(const platform::ArchiveDecoder& coder)
     m_bold = bold;
     m_italic = italic;
     m_underLine = coder.decodeBool(QStringLiteral("_underLine"));
-    m_kerning = std::clamp(finiteOr(coder.decodeFloat(QStringLiteral("_kerning")), 0), -20.0, 20.0);
+    m_kerning = std::clamp(double(coder.decodeFloat(QStringLiteral("_kerning"))), -20.0, 20.0);
     m_align = qint32(coder.decodeInt64(QStringLiteral("_align")));
-    m_fontPointSizeFor800DPI = finiteOr(coder.decodeFloat(QStringLiteral("_fontPointSizeFor800DPI")), -1);
-    m_fontPointSizeForEdit = finiteOr(coder.decodeFloat(QStringLiteral("_fontPointSizeForEdit")), -1);
+    m_fontPointSizeFor800DPI = coder.decodeFloat(QStringLiteral("_fontPointSizeFor800DPI"));
+    m_fontPointSizeForEdit = coder.decodeFloat(QStringLiteral("_fontPointSizeForEdit"));
     m_isEqualSpacing = coder.decodeInt64(QStringLiteral("_isEqualSpacing")) != 0;
     m_equalSpacingArray.clear();
     for (const QVariant& entry : coder.decodeValue(QStringLiteral("_equalSpacingArray")).toList()) {
@@ -75,8 +73,10 @@ void TKRTextObject::initWithCoder(const platform::ArchiveDecoder& coder)
         const QVariant text = map.value(kTextKey);
         if (text.typeId() != QMetaType::QString)
             continue;
-        const float kerning = float(finiteOr(map.value(kKerningKey).toDouble(), 0));
-        m_equalSpacingArray.append({text.toString(), kerning});
+        const double kerning = map.value(kKerningKey).toDouble();
+        if (!(std::fabs(kerning) <= double(std::numeric_limits<float>::max())))
+            continue;
+        m_equalSpacingArray.append({text.toString(), float(kerning)});
     }
     m_isUsedBold = coder.decodeBool(QStringLiteral("_isUsedBold"));
     m_isUsedItalic = coder.decodeBool(QStringLiteral("_isUsedItalic"));

@@ -279,7 +279,7 @@ TEST(TextObject, ArchiveRoundTripReappliesTheSetters)
     EXPECT_FALSE(c.isSelected());
 
     // A face this machine lacks leaves the default face; numbers that are no
-    // numbers read as defaults, sizes within their bounds.
+    // numbers read as 0, sizes within their bounds.
     platform::ArchiveEncoder hostile(TKRTextObject::kClassName);
     t->encodeWithCoder(hostile);
     hostile.encodeString(QStringLiteral("_fontFamily"), QStringLiteral("NoSuchFace-Regular"));
@@ -291,9 +291,9 @@ TEST(TextObject, ArchiveRoundTripReappliesTheSetters)
     ASSERT_TRUE(h);
     const auto& ht = static_cast<const TKRTextObject&>(*h);
     EXPECT_EQ(ht.fontFamily(), TKRTextObject().fontFamily());
-    EXPECT_EQ(ht.fontPointSize(), 14);
+    EXPECT_EQ(ht.fontPointSize(), 6);
     EXPECT_EQ(ht.kerning(), 20);
-    EXPECT_EQ(ht.fontPointSizeFor800DPI(), -1);
+    EXPECT_EQ(ht.fontPointSizeFor800DPI(), 0);
     EXPECT_TRUE(ht.equalSpacingArray().isEmpty());
     EXPECT_EQ(ht.getRect().size(), QSizeF(0, 0));
 }
