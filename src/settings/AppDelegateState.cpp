@@ -24,42 +24,6 @@ bool AppDelegateState::isTestMode() const
     return set < 0 ? m_systemSettings.isTestMode() : set != 0;
 }
 
-QString AppDelegateState::pirolexFilePath() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_pirolexFilePath;
-}
-
-void AppDelegateState::setPirolexFilePath(const QString& path)
-{
-    std::lock_guard lock(m_mutex);
-    m_pirolexFilePath = path;
-}
-
-QVariantMap AppDelegateState::pirolexInfoDict() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_pirolexInfoDict;
-}
-
-void AppDelegateState::setPirolexInfoDict(const QVariantMap& info)
-{
-    std::lock_guard lock(m_mutex);
-    m_pirolexInfoDict = info;
-}
-
-std::optional<QVariantMap> AppDelegateState::windowsInfoDictionary() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_windowsInfoDic;
-}
-
-void AppDelegateState::setWindowsInfoDictionary(std::optional<QVariantMap> record)
-{
-    std::lock_guard lock(m_mutex);
-    m_windowsInfoDic = std::move(record);
-}
-
 bool AppDelegateState::updateWindowsInfoDictionary(const std::function<void(QVariantMap&)>& edit)
 {
     std::lock_guard lock(m_mutex);
@@ -67,30 +31,6 @@ bool AppDelegateState::updateWindowsInfoDictionary(const std::function<void(QVar
         return false;
     edit(*m_windowsInfoDic);
     return true;
-}
-
-std::optional<QVariantMap> AppDelegateState::paletteInfoDictionary() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_paletteInfoDic;
-}
-
-void AppDelegateState::setPaletteInfoDictionary(std::optional<QVariantMap> record)
-{
-    std::lock_guard lock(m_mutex);
-    m_paletteInfoDic = std::move(record);
-}
-
-std::optional<QVariantMap> AppDelegateState::windowsInfoInitDictionary() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_windowsInfoInitDic;
-}
-
-void AppDelegateState::setWindowsInfoInitDictionary(std::optional<QVariantMap> record)
-{
-    std::lock_guard lock(m_mutex);
-    m_windowsInfoInitDic = std::move(record);
 }
 
 bool AppDelegateState::documentWindowIsTab()

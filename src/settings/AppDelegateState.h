@@ -46,10 +46,10 @@ public:
     // A collaboration file is in use.
     bool isPirolexCollabo() const { return m_isPirolex.load(); }
     void setIsPirolexCollabo(bool on) { m_isPirolex.store(on); }
-    QString pirolexFilePath() const;
-    void setPirolexFilePath(const QString& path);
-    QVariantMap pirolexInfoDict() const;
-    void setPirolexInfoDict(const QVariantMap& info);
+    QString pirolexFilePath() const { return locked(m_pirolexFilePath); }
+    void setPirolexFilePath(const QString& path) { setLocked(m_pirolexFilePath, path); }
+    QVariantMap pirolexInfoDict() const { return locked(m_pirolexInfoDict); }
+    void setPirolexInfoDict(const QVariantMap& info) { setLocked(m_pirolexInfoDict, info); }
 
     bool isFirstDisplayThreeType() const { return m_isFirstDisplayThreeType.load(); }
     void setIsFirstDisplayThreeType(bool on) { m_isFirstDisplayThreeType.store(on); }
@@ -86,13 +86,16 @@ public:
     // The window layout record, the palette record the user registered and the
     // initial layout, each absent until made. Readers get a copy; an update
     // edits the one dictionary in place and does nothing when it is absent.
-    std::optional<QVariantMap> windowsInfoDictionary() const;
-    void setWindowsInfoDictionary(std::optional<QVariantMap> record);
+    std::optional<QVariantMap> windowsInfoDictionary() const { return locked(m_windowsInfoDic); }
+    void setWindowsInfoDictionary(std::optional<QVariantMap> record) { setLocked(m_windowsInfoDic, std::move(record)); }
     bool updateWindowsInfoDictionary(const std::function<void(QVariantMap&)>& edit);
-    std::optional<QVariantMap> paletteInfoDictionary() const;
-    void setPaletteInfoDictionary(std::optional<QVariantMap> record);
-    std::optional<QVariantMap> windowsInfoInitDictionary() const;
-    void setWindowsInfoInitDictionary(std::optional<QVariantMap> record);
+    std::optional<QVariantMap> paletteInfoDictionary() const { return locked(m_paletteInfoDic); }
+    void setPaletteInfoDictionary(std::optional<QVariantMap> record) { setLocked(m_paletteInfoDic, std::move(record)); }
+    std::optional<QVariantMap> windowsInfoInitDictionary() const { return locked(m_windowsInfoInitDic); }
+    void setWindowsInfoInitDictionary(std::optional<QVariantMap> record)
+    {
+        setLocked(m_windowsInfoInitDic, std::move(record));
+    }
 
     // Whether pages open as tabs of one page window; a missing switch answers
     // YES and is stored so.
@@ -105,6 +108,17 @@ public:
     bool isFolderReference();
 
 private:
+    template <class T> T locked(const T& field) const
+    {
+        std::lock_guard lock(m_mutex);
+        return field;
+    }
+    template <class T> void setLocked(T& field, T value)
+    {
+        std::lock_guard lock(m_mutex);
+        field = std::move(value);
+    }
+
     const TKRSystemSettings& m_systemSettings;
     platform::UserDefaults& m_userDefaults;
 
