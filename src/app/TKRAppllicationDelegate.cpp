@@ -99,7 +99,7 @@ QRectF TKRAppllicationDelegate::organizerWindowRect() const
 
 TKRAutoLayoutThumbnailCache* TKRAppllicationDelegate::autolayoutCacheManager() const
 {
-    if (m_state.displayMode() != AppDelegateState::kAutolayoutDisplay || !m_autolayoutWindowController)
+    if (m_state.displayMode() != AppDelegateState::AutolayoutMode || !m_autolayoutWindowController)
         return nullptr;
     return m_autolayoutWindowController->thumbCacheManager();
 }
@@ -158,7 +158,7 @@ void TKRAppllicationDelegate::runOrganaizerMode()
     m_orgWindowController->showWindow();
     m_orgWindowController->setWindowInfoDic(captured);
 
-    m_state.setDisplayMode(AppDelegateState::kOrganizerDisplay);
+    m_state.setDisplayMode(AppDelegateState::OrganizerMode);
     m_orgCloseObserver
         = observeWindowClose(appkeys::kOrgCloseOrgWindow, &TKRAppllicationDelegate::handleCloseOrgWindow);
 }
@@ -181,7 +181,7 @@ void TKRAppllicationDelegate::runAutolayoutMode()
     m_autolayoutWindowController->showWindow();
     m_autolayoutWindowController->setWindowInfoDic(captured);
 
-    m_state.setDisplayMode(AppDelegateState::kAutolayoutDisplay);
+    m_state.setDisplayMode(AppDelegateState::AutolayoutMode);
     m_autolayoutCloseObserver = observeWindowClose(appkeys::kAutolayoutCloseAutolayoutWindow,
                                                    &TKRAppllicationDelegate::handleCloseAutolayoutWindow);
 }
@@ -203,7 +203,7 @@ void TKRAppllicationDelegate::handleCloseOrgWindow(const QVariantMap&)
 {
     m_orgCloseObserver.reset();
     m_orgWindowController.reset();
-    m_state.setDisplayMode(AppDelegateState::kDocumentDisplay);
+    m_state.setDisplayMode(AppDelegateState::DocumentMode);
 }
 
 void TKRAppllicationDelegate::handleCloseAutolayoutWindow(const QVariantMap&)
@@ -211,6 +211,6 @@ void TKRAppllicationDelegate::handleCloseAutolayoutWindow(const QVariantMap&)
     m_autolayoutCloseObserver.reset();
     m_autolayoutWindowController.reset();
     m_state.setAutolayoutWindowExists(false);
-    m_state.setDisplayMode(m_orgWindowController ? AppDelegateState::kOrganizerDisplay
-                                                 : AppDelegateState::kDocumentDisplay);
+    m_state.setDisplayMode(m_orgWindowController ? AppDelegateState::OrganizerMode
+                                                 : AppDelegateState::DocumentMode);
 }

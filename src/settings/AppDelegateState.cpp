@@ -8,8 +8,13 @@
 
 AppDelegateState& AppDelegateState::sharedInstance()
 {
-    static AppDelegateState state(TKRSystemSettings::sharedInstance(), platform::UserDefaults::standard());
+    static AppDelegateState state;
     return state;
+}
+
+AppDelegateState::AppDelegateState()
+    : AppDelegateState(TKRSystemSettings::sharedInstance(), platform::UserDefaults::standard())
+{
 }
 
 AppDelegateState::AppDelegateState(const TKRSystemSettings& systemSettings, platform::UserDefaults& userDefaults)

@@ -22,12 +22,14 @@ class UserDefaults;
 class AppDelegateState {
 public:
     // Display modes.
-    enum DisplayMode { kDocumentDisplay = 0, kOrganizerDisplay = 1, kAutolayoutDisplay = 2 };
+    enum DisplayMode { DocumentMode = 0, OrganizerMode = 1, AutolayoutMode = 2 };
 
     static AppDelegateState& sharedInstance();
 
-    // A state over the given settings and user defaults, with every value at its start.
+    // A state over the given settings and user defaults (by default the shared
+    // settings and the standard defaults), with every value at its start.
     AppDelegateState(const TKRSystemSettings& systemSettings, platform::UserDefaults& userDefaults);
+    AppDelegateState();
     AppDelegateState(const AppDelegateState&) = delete;
     AppDelegateState& operator=(const AppDelegateState&) = delete;
 
@@ -77,7 +79,7 @@ public:
 
     // Set while a book is made for the autolayout, or while its window exists.
     bool isNewAutolayout() const { return m_newAutolayout.load() || m_autolayoutWindowExists.load(); }
-    void setNewAutolayout(bool on) { m_newAutolayout.store(on); }
+    void setIsNewAutolayout(bool on) { m_newAutolayout.store(on); }
     void setAutolayoutWindowExists(bool exists) { m_autolayoutWindowExists.store(exists); }
     // Set around opening the autolayout on the open book from the menu.
     bool editAutolayout() const { return m_editAutolayout.load(); }
@@ -122,7 +124,7 @@ private:
     const TKRSystemSettings& m_systemSettings;
     platform::UserDefaults& m_userDefaults;
 
-    std::atomic<int> m_displayMode{kDocumentDisplay};
+    std::atomic<int> m_displayMode{DocumentMode};
     std::atomic<bool> m_isDisplayMargin{false};
     std::atomic<bool> m_isDisplayDescription{true};
     std::atomic<int> m_isTestMode{-1}; // -1: as the system settings say

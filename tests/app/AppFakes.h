@@ -9,6 +9,7 @@
 #include "app/AppToolPaletteServices.h"
 #include "app/TKRAppllicationDelegate.h"
 #include "foundation/TKRUtils.h"
+#include "model/book/TKRAlbumObject.h"
 #include "platform/UserDefaults.h"
 #include "settings/AppDelegateState.h"
 #include "settings/TKRSystemSettings.h"
@@ -21,12 +22,6 @@
 #include <gtest/gtest.h>
 
 namespace appfakes {
-
-// The book is only held and compared here, so any object stands in for it.
-inline std::shared_ptr<TKRAlbumObject> stubAlbum(const std::shared_ptr<int>& owner)
-{
-    return std::shared_ptr<TKRAlbumObject>(owner, static_cast<TKRAlbumObject*>(static_cast<void*>(owner.get())));
-}
 
 struct Calls {
     QStringList log;

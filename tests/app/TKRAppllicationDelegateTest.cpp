@@ -17,8 +17,8 @@ namespace {
 
 class Delegate : public DelegateFixture {
 protected:
-    void openBook() { delegate().setAlbumObject(stubAlbum(book)); }
-    std::shared_ptr<int> book = std::make_shared<int>(1);
+    void openBook() { delegate().setAlbumObject(book); }
+    std::shared_ptr<TKRAlbumObject> book = std::make_shared<TKRAlbumObject>();
 };
 
 QImage cursorImage(const char* name)
@@ -60,7 +60,7 @@ TEST_F(Delegate, DragCursorsAreSetNotPushedAndOtherValuesGiveTheArrow)
 TEST_F(Delegate, ThePreviousBookIsReleasedAfterTheCurrentEvent)
 {
     openBook();
-    std::weak_ptr<int> previous = book;
+    std::weak_ptr<TKRAlbumObject> previous = book;
     book.reset();
     delegate().setAlbumObject(nullptr);
     EXPECT_FALSE(previous.expired()) << "still usable while this event is handled";
@@ -103,7 +103,7 @@ TEST_F(Delegate, WithoutABookTheOrganizerDoesNotOpenAndTwoStagesOnlyClearTheFlag
     state.setIsFirstDisplayThreeType(true);
     delegate().runOrganaizerMode();
     EXPECT_TRUE(calls.log.isEmpty()) << calls.log.join(", ").toStdString();
-    EXPECT_EQ(state.displayMode(), AppDelegateState::kDocumentDisplay);
+    EXPECT_EQ(state.displayMode(), AppDelegateState::DocumentMode);
 
     delegate().runTwoStageOrganizerMode();
     EXPECT_TRUE(calls.log.isEmpty()) << calls.log.join(", ").toStdString();
@@ -125,11 +125,11 @@ TEST_F(Delegate, TheOrganizerTakesOverTheDisplayWithTheCapturedLayout)
     EXPECT_EQ(calls.log,
               (QStringList{"tool ordered out", "align ordered out", "property window ordered out", "palettes hidden 1",
                            "page windows hidden 1", "organizer made", "organizer shown"}));
-    EXPECT_EQ(state.displayMode(), AppDelegateState::kOrganizerDisplay);
+    EXPECT_EQ(state.displayMode(), AppDelegateState::OrganizerMode);
     EXPECT_EQ(delegate().organizerWindowRect(), QRectF(10, 20, 900, 600));
 
     platform::NotificationCenter::defaultCenter().post("OrgCloseOrgWindow", nullptr, {{"retCode", 1}});
-    EXPECT_EQ(state.displayMode(), AppDelegateState::kDocumentDisplay);
+    EXPECT_EQ(state.displayMode(), AppDelegateState::DocumentMode);
     EXPECT_EQ(delegate().orgWindowController(), nullptr);
 }
 
@@ -160,13 +160,13 @@ TEST_F(Delegate, TheAutolayoutOpensWithoutABookAndReturnsToTheOrganizer)
     EXPECT_TRUE(calls.log.contains("organizer ordered out"));
     EXPECT_TRUE(calls.log.contains("autolayout book none"));
     EXPECT_EQ(autolayout.last->windowInfo.keys(), (QStringList{"alignWindow", "dockingWindow", "toolWindow"}));
-    EXPECT_EQ(state.displayMode(), AppDelegateState::kAutolayoutDisplay);
+    EXPECT_EQ(state.displayMode(), AppDelegateState::AutolayoutMode);
     EXPECT_TRUE(state.isNewAutolayout());
 
     platform::NotificationCenter::defaultCenter().post("AutolayoutCloseAutolayoutWindow", nullptr, {{"retCode", 0}});
     EXPECT_EQ(delegate().autolayoutWindowController(), nullptr);
     EXPECT_FALSE(state.isNewAutolayout());
-    EXPECT_EQ(state.displayMode(), AppDelegateState::kOrganizerDisplay);
+    EXPECT_EQ(state.displayMode(), AppDelegateState::OrganizerMode);
 }
 
 TEST_F(Delegate, AutolayoutCacheOnlyInTheAutolayoutDisplay)

@@ -118,8 +118,7 @@ TEST_F(WindowLayoutMemory, AStoredLayoutWithoutAFolderTabGainsTheInitialFolderWi
 
 TEST_F(WindowLayoutMemory, QuitWithTheOrganizerOpenStoresTheLayoutItCaptured)
 {
-    const std::shared_ptr<int> book = std::make_shared<int>(0);
-    delegate().setAlbumObject(stubAlbum(book));
+    delegate().setAlbumObject(std::make_shared<TKRAlbumObject>());
     delegate().checkWindowInfoSetting();
     const QVariantMap beforeOrganizer = palettes.info;
     delegate().runOrganaizerMode();

@@ -37,7 +37,7 @@ protected:
 
 TEST_F(DelegateState, FlagsStartAsARunBegins)
 {
-    EXPECT_EQ(state.displayMode(), AppDelegateState::kDocumentDisplay);
+    EXPECT_EQ(state.displayMode(), AppDelegateState::DocumentMode);
     EXPECT_TRUE(state.isDisplayDescription());
     EXPECT_EQ(state.newOpenProjectModeType(), 0);
     const std::pair<const char*, bool> flags[] = {
@@ -66,24 +66,14 @@ TEST_F(DelegateState, FlagsStartAsARunBegins)
     EXPECT_FALSE(state.windowsInfoInitDictionary());
 }
 
-TEST_F(DelegateState, TestModeFollowsTheSystemSettingsUntilSetForTheRun)
-{
-    loadSettings("[TEST_MODE]\nACTIVATE = 1\n");
-    EXPECT_TRUE(state.isTestMode());
-    state.setIsTestMode(false);
-    EXPECT_FALSE(state.isTestMode());
-    state.setIsTestMode(true);
-    EXPECT_TRUE(state.isTestMode());
-}
-
 TEST_F(DelegateState, NewAutolayoutHoldsWhileTheFlagIsSetOrTheWindowExists)
 {
     state.setAutolayoutWindowExists(true);
     EXPECT_TRUE(state.isNewAutolayout());
     state.setAutolayoutWindowExists(false);
-    state.setNewAutolayout(true);
+    state.setIsNewAutolayout(true);
     EXPECT_TRUE(state.isNewAutolayout());
-    state.setNewAutolayout(false);
+    state.setIsNewAutolayout(false);
     EXPECT_FALSE(state.isNewAutolayout());
 }
 
@@ -182,4 +172,33 @@ TEST_F(DelegateState, UpdatesEditTheOneRecordAndSkipAMissingOne)
     EXPECT_EQ(state.windowsInfoDictionary()->value("worker").toInt(), 999);
     EXPECT_EQ(state.windowsInfoDictionary()->value("main").toInt(), 999);
     EXPECT_FALSE(state.isSaveAs());
+}
+
+TEST(AppDelegateState, TestModeFollowsTheSystemSettingsUntilSet)
+{
+    TKRSystemSettings& settings = TKRSystemSettings::sharedInstance();
+    const QVariantMap saved = settings.systemSettingTKRDic();
+    const QString path = testsupport::sandboxDir() + "/state/TKRSystem_EN.tkr";
+    const auto load = [&](const char* activate) {
+        ASSERT_TRUE(testsupport::writeFile(path, QByteArray("[TEST_MODE]\nACTIVATE=") + activate + "\n"));
+        settings.loadSystemSettingTKR(path, DisplayMeasurement{QSize(1920, 1080), 96, true});
+    };
+
+    AppDelegateState state;
+    load("1");
+    EXPECT_TRUE(state.isTestMode());
+    load("0");
+    EXPECT_FALSE(state.isTestMode());
+    state.setIsTestMode(true);
+    EXPECT_TRUE(state.isTestMode()) << "once set, the run-wide flag no longer follows the settings";
+    settings.setSystemSettingTKRDic(saved);
+
+    EXPECT_EQ(state.displayMode(), AppDelegateState::DocumentMode);
+    EXPECT_FALSE(state.isDisplayMargin());
+    EXPECT_FALSE(state.isNewAutolayout());
+    EXPECT_FALSE(state.isPirolexCollabo());
+    state.setDisplayMode(AppDelegateState::AutolayoutMode);
+    state.setPirolexFilePath("/p/selection.pxv");
+    EXPECT_EQ(state.displayMode(), 2);
+    EXPECT_EQ(state.pirolexFilePath(), "/p/selection.pxv");
 }

@@ -49,8 +49,8 @@ void TKRBaseObject::initWithCoder(const platform::ArchiveDecoder& coder)
     m_isExportDraw = coder.decodeBool(QStringLiteral("_isExportDraw"));
     m_Rect = objectsarchive::decodeRect(coder, QStringLiteral("_Rect"));
     m_RectResizeStart = objectsarchive::decodeRect(coder, QStringLiteral("_RectResizeStart"));
-    m_RotationDegree = coder.decodeFloat(QStringLiteral("_RotationDegree"));
-    m_RotationDegreeStart = coder.decodeFloat(QStringLiteral("_RotationDegreeStart"));
+    m_RotationDegree = normalizedDegree(coder.decodeFloat(QStringLiteral("_RotationDegree")));
+    m_RotationDegreeStart = normalizedDegree(coder.decodeFloat(QStringLiteral("_RotationDegreeStart")));
     double matrix[6];
     for (int i = 0; i < 6; ++i)
         matrix[i] = coder.decodeFloat(kTransformKeys[i]);
