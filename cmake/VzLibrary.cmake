@@ -3,7 +3,7 @@
 #
 #   vz_read_layers(<layers file>)  sets VZ_MODEL_FOLDERS, VZ_BAND_FOLDERS, VZ_APP_FOLDERS
 #   vz_target_name(<var> <folder>) "model/objects" -> vz_model_objects
-#   vz_library(<target> <folder relative to src/> [WIDGETS] LIBS <targets...>)
+#   vz_library(<target> <folder relative to src/> [WIDGETS] [EXCLUDE <files...>] LIBS <targets...>)
 #   vz_test(<target> <folder relative to tests/> LIBS <targets...>)
 
 set(VZ_PCH_CORE
@@ -43,11 +43,14 @@ function(vz_target_name var folder)
 endfunction()
 
 function(vz_library target folder)
-  cmake_parse_arguments(ARG "WIDGETS" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS" "" "LIBS;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp
     ${CMAKE_SOURCE_DIR}/src/${folder}/*.h)
   list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  foreach(excluded IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/src/${folder}/${excluded})
+  endforeach()
   if(NOT sources)
     # A folder whose first code has not arrived yet still answers for its layer.
     add_library(${target} INTERFACE)
