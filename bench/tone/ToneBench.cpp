@@ -1,7 +1,8 @@
 // Tone adjustment of a 24-megapixel photo: the whole chain with every step on
 // and the channel mixer alone, next to a plain copy of the same buffer. All
-// figures are megapixels per second; the chain uses every core, the mixer and
-// the copy one.
+// figures are megapixels per second: "MP/s" of wall time (the chain uses every
+// core, the mixer and the copy one) and "MP/cpu-s" of the process's processor
+// time over all its threads, which a busy machine disturbs less.
 
 #include "foundation/IslInterface.h"
 #include "foundation/ToneKit.h"
@@ -16,6 +17,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -45,20 +47,36 @@ const QImage& photo()
     return image;
 }
 
-void setRate(benchmark::State& state)
+double processSeconds()
 {
-    state.counters["MP/s"] = benchmark::Counter(double(kWidth) * kHeight / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Runs the body once per iteration and sets both rates.
+template <typename Body>
+void measure(benchmark::State& state, Body body)
+{
+    const double start = processSeconds();
+    for (auto _ : state)
+        body();
+    const double megapixels = double(kWidth) * kHeight / 1e6;
+    state.counters["MP/s"] = benchmark::Counter(megapixels, benchmark::Counter::kIsIterationInvariantRate);
+    const double cpu = processSeconds() - start;
+    if (cpu > 0)
+        state.counters["MP/cpu-s"] = megapixels * double(state.iterations()) / cpu;
 }
 
 void BM_PlainCopy(benchmark::State& state)
 {
     const QImage& image = photo();
     QImage target(image.size(), image.format());
-    for (auto _ : state) {
-        std::memcpy(target.bits(), image.constBits(), std::size_t(image.sizeInBytes()));
-        benchmark::DoNotOptimize(target.bits());
-    }
-    setRate(state);
+    uchar* bits = target.bits();
+    measure(state, [&] {
+        std::memcpy(bits, image.constBits(), std::size_t(image.sizeInBytes()));
+        benchmark::DoNotOptimize(bits);
+    });
 }
 
 void BM_MixerAlone(benchmark::State& state)
@@ -66,13 +84,12 @@ void BM_MixerAlone(benchmark::State& state)
     const QImage& image = photo();
     QImage target(image.size(), image.format());
     const std::array<float, 12> coefficients{90, 20, -10, 5, 80, 15, -5, 10, 95, 33, 33, 33};
-    for (auto _ : state) {
+    measure(state, [&] {
         const auto tables = foundation::channelMixerTables(coefficients, false);
         for (int y = 0; y < kHeight; ++y)
             foundation::applyChannelMixer(tables, image.constScanLine(y), target.scanLine(y), kWidth);
         benchmark::DoNotOptimize(target.bits());
-    }
-    setRate(state);
+    });
 }
 
 foundation::IslToneSettings everyStep()
@@ -93,13 +110,12 @@ foundation::IslToneSettings everyStep()
 void chain(benchmark::State& state, const foundation::IslToneSettings& settings)
 {
     const QImage& image = photo();
-    for (auto _ : state) {
+    measure(state, [&] {
         const QImage out = IslInterface::newFilterImage(image, nullptr, settings);
         if (out.isNull())
             state.SkipWithError("no image");
         benchmark::DoNotOptimize(out.constBits());
-    }
-    setRate(state);
+    });
 }
 
 void BM_WholeChain(benchmark::State& state) { chain(state, everyStep()); }
