@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -15,7 +16,9 @@ constexpr qsizetype kDecodeReadBlock = 65536;
 constexpr qsizetype kDecodeSlice = 87380;
 
 // Streams base64 characters into a file. Groups of four are decoded as they
-// complete, wherever the pieces of text split them.
+// complete, wherever the pieces of text split them. Characters outside the
+// alphabet (line breaks, blanks, ...) are skipped before grouping, so they
+// neither count towards a group nor depend on where a piece ends.
 class GroupDecoder {
 public:
     explicit GroupDecoder(const QString& path)
@@ -30,19 +33,15 @@ public:
         if (!m_ok || n <= 0)
             return;
         m_seen = true;
-        if (!m_carry.isEmpty()) {
-            const qsizetype take = std::min<qsizetype>(4 - m_carry.size(), n);
-            m_carry.append(p, take);
-            p += take;
-            n -= take;
-            if (m_carry.size() < 4)
-                return;
-            decodeGroups(m_carry.constData(), 4);
-            m_carry.clear();
+        const auto foreign = [](char c) { return FindIndexInB64(c) < 0; };
+        if (std::none_of(p, p + n, foreign)) {
+            feedGroupCharacters(p, n);
+            return;
         }
-        const qsizetype whole = n / 4 * 4;
-        decodeGroups(p, whole);
-        m_carry = QByteArray(p + whole, n - whole);
+        QByteArray kept;
+        kept.reserve(n);
+        std::copy_if(p, p + n, std::back_inserter(kept), [&](char c) { return !foreign(c); });
+        feedGroupCharacters(kept.constData(), kept.size());
     }
 
     bool finish()
@@ -66,6 +65,26 @@ public:
     }
 
 private:
+    // Only characters of the alphabet and "=" come here.
+    void feedGroupCharacters(const char* p, qsizetype n)
+    {
+        if (n <= 0)
+            return;
+        if (!m_carry.isEmpty()) {
+            const qsizetype take = std::min<qsizetype>(4 - m_carry.size(), n);
+            m_carry.append(p, take);
+            p += take;
+            n -= take;
+            if (m_carry.size() < 4)
+                return;
+            decodeGroups(m_carry.constData(), 4);
+            m_carry.clear();
+        }
+        const qsizetype whole = n / 4 * 4;
+        decodeGroups(p, whole);
+        m_carry = QByteArray(p + whole, n - whole);
+    }
+
     // n is a multiple of 4. A group holding "=" is decoded alone, so padding
     // only ever shortens its own group.
     void decodeGroups(const char* p, qsizetype n)

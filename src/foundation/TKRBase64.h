@@ -26,9 +26,10 @@ bool EncodeBase64ToList(const QString& inputPath, QByteArrayList& list, quint32 
 // Moves the current chunk to the end of the list.
 void DivisionBuffer(QByteArray& current, QByteArrayList& list);
 // Decode text (whole, or in chunks taken as one text) into the file at
-// outputPath, replacing it. Four characters make a group; the characters of an
-// unfinished last group are dropped. False for empty input or when the file
-// could not be written completely.
+// outputPath, replacing it. Four characters of the alphabet or "=" make a
+// group; any other character is skipped, wherever a chunk ends. The characters
+// of an unfinished last group are dropped. False for empty input or when the
+// file could not be written completely.
 bool DecodeBase64(const QByteArray& text, const QString& outputPath);
 bool DecodeBase64FromList(const QByteArrayList& list, const QString& outputPath);
 bool DecodeBase64FromFile(const QString& inputPath, const QString& outputPath);

@@ -196,17 +196,24 @@ QImage TKRUtils::newCGImageFromBitmap(PixelBuffer bitmap, const platform::ColorS
     if (format == QImage::Format_Invalid)
         return {};
     const qsizetype bytesPerRow = qsizetype(colorComponents) * toWidth;
-    if (colorComponents == 4
-        && (alpha == kImageAlphaPremultipliedFirst || alpha == kImageAlphaFirst || alpha == kImageAlphaNoneSkipFirst)) {
+    const bool alphaFirst =
+        alpha == kImageAlphaPremultipliedFirst || alpha == kImageAlphaFirst || alpha == kImageAlphaNoneSkipFirst;
+    const bool padding = alpha == kImageAlphaNoneSkipLast || alpha == kImageAlphaNoneSkipFirst;
+    if (colorComponents == 4 && (alphaFirst || padding)) {
         // Alpha first in memory: move it behind the colour so that Qt reads
-        // the bytes as they are meant.
+        // the bytes as they are meant. A padding byte holds anything, while
+        // Qt's RGBX format takes that byte as alpha: make it opaque.
         uchar* p = bitmap.get();
         for (qsizetype i = 0, n = bytesPerRow * toHeight; i < n; i += 4) {
-            const uchar a = p[i];
-            p[i] = p[i + 1];
-            p[i + 1] = p[i + 2];
-            p[i + 2] = p[i + 3];
-            p[i + 3] = a;
+            if (alphaFirst) {
+                const uchar a = p[i];
+                p[i] = p[i + 1];
+                p[i + 1] = p[i + 2];
+                p[i + 2] = p[i + 3];
+                p[i + 3] = a;
+            }
+            if (padding)
+                p[i + 3] = 0xFF;
         }
     }
     uchar* data = bitmap.release();

@@ -90,7 +90,9 @@ std::optional<TKRUtils::IniDocument> TKRUtils::readWindowsIniFile(const QString&
         setError(error, FileError::ReadUnknown, file.errorString());
         return std::nullopt;
     }
-    QStringDecoder decoder(QStringDecoder::Utf8);
+    // Stateless: a character cut off by the end of the file is an error, not
+    // state kept for more bytes that never come.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder(bytes);
     if (decoder.hasError()) {
         setError(error, FileError::ReadInapplicableStringEncoding, QStringLiteral("%1 is not UTF-8 text").arg(path));

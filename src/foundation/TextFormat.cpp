@@ -136,18 +136,51 @@ QString formatInteger(qint64 value, const ConversionSpecifier& s)
     return pad(prefix + digits, s, prefix.size(), s.precision < 0);
 }
 
-// Rounded like printf in the C locale (ties of the exact binary value to even).
-QString realDigits(double magnitude, char16_t conversion, int precision)
+std::string charsOf(double magnitude, std::chars_format form, int precision)
 {
-    const std::chars_format form = conversion == 'f' ? std::chars_format::fixed
-        : conversion == 'e'                          ? std::chars_format::scientific
-                                                     : std::chars_format::general;
     std::string buffer(size_t(precision) + 400, '\0');
-    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude, form,
-                                         conversion == 'g' && precision == 0 ? 1 : precision);
+    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude, form, precision);
     if (ec != std::errc())
         return {};
-    return QString::fromLatin1(buffer.data(), end - buffer.data());
+    buffer.resize(size_t(end - buffer.data()));
+    return buffer;
+}
+
+// Rounded like printf in the C locale (ties of the exact binary value to even).
+// alternate is the "#" flag: a decimal point always, and "g" keeps its
+// trailing zeros.
+QString realDigits(double magnitude, char16_t conversion, int precision, bool alternate)
+{
+    std::string digits;
+    if (conversion == 'f') {
+        digits = charsOf(magnitude, std::chars_format::fixed, precision);
+    } else if (conversion == 'e') {
+        digits = charsOf(magnitude, std::chars_format::scientific, precision);
+    } else if (!alternate) {
+        digits = charsOf(magnitude, std::chars_format::general, precision == 0 ? 1 : precision);
+    } else {
+        // printf's choice for "g", without the removal of trailing zeros: the
+        // exponent of the rounded scientific form picks fixed or scientific.
+        const int significant = precision == 0 ? 1 : precision;
+        digits = charsOf(magnitude, std::chars_format::scientific, significant - 1);
+        const size_t e = digits.find('e');
+        if (e == std::string::npos)
+            return {};
+        int exponent = 0;
+        const char* from = digits.data() + e + 1;
+        if (*from == '+')
+            ++from;
+        std::from_chars(from, digits.data() + digits.size(), exponent);
+        if (exponent < significant && exponent >= -4)
+            digits = charsOf(magnitude, std::chars_format::fixed, significant - 1 - exponent);
+    }
+    if (digits.empty())
+        return {};
+    if (alternate && digits.find('.') == std::string::npos) {
+        const size_t e = digits.find('e');
+        digits.insert(e == std::string::npos ? digits.size() : e, 1, '.');
+    }
+    return QString::fromLatin1(digits.data(), qsizetype(digits.size()));
 }
 
 QString formatReal(double value, const ConversionSpecifier& s, QChar decimalPoint)
@@ -162,9 +195,7 @@ QString formatReal(double value, const ConversionSpecifier& s, QChar decimalPoin
     else if (std::isnan(magnitude))
         digits = QStringLiteral("nan");
     else
-        digits = realDigits(magnitude, lower, precision);
-    if (s.alternate && precision == 0 && lower == 'f')
-        digits += QLatin1Char('.');
+        digits = realDigits(magnitude, lower, precision, s.alternate);
     if (QChar(s.conversion).isUpper())
         digits = digits.toUpper();
     if (decimalPoint != QLatin1Char('.'))

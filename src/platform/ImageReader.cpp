@@ -216,13 +216,18 @@ bool qtProperties(const uchar* d, std::size_t n, ImageReader::Properties& p)
     QImageReader reader(&buffer);
     if (!reader.canRead())
         return false;
-    p.format = QString::fromLatin1(reader.format());
+    // A plug-in's other answers are only defined once it has read the header,
+    // which a valid size proves; a damaged header gives no properties.
     const QSize size = reader.size();
-    if (size.isValid()) {
-        p.pixelWidth = size.width();
-        p.pixelHeight = size.height();
-    }
-    switch (reader.imageFormat()) {
+    if (!size.isValid() || size.isEmpty())
+        return false;
+    const QImage::Format f = reader.imageFormat();
+    if (f < QImage::Format_Invalid || f >= QImage::NImageFormats)
+        return false;
+    p.format = QString::fromLatin1(reader.format());
+    p.pixelWidth = size.width();
+    p.pixelHeight = size.height();
+    switch (f) {
     case QImage::Format_Invalid:
         break;
     case QImage::Format_Mono: case QImage::Format_MonoLSB:
@@ -236,7 +241,6 @@ bool qtProperties(const uchar* d, std::size_t n, ImageReader::Properties& p)
     default:
         p.colorModel = QStringLiteral("RGB"); p.depth = 8; break;
     }
-    const QImage::Format f = reader.imageFormat();
     p.hasAlpha = f != QImage::Format_Invalid && QImage::toPixelFormat(f).alphaUsage() == QPixelFormat::UsesAlpha;
     const ImageMetadata meta = ImageMetadata::fromFile(d, n, ImageMetadata::Scope::Everything);
     p.metadata = meta;

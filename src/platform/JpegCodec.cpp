@@ -120,7 +120,10 @@ inline uchar mulDiv255(unsigned a, unsigned b)
 
 bool JpegCodec::isJpeg(const uchar* data, std::size_t size)
 {
-    return data && size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
+    // The start-of-image marker alone: a file that carries it but is damaged
+    // right after must still come here and fail cleanly, not fall through to
+    // another decoder that guesses at it.
+    return data && size >= 2 && data[0] == 0xFF && data[1] == 0xD8;
 }
 
 std::optional<JpegCodec::Header> JpegCodec::readHeader(const uchar* data, std::size_t size)

@@ -4,6 +4,9 @@
 #include <QCborStreamReader>
 #include <QCborValue>
 
+#include <cfloat>
+#include <cmath>
+
 namespace platform {
 
 namespace {
@@ -11,6 +14,11 @@ namespace {
 const QString kClass = QStringLiteral("$class");
 const QString kData = QStringLiteral("$data");
 constexpr int kMaxDepth = 256;
+
+// Every number an archive hands out passes here or through the integer readers
+// below: what is not finite reads as 0, so no damaged archive carries NaN or
+// infinity into geometry, loops or casts.
+double finiteOrZero(double d) { return std::isfinite(d) ? d : 0.0; }
 
 bool isObject(const QCborValue& v)
 {
@@ -63,6 +71,8 @@ QVariant toVariant(const QCborValue& v)
         return v.toDateTime();
     if (v.isInteger())
         return QVariant(qint64(v.toInteger()));
+    if (v.isDouble())
+        return QVariant(finiteOrZero(v.toDouble()));
     return v.toVariant();
 }
 
@@ -210,8 +220,11 @@ qint64 ArchiveDecoder::decodeInt64(const QString& key) const
     const QCborValue v = m_data.value(key);
     if (v.isInteger())
         return v.toInteger();
-    if (v.isDouble())
-        return qint64(v.toDouble());
+    if (v.isDouble()) {
+        // Exactly the doubles in [-2^63, 2^63) convert; NaN fails both tests.
+        const double d = v.toDouble();
+        return d >= -9223372036854775808.0 && d < 9223372036854775808.0 ? qint64(d) : 0;
+    }
     if (v.isBool())
         return v.toBool() ? 1 : 0;
     return 0;
@@ -221,11 +234,16 @@ double ArchiveDecoder::decodeDouble(const QString& key) const
 {
     const QCborValue v = m_data.value(key);
     if (v.isDouble() || v.isInteger())
-        return v.toDouble();
+        return finiteOrZero(v.toDouble());
     return 0.0;
 }
 
-float ArchiveDecoder::decodeFloat(const QString& key) const { return float(decodeDouble(key)); }
+float ArchiveDecoder::decodeFloat(const QString& key) const
+{
+    // Beyond single precision the conversion would be undefined (or infinite).
+    const double d = decodeDouble(key);
+    return std::fabs(d) <= double(FLT_MAX) ? float(d) : 0.0f;
+}
 
 QString ArchiveDecoder::decodeString(const QString& key) const
 {

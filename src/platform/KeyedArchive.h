@@ -58,6 +58,10 @@ public:
     bool containsKey(const QString& key) const;
 
     // A missing key or a value of another type answers 0 / false / empty.
+    // Numbers are cleaned here, for every caller: a value that is not finite,
+    // or does not fit the type asked for, reads as 0 (integers do not
+    // saturate); a fractional number read as an integer drops its fraction.
+    // Doubles inside decodeValue's lists and maps follow the same rule.
     bool decodeBool(const QString& key) const;
     qint64 decodeInt64(const QString& key) const;
     double decodeDouble(const QString& key) const;

@@ -20,22 +20,42 @@ namespace {
 constexpr int kMaxDepth = 512;
 constexpr qint64 kMaxFileSize = 256LL * 1024 * 1024;
 
-QString escape(const QString& s)
+// Appends s as element text. Markup characters and the carriage return
+// (which XML would read back as a line feed) go as references; a character
+// XML 1.0 cannot carry at all refuses the whole value, so that no file is
+// ever written that the reader below would refuse.
+bool appendText(QByteArray& out, const QString& s, QString* error)
 {
-    QString out;
-    out.reserve(s.size());
-    for (QChar c : s) {
-        switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        default: out += c;
+    QString text;
+    text.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < s.size() && QChar::isLowSurrogate(s.at(i + 1).unicode())) {
+            text += s.at(i);
+            text += s.at(++i);
+            continue;
+        }
+        switch (c) {
+        case '&': text += QLatin1String("&amp;"); break;
+        case '<': text += QLatin1String("&lt;"); break;
+        case '>': text += QLatin1String("&gt;"); break;
+        case '\r': text += QLatin1String("&#13;"); break;
+        case '\t':
+        case '\n': text += QChar(c); break;
+        default:
+            if (c < 0x20 || c == 0xFFFE || c == 0xFFFF || QChar::isSurrogate(c)) {
+                *error = QStringLiteral("a text holds U+%1, which a property list cannot carry")
+                             .arg(QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+                return false;
+            }
+            text += QChar(c);
         }
     }
-    return out;
+    out += text.toUtf8();
+    return true;
 }
 
-bool writeValue(QByteArray& out, const QVariant& v, int depth)
+bool writeValue(QByteArray& out, const QVariant& v, int depth, QString* error)
 {
     const QByteArray indent(depth, '\t');
     switch (v.typeId()) {
@@ -47,8 +67,11 @@ bool writeValue(QByteArray& out, const QVariant& v, int depth)
         }
         out += indent + "<dict>\n";
         for (auto it = map.cbegin(); it != map.cend(); ++it) {
-            out += indent + "\t<key>" + escape(it.key()).toUtf8() + "</key>\n";
-            if (!writeValue(out, it.value(), depth + 1))
+            out += indent + "\t<key>";
+            if (!appendText(out, it.key(), error))
+                return false;
+            out += "</key>\n";
+            if (!writeValue(out, it.value(), depth + 1, error))
                 return false;
         }
         out += indent + "</dict>\n";
@@ -63,14 +86,17 @@ bool writeValue(QByteArray& out, const QVariant& v, int depth)
         }
         out += indent + "<array>\n";
         for (const auto& item : list) {
-            if (!writeValue(out, item, depth + 1))
+            if (!writeValue(out, item, depth + 1, error))
                 return false;
         }
         out += indent + "</array>\n";
         return true;
     }
     case QMetaType::QString:
-        out += indent + "<string>" + escape(v.toString()).toUtf8() + "</string>\n";
+        out += indent + "<string>";
+        if (!appendText(out, v.toString(), error))
+            return false;
+        out += "</string>\n";
         return true;
     case QMetaType::Bool:
         out += indent + (v.toBool() ? "<true/>\n" : "<false/>\n");
@@ -94,15 +120,22 @@ bool writeValue(QByteArray& out, const QVariant& v, int depth)
     case QMetaType::Float:
         out += indent + "<real>" + QByteArray::number(v.toDouble(), 'g', 17) + "</real>\n";
         return true;
-    case QMetaType::QDateTime:
-        out += indent + "<date>"
-            + v.toDateTime().toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ")).toUtf8()
-            + "</date>\n";
+    case QMetaType::QDateTime: {
+        const QString text = v.toDateTime().toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ"));
+        // An invalid date or one beyond four-digit years would not read back.
+        if (!QDateTime::fromString(text, Qt::ISODate).isValid()) {
+            *error = QStringLiteral("a date a property list cannot carry");
+            return false;
+        }
+        out += indent + "<date>" + text.toUtf8() + "</date>\n";
         return true;
+    }
     case QMetaType::QByteArray:
         out += indent + "<data>" + v.toByteArray().toBase64() + "</data>\n";
         return true;
     default:
+        *error = QStringLiteral("a value of type %1 cannot be stored in a property list")
+                     .arg(QString::fromLatin1(v.metaType().name() ? v.metaType().name() : "invalid"));
         return false;
     }
 }
@@ -253,14 +286,15 @@ std::optional<QVariant> readValue(const xmlNode* n, int depth, QString* error)
 
 } // namespace
 
-std::optional<QByteArray> PropertyList::toXml(const QVariant& root)
+std::optional<QByteArray> PropertyList::toXml(const QVariant& root, QString* error)
 {
+    QString localError;
     QByteArray out =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
         "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
         "<plist version=\"1.0\">\n";
-    if (!writeValue(out, root, 0))
+    if (!writeValue(out, root, 0, error ? error : &localError))
         return std::nullopt;
     out += "</plist>\n";
     return out;
@@ -321,12 +355,9 @@ std::optional<QVariant> PropertyList::readFile(const QString& path, QString* err
 
 bool PropertyList::writeFile(const QString& path, const QVariant& root, QString* error)
 {
-    const auto xml = toXml(root);
-    if (!xml) {
-        if (error)
-            *error = QStringLiteral("value cannot be stored in a property list");
+    const auto xml = toXml(root, error);
+    if (!xml)
         return false;
-    }
     QDir().mkpath(QFileInfo(path).absolutePath());
     return writeFileAtomically(path, *xml, error);
 }

@@ -106,15 +106,22 @@ QVariantMap UserDefaults::dictionaryRepresentation() const
     return m_values;
 }
 
-void UserDefaults::setValue(const QString& key, const QVariant& value)
+bool UserDefaults::setValue(const QString& key, const QVariant& value)
 {
     if (!value.isValid()) {
         remove(key);
-        return;
+        return true;
+    }
+    // Checked before it joins the others: one value the file cannot hold must
+    // neither cost the stored settings nor block every later write.
+    QString error;
+    if (!PropertyList::toXml(QVariantMap{{key, value}}, &error)) {
+        qWarning("user default \"%s\" not stored: %s", qPrintable(key), qPrintable(error));
+        return false;
     }
     std::lock_guard lock(m_mutex);
     m_values.insert(key, value);
-    writeLocked();
+    return writeLocked();
 }
 
 void UserDefaults::remove(const QString& key)

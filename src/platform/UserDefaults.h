@@ -33,7 +33,12 @@ public:
     QVariantList array(const QString& key) const;
     QVariantMap dictionaryRepresentation() const;
 
-    void setValue(const QString& key, const QVariant& value);
+    // False when the value cannot be held in the file (a type a property list
+    // has no element for, a text with a character XML cannot carry): it is not
+    // stored, the key keeps its previous value and the file stays as it was.
+    // Also false when the file could not be written; the value is then kept in
+    // memory and goes to the file with the next write.
+    bool setValue(const QString& key, const QVariant& value);
     void remove(const QString& key);
 
     // Writes the defaults atomically; false when the file could not be written.

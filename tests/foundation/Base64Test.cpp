@@ -80,7 +80,7 @@ TEST(Base64Files, ChunksNeverExceedTheLimit)
     }
 }
 
-TEST(Base64Files, DecodesGroupsAcrossChunksAndDropsAnUnfinishedGroup)
+TEST(Base64Files, DecodesGroupsAcrossChunksSkipsForeignCharactersAndDropsAnUnfinishedGroup)
 {
     const QString out = path(QStringLiteral("dec"));
     const struct {
@@ -93,6 +93,11 @@ TEST(Base64Files, DecodesGroupsAcrossChunksAndDropsAnUnfinishedGroup)
         {{"QUJDRA"}, "ABC"},
         {{"QQ==", "QUJD"}, "AABC"},
         {{"//8="}, "\xff\xff"},
+        // Characters outside the alphabet take no place in a group, wherever a
+        // chunk ends: seven characters of the alphabet, one group and a rest.
+        {{"QUJ\n", "DREV"}, "ABC"},
+        {{"QUJD\r", "\nRA=="}, "ABCD"},
+        {{"Q", " U\tJ", "D", "RA\n=="}, "ABCD"},
     };
     for (const auto& c : cases) {
         EXPECT_TRUE(DecodeBase64FromList(c.chunks, out)) << c.chunks.join().constData();

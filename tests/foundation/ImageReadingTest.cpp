@@ -190,6 +190,28 @@ TEST(TKRUtilsImageReading, ResizeFlipAndWrap)
     EXPECT_TRUE(TKRUtils::newCGImageFromBitmap({}, nullptr, TKRUtils::kImageAlphaNone, 3, 3, 2).isNull());
 }
 
+TEST(TKRUtilsImageReading, PaddingBytesOfABitmapAreNeverAlpha)
+{
+    const struct {
+        const char* name;
+        int layout;
+        uchar bytes[4];
+    } cases[] = {
+        {"padding last", TKRUtils::kImageAlphaNoneSkipLast, {1, 2, 3, 0}},
+        {"padding first", TKRUtils::kImageAlphaNoneSkipFirst, {0, 1, 2, 3}},
+        {"padding last, not zero", TKRUtils::kImageAlphaNoneSkipLast, {1, 2, 3, 77}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TKRUtils::PixelBuffer pixel(static_cast<uchar*>(std::malloc(4)));
+        std::memcpy(pixel.get(), c.bytes, 4);
+        const QImage image = TKRUtils::newCGImageFromBitmap(std::move(pixel), nullptr, c.layout, 4, 1, 1);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.pixelColor(0, 0), QColor(1, 2, 3, 255));
+        EXPECT_EQ(image.convertToFormat(QImage::Format_ARGB32).pixel(0, 0), qRgba(1, 2, 3, 255));
+    }
+}
+
 TEST(TKRUtilsImageReading, PreviewIsConvertedFromTheEmbeddedProfile)
 {
     QImage flat(16, 16, QImage::Format_RGB32);

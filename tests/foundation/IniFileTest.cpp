@@ -106,6 +106,23 @@ TEST(IniFile, MalformedAndMissingInput)
     EXPECT_TRUE(TKRUtils::readWindowsIniFile(writeFixture("junk.ini", junk), &error).has_value());
 }
 
+TEST(IniFile, TextThatIsNotWholeUtf8IsRefused)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"character cut by the end", "[S]\nk=\xE6\x97"},
+        {"lead byte alone at the end", "[S]\nk=\xF0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileError error;
+        EXPECT_FALSE(TKRUtils::readWindowsIniFile(writeFixture("cut.ini", c.bytes), &error).has_value());
+        EXPECT_EQ(error.code, FileError::ReadInapplicableStringEncoding);
+    }
+}
+
 TEST(IniFile, WriterOrdersSectionsAndKeys)
 {
     const Doc doc{

@@ -112,3 +112,30 @@ TEST(TextFormat, ChecksEveryConversionAgainstItsArgument)
     }
     EXPECT_EQ(TextFormat::format("%.2f", {A::ofReal(1.5)}, QLatin1Char(',')), "1,50");
 }
+
+TEST(TextFormat, AlternateFormOfRealsKeepsThePointAndTrailingZeros)
+{
+    const struct {
+        const char* format;
+        double value;
+        const char* expected;
+    } cases[] = {
+        {"%#g", 1, "1.00000"},
+        {"%#g", 0, "0.00000"},
+        {"%#g", 0.0001, "0.000100000"},
+        {"%#G", 1e-10, "1.00000E-10"},
+        {"%#.3g", 123456, "1.23e+05"},
+        {"%#.3g", 99.96, "100."},
+        {"%#.0g", 1, "1."},
+        {"%#10.3g", -0.5, "    -0.500"},
+        {"%#.0e", 1, "1.e+00"},
+        {"%#.0E", 25, "2.E+01"},
+        {"%#.0f", 2.5, "2."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        const auto out = TextFormat::format(c.format, {TextFormat::Argument::ofReal(c.value)});
+        ASSERT_TRUE(out.has_value());
+        EXPECT_EQ(*out, c.expected);
+    }
+}

@@ -264,6 +264,28 @@ TEST(ImageReader, CorruptAndHostileInputFailsCleanly)
     EXPECT_EQ(platform::ImageMetadata::fromExif(badExif, platform::ImageMetadata::Scope::Everything).orientation, 0);
 }
 
+TEST(ImageReader, DamagedJpegStartGivesNoPropertiesAndNoCrash)
+{
+    // Files that begin like a JPEG but break right after the start marker
+    // once went to a generic decoder whose header answers were undefined.
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"marker then zeros", QByteArray("\xFF\xD8\x00\x00", 4)},
+        {"marker alone", QByteArray("\xFF\xD8", 2)},
+        {"marker then text", QByteArray("\xFF\xD8 not a picture at all")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = sandboxFile(QStringLiteral("damaged.jpg"));
+        ASSERT_TRUE(testsupport::writeFile(path, c.bytes));
+        EXPECT_FALSE(ImageReader::properties(path));
+        EXPECT_FALSE(ImageReader::properties(c.bytes));
+        EXPECT_FALSE(ImageReader::decode(c.bytes, {}));
+    }
+}
+
 TEST(JpegCodec, WritesDensityQualityProfileAndSegments)
 {
     const QImage picture = fixtures::markedPicture(64, 48);

@@ -3,6 +3,9 @@
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using platform::ArchiveDecoder;
 using platform::ArchiveEncoder;
 
@@ -64,6 +67,42 @@ TEST(KeyedArchive, MissingKeysAnswerZeroOrEmpty)
     EXPECT_FALSE(d->decodeObject("nope"));
     EXPECT_TRUE(d->decodeObjectArray("nope").isEmpty());
     EXPECT_FALSE(d->decodeValue("nope").isValid());
+}
+
+TEST(KeyedArchive, NumbersThatDoNotFitTheTypeAskedForReadAsZero)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* name;
+        QVariant stored;
+        qint64 asInt64;
+        double asDouble;
+        float asFloat;
+    } cases[] = {
+        {"not a number", std::numeric_limits<double>::quiet_NaN(), 0, 0, 0},
+        {"infinity", inf, 0, 0, 0},
+        {"minus infinity", -inf, 0, 0, 0},
+        {"beyond single precision", -1e300, 0, -1e300, 0},
+        {"beyond 64-bit integers", 1e19, 0, 1e19, 1e19f},
+        {"lowest 64-bit integer", -9223372036854775808.0, std::numeric_limits<qint64>::min(),
+         -9223372036854775808.0, -9223372036854775808.0f},
+        {"fraction", -2.75, -2, -2.75, -2.75f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ArchiveEncoder coder("TKRPageObject");
+        coder.encodeValue("n", c.stored);
+        coder.encodeValue("bag", QVariantList{c.stored, QVariantMap{{"deep", c.stored}}});
+        const auto d = ArchiveDecoder::fromData(coder.encodedData(), kAllowed);
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->decodeInt64("n"), c.asInt64);
+        EXPECT_EQ(d->decodeDouble("n"), c.asDouble);
+        EXPECT_EQ(d->decodeFloat("n"), c.asFloat);
+        const QVariantList bag = d->decodeValue("bag").toList();
+        ASSERT_EQ(bag.size(), 2);
+        EXPECT_TRUE(std::isfinite(bag[0].toDouble()));
+        EXPECT_TRUE(std::isfinite(bag[1].toMap().value("deep").toDouble()));
+    }
 }
 
 TEST(KeyedArchive, RefusesNotAllowedTruncatedAndMalformedInput)

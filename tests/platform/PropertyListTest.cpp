@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QSizeF>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
@@ -73,6 +74,60 @@ TEST(PropertyList, RefusesMalformedInput)
     for (int i = 0; i < 2000; ++i)
         deep += "<array>";
     EXPECT_FALSE(PropertyList::fromXml(deep));
+}
+
+TEST(PropertyList, WritesOnlyWhatItReadsBack)
+{
+    const QString lone = QString(QChar(0xD800));
+    const struct {
+        const char* name;
+        QVariant value;
+        bool storable;
+    } cases[] = {
+        {"carriage return", QStringLiteral("a\rb\r\nc"), true},
+        {"tab and line feed", QStringLiteral("a\tb\nc"), true},
+        {"astral character", QStringLiteral("a\U0001F600b"), true},
+        {"infinite real", -qInf(), true},
+        {"control in a text", QStringLiteral("a\x01" "b"), false},
+        {"nul in a text", QString(QChar(0)), false},
+        {"form feed in a key", QVariantMap{{QStringLiteral("k\fy"), 1}}, false},
+        {"non-character", QString(QChar(0xFFFF)), false},
+        {"lone surrogate", lone, false},
+        {"invalid date", QDateTime(), false},
+        {"type without element", QSizeF(1, 2), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QVariant root = QVariantList{c.value};
+        QString error;
+        const auto xml = PropertyList::toXml(root, &error);
+        ASSERT_EQ(bool(xml), c.storable);
+        if (!c.storable) {
+            EXPECT_FALSE(error.isEmpty());
+            continue;
+        }
+        const auto back = PropertyList::fromXml(*xml, &error);
+        ASSERT_TRUE(back) << error.toStdString();
+        EXPECT_EQ(*back, root);
+    }
+}
+
+TEST(UserDefaults, ValueTheFileCannotHoldIsRefusedAndNothingElseIsLost)
+{
+    const QString path = testsupport::sandboxDir() + "/defaults/refused.plist";
+    {
+        platform::UserDefaults d(path);
+        ASSERT_TRUE(d.setValue("office", QVariantMap{{"name", "A"}}));
+        ASSERT_TRUE(d.setValue("OrganizerInfo", QVariantMap{{"folder", "old"}}));
+        EXPECT_FALSE(d.setValue("OrganizerInfo", QVariantMap{{"folder", "a\x01" "b"}}));
+        EXPECT_EQ(d.dictionary("OrganizerInfo").value("folder").toString(), "old");
+        EXPECT_TRUE(d.setValue("note", "line\r\nnext")) << "later writes still go through";
+    }
+    platform::UserDefaults again(path);
+    EXPECT_EQ(again.dictionary("office").value("name").toString(), "A");
+    EXPECT_EQ(again.dictionary("OrganizerInfo").value("folder").toString(), "old");
+    EXPECT_EQ(again.string("note"), "line\r\nnext");
+    EXPECT_TRUE(QDir(testsupport::sandboxDir() + "/defaults").entryList({"refused.plist.corrupt-*"}).isEmpty());
 }
 
 TEST(UserDefaults, SurviveRestartOfTheStore)

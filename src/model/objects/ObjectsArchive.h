@@ -14,8 +14,9 @@
 namespace objectsarchive {
 
 // A rectangle is archived as [x, y, width, height], a point as [x, y], a closed
-// path as its polygon [x0, y0, x1, y1, ...]. Anything else, or a number that is
-// not finite, reads back as zero (an empty path).
+// path as its polygon [x0, y0, x1, y1, ...]. Anything else reads back as zero
+// (an empty path); a number that is not finite reads as 0, as the decoder
+// hands out every archived number.
 void encodeRect(platform::ArchiveEncoder& coder, const QString& key, const QRectF& rect);
 QRectF decodeRect(const platform::ArchiveDecoder& coder, const QString& key);
 void encodePoint(platform::ArchiveEncoder& coder, const QString& key, const QPointF& point);

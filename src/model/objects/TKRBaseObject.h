@@ -114,7 +114,7 @@ public:
     virtual void drawTracker(QPainter& painter, const QRectF& viewFrame, bool isActive, bool isInGroup,
                              bool isDrawTracker);
     // Rebuilds the tracker paths and point list without drawing.
-    void makeTrackerPaths(const QRectF& viewFrame);
+    virtual void makeTrackerPaths(const QRectF& viewFrame);
     virtual int hitTest(const QPointF& viewPoint) const;
     const QList<QPointF>& getTrackerPointArray() const { return m_trackerPointArray; }
     const QPainterPath& trackerPath(int index) const { return m_trackerPaths.at(index); }

@@ -2,6 +2,7 @@
 #include "model/objects/ObjectsArchive.h"
 #include "model/objects/TKRBaseObject.h"
 #include "model/objects/TKRShapeObject.h"
+#include "model/objects/TKRTextObject.h"
 
 namespace {
 const QString kTransformKeys[] = {QStringLiteral("_tATS.m11"), QStringLiteral("_tATS.m12"),
@@ -49,8 +50,8 @@ void TKRBaseObject::initWithCoder(const platform::ArchiveDecoder& coder)
     m_isExportDraw = coder.decodeBool(QStringLiteral("_isExportDraw"));
     m_Rect = objectsarchive::decodeRect(coder, QStringLiteral("_Rect"));
     m_RectResizeStart = objectsarchive::decodeRect(coder, QStringLiteral("_RectResizeStart"));
-    m_RotationDegree = coder.decodeFloat(QStringLiteral("_RotationDegree"));
-    m_RotationDegreeStart = coder.decodeFloat(QStringLiteral("_RotationDegreeStart"));
+    m_RotationDegree = normalizedDegree(coder.decodeFloat(QStringLiteral("_RotationDegree")));
+    m_RotationDegreeStart = normalizedDegree(coder.decodeFloat(QStringLiteral("_RotationDegreeStart")));
     double matrix[6];
     for (int i = 0; i < 6; ++i)
         matrix[i] = coder.decodeFloat(kTransformKeys[i]);
@@ -77,6 +78,8 @@ std::shared_ptr<TKRBaseObject> TKRBaseObject::objectWithCoder(const platform::Ar
         object = std::make_shared<TKRBaseObject>();
     else if (coder.className() == TKRShapeObject::kClassName)
         object = std::make_shared<TKRShapeObject>();
+    else if (coder.className() == TKRTextObject::kClassName)
+        object = std::make_shared<TKRTextObject>();
     if (object)
         object->initWithCoder(coder);
     return object;
@@ -86,6 +89,7 @@ QSet<QString> TKRBaseObject::archiveClasses()
 {
     return {kClassName,
             TKRShapeObject::kClassName,
+            TKRTextObject::kClassName,
             ImageEffect::kClassName,
             Channelmixer::kClassName,
             ColorRGB::archiveClassName(),

@@ -428,6 +428,57 @@ TEST(BaseObject, DamagedArchivesDecodeSafely)
     EXPECT_FALSE(TKRBaseObject::objectWithCoder(*u));
 }
 
+TEST(BaseObject, ArchivedNumbersReadFiniteAndRotationsInRange)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* name;
+        double hostile;  // every effect, mixer and transform number of the archive
+        double rotation; // the archived rotation
+        double expectedRotation;
+    } cases[] = {
+        {"not a number", nan, nan, 0},
+        {"infinity", inf, -inf, 0},
+        {"beyond single precision", 1e300, -1e300, 0},
+        {"negative turn", nan, -90, 270},
+        {"more than a full turn", inf, 725, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TKRBaseObject o;
+        const auto effect = o.imageEffect();
+        effect->setDropShadowSize(c.hostile);
+        effect->setKeyLineWidth(c.hostile);
+        effect->setToneColorGamma(c.hostile);
+        effect->setEffectValue("keyLineWidth", c.hostile, c.hostile, c.hostile);
+        for (int i = 0; i < 12; ++i)
+            effect->channelmixer()->setCoefficient(i, c.hostile);
+        platform::ArchiveEncoder coder = o.archive();
+        coder.encodeDouble("_RotationDegree", c.rotation);
+        coder.encodeDouble("_RotationDegreeStart", c.rotation);
+        for (const char* key : {"_tATS.m11", "_tATS.m22", "_tATS.tX"})
+            coder.encodeDouble(key, c.hostile);
+        const auto decoder = platform::ArchiveDecoder::fromData(coder.encodedData(), TKRBaseObject::archiveClasses());
+        ASSERT_TRUE(decoder);
+        const auto d = TKRBaseObject::objectWithCoder(*decoder);
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->rotateDegree(), c.expectedRotation);
+        const QTransform t = d->transform();
+        for (double v : {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()})
+            EXPECT_TRUE(std::isfinite(v));
+        const auto e = d->imageEffect();
+        EXPECT_EQ(e->dropShadowSize(), 0);
+        EXPECT_EQ(e->keyLineWidth(), 0);
+        EXPECT_EQ(e->toneColorGamma(), 0);
+        const QVariantMap row = e->effectValueDic().value("keyLineWidth").toMap();
+        for (const char* k : {"min", "max", "default"})
+            EXPECT_TRUE(std::isfinite(row.value(k).toDouble())) << k;
+        for (int i = 0; i < 12; ++i)
+            EXPECT_EQ(e->channelmixer()->coefficient(i), 0) << i;
+    }
+}
+
 TEST(BaseObject, ObservedPathsGoToTheOpenAlbum)
 {
     struct FakeAlbum : ObjectsAlbumServices {
@@ -436,6 +487,7 @@ TEST(BaseObject, ObservedPathsGoToTheOpenAlbum)
         void removeObservedPath(const QString& path) override { watched.removeAll(path); }
         QImage thumbImage(const QString&) const override { return {}; }
         void addThumbImage(const QImage&, const QString&) override {}
+        int saveMode() const override { return 1; }
     } album;
 
     TKRBaseObject::addObservedPath("/no/album/yet.jpg"); // no book open: nothing happens
