@@ -125,7 +125,7 @@ void TKRShapeObject::changeColorSpace(const platform::ColorSpaceRef& colorSpace)
 void TKRShapeObject::createTransformStruct(const QRectF& viewFrame)
 {
     m_pntTranslate = viewFrame.center();
-    m_tATS = QTransform().translate(m_pntTranslate.x(), m_pntTranslate.y()).rotate(m_RotationDegree);
+    m_tATS = viewTransform(m_pntTranslate, m_RotationDegree);
 }
 
 void TKRShapeObject::encodeWithCoder(platform::ArchiveEncoder& coder) const
