@@ -1,6 +1,6 @@
 #include "foundation/IslEMacGlue.h"
 #include "foundation/IslInterface.h"
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_folders.h"
 #include "foundation/ToneKit.h"
 
 #include "TestSupport.h"
