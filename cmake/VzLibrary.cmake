@@ -1,7 +1,7 @@
 # One folder of src/ is one library; its sources are picked up by globbing so
 # that adding a file never needs a CMake edit.
 #
-#   vz_library(<target> <folder relative to src/> [WIDGETS] LIBS <targets...>)
+#   vz_library(<target> <folder relative to src/> [WIDGETS] [EXCLUDE <files...>] LIBS <targets...>)
 #   vz_test(<target> <folder relative to tests/> LIBS <targets...>)
 
 set(VZ_PCH_CORE
@@ -14,11 +14,14 @@ set(VZ_PCH_WIDGETS ${VZ_PCH_GUI} <QWidget> <QDialog>)
 set(VZ_WARNINGS -Wall -Wextra)
 
 function(vz_library target folder)
-  cmake_parse_arguments(ARG "WIDGETS" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS" "" "LIBS;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp
     ${CMAKE_SOURCE_DIR}/src/${folder}/*.h)
   list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  foreach(excluded IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/src/${folder}/${excluded})
+  endforeach()
   if(NOT sources)
     # A folder whose first code has not arrived yet still answers for its layer.
     add_library(${target} INTERFACE)

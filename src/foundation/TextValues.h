@@ -25,6 +25,8 @@ qint64 integerValue(const QVariant& value);
 float floatValue(const QVariant& value);
 double doubleValue(const QVariant& value);
 bool boolValue(const QVariant& value);
+// Whether a value of a property list or dictionary is a number; booleans count.
+bool isNumber(const QVariant& value);
 
 // Plain C strings read as UTF-8 (so that literals are not ambiguous).
 inline int intValue(const char* text) { return intValue(QString::fromUtf8(text)); }
