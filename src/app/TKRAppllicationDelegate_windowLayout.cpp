@@ -2,7 +2,7 @@
 
 #include "app/AppPaletteServices.h"
 #include "app/AppPropertyWindowServices.h"
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_folders.h"
 #include "foundation/ui/WindowMetrics.h"
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
@@ -52,13 +52,13 @@ void TKRAppllicationDelegate::readStoredWindowInfo()
 QRectF TKRAppllicationDelegate::currentLayoutArea() const
 {
     const AppPropertyWindowServices* propertyWindow = AppPropertyWindowServices::instance();
-    return settings::layoutArea(WindowMetrics::mainScreenVisibleFrame(),
+    return settings::layoutArea(foundation::WindowMetrics::mainScreenVisibleFrame(),
                                 propertyWindow ? propertyWindow->frame() : std::nullopt);
 }
 
 QVariantMap TKRAppllicationDelegate::makeInitialWindowInfo(const QVariantMap& systemSettings) const
 {
-    return settings::makeInitialWindowInfo(systemSettings, currentLayoutArea(), WindowMetrics::scrollerWidth());
+    return settings::makeInitialWindowInfo(systemSettings, currentLayoutArea(), foundation::WindowMetrics::scrollerWidth());
 }
 
 bool TKRAppllicationDelegate::checkWindowInfoSetting()

@@ -5,6 +5,8 @@
 #include <limits>
 #include <string>
 
+namespace foundation {
+
 namespace {
 
 bool isDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
@@ -234,3 +236,5 @@ bool isNumber(const QVariant& v)
         return false;
     }
 }
+
+} // namespace foundation

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+namespace foundation {
+
 // Numbers read from text the way the stored files and typed entries expect:
 // leading white space is skipped, then an optional sign, then the longest prefix
 // that forms a number; text that does not begin with a number reads as 0. Never
@@ -34,3 +36,5 @@ inline qint64 integerValue(const char* text) { return integerValue(QString::from
 inline float floatValue(const char* text) { return floatValue(QString::fromUtf8(text)); }
 inline double doubleValue(const char* text) { return doubleValue(QString::fromUtf8(text)); }
 inline bool boolValue(const char* text) { return boolValue(QString::fromUtf8(text)); }
+
+} // namespace foundation

@@ -43,7 +43,7 @@ bool AppDelegateState::documentWindowIsTab()
     std::lock_guard lock(m_mutex);
     QVariantMap setting = m_userDefaults.dictionary(settingskeys::kDocumentWindowSetting);
     if (setting.contains(settingskeys::kDocumentWindowTab))
-        return boolValue(setting.value(settingskeys::kDocumentWindowTab));
+        return foundation::boolValue(setting.value(settingskeys::kDocumentWindowTab));
     setting.insert(settingskeys::kDocumentWindowTab, true);
     m_userDefaults.setValue(settingskeys::kDocumentWindowSetting, setting);
     m_userDefaults.synchronize();
@@ -56,7 +56,7 @@ bool AppDelegateState::isPaletteFixed()
     if (!m_windowsInfoDic)
         return false;
     if (m_windowsInfoDic->contains(settingskeys::kPaletteFix))
-        return boolValue(m_windowsInfoDic->value(settingskeys::kPaletteFix));
+        return foundation::boolValue(m_windowsInfoDic->value(settingskeys::kPaletteFix));
     m_windowsInfoDic->insert(settingskeys::kPaletteFix, false);
     return false;
 }
@@ -70,7 +70,7 @@ bool AppDelegateState::isFolderReference()
     if (!m_windowsInfoDic)
         return byDefault;
     if (m_windowsInfoDic->contains(settingskeys::kIsDisplayFolderReference))
-        return boolValue(m_windowsInfoDic->value(settingskeys::kIsDisplayFolderReference));
+        return foundation::boolValue(m_windowsInfoDic->value(settingskeys::kIsDisplayFolderReference));
     m_windowsInfoDic->insert(settingskeys::kIsDisplayFolderReference, byDefault);
     return byDefault;
 }

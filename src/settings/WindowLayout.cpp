@@ -1,6 +1,6 @@
 #include "settings/WindowLayout.h"
 
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_folders.h"
 #include "foundation/TextValues.h"
 #include "settings/SettingsKeys.h"
 
@@ -143,7 +143,7 @@ ButtonPalette buttonPalette(const QVariantMap& settings, const char* section, co
     const QVariant sectionValue = settings.value(QLatin1String(section));
     if (!sectionValue.isValid())
         return palette;
-    const int rows = std::max(1, intValue(sectionValue.toMap().value(QLatin1String(key))));
+    const int rows = std::max(1, foundation::intValue(sectionValue.toMap().value(QLatin1String(key))));
     if (buttons % rows == 0)
         palette.size = QSizeF(34.0 * rows + 8, columnHeight / rows + 20);
     palette.buttonCountWidth = rows;
@@ -154,7 +154,7 @@ ButtonPalette buttonPalette(const QVariantMap& settings, const char* section, co
 
 std::optional<double> layoutNumber(const QVariant& value)
 {
-    if (!isNumber(value) || !std::isfinite(value.toDouble()))
+    if (!foundation::isNumber(value) || !std::isfinite(value.toDouble()))
         return std::nullopt;
     return value.toDouble();
 }
@@ -216,8 +216,8 @@ QVariantMap makeInitialWindowInfo(const QVariantMap& systemSettings, const QRect
     const QVariantMap positions = systemSettings.value(QStringLiteral("POSITION")).toMap();
     const QVariantMap priorities = systemSettings.value(QStringLiteral("PRIORITY")).toMap();
     const QVariantMap thumbSizes = systemSettings.value(QStringLiteral("THUMB_SIZE")).toMap();
-    const auto priorityOf = [&](const QString& name) { return intValue(byName(priorities, name)); };
-    const auto positionOf = [&](const QString& name) { return intValue(byName(positions, name)); };
+    const auto priorityOf = [&](const QString& name) { return foundation::intValue(byName(priorities, name)); };
+    const auto positionOf = [&](const QString& name) { return foundation::intValue(byName(positions, name)); };
 
     QStringList names;
     for (const PaletteTab& tab : kPaletteTabs)
@@ -334,7 +334,7 @@ QVariantMap makeInitialWindowInfo(const QVariantMap& systemSettings, const QRect
     }
 
     const auto flag = [&](const char* section, const char* key) {
-        return boolValue(systemSettings.value(QLatin1String(section)).toMap().value(QLatin1String(key)));
+        return foundation::boolValue(systemSettings.value(QLatin1String(section)).toMap().value(QLatin1String(key)));
     };
     return QVariantMap{
         {settingskeys::kDockingWindow, dockingWindow},

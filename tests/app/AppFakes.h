@@ -8,7 +8,7 @@
 #include "app/AppPropertyWindowServices.h"
 #include "app/AppToolPaletteServices.h"
 #include "app/TKRAppllicationDelegate.h"
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_folders.h"
 #include "model/book/TKRAlbumObject.h"
 #include "platform/UserDefaults.h"
 #include "settings/AppDelegateState.h"

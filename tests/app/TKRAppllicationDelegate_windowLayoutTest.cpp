@@ -1,6 +1,6 @@
 #include "app/TKRAppllicationDelegate.h"
 
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_folders.h"
 #include "foundation/ui/WindowMetrics.h"
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
@@ -159,7 +159,7 @@ TEST_F(WindowLayoutMemory, RegisteredPalettesAreWrittenAndReadBack)
 
 TEST_F(WindowLayoutMemory, FreeDisplaySpaceIsBelowThePropertyWindowAndClearOfPalettes)
 {
-    const std::optional<QRectF> screen = WindowMetrics::mainScreenVisibleFrame();
+    const std::optional<QRectF> screen = foundation::WindowMetrics::mainScreenVisibleFrame();
     ASSERT_TRUE(screen);
     propertyWindow.windowFrame = QRectF(screen->x(), screen->y() + 400, screen->width(), 40);
     EXPECT_EQ(delegate().freeDisplaySpaceFrame(), QRectF(screen->x(), screen->y(), screen->width(), 400));

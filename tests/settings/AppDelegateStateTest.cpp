@@ -24,7 +24,7 @@ protected:
     {
         const QString path = testsupport::sandboxDir() + QStringLiteral("/TKRSystem_STATE.tkr");
         ASSERT_TRUE(testsupport::writeFile(path, text));
-        settings.loadSystemSettingTKR(path, DisplayMeasurement{});
+        settings.loadSystemSettingTKR(path, settings::DisplayMeasurement{});
     }
 
     platform::UserDefaults& defaults() { return platform::UserDefaults::standard(); }
@@ -181,7 +181,7 @@ TEST(AppDelegateState, TestModeFollowsTheSystemSettingsUntilSet)
     const QString path = testsupport::sandboxDir() + "/state/TKRSystem_EN.tkr";
     const auto load = [&](const char* activate) {
         ASSERT_TRUE(testsupport::writeFile(path, QByteArray("[TEST_MODE]\nACTIVATE=") + activate + "\n"));
-        settings.loadSystemSettingTKR(path, DisplayMeasurement{QSize(1920, 1080), 96, true});
+        settings.loadSystemSettingTKR(path, settings::DisplayMeasurement{QSize(1920, 1080), 96, true});
     };
 
     AppDelegateState state;

@@ -1,6 +1,6 @@
 #include "settings/WindowLayout.h"
 
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_folders.h"
 
 #include <QDir>
 

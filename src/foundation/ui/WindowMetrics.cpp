@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <QWindow>
 
+namespace foundation {
+
 int WindowMetrics::titleBarHeight(const QWidget* window)
 {
     if (!window)
@@ -38,3 +40,5 @@ int WindowMetrics::scrollerWidth()
 {
     return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
 }
+
+} // namespace foundation

@@ -6,6 +6,8 @@
 
 class QWidget;
 
+namespace foundation {
+
 // Measures of the screen and of top-level windows that the window system decides.
 // Screen frames of the layout logic have their origin at the bottom left of the
 // main screen with y growing upwards; Qt's have it at the top left, y down.
@@ -25,3 +27,5 @@ public:
     // The width of a regular vertical scroll bar of the application's style.
     static int scrollerWidth();
 };
+
+} // namespace foundation
