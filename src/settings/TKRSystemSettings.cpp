@@ -3,6 +3,7 @@
 #include "foundation/TextValues.h"
 #include "foundation/FileError.h"
 #include "foundation/TKRUtils.h"
+#include "platform/HttpSession.h"
 #include "platform/UserDefaults.h"
 #include "settings/SettingsKeys.h"
 #include "settings/TKRConfigurationData.h"
@@ -84,6 +85,9 @@ constexpr Entry kLaterEntries[] = {
     {"SHOW", "MENU_DESCRIPTION", Rule::Range, 0, 1, "0"},
     {"SHOW", "FOLDER_REFERENCE", Rule::Range, 0, 1, "1"},
     {"PREVIEW", "OVERLAP", Rule::AtLeast, 1, kNoLimit, "50"},
+    {"SERVER", "URL", Rule::Present, 0, 0, "https://www.vuzavuzod.com"},
+    // libcurl has no default; 60 s is what the original platform waited.
+    {"SERVER", "TIMEOUT", Rule::AtLeast, 1, kNoLimit, "60"},
 };
 
 bool accepted(const Entry& entry, const QVariant& stored)
@@ -160,6 +164,7 @@ void TKRSystemSettings::loadSystemSettingTKR(const QString& path, const DisplayM
     }
     setSystemSettingTKRDic(dictionary);
     checkSystemSettingTKR();
+    platform::HttpSession::shared().setTimeoutSeconds(serverTimeout());
 
     QSize size = screen.pixelSize;
     double dpi = screen.dpi;
@@ -224,6 +229,17 @@ void TKRSystemSettings::setSystemSettingTKRDic(const QVariantMap& dictionary)
 {
     std::lock_guard lock(m_mutex);
     m_dictionary = dictionary;
+}
+
+QString TKRSystemSettings::serverURL() const
+{
+    return value(QStringLiteral("SERVER"), QStringLiteral("URL"));
+}
+
+int TKRSystemSettings::serverTimeout() const
+{
+    const int seconds = intValue(value(QStringLiteral("SERVER"), QStringLiteral("TIMEOUT")));
+    return seconds >= 1 ? seconds : 60;
 }
 
 bool TKRSystemSettings::isTestMode() const

@@ -29,7 +29,8 @@ public:
     TKRSystemSettings(const TKRSystemSettings&) = delete;
     TKRSystemSettings& operator=(const TKRSystemSettings&) = delete;
 
-    // The launch step: the user's settings file and the main screen.
+    // The launch step: the user's settings file and the main screen. The
+    // server time-out read here becomes the shared HTTP session's.
     void loadSystemSettingTKR();
     // The same from a given file and screen measurement. A missing file changes
     // nothing; an unreadable one gives all defaults.
@@ -44,6 +45,10 @@ public:
     // Replaces the dictionary as read from a file, before the check.
     void setSystemSettingTKRDic(const QVariantMap& dictionary);
     bool isTestMode() const;
+    // The service's scheme and host, where its web interface lives.
+    QString serverURL() const;
+    // Seconds a server request may stay silent before it ends.
+    int serverTimeout() const;
 
     // The user-default dictionaries derived from the settings at every launch.
     bool checkSettingDataValue();

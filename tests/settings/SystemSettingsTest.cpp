@@ -78,6 +78,9 @@ TEST_F(SystemSettings, OutOfBoundsAndMissingEntriesTakeTheirDefaults)
         {"TEMPLATE_SAVE", "TEXT_COLOR_G", "300", "64"},
         {"TEMPLATE_SAVE", "EDGE_SIZE", "0", "10"},
         {"BOX", "INCLUDESQUARE", "2", "0"},
+        {"SERVER", "TIMEOUT", "0", "60"},
+        {"SERVER", "TIMEOUT", "5", "5"},
+        {"SERVER", "URL", nullptr, "https://www.vuzavuzod.com"},
         // Not a number: reads as 0, which the range accepts.
         {"DOCUMENT_DROP", "IMAGE_RESIZING", "off", "off"},
         {"JPEG", "WIDTH_HIGH", "abc", "abc"},

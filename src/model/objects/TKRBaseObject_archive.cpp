@@ -2,6 +2,7 @@
 #include "model/objects/ObjectsArchive.h"
 #include "model/objects/TKRBaseObject.h"
 #include "model/objects/TKRShapeObject.h"
+#include "model/objects/TKRTextObject.h"
 
 namespace {
 const QString kTransformKeys[] = {QStringLiteral("_tATS.m11"), QStringLiteral("_tATS.m12"),
@@ -77,6 +78,8 @@ std::shared_ptr<TKRBaseObject> TKRBaseObject::objectWithCoder(const platform::Ar
         object = std::make_shared<TKRBaseObject>();
     else if (coder.className() == TKRShapeObject::kClassName)
         object = std::make_shared<TKRShapeObject>();
+    else if (coder.className() == TKRTextObject::kClassName)
+        object = std::make_shared<TKRTextObject>();
     if (object)
         object->initWithCoder(coder);
     return object;
@@ -86,6 +89,7 @@ QSet<QString> TKRBaseObject::archiveClasses()
 {
     return {kClassName,
             TKRShapeObject::kClassName,
+            TKRTextObject::kClassName,
             ImageEffect::kClassName,
             Channelmixer::kClassName,
             ColorRGB::archiveClassName(),
