@@ -1,4 +1,6 @@
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_drawing.h"
+#include "foundation/TKRUtils_imageReading.h"
+#include "foundation/TKRUtils_text.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>

@@ -1,6 +1,6 @@
 #include "server/ServerQueries.h"
 
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_text.h"
 #include "platform/HttpSession.h"
 #include "server/ServerKeys.h"
 #include "settings/TKRSystemSettings.h"

@@ -1,5 +1,9 @@
 #include "settings/AppDelegateState.h"
 
+#include "foundation/TextValues.h"
+#include "platform/UserDefaults.h"
+#include "settings/SettingsKeys.h"
+#include "settings/TKRConfigurationData.h"
 #include "settings/TKRSystemSettings.h"
 
 AppDelegateState& AppDelegateState::sharedInstance()
@@ -8,78 +12,65 @@ AppDelegateState& AppDelegateState::sharedInstance()
     return state;
 }
 
-int AppDelegateState::displayMode() const
+AppDelegateState::AppDelegateState()
+    : AppDelegateState(TKRSystemSettings::sharedInstance(), platform::UserDefaults::standard())
 {
-    std::lock_guard lock(m_mutex);
-    return m_displayMode;
 }
 
-void AppDelegateState::setDisplayMode(int mode)
+AppDelegateState::AppDelegateState(const TKRSystemSettings& systemSettings, platform::UserDefaults& userDefaults)
+    : m_systemSettings(systemSettings)
+    , m_userDefaults(userDefaults)
 {
-    std::lock_guard lock(m_mutex);
-    m_displayMode = mode;
-}
-
-bool AppDelegateState::isDisplayMargin() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_isDisplayMargin;
-}
-
-void AppDelegateState::setIsDisplayMargin(bool display)
-{
-    std::lock_guard lock(m_mutex);
-    m_isDisplayMargin = display;
-}
-
-bool AppDelegateState::isNewAutolayout() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_isNewAutolayout;
-}
-
-void AppDelegateState::setIsNewAutolayout(bool newAutolayout)
-{
-    std::lock_guard lock(m_mutex);
-    m_isNewAutolayout = newAutolayout;
-}
-
-bool AppDelegateState::isPirolexCollabo() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_isPirolexCollabo;
-}
-
-void AppDelegateState::setIsPirolexCollabo(bool collabo)
-{
-    std::lock_guard lock(m_mutex);
-    m_isPirolexCollabo = collabo;
-}
-
-QString AppDelegateState::pirolexFilePath() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_pirolexFilePath;
-}
-
-void AppDelegateState::setPirolexFilePath(const QString& path)
-{
-    std::lock_guard lock(m_mutex);
-    m_pirolexFilePath = path;
 }
 
 bool AppDelegateState::isTestMode() const
 {
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_isTestMode)
-            return *m_isTestMode;
-    }
-    return TKRSystemSettings::sharedInstance().isTestMode();
+    const int set = m_isTestMode.load();
+    return set < 0 ? m_systemSettings.isTestMode() : set != 0;
 }
 
-void AppDelegateState::setIsTestMode(bool testMode)
+bool AppDelegateState::updateWindowsInfoDictionary(const std::function<void(QVariantMap&)>& edit)
 {
     std::lock_guard lock(m_mutex);
-    m_isTestMode = testMode;
+    if (!m_windowsInfoDic)
+        return false;
+    edit(*m_windowsInfoDic);
+    return true;
+}
+
+bool AppDelegateState::documentWindowIsTab()
+{
+    std::lock_guard lock(m_mutex);
+    QVariantMap setting = m_userDefaults.dictionary(settingskeys::kDocumentWindowSetting);
+    if (setting.contains(settingskeys::kDocumentWindowTab))
+        return foundation::boolValue(setting.value(settingskeys::kDocumentWindowTab));
+    setting.insert(settingskeys::kDocumentWindowTab, true);
+    m_userDefaults.setValue(settingskeys::kDocumentWindowSetting, setting);
+    m_userDefaults.synchronize();
+    return true;
+}
+
+bool AppDelegateState::isPaletteFixed()
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_windowsInfoDic)
+        return false;
+    if (m_windowsInfoDic->contains(settingskeys::kPaletteFix))
+        return foundation::boolValue(m_windowsInfoDic->value(settingskeys::kPaletteFix));
+    m_windowsInfoDic->insert(settingskeys::kPaletteFix, false);
+    return false;
+}
+
+bool AppDelegateState::isFolderReference()
+{
+    const bool byDefault
+        = TKRConfigurationData(m_systemSettings)
+              .defaultConfigurationBoolData(QStringLiteral("SHOW"), QStringLiteral("FOLDER_REFERENCE"));
+    std::lock_guard lock(m_mutex);
+    if (!m_windowsInfoDic)
+        return byDefault;
+    if (m_windowsInfoDic->contains(settingskeys::kIsDisplayFolderReference))
+        return foundation::boolValue(m_windowsInfoDic->value(settingskeys::kIsDisplayFolderReference));
+    m_windowsInfoDic->insert(settingskeys::kIsDisplayFolderReference, byDefault);
+    return byDefault;
 }

@@ -15,6 +15,8 @@
 #include <limits>
 #include <memory>
 
+namespace settings {
+
 namespace {
 
 // Deeper nesting than any definition file has is left out rather than followed.
@@ -124,3 +126,5 @@ void DefinitionXml::alertFailure(const QString& messageKey, const QString& path)
     request.style = platform::AlertStyle::Critical;
     ui->alert(request);
 }
+
+} // namespace settings

@@ -7,6 +7,8 @@
 #include <optional>
 #include <utility>
 
+namespace settings {
+
 // One element of a definition file as the settings readers need it: its
 // attributes in document order, its whole text content and its child elements.
 struct DefinitionXmlElement {
@@ -47,3 +49,5 @@ public:
     // The definition-file alert with those texts.
     static void alertFailure(const QString& messageKey, const QString& path);
 };
+
+} // namespace settings

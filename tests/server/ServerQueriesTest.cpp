@@ -25,7 +25,7 @@ void useServer(const QString& url, int timeoutSeconds = 10)
     const QString path = testsupport::sandboxDir() + "/TKRSystem_SERVER.tkr";
     ASSERT_TRUE(testsupport::writeFile(
         path, "[SERVER]\nURL = " + url.toUtf8() + "\nTIMEOUT = " + QByteArray::number(timeoutSeconds) + "\n"));
-    TKRSystemSettings::sharedInstance().loadSystemSettingTKR(path, DisplayMeasurement{});
+    TKRSystemSettings::sharedInstance().loadSystemSettingTKR(path, settings::DisplayMeasurement{});
 }
 
 class ServerQueries : public ::testing::Test {

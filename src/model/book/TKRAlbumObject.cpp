@@ -24,7 +24,7 @@ constexpr qsizetype kThumbCacheReserve = 10;
 int defaultSaveMode()
 {
     const QVariantMap albumSetting = platform::UserDefaults::standard().dictionary(settingskeys::kAlbumSetting);
-    const int mode = intValue(albumSetting.value(QStringLiteral("DefaultSaveMode")));
+    const int mode = foundation::intValue(albumSetting.value(QStringLiteral("DefaultSaveMode")));
     return (mode >= TKRAlbumObject::SingleFile && mode <= TKRAlbumObject::PackagedImages)
                ? mode
                : int(TKRAlbumObject::SingleFile);

@@ -22,7 +22,9 @@
 class ImageEffect;
 class TKRPageObject;
 class TKRQueue;
+namespace settings {
 struct DefinitionXmlElement;
+} // namespace settings
 
 // The book: the spec dictionary read from the product's book spec file, the
 // per-page spec dictionaries of the page set that fits the user's product
@@ -57,7 +59,7 @@ public:
     // A root other than "bookspec" gives an empty dictionary.
     static std::optional<QVariantMap> readSpecDictionary(const QString& path, QString* failureKey);
     // The path records of "wb-path" or "pdf-path" elements.
-    static QVariantList readBezierInfo(const QList<DefinitionXmlElement>& paths);
+    static QVariantList readBezierInfo(const QList<settings::DefinitionXmlElement>& paths);
 
     // ---- creation and teardown (TKRAlbumObject.cpp) ----
     // An empty album; it observes copies of objects from now on.

@@ -14,7 +14,7 @@
 
 namespace {
 
-using Element = DefinitionXmlElement;
+using Element = settings::DefinitionXmlElement;
 using namespace book;
 
 // A book spec is a few hundred kilobytes; anything far larger is not one.
@@ -41,7 +41,7 @@ QString attributeOr(const Element& element, const char* name, const char* fallba
 // A numeric attribute in single precision; absent, unreadable or not finite is 0.
 double number(const Element& element, const char* name)
 {
-    const float value = floatValue(element.attribute(QLatin1String(name)));
+    const float value = foundation::floatValue(element.attribute(QLatin1String(name)));
     return std::isfinite(value) ? double(value) : 0.0;
 }
 
@@ -326,7 +326,7 @@ QVariantMap specDictionary(const Element& root)
 
 } // namespace
 
-QVariantList TKRAlbumObject::readBezierInfo(const QList<DefinitionXmlElement>& paths)
+QVariantList TKRAlbumObject::readBezierInfo(const QList<settings::DefinitionXmlElement>& paths)
 {
     QVariantList records;
     for (const Element& path : paths) {
@@ -365,7 +365,7 @@ std::optional<QVariantMap> TKRAlbumObject::readSpecDictionary(const QString& pat
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxSpecFileSize)
         return fail(settingskeys::kLangErrXmlReadFailed);
-    const std::optional<DefinitionXmlElement> root = DefinitionXml::parse(file.read(kMaxSpecFileSize));
+    const std::optional<settings::DefinitionXmlElement> root = settings::DefinitionXml::parse(file.read(kMaxSpecFileSize));
     if (!root)
         return fail(settingskeys::kLangErrXmlReadFailed);
     if (root->name != QLatin1String("bookspec"))
@@ -384,13 +384,13 @@ std::shared_ptr<TKRAlbumObject> TKRAlbumObject::albumWithSpecXml(const QString& 
     const std::optional<QVariantMap> spec = readSpecDictionary(path, &failureKey);
     if (!spec) {
         if (errTitle && errMsg) {
-            const DefinitionXml::FailureTexts texts = DefinitionXml::failureTexts(failureKey, path);
+            const settings::DefinitionXml::FailureTexts texts = settings::DefinitionXml::failureTexts(failureKey, path);
             *errTitle = texts.title;
             *errMsg = texts.message;
             if (errOkBtn)
                 *errOkBtn = texts.okButton;
         } else {
-            DefinitionXml::alertFailure(failureKey, path);
+            settings::DefinitionXml::alertFailure(failureKey, path);
         }
         return nullptr;
     }

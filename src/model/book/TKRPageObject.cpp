@@ -1,7 +1,8 @@
 #include "model/book/TKRPageObject.h"
 
 #include "foundation/GeometryText.h"
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_colour.h"
+#include "foundation/TKRUtils_folders.h"
 #include "foundation/TextValues.h"
 #include "model/book/BookKeys.h"
 #include "model/book/TKRAlbumObject.h"
@@ -74,14 +75,14 @@ std::size_t TKRPageObject::undoLevelsFromSettings()
     if (section == settings.constEnd())
         return kDefaultUndoLevels;
     // A section without the key reads 0: no limit. So does a negative count.
-    const int levels = intValue(section->toMap().value(QStringLiteral("UPPERLIMIT")));
+    const int levels = foundation::intValue(section->toMap().value(QStringLiteral("UPPERLIMIT")));
     return levels > 0 ? std::size_t(levels) : 0;
 }
 
 bool TKRPageObject::drawDescriptionFromSettings()
 {
     // The menu must offer descriptions before the user's switch counts.
-    if (!boolValue(TKRSystemSettings::sharedInstance().value(QStringLiteral("SHOW"),
+    if (!foundation::boolValue(TKRSystemSettings::sharedInstance().value(QStringLiteral("SHOW"),
                                                              QStringLiteral("MENU_DESCRIPTION"))))
         return false;
     return TKRConfigurationData::sharedInstance().configurationBoolData(

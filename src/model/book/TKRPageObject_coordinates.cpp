@@ -1,6 +1,6 @@
 #include "model/book/TKRPageObject.h"
 
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_units.h"
 #include "foundation/TextValues.h"
 #include "settings/SettingsKeys.h"
 #include "settings/TKRSystemSettings.h"
@@ -27,7 +27,7 @@ double TKRPageObject::displayPaperRatio()
 {
     const QVariant dpiValue =
         TKRSystemSettings::sharedInstance().systemSettingTKRDic().value(settingskeys::kDisplayDpiEntry);
-    const float dpi = floatValue(dpiValue);
+    const float dpi = foundation::floatValue(dpiValue);
     return (std::isfinite(dpi) && dpi > 0 ? double(dpi) : kFallbackDisplayDpi) * kPointsPerMicrometrePerDpi;
 }
 

@@ -21,7 +21,7 @@ QSizeF nonNegativeSize(const QSizeF& size)
     return QSizeF(std::max(0.0, finiteNumber(size.width())), std::max(0.0, finiteNumber(size.height())));
 }
 
-double specNumber(const QVariant& text) { return finiteNumber(floatValue(text)); }
+double specNumber(const QVariant& text) { return finiteNumber(foundation::floatValue(text)); }
 
 // Chains join where points are exactly equal; QPointF's own == is fuzzy.
 bool samePoint(const QPointF& a, const QPointF& b) { return a.x() == b.x() && a.y() == b.y(); }
@@ -61,10 +61,10 @@ std::optional<QList<Segment>> segmentPool(const QVariantMap& pathInfo)
     }
     for (const QVariant& arcValue : pathInfo.value(book::kArc).toList()) {
         const QVariantMap arc = arcValue.toMap();
-        const int type = intValue(arc.value(book::kType));
+        const int type = foundation::intValue(arc.value(book::kType));
         const int quarter = (type >= 1 && type <= 3) ? type : 0;
         QPointF points[4];
-        GetBezierPointForArc(quarter, points, foundation::pointFromString(arc.value(book::kCenterPoint).toString()),
+        foundation::GetBezierPointForArc(quarter, points, foundation::pointFromString(arc.value(book::kCenterPoint).toString()),
                              specNumber(arc.value(book::kXRadius)), specNumber(arc.value(book::kYRadius)));
         pool.append(Segment{points[0], points[1], points[2], points[3]});
     }

@@ -1,6 +1,6 @@
 #include "model/book/TKRPageObject.h"
 
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_geometry.h"
 
 #include <cmath>
 

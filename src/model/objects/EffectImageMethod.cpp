@@ -1,6 +1,6 @@
 #include "model/objects/EffectImageMethod.h"
 
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_drawing.h"
 #include "model/objects/ImageEffect.h"
 #include "model/objects/TKRBaseObject.h"
 #include "platform/ImageReader.h"

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace objects {
+
 // Notification names and dictionary keys of the placed objects.
 
 // Posted by a page's undo manager on every undoable change of the page.
@@ -32,3 +34,5 @@ inline constexpr quint64 kShiftKeyMask = 0x20000;
 inline constexpr quint64 kControlKeyMask = 0x40000;
 inline constexpr quint64 kOptionKeyMask = 0x80000;
 inline constexpr quint64 kCommandKeyMask = 0x100000;
+
+} // namespace objects

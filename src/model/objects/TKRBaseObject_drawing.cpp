@@ -3,7 +3,7 @@
 
 #include "model/objects/TKRBaseObject.h"
 
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_geometry.h"
 #include "model/objects/EffectImageMethod.h"
 #include "model/objects/EffectValues.h"
 #include "platform/ImageReader.h"

@@ -4,7 +4,9 @@
 
 #include "model/objects/TKRBaseObject.h"
 
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_drawing.h"
+#include "foundation/TKRUtils_geometry.h"
+#include "foundation/TKRUtils_imageReading.h"
 #include "model/objects/EffectImageMethod.h"
 #include "model/objects/EffectValues.h"
 #include "platform/ImageReader.h"

@@ -104,7 +104,7 @@ QPointF cornerOf(const QRectF& r, int corner)
 QPointF TKRBaseObject::getRealMoveValueFor(const QPointF& mouse, int byResizeClip, quint64 modifyFlags,
                                            bool draggDirIsH, ObjectsSnappingPage& pageObject) const
 {
-    const bool option = modifyFlags & kOptionKeyMask;
+    const bool option = modifyFlags & objects::kOptionKeyMask;
     const bool smart = pageObject.isShowSmartGuide() && !option;
     pageObject.setPushAltKey(option);
     const int handle = byResizeClip;
@@ -208,8 +208,8 @@ QPointF TKRBaseObject::getRealMoveValueFor(const QPointF& mouse, int byResizeCli
     }
 
     // ---- corner handles ----
-    const bool shift = modifyFlags & kShiftKeyMask;
-    const bool command = modifyFlags & kCommandKeyMask;
+    const bool shift = modifyFlags & objects::kShiftKeyMask;
+    const bool command = modifyFlags & objects::kCommandKeyMask;
     // Without width or height there is no proportion to keep.
     const bool sized = w != 0 && h != 0;
     const bool proportional = sized && shift && !command;

@@ -1,6 +1,6 @@
 #include "model/objects/TKRShapeObject.h"
 
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_colour.h"
 #include "model/objects/ObjectsArchive.h"
 #include "model/objects/ObjectsKeys.h"
 #include "model/objects/ResizeEdges.h"
@@ -40,7 +40,7 @@ void TKRShapeObject::createShape(int type, const QPointF& startPoint)
 
 void TKRShapeObject::draggShapePoint(const QPointF& point, quint64 modifierFlags)
 {
-    if (modifierFlags & kShiftKeyMask) {
+    if (modifierFlags & objects::kShiftKeyMask) {
         const double d = std::max(std::fabs(point.x() - m_startPoint.x()), std::fabs(point.y() - m_startPoint.y()));
         m_endPoint = {m_startPoint.x() + (point.x() > m_startPoint.x() ? d : -d),
                       m_startPoint.y() + (point.y() > m_startPoint.y() ? d : -d)};
@@ -74,7 +74,7 @@ void TKRShapeObject::resizeObject(const QPointF& delta, int byResizeClip, quint6
 QVariantMap TKRShapeObject::attributes() const
 {
     QVariantMap a = TKRBaseObject::attributes();
-    a.insert(kAppMenuColorRGB, QVariant::fromValue(m_shapeColorRGB));
+    a.insert(objects::kAppMenuColorRGB, QVariant::fromValue(m_shapeColorRGB));
     return a;
 }
 
@@ -89,20 +89,20 @@ bool TKRShapeObject::takeColor(const QVariant& value)
 
 void TKRShapeObject::setAttributes(const QVariantMap& attributes)
 {
-    takeColor(attributes.value(kAppMenuColorRGB));
+    takeColor(attributes.value(objects::kAppMenuColorRGB));
     TKRBaseObject::setAttributes(attributes);
 }
 
 void TKRShapeObject::setAttribute(const QVariant& value, const QString& forKey)
 {
     TKRBaseObject::setAttribute(value, forKey);
-    if (forKey == kAppMenuColorRGB && takeColor(value))
+    if (forKey == objects::kAppMenuColorRGB && takeColor(value))
         markRedraw();
 }
 
 QVariant TKRShapeObject::attribute(const QString& key) const
 {
-    if (key == kAppMenuColorRGB)
+    if (key == objects::kAppMenuColorRGB)
         return QVariant::fromValue(m_shapeColorRGB);
     return TKRBaseObject::attribute(key);
 }
@@ -132,9 +132,9 @@ void TKRShapeObject::encodeWithCoder(platform::ArchiveEncoder& coder) const
 {
     TKRBaseObject::encodeWithCoder(coder);
     coder.encodeInt64(QStringLiteral("_shapeType"), m_shapeType);
-    objectsarchive::encodePoint(coder, QStringLiteral("_startPoint"), m_startPoint);
-    objectsarchive::encodePoint(coder, QStringLiteral("_endPoint"), m_endPoint);
-    objectsarchive::encodeColor(coder, QStringLiteral("_shapeColor"), m_shapeColor);
+    objects::encodePoint(coder, QStringLiteral("_startPoint"), m_startPoint);
+    objects::encodePoint(coder, QStringLiteral("_endPoint"), m_endPoint);
+    objects::encodeColor(coder, QStringLiteral("_shapeColor"), m_shapeColor);
     platform::ArchiveEncoder rgb(ColorRGB::archiveClassName());
     m_shapeColorRGB.encodeWithCoder(rgb);
     coder.encodeObject(QStringLiteral("_shapeColorRGB"), rgb);
@@ -146,9 +146,9 @@ void TKRShapeObject::initWithCoder(const platform::ArchiveDecoder& coder)
     const qint32 type = qint32(coder.decodeInt64(QStringLiteral("_shapeType")));
     // Only a rectangle or an ellipse is a shape; anything else stays a rectangle.
     m_shapeType = type == EllipseType ? EllipseType : RectType;
-    m_startPoint = objectsarchive::decodePoint(coder, QStringLiteral("_startPoint"));
-    m_endPoint = objectsarchive::decodePoint(coder, QStringLiteral("_endPoint"));
-    m_shapeColor = objectsarchive::decodeColor(coder, QStringLiteral("_shapeColor"));
+    m_startPoint = objects::decodePoint(coder, QStringLiteral("_startPoint"));
+    m_endPoint = objects::decodePoint(coder, QStringLiteral("_endPoint"));
+    m_shapeColor = objects::decodeColor(coder, QStringLiteral("_shapeColor"));
     const auto rgb = coder.decodeObject(QStringLiteral("_shapeColorRGB"));
     m_shapeColorRGB = rgb && rgb->className() == ColorRGB::archiveClassName() ? ColorRGB(*rgb) : ColorRGB();
 }

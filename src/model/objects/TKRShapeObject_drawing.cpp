@@ -1,6 +1,6 @@
 #include "model/objects/TKRShapeObject.h"
 
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_colour.h"
 #include "model/objects/EffectValues.h"
 
 #include <QPainter>

@@ -1,6 +1,7 @@
 #include "model/objects/TKRTextObject.h"
 
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_colour.h"
+#include "foundation/TKRUtils_units.h"
 #include "foundation/TextValues.h"
 #include "model/objects/FontFaces.h"
 #include "model/objects/ObjectsKeys.h"
@@ -17,7 +18,7 @@ namespace {
 // value that is no number counts as the minimum.
 float clampedFloat(const QVariant& value, float minimum, float maximum)
 {
-    const float v = floatValue(value);
+    const float v = foundation::floatValue(value);
     if (!(v >= minimum))
         return minimum;
     return std::min(v, maximum);
@@ -306,44 +307,44 @@ std::shared_ptr<ImageEffect> TKRTextObject::imageEffect() const { return std::ma
 QVariantMap TKRTextObject::attributes() const
 {
     QVariantMap a = TKRBaseObject::attributes();
-    a.insert(kAppMenuFontFamily, m_fontFamily);
-    a.insert(kAppMenuColorRGB, QVariant::fromValue(m_textColorRGB));
-    a.insert(kAppMenuFontSize, m_fontPointSize);
-    a.insert(kAppMenuVerticalText, m_verticalText);
-    a.insert(kAppMenuBoldText, m_bold);
-    a.insert(kAppMenuItalicText, m_italic);
-    a.insert(kAppMenuUnderLineText, m_underLine);
-    a.insert(kAppMenuUnderKerning, m_kerning);
-    a.insert(kAppMenuTextAlign, m_align);
-    a.insert(kAppMenuEqualSpacing, m_isEqualSpacing);
-    a.insert(kAppMenuIsUsedBold, m_isUsedBold);
-    a.insert(kAppMenuIsUsedItalic, m_isUsedItalic);
+    a.insert(objects::kAppMenuFontFamily, m_fontFamily);
+    a.insert(objects::kAppMenuColorRGB, QVariant::fromValue(m_textColorRGB));
+    a.insert(objects::kAppMenuFontSize, m_fontPointSize);
+    a.insert(objects::kAppMenuVerticalText, m_verticalText);
+    a.insert(objects::kAppMenuBoldText, m_bold);
+    a.insert(objects::kAppMenuItalicText, m_italic);
+    a.insert(objects::kAppMenuUnderLineText, m_underLine);
+    a.insert(objects::kAppMenuUnderKerning, m_kerning);
+    a.insert(objects::kAppMenuTextAlign, m_align);
+    a.insert(objects::kAppMenuEqualSpacing, m_isEqualSpacing);
+    a.insert(objects::kAppMenuIsUsedBold, m_isUsedBold);
+    a.insert(objects::kAppMenuIsUsedItalic, m_isUsedItalic);
     return a;
 }
 
 void TKRTextObject::setAttributes(const QVariantMap& attributes)
 {
     TKRBaseObject::setAttributes(attributes);
-    if (const QVariant v = attributes.value(kAppMenuFontFamily); v.isValid())
+    if (const QVariant v = attributes.value(objects::kAppMenuFontFamily); v.isValid())
         changeTextFont(v.toString());
-    if (const QVariant v = attributes.value(kAppMenuColorRGB); v.metaType() == QMetaType::fromType<ColorRGB>())
+    if (const QVariant v = attributes.value(objects::kAppMenuColorRGB); v.metaType() == QMetaType::fromType<ColorRGB>())
         changeTextColor(v.value<ColorRGB>());
-    if (const QVariant v = attributes.value(kAppMenuFontSize); v.isValid())
+    if (const QVariant v = attributes.value(objects::kAppMenuFontSize); v.isValid())
         changeTextFontPoint(clampedFloat(v, kMinPointSize, kMaxPointSize));
-    if (const QVariant v = attributes.value(kAppMenuVerticalText); v.isValid())
-        changeTextDirection(boolValue(v));
-    if (const QVariant v = attributes.value(kAppMenuBoldText); v.isValid())
-        changeTextBold(boolValue(v));
-    if (const QVariant v = attributes.value(kAppMenuItalicText); v.isValid())
-        changeTextItalic(boolValue(v));
-    if (const QVariant v = attributes.value(kAppMenuUnderLineText); v.isValid())
-        changeTextUnderline(boolValue(v));
-    if (const QVariant v = attributes.value(kAppMenuUnderKerning); v.isValid())
+    if (const QVariant v = attributes.value(objects::kAppMenuVerticalText); v.isValid())
+        changeTextDirection(foundation::boolValue(v));
+    if (const QVariant v = attributes.value(objects::kAppMenuBoldText); v.isValid())
+        changeTextBold(foundation::boolValue(v));
+    if (const QVariant v = attributes.value(objects::kAppMenuItalicText); v.isValid())
+        changeTextItalic(foundation::boolValue(v));
+    if (const QVariant v = attributes.value(objects::kAppMenuUnderLineText); v.isValid())
+        changeTextUnderline(foundation::boolValue(v));
+    if (const QVariant v = attributes.value(objects::kAppMenuUnderKerning); v.isValid())
         changeTextKerning(clampedFloat(v, kMinKerning, kMaxKerning));
-    const QVariant align = attributes.value(kAppMenuTextAlign);
-    const QVariant equalSpacing = attributes.value(kAppMenuEqualSpacing);
+    const QVariant align = attributes.value(objects::kAppMenuTextAlign);
+    const QVariant equalSpacing = attributes.value(objects::kAppMenuEqualSpacing);
     if (align.isValid() && equalSpacing.isValid())
-        changeTextAlignment(integerValue(align), boolValue(equalSpacing));
+        changeTextAlignment(foundation::integerValue(align), foundation::boolValue(equalSpacing));
 }
 
 void TKRTextObject::setAttribute(const QVariant& value, const QString& forKey)
@@ -351,50 +352,50 @@ void TKRTextObject::setAttribute(const QVariant& value, const QString& forKey)
     TKRBaseObject::setAttribute(value, forKey);
     if (!value.isValid())
         return;
-    if (forKey == kAppMenuFontFamily) {
+    if (forKey == objects::kAppMenuFontFamily) {
         changeTextFont(value.toString());
-    } else if (forKey == kAppMenuColorRGB) {
+    } else if (forKey == objects::kAppMenuColorRGB) {
         if (value.metaType() == QMetaType::fromType<ColorRGB>())
             changeTextColor(value.value<ColorRGB>());
-    } else if (forKey == kAppMenuFontSize) {
+    } else if (forKey == objects::kAppMenuFontSize) {
         changeTextFontPoint(clampedFloat(value, kMinPointSize, kMaxPointSize));
-    } else if (forKey == kAppMenuVerticalText) {
-        changeTextDirection(boolValue(value));
-    } else if (forKey == kAppMenuBoldText) {
-        changeTextBold(boolValue(value));
-    } else if (forKey == kAppMenuItalicText) {
-        changeTextItalic(boolValue(value));
-    } else if (forKey == kAppMenuUnderLineText) {
-        changeTextUnderline(boolValue(value));
-    } else if (forKey == kAppMenuUnderKerning) {
+    } else if (forKey == objects::kAppMenuVerticalText) {
+        changeTextDirection(foundation::boolValue(value));
+    } else if (forKey == objects::kAppMenuBoldText) {
+        changeTextBold(foundation::boolValue(value));
+    } else if (forKey == objects::kAppMenuItalicText) {
+        changeTextItalic(foundation::boolValue(value));
+    } else if (forKey == objects::kAppMenuUnderLineText) {
+        changeTextUnderline(foundation::boolValue(value));
+    } else if (forKey == objects::kAppMenuUnderKerning) {
         changeTextKerning(clampedFloat(value, kMinKerning, kMaxKerning));
-    } else if (forKey == kAppMenuTextAlign) {
+    } else if (forKey == objects::kAppMenuTextAlign) {
         const QVariantMap map = value.toMap();
-        changeTextAlignment(integerValue(map.value(kTextAlignAlignKey)),
-                            boolValue(map.value(kTextAlignEqualSpacingKey)));
+        changeTextAlignment(foundation::integerValue(map.value(objects::kTextAlignAlignKey)),
+                            foundation::boolValue(map.value(objects::kTextAlignEqualSpacingKey)));
     }
 }
 
 QVariant TKRTextObject::attribute(const QString& key) const
 {
-    if (key == kAppMenuFontFamily)
+    if (key == objects::kAppMenuFontFamily)
         return m_fontFamily;
-    if (key == kAppMenuColorRGB)
+    if (key == objects::kAppMenuColorRGB)
         return QVariant::fromValue(m_textColorRGB);
-    if (key == kAppMenuFontSize)
+    if (key == objects::kAppMenuFontSize)
         return m_fontPointSize;
-    if (key == kAppMenuVerticalText)
+    if (key == objects::kAppMenuVerticalText)
         return m_verticalText;
-    if (key == kAppMenuBoldText)
+    if (key == objects::kAppMenuBoldText)
         return m_bold;
-    if (key == kAppMenuItalicText)
+    if (key == objects::kAppMenuItalicText)
         return m_italic;
-    if (key == kAppMenuUnderLineText)
+    if (key == objects::kAppMenuUnderLineText)
         return m_underLine;
-    if (key == kAppMenuUnderKerning)
+    if (key == objects::kAppMenuUnderKerning)
         return m_kerning;
-    if (key == kAppMenuTextAlign)
-        return QVariantMap{{kTextAlignAlignKey, m_align}, {kTextAlignEqualSpacingKey, m_isEqualSpacing}};
+    if (key == objects::kAppMenuTextAlign)
+        return QVariantMap{{objects::kTextAlignAlignKey, m_align}, {objects::kTextAlignEqualSpacingKey, m_isEqualSpacing}};
     return TKRBaseObject::attribute(key);
 }
 

@@ -22,7 +22,7 @@ void TKRTextObject::encodeWithCoder(platform::ArchiveEncoder& coder) const
     coder.encodeString(QStringLiteral("_fontFamily"), m_fontFamily);
     coder.encodeDouble(QStringLiteral("_fontPointSize"), m_fontPointSize);
     coder.encodeBool(QStringLiteral("_verticalText"), m_verticalText);
-    objectsarchive::encodeColor(coder, QStringLiteral("_textColor"), m_textColor);
+    objects::encodeColor(coder, QStringLiteral("_textColor"), m_textColor);
     platform::ArchiveEncoder rgb(ColorRGB::archiveClassName());
     m_textColorRGB.encodeWithCoder(rgb);
     coder.encodeObject(QStringLiteral("_textColorRGB"), rgb);
@@ -54,7 +54,7 @@ void TKRTextObject::initWithCoder(const platform::ArchiveDecoder& coder)
     // Sizes and spacing within the bounds the property window keeps them in.
     m_fontPointSize = std::clamp(double(coder.decodeFloat(QStringLiteral("_fontPointSize"))), 6.0, 400.0);
     m_verticalText = coder.decodeBool(QStringLiteral("_verticalText"));
-    m_textColor = objectsarchive::decodeColor(coder, QStringLiteral("_textColor"));
+    m_textColor = objects::decodeColor(coder, QStringLiteral("_textColor"));
     const auto rgb = coder.decodeObject(QStringLiteral("_textColorRGB"));
     m_textColorRGB = rgb && rgb->className() == ColorRGB::archiveClassName() ? ColorRGB(*rgb) : ColorRGB();
     const bool bold = coder.decodeBool(QStringLiteral("_bold"));

@@ -1,6 +1,7 @@
 #include "model/objects/TKRTextObject.h"
 
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_geometry.h"
+#include "foundation/TKRUtils_units.h"
 
 #include <algorithm>
 #include <cmath>

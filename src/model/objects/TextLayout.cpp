@@ -1,6 +1,6 @@
 #include "model/objects/TextLayout.h"
 
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_colour.h"
 #include "model/objects/TextShaping.h"
 
 #include <QTextLayout>

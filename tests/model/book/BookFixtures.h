@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/TKRSha256.h"
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_folders.h"
 #include "platform/UserDefaults.h"
 #include "settings/AppDelegateState.h"
 #include "settings/SettingsKeys.h"
@@ -24,7 +24,7 @@ inline QByteArray bookSpec(const QByteArray& body,
                            const QByteArray& rootName = QByteArrayLiteral("bookspec"))
 {
     return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<") + rootName + ' ' + rootAttributes
-           + QByteArrayLiteral(" checksum=\"") + QByteArray(kXmlChecksumConstant) + QByteArrayLiteral("\">\n")
+           + QByteArrayLiteral(" checksum=\"") + QByteArray(foundation::kXmlChecksumConstant) + QByteArrayLiteral("\">\n")
            + body + QByteArrayLiteral("\n</") + rootName + QByteArrayLiteral(">\n");
 }
 

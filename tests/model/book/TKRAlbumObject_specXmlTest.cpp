@@ -41,7 +41,7 @@ TEST_F(SpecReading, BadFilesGiveTheirFailureTextsToThePlacesOrOneAlert)
         {"not UTF-8", bookSpec("<files><datafile id=\"\xff\xfe\"/></files>"), true, settingskeys::kLangErrXmlReadFailed},
         {"entities",
          "<?xml version=\"1.0\"?><!DOCTYPE b [<!ENTITY a \"aaaaaaaa\">]><bookspec id=\"&a;\" version=\"1\" checksum=\""
-             + QByteArray(kXmlChecksumConstant) + "\"/>",
+             + QByteArray(foundation::kXmlChecksumConstant) + "\"/>",
          true, settingskeys::kLangErrXmlReadFailed},
         {"no version", bookSpec("", "id=\"B1\""), true, settingskeys::kLangErrXmlReadFailed},
         {"data file without id", bookSpec("<files><datafile/></files>"), true, settingskeys::kLangErrXmlReadFailed},
@@ -64,7 +64,7 @@ TEST_F(SpecReading, BadFilesGiveTheirFailureTextsToThePlacesOrOneAlert)
             else
                 ASSERT_TRUE(testsupport::writeFile(path, c.bytes));
         }
-        const DefinitionXml::FailureTexts expected = DefinitionXml::failureTexts(c.failure, path);
+        const settings::DefinitionXml::FailureTexts expected = settings::DefinitionXml::failureTexts(c.failure, path);
         EXPECT_TRUE(expected.message.contains(path));
 
         QString title, message, button;

@@ -127,7 +127,7 @@ TEST(TKRBaseObjectResizing, OptionLeavesOnlyPageEdges)
     };
     const Case cases[] = {
         {"free: the nearer smart guide, the page edge", 0, {150400, page.paper.bottom()}},
-        {"Option: the page edge only", kOptionKeyMask, {150000, page.paper.bottom()}},
+        {"Option: the page edge only", objects::kOptionKeyMask, {150000, page.paper.bottom()}},
         {"Option released", 0, {150400, page.paper.bottom()}},
     };
     for (const Case& c : cases) {
@@ -142,7 +142,7 @@ TEST(TKRBaseObjectResizing, OptionLeavesOnlyPageEdges)
 TEST(TKRBaseObjectResizing, ModifierModesOfACorner)
 {
     FakeSnappingPage page;
-    const quint64 shift = kShiftKeyMask, command = kCommandKeyMask;
+    const quint64 shift = objects::kShiftKeyMask, command = objects::kCommandKeyMask;
     struct Case {
         const char* name;
         Drag drag;
@@ -170,7 +170,7 @@ TEST(TKRBaseObjectResizing, ModifierModesOfACorner)
 TEST(TKRBaseObjectResizing, ProportionalSnapLedByTheSmallerRelativeMove)
 {
     Drag drag;
-    drag.flags = kShiftKeyMask;
+    drag.flags = objects::kShiftKeyMask;
     // The constrained corner K lies at (130, 85) mm.
     const QPointF mouse = start(drag) + QPointF(10000, 0);
     struct Case {
@@ -213,7 +213,7 @@ TEST(TKRBaseObjectResizing, ObliqueFreeCornerSnapsGuidesOnOneAxis)
 TEST(TKRBaseObjectResizing, ObliqueProportionalCornerFollowsItsDiagonal)
 {
     // A square turned by 45 degrees: its diagonal through handle 1 is vertical.
-    Drag drag{QRectF(50000, 50000, 50000, 50000), 45, 1, kShiftKeyMask};
+    Drag drag{QRectF(50000, 50000, 50000, 50000), 45, 1, objects::kShiftKeyMask};
     const QPointF mouse = start(drag) + QPointF(0, -3000); // along the diagonal: K is the mouse
     FakeSnappingPage page;
     page.smartGuide = true;

@@ -89,7 +89,7 @@ TEST(TKRShapeObjectDrawing, ColoursKeepTheBookSpacesNumbers)
     ASSERT_TRUE(wide);
     TKRShapeObject s;
     s.changeColorSpace(wide);
-    s.setAttribute(QVariant::fromValue(ColorRGB(0, 128, 255)), kAppMenuColorRGB);
+    s.setAttribute(QVariant::fromValue(ColorRGB(0, 128, 255)), objects::kAppMenuColorRGB);
     Canvas canvas;
     ASSERT_TRUE(draw(s, canvas));
     expectColor(canvas.at(150, 130), QColor(0, 128, 255));

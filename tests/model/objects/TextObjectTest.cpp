@@ -1,4 +1,5 @@
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_geometry.h"
+#include "foundation/TKRUtils_units.h"
 #include "model/objects/ObjectsKeys.h"
 #include "model/objects/TKRTextObject.h"
 
@@ -86,13 +87,13 @@ TEST(TextObject, PropertyDictionaryClampsSizesAndSpacing)
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Case cases[] = {
-        {"small size", kAppMenuFontSize, 3, 6, 0},
-        {"large size", kAppMenuFontSize, 500, 400, 0},
-        {"size as text", kAppMenuFontSize, QStringLiteral("28"), 28, 0},
-        {"size no number", kAppMenuFontSize, nan, 6, 0},
-        {"spacing below", kAppMenuUnderKerning, -35, 14, -20},
-        {"spacing above", kAppMenuUnderKerning, 35.5, 14, 20},
-        {"spacing no number", kAppMenuUnderKerning, nan, 14, -20},
+        {"small size", objects::kAppMenuFontSize, 3, 6, 0},
+        {"large size", objects::kAppMenuFontSize, 500, 400, 0},
+        {"size as text", objects::kAppMenuFontSize, QStringLiteral("28"), 28, 0},
+        {"size no number", objects::kAppMenuFontSize, nan, 6, 0},
+        {"spacing below", objects::kAppMenuUnderKerning, -35, 14, -20},
+        {"spacing above", objects::kAppMenuUnderKerning, 35.5, 14, 20},
+        {"spacing no number", objects::kAppMenuUnderKerning, nan, 14, -20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,23 +130,23 @@ TEST(TextObject, PointSizeScalesTheOtherSizes)
 TEST(TextObject, AlignmentNeedsBothKeys)
 {
     auto t = makeText(QStringLiteral("Text"));
-    t->setAttributes({{kAppMenuTextAlign, 2}});
+    t->setAttributes({{objects::kAppMenuTextAlign, 2}});
     EXPECT_EQ(t->align(), 0);
-    t->setAttributes({{kAppMenuTextAlign, 2}, {kAppMenuEqualSpacing, false}});
+    t->setAttributes({{objects::kAppMenuTextAlign, 2}, {objects::kAppMenuEqualSpacing, false}});
     EXPECT_EQ(t->align(), 2);
-    t->setAttribute(QVariantMap{{kTextAlignAlignKey, 1}, {kTextAlignEqualSpacingKey, true}}, kAppMenuTextAlign);
+    t->setAttribute(QVariantMap{{objects::kTextAlignAlignKey, 1}, {objects::kTextAlignEqualSpacingKey, true}}, objects::kAppMenuTextAlign);
     EXPECT_EQ(t->align(), 1);
     EXPECT_TRUE(t->isEqualSpacing());
-    const QVariantMap align = t->attribute(kAppMenuTextAlign).toMap();
-    EXPECT_EQ(align.value(kTextAlignAlignKey).toLongLong(), 1);
-    EXPECT_TRUE(align.value(kTextAlignEqualSpacingKey).toBool());
-    EXPECT_FALSE(t->attribute(kAppMenuEqualSpacing).isValid());
-    EXPECT_FALSE(t->attribute(kAppMenuIsUsedBold).isValid());
+    const QVariantMap align = t->attribute(objects::kAppMenuTextAlign).toMap();
+    EXPECT_EQ(align.value(objects::kTextAlignAlignKey).toLongLong(), 1);
+    EXPECT_TRUE(align.value(objects::kTextAlignEqualSpacingKey).toBool());
+    EXPECT_FALSE(t->attribute(objects::kAppMenuEqualSpacing).isValid());
+    EXPECT_FALSE(t->attribute(objects::kAppMenuIsUsedBold).isValid());
     const QVariantMap all = t->attributes();
-    EXPECT_EQ(all.value(kAppMenuTextAlign).toLongLong(), 1);
-    EXPECT_TRUE(all.value(kAppMenuEqualSpacing).toBool());
-    EXPECT_TRUE(all.contains(kAppMenuIsUsedBold));
-    EXPECT_TRUE(all.contains(kAppMenuAngle));
+    EXPECT_EQ(all.value(objects::kAppMenuTextAlign).toLongLong(), 1);
+    EXPECT_TRUE(all.value(objects::kAppMenuEqualSpacing).toBool());
+    EXPECT_TRUE(all.contains(objects::kAppMenuIsUsedBold));
+    EXPECT_TRUE(all.contains(objects::kAppMenuAngle));
 }
 
 TEST(TextObject, FaceRules)
@@ -235,9 +236,9 @@ TEST(TextObject, OlderProjectsKeepOnlyStylesTheFaceCanGive)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.face) + (c.bold ? " bold" : "") + (c.italic ? " italic" : ""));
         auto t = makeText(QStringLiteral("Text"));
-        t->setAttributes({{kAppMenuFontFamily, QString::fromLatin1(c.face)},
-                          {kAppMenuBoldText, c.bold},
-                          {kAppMenuItalicText, c.italic}});
+        t->setAttributes({{objects::kAppMenuFontFamily, QString::fromLatin1(c.face)},
+                          {objects::kAppMenuBoldText, c.bold},
+                          {objects::kAppMenuItalicText, c.italic}});
         ASSERT_EQ(t->isBold(), c.bold);
         ASSERT_EQ(t->isItalic(), c.italic);
         const QRectF frame = t->getRect();
