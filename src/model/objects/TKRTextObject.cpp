@@ -5,6 +5,7 @@
 #include "foundation/TextValues.h"
 #include "model/objects/FontFaces.h"
 #include "model/objects/ObjectsKeys.h"
+#include "model/objects/ObjectsTextEditor.h"
 #include "model/objects/ResizeEdges.h"
 
 #include <algorithm>
@@ -36,9 +37,10 @@ TKRTextObject::TKRTextObject()
 {
 }
 
+// A copy is never open in an editor: only the object the editor was opened
+// for hides its text while editing.
 TKRTextObject::TKRTextObject(const TKRTextObject& source)
     : TKRBaseObject(source)
-    , m_editing(source.m_editing)
     , m_firstEditing(source.m_firstEditing)
     , m_fontFamily(source.m_fontFamily)
     , m_fontPointSize(source.m_fontPointSize)
@@ -261,6 +263,8 @@ bool TKRTextObject::changeTextDirection(bool vertical)
 
 bool TKRTextObject::changeTextAlignment(qint64 align, bool isEqualSpacing)
 {
+    if (m_editing && m_editedTextView)
+        m_editedTextView->changeAlignment(align);
     const qint64 oldAlign = m_align;
     const bool oldEqualSpacing = m_isEqualSpacing;
     m_align = align;
