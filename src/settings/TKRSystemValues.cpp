@@ -1,11 +1,13 @@
 #include "settings/TKRSystemValues.h"
 
 #include "foundation/AppDelegateServices.h"
+#include "foundation/SystemInfo.h"
 #include "foundation/TKRUtils_system.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/UserDefaults.h"
 #include "settings/DefinitionXml.h"
 #include "settings/SettingsKeys.h"
+#include "settings/TKRConfigurationData.h"
 
 #include <QCoreApplication>
 #include <QSysInfo>
@@ -25,12 +27,7 @@ const std::array<const char*, 30> kBuiltInNames = {
     "tkrdatafileid",    "tkrpagefileid",
 };
 
-// The dot-separated part of a version text; "0" when the version has no such part.
-QString versionPart(const QString& version, int index)
-{
-    const QStringList parts = version.split(QLatin1Char('.'));
-    return index < parts.size() && !version.isEmpty() ? parts.at(index) : QStringLiteral("0");
-}
+using Cat = TKRConfigurationData;
 
 QString storedText(const QString& dictionary, const QString& key)
 {
@@ -38,9 +35,15 @@ QString storedText(const QString& dictionary, const QString& key)
     return v.typeId() == QMetaType::QString ? v.toString() : QString(QLatin1String(""));
 }
 
+// A text of the settings store; the empty text when it holds no text there.
+QString storedText(int category, int key)
+{
+    return storedText(Cat::categoryString(category), Cat::keyString(key, category));
+}
+
 bool officeTypeIsA()
 {
-    return storedText(settingskeys::kOffice, QStringLiteral("type")) == QLatin1String("A");
+    return storedText(Cat::kOffice, Cat::OfficeKey::type) == QLatin1String("A");
 }
 
 } // namespace
@@ -114,28 +117,31 @@ std::optional<QString> TKRSystemValues::builtInValue(const QString& name) const
     if (const auto datePart = dateSystemValue(name, QDateTime::currentDateTime()))
         return datePart;
     if (name == QLatin1String("language"))
-        return storedText(settingskeys::kLanguage, QStringLiteral("id"));
+        return storedText(settings::kLanguage, QStringLiteral("id"));
     if (name == QLatin1String("office"))
-        return storedText(settingskeys::kOffice, QStringLiteral("id"));
-    static const std::pair<const char*, const char*> productKeys[] = {
-        {"booktype", "BookTypeKey"}, {"size", "SizeKey"},           {"page", "PageKey"},
-        {"finish", "FinishKey"},     {"colorspace", "ColorSpaceKey"},
+        return storedText(Cat::kOffice, Cat::OfficeKey::id);
+    static const std::pair<const char*, int> productKeys[] = {
+        {"booktype", Cat::BookAttributesKey::BookTypeKey}, {"size", Cat::BookAttributesKey::SizeKey},
+        {"page", Cat::BookAttributesKey::PageKey},         {"finish", Cat::BookAttributesKey::FinishKey},
+        {"colorspace", Cat::BookAttributesKey::ColorSpaceKey},
     };
     for (const auto& [valueName, key] : productKeys) {
         if (name == QLatin1String(valueName))
-            return storedText(settingskeys::kBookAttributes, QString::fromLatin1(key));
+            return storedText(Cat::kBookAttributes, key);
     }
+    // A version part the version does not have reads as "0".
+    const QString kMissingPart = QStringLiteral("0");
     static const char* const versionNames[] = {"version-major", "version-minor", "version-revision",
                                                "version-build"};
     static const char* const osVersionNames[] = {"os-version-major", "os-version-minor",
                                                  "os-version-revision"};
     for (int i = 0; i < 4; ++i) {
         if (name == QLatin1String(versionNames[i]))
-            return versionPart(QCoreApplication::applicationVersion(), i);
+            return foundation::SystemInfo::versionComponent(QCoreApplication::applicationVersion(), i, kMissingPart);
     }
     for (int i = 0; i < 3; ++i) {
         if (name == QLatin1String(osVersionNames[i]))
-            return versionPart(TKRUtils::getOSProductVersion(), i);
+            return foundation::SystemInfo::versionComponent(TKRUtils::getOSProductVersion(), i, kMissingPart);
     }
     if (name == QLatin1String("os-version-build"))
         return QSysInfo::kernelVersion();
@@ -144,16 +150,17 @@ std::optional<QString> TKRSystemValues::builtInValue(const QString& name) const
     if (name == QLatin1String("os-lang"))
         return platform::LocalizedStrings::language();
     if (name == QLatin1String("userid")) {
-        if (!platform::UserDefaults::standard().contains(settingskeys::kUserInfo))
+        if (!platform::UserDefaults::standard().contains(settings::kUserInfo))
             return QString(QLatin1String(""));
-        return storedText(settingskeys::kUserInfo,
-                          officeTypeIsA() ? QStringLiteral("UserID") : QStringLiteral("ActivationCode"));
+        if (!officeTypeIsA())
+            return storedText(settings::kUserInfo, QStringLiteral("ActivationCode"));
+        return storedText(Cat::kUserInfo, Cat::UserInfoKey::UserID);
     }
     if (name == QLatin1String("username") || name == QLatin1String("usertel")) {
         if (!officeTypeIsA())
             return QString(QLatin1String(""));
-        return storedText(settingskeys::kUserInfo,
-                          name == QLatin1String("username") ? QStringLiteral("Name") : QStringLiteral("Tel"));
+        return storedText(Cat::kUserInfo,
+                          name == QLatin1String("username") ? Cat::UserInfoKey::Name : Cat::UserInfoKey::Tel);
     }
     const AppDelegateServices* app = AppDelegateServices::instance();
     if (name == QLatin1String("tkrdatafileid")) {
