@@ -441,8 +441,8 @@ void TKRTextObject::resizeObject(const QPointF& delta, int byResizeClip, quint64
     style.kerning = kerning;
     const objects::TextFrameSetter setter = objects::TextFrameSetter::create(m_textStorage, style, false, {});
     const QSizeF minimum800 = getStringSize(setter, m_verticalText, size, kerning, m_isEqualSpacing, {}, m_textStorage);
-    const double minWidth = TKRUtils::convertMicroMUnitFrom(3, minimum800.width(), 800);
-    const double minHeight = TKRUtils::convertMicroMUnitFrom(3, minimum800.height(), 800);
+    const double minWidth = TKRUtils::convertMicroMUnitFrom(foundation::Pixel, minimum800.width(), 800);
+    const double minHeight = TKRUtils::convertMicroMUnitFrom(foundation::Pixel, minimum800.height(), 800);
 
     // Per axis: a handle on the near side keeps the far edge (or stops at the
     // start's far edge once it crossed it); one on the far side keeps the near

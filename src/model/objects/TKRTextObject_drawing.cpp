@@ -40,8 +40,8 @@ std::optional<TKRTextObject::DrawnText> TKRTextObject::layoutForDraw(const QRect
 {
     if (m_textStorage.isEmpty() || !isFinite(frame) || !(frame.width() > 0) || !(frame.height() > 0))
         return std::nullopt;
-    double bw = TKRUtils::convertMicroMUnitTo(3, m_Rect.width(), 800);
-    double bh = TKRUtils::convertMicroMUnitTo(3, m_Rect.height(), 800);
+    double bw = TKRUtils::convertMicroMUnitTo(foundation::Pixel, m_Rect.width(), 800);
+    double bh = TKRUtils::convertMicroMUnitTo(foundation::Pixel, m_Rect.height(), 800);
     if (!(bw > 0) || !(bh > 0) || !std::isfinite(bw) || !std::isfinite(bh))
         return std::nullopt;
 

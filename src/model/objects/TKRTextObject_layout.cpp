@@ -15,9 +15,15 @@ constexpr double kMeasurePath = 32766;
 constexpr double kMaxFitSize = 1.0e6;
 constexpr int kMaxSearchSteps = 100000;
 
-double pixelsToMicrometres(double pixels) { return TKRUtils::convertMicroMUnitFrom(3, pixels, 800); }
+double pixelsToMicrometres(double pixels)
+{
+    return TKRUtils::convertMicroMUnitFrom(foundation::Pixel, pixels, 800);
+}
 
-double micrometresToPixels(double micrometres) { return TKRUtils::convertMicroMUnitTo(3, micrometres, 800); }
+double micrometresToPixels(double micrometres)
+{
+    return TKRUtils::convertMicroMUnitTo(foundation::Pixel, micrometres, 800);
+}
 
 } // namespace
 

@@ -23,7 +23,10 @@ std::shared_ptr<TKRTextObject> makeText(const QString& text, double p800 = kP800
     return makeTextObject(text, 14, 0, p800);
 }
 
-double micrometres(double pixels) { return TKRUtils::convertMicroMUnitFrom(3, pixels, 800); }
+double micrometres(double pixels)
+{
+    return TKRUtils::convertMicroMUnitFrom(foundation::Pixel, pixels, 800);
+}
 
 // A box of that size in 800-dpi pixels, set as a drag would leave it.
 void setBox(TKRTextObject& t, double width, double height)
@@ -330,8 +333,8 @@ TEST(TextDrawing, EqualSpacingListFollowsTheText)
     ASSERT_TRUE(t->isEqualSpacing());
     const QRectF frame = viewFrame(*t, kOneToOne);
     drawOnCanvas(*t, kOneToOne, 1);
-    const QSizeF box(TKRUtils::convertMicroMUnitTo(3, t->getRect().width(), 800),
-                     TKRUtils::convertMicroMUnitTo(3, t->getRect().height(), 800));
+    const QSizeF box(TKRUtils::convertMicroMUnitTo(foundation::Pixel, t->getRect().width(), 800),
+                     TKRUtils::convertMicroMUnitTo(foundation::Pixel, t->getRect().height(), 800));
     EXPECT_EQ(t->equalSpacingArray(), t->getEqualSpacingSizeArrayFor(box));
     // Another text in the same box: the next draw spreads the new lines.
     t->setTextNotCalc(QStringLiteral("abcd\nab"));

@@ -42,6 +42,11 @@ Editing openEditor(const QString& text, qint64 align = 0, const QRectF& over = Q
     return e;
 }
 
+Qt::Alignment horizontalAlignment(const TKRImplaceTextView& editor)
+{
+    return editor.document()->defaultTextOption().alignment() & (Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter);
+}
+
 FakeCanvas& canvasOf(const Editing& e) { return static_cast<FakeCanvas&>(*e.canvas); }
 
 } // namespace
@@ -58,7 +63,7 @@ TEST(ImplaceTextView, OpensOverTheObjectInItsFaceAndSize)
     EXPECT_FALSE(e.editor->font().bold());
     EXPECT_EQ(e.editor->toPlainText(), QStringLiteral("Summer"));
     EXPECT_EQ(e.editor->textCursor().selectedText(), QStringLiteral("Summer"));
-    EXPECT_EQ(e.editor->document()->defaultTextOption().alignment() & (Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter), Qt::AlignHCenter);
+    EXPECT_EQ(horizontalAlignment(*e.editor), Qt::AlignHCenter);
 }
 
 TEST(ImplaceTextView, KeysThatEndEditing)
@@ -167,7 +172,7 @@ TEST(ImplaceTextView, AlignmentChangeKeepsTheAnchor)
     const Editing e = openEditor(QStringLiteral("Anchor"), 0);
     const QPointF anchor = e.editor->basePoint();
     e.object->changeTextAlignment(2, false);
-    EXPECT_EQ(e.editor->document()->defaultTextOption().alignment() & (Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter), Qt::AlignRight);
+    EXPECT_EQ(horizontalAlignment(*e.editor), Qt::AlignRight);
     EXPECT_NEAR(e.editor->basePoint().x(), anchor.x(), 1e-9);
     EXPECT_NEAR(e.editor->editingFrame().right(), anchor.x(), 1e-9);
 }
