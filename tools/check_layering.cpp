@@ -1,8 +1,10 @@
 // Reads every #include under a source tree and reports each one that breaks the
 // folder layering: model folders are strictly ordered and never reach a ui/
 // folder or the UI band; only ui/ folders and the UI band may use QtWidgets.
+// The folders and their order come from the layers file (src/layers.txt), the
+// same list CMake builds the libraries from.
 //
-//   vz_check_layering <src folder> <QtWidgets include folder>
+//   vz_check_layering <layers file> <src folder> [QtWidgets include folder]
 //
 // Exit status 0 when clean, 1 on any violation (each printed as file:line: why).
 
@@ -13,23 +15,56 @@
 #include <optional>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Model folders, lowest first.
-const std::vector<std::string> kModel = {
-    "platform", "foundation", "settings", "model/objects", "model/book", "project", "catalogue"};
-const std::vector<std::string> kBand = {
-    "server", "canvas", "editors", "palettes", "output", "organizer", "autolayout"};
-const std::string kApp = "app";
+// The folders of the layers file: model folders lowest first, the UI band, the top.
+std::vector<std::string> s_model;
+std::vector<std::string> s_band;
+std::vector<std::string> s_app;
+
+// Lines "<kind> <folder>"; blank lines and lines starting with "#" are skipped.
+bool readLayers(const fs::path& file)
+{
+    std::ifstream in(file);
+    if (!in)
+        return false;
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream words(line);
+        std::string kind, folder, rest;
+        words >> kind >> folder;
+        if (folder.empty() || (words >> rest)) {
+            std::cerr << file.string() << ":" << lineNo << ": expected \"<kind> <folder>\"\n";
+            return false;
+        }
+        if (kind == "model")
+            s_model.push_back(folder);
+        else if (kind == "band")
+            s_band.push_back(folder);
+        else if (kind == "app")
+            s_app.push_back(folder);
+        else {
+            std::cerr << file.string() << ":" << lineNo << ": unknown kind \"" << kind << "\"\n";
+            return false;
+        }
+    }
+    return !s_model.empty();
+}
 
 struct Place {
     enum Kind { Model, ModelUi, Band, App, Unknown } kind = Unknown;
-    int level = -1;           // index in kModel for Model / ModelUi
+    int level = -1;           // index in s_model for Model / ModelUi
     std::string folder;       // e.g. "model/objects" or "model/objects/ui"
 };
 
@@ -44,37 +79,33 @@ std::optional<Place> classify(const std::string& rel)
 {
     // Longest model folder first so that "model/objects" wins over a shorter prefix.
     int best = -1;
-    for (int i = 0; i < int(kModel.size()); ++i) {
-        if (startsWithFolder(rel, kModel[i])
-            && (best < 0 || kModel[i].size() > kModel[best].size()))
+    for (int i = 0; i < int(s_model.size()); ++i) {
+        if (startsWithFolder(rel, s_model[i])
+            && (best < 0 || s_model[i].size() > s_model[best].size()))
             best = i;
     }
     if (best >= 0) {
         Place p;
         p.level = best;
-        std::string rest = rel.substr(kModel[best].size() + 1);
+        std::string rest = rel.substr(s_model[best].size() + 1);
         if (rest.rfind("ui/", 0) == 0) {
             p.kind = Place::ModelUi;
-            p.folder = kModel[best] + "/ui";
+            p.folder = s_model[best] + "/ui";
         } else {
             p.kind = Place::Model;
-            p.folder = kModel[best];
+            p.folder = s_model[best];
         }
         return p;
     }
-    for (const auto& b : kBand) {
-        if (startsWithFolder(rel, b)) {
-            Place p;
-            p.kind = Place::Band;
-            p.folder = b;
-            return p;
+    for (const auto& [kind, folders] : {std::pair{Place::Band, &s_band}, std::pair{Place::App, &s_app}}) {
+        for (const auto& folder : *folders) {
+            if (startsWithFolder(rel, folder)) {
+                Place p;
+                p.kind = kind;
+                p.folder = folder;
+                return p;
+            }
         }
-    }
-    if (startsWithFolder(rel, kApp)) {
-        Place p;
-        p.kind = Place::App;
-        p.folder = kApp;
-        return p;
     }
     return std::nullopt;
 }
@@ -137,18 +168,22 @@ bool isWidgetsInclude(const std::string& target, const std::set<std::string>& wi
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::cerr << "usage: vz_check_layering <src folder> [QtWidgets include folder]\n";
+    if (argc < 3) {
+        std::cerr << "usage: vz_check_layering <layers file> <src folder> [QtWidgets include folder]\n";
         return 2;
     }
-    const fs::path root = fs::path(argv[1]);
+    if (!readLayers(argv[1])) {
+        std::cerr << "no layers read from " << argv[1] << "\n";
+        return 2;
+    }
+    const fs::path root = fs::path(argv[2]);
     if (!fs::is_directory(root)) {
         std::cerr << "not a folder: " << root << "\n";
         return 2;
     }
     std::set<std::string> widgets;
-    if (argc > 2 && argv[2][0] != '\0')
-        widgets = widgetHeaders(argv[2]);
+    if (argc > 3 && argv[3][0] != '\0')
+        widgets = widgetHeaders(argv[3]);
 
     std::vector<fs::path> files;
     for (const auto& e : fs::recursive_directory_iterator(root)) {

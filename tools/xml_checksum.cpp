@@ -77,7 +77,7 @@ bool stamp(const QString& path, QString* why)
             *why = QStringLiteral("no root element");
             return false;
         }
-        doc.insert(at, QByteArray(" checksum=\"") + kXmlChecksumConstant + '"');
+        doc.insert(at, QByteArray(" checksum=\"") + foundation::kXmlChecksumConstant + '"');
     }
     if (!TKRSha256::stampXmlSHA256InData(doc)) {
         *why = QStringLiteral("the first \"checksum\" text is not followed by a 64-character value");

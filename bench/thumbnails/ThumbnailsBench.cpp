@@ -2,7 +2,7 @@
 // EXIF orientation, exact fitting, RGBA output) against a bare libjpeg-turbo
 // scaled decode of the same files. The ratio of the two is the figure to watch.
 
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_imageReading.h"
 #include "platform/JpegCodec.h"
 
 #include <QByteArray>

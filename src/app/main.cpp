@@ -11,7 +11,7 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Veldonet"));
     QApplication::setApplicationVersion(QStringLiteral(VZ_APP_VERSION));
 
-    QtUiServices uiServices;
+    foundation::QtUiServices uiServices;
     platform::UiServices::install(&uiServices);
 
     QMainWindow window;

@@ -19,7 +19,7 @@ qint64 truncated(double v)
 }
 
 // A number's integer value, as a proposed component is read.
-qint64 integerValue(const QVariant& value)
+qint64 componentValue(const QVariant& value)
 {
     switch (value.typeId()) {
     case QMetaType::Double:
@@ -32,7 +32,7 @@ qint64 integerValue(const QVariant& value)
 
 bool validateComponent(QVariant& value)
 {
-    const qint64 v = integerValue(value);
+    const qint64 v = componentValue(value);
     if (v > 255)
         value = qint64(255);
     else if (v <= 0)

@@ -14,6 +14,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+namespace foundation {
+
 namespace {
 
 // Desktop entries and mimeapps lists are small; anything larger is no such file.
@@ -455,3 +457,5 @@ bool DesktopApplications::openFiles(const QString& applicationPath, const QStrin
     }
     return ok;
 }
+
+} // namespace foundation

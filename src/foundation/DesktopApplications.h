@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace foundation {
+
 // Which applications open a file, and starting them, from the XDG desktop
 // entries and mimeapps lists of the data and configuration folders the
 // environment names (XDG_DATA_HOME, XDG_DATA_DIRS, XDG_CONFIG_HOME, XDG_CONFIG_DIRS).
@@ -26,3 +28,5 @@ public:
     // files, straight from its command line without a shell.
     static bool openFiles(const QString& applicationPath, const QStringList& filePaths);
 };
+
+} // namespace foundation

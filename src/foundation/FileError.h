@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace foundation {
+
 // The error a file operation reports: a code callers compare against (the
 // numbering of the file-error codes stored data and callers rely on) and a text
 // for logs.
@@ -18,3 +20,5 @@ struct FileError {
     int code = 0;
     QString message;
 };
+
+} // namespace foundation

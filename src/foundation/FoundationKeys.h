@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace foundation {
+
 // Notification names and dictionary keys of the foundation.
 
 // Posted per drawn object while pages render for a progress task; the user info
@@ -15,3 +17,5 @@ inline const QString kWatchingAddFile = QStringLiteral("WatchingAddFile");
 inline const QString kWatchingDeleteFile = QStringLiteral("WatchingDeleteFile");
 inline const QString kWatchingRenewFile = QStringLiteral("WatchingRenewFile");
 inline const QString kWatchingPathKey = QStringLiteral("path");
+
+} // namespace foundation

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace foundation {
+
 namespace {
 
 constexpr double kPi = 3.141592653589793;
@@ -115,3 +117,5 @@ void GetBezierPointForArc(int quarter, QPointF* points, const QPointF& center, d
     if (points)
         std::copy(out, out + 4, points);
 }
+
+} // namespace foundation

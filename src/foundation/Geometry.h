@@ -2,6 +2,8 @@
 
 #include <QPointF>
 
+namespace foundation {
+
 // Plane geometry shared by the placed objects, the page and the canvas. Polygons
 // are arrays of points, closed implicitly (the last vertex joins the first).
 
@@ -19,3 +21,5 @@ bool IsContainedPointInPolygon(const QPointF* polygon, int count, const QPointF&
 // of the ellipse around center as a cubic Bezier segment: start, two control
 // points, end. Any other quarter gives four zero points. points may be null.
 void GetBezierPointForArc(int quarter, QPointF* points, const QPointF& center, double rx, double ry);
+
+} // namespace foundation

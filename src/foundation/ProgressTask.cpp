@@ -6,6 +6,8 @@
 #include <chrono>
 #include <thread>
 
+namespace foundation {
+
 ProgressTask::~ProgressTask()
 {
     stopWorker();
@@ -63,3 +65,5 @@ qint32 ProgressTask::waitWhilePaused(const std::atomic<qint32>* state)
     }
     return value;
 }
+
+} // namespace foundation

@@ -6,6 +6,8 @@
 
 #include <atomic>
 
+namespace foundation {
+
 // The worker's side of a progress task: the thread state a job polls, the cancel,
 // stop and run flags, and the progress requests a worker sends to the main thread.
 // The progress window (foundation/ui/PIController) derives from it; model code
@@ -76,3 +78,5 @@ private:
     double m_value = 0.0;
     WorkerThread _worker;
 };
+
+} // namespace foundation

@@ -2,6 +2,8 @@
 
 #include <QList>
 
+namespace foundation {
+
 QString SystemInfo::productVersionFromOsRelease(const QByteArray& osRelease)
 {
     const QList<QByteArray> lines = osRelease.split('\n');
@@ -48,3 +50,5 @@ int SystemInfo::displayDpi(const QSizeF& physicalMillimetres, const QSize& devic
         *vert = deviceSize.height() / inchesHigh;
     return 0;
 }
+
+} // namespace foundation

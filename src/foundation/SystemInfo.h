@@ -5,6 +5,8 @@
 #include <QSizeF>
 #include <QString>
 
+namespace foundation {
+
 // The steps behind TKRUtils' system readings that do not depend on the running
 // system: how its version text and its display's resolution are worked out.
 class SystemInfo {
@@ -22,3 +24,5 @@ public:
     static int displayDpi(const QSizeF& physicalMillimetres, const QSize& deviceSize, int* horzPixel,
                           int* vertPixel, double* horz, double* vert);
 };
+
+} // namespace foundation

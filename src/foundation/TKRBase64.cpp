@@ -8,6 +8,8 @@
 #include <cstring>
 #include <iterator>
 
+namespace foundation {
+
 namespace {
 
 constexpr qint64 kMaxReadBlock = 49152;
@@ -239,9 +241,11 @@ QByteArray base64Decode(const char* text, qint64 length)
     return QByteArray::fromBase64(QByteArray::fromRawData(text, length));
 }
 
+} // namespace foundation
+
 bool TKRBase64::DecodeBase64(const QString& input, const QString& output)
 {
-    return DecodeBase64FromFile(input, output);
+    return foundation::DecodeBase64FromFile(input, output);
 }
 
 QString TKRBase64::getDecodingPath(const QString& path)

@@ -19,6 +19,8 @@ public:
     static QString getDecodingPath(const QString& path);
 };
 
+namespace foundation {
+
 // Appends the file's base64 text to list in chunks of at most limit x 1024
 // characters. A file that cannot be opened adds nothing and still succeeds;
 // a read error fails, leaving the chunks already appended in the list.
@@ -41,3 +43,5 @@ QByteArray base64Encode(const char* bytes, qint64 length);
 // Skips every character outside the alphabet (line breaks, blanks, "="); a
 // rest of two or three values gives one or two bytes. length -1: NUL-terminated.
 QByteArray base64Decode(const char* text, qint64 length = -1);
+
+} // namespace foundation

@@ -1,6 +1,7 @@
 #include "foundation/TKRImageCache.h"
 
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_files.h"
+#include "foundation/TKRUtils_folders.h"
 
 TKRImageCache& TKRImageCache::sharedInstance()
 {

@@ -1,7 +1,7 @@
 #include "foundation/TKRQueue.h"
 
 #include "foundation/FoundationKeys.h"
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_watching.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
 
@@ -300,11 +300,11 @@ void TKRQueue::watcherLoop()
             compareWatchedFiles(deleted, added, renewed);
         }
         for (const QString& path : std::as_const(deleted))
-            deliver(kWatchingDeleteFile, path);
+            deliver(foundation::kWatchingDeleteFile, path);
         for (const QString& path : std::as_const(added))
-            deliver(kWatchingAddFile, path);
+            deliver(foundation::kWatchingAddFile, path);
         for (const QString& path : std::as_const(renewed))
-            deliver(kWatchingRenewFile, path);
+            deliver(foundation::kWatchingRenewFile, path);
     }
 }
 
@@ -337,7 +337,7 @@ void TKRQueue::deliver(const QString& name, const QString& path)
             if (delegate)
                 delegate->watcher(queue, name, path);
             if (!delegate || alwaysNotify)
-                platform::NotificationCenter::defaultCenter().post(name, queue, {{kWatchingPathKey, path}});
+                platform::NotificationCenter::defaultCenter().post(name, queue, {{foundation::kWatchingPathKey, path}});
         }
         std::lock_guard lock(delivery->mutex);
         delivery->inDelegate = false;

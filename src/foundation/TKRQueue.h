@@ -115,5 +115,5 @@ private:
     int m_inotifyFd = -1;
     int m_wakeFd = -1;
     std::shared_ptr<Delivery> m_delivery = std::make_shared<Delivery>();
-    WorkerThread m_thread;
+    foundation::WorkerThread m_thread;
 };

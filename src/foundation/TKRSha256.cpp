@@ -3,7 +3,7 @@
 #include "platform/AtomicFile.h"
 
 #include "foundation/SHA256.h"
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_text.h"
 
 #include <QFile>
 
@@ -11,6 +11,9 @@
 #include <cstring>
 
 namespace {
+
+using foundation::kXmlChecksumConstant;
+using foundation::kXmlChecksumLength;
 
 constexpr qint64 kFileDigestBlock = 8192;
 constexpr qint64 kChecksumBlock = 4096;
@@ -106,7 +109,7 @@ public:
         if (!digest(d))
             return false;
         for (int k = 0; k < SHA256::kDigestLength; ++k) {
-            if (TwoByteHexToDex(m_value[2 * k], m_value[2 * k + 1]) != d[k])
+            if (foundation::TwoByteHexToDex(m_value[2 * k], m_value[2 * k + 1]) != d[k])
                 return false;
         }
         return true;
@@ -147,6 +150,8 @@ private:
 
 } // namespace
 
+namespace foundation {
+
 unsigned char TwoByteHexToDex(char high, char low)
 {
     const auto nibble = [](char c) { return std::max(0, TKRUtils::hexCharToValue(c)); };
@@ -182,6 +187,8 @@ bool CompareChecksumFromData(const char* bytes, qint64 length)
     return scanner.valueMatchesDigest();
 }
 
+} // namespace foundation
+
 QString TKRSha256::getFileSha256(const QString& path)
 {
     QFile file(path);
@@ -208,11 +215,11 @@ QString TKRSha256::getStringSha256(const QString& string)
     return hexDigest(sha);
 }
 
-bool TKRSha256::checkXmlSHA256(const QString& path) { return CompareChecksum(path); }
+bool TKRSha256::checkXmlSHA256(const QString& path) { return foundation::CompareChecksum(path); }
 
 bool TKRSha256::checkXmlSHA256FromData(const char* bytes, qint64 length)
 {
-    return CompareChecksumFromData(bytes, length);
+    return foundation::CompareChecksumFromData(bytes, length);
 }
 
 bool TKRSha256::stampXmlSHA256InData(QByteArray& document)

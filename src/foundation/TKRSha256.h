@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace foundation {
+
 // The fixed text that stands in the place of the "checksum" attribute's value
 // while an XML document's digest is taken. Every writer and verifier of the
 // system, and the service that produces the definition files, use this value.
@@ -10,6 +12,8 @@ inline constexpr char kXmlChecksumConstant[] =
     "c0197cbc49a7aa8471353016e08f664e8345a4062bbbf78b3a3819028ca1264f";
 inline constexpr int kXmlChecksumLength = 64;
 static_assert(sizeof kXmlChecksumConstant == kXmlChecksumLength + 1);
+
+} // namespace foundation
 
 // SHA-256 digests of files and strings, and the XML checksum scheme:
 // the root element carries checksum="<64 lower-case hex digits>", the SHA-256
@@ -40,8 +44,12 @@ public:
     static bool stampXmlSHA256(const QString& path);
 };
 
+namespace foundation {
+
 // The plain functions behind the two checks.
 bool CompareChecksum(const QString& path);
 bool CompareChecksumFromData(const char* bytes, qint64 length);
 // Two hex characters as one byte; a character that is no hex digit counts as 0.
 unsigned char TwoByteHexToDex(char high, char low);
+
+} // namespace foundation

@@ -1,4 +1,5 @@
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_colour.h"
+#include "foundation/TKRUtils_folders.h"
 
 #include "platform/UserDefaults.h"
 

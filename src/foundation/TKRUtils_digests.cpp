@@ -1,4 +1,4 @@
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_digests.h"
 
 #include "foundation/TKRBase64.h"
 
@@ -6,7 +6,7 @@
 
 QString TKRUtils::stringInBase64FromData(const QByteArray& data)
 {
-    return QString::fromLatin1(base64Encode(data.constData(), data.size()));
+    return QString::fromLatin1(foundation::base64Encode(data.constData(), data.size()));
 }
 
 QByteArray TKRUtils::dataFromBase64String(const QString& text)
@@ -16,7 +16,7 @@ QByteArray TKRUtils::dataFromBase64String(const QString& text)
             return QByteArray("");
     }
     const QByteArray ascii = text.toLatin1();
-    return base64Decode(ascii.constData(), ascii.size());
+    return foundation::base64Decode(ascii.constData(), ascii.size());
 }
 
 QByteArray TKRUtils::zlibDeflate(const QByteArray& data)

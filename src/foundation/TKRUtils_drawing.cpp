@@ -1,4 +1,6 @@
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_drawing.h"
+#include "foundation/TKRUtils_imageReading.h"
+#include "foundation/TKRUtils_text.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -30,7 +32,7 @@ TKRUtils::PixelBuffer TKRUtils::filterFeatheringAlpha(const uchar* bitmap, int w
     const int c = param;
     const int e = (c + 1) / 2;
     std::vector<uchar> scratch(pixels);
-    std::vector<qint64> running(std::size_t(qMax(width, height)) + 1);
+    std::vector<qint64> running(std::size_t(width) + 1);
 
     for (int y = 0; y < height; ++y) {
         const uchar* row = bitmap + std::size_t(y) * width * 4;
@@ -49,17 +51,32 @@ TKRUtils::PixelBuffer TKRUtils::filterFeatheringAlpha(const uchar* bitmap, int w
             scratch[std::size_t(y) * width + x] = uchar(sum / counted);
         }
     }
-    for (int x = 0; x < width; ++x) {
-        running[0] = 0;
-        for (int y = 0; y < height; ++y)
-            running[y + 1] = running[y] + scratch[std::size_t(y) * width + x];
-        for (int y = 0; y < height; ++y) {
-            const int lo = qMax(0, y - e);
-            const int hi = qMin(height - 1, y + c - e);
-            const qint64 sum = running[hi + 1] - running[lo] - scratch[std::size_t(y) * width + x];
-            uchar* out = result.get() + (std::size_t(y) * width + x) * 4;
+    // The vertical pass walks the rows in memory order, keeping each column's
+    // window sum as the window slides down.
+    std::vector<qint64> window(std::size_t(width), 0);
+    const auto addRow = [&](int y, int sign) {
+        const uchar* row = scratch.data() + std::size_t(y) * width;
+        for (int x = 0; x < width; ++x)
+            window[std::size_t(x)] += sign * row[x];
+    };
+    int lo = 0;
+    int hi = qMin(height - 1, c - e);
+    for (int y = 0; y <= hi; ++y)
+        addRow(y, 1);
+    for (int y = 0; y < height; ++y) {
+        if (y > 0) {
+            const int newLo = qMax(0, y - e);
+            const int newHi = qMin(height - 1, y + c - e);
+            for (; lo < newLo; ++lo)
+                addRow(lo, -1);
+            for (; hi < newHi; ++hi)
+                addRow(hi + 1, 1);
+        }
+        const uchar* own = scratch.data() + std::size_t(y) * width;
+        uchar* out = result.get() + std::size_t(y) * width * 4;
+        for (int x = 0; x < width; ++x, out += 4) {
             out[0] = out[1] = out[2] = 0;
-            out[3] = uchar(sum / c);
+            out[3] = uchar((window[std::size_t(x)] - own[x]) / c);
         }
     }
     return result;

@@ -1,4 +1,5 @@
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_files.h"
+#include "foundation/TKRUtils_folders.h"
 
 #include "foundation/TKRCacheData.h"
 #include "foundation/TKRFileManager.h"
@@ -18,9 +19,6 @@
 
 #include <cstdio>
 
-const QString TKRUtils::kProjectFileType = QStringLiteral("com.veldonet.tkr2project");
-const QString TKRUtils::kPageFileType = QStringLiteral("com.veldonet.tkr2page");
-const QString TKRUtils::kTemplateProjectFileType = QStringLiteral("com.veldonet.tkr2templateproject");
 
 namespace {
 

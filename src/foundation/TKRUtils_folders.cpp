@@ -1,4 +1,4 @@
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_folders.h"
 
 #include "platform/LocalizedStrings.h"
 #include "platform/PropertyList.h"

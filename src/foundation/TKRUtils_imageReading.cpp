@@ -1,4 +1,6 @@
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_files.h"
+#include "foundation/TKRUtils_geometry.h"
+#include "foundation/TKRUtils_imageReading.h"
 
 #include "platform/ColorSpace.h"
 #include "platform/ImageReader.h"

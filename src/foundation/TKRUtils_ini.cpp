@@ -1,4 +1,4 @@
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_ini.h"
 
 #include "platform/AtomicFile.h"
 
@@ -7,7 +7,7 @@
 
 namespace {
 
-void setError(FileError* error, int code, const QString& message)
+void setError(foundation::FileError* error, int code, const QString& message)
 {
     if (error)
         *error = {code, message};
@@ -51,8 +51,8 @@ QList<QStringView> lines(const QString& text)
 int readErrorCode(QFileDevice::FileError error, const QString& path)
 {
     if (!QFile::exists(path))
-        return FileError::ReadNoSuchFile;
-    return error == QFileDevice::PermissionsError ? FileError::ReadNoPermission : FileError::ReadUnknown;
+        return foundation::FileError::ReadNoSuchFile;
+    return error == QFileDevice::PermissionsError ? foundation::FileError::ReadNoPermission : foundation::FileError::ReadUnknown;
 }
 
 // Orders with any comparison, even one that is not a strict order (BoxItemCompare
@@ -74,10 +74,10 @@ QStringList sortedWith(QStringList names, TKRUtils::TextComparison comparison)
 
 } // namespace
 
-std::optional<TKRUtils::IniDocument> TKRUtils::readWindowsIniFile(const QString& path, FileError* error)
+std::optional<TKRUtils::IniDocument> TKRUtils::readWindowsIniFile(const QString& path, foundation::FileError* error)
 {
     if (path.isEmpty()) {
-        setError(error, FileError::InvalidFileName, QStringLiteral("No INI file path"));
+        setError(error, foundation::FileError::InvalidFileName, QStringLiteral("No INI file path"));
         return std::nullopt;
     }
     QFile file(path);
@@ -87,7 +87,7 @@ std::optional<TKRUtils::IniDocument> TKRUtils::readWindowsIniFile(const QString&
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        setError(error, FileError::ReadUnknown, file.errorString());
+        setError(error, foundation::FileError::ReadUnknown, file.errorString());
         return std::nullopt;
     }
     // Stateless: a character cut off by the end of the file is an error, not
@@ -95,7 +95,7 @@ std::optional<TKRUtils::IniDocument> TKRUtils::readWindowsIniFile(const QString&
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder(bytes);
     if (decoder.hasError()) {
-        setError(error, FileError::ReadInapplicableStringEncoding, QStringLiteral("%1 is not UTF-8 text").arg(path));
+        setError(error, foundation::FileError::ReadInapplicableStringEncoding, QStringLiteral("%1 is not UTF-8 text").arg(path));
         return std::nullopt;
     }
 
@@ -128,7 +128,7 @@ std::optional<TKRUtils::IniDocument> TKRUtils::readWindowsIniFile(const QString&
     return document;
 }
 
-bool TKRUtils::writeWindowsIniFile(const QString& path, const IniDocument& info, FileError* error,
+bool TKRUtils::writeWindowsIniFile(const QString& path, const IniDocument& info, foundation::FileError* error,
                                    TextComparison sortMethod)
 {
     QStringList names = info.keys();
@@ -145,7 +145,7 @@ bool TKRUtils::writeWindowsIniFile(const QString& path, const IniDocument& info,
 
     // Written beside the file and renamed over it: a failed write leaves the old file.
     if (!platform::writeFileAtomically(path, text.toUtf8())) {
-        setError(error, FileError::WriteInvalidFileName, QStringLiteral("Cannot write %1").arg(path));
+        setError(error, foundation::FileError::WriteInvalidFileName, QStringLiteral("Cannot write %1").arg(path));
         return false;
     }
     if (error)

@@ -1,4 +1,5 @@
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_system.h"
+#include "foundation/TKRUtils_text.h"
 
 #include "foundation/DesktopApplications.h"
 #include "foundation/SystemInfo.h"
@@ -45,7 +46,7 @@ bool showItemProperties(const QStringList& uris)
 
 QString TKRUtils::getDefaultApplicationPath(const QString& filePath)
 {
-    const std::optional<AppEntry> app = DesktopApplications::defaultApplication(filePath);
+    const std::optional<AppEntry> app = foundation::DesktopApplications::defaultApplication(filePath);
     return app ? app->url.toLocalFile() : QString();
 }
 
@@ -54,7 +55,7 @@ bool TKRUtils::openFileWithDefaultApplication(const QString& filePath, bool /*an
     const QString application = getDefaultApplicationPath(filePath);
     if (application.isEmpty())
         return false;
-    return DesktopApplications::openFiles(application, {filePath});
+    return foundation::DesktopApplications::openFiles(application, {filePath});
 }
 
 bool TKRUtils::openInformationWindow(const QStringList& paths)
@@ -105,7 +106,7 @@ int TKRUtils::getOSBitNum()
 {
     const QStringList lines
         = CommandResultsWithCmdPath(QStringLiteral("/usr/bin/getconf"), {QStringLiteral("LONG_BIT")});
-    return intValue(lines.value(0));
+    return foundation::intValue(lines.value(0));
 }
 
 void TKRUtils::showAlertMessage(const QString& text)
@@ -130,31 +131,31 @@ QString TKRUtils::getOSProductVersion()
             file.setFileName(QStringLiteral("/usr/lib/os-release"));
         if (!file.isOpen() && !file.open(QIODevice::ReadOnly))
             return QString();
-        return SystemInfo::productVersionFromOsRelease(file.read(64 * 1024));
+        return foundation::SystemInfo::productVersionFromOsRelease(file.read(64 * 1024));
     }();
     return version;
 }
 
 QString TKRUtils::getSystemVersionString()
 {
-    static const QString version = SystemInfo::systemVersionString(getOSProductVersion());
+    static const QString version = foundation::SystemInfo::systemVersionString(getOSProductVersion());
     return version;
 }
 
 QString TKRUtils::getOSVersionMajor()
 {
-    return SystemInfo::versionComponent(getOSProductVersion(), 0);
+    return foundation::SystemInfo::versionComponent(getOSProductVersion(), 0);
 }
 
 QString TKRUtils::getOSVersionMinor()
 {
-    return SystemInfo::versionComponent(getOSProductVersion(), 1);
+    return foundation::SystemInfo::versionComponent(getOSProductVersion(), 1);
 }
 
 bool TKRUtils::isOSXSince1012()
 {
-    const int major = intValue(getOSVersionMajor());
-    return major > 10 || (major == 10 && intValue(getOSVersionMinor()) > 11);
+    const int major = foundation::intValue(getOSVersionMajor());
+    return major > 10 || (major == 10 && foundation::intValue(getOSVersionMinor()) > 11);
 }
 
 
@@ -174,7 +175,7 @@ int TKRUtils::getDisplayDpi(int* horzPixel, int* vertPixel, double* horz, double
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return 1000;
-    return SystemInfo::displayDpi(screen->physicalSize(), screen->geometry().size(), horzPixel, vertPixel, horz,
+    return foundation::SystemInfo::displayDpi(screen->physicalSize(), screen->geometry().size(), horzPixel, vertPixel, horz,
                                   vert);
 }
 

@@ -1,4 +1,4 @@
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_text.h"
 
 #include "foundation/TextFormat.h"
 #include "foundation/TextValues.h"
@@ -47,14 +47,14 @@ QCollator& finderCollator()
     return collator;
 }
 
-int boxItemNumber(const QString& name) { return name.size() < 4 ? 0 : intValue(name.mid(3)); }
+int boxItemNumber(const QString& name) { return name.size() < 4 ? 0 : foundation::intValue(name.mid(3)); }
 
 } // namespace
 
 int TKRUtils::compareIndex(const QString& text, const QString& other)
 {
-    const quint32 a = quint32(intValue(text));
-    const quint32 b = quint32(intValue(other));
+    const quint32 a = quint32(foundation::intValue(text));
+    const quint32 b = quint32(foundation::intValue(other));
     return a < b ? -1 : (a > b ? 1 : 0);
 }
 
@@ -88,8 +88,8 @@ int TKRUtils::compareVersion(const QString& version, const QString& other)
     const QStringList b = other.split(QLatin1Char('.'));
     const qsizetype count = std::min(a.size(), b.size());
     for (qsizetype i = 0; i < count; ++i) {
-        const int x = intValue(a.at(i));
-        const int y = intValue(b.at(i));
+        const int x = foundation::intValue(a.at(i));
+        const int y = foundation::intValue(b.at(i));
         if (x != y)
             return x < y ? -1 : 1;
     }
@@ -153,10 +153,10 @@ QString TKRUtils::stringWithFormat(const QString& format, const QVariantList& pa
         if (!piece.conversion)
             continue;
         const QVariant& param = paramArray.at(next);
-        const TextFormat::Argument argument = typeArray.at(next).isEmpty()
-            ? TextFormat::Argument::ofText(param.toString())
-            : TextFormat::Argument::ofInteger(integerValue(param));
-        const std::optional<QString> formatted = TextFormat::format(collected, {argument});
+        const foundation::TextFormat::Argument argument = typeArray.at(next).isEmpty()
+            ? foundation::TextFormat::Argument::ofText(param.toString())
+            : foundation::TextFormat::Argument::ofInteger(foundation::integerValue(param));
+        const std::optional<QString> formatted = foundation::TextFormat::format(collected, {argument});
         if (!formatted)
             return {};
         result += *formatted;
@@ -276,4 +276,19 @@ QString TKRUtils::extractFomIdPageAndPageNumber(const QString& name)
     if (p < 0 || p >= name.size() - 2)
         return QString(QLatin1String(""));
     return name.mid(p, name.size() - 2 - p);
+}
+
+QString TKRUtils::convertToNormalSize(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out) {
+        const char16_t u = c.unicode();
+        if (u == 0x3000)
+            c = QLatin1Char(' ');
+        else if (u == 0x2212)
+            c = QLatin1Char('-');
+        else if (u >= 0xFF00 && u <= 0xFF5F)
+            c = QChar(char16_t(u - 0xFEE0));
+    }
+    return out;
 }

@@ -1,4 +1,5 @@
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_text.h"
+#include "foundation/TKRUtils_units.h"
 
 #include "foundation/TextFormat.h"
 #include "foundation/TextValues.h"
@@ -35,10 +36,10 @@ const char* formatKey(int unit, bool position)
     }
 }
 
-QString formatReals(const char* key, std::vector<TextFormat::Argument> values, QChar decimalPoint)
+QString formatReals(const char* key, std::vector<foundation::TextFormat::Argument> values, QChar decimalPoint)
 {
     const QString format = platform::LocalizedStrings::localized(QLatin1String(key));
-    return TextFormat::format(format, values, decimalPoint).value_or(QString());
+    return foundation::TextFormat::format(format, values, decimalPoint).value_or(QString());
 }
 
 } // namespace
@@ -145,7 +146,7 @@ int TKRUtils::getSettingUnitType()
 {
     const QVariantMap setting =
         platform::UserDefaults::standard().dictionary(QStringLiteral("DocumentWindowSetting"));
-    return intValue(setting.value(QStringLiteral("DocumentWindowRulerUnit")));
+    return foundation::intValue(setting.value(QStringLiteral("DocumentWindowRulerUnit")));
 }
 
 int TKRUtils::getUnitType(const QString& unit)
@@ -218,7 +219,7 @@ bool TKRUtils::getValueAndUnit(double* value, QString* andUnit, const QString& f
     if (separator != QLatin1Char('.'))
         number.replace(separator, QLatin1Char('.'));
     if (value)
-        *value = double(floatValue(number));
+        *value = double(foundation::floatValue(number));
     if (andUnit)
         *andUnit = s.mid(i).trimmed();
     return true;
@@ -252,10 +253,10 @@ QString TKRUtils::stringWithValue(double value, int withUnit)
     if (!key)
         return {};
     // A readout that rounds to zero never shows a minus sign.
-    if (doubleValue(formatReals(key, {TextFormat::Argument::ofReal(value)}, QLatin1Char('.'))) == 0.0)
+    if (foundation::doubleValue(formatReals(key, {foundation::TextFormat::Argument::ofReal(value)}, QLatin1Char('.'))) == 0.0)
         value = +0.0;
     // Readouts use the separator that typed entries accept.
-    return formatReals(key, {TextFormat::Argument::ofReal(value)}, decimalSeparator());
+    return formatReals(key, {foundation::TextFormat::Argument::ofReal(value)}, decimalSeparator());
 }
 
 QString TKRUtils::stringWithValueX(double x, double y, int withUnit)
@@ -263,20 +264,5 @@ QString TKRUtils::stringWithValueX(double x, double y, int withUnit)
     const char* key = formatKey(withUnit, true);
     if (!key)
         return {};
-    return formatReals(key, {TextFormat::Argument::ofReal(x), TextFormat::Argument::ofReal(y)}, decimalSeparator());
-}
-
-QString TKRUtils::convertToNormalSize(const QString& text)
-{
-    QString out = text;
-    for (QChar& c : out) {
-        const char16_t u = c.unicode();
-        if (u == 0x3000)
-            c = QLatin1Char(' ');
-        else if (u == 0x2212)
-            c = QLatin1Char('-');
-        else if (u >= 0xFF00 && u <= 0xFF5F)
-            c = QChar(char16_t(u - 0xFEE0));
-    }
-    return out;
+    return formatReals(key, {foundation::TextFormat::Argument::ofReal(x), foundation::TextFormat::Argument::ofReal(y)}, decimalSeparator());
 }

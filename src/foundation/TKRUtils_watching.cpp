@@ -1,4 +1,4 @@
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_watching.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+namespace foundation {
+
 namespace {
 
 struct ConversionSpecifier {
@@ -266,3 +268,5 @@ std::optional<QString> TextFormat::format(const QString& format, const std::vect
     }
     return out;
 }
+
+} // namespace foundation

@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+namespace foundation {
+
 // A printf-style formatter of our own, for format texts that come from string
 // tables and definition files. It never hands the text to the C library: every
 // conversion is checked against the kind of argument it would take, so a format
@@ -36,3 +38,5 @@ public:
     static std::optional<QString> format(const QString& format, const std::vector<Argument>& arguments,
                                          QChar decimalPoint = QLatin1Char('.'));
 };
+
+} // namespace foundation

@@ -5,6 +5,8 @@
 #include <limits>
 #include <string>
 
+namespace foundation {
+
 namespace {
 
 bool isDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
@@ -127,26 +129,6 @@ T readFloat(const QString& text)
     return p.negative ? -value : value;
 }
 
-bool isNumber(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool isText(const QVariant& v) { return v.typeId() == QMetaType::QString; }
 
 // A double turned into an integer the way a number object does: towards zero,
@@ -234,3 +216,25 @@ bool boolValue(const QVariant& value)
         return boolValue(value.toString());
     return isNumber(value) ? value.toDouble() != 0.0 : false;
 }
+
+bool isNumber(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace foundation

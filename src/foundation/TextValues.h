@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+namespace foundation {
+
 // Numbers read from text the way the stored files and typed entries expect:
 // leading white space is skipped, then an optional sign, then the longest prefix
 // that forms a number; text that does not begin with a number reads as 0. Never
@@ -25,6 +27,8 @@ qint64 integerValue(const QVariant& value);
 float floatValue(const QVariant& value);
 double doubleValue(const QVariant& value);
 bool boolValue(const QVariant& value);
+// Whether a value of a property list or dictionary is a number; booleans count.
+bool isNumber(const QVariant& value);
 
 // Plain C strings read as UTF-8 (so that literals are not ambiguous).
 inline int intValue(const char* text) { return intValue(QString::fromUtf8(text)); }
@@ -32,3 +36,5 @@ inline qint64 integerValue(const char* text) { return integerValue(QString::from
 inline float floatValue(const char* text) { return floatValue(QString::fromUtf8(text)); }
 inline double doubleValue(const char* text) { return doubleValue(QString::fromUtf8(text)); }
 inline bool boolValue(const char* text) { return boolValue(QString::fromUtf8(text)); }
+
+} // namespace foundation

@@ -6,6 +6,8 @@
 #include <QEventLoop>
 #include <QMetaObject>
 
+namespace foundation {
+
 WorkerThread::~WorkerThread()
 {
     join();
@@ -45,3 +47,5 @@ void WorkerThread::join()
     }
     m_thread.join();
 }
+
+} // namespace foundation

@@ -5,6 +5,8 @@
 #include <memory>
 #include <thread>
 
+namespace foundation {
+
 // One worker thread that never outlives its owner: joining happens at the latest
 // when the WorkerThread is destroyed. A worker may hand steps to the main thread
 // and wait for them (platform::runOnMainThread with wait); join() on the main thread
@@ -29,3 +31,5 @@ private:
     std::thread m_thread;
     std::shared_ptr<std::atomic<bool>> m_finished;
 };
+
+} // namespace foundation

@@ -15,6 +15,8 @@
 #include <limits>
 #include <memory>
 
+namespace settings {
+
 namespace {
 
 // Deeper nesting than any definition file has is left out rather than followed.
@@ -97,6 +99,18 @@ std::optional<DefinitionXmlElement> DefinitionXml::readVerified(const QString& p
     return root;
 }
 
+DefinitionXml::FailureTexts DefinitionXml::failureTexts(const QString& messageKey, const QString& path)
+{
+    FailureTexts texts;
+    texts.title = platform::LocalizedStrings::localized(settingskeys::kLangErrXmlTitle);
+    // The message is a translated text with a place for the path; the path is set
+    // in by plain replacement, never by a format function.
+    texts.message = platform::LocalizedStrings::localized(messageKey);
+    texts.message.replace(QLatin1String("%@"), path);
+    texts.okButton = platform::LocalizedStrings::localized(settingskeys::kLangErrXmlOkBtn);
+    return texts;
+}
+
 void DefinitionXml::alertFailure(const QString& messageKey, const QString& path)
 {
     platform::UiServices* ui = platform::UiServices::instance();
@@ -104,13 +118,13 @@ void DefinitionXml::alertFailure(const QString& messageKey, const QString& path)
         qWarning("definition file %s: %s", qPrintable(path), qPrintable(messageKey));
         return;
     }
+    const FailureTexts texts = failureTexts(messageKey, path);
     platform::AlertRequest request;
-    request.title = platform::LocalizedStrings::localized(settingskeys::kLangErrXmlTitle);
-    // The message is a translated text with a place for the path; the path is set
-    // in by plain replacement, never by a format function.
-    request.message = platform::LocalizedStrings::localized(messageKey);
-    request.message.replace(QLatin1String("%@"), path);
-    request.buttons = QStringList{platform::LocalizedStrings::localized(settingskeys::kLangErrXmlOkBtn)};
+    request.title = texts.title;
+    request.message = texts.message;
+    request.buttons = QStringList{texts.okButton};
     request.style = platform::AlertStyle::Critical;
     ui->alert(request);
 }
+
+} // namespace settings

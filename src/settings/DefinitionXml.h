@@ -7,6 +7,8 @@
 #include <optional>
 #include <utility>
 
+namespace settings {
+
 // One element of a definition file as the settings readers need it: its
 // attributes in document order, its whole text content and its child elements.
 struct DefinitionXmlElement {
@@ -35,6 +37,17 @@ public:
     // "STR_LANG_ERR_XML_READ_FAILED", each naming the path; nullopt then.
     static std::optional<DefinitionXmlElement> readVerified(const QString& path);
 
-    // The definition-file alert with the localized message formatted with the path.
+    // The texts of a definition-file failure: the localized title and button, and
+    // the localized message with the path put in its place.
+    struct FailureTexts {
+        QString title;
+        QString message;
+        QString okButton;
+    };
+    static FailureTexts failureTexts(const QString& messageKey, const QString& path);
+
+    // The definition-file alert with those texts.
     static void alertFailure(const QString& messageKey, const QString& path);
 };
+
+} // namespace settings

@@ -37,4 +37,30 @@ inline const QString kLangErrXmlFailed = QStringLiteral("STR_LANG_ERR_XML_FAILED
 inline const QString kLangErrXmlReadFailed = QStringLiteral("STR_LANG_ERR_XML_READ_FAILED");
 inline const QString kLangErrXmlOkBtn = QStringLiteral("STR_LANG_ERR_XML_OK_BTN");
 
+// The page windows' tab switch inside "DocumentWindowSetting".
+inline const QString kDocumentWindowTab = QStringLiteral("DocumentWindowTab");
+
+// The window layout record "windowsInfo" of the user defaults, which the palette
+// record file and the initial layout share.
+inline const QString kWindowsInfo = QStringLiteral("windowsInfo");
+inline const QString kLayoutVersion = QStringLiteral("version");
+inline const QString kDocumentWindow = QStringLiteral("documentWindow");
+inline const QString kWindowRect = QStringLiteral("windowRect");
+inline const QString kToolWindow = QStringLiteral("toolWindow");
+inline const QString kAlignWindow = QStringLiteral("alignWindow");
+inline const QString kDockingWindow = QStringLiteral("dockingWindow");
+inline const QString kPaletteFix = QStringLiteral("paletteFix");
+inline const QString kIsDisplayFolderReference = QStringLiteral("isDisplayFolderReference");
+inline const QString kFrameX = QStringLiteral("x");
+inline const QString kFrameY = QStringLiteral("y");
+inline const QString kFrameWidth = QStringLiteral("width");
+inline const QString kFrameHeight = QStringLiteral("height");
+inline const QString kVisible = QStringLiteral("visible");
+inline const QString kButtonCountWidth = QStringLiteral("buttonCountWidth");
+inline const QString kSelectedIndex = QStringLiteral("SelectedIndex");
+inline const QString kUniqNo = QStringLiteral("uniqNo");
+inline const QString kTabType = QStringLiteral("tabType");
+inline const QString kTabPath = QStringLiteral("tabPath");
+inline const QString kTabThumbSizeRate = QStringLiteral("tabThumbSizeRate");
+
 } // namespace settingskeys

@@ -1,7 +1,7 @@
 #include "settings/TKRConfigurationData.h"
 
 #include "foundation/TextValues.h"
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_folders.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/UserDefaults.h"
 #include "settings/DefinitionXml.h"
@@ -137,17 +137,17 @@ QVariant TKRConfigurationData::configurationData(int category, int key) const
 
 bool TKRConfigurationData::configurationBoolData(int category, int key) const
 {
-    return boolValue(configurationData(category, key));
+    return foundation::boolValue(configurationData(category, key));
 }
 
 int TKRConfigurationData::configurationIntData(int category, int key) const
 {
-    return intValue(configurationData(category, key));
+    return foundation::intValue(configurationData(category, key));
 }
 
 double TKRConfigurationData::configurationFloatData(int category, int key) const
 {
-    return static_cast<double>(floatValue(configurationData(category, key)));
+    return static_cast<double>(foundation::floatValue(configurationData(category, key)));
 }
 
 void TKRConfigurationData::deleteConfigurationData(int category, int key)
@@ -224,12 +224,12 @@ std::optional<QString> TKRConfigurationData::defaultConfigurationData(const QStr
 
 bool TKRConfigurationData::defaultConfigurationBoolData(const QString& section, const QString& key) const
 {
-    return boolValue(m_systemSettings.value(section, key));
+    return foundation::boolValue(m_systemSettings.value(section, key));
 }
 
 int TKRConfigurationData::defaultConfigurationIntData(const QString& section, const QString& key) const
 {
-    return intValue(m_systemSettings.value(section, key));
+    return foundation::intValue(m_systemSettings.value(section, key));
 }
 
 std::optional<QString> TKRConfigurationData::defaultCategoryName(const QString& baseName) const
@@ -270,12 +270,12 @@ std::optional<QVariantList> TKRConfigurationData::officeInfoList() const
 void TKRConfigurationData::readLanguageFile(const QString& path)
 {
     m_languageInfo.reset();
-    const auto root = DefinitionXml::readVerified(path);
+    const auto root = settings::DefinitionXml::readVerified(path);
     if (!root)
         return;
-    QList<const DefinitionXmlElement*> items;
+    QList<const settings::DefinitionXmlElement*> items;
     if (root->name == QLatin1String("language")) {
-        for (const DefinitionXmlElement& child : root->children) {
+        for (const settings::DefinitionXmlElement& child : root->children) {
             if (child.name == QLatin1String("item"))
                 items.append(&child);
         }
@@ -283,13 +283,13 @@ void TKRConfigurationData::readLanguageFile(const QString& path)
     // A list without languages cannot give a record; say so rather than let the
     // start fail without a word.
     if (items.isEmpty()) {
-        DefinitionXml::alertFailure(settingskeys::kLangErrXmlReadFailed, path);
+        settings::DefinitionXml::alertFailure(settingskeys::kLangErrXmlReadFailed, path);
         return;
     }
 
     for (const QString& preferred : platform::LocalizedStrings::preferredLanguages()) {
         const QString prefix = preferred.left(2);
-        for (const DefinitionXmlElement* item : items) {
+        for (const settings::DefinitionXmlElement* item : items) {
             if (item->attribute(QStringLiteral("id")).compare(prefix, Qt::CaseInsensitive) != 0)
                 continue;
             QVariantMap record;
@@ -297,7 +297,7 @@ void TKRConfigurationData::readLanguageFile(const QString& path)
                 if (name == QLatin1String("id") || name == QLatin1String("charset"))
                     record.insert(name, value);
                 else
-                    record.insert(name, qint64(intValue(value)));
+                    record.insert(name, qint64(foundation::intValue(value)));
             }
             m_languageInfo = record;
             return;
@@ -312,12 +312,12 @@ void TKRConfigurationData::readLanguageFile(const QString& path)
 void TKRConfigurationData::readOfficeFile(const QString& path)
 {
     m_officeList.reset();
-    const auto root = DefinitionXml::readVerified(path);
+    const auto root = settings::DefinitionXml::readVerified(path);
     if (!root)
         return;
     QVariantList offices;
     if (root->name == QLatin1String("office")) {
-        for (const DefinitionXmlElement& child : root->children) {
+        for (const settings::DefinitionXmlElement& child : root->children) {
             if (child.name != QLatin1String("item"))
                 continue;
             QVariantMap office{{QStringLiteral("name"), child.text}};

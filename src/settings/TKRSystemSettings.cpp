@@ -2,7 +2,10 @@
 
 #include "foundation/TextValues.h"
 #include "foundation/FileError.h"
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_folders.h"
+#include "foundation/TKRUtils_ini.h"
+#include "foundation/TKRUtils_system.h"
+#include "platform/HttpSession.h"
 #include "platform/UserDefaults.h"
 #include "settings/SettingsKeys.h"
 #include "settings/TKRConfigurationData.h"
@@ -84,6 +87,9 @@ constexpr Entry kLaterEntries[] = {
     {"SHOW", "MENU_DESCRIPTION", Rule::Range, 0, 1, "0"},
     {"SHOW", "FOLDER_REFERENCE", Rule::Range, 0, 1, "1"},
     {"PREVIEW", "OVERLAP", Rule::AtLeast, 1, kNoLimit, "50"},
+    {"SERVER", "URL", Rule::Present, 0, 0, "https://www.vuzavuzod.com"},
+    // libcurl has no default; 60 s is what the original platform waited.
+    {"SERVER", "TIMEOUT", Rule::AtLeast, 1, kNoLimit, "60"},
 };
 
 bool accepted(const Entry& entry, const QVariant& stored)
@@ -99,7 +105,7 @@ bool accepted(const Entry& entry, const QVariant& stored)
     }
     case Rule::Range:
     case Rule::AtLeast: {
-        const int value = intValue(stored);
+        const int value = foundation::intValue(stored);
         return value >= entry.low && value <= entry.high;
     }
     }
@@ -144,11 +150,11 @@ void TKRSystemSettings::loadSystemSettingTKR()
     loadSystemSettingTKR(TKRUtils::systemSettingTKRFilePath(), measureMainScreen());
 }
 
-void TKRSystemSettings::loadSystemSettingTKR(const QString& path, const DisplayMeasurement& screen)
+void TKRSystemSettings::loadSystemSettingTKR(const QString& path, const settings::DisplayMeasurement& screen)
 {
     if (!QFileInfo::exists(path))
         return;
-    FileError error;
+    foundation::FileError error;
     QVariantMap dictionary;
     if (const auto document = TKRUtils::readWindowsIniFile(path, &error)) {
         for (auto section = document->begin(); section != document->end(); ++section) {
@@ -160,6 +166,7 @@ void TKRSystemSettings::loadSystemSettingTKR(const QString& path, const DisplayM
     }
     setSystemSettingTKRDic(dictionary);
     checkSystemSettingTKR();
+    platform::HttpSession::shared().setTimeoutSeconds(serverTimeout());
 
     QSize size = screen.pixelSize;
     double dpi = screen.dpi;
@@ -168,9 +175,9 @@ void TKRSystemSettings::loadSystemSettingTKR(const QString& path, const DisplayM
         if (defaults.contains(settingskeys::kDisplayInfo)) {
             const QVariantMap info = defaults.dictionary(settingskeys::kDisplayInfo);
             if (size.isEmpty())
-                size = QSize(intValue(info.value(settingskeys::kDisplayHorzPixel)),
-                             intValue(info.value(settingskeys::kDisplayVertPixel)));
-            dpi = doubleValue(info.value(settingskeys::kDisplayDpi));
+                size = QSize(foundation::intValue(info.value(settingskeys::kDisplayHorzPixel)),
+                             foundation::intValue(info.value(settingskeys::kDisplayVertPixel)));
+            dpi = foundation::doubleValue(info.value(settingskeys::kDisplayDpi));
         }
         if (dpi == 0)
             dpi = 72;
@@ -182,7 +189,7 @@ void TKRSystemSettings::loadSystemSettingTKR(const QString& path, const DisplayM
         m_dictionary.insert(settingskeys::kDisplayDpiEntry, dpi);
         const QVariant testMode = m_dictionary.value(QStringLiteral("TEST_MODE")).toMap().value(
             QStringLiteral("ACTIVATE"), QStringLiteral("0"));
-        m_isTestMode = boolValue(testMode);
+        m_isTestMode = foundation::boolValue(testMode);
     }
     platform::UserDefaults& defaults = platform::UserDefaults::standard();
     defaults.setValue(settingskeys::kDisplayInfo,
@@ -226,6 +233,17 @@ void TKRSystemSettings::setSystemSettingTKRDic(const QVariantMap& dictionary)
     m_dictionary = dictionary;
 }
 
+QString TKRSystemSettings::serverURL() const
+{
+    return value(QStringLiteral("SERVER"), QStringLiteral("URL"));
+}
+
+int TKRSystemSettings::serverTimeout() const
+{
+    const int seconds = foundation::intValue(value(QStringLiteral("SERVER"), QStringLiteral("TIMEOUT")));
+    return seconds >= 1 ? seconds : 60;
+}
+
 bool TKRSystemSettings::isTestMode() const
 {
     std::lock_guard lock(m_mutex);
@@ -249,18 +267,18 @@ bool TKRSystemSettings::checkSettingDataValue(TKRConfigurationData& store)
     const QVariantMap old = defaults.dictionary(settingskeys::kDocumentWindowSetting);
     QVariantMap rebuilt;
     auto keepBool = [&](const QString& key, bool fallback) {
-        rebuilt.insert(key, old.contains(key) ? boolValue(old.value(key)) : fallback);
+        rebuilt.insert(key, old.contains(key) ? foundation::boolValue(old.value(key)) : fallback);
     };
     auto keepInt = [&](const QString& key, int low, int high, int fallback) {
         const QVariant v = old.value(key);
-        const int stored = intValue(v);
+        const int stored = foundation::intValue(v);
         rebuilt.insert(key, qint64(v.isValid() && stored >= low && stored <= high ? stored : fallback));
     };
     auto settingBool = [&](const char* section, const char* key) {
-        return boolValue(value(QString::fromLatin1(section), QString::fromLatin1(key)));
+        return foundation::boolValue(value(QString::fromLatin1(section), QString::fromLatin1(key)));
     };
     auto settingInt = [&](const char* section, const char* key) {
-        return intValue(value(QString::fromLatin1(section), QString::fromLatin1(key)));
+        return foundation::intValue(value(QString::fromLatin1(section), QString::fromLatin1(key)));
     };
 
     for (const char* key : {"DocumentWindowVisibleRuler", "DocumentWindowVisibleGuide",
@@ -271,7 +289,7 @@ bool TKRSystemSettings::checkSettingDataValue(TKRConfigurationData& store)
 
     const QString unitKey = QStringLiteral("DocumentWindowRulerUnit");
     if (old.contains(unitKey)) {
-        const int unit = intValue(old.value(unitKey));
+        const int unit = foundation::intValue(old.value(unitKey));
         rebuilt.insert(unitKey, qint64(unit >= 1 && unit <= 4 ? unit : -1));
     } else {
         const QString officeUnit = defaults.dictionary(settingskeys::kOffice).value(QStringLiteral("unit")).toString();
@@ -293,7 +311,7 @@ bool TKRSystemSettings::checkSettingDataValue(TKRConfigurationData& store)
     const QString maxKey = QStringLiteral("MAX_LIMIT");
     const QString minKey = QStringLiteral("MIN_LIMIT");
     keepInt(maxKey, 0, std::numeric_limits<int>::max(), settingInt("CAUTION_LIMIT_RATIO", "MAX_LIMIT"));
-    const int maxLimit = intValue(rebuilt.value(maxKey));
+    const int maxLimit = foundation::intValue(rebuilt.value(maxKey));
     keepInt(minKey, 0, maxLimit - 1, settingInt("CAUTION_LIMIT_RATIO", "MIN_LIMIT"));
 
     keepBool(QStringLiteral("ShowAreaOfTrimming"), settingBool("SHOW", "TRIM_AREA"));
@@ -304,7 +322,7 @@ bool TKRSystemSettings::checkSettingDataValue(TKRConfigurationData& store)
     const QString extensionKey = QStringLiteral("FileExtension");
     defaults.setValue(settingskeys::kThumbnailsInfo,
                       QVariantMap{{extensionKey, oldThumbnails.contains(extensionKey)
-                                                     ? boolValue(oldThumbnails.value(extensionKey))
+                                                     ? foundation::boolValue(oldThumbnails.value(extensionKey))
                                                      : settingBool("SHOW", "EXTENSION")}});
     defaults.synchronize();
     return true;
@@ -330,9 +348,9 @@ void TKRSystemSettings::checkBoxSelectType(TKRConfigurationData& store)
     store.setConfigurationBoolData(option("INCLUDESQUARE"), Cat::kBox, 0);
 }
 
-DisplayMeasurement TKRSystemSettings::measureMainScreen()
+settings::DisplayMeasurement TKRSystemSettings::measureMainScreen()
 {
-    DisplayMeasurement m;
+    settings::DisplayMeasurement m;
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return m;
     int horzPixel = 0;

@@ -9,12 +9,16 @@
 
 class TKRConfigurationData;
 
+namespace settings {
+
 // What the main screen told about itself.
 struct DisplayMeasurement {
     QSize pixelSize{0, 0};  // zero when there is no screen
     double dpi = 0;         // horizontal resolution; meaningful only with physicalSizeKnown
     bool physicalSizeKnown = false;
 };
+
+} // namespace settings
 
 // The system settings: the service's tuning of the application, read once at
 // launch from the settings file of the interface language, completed with the
@@ -29,11 +33,12 @@ public:
     TKRSystemSettings(const TKRSystemSettings&) = delete;
     TKRSystemSettings& operator=(const TKRSystemSettings&) = delete;
 
-    // The launch step: the user's settings file and the main screen.
+    // The launch step: the user's settings file and the main screen. The
+    // server time-out read here becomes the shared HTTP session's.
     void loadSystemSettingTKR();
     // The same from a given file and screen measurement. A missing file changes
     // nothing; an unreadable one gives all defaults.
-    void loadSystemSettingTKR(const QString& path, const DisplayMeasurement& screen);
+    void loadSystemSettingTKR(const QString& path, const settings::DisplayMeasurement& screen);
     // Applies the defaults and bounds to the dictionary as it stands.
     void checkSystemSettingTKR();
 
@@ -44,6 +49,10 @@ public:
     // Replaces the dictionary as read from a file, before the check.
     void setSystemSettingTKRDic(const QVariantMap& dictionary);
     bool isTestMode() const;
+    // The service's scheme and host, where its web interface lives.
+    QString serverURL() const;
+    // Seconds a server request may stay silent before it ends.
+    int serverTimeout() const;
 
     // The user-default dictionaries derived from the settings at every launch.
     bool checkSettingDataValue();
@@ -53,7 +62,7 @@ public:
     void checkBoxSelectType(TKRConfigurationData& store);
 
     // The main screen as the foundation measures it; nothing known without a GUI application.
-    static DisplayMeasurement measureMainScreen();
+    static settings::DisplayMeasurement measureMainScreen();
 
 private:
     mutable std::mutex m_mutex;

@@ -1,7 +1,7 @@
 #include "settings/TKRSystemValues.h"
 
 #include "foundation/AppDelegateServices.h"
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_system.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/UserDefaults.h"
 #include "settings/DefinitionXml.h"
@@ -266,23 +266,23 @@ QString TKRSystemValues::stringFromCharset(const QString& text) const
 
 bool TKRSystemValues::setCharsetDic(const QString& path)
 {
-    const auto root = DefinitionXml::readVerified(path);
+    const auto root = settings::DefinitionXml::readVerified(path);
     if (!root)
         return false;
     if (root->name != QLatin1String("charset"))
         return true;
     std::lock_guard lock(m_mutex);
-    for (const DefinitionXmlElement& child : root->children) {
+    for (const settings::DefinitionXmlElement& child : root->children) {
         const QString id = child.attribute(QStringLiteral("id"));
         if (child.name == QLatin1String("item") && !id.isNull())
             m_charsetDic.insert(id, child.text);
     }
-    for (const DefinitionXmlElement& child : root->children) {
+    for (const settings::DefinitionXmlElement& child : root->children) {
         const QString id = child.attribute(QStringLiteral("id"));
         if (child.name != QLatin1String("item-list") || id.isNull())
             continue;
         QVariantMap list;
-        for (const DefinitionXmlElement& value : child.children) {
+        for (const settings::DefinitionXmlElement& value : child.children) {
             const QString key = value.attribute(QStringLiteral("key"));
             if (value.name == QLatin1String("item-value") && !key.isNull())
                 list.insert(key, value.text);

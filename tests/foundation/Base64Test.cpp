@@ -1,5 +1,5 @@
 #include "foundation/TKRBase64.h"
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_digests.h"
 
 #include "TestSupport.h"
 
@@ -41,7 +41,7 @@ QByteArray randomBytes(qsizetype n)
 QByteArrayList encode(const QByteArray& content, quint32 limit)
 {
     QByteArrayList list;
-    EXPECT_TRUE(EncodeBase64ToList(writeFile(QStringLiteral("in"), content), list, limit));
+    EXPECT_TRUE(foundation::EncodeBase64ToList(writeFile(QStringLiteral("in"), content), list, limit));
     return list;
 }
 
@@ -54,7 +54,7 @@ TEST(Base64Files, EncodesWithPaddingAndZeroSpareBits)
     EXPECT_EQ(encode("ABCD", 1), QByteArrayList{"QUJDRA=="});
     EXPECT_TRUE(encode({}, 1).isEmpty());
     QByteArrayList list{"kept"};
-    EXPECT_TRUE(EncodeBase64ToList(path(QStringLiteral("missing")), list, 1));
+    EXPECT_TRUE(foundation::EncodeBase64ToList(path(QStringLiteral("missing")), list, 1));
     EXPECT_EQ(list, QByteArrayList{"kept"});
 }
 
@@ -75,7 +75,7 @@ TEST(Base64Files, ChunksNeverExceedTheLimit)
                 EXPECT_EQ(chunks[i].size(), qsizetype(limit) * 1024) << limit;
             }
         }
-        EXPECT_TRUE(DecodeBase64FromList(chunks, path(QStringLiteral("out"))));
+        EXPECT_TRUE(foundation::DecodeBase64FromList(chunks, path(QStringLiteral("out"))));
         EXPECT_EQ(readFile(path(QStringLiteral("out"))), content);
     }
 }
@@ -100,9 +100,9 @@ TEST(Base64Files, DecodesGroupsAcrossChunksSkipsForeignCharactersAndDropsAnUnfin
         {{"Q", " U\tJ", "D", "RA\n=="}, "ABCD"},
     };
     for (const auto& c : cases) {
-        EXPECT_TRUE(DecodeBase64FromList(c.chunks, out)) << c.chunks.join().constData();
+        EXPECT_TRUE(foundation::DecodeBase64FromList(c.chunks, out)) << c.chunks.join().constData();
         EXPECT_EQ(readFile(out), c.bytes) << c.chunks.join().constData();
-        EXPECT_TRUE(DecodeBase64(c.chunks.join(), out));
+        EXPECT_TRUE(foundation::DecodeBase64(c.chunks.join(), out));
         EXPECT_EQ(readFile(out), c.bytes) << c.chunks.join().constData();
     }
     // A new file is made 0664 less the umask; a replaced one keeps its mode.
@@ -111,22 +111,22 @@ TEST(Base64Files, DecodesGroupsAcrossChunksSkipsForeignCharactersAndDropsAnUnfin
     const mode_t previousMask = ::umask(0);
     const QString fresh = path(QStringLiteral("fresh"));
     QFile::remove(fresh);
-    EXPECT_TRUE(DecodeBase64(QByteArray("QUJD"), fresh));
+    EXPECT_TRUE(foundation::DecodeBase64(QByteArray("QUJD"), fresh));
     EXPECT_EQ(mode(fresh), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                                | QFileDevice::WriteGroup | QFileDevice::ReadOther);
     QFile::remove(fresh);
     ::umask(022);
-    EXPECT_TRUE(DecodeBase64(QByteArray("QUJD"), fresh));
+    EXPECT_TRUE(foundation::DecodeBase64(QByteArray("QUJD"), fresh));
     EXPECT_EQ(mode(fresh), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                                | QFileDevice::ReadOther);
     ::umask(previousMask);
     ASSERT_TRUE(QFile::setPermissions(fresh, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-    EXPECT_TRUE(DecodeBase64(QByteArray("REVG"), fresh));
+    EXPECT_TRUE(foundation::DecodeBase64(QByteArray("REVG"), fresh));
     EXPECT_EQ(readFile(fresh), QByteArray("DEF"));
     EXPECT_EQ(mode(fresh), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    EXPECT_FALSE(DecodeBase64(QByteArray(), out));
-    EXPECT_FALSE(DecodeBase64FromList({}, out));
-    EXPECT_FALSE(DecodeBase64("QUJD", path(QStringLiteral("no-such-dir/out"))));
+    EXPECT_FALSE(foundation::DecodeBase64(QByteArray(), out));
+    EXPECT_FALSE(foundation::DecodeBase64FromList({}, out));
+    EXPECT_FALSE(foundation::DecodeBase64("QUJD", path(QStringLiteral("no-such-dir/out"))));
 
     const QByteArray content = randomBytes(300000);
     const QString textFile = writeFile(QStringLiteral("photo.jpg.txt"), content.toBase64());
@@ -145,7 +145,7 @@ TEST(Base64Files, ShortWriteFails)
     rlimit small = old;
     small.rlim_cur = 65536;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool ok = DecodeBase64(text, path(QStringLiteral("short")));
+    const bool ok = foundation::DecodeBase64(text, path(QStringLiteral("short")));
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previous);
     EXPECT_FALSE(ok);
@@ -156,30 +156,30 @@ TEST(Base64Files, DecodingPathAndAlphabet)
     EXPECT_EQ(TKRBase64::getDecodingPath(QStringLiteral("/a/b.jpg.txt")), QStringLiteral("/a/b.jpg"));
     EXPECT_EQ(TKRBase64::getDecodingPath(QStringLiteral("/a.d/b")), QStringLiteral("/a.d/b"));
     EXPECT_EQ(TKRBase64::getDecodingPath(QStringLiteral("/a/.hidden")), QStringLiteral("/a/.hidden"));
-    EXPECT_EQ(FindIndexInB64('A'), 0);
-    EXPECT_EQ(FindIndexInB64('z'), 51);
-    EXPECT_EQ(FindIndexInB64('9'), 61);
-    EXPECT_EQ(FindIndexInB64('+'), 62);
-    EXPECT_EQ(FindIndexInB64('/'), 63);
-    EXPECT_EQ(FindIndexInB64('='), 64);
-    EXPECT_EQ(FindIndexInB64('-'), -1);
+    EXPECT_EQ(foundation::FindIndexInB64('A'), 0);
+    EXPECT_EQ(foundation::FindIndexInB64('z'), 51);
+    EXPECT_EQ(foundation::FindIndexInB64('9'), 61);
+    EXPECT_EQ(foundation::FindIndexInB64('+'), 62);
+    EXPECT_EQ(foundation::FindIndexInB64('/'), 63);
+    EXPECT_EQ(foundation::FindIndexInB64('='), 64);
+    EXPECT_EQ(foundation::FindIndexInB64('-'), -1);
 }
 
 TEST(Base64Memory, EncodesAndDecodesLeniently)
 {
     for (const qsizetype n : {0, 1, 2, 3, 4, 100}) {
         const QByteArray bytes = randomBytes(n);
-        const QByteArray text = base64Encode(bytes.constData(), n);
+        const QByteArray text = foundation::base64Encode(bytes.constData(), n);
         EXPECT_EQ(text.size(), 4 * ((n + 2) / 3));
-        EXPECT_EQ(base64Decode(text.constData(), text.size()), bytes);
+        EXPECT_EQ(foundation::base64Decode(text.constData(), text.size()), bytes);
     }
     const QByteArray bytes = randomBytes(500);
     QByteArray wrapped = bytes.toBase64();
     for (qsizetype at = 76; at < wrapped.size(); at += 77)
         wrapped.insert(at, '\n');
-    EXPECT_EQ(base64Decode(wrapped.constData()), bytes);
-    EXPECT_EQ(base64Decode("QUJDRA"), QByteArray("ABCD"));
-    EXPECT_EQ(base64Decode("QUJDR"), QByteArray("ABC"));
+    EXPECT_EQ(foundation::base64Decode(wrapped.constData()), bytes);
+    EXPECT_EQ(foundation::base64Decode("QUJDRA"), QByteArray("ABCD"));
+    EXPECT_EQ(foundation::base64Decode("QUJDR"), QByteArray("ABC"));
 
     EXPECT_EQ(TKRUtils::stringInBase64FromData("secret"), QStringLiteral("c2VjcmV0"));
     EXPECT_EQ(TKRUtils::dataFromBase64String(QStringLiteral("c2VjcmV0")), QByteArray("secret"));

@@ -1,5 +1,5 @@
 #include "foundation/CMD5.h"
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_digests.h"
 
 #include <QRandomGenerator>
 

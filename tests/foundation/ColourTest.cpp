@@ -1,4 +1,4 @@
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_colour.h"
 
 #include "platform/KeyedArchive.h"
 #include "platform/UserDefaults.h"

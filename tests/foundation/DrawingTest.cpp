@@ -1,4 +1,5 @@
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_drawing.h"
+#include "foundation/TKRUtils_imageReading.h"
 
 #include <QPaintEngine>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "foundation/TKRFileManager.h"
 #include "foundation/TKRSha256.h"
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_files.h"
 #include "platform/TemporaryFolder.h"
 
 #include "TestSupport.h"
@@ -311,7 +311,7 @@ TEST(FileOperations, DefinitionFolderKeepsTheFirstOfAnIdWhileItsChecksumHolds)
     const QString root = freshFolder(QStringLiteral("definitions"));
     const auto definition = [](const QString& path, const char* id, const char* version, bool valid) {
         QByteArray xml = QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<spec id=\"") + id
-            + "\" version=\"" + version + "\" checksum=\"" + kXmlChecksumConstant + "\">\n<page/>\n</spec>\n";
+            + "\" version=\"" + version + "\" checksum=\"" + foundation::kXmlChecksumConstant + "\">\n<page/>\n</spec>\n";
         ASSERT_TRUE(TKRSha256::stampXmlSHA256InData(xml));
         if (!valid)
             xml.replace("<page/>", "<page changed=\"1\"/>");

@@ -1,4 +1,4 @@
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_folders.h"
 
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"

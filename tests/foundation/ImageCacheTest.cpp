@@ -1,5 +1,6 @@
 #include "foundation/TKRImageCache.h"
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_files.h"
+#include "foundation/TKRUtils_folders.h"
 
 #include "TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_imageReading.h"
 
 #include "../platform/ImageFixtures.h"
 #include "TestSupport.h"

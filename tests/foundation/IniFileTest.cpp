@@ -1,4 +1,5 @@
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_ini.h"
+#include "foundation/TKRUtils_text.h"
 
 #include "TestSupport.h"
 
@@ -41,7 +42,7 @@ TEST(IniFile, ReadsEntriesTheWayTheFormatSays)
                             "width = 130\n"
                             "[Sec] ; remark\n"
                             "k=v\n";
-    FileError error{99, "stale"};
+    foundation::FileError error{99, "stale"};
     const auto doc = TKRUtils::readWindowsIniFile(writeFixture("entries.ini", text), &error);
     ASSERT_TRUE(doc.has_value());
     EXPECT_EQ(error.code, 0);
@@ -78,7 +79,7 @@ TEST(IniFile, EmptySectionsAndRepeatedNames)
 
 TEST(IniFile, MalformedAndMissingInput)
 {
-    FileError error;
+    foundation::FileError error;
     auto doc = TKRUtils::readWindowsIniFile(writeFixture("empty.ini", ""), &error);
     ASSERT_TRUE(doc.has_value());
     EXPECT_TRUE(doc->isEmpty());
@@ -92,11 +93,11 @@ TEST(IniFile, MalformedAndMissingInput)
     EXPECT_EQ(*doc, (Doc{{"S", {{"k", "v"}}}}));
 
     EXPECT_FALSE(TKRUtils::readWindowsIniFile(QString(), &error).has_value());
-    EXPECT_EQ(error.code, FileError::InvalidFileName);
+    EXPECT_EQ(error.code, foundation::FileError::InvalidFileName);
     EXPECT_FALSE(TKRUtils::readWindowsIniFile(testsupport::sandboxDir() + "/ini/none.ini", &error).has_value());
-    EXPECT_EQ(error.code, FileError::ReadNoSuchFile);
+    EXPECT_EQ(error.code, foundation::FileError::ReadNoSuchFile);
     EXPECT_FALSE(TKRUtils::readWindowsIniFile(writeFixture("latin1.ini", "[S]\nk=caf\xE9\n"), &error).has_value());
-    EXPECT_EQ(error.code, FileError::ReadInapplicableStringEncoding);
+    EXPECT_EQ(error.code, foundation::FileError::ReadInapplicableStringEncoding);
     EXPECT_FALSE(TKRUtils::readWindowsIniFile(testsupport::sandboxDir() + "/ini", &error).has_value());
     EXPECT_NE(error.code, 0);
 
@@ -117,9 +118,9 @@ TEST(IniFile, TextThatIsNotWholeUtf8IsRefused)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FileError error;
+        foundation::FileError error;
         EXPECT_FALSE(TKRUtils::readWindowsIniFile(writeFixture("cut.ini", c.bytes), &error).has_value());
-        EXPECT_EQ(error.code, FileError::ReadInapplicableStringEncoding);
+        EXPECT_EQ(error.code, foundation::FileError::ReadInapplicableStringEncoding);
     }
 }
 
@@ -131,7 +132,7 @@ TEST(IniFile, WriterOrdersSectionsAndKeys)
         {"BoxArea", {{"width", "1"}}},
     };
     const QString path = testsupport::sandboxDir() + "/ini/written.ini";
-    FileError error{7, "stale"};
+    foundation::FileError error{7, "stale"};
     ASSERT_TRUE(TKRUtils::writeWindowsIniFile(path, doc, &error, &TKRUtils::BoxItemCompare));
     EXPECT_EQ(error.code, 0);
     EXPECT_EQ(readAll(path), "[BoxArea]\nwidth = 1\n[num2]\nk = v w\n[num10]\nx10 = a\nx2 = b\n");
@@ -147,12 +148,12 @@ TEST(IniFile, FailedWriteKeepsTheOldFile)
 {
     const QString path = testsupport::sandboxDir() + "/ini/kept.ini";
     ASSERT_TRUE(TKRUtils::writeWindowsIniFile(path, Doc{{"A", {{"k", "old"}}}}, nullptr));
-    FileError error;
+    foundation::FileError error;
     EXPECT_FALSE(
         TKRUtils::writeWindowsIniFile(testsupport::sandboxDir() + "/ini/no/such/dir/x.ini", Doc{}, &error));
-    EXPECT_EQ(error.code, FileError::WriteInvalidFileName);
+    EXPECT_EQ(error.code, foundation::FileError::WriteInvalidFileName);
     EXPECT_FALSE(TKRUtils::writeWindowsIniFile(QString(), Doc{}, &error));
-    EXPECT_EQ(error.code, FileError::WriteInvalidFileName);
+    EXPECT_EQ(error.code, foundation::FileError::WriteInvalidFileName);
 
     // A folder that refuses new files: the staged copy cannot be made, the old file stays.
     QFile::setPermissions(testsupport::sandboxDir() + "/ini", QFileDevice::ReadOwner | QFileDevice::ExeOwner);

@@ -12,13 +12,13 @@
 namespace {
 
 // A task without a window: the worker side with the flags the window would set.
-class BareTask : public ProgressTask {
+class BareTask : public foundation::ProgressTask {
 public:
     ~BareTask() override { stopWorker(); }
-    using ProgressTask::isWorkerRunning;
-    using ProgressTask::setThreadStateFlag;
-    using ProgressTask::startWorker;
-    using ProgressTask::stopWorker;
+    using foundation::ProgressTask::isWorkerRunning;
+    using foundation::ProgressTask::setThreadStateFlag;
+    using foundation::ProgressTask::startWorker;
+    using foundation::ProgressTask::stopWorker;
     void setRunning(bool run) { _runThreadFlag = run; }
     void setQuestionOpen(bool open) { _stopPIFlag = open; }
 };
@@ -29,7 +29,7 @@ TEST(WorkerThread, JoinOnTheMainThreadServesTheWorkersHandOffs)
 {
     std::atomic<int> served{0};
     {
-        WorkerThread worker;
+        foundation::WorkerThread worker;
         ASSERT_TRUE(worker.start([&] {
             for (int i = 0; i < 20; ++i)
                 platform::runOnMainThread([&] { ++served; }, true);
@@ -43,7 +43,7 @@ TEST(WorkerThread, JoinOnTheMainThreadServesTheWorkersHandOffs)
     // Destroying a WorkerThread whose worker waits for the main thread returns too.
     std::atomic<bool> ended{false};
     {
-        WorkerThread worker;
+        foundation::WorkerThread worker;
         worker.start([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             platform::runOnMainThread([] {}, true);
@@ -77,28 +77,28 @@ TEST(ProgressTask, ProgressOnlyWhileRunningAndNoQuestionIsOpen)
     task.setQuestionOpen(false);
     task.startWorker([&] { task.requestSetValuePI(140); });
     task.stopWorker();
-    EXPECT_DOUBLE_EQ(task.valuePI(), ProgressTask::piMaxValue());
+    EXPECT_DOUBLE_EQ(task.valuePI(), foundation::ProgressTask::piMaxValue());
 }
 
 TEST(ProgressTask, WorkerPausesAtOneAndStopsAtTwo)
 {
     BareTask task;
-    task.setThreadStateFlag(ProgressTask::kThreadPause);
+    task.setThreadStateFlag(foundation::ProgressTask::kThreadPause);
     std::atomic<qint32> seen{-100};
     task.startWorker([&] { seen = task.waitWhilePaused(); });
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     EXPECT_EQ(seen.load(), -100) << "still paused";
-    task.setThreadStateFlag(ProgressTask::kThreadRun);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return seen.load() == ProgressTask::kThreadRun; }));
+    task.setThreadStateFlag(foundation::ProgressTask::kThreadRun);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return seen.load() == foundation::ProgressTask::kThreadRun; }));
 
     // Code handed only the flag's address honours it the same way.
-    task.setThreadStateFlag(ProgressTask::kThreadPause);
+    task.setThreadStateFlag(foundation::ProgressTask::kThreadPause);
     seen = -100;
     const std::atomic<qint32>* flag = task.threadStateFlagAddress();
-    task.startWorker([&] { seen = ProgressTask::waitWhilePaused(flag); });
-    task.setThreadStateFlag(ProgressTask::kThreadStop);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return seen.load() == ProgressTask::kThreadStop; }));
-    EXPECT_EQ(ProgressTask::waitWhilePaused(nullptr), ProgressTask::kThreadRun);
+    task.startWorker([&] { seen = foundation::ProgressTask::waitWhilePaused(flag); });
+    task.setThreadStateFlag(foundation::ProgressTask::kThreadStop);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return seen.load() == foundation::ProgressTask::kThreadStop; }));
+    EXPECT_EQ(foundation::ProgressTask::waitWhilePaused(nullptr), foundation::ProgressTask::kThreadRun);
 }
 
 TEST(ProgressTask, DestroyingATaskStopsAndJoinsItsWorker)
@@ -107,7 +107,7 @@ TEST(ProgressTask, DestroyingATaskStopsAndJoinsItsWorker)
     {
         BareTask task;
         task.startWorker([&] {
-            while (task.waitWhilePaused() != ProgressTask::kThreadStop)
+            while (task.waitWhilePaused() != foundation::ProgressTask::kThreadStop)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             stopped = true;
         });

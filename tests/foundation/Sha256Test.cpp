@@ -32,7 +32,7 @@ QString writeFile(const QString& name, const QByteArray& bytes)
 QByteArray document(const QByteArray& before = {}, const QByteArray& body = "<book key=\"A4\"/>")
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + before + "<bookindex checksum=\""
-        + QByteArray(kXmlChecksumConstant) + "\" version=\"3\">" + body + "</bookindex>\n";
+        + QByteArray(foundation::kXmlChecksumConstant) + "\" version=\"3\">" + body + "</bookindex>\n";
 }
 
 QByteArray stamped(QByteArray doc)
@@ -79,7 +79,7 @@ TEST(XmlChecksum, StampedDocumentPassesInMemoryAndOnDisk)
 {
     const QByteArray doc = stamped(document());
     const QByteArray value = doc.mid(valueAt(doc), 64);
-    EXPECT_NE(value, QByteArray(kXmlChecksumConstant));
+    EXPECT_NE(value, QByteArray(foundation::kXmlChecksumConstant));
     EXPECT_EQ(value, value.toLower());
     // The value is the digest of the document with the constant in its place.
     EXPECT_EQ(QString::fromLatin1(value), digestOf(document()));
@@ -139,9 +139,9 @@ TEST(XmlChecksum, RefusesWrongDocuments)
 
 TEST(XmlChecksum, NonHexCharacterCountsAsZero)
 {
-    EXPECT_EQ(TwoByteHexToDex('0', 'g'), 0x00);
-    EXPECT_EQ(TwoByteHexToDex('A', 'f'), 0xaf);
-    EXPECT_EQ(TwoByteHexToDex('z', '7'), 0x07);
+    EXPECT_EQ(foundation::TwoByteHexToDex('0', 'g'), 0x00);
+    EXPECT_EQ(foundation::TwoByteHexToDex('A', 'f'), 0xaf);
+    EXPECT_EQ(foundation::TwoByteHexToDex('z', '7'), 0x07);
 
     const QByteArray doc = stamped(document());
     const qsizetype at = valueAt(doc);

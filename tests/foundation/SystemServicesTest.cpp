@@ -1,6 +1,6 @@
 #include "foundation/DesktopApplications.h"
 #include "foundation/SystemInfo.h"
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_system.h"
 
 #include "FakeDesktop.h"
 #include "ScriptedUiServices.h"
@@ -28,7 +28,7 @@ TEST_F(FakeDesktop, ApplicationsForAFileComeFromTheDesktopEntries)
     writeFile(root() + QStringLiteral("/photo.png"), "x");
     const QString photo = root() + QStringLiteral("/photo.png");
     EXPECT_EQ(TKRUtils::getDefaultApplicationPath(photo), root() + QStringLiteral("/data/applications/zeta.desktop"));
-    EXPECT_EQ(namesOf(DesktopApplications::applicationsForFile(photo)),
+    EXPECT_EQ(namesOf(foundation::DesktopApplications::applicationsForFile(photo)),
               (QStringList{QStringLiteral("Zeta"), QStringLiteral("Anvil Editor"), QStringLiteral("Beta Tool"),
                            QStringLiteral("Photo Viewer")}));
 
@@ -40,24 +40,24 @@ TEST_F(FakeDesktop, ApplicationsForAFileComeFromTheDesktopEntries)
     // Nothing opens this type.
     writeFile(root() + QStringLiteral("/blob.zzq"), QByteArray("\x00\x01\x02\xFF", 4));
     EXPECT_TRUE(TKRUtils::getDefaultApplicationPath(root() + QStringLiteral("/blob.zzq")).isEmpty());
-    EXPECT_TRUE(DesktopApplications::applicationsForFile(root() + QStringLiteral("/blob.zzq")).isEmpty());
+    EXPECT_TRUE(foundation::DesktopApplications::applicationsForFile(root() + QStringLiteral("/blob.zzq")).isEmpty());
 }
 
 TEST_F(FakeDesktop, ProgramsStartWithTheirArgumentsAndNoShell)
 {
     const QString odd = root() + QStringLiteral("/it's \"odd\" $HOME;`x`.png");
     writeFile(odd, "x");
-    ASSERT_TRUE(DesktopApplications::openFiles(root() + QStringLiteral("/data/applications/viewer.desktop"), {odd}));
+    ASSERT_TRUE(foundation::DesktopApplications::openFiles(root() + QStringLiteral("/data/applications/viewer.desktop"), {odd}));
     EXPECT_EQ(waitForLaunch(QStringLiteral("viewer")), (QStringList{QStringLiteral("two words"), odd}));
 
-    ASSERT_TRUE(DesktopApplications::openFiles(root() + QStringLiteral("/data/applications/editor.desktop"), {odd}));
+    ASSERT_TRUE(foundation::DesktopApplications::openFiles(root() + QStringLiteral("/data/applications/editor.desktop"), {odd}));
     EXPECT_EQ(waitForLaunch(QStringLiteral("editor")),
               QStringList{QUrl::fromLocalFile(odd).toString(QUrl::FullyEncoded)});
 
     EXPECT_TRUE(TKRUtils::openFileWithDefaultApplication(odd, true));
     EXPECT_EQ(waitForLaunch(QStringLiteral("zeta")), QStringList{odd});
 
-    EXPECT_FALSE(DesktopApplications::openFiles(root() + QStringLiteral("/data/applications/none.desktop"), {odd}));
+    EXPECT_FALSE(foundation::DesktopApplications::openFiles(root() + QStringLiteral("/data/applications/none.desktop"), {odd}));
     EXPECT_FALSE(TKRUtils::openFileWithDefaultApplication(root() + QStringLiteral("/blob.zzq"), false));
 }
 
@@ -196,19 +196,19 @@ TEST(SystemServices, CommandOutputIsSplitAtNewlines)
 
 TEST(SystemServices, VersionTexts)
 {
-    EXPECT_EQ(SystemInfo::productVersionFromOsRelease("NAME=\"Debian\"\nVERSION_ID=\"12\"\nID=debian\n"),
+    EXPECT_EQ(foundation::SystemInfo::productVersionFromOsRelease("NAME=\"Debian\"\nVERSION_ID=\"12\"\nID=debian\n"),
               QStringLiteral("12"));
-    EXPECT_EQ(SystemInfo::productVersionFromOsRelease("VERSION_ID=22.04\n"), QStringLiteral("22.04"));
-    EXPECT_TRUE(SystemInfo::productVersionFromOsRelease("ID=arch\n").isEmpty());
+    EXPECT_EQ(foundation::SystemInfo::productVersionFromOsRelease("VERSION_ID=22.04\n"), QStringLiteral("22.04"));
+    EXPECT_TRUE(foundation::SystemInfo::productVersionFromOsRelease("ID=arch\n").isEmpty());
 
     const struct {
         const char* product;
         const char* full;
     } versions[] = {{"11.2", "11.2.0"}, {"10.15.7", "10.15.7"}, {"12", "12.0"}, {"1.2.3.4", "1.2.3.4.0"}};
     for (const auto& v : versions)
-        EXPECT_EQ(SystemInfo::systemVersionString(QLatin1String(v.product)), QLatin1String(v.full)) << v.product;
-    EXPECT_EQ(SystemInfo::versionComponent(QStringLiteral("10.15.7"), 1), QStringLiteral("15"));
-    EXPECT_TRUE(SystemInfo::versionComponent(QStringLiteral("12"), 1).isEmpty());
+        EXPECT_EQ(foundation::SystemInfo::systemVersionString(QLatin1String(v.product)), QLatin1String(v.full)) << v.product;
+    EXPECT_EQ(foundation::SystemInfo::versionComponent(QStringLiteral("10.15.7"), 1), QStringLiteral("15"));
+    EXPECT_TRUE(foundation::SystemInfo::versionComponent(QStringLiteral("12"), 1).isEmpty());
 
     // Against the running system: nothing is older than 0.0.1, nothing is as new as 99999.
     EXPECT_TRUE(TKRUtils::isOSVersionOrderedAscending(QStringLiteral("0.0.1")));
@@ -219,16 +219,16 @@ TEST(SystemServices, DisplayResolution)
 {
     int h = -1, v = -1;
     double hd = -1, vd = -1;
-    EXPECT_EQ(SystemInfo::displayDpi(QSizeF(0, 0), QSize(2560, 1440), &h, &v, &hd, &vd), 1000);
+    EXPECT_EQ(foundation::SystemInfo::displayDpi(QSizeF(0, 0), QSize(2560, 1440), &h, &v, &hd, &vd), 1000);
     EXPECT_EQ(h, -1);
-    EXPECT_EQ(SystemInfo::displayDpi(QSizeF(597, 336), QSize(2560, 1440), &h, &v, &hd, &vd), 0);
+    EXPECT_EQ(foundation::SystemInfo::displayDpi(QSizeF(597, 336), QSize(2560, 1440), &h, &v, &hd, &vd), 0);
     EXPECT_EQ(h, 2560);
     EXPECT_EQ(v, 1440);
     EXPECT_DOUBLE_EQ(hd, 2560 / (597.0 / 25.4));
     EXPECT_DOUBLE_EQ(vd, 1440 / (336.0 / 25.4));
     // A size only one way is no size; the pixel sizes stay set.
     h = -1;
-    EXPECT_EQ(SystemInfo::displayDpi(QSizeF(597, 0), QSize(2560, 1440), &h, &v, &hd, &vd), 1000);
+    EXPECT_EQ(foundation::SystemInfo::displayDpi(QSizeF(597, 0), QSize(2560, 1440), &h, &v, &hd, &vd), 1000);
     EXPECT_EQ(h, 2560);
 
     const int answer = TKRUtils::getDisplayDpi(&h, &v, &hd, &vd);

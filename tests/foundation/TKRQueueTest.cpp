@@ -1,6 +1,6 @@
 #include "foundation/FoundationKeys.h"
 #include "foundation/TKRQueue.h"
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_watching.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
 
@@ -98,7 +98,7 @@ protected:
             const QString sentinel = inFolder + QStringLiteral("/sentinel-%1").arg(++m_sentinels);
             queue->addPathToQueue(sentinel);
             writeFile(sentinel, "s");
-            ASSERT_TRUE(testsupport::waitUntil([&] { return recorder.has(kWatchingAddFile, sentinel); }));
+            ASSERT_TRUE(testsupport::waitUntil([&] { return recorder.has(foundation::kWatchingAddFile, sentinel); }));
         }
     }
 
@@ -124,9 +124,9 @@ TEST_F(TKRQueueTest, ReportsChangedReplacedDeletedAndRestoredFilesOnTheMainThrea
 
     // Written in place.
     writeFile(photo, "two");
-    ASSERT_TRUE(testsupport::waitUntil([&] { return recorder.has(kWatchingRenewFile, photo); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return recorder.has(foundation::kWatchingRenewFile, photo); }));
     settle(photos);
-    EXPECT_EQ(recorder.namesFor(photo), QStringList{kWatchingRenewFile});
+    EXPECT_EQ(recorder.namesFor(photo), QStringList{foundation::kWatchingRenewFile});
 
     // Replaced by a newer copy of the same name, written beside and renamed over.
     recorder.reports.clear();
@@ -135,17 +135,17 @@ TEST_F(TKRQueueTest, ReportsChangedReplacedDeletedAndRestoredFilesOnTheMainThrea
     std::filesystem::rename(QFile::encodeName(photos + "/a.jpg.part").toStdString(),
                             QFile::encodeName(photo).toStdString());
     settle(photos);
-    EXPECT_EQ(recorder.namesFor(photo), QStringList{kWatchingRenewFile});
+    EXPECT_EQ(recorder.namesFor(photo), QStringList{foundation::kWatchingRenewFile});
 
     // Deleted: reported, and reported again at every later change while missing.
     recorder.reports.clear();
     ASSERT_TRUE(QFile::remove(photo));
     settle(photos);
-    EXPECT_EQ(recorder.namesFor(photo).value(0), kWatchingDeleteFile);
+    EXPECT_EQ(recorder.namesFor(photo).value(0), foundation::kWatchingDeleteFile);
     const qsizetype afterDelete = recorder.namesFor(photo).size();
     settle(photos);
     EXPECT_GT(recorder.namesFor(photo).size(), afterDelete);
-    EXPECT_FALSE(recorder.namesFor(photo).contains(kWatchingAddFile));
+    EXPECT_FALSE(recorder.namesFor(photo).contains(foundation::kWatchingAddFile));
 
     // Restored: added once, and no longer reported as deleted (a round still on
     // its way may report it deleted once more before).
@@ -153,8 +153,8 @@ TEST_F(TKRQueueTest, ReportsChangedReplacedDeletedAndRestoredFilesOnTheMainThrea
     writeFile(photo, "back");
     settle(photos);
     const QStringList names = recorder.namesFor(photo);
-    ASSERT_EQ(names.count(kWatchingAddFile), 1);
-    EXPECT_EQ(names.last(), kWatchingAddFile);
+    ASSERT_EQ(names.count(foundation::kWatchingAddFile), 1);
+    EXPECT_EQ(names.last(), foundation::kWatchingAddFile);
 
     // The untouched file was never reported, and every report came on the main thread.
     EXPECT_TRUE(recorder.namesFor(other).isEmpty());
@@ -184,19 +184,19 @@ TEST_F(TKRQueueTest, ReportsDeletionsBeforeAdditionsBeforeRenewals)
     };
     writeFile(photos + "/trigger", "t");
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        return recorder.has(kWatchingRenewFile, changed) && recorder.has(kWatchingAddFile, arriving);
+        return recorder.has(foundation::kWatchingRenewFile, changed) && recorder.has(foundation::kWatchingAddFile, arriving);
     }));
     settle(photos);
     // Within the round that found all three: deletions, additions, renewals.
     const auto& r = recorder.reports;
     const auto added = std::find_if(r.begin(), r.end(), [&](const Report& x) {
-        return x.name == kWatchingAddFile && x.path == arriving;
+        return x.name == foundation::kWatchingAddFile && x.path == arriving;
     });
     ASSERT_TRUE(added != r.begin() && added + 1 != r.end());
     EXPECT_EQ((added - 1)->path, gone);
-    EXPECT_EQ((added - 1)->name, kWatchingDeleteFile);
+    EXPECT_EQ((added - 1)->name, foundation::kWatchingDeleteFile);
     EXPECT_EQ((added + 1)->path, changed);
-    EXPECT_EQ((added + 1)->name, kWatchingRenewFile);
+    EXPECT_EQ((added + 1)->name, foundation::kWatchingRenewFile);
 }
 
 TEST_F(TKRQueueTest, AttributeChangesAloneReportNothing)
@@ -223,7 +223,7 @@ TEST_F(TKRQueueTest, FilesOfMissingOrUnwatchedFoldersTakePartInEveryComparison)
     QDir().mkpath(root + "/later");
     writeFile(later, "p");
     settle(photos);   // a change in the one watched folder finds it
-    EXPECT_EQ(recorder.namesFor(later).value(recorder.namesFor(later).size() - 1), kWatchingAddFile);
+    EXPECT_EQ(recorder.namesFor(later).value(recorder.namesFor(later).size() - 1), foundation::kWatchingAddFile);
 }
 
 TEST_F(TKRQueueTest, CountsRequestsAndReleasesFoldersByTheirExactPath)
@@ -271,13 +271,13 @@ TEST_F(TKRQueueTest, AFolderDeletedAndMadeAgainIsWatchedAgain)
     writeFile(first, "a");
     queue->addPathToQueue(first);
     ASSERT_TRUE(QDir(photos).removeRecursively());
-    ASSERT_TRUE(testsupport::waitUntil([&] { return recorder.has(kWatchingDeleteFile, first); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return recorder.has(foundation::kWatchingDeleteFile, first); }));
 
     photos = folder("photos");
     const QString second = photos + "/b.jpg";
     queue->addPathToQueue(second);
     writeFile(second, "b");
-    EXPECT_TRUE(testsupport::waitUntil([&] { return recorder.has(kWatchingAddFile, second); }, 2000));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return recorder.has(foundation::kWatchingAddFile, second); }, 2000));
 }
 
 TEST_F(TKRQueueTest, WithoutADelegateOrWhenToldToReportsArePosted)
@@ -287,14 +287,14 @@ TEST_F(TKRQueueTest, WithoutADelegateOrWhenToldToReportsArePosted)
     QList<platform::Notification> posted;
     platform::ObserverGuard guard(platform::NotificationCenter::defaultCenter(),
         platform::NotificationCenter::defaultCenter().addObserver(
-            kWatchingAddFile, queue.get(), [&](const platform::Notification& n) { posted << n; }));
+            foundation::kWatchingAddFile, queue.get(), [&](const platform::Notification& n) { posted << n; }));
 
     queue->setDelegate(nullptr);
     queue->addPathToQueue(photo);
     writeFile(photo, "a");
     ASSERT_TRUE(testsupport::waitUntil([&] { return !posted.isEmpty(); }));
-    EXPECT_EQ(posted.first().name, kWatchingAddFile);
-    EXPECT_EQ(posted.first().userInfo.value(kWatchingPathKey).toString(), photo);
+    EXPECT_EQ(posted.first().name, foundation::kWatchingAddFile);
+    EXPECT_EQ(posted.first().userInfo.value(foundation::kWatchingPathKey).toString(), photo);
 
     // With a delegate only the delegate hears, unless told to always notify.
     posted.clear();
@@ -304,8 +304,8 @@ TEST_F(TKRQueueTest, WithoutADelegateOrWhenToldToReportsArePosted)
     queue->addPathToQueue(second);
     writeFile(second, "b");
     ASSERT_TRUE(testsupport::waitUntil([&] { return !posted.isEmpty(); }));
-    EXPECT_TRUE(recorder.has(kWatchingAddFile, second));
-    EXPECT_EQ(posted.first().userInfo.value(kWatchingPathKey).toString(), second);
+    EXPECT_TRUE(recorder.has(foundation::kWatchingAddFile, second));
+    EXPECT_EQ(posted.first().userInfo.value(foundation::kWatchingPathKey).toString(), second);
 }
 
 TEST_F(TKRQueueTest, ADelegateMayDestroyItsWatcherWhileBeingTold)

@@ -1,4 +1,4 @@
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_text.h"
 
 #include <QFontDatabase>
 

@@ -34,42 +34,42 @@ TEST(TextValues, ReadTheLongestNumberPrefix)
         {"-2147483648", std::numeric_limits<int>::min(), -2147483648.0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(intValue(c.text), c.i) << c.text;
-        EXPECT_EQ(doubleValue(c.text), c.d) << c.text;
+        EXPECT_EQ(foundation::intValue(c.text), c.i) << c.text;
+        EXPECT_EQ(foundation::doubleValue(c.text), c.d) << c.text;
     }
-    EXPECT_EQ(integerValue("-9223372036854775808"), std::numeric_limits<qint64>::min());
-    EXPECT_EQ(integerValue("99999999999999999999"), std::numeric_limits<qint64>::max());
-    EXPECT_EQ(floatValue("0.1"), 0.1f);
-    EXPECT_EQ(floatValue("7257.14306640625"), 7257.14306640625f);
-    EXPECT_TRUE(std::isinf(doubleValue("1e999")));
-    EXPECT_LT(doubleValue("-1e999"), 0);
-    EXPECT_EQ(doubleValue("1e-999"), 0.0);
-    EXPECT_TRUE(std::isinf(floatValue("1e39")));
-    EXPECT_TRUE(std::isinf(doubleValue(QString(400, QChar(u'9')))));
+    EXPECT_EQ(foundation::integerValue("-9223372036854775808"), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(foundation::integerValue("99999999999999999999"), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(foundation::floatValue("0.1"), 0.1f);
+    EXPECT_EQ(foundation::floatValue("7257.14306640625"), 7257.14306640625f);
+    EXPECT_TRUE(std::isinf(foundation::doubleValue("1e999")));
+    EXPECT_LT(foundation::doubleValue("-1e999"), 0);
+    EXPECT_EQ(foundation::doubleValue("1e-999"), 0.0);
+    EXPECT_TRUE(std::isinf(foundation::floatValue("1e39")));
+    EXPECT_TRUE(std::isinf(foundation::doubleValue(QString(400, QChar(u'9')))));
 }
 
 TEST(TextValues, BoolAndVariantReading)
 {
     for (const char* yes : {"YES", "yes", "true", "T", "1", " 9", "-0002", "+7x", "y"})
-        EXPECT_TRUE(boolValue(yes)) << yes;
+        EXPECT_TRUE(foundation::boolValue(yes)) << yes;
     for (const char* no : {"NO", "false", "0", "", "  ", "-", "0.5", "abc"})
-        EXPECT_FALSE(boolValue(no)) << no;
+        EXPECT_FALSE(foundation::boolValue(no)) << no;
 
-    EXPECT_EQ(intValue(QVariant(3.9)), 3);
-    EXPECT_EQ(intValue(QVariant(-3.9)), -3);
-    EXPECT_EQ(intValue(QVariant(qint64(1) << 40)), std::numeric_limits<int>::max());
-    EXPECT_EQ(intValue(QVariant(QString("12px"))), 12);
-    EXPECT_EQ(intValue(QVariant(true)), 1);
-    EXPECT_EQ(intValue(QVariant()), 0);
-    EXPECT_EQ(intValue(QVariant(QVariantMap{})), 0);
-    EXPECT_EQ(doubleValue(QVariant(QString(" 2.5"))), 2.5);
-    EXPECT_TRUE(boolValue(QVariant(2)));
-    EXPECT_FALSE(boolValue(QVariant(QString("NO"))));
+    EXPECT_EQ(foundation::intValue(QVariant(3.9)), 3);
+    EXPECT_EQ(foundation::intValue(QVariant(-3.9)), -3);
+    EXPECT_EQ(foundation::intValue(QVariant(qint64(1) << 40)), std::numeric_limits<int>::max());
+    EXPECT_EQ(foundation::intValue(QVariant(QString("12px"))), 12);
+    EXPECT_EQ(foundation::intValue(QVariant(true)), 1);
+    EXPECT_EQ(foundation::intValue(QVariant()), 0);
+    EXPECT_EQ(foundation::intValue(QVariant(QVariantMap{})), 0);
+    EXPECT_EQ(foundation::doubleValue(QVariant(QString(" 2.5"))), 2.5);
+    EXPECT_TRUE(foundation::boolValue(QVariant(2)));
+    EXPECT_FALSE(foundation::boolValue(QVariant(QString("NO"))));
 }
 
 TEST(TextFormat, ChecksEveryConversionAgainstItsArgument)
 {
-    using A = TextFormat::Argument;
+    using A = foundation::TextFormat::Argument;
     const struct {
         const char* format;
         std::vector<A> args;
@@ -102,7 +102,7 @@ TEST(TextFormat, ChecksEveryConversionAgainstItsArgument)
         {"%l", {A::ofInteger(1)}, nullptr},
     };
     for (const auto& c : cases) {
-        const auto out = TextFormat::format(c.format, c.args);
+        const auto out = foundation::TextFormat::format(c.format, c.args);
         if (c.expected) {
             ASSERT_TRUE(out.has_value()) << c.format;
             EXPECT_EQ(*out, c.expected) << c.format;
@@ -110,7 +110,7 @@ TEST(TextFormat, ChecksEveryConversionAgainstItsArgument)
             EXPECT_FALSE(out.has_value()) << c.format;
         }
     }
-    EXPECT_EQ(TextFormat::format("%.2f", {A::ofReal(1.5)}, QLatin1Char(',')), "1,50");
+    EXPECT_EQ(foundation::TextFormat::format("%.2f", {A::ofReal(1.5)}, QLatin1Char(',')), "1,50");
 }
 
 TEST(TextFormat, AlternateFormOfRealsKeepsThePointAndTrailingZeros)
@@ -134,7 +134,7 @@ TEST(TextFormat, AlternateFormOfRealsKeepsThePointAndTrailingZeros)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.format);
-        const auto out = TextFormat::format(c.format, {TextFormat::Argument::ofReal(c.value)});
+        const auto out = foundation::TextFormat::format(c.format, {foundation::TextFormat::Argument::ofReal(c.value)});
         ASSERT_TRUE(out.has_value());
         EXPECT_EQ(*out, c.expected);
     }

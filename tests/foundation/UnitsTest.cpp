@@ -1,4 +1,5 @@
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_text.h"
+#include "foundation/TKRUtils_units.h"
 
 #include "platform/UserDefaults.h"
 

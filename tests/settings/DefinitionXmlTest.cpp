@@ -4,7 +4,7 @@
 
 TEST(DefinitionXml, ReadsElementsAndRefusesEntityDeclarations)
 {
-    const auto root = DefinitionXml::parse(
+    const auto root = settings::DefinitionXml::parse(
         "<?xml version=\"1.0\"?><languages checksum=\"x\"><item id=\"EN\">English</item></languages>");
     ASSERT_TRUE(root);
     EXPECT_EQ(root->name, "languages");
@@ -15,6 +15,6 @@ TEST(DefinitionXml, ReadsElementsAndRefusesEntityDeclarations)
     const QByteArray laughs =
         "<?xml version=\"1.0\"?><!DOCTYPE l [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;\">]>"
         "<l><item id=\"&b;\">&b;</item></l>";
-    EXPECT_FALSE(DefinitionXml::parse(laughs));
-    EXPECT_FALSE(DefinitionXml::parse("not xml"));
+    EXPECT_FALSE(settings::DefinitionXml::parse(laughs));
+    EXPECT_FALSE(settings::DefinitionXml::parse("not xml"));
 }

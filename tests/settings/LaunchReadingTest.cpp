@@ -2,7 +2,7 @@
 #include "settings/TKRSystemSettings.h"
 #include "settings/TKRSystemValues.h"
 
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_folders.h"
 #include "foundation/encryptionAES.h"
 #include "platform/UserDefaults.h"
 

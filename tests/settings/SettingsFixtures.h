@@ -21,7 +21,7 @@ inline QString writeStampedXml(const QString& name, const QByteArray& rootStart,
     QDir().mkpath(dir);
     const QString path = dir + QLatin1Char('/') + name;
     QByteArray doc = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") + rootStart
-        + QByteArrayLiteral(" checksum=\"") + QByteArray(kXmlChecksumConstant) + QByteArrayLiteral("\">\n")
+        + QByteArrayLiteral(" checksum=\"") + QByteArray(foundation::kXmlChecksumConstant) + QByteArrayLiteral("\">\n")
         + body + QByteArrayLiteral("\n");
     EXPECT_TRUE(TKRSha256::stampXmlSHA256InData(doc));
     QFile file(path);

@@ -2,7 +2,7 @@
 #include "settings/TKRSystemSettings.h"
 
 #include "foundation/TKRSha256.h"
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_folders.h"
 #include "platform/UserDefaults.h"
 
 #include "SettingsFixtures.h"
@@ -78,6 +78,9 @@ TEST_F(SystemSettings, OutOfBoundsAndMissingEntriesTakeTheirDefaults)
         {"TEMPLATE_SAVE", "TEXT_COLOR_G", "300", "64"},
         {"TEMPLATE_SAVE", "EDGE_SIZE", "0", "10"},
         {"BOX", "INCLUDESQUARE", "2", "0"},
+        {"SERVER", "TIMEOUT", "0", "60"},
+        {"SERVER", "TIMEOUT", "5", "5"},
+        {"SERVER", "URL", nullptr, "https://www.vuzavuzod.com"},
         // Not a number: reads as 0, which the range accepts.
         {"DOCUMENT_DROP", "IMAGE_RESIZING", "off", "off"},
         {"JPEG", "WIDTH_HIGH", "abc", "abc"},
@@ -112,7 +115,7 @@ TEST_F(SystemSettings, LoadingAddsTheScreenAndRemembersIt)
     const QString path = writeSettingsFile("[TEST_MODE]\nACTIVATE = 1\n[DOC_WND_LIMIT]\nLIMIT_NUM = 0\n");
 
     // Nothing known about the screen: zero size and 72 dpi.
-    settings.loadSystemSettingTKR(path, DisplayMeasurement{});
+    settings.loadSystemSettingTKR(path, settings::DisplayMeasurement{});
     QVariantMap d = settings.systemSettingTKRDic();
     EXPECT_EQ(d.value("DISPLAY_DPI").toDouble(), 72.0);
     EXPECT_EQ(d.value("DISPLAY_SIZE").toSizeF(), QSizeF(0, 0));
@@ -122,7 +125,7 @@ TEST_F(SystemSettings, LoadingAddsTheScreenAndRemembersIt)
     // A stored measurement with a resolution of 0 still gives 72 dpi.
     platform::UserDefaults::standard().setValue(
         "DisplayInfo", QVariantMap{{"DisplayHorzPixel", 1440}, {"DisplayVertPixel", 900}, {"DisplayDpi", 0.0}});
-    settings.loadSystemSettingTKR(path, DisplayMeasurement{});
+    settings.loadSystemSettingTKR(path, settings::DisplayMeasurement{});
     d = settings.systemSettingTKRDic();
     EXPECT_EQ(d.value("DISPLAY_DPI").toDouble(), 72.0);
     EXPECT_EQ(d.value("DISPLAY_SIZE").toSizeF(), QSizeF(1440, 900));
@@ -130,13 +133,13 @@ TEST_F(SystemSettings, LoadingAddsTheScreenAndRemembersIt)
     // The stored resolution serves a screen that cannot tell its size; its own pixels win.
     platform::UserDefaults::standard().setValue(
         "DisplayInfo", QVariantMap{{"DisplayHorzPixel", 1440}, {"DisplayVertPixel", 900}, {"DisplayDpi", 109.0}});
-    settings.loadSystemSettingTKR(path, DisplayMeasurement{QSize(1920, 1080), 0, false});
+    settings.loadSystemSettingTKR(path, settings::DisplayMeasurement{QSize(1920, 1080), 0, false});
     d = settings.systemSettingTKRDic();
     EXPECT_EQ(d.value("DISPLAY_DPI").toDouble(), 109.0);
     EXPECT_EQ(d.value("DISPLAY_SIZE").toSizeF(), QSizeF(1920, 1080));
 
     // A real measurement is used and kept for the next launch.
-    settings.loadSystemSettingTKR(path, DisplayMeasurement{QSize(2560, 1440), 96.5, true});
+    settings.loadSystemSettingTKR(path, settings::DisplayMeasurement{QSize(2560, 1440), 96.5, true});
     d = settings.systemSettingTKRDic();
     EXPECT_EQ(d.value("DISPLAY_DPI").toDouble(), 96.5);
     const QVariantMap remembered = platform::UserDefaults::standard().dictionary("DisplayInfo");
@@ -148,12 +151,12 @@ TEST_F(SystemSettings, LoadingAddsTheScreenAndRemembersIt)
 TEST_F(SystemSettings, UnreadableFileGivesAllDefaultsAndAMissingOneChangesNothing)
 {
     settings.setSystemSettingTKRDic({{"KEEP", QVariantMap{{"A", "1"}}}});
-    settings.loadSystemSettingTKR(testsupport::sandboxDir() + "/no-such.tkr", DisplayMeasurement{});
+    settings.loadSystemSettingTKR(testsupport::sandboxDir() + "/no-such.tkr", settings::DisplayMeasurement{});
     EXPECT_TRUE(settings.systemSettingTKRDic().contains("KEEP"));
 
     const QString dir = testsupport::sandboxDir() + "/a-folder.tkr";
     QDir().mkpath(dir);
-    settings.loadSystemSettingTKR(dir, DisplayMeasurement{});
+    settings.loadSystemSettingTKR(dir, settings::DisplayMeasurement{});
     const QVariantMap d = settings.systemSettingTKRDic();
     EXPECT_FALSE(d.contains("KEEP"));
     EXPECT_EQ(entry(d, "UNDO", "UPPERLIMIT"), "100");
@@ -169,7 +172,7 @@ TEST_F(SystemSettings, TheShippedFilesHoldEveryTableKeyWithItsDefault)
     for (const char* lang : {"EN", "JA"}) {
         const QString path = installedRoot() + QStringLiteral("/TKRSystem_%1.tkr").arg(QLatin1String(lang));
         ASSERT_TRUE(QFile::exists(path)) << lang;
-        settings.loadSystemSettingTKR(path, DisplayMeasurement{});
+        settings.loadSystemSettingTKR(path, settings::DisplayMeasurement{});
         const QVariantMap shipped = settings.systemSettingTKRDic();
         for (auto section = table.begin(); section != table.end(); ++section) {
             const QVariantMap keys = section.value().toMap();

@@ -99,7 +99,7 @@ void PIController::setObj(std::shared_ptr<void> obj, Method method, std::any inp
 void PIController::awakeFromNib()
 {
     _createStatePI->setRange(0, int(piMaxValue()) * kBarScale);
-    ProgressTask::setValuePI(0);
+    foundation::ProgressTask::setValuePI(0);
     showBarValue();
     _okButton->setEnabled(false);
     _otherButton->setEnabled(false);
@@ -237,7 +237,7 @@ void PIController::showErrorAlert()
 
 void PIController::incrementPI(double amount)
 {
-    ProgressTask::incrementPI(amount);
+    foundation::ProgressTask::incrementPI(amount);
     showBarValue();
     if (auto* superview = _createStatePI->parentWidget())
         superview->repaint();
@@ -245,7 +245,7 @@ void PIController::incrementPI(double amount)
 
 void PIController::setValuePI(double value)
 {
-    ProgressTask::setValuePI(value);
+    foundation::ProgressTask::setValuePI(value);
     showBarValue();
     if (auto* superview = _createStatePI->parentWidget())
         superview->repaint();
@@ -259,9 +259,9 @@ void PIController::showBarValue()
 platform::ObserverGuard PIController::observeIncrementPI()
 {
     auto& center = platform::NotificationCenter::defaultCenter();
-    const auto token = center.addObserver(kIncrementPINotification, nullptr,
+    const auto token = center.addObserver(foundation::kIncrementPINotification, nullptr,
         [this](const platform::Notification& n) {
-            requestIncrementPI(n.userInfo.value(kProgressIndicatorValue).toDouble());
+            requestIncrementPI(n.userInfo.value(foundation::kProgressIndicatorValue).toDouble());
         });
     return platform::ObserverGuard(center, token);
 }

@@ -23,7 +23,7 @@ class QPushButton;
 // load it), exec(), read getOutput(), destroy. exec() answers 0 after OK and 1
 // after a confirmed cancel. Destroying the task stops and joins a worker that is
 // still running.
-class PIController : public QDialog, public ProgressTask {
+class PIController : public QDialog, public foundation::ProgressTask {
 public:
     // The job: takes the input parameter, answers the result.
     using Method = std::function<std::any(const std::any& inputParam)>;

@@ -9,6 +9,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+namespace foundation {
+
 namespace {
 
 QString nameFilter(const QStringList& types)
@@ -95,3 +97,5 @@ QString QtUiServices::savePanel(const platform::SavePanelRequest& request)
     }, true);
     return chosen;
 }
+
+} // namespace foundation

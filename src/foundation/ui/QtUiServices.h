@@ -2,6 +2,8 @@
 
 #include "platform/UiServices.h"
 
+namespace foundation {
+
 // The UiServices the application installs: Qt message boxes and file dialogs,
 // shown on the main thread whichever thread asks.
 class QtUiServices : public platform::UiServices {
@@ -10,3 +12,5 @@ public:
     QStringList openPanel(const platform::OpenPanelRequest& request) override;
     QString savePanel(const platform::SavePanelRequest& request) override;
 };
+
+} // namespace foundation

@@ -63,7 +63,7 @@ void Channelmixer::setDefaultChannelmixerRGB()
 
 bool Channelmixer::validateValue(QVariant& value, const QString& key) const
 {
-    return objectsarchive::validateAgainstTable(value, m_valueDic.value(key).toMap(), true);
+    return objects::validateAgainstTable(value, m_valueDic.value(key).toMap(), true);
 }
 
 void Channelmixer::encodeWithCoder(platform::ArchiveEncoder& coder) const
@@ -80,6 +80,6 @@ Channelmixer Channelmixer::initWithCoder(const platform::ArchiveDecoder& coder)
     for (int i = 0; i < 12; ++i)
         c.m_coef[i] = coder.decodeFloat(QLatin1Char('_') + coefficientNames()[i]);
     c.m_monochrome = coder.decodeBool(QStringLiteral("_channelmixerMonochrome"));
-    objectsarchive::decodeValueTable(coder, QStringLiteral("_channelmixerValueDic"), c.m_valueDic);
+    objects::decodeValueTable(coder, QStringLiteral("_channelmixerValueDic"), c.m_valueDic);
     return c;
 }

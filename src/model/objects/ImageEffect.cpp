@@ -1,6 +1,6 @@
 #include "model/objects/ImageEffect.h"
 
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_colour.h"
 #include "foundation/TextValues.h"
 #include "model/objects/ObjectsArchive.h"
 
@@ -54,14 +54,14 @@ bool isAngle(const QString& key)
 }
 
 // Numbers of a preset or page-data dictionary: a missing key reads as 0.
-double singleNumber(const QVariantMap& d, const QString& key) { return double(floatValue(d.value(key))); }
+double singleNumber(const QVariantMap& d, const QString& key) { return double(foundation::floatValue(d.value(key))); }
 
 quint16 channelNumber(const QVariantMap& d, const char* key)
 {
-    return quint16(integerValue(d.value(QLatin1String(key))));
+    return quint16(foundation::integerValue(d.value(QLatin1String(key))));
 }
 
-bool switchNumber(const QVariantMap& d, const char* key) { return boolValue(d.value(QLatin1String(key))); }
+bool switchNumber(const QVariantMap& d, const char* key) { return foundation::boolValue(d.value(QLatin1String(key))); }
 
 } // namespace
 
@@ -214,7 +214,7 @@ void ImageEffect::setEffectFromDict(const QVariantMap& dict, int effectType)
         m_toneColorUnify = switchNumber(dict, "toneColorUnify");
         for (int i = 0; i < 12; ++i)
             m_channelmixer->setCoefficient(i, singleNumber(dict, Channelmixer::coefficientNames()[i]));
-        m_channelmixer->setChannelmixerMonochrome(boolValue(dict.value(Channelmixer::kMonochromeName)));
+        m_channelmixer->setChannelmixerMonochrome(foundation::boolValue(dict.value(Channelmixer::kMonochromeName)));
         break;
     case Overlay:
         m_isEnableOverlay = 1;
@@ -236,7 +236,7 @@ void ImageEffect::setEffectFromDict(const QVariantMap& dict, int effectType)
         const QString key = QLatin1String(fields[i].name);
         // The key-line width is a whole number of pixels.
         *fields[i].field =
-            &m_keyLineWidth == fields[i].field ? double(integerValue(dict.value(key))) : singleNumber(dict, key);
+            &m_keyLineWidth == fields[i].field ? double(foundation::integerValue(dict.value(key))) : singleNumber(dict, key);
     }
 }
 
@@ -262,9 +262,9 @@ bool ImageEffect::validateValue(QVariant& value, const QString& key) const
 {
     const QVariantMap row = m_effectValueDic.value(key).toMap();
     if (!isAngle(key))
-        return objectsarchive::validateAgainstTable(value, row, false);
+        return objects::validateAgainstTable(value, row, false);
     // Angles wrap round instead of being clamped.
-    double a = doubleValue(value);
+    double a = foundation::doubleValue(value);
     a = std::isfinite(a) ? std::fmod(std::trunc(a), 360.0) : 0.0;
     if (a == 0)
         a = 0; // no negative zero
@@ -329,7 +329,7 @@ ImageEffect ImageEffect::initWithCoder(const platform::ArchiveDecoder& coder)
     e.m_toneColorUnify = coder.decodeBool(QStringLiteral("_toneColorUnify"));
     e.m_overlayIsGradation = coder.decodeBool(QStringLiteral("_overlayIsGradation"));
     e.m_invisibleIsGradation = coder.decodeBool(QStringLiteral("_invisibleIsGradation"));
-    objectsarchive::decodeValueTable(coder, QStringLiteral("_effectValueDic"), e.m_effectValueDic);
+    objects::decodeValueTable(coder, QStringLiteral("_effectValueDic"), e.m_effectValueDic);
     e.m_isEnableDropShadow = coder.decodeBool(QStringLiteral("_isEnableDropShadow")) ? 1 : 0;
     e.m_isEnableKeyLine = coder.decodeBool(QStringLiteral("_isEnableKeyLine")) ? 1 : 0;
     e.m_isEnableTone = coder.decodeBool(QStringLiteral("_isEnableTone")) ? 1 : 0;

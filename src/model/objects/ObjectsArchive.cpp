@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace objectsarchive {
+namespace objects {
 
 namespace {
 
@@ -147,7 +147,7 @@ bool validateAgainstTable(QVariant& value, const QVariantMap& row, bool zeroIsFi
 {
     if (!row.contains(QStringLiteral("min")) || !row.contains(QStringLiteral("max")))
         return true; // not a parameter of the table: nothing to check against
-    const double read = doubleValue(value);
+    const double read = foundation::doubleValue(value);
     const double v = std::isnan(read) ? 0.0 : read;
     if (v == 0) {
         value = 0.0;
@@ -163,4 +163,4 @@ bool validateAgainstTable(QVariant& value, const QVariantMap& row, bool zeroIsFi
     return true;
 }
 
-} // namespace objectsarchive
+} // namespace objects

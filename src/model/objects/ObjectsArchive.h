@@ -11,7 +11,7 @@
 
 // Archive forms shared by the placed objects and their records, and the
 // parameter-table checks of the effect records.
-namespace objectsarchive {
+namespace objects {
 
 // A rectangle is archived as [x, y, width, height], a point as [x, y], a closed
 // path as its polygon [x0, y0, x1, y1, ...]. Anything else reads back as zero
@@ -40,4 +40,4 @@ void decodeValueTable(const platform::ArchiveDecoder& coder, const QString& key,
 // with zeroIsFinal it is then accepted as it is.
 bool validateAgainstTable(QVariant& value, const QVariantMap& row, bool zeroIsFinal);
 
-} // namespace objectsarchive
+} // namespace objects

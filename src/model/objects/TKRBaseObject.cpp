@@ -1,6 +1,6 @@
 #include "model/objects/TKRBaseObject.h"
 
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_colour.h"
 #include "foundation/TextValues.h"
 #include "model/objects/ObjectsAlbumServices.h"
 #include "model/objects/ObjectsKeys.h"
@@ -21,7 +21,7 @@ namespace {
 qint64 readImageSizeFromSettings(const QVariantMap& settings)
 {
     const QVariantMap quality = settings.value(QStringLiteral("DOCUMENT_QUALITY")).toMap();
-    const double rate = doubleValue(quality.value(QStringLiteral("IMAGERATION")));
+    const double rate = foundation::doubleValue(quality.value(QStringLiteral("IMAGERATION")));
     if (!(rate > 0))
         return 640;
     const QSizeF display = settings.value(settingskeys::kDisplaySize).toSizeF();
@@ -303,7 +303,7 @@ void TKRBaseObject::rotateObject(double delta, quint64 modifyFlags)
     if (!canRotate() && objectType() != LineType)
         return;
     double d = m_RotationDegreeStart + delta;
-    if (modifyFlags & kShiftKeyMask)
+    if (modifyFlags & objects::kShiftKeyMask)
         d = 15 * std::floor((d + 7.5) / 15); // halfway goes up
     m_RotationDegree = normalizedDegree(d);
     markRedraw();
@@ -363,26 +363,26 @@ void TKRBaseObject::setImageEffectParts(const ImageEffect& source)
 
 // ---- property dictionary ----
 
-QVariantMap TKRBaseObject::attributes() const { return {{kAppMenuAngle, rotateDegree()}}; }
+QVariantMap TKRBaseObject::attributes() const { return {{objects::kAppMenuAngle, rotateDegree()}}; }
 
 void TKRBaseObject::setAttributes(const QVariantMap& attributes)
 {
-    const QVariant angle = attributes.value(kAppMenuAngle);
+    const QVariant angle = attributes.value(objects::kAppMenuAngle);
     if (angle.isValid() && canRotate())
-        m_RotationDegree = normalizedDegree(double(floatValue(angle)));
+        m_RotationDegree = normalizedDegree(double(foundation::floatValue(angle)));
     markRedraw();
 }
 
 void TKRBaseObject::setAttribute(const QVariant& value, const QString& forKey)
 {
-    if (forKey == kAppMenuAngle && value.isValid() && canRotate())
-        m_RotationDegree = normalizedDegree(double(floatValue(value)));
+    if (forKey == objects::kAppMenuAngle && value.isValid() && canRotate())
+        m_RotationDegree = normalizedDegree(double(foundation::floatValue(value)));
     markRedraw();
 }
 
 QVariant TKRBaseObject::attribute(const QString& key) const
 {
-    return key == kAppMenuAngle ? QVariant(rotateDegree()) : QVariant();
+    return key == objects::kAppMenuAngle ? QVariant(rotateDegree()) : QVariant();
 }
 
 // ---- colour space and memory ----

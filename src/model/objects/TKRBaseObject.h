@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/objects/ImageEffect.h"
+#include "platform/Color.h"
 #include "platform/ColorSpace.h"
 #include "platform/KeyedArchive.h"
 
@@ -13,8 +14,11 @@
 #include <QVariantMap>
 
 #include <array>
+#include <functional>
 #include <memory>
 
+class ObjectsSnappingPage;
+class QImage;
 class QPainter;
 
 // The common base of every object placed on a page: the unrotated frame in page
@@ -114,7 +118,7 @@ public:
     virtual void drawTracker(QPainter& painter, const QRectF& viewFrame, bool isActive, bool isInGroup,
                              bool isDrawTracker);
     // Rebuilds the tracker paths and point list without drawing.
-    void makeTrackerPaths(const QRectF& viewFrame);
+    virtual void makeTrackerPaths(const QRectF& viewFrame);
     virtual int hitTest(const QPointF& viewPoint) const;
     const QList<QPointF>& getTrackerPointArray() const { return m_trackerPointArray; }
     const QPainterPath& trackerPath(int index) const { return m_trackerPaths.at(index); }
@@ -137,6 +141,54 @@ public:
                               const QPointF& moveValueToCenter);
     // Rotates from the start rotation by delta degrees; Shift snaps to 15 degrees.
     virtual void rotateObject(double delta, quint64 modifyFlags);
+
+    // ---- resize drag with snapping ----
+    // The dragged handle's displacement along the object's own unrotated axes
+    // since the drag began, for the mouse at a point in page micrometres: the
+    // drag constrained by the modifier keys (Shift keeps proportions, Command
+    // alone makes a square, both act free) and snapped to the page's guide
+    // lines, page edges and smart guides (not with Option). Handles outside 1 to
+    // 8 give (0, 0). Tells the page whether Option is held; changes nothing else.
+    QPointF getRealMoveValueFor(const QPointF& mouse, int byResizeClip, quint64 modifyFlags, bool draggDirIsH,
+                                ObjectsSnappingPage& pageObject) const;
+
+    // ---- effect drawing ----
+    // frame is the object's frame in view units (micrometres times the display
+    // ratio); effect lengths are pixels at the paper's resolution. The zoom is
+    // not used by these three.
+    // The key-line width in view units, truncated and at least 1; 0 when off.
+    int drawKeyLineWidth(const QRectF& frame, double displayRatio, double scaleRatio, double paperDPI) const;
+    // The frame grown on every side by the key-line width.
+    QRectF objectDrawRect(const QRectF& frame, double displayRatio, double scaleRatio, double paperDPI) const;
+    // The drop shadow's frame on the canvas for the last draw's transform; the
+    // zero rectangle when the shadow is off.
+    QRectF dropShadowRect(const QRectF& frame, double displayRatio, double scaleRatio, double paperDPI) const;
+    // Paints the overlay over rect: its colour, made in colorSpace (the space of
+    // the painter's pixels), flat or as a gradation that stops at its length.
+    void drawOverlay(QPainter& painter, const QRectF& rect, const platform::ColorSpaceRef& colorSpace) const;
+    // Paints the record's transparency mask over rect; the caller composites it
+    // with destination-in.
+    void drawTransparencyMask(QPainter& painter, const QRectF& rect) const;
+    // A shadow image from the alpha of a bitmap (resampled to width by height
+    // first when its size differs): black, opacity transparency (0-1), blurred
+    // by diffusion view units at 1/diffuseRatio of the size, reducedRatio view
+    // units per paper pixel; output draws blur with every pass. Null when it
+    // cannot be made.
+    static QImage newDropshadowImageFromContext(const QImage& context, int width, int height, double transparency,
+                                                int diffusion, double reducedRatio, int diffuseRatio, bool output);
+    // The same from rows of width RGBA pixels without padding.
+    static QImage newDropshadowImage(const uchar* bitmap, int width, int height, double transparency, int diffusion,
+                                     double reducedRatio, int diffuseRatio, bool output);
+    // Erases, with destination-out, whatever lies under each pixel of the image
+    // whose alpha is not 0, drawn into rect.
+    static void drawDropShadowMask(QPainter& painter, const QImage& maskImage, const QRectF& rect);
+    // The gradation geometry over rect for an angle in [0, 360) (other angles
+    // leave the points as they are) and a fraction of its length.
+    static void getGradientPoint(const QRectF& rect, double byAngle, double byApply, QPointF* start,
+                                 QPointF* applyPoint1, QPointF* applyPoint2, QPointF* end);
+    // A length in paper pixels as view units, in the single-precision steps the
+    // stored effect values were made with.
+    static double viewUnitsFromPaperPixels(double value, double paperDPI, double displayRatio);
 
     // ---- flips (no mirror state is kept) ----
     void reverceHorz();
@@ -192,6 +244,31 @@ protected:
     // Every change of geometry, rotation, effects or colour space ends here.
     void markRedraw();
 
+    // The content and shadow images a kind keeps from its last full draw.
+    struct EffectDrawCache {
+        QImage* drawImage = nullptr;
+        QImage* dropShadowImage = nullptr;
+    };
+    // Paints a kind's content into its bitmap: contentRect is the bitmap inset
+    // by keyLine pixels, the key line's margin round it.
+    using EffectContentPainter = std::function<void(QPainter& bitmap, const QRect& contentRect, int keyLine)>;
+    // The drawing shared by the kinds with effects: the content rendered into a
+    // bitmap (capped for the screen, full size for output), its transparency,
+    // a blurred drop shadow from its alpha, both composited turned onto the
+    // painter with the shadow cut away under the content. Draws for the canvas
+    // or a thumbnail keep the images and the view transform; output draws keep
+    // everything local, so they may run on a worker while the canvas repaints.
+    // NO when a bitmap could not be made or the values cannot be drawn.
+    bool drawObjectWithEffects(QPainter& painter, const QRectF& viewFrame, const QRectF& dirtyRect,
+                               double displayRatio, double scaleRatio, double paperDPI, EffectDrawCache cache,
+                               const EffectContentPainter& paintContent);
+    // The view transform of a draw: translation to the centre, then the rotation.
+    static QTransform viewTransform(const QPointF& centre, double degree);
+    // A colour as Qt is to paint it into a bitmap of ours, whose numbers are in
+    // bitmapSpace when that is an RGB space and in sRGB otherwise: the colour's
+    // components in that space, handed on unchanged.
+    static platform::Color colorForBitmap(const platform::Color& color, const platform::ColorSpaceRef& bitmapSpace);
+
     bool m_selected = false;
     bool m_isThumbnailDraw = false;
     bool m_isPreviewDraw = false;
@@ -221,4 +298,7 @@ protected:
 
 private:
     void reverseRotation(double axis);
+    QRectF dropShadowRect(const QRectF& frame, int keyLine, double displayRatio, double paperDPI,
+                          const QTransform& transform, const QPointF& translate) const;
+    bool effectValuesAreFinite() const;
 };

@@ -1,8 +1,9 @@
 #include "model/objects/TKRShapeObject.h"
 
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_colour.h"
 #include "model/objects/ObjectsArchive.h"
 #include "model/objects/ObjectsKeys.h"
+#include "model/objects/ResizeEdges.h"
 
 #include <cmath>
 
@@ -39,7 +40,7 @@ void TKRShapeObject::createShape(int type, const QPointF& startPoint)
 
 void TKRShapeObject::draggShapePoint(const QPointF& point, quint64 modifierFlags)
 {
-    if (modifierFlags & kShiftKeyMask) {
+    if (modifierFlags & objects::kShiftKeyMask) {
         const double d = std::max(std::fabs(point.x() - m_startPoint.x()), std::fabs(point.y() - m_startPoint.y()));
         m_endPoint = {m_startPoint.x() + (point.x() > m_startPoint.x() ? d : -d),
                       m_startPoint.y() + (point.y() > m_startPoint.y() ? d : -d)};
@@ -62,70 +63,18 @@ void TKRShapeObject::resizeObject(const QPointF& delta, int byResizeClip, quint6
 {
     if (!canResize())
         return;
-    const int handle = reverceTrackerPoint(byResizeClip);
-    const double x0 = m_RectResizeStart.x();
-    const double y0 = m_RectResizeStart.y();
-    const double w0 = m_RectResizeStart.width();
-    const double h0 = m_RectResizeStart.height();
-    const double R0 = x0 + w0;
-    const double B0 = y0 + h0;
-    const double L = x0 + delta.x();
-    const double T = y0 + delta.y();
-    const double R = R0 + delta.x();
-    const double B = B0 + delta.y();
-    double left = x0;
-    double top = y0;
-    double right = R0;
-    double bottom = B0;
-    // Keeping proportions of a frame without width or height has nothing to
-    // keep: the other edge then stays rather than going to infinity.
-    const auto hRatio = [&](double change) { return w0 != 0 ? h0 * change / w0 : 0.0; };
-    const auto wRatio = [&](double change) { return h0 != 0 ? w0 * change / h0 : 0.0; };
-    const bool shift = modifyFlags & kShiftKeyMask;
-    const bool commandOnly = (modifyFlags & (kShiftKeyMask | kCommandKeyMask)) == kCommandKeyMask;
-
-    switch (handle) {
-    case 2: top = T; break;
-    case 4: left = L; break;
-    case 5: right = R; break;
-    case 7: bottom = B; break;
-    case 1:
-    case 3:
-    case 6:
-    case 8: {
-        const bool isLeft = handle == 1 || handle == 6;
-        const bool isTop = handle == 1 || handle == 3;
-        // Handles 1 and 8 move the second edge along with the first, 3 and 6 against it.
-        const double sign = (handle == 1 || handle == 8) ? 1 : -1;
-        if (shift && draggDirIsH) {
-            (isLeft ? left : right) = isLeft ? L : R;
-            (isTop ? top : bottom) = (isTop ? y0 : B0) + sign * hRatio(isLeft ? L - x0 : R - R0);
-        } else if (shift) {
-            (isTop ? top : bottom) = isTop ? T : B;
-            (isLeft ? left : right) = (isLeft ? x0 : R0) + sign * wRatio(isTop ? T - y0 : B - B0);
-        } else if (commandOnly) {
-            // A square anchored at the opposite corner.
-            const double side = draggDirIsH ? (isLeft ? R0 - L : R - x0) : (isTop ? B0 - T : B - y0);
-            (isLeft ? left : right) = isLeft ? R0 - side : x0 + side;
-            (isTop ? top : bottom) = isTop ? B0 - side : y0 + side;
-        } else {
-            (isLeft ? left : right) = isLeft ? L : R;
-            (isTop ? top : bottom) = isTop ? T : B;
-        }
-        break;
-    }
-    default:
-        break;
-    }
-    m_startPoint = QPointF(std::min(left, right), std::min(top, bottom)) + moveValueToCenter;
-    m_endPoint = m_startPoint + QPointF(std::fabs(right - left), std::fabs(bottom - top));
+    const QRectF frame = objects::resizedEdges(m_RectResizeStart, delta, reverceTrackerPoint(byResizeClip),
+                                               modifyFlags, draggDirIsH)
+                             .frame(moveValueToCenter);
+    m_startPoint = frame.topLeft();
+    m_endPoint = frame.bottomRight();
     makeShapeRect();
 }
 
 QVariantMap TKRShapeObject::attributes() const
 {
     QVariantMap a = TKRBaseObject::attributes();
-    a.insert(kAppMenuColorRGB, QVariant::fromValue(m_shapeColorRGB));
+    a.insert(objects::kAppMenuColorRGB, QVariant::fromValue(m_shapeColorRGB));
     return a;
 }
 
@@ -140,20 +89,20 @@ bool TKRShapeObject::takeColor(const QVariant& value)
 
 void TKRShapeObject::setAttributes(const QVariantMap& attributes)
 {
-    takeColor(attributes.value(kAppMenuColorRGB));
+    takeColor(attributes.value(objects::kAppMenuColorRGB));
     TKRBaseObject::setAttributes(attributes);
 }
 
 void TKRShapeObject::setAttribute(const QVariant& value, const QString& forKey)
 {
     TKRBaseObject::setAttribute(value, forKey);
-    if (forKey == kAppMenuColorRGB && takeColor(value))
+    if (forKey == objects::kAppMenuColorRGB && takeColor(value))
         markRedraw();
 }
 
 QVariant TKRShapeObject::attribute(const QString& key) const
 {
-    if (key == kAppMenuColorRGB)
+    if (key == objects::kAppMenuColorRGB)
         return QVariant::fromValue(m_shapeColorRGB);
     return TKRBaseObject::attribute(key);
 }
@@ -176,16 +125,16 @@ void TKRShapeObject::changeColorSpace(const platform::ColorSpaceRef& colorSpace)
 void TKRShapeObject::createTransformStruct(const QRectF& viewFrame)
 {
     m_pntTranslate = viewFrame.center();
-    m_tATS = QTransform().translate(m_pntTranslate.x(), m_pntTranslate.y()).rotate(m_RotationDegree);
+    m_tATS = viewTransform(m_pntTranslate, m_RotationDegree);
 }
 
 void TKRShapeObject::encodeWithCoder(platform::ArchiveEncoder& coder) const
 {
     TKRBaseObject::encodeWithCoder(coder);
     coder.encodeInt64(QStringLiteral("_shapeType"), m_shapeType);
-    objectsarchive::encodePoint(coder, QStringLiteral("_startPoint"), m_startPoint);
-    objectsarchive::encodePoint(coder, QStringLiteral("_endPoint"), m_endPoint);
-    objectsarchive::encodeColor(coder, QStringLiteral("_shapeColor"), m_shapeColor);
+    objects::encodePoint(coder, QStringLiteral("_startPoint"), m_startPoint);
+    objects::encodePoint(coder, QStringLiteral("_endPoint"), m_endPoint);
+    objects::encodeColor(coder, QStringLiteral("_shapeColor"), m_shapeColor);
     platform::ArchiveEncoder rgb(ColorRGB::archiveClassName());
     m_shapeColorRGB.encodeWithCoder(rgb);
     coder.encodeObject(QStringLiteral("_shapeColorRGB"), rgb);
@@ -197,9 +146,9 @@ void TKRShapeObject::initWithCoder(const platform::ArchiveDecoder& coder)
     const qint32 type = qint32(coder.decodeInt64(QStringLiteral("_shapeType")));
     // Only a rectangle or an ellipse is a shape; anything else stays a rectangle.
     m_shapeType = type == EllipseType ? EllipseType : RectType;
-    m_startPoint = objectsarchive::decodePoint(coder, QStringLiteral("_startPoint"));
-    m_endPoint = objectsarchive::decodePoint(coder, QStringLiteral("_endPoint"));
-    m_shapeColor = objectsarchive::decodeColor(coder, QStringLiteral("_shapeColor"));
+    m_startPoint = objects::decodePoint(coder, QStringLiteral("_startPoint"));
+    m_endPoint = objects::decodePoint(coder, QStringLiteral("_endPoint"));
+    m_shapeColor = objects::decodeColor(coder, QStringLiteral("_shapeColor"));
     const auto rgb = coder.decodeObject(QStringLiteral("_shapeColorRGB"));
     m_shapeColorRGB = rgb && rgb->className() == ColorRGB::archiveClassName() ? ColorRGB(*rgb) : ColorRGB();
 }

@@ -53,6 +53,13 @@ public:
     // then the rotation.
     void createTransformStruct(const QRectF& viewFrame);
 
+    // The fill (and the key line round it) with the shared effect drawing.
+    bool drawObject(QPainter& painter, const QRectF& viewFrame, const QRectF& dirtyRect, double displayRatio,
+                    double scaleRatio, double paperDPI, bool isInGroup, bool isDrawDescription) override;
+    // The last full draw's images for the canvas; null when none is kept.
+    const QImage& cachedDrawImage() const { return m_cachedDrawImage; }
+    const QImage& cachedDropShadowImage() const { return m_cachedDropShadowImage; }
+
     void encodeWithCoder(platform::ArchiveEncoder& coder) const override;
     void initWithCoder(const platform::ArchiveDecoder& coder) override;
     QString archiveClassName() const override { return kClassName; }

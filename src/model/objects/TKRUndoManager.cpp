@@ -28,7 +28,7 @@ void TKRUndoManager::registered(bool postObjectsChange)
     enableButton(ObjectsToolPaletteServices::UndoButton, true);
     enableButton(ObjectsToolPaletteServices::RedoButton, false);
     if (postObjectsChange)
-        platform::NotificationCenter::defaultCenter().post(kObjectsChangeNotification);
+        platform::NotificationCenter::defaultCenter().post(objects::kObjectsChangeNotification);
     setProofBookEditFlag(true);
 }
 
@@ -65,7 +65,7 @@ void TKRUndoManager::setProofBookEditFlag(bool flag)
     if (m_isProofBookEditFlag == flag)
         return;
     m_isProofBookEditFlag = flag;
-    platform::NotificationCenter::defaultCenter().post(kChangeProofEditFlagNotification);
+    platform::NotificationCenter::defaultCenter().post(objects::kChangeProofEditFlagNotification);
 }
 
 void TKRUndoManager::cancelProofBookEditFlag() { setProofBookEditFlag(false); }

@@ -71,8 +71,8 @@ public:
             if (finish)
                 return true;
             ++steps;
-            platform::NotificationCenter::defaultCenter().post(kIncrementPINotification, this,
-                                                               {{kProgressIndicatorValue, step}});
+            platform::NotificationCenter::defaultCenter().post(foundation::kIncrementPINotification, this,
+                                                               {{foundation::kProgressIndicatorValue, step}});
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
@@ -126,11 +126,11 @@ TEST(PIController, RunsModallyToItsEndAndOKAnswersZero)
             task.finish = true;
         if (task.okButton()->isEnabled() && !checkedEnd) {
             checkedEnd = true;
-            EXPECT_EQ(task.threadStateFlag(), ProgressTask::kThreadEnded);
+            EXPECT_EQ(task.threadStateFlag(), foundation::ProgressTask::kThreadEnded);
             EXPECT_EQ(task.guidance(), "Done");
             EXPECT_FALSE(task.cancelButton()->isEnabled());
             EXPECT_EQ(task.bar()->value(), task.bar()->maximum());
-            EXPECT_DOUBLE_EQ(task.valuePI(), ProgressTask::piMaxValue());
+            EXPECT_DOUBLE_EQ(task.valuePI(), foundation::ProgressTask::piMaxValue());
             QTest::mouseClick(task.okButton(), Qt::LeftButton);
         }
     });
@@ -141,10 +141,10 @@ TEST(PIController, RunsModallyToItsEndAndOKAnswersZero)
     EXPECT_TRUE(std::any_cast<bool>(task.getOutput()));
 
     // Progress sent after the end is ignored.
-    WorkerThread late;
+    foundation::WorkerThread late;
     late.start([&] { task.requestSetValuePI(50); });
     late.join();
-    EXPECT_DOUBLE_EQ(task.valuePI(), ProgressTask::piMaxValue());
+    EXPECT_DOUBLE_EQ(task.valuePI(), foundation::ProgressTask::piMaxValue());
 }
 
 TEST(PIController, ConfirmedCancelStopsTheJobAndAnswersOne)
@@ -163,7 +163,7 @@ TEST(PIController, ConfirmedCancelStopsTheJobAndAnswersOne)
     EXPECT_EQ(code, 1);
     EXPECT_TRUE(task.stoppedByState->load());
     EXPECT_FALSE(task.isVisible());
-    EXPECT_EQ(task.threadStateFlag(), ProgressTask::kThreadEnded);
+    EXPECT_EQ(task.threadStateFlag(), foundation::ProgressTask::kThreadEnded);
     EXPECT_FALSE(task.isCancel()) << "the end clears the cancel flag";
     EXPECT_FALSE(std::any_cast<bool>(task.getOutput()));
 
@@ -180,12 +180,12 @@ TEST(PIController, TheOpenQuestionPausesTheJobAndDropsItsProgress)
     int stepsWhenAsked = 0;
     double valueWhenAsked = -1;
     QuestionUi ui([&] {
-        EXPECT_EQ(task.threadStateFlag(), ProgressTask::kThreadPause);
+        EXPECT_EQ(task.threadStateFlag(), foundation::ProgressTask::kThreadPause);
         stepsWhenAsked = task.steps;
         valueWhenAsked = task.valuePI();
         testsupport::waitUntil([] { return false; }, 150);   // serving the main thread meanwhile
         EXPECT_LE(task.steps - stepsWhenAsked, 1) << "paused";
-        WorkerThread sender;
+        foundation::WorkerThread sender;
         sender.start([&] { task.requestIncrementPI(10); });
         sender.join();
         EXPECT_LE(task.valuePI(), valueWhenAsked + 1) << "progress while asking is dropped";
@@ -197,7 +197,7 @@ TEST(PIController, TheOpenQuestionPausesTheJobAndDropsItsProgress)
         if (task.steps >= 2 && !asked) {
             asked = true;
             task.onCancelButton();
-            EXPECT_EQ(task.threadStateFlag(), ProgressTask::kThreadRun);
+            EXPECT_EQ(task.threadStateFlag(), foundation::ProgressTask::kThreadRun);
             EXPECT_TRUE(task.cancelButton()->isEnabled());
         }
         if (asked && !resumed && task.steps >= stepsWhenAsked + 5) {
@@ -227,13 +227,13 @@ TEST(PIController, AnAnswerAfterTheJobEndedChangesNothing)
             QuestionUi ui([&] {
                 release = true;
                 EXPECT_TRUE(testsupport::waitUntil(
-                    [&] { return task.threadStateFlag() == ProgressTask::kThreadEnded; }));
+                    [&] { return task.threadStateFlag() == foundation::ProgressTask::kThreadEnded; }));
                 return answer;
             });
             task.loadWindow();
             task.onCancelButton();
         }
-        EXPECT_EQ(task.threadStateFlag(), ProgressTask::kThreadEnded) << answer;
+        EXPECT_EQ(task.threadStateFlag(), foundation::ProgressTask::kThreadEnded) << answer;
         EXPECT_FALSE(task.isCancel());
         EXPECT_TRUE(task.okButton()->isEnabled());
         EXPECT_FALSE(task.cancelButton()->isEnabled());
@@ -259,7 +259,7 @@ TEST(PIController, WithoutJobOrTextsNothingStartsAndNoStringShows)
         EXPECT_FALSE(task.otherButton()->isEnabled());
 
         testsupport::waitUntil([] { return false; }, 50);
-        EXPECT_EQ(task.threadStateFlag(), ProgressTask::kThreadRun);
+        EXPECT_EQ(task.threadStateFlag(), foundation::ProgressTask::kThreadRun);
         EXPECT_EQ(task.bar()->value(), 0);
         EXPECT_FALSE(task.okButton()->isEnabled());
     }

@@ -107,9 +107,9 @@ TEST(BaseObject, RotationDragSnapsWithShift)
         double out;
     };
     const Case cases[] = {
-        {10, 0, kShiftKeyMask, 15},  {0, 7.5, kShiftKeyMask, 15}, {0, -20, kShiftKeyMask, 345},
-        {350, 5, kShiftKeyMask, 0},  {350, 20, kShiftKeyMask, 15}, {350, 20, 0, 10},
-        {10, 3.25, kCommandKeyMask, 13.25},
+        {10, 0, objects::kShiftKeyMask, 15},  {0, 7.5, objects::kShiftKeyMask, 15}, {0, -20, objects::kShiftKeyMask, 345},
+        {350, 5, objects::kShiftKeyMask, 0},  {350, 20, objects::kShiftKeyMask, 15}, {350, 20, 0, 10},
+        {10, 3.25, objects::kCommandKeyMask, 13.25},
     };
     for (const Case& c : cases) {
         TKRBaseObject o;
@@ -301,25 +301,25 @@ TEST(BaseObject, TypesAndFlips)
 TEST(BaseObject, PropertyDictionary)
 {
     TKRBaseObject o;
-    o.setAttributes({{kAppMenuAngle, 370.3}});
+    o.setAttributes({{objects::kAppMenuAngle, 370.3}});
     EXPECT_DOUBLE_EQ(o.rotateDegree(), double(370.3f) - 360);
     o.setAttributes({{"Other", 1}}); // no angle: rotation unchanged
     EXPECT_DOUBLE_EQ(o.rotateDegree(), double(370.3f) - 360);
-    o.setAttribute(-90, kAppMenuAngle);
-    EXPECT_EQ(o.attribute(kAppMenuAngle).toDouble(), 270);
+    o.setAttribute(-90, objects::kAppMenuAngle);
+    EXPECT_EQ(o.attribute(objects::kAppMenuAngle).toDouble(), 270);
     EXPECT_FALSE(o.attribute("Other").isValid());
     QVariantMap attributes;
     o.setRect({1, 2, 3, 4});
     EXPECT_EQ(o.getRectAndAttributes(&attributes), QRectF(1, 2, 3, 4));
-    EXPECT_EQ(attributes.value(kAppMenuAngle).toDouble(), 270);
+    EXPECT_EQ(attributes.value(objects::kAppMenuAngle).toDouble(), 270);
 
-    o.setRect({5, 5, 5, 5}, {{kAppMenuAngle, 10}});
+    o.setRect({5, 5, 5, 5}, {{objects::kAppMenuAngle, 10}});
     EXPECT_EQ(o.getRect(), QRectF(5, 5, 5, 5));
     EXPECT_EQ(o.rotateDegree(), 10);
 
     o.setLocked(true); // a locked object cannot rotate
-    o.setAttributes({{kAppMenuAngle, 45}});
-    o.setAttribute(45, kAppMenuAngle);
+    o.setAttributes({{objects::kAppMenuAngle, 45}});
+    o.setAttribute(45, objects::kAppMenuAngle);
     EXPECT_EQ(o.rotateDegree(), 10);
 }
 
@@ -487,6 +487,7 @@ TEST(BaseObject, ObservedPathsGoToTheOpenAlbum)
         void removeObservedPath(const QString& path) override { watched.removeAll(path); }
         QImage thumbImage(const QString&) const override { return {}; }
         void addThumbImage(const QImage&, const QString&) override {}
+        int saveMode() const override { return 1; }
     } album;
 
     TKRBaseObject::addObservedPath("/no/album/yet.jpg"); // no book open: nothing happens

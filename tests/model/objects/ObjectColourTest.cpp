@@ -1,4 +1,4 @@
-#include "foundation/TKRUtils.h"
+#include "foundation/TKRUtils_colour.h"
 #include "model/objects/ObjectsKeys.h"
 #include "model/objects/TKRShapeObject.h"
 #include "platform/UserDefaults.h"
@@ -54,27 +54,27 @@ TEST(ObjectColour, ShapeColourThroughTheProperties)
 {
     const auto shape = shapeInSRGB();
     TKRShapeObject& s = *shape;
-    EXPECT_EQ(s.attribute(kAppMenuColorRGB).value<ColorRGB>(), ColorRGB(255, 0, 0));
+    EXPECT_EQ(s.attribute(objects::kAppMenuColorRGB).value<ColorRGB>(), ColorRGB(255, 0, 0));
     EXPECT_EQ(s.shapeColor().components(), (QList<double>{1, 0, 0}));
 
-    s.setAttributes({{kAppMenuColorRGB, QVariant::fromValue(ColorRGB(0, 128, 255))}, {kAppMenuAngle, 30}});
+    s.setAttributes({{objects::kAppMenuColorRGB, QVariant::fromValue(ColorRGB(0, 128, 255))}, {objects::kAppMenuAngle, 30}});
     EXPECT_EQ(s.shapeColorRGB(), ColorRGB(0, 128, 255));
     EXPECT_EQ(s.shapeColor().components(), (QList<double>{0, 128 / 255.0, 1}));
     EXPECT_TRUE(s.shapeColor().colorSpace()->isEqual(*ColorSpace::sRGB()));
     EXPECT_EQ(s.rotateDegree(), 30);
 
     // The answer is a value of its own: changing it changes nothing in the shape.
-    ColorRGB answered = s.attribute(kAppMenuColorRGB).value<ColorRGB>();
+    ColorRGB answered = s.attribute(objects::kAppMenuColorRGB).value<ColorRGB>();
     answered.setSelectColorRed(9);
     EXPECT_EQ(s.shapeColorRGB(), ColorRGB(0, 128, 255));
     const QVariantMap all = s.attributes();
-    EXPECT_EQ(all.value(kAppMenuColorRGB).value<ColorRGB>(), ColorRGB(0, 128, 255));
-    EXPECT_EQ(all.value(kAppMenuAngle).toDouble(), 30);
+    EXPECT_EQ(all.value(objects::kAppMenuColorRGB).value<ColorRGB>(), ColorRGB(0, 128, 255));
+    EXPECT_EQ(all.value(objects::kAppMenuAngle).toDouble(), 30);
 
-    s.setAttribute(QVariant::fromValue(ColorRGB(1, 2, 3)), kAppMenuColorRGB);
+    s.setAttribute(QVariant::fromValue(ColorRGB(1, 2, 3)), objects::kAppMenuColorRGB);
     EXPECT_EQ(s.shapeColorRGB(), ColorRGB(1, 2, 3));
-    s.setAttribute(QVariant(), kAppMenuColorRGB); // no value: colour unchanged
-    s.setAttributes({{kAppMenuAngle, 40}});
+    s.setAttribute(QVariant(), objects::kAppMenuColorRGB); // no value: colour unchanged
+    s.setAttributes({{objects::kAppMenuAngle, 40}});
     EXPECT_EQ(s.shapeColorRGB(), ColorRGB(1, 2, 3));
     EXPECT_EQ(s.rotateDegree(), 40);
 }
@@ -85,7 +85,7 @@ TEST(ObjectColour, ChangingTheBookColourSpaceConvertsColours)
     ASSERT_TRUE(wide);
     const auto shape = shapeInSRGB();
     TKRShapeObject& s = *shape;
-    s.setAttributes({{kAppMenuColorRGB, QVariant::fromValue(ColorRGB(0, 128, 255))}});
+    s.setAttributes({{objects::kAppMenuColorRGB, QVariant::fromValue(ColorRGB(0, 128, 255))}});
     s.imageEffect()->setKeyLineColor(200, 10, 10);
     s.imageEffect()->setOverlayColor(10, 200, 10);
 
@@ -112,7 +112,7 @@ TEST(ObjectColour, ChangingTheBookColourSpaceConvertsColours)
     ASSERT_TRUE(gray);
     const auto shape2 = shapeInSRGB();
     TKRShapeObject& s2 = *shape2;
-    s2.setAttributes({{kAppMenuColorRGB, QVariant::fromValue(ColorRGB(0, 128, 255))}});
+    s2.setAttributes({{objects::kAppMenuColorRGB, QVariant::fromValue(ColorRGB(0, 128, 255))}});
     s2.changeColorSpace(nullptr);
     EXPECT_EQ(s2.shapeColorRGB(), ColorRGB(0, 128, 255));
     EXPECT_TRUE(s2.shapeColor().isValid());
@@ -122,7 +122,7 @@ TEST(ObjectColour, ShapeColoursArchiveAndCopy)
 {
     TKRShapeObject s;
     s.changeColorSpace(wideSpace());
-    s.setAttributes({{kAppMenuColorRGB, QVariant::fromValue(ColorRGB(12, 34, 56))}});
+    s.setAttributes({{objects::kAppMenuColorRGB, QVariant::fromValue(ColorRGB(12, 34, 56))}});
     s.createShape(3, {1, 1});
 
     const auto c = s.copy();

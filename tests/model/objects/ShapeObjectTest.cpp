@@ -40,11 +40,11 @@ TEST(ShapeObject, DrawingOut)
     };
     const Case cases[] = {
         {{40, 30}, 0, {10, 20, 30, 10}},
-        {{40, 30}, kShiftKeyMask, {10, 20, 30, 30}},
-        {{0, 30}, kShiftKeyMask, {0, 20, 10, 10}},
+        {{40, 30}, objects::kShiftKeyMask, {10, 20, 30, 30}},
+        {{0, 30}, objects::kShiftKeyMask, {0, 20, 10, 10}},
         {{0, 0}, 0, {0, 0, 10, 20}},
-        {{5, 10}, kShiftKeyMask, {0, 10, 10, 10}},
-        {{10, 20}, kShiftKeyMask, {10, 20, 0, 0}},
+        {{5, 10}, objects::kShiftKeyMask, {0, 10, 10, 10}},
+        {{10, 20}, objects::kShiftKeyMask, {10, 20, 0, 0}},
     };
     for (const Case& c : cases) {
         s.draggShapePoint(c.to, c.flags);
@@ -65,8 +65,8 @@ TEST(ShapeObject, Resizing)
         quint64 flags;
         QRectF frame;
     };
-    const quint64 shift = kShiftKeyMask;
-    const quint64 command = kCommandKeyMask;
+    const quint64 shift = objects::kShiftKeyMask;
+    const quint64 command = objects::kCommandKeyMask;
     const QRectF r(0, 0, 100, 50);
     const Case cases[] = {
         // free, Shift, Command on the bottom-right handle
@@ -74,7 +74,7 @@ TEST(ShapeObject, Resizing)
         {r, 8, {20, 0}, true, shift, {0, 0, 120, 60}},
         {r, 8, {20, 0}, true, command, {0, 0, 120, 120}},
         {r, 8, {20, 0}, true, shift | command, {0, 0, 120, 60}}, // Shift wins over Command
-        {r, 8, {20, 0}, true, command | kOptionKeyMask, {0, 0, 120, 120}},
+        {r, 8, {20, 0}, true, command | objects::kOptionKeyMask, {0, 0, 120, 120}},
         // edges; past the opposite edge the frame turns over
         {r, 5, {-150, 0}, true, 0, {-50, 0, 50, 50}},
         {r, 2, {5, 10}, false, shift, {0, 10, 100, 40}},

@@ -32,9 +32,9 @@ protected:
         ObjectsToolPaletteServices::install(&palette);
         auto& nc = platform::NotificationCenter::defaultCenter();
         changes = platform::ObserverGuard(
-            nc, nc.addObserver(kObjectsChangeNotification, nullptr, [this](const auto&) { ++objectsChanged; }));
+            nc, nc.addObserver(objects::kObjectsChangeNotification, nullptr, [this](const auto&) { ++objectsChanged; }));
         proof = platform::ObserverGuard(
-            nc, nc.addObserver(kChangeProofEditFlagNotification, nullptr, [this](const auto&) { ++proofChanged; }));
+            nc, nc.addObserver(objects::kChangeProofEditFlagNotification, nullptr, [this](const auto&) { ++proofChanged; }));
     }
     void TearDown() override { ObjectsToolPaletteServices::install(nullptr); }
 

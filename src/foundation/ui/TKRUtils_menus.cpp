@@ -1,4 +1,4 @@
-#include "foundation/ui/ApplicationsMenu.h"
+#include "foundation/ui/TKRUtils_menus.h"
 
 #include "foundation/DesktopApplications.h"
 
@@ -7,12 +7,12 @@
 
 #include <algorithm>
 
-std::unique_ptr<QMenu> ApplicationsMenu::otherApplicationList(const QString& filePath, QObject* target,
-                                                              const Action& action)
+std::unique_ptr<QMenu> TKRUtils::otherApplicationList(const QString& filePath, QObject* target,
+                                                      const MenuAction& action)
 {
     auto menu = std::make_unique<QMenu>();
-    QList<AppEntry> apps = DesktopApplications::applicationsForFile(filePath);
-    const std::optional<AppEntry> defaultApp = DesktopApplications::defaultApplication(filePath);
+    QList<AppEntry> apps = foundation::DesktopApplications::applicationsForFile(filePath);
+    const std::optional<AppEntry> defaultApp = foundation::DesktopApplications::defaultApplication(filePath);
     if (!defaultApp)
         return menu;
     menu->addAction(menuItemWithAppEntry(*defaultApp, target, action, menu.get()));
@@ -25,8 +25,8 @@ std::unique_ptr<QMenu> ApplicationsMenu::otherApplicationList(const QString& fil
     return menu;
 }
 
-QAction* ApplicationsMenu::menuItemWithAppEntry(const AppEntry& entry, QObject* target, const Action& action,
-                                                QObject* parent)
+QAction* TKRUtils::menuItemWithAppEntry(const AppEntry& entry, QObject* target, const MenuAction& action,
+                                        QObject* parent)
 {
     auto* item = new QAction(entry.image, entry.name, parent);
     item->setToolTip(entry.url.toLocalFile());

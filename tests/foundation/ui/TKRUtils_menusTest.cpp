@@ -1,4 +1,4 @@
-#include "foundation/ui/ApplicationsMenu.h"
+#include "foundation/ui/TKRUtils_menus.h"
 
 #include "../FakeDesktop.h"
 
@@ -18,7 +18,7 @@ TEST_F(FakeDesktop, OpenWithMenuListsTheDefaultFirstThenTheOthersByName)
     QObject target;
     QAction* chosen = nullptr;
     const std::unique_ptr<QMenu> menu
-        = ApplicationsMenu::otherApplicationList(photo, &target, [&](QAction* item) { chosen = item; });
+        = TKRUtils::otherApplicationList(photo, &target, [&](QAction* item) { chosen = item; });
     QStringList titles;
     for (QAction* item : menu->actions())
         titles << (item->isSeparator() ? QStringLiteral("--") : item->text());
@@ -34,7 +34,7 @@ TEST_F(FakeDesktop, OpenWithMenuListsTheDefaultFirstThenTheOthersByName)
 
     // A type no application opens gives an empty menu, without even a separator.
     writeFile(root() + QStringLiteral("/blob.zzq"), QByteArray("\x00\x01\x02\xFF", 4));
-    EXPECT_TRUE(ApplicationsMenu::otherApplicationList(root() + QStringLiteral("/blob.zzq"), &target, {})
+    EXPECT_TRUE(TKRUtils::otherApplicationList(root() + QStringLiteral("/blob.zzq"), &target, {})
                     ->actions()
                     .isEmpty());
 }

@@ -1,0 +1,96 @@
+// The fit search of a text box, which every canvas draw of a text runs: a
+// three-line text fitted into a box, horizontal, vertical and with equal
+// spacing, next to one plain layout of the same text. The ratio of a search to
+// the plain layout is the figure to watch; a box that still fits the current
+// size should cost about one layout.
+
+#include "model/objects/TKRTextObject.h"
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+const QString kText = QStringLiteral("A photo book\nof the summer\nby the sea");
+constexpr double kP800 = 800.0 * 14 / 72; // 14 points at 72 dpi
+
+enum Mode { Horizontal, Vertical, EqualSpacing };
+
+std::unique_ptr<TKRTextObject> makeText(Mode mode)
+{
+    auto t = std::make_unique<TKRTextObject>();
+    t->changeTextFont(QStringLiteral("DejaVuSans"));
+    t->setFontPointSizeFor1stEdit(14, 14, kP800);
+    t->setText(kText);
+    if (mode == Vertical)
+        t->changeTextDirection(true);
+    if (mode == EqualSpacing)
+        t->changeTextAlignment(0, true);
+    return t;
+}
+
+// The box the text needs at its size, in 800-dpi pixels.
+QSizeF boxOf(const TKRTextObject& t, double size)
+{
+    const auto setter = TKRTextObject::newFrameSetter(t.text(), t.fontFamily(), size, false, false, std::nullopt,
+                                                      nullptr, t.kerning(), t.align(), t.isVerticalText(),
+                                                      t.isEqualSpacing(), t.equalSpacingArray());
+    return TKRTextObject::getStringSize(setter, t.isVerticalText(), size, t.kerning(), t.isEqualSpacing(),
+                                        t.equalSpacingArray(), t.text());
+}
+
+void BM_PlainLayout(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const auto setter = TKRTextObject::newFrameSetter(kText, QStringLiteral("DejaVuSans"), kP800, false, false,
+                                                          std::nullopt, nullptr, 0, 0, state.range(0) == Vertical,
+                                                          false, {});
+        benchmark::DoNotOptimize(setter.createFrame(QSizeF(32766, 32766)).lineCount());
+    }
+}
+
+void BM_FitSearch(benchmark::State& state)
+{
+    const auto t = makeText(Mode(state.range(0)));
+    // A box half as large again as the text: a full search.
+    const QSizeF box = boxOf(*t, kP800 * 1.5);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(t->getFitPointSizeFor(box, kP800));
+}
+
+void BM_FitUnchangedBox(benchmark::State& state)
+{
+    const auto t = makeText(Mode(state.range(0)));
+    const QSizeF box = boxOf(*t, kP800);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(t->getFitPointSizeFor(box, kP800));
+}
+
+void BM_EqualSpacingList(benchmark::State& state)
+{
+    const auto t = makeText(EqualSpacing);
+    const QSizeF box = boxOf(*t, kP800 * 1.5);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(t->getEqualSpacingSizeArrayFor(box).size());
+}
+
+} // namespace
+
+BENCHMARK(BM_PlainLayout)->Arg(Horizontal)->Arg(Vertical)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FitSearch)->Arg(Horizontal)->Arg(Vertical)->Arg(EqualSpacing)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FitUnchangedBox)->Arg(Horizontal)->Arg(Vertical)->Arg(EqualSpacing)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EqualSpacingList)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/ServiceSlot.h"
+
+#include <QRectF>
+#include <QVariantMap>
+
+#include <memory>
+
+class TKRAlbumObject;
+
+// What the application delegate needs of the photo organizer: its window, made
+// when the organizer display is entered and held by the delegate while it is open.
+class AppOrganizerServices : public platform::ServiceSlot<AppOrganizerServices> {
+public:
+    // The organizer window's controller.
+    class Window {
+    public:
+        virtual ~Window() = default;
+        virtual void setAlbumObject(const std::shared_ptr<TKRAlbumObject>& album) = 0;
+        virtual void showWindow() = 0;
+        virtual void orderOut() = 0;
+        virtual bool isEdited() const = 0;
+        // The window's frame on the screen, y up.
+        virtual QRectF frame() const = 0;
+        // The floating windows' layout {"dockingWindow", "toolWindow", "alignWindow"}
+        // captured when the window opened, which it restores when it closes.
+        virtual void setWindowInfoDic(const QVariantMap& windowInfo) = 0;
+        virtual QVariantMap windowInfoDic() const = 0;
+        // YES shows the three-stage display, NO the two-stage one.
+        virtual void setDisplayThreeStage(bool threeStage) = 0;
+        // Puts the collaboration's photo selection into the organizer's photo list.
+        virtual void collaborateWithPirolex(const std::shared_ptr<TKRAlbumObject>& album, bool isDisplayType,
+                                            bool isOpenFile)
+            = 0;
+    };
+
+    virtual ~AppOrganizerServices() = default;
+    // A new organizer window, not shown yet.
+    virtual std::unique_ptr<Window> makeOrgWindowController() = 0;
+};

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/ColorSpace.h"
+
+#include <QImage>
+#include <QSize>
+#include <QSizeF>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+
+// Image reading and previews. Images in memory are upright (top row first)
+// QImages, 8 bits per component RGBA with premultiplied alpha; nothing is
+// stored upside down.
+//
+//   TKRUtils::getImageSize("photo.jpg", &orientation)  ->  {4000, 3000}, orientation 6
+//   (the stored pixels and the EXIF orientation; {0, 0} for a file no decoder reads)
+namespace TKRUtils {
+
+// A pixel buffer from the C allocator, freed with free().
+struct FreeDeleter {
+    void operator()(void* p) const noexcept;
+};
+using PixelBuffer = std::unique_ptr<uchar[], FreeDeleter>;
+// Alpha layouts of a pixel buffer; "First" layouts hold the alpha (or
+// padding) byte before red, green, blue in memory.
+enum BitmapInfo {
+    kImageAlphaNone = 0,
+    kImageAlphaPremultipliedLast = 1,
+    kImageAlphaPremultipliedFirst = 2,
+    kImageAlphaLast = 3,
+    kImageAlphaFirst = 4,
+    kImageAlphaNoneSkipLast = 5,
+    kImageAlphaNoneSkipFirst = 6,
+    kImageAlphaOnly = 7,
+};
+
+QSizeF getImageSize(const QString& path, int* orientation);
+QString copyGetImageColorModel(const QString& path);
+int getImageDepth(const QString& path);
+bool isRgbColorModel(const QString& path);
+bool isColorProfile(const QString& path);
+// maxSize 0: the whole image. colorSpace none: sRGB stands in for the
+// generic RGB space.
+QImage newPreviewImage(const QString& path, bool thumbnail, bool orientation, int maxSize,
+                       const platform::ColorSpaceRef& colorSpace, QSize* getRealSize, int* getOrientation);
+QImage newPreviewImageFromURL(const QUrl& url, bool thumbnail, bool orientation, int maxSize,
+                              const platform::ColorSpaceRef& colorSpace, QSize* getRealSize, int* getOrientation);
+QImage newYReverseCGImage(const QImage& image);
+QImage newResizeCGImage(const QImage& image, double dstWidth, double dstHeight);
+// The image takes the buffer over (no copy) and frees it when it goes.
+// Images carry no colour space of their own: callers keep the space that
+// their pixels are in beside the image.
+QImage newCGImageFromBitmap(PixelBuffer bitmap, const platform::ColorSpaceRef& colorSpace, int bitmapInfo,
+                            int colorComponents, int toWidth, int toHeight);
+
+} // namespace TKRUtils

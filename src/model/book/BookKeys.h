@@ -1,0 +1,126 @@
+#pragma once
+
+#include <QString>
+
+// Notification names and dictionary keys of the album, its pages and the book
+// spec dictionary.
+namespace book {
+
+// ---- Notifications the album posts or observes ----
+// Object: the selection copy dictionary as the user info (no "object" entry).
+inline const QString kCopyModeNotification = QStringLiteral("CopyModeNotification");
+// Object: a page index; writes that page's recovery-cache file.
+inline const QString kCreatePageCashNotification = QStringLiteral("CreatePageCashNotification");
+// The image effect that travels with a copy, inside the copy dictionary.
+inline const QString kCopyImageEffect = QStringLiteral("copyImageEffect");
+
+// ---- The spec dictionary ----
+inline const QString kBookSpecID = QStringLiteral("BookSpec_ID");
+inline const QString kBookSpecVersion = QStringLiteral("BookSpec_Version");
+inline const QString kBookSpecChecksum = QStringLiteral("BookSpec_Checksum");
+inline const QString kDataFile = QStringLiteral("DataFile");
+inline const QString kPageSet = QStringLiteral("Page_Set");
+inline const QString kPreviewSet = QStringLiteral("Preview-Set");
+inline const QString kAutoLayoutDelPageKey = QStringLiteral("AutoLayoutDelPageKey");
+inline const QString kConverts = QStringLiteral("Converts");
+
+// ---- Data-file entries (merged into each per-page spec dictionary) ----
+inline const QString kDataFileID = QStringLiteral("DataFile_ID");
+inline const QString kDataFileFilePath = QStringLiteral("DataFile_FilePath");
+inline const QString kRemovable = QStringLiteral("removable");
+inline const QString kDataFileName = QStringLiteral("DataFile_Name");
+inline const QString kWhiteBase = QStringLiteral("WhiteBase");
+inline const QString kSize = QStringLiteral("Size");
+inline const QString kDPI = QStringLiteral("DPI");
+inline const QString kOriginCoord = QStringLiteral("OriginCoord");
+inline const QString kFlip = QStringLiteral("Flip");
+inline const QString kFlipArea = QStringLiteral("Flip_Area");
+inline const QString kFlipName = QStringLiteral("Flip_Name");
+inline const QString kProof = QStringLiteral("Proof");
+inline const QString kProofArea = QStringLiteral("Proof-Area");
+inline const QString kProofAreaName = QStringLiteral("ProofArea-Name");
+inline const QString kPreview = QStringLiteral("Preview");
+inline const QString kPreviewID = QStringLiteral("Preview-ID");
+inline const QString kPreviewArea = QStringLiteral("Preview-Area");
+inline const QString kHGuideLineStop = QStringLiteral("HGuideLineStop");
+inline const QString kVGuideLineStop = QStringLiteral("VGuideLineStop");
+inline const QString kFinishArea = QStringLiteral("FinishArea");
+inline const QString kAdsorb = QStringLiteral("Adsorb");
+inline const QString kLeft = QStringLiteral("Left");
+inline const QString kRight = QStringLiteral("Right");
+inline const QString kTop = QStringLiteral("Top");
+inline const QString kBottom = QStringLiteral("Bottom");
+inline const QString kFillArea = QStringLiteral("FillArea");
+inline const QString kAlBoxMountArea = QStringLiteral("AlBoxMountArea");
+inline const QString kBoxArea = QStringLiteral("BoxArea");
+inline const QString kBoxAreaName = QStringLiteral("BoxAreaName");
+inline const QString kBoxMountArea = QStringLiteral("BoxMountArea");
+inline const QString kBoxMountAreaBox = QStringLiteral("BoxMountAreaBox");
+inline const QString kBoxMountAreaMax = QStringLiteral("BoxMountAreaMax");
+inline const QString kOffset = QStringLiteral("Offset");
+inline const QString kAutofit = QStringLiteral("autofit");
+inline const QString kWBLine = QStringLiteral("WBLine");
+inline const QString kPDFLine = QStringLiteral("PDFLine");
+inline const QString kPosition1 = QStringLiteral("Position1");
+inline const QString kPosition2 = QStringLiteral("Position2");
+inline const QString kDash = QStringLiteral("Dash");
+inline const QString kColor = QStringLiteral("Color");
+inline const QString kOpacity = QStringLiteral("Opacity");
+inline const QString kWBQuadrangle = QStringLiteral("WBQuadrangle");
+inline const QString kPDFQuadrangle = QStringLiteral("PDFQuadrangle");
+inline const QString kRect = QStringLiteral("Rect");
+inline const QString kType = QStringLiteral("Type");
+inline const QString kSColor = QStringLiteral("SColor");
+inline const QString kSOpacity = QStringLiteral("SOpacity");
+inline const QString kFColor = QStringLiteral("FColor");
+inline const QString kFOpacity = QStringLiteral("FOpacity");
+inline const QString kPDFPageSize = QStringLiteral("PDFPageSize");
+inline const QString kMaxImageSize = QStringLiteral("MaxImageSize");
+inline const QString kWhiteBasePath = QStringLiteral("WhiteBasePath");
+inline const QString kPdfPath = QStringLiteral("PdfPath");
+
+// ---- Path records ----
+inline const QString kLine = QStringLiteral("Line");
+inline const QString kArc = QStringLiteral("Arc");
+inline const QString kCenterPoint = QStringLiteral("CenterPoint");
+inline const QString kXRadius = QStringLiteral("XRadius");
+inline const QString kYRadius = QStringLiteral("YRadius");
+
+// ---- Page-set, preview-set and conversion records ----
+inline const QString kBookType = QStringLiteral("BookType");
+inline const QString kPage = QStringLiteral("Page");
+inline const QString kFinish = QStringLiteral("Finish");
+inline const QString kColorSpace = QStringLiteral("ColorSpace");
+inline const QString kDocument = QStringLiteral("Document");
+inline const QString kDocumentFile = QStringLiteral("Document_File");
+inline const QString kDocumentIOFileName = QStringLiteral("Document_IOFileName");
+inline const QString kDocumentPDFTitle = QStringLiteral("Document_PDFTitle");
+inline const QString kDocumentName = QStringLiteral("Document_Name");
+inline const QString kDocumentAreaId = QStringLiteral("Document_AreaId");
+inline const QString kConv = QStringLiteral("Conv");
+inline const QString kConvRule = QStringLiteral("ConvRule");
+inline const QString kConvRuleFrom = QStringLiteral("ConvRule_From");
+inline const QString kConvRuleTo = QStringLiteral("ConvRule_To");
+inline const QString kConvRuleNoConvert = QStringLiteral("ConvRule_NoConvert");
+// A comma list holding this matches every value.
+inline const QString kAll = QStringLiteral("ALL");
+
+// ---- A page's path dictionaries (white-base and PDF paths) ----
+inline const QString kPathDash = QStringLiteral("dash");
+inline const QString kPathLineColor = QStringLiteral("lineColor");
+inline const QString kPathFillColor = QStringLiteral("fillColor");
+inline const QString kPathLineOpacity = QStringLiteral("lineOpacity");
+inline const QString kPathFillOpacity = QStringLiteral("fillOpacity");
+inline const QString kPathJointArray = QStringLiteral("jointArray");
+
+// ---- The user's product choice ("BookAttributes" user default) ----
+inline const QString kBookTypeKey = QStringLiteral("BookTypeKey");
+inline const QString kSizeKey = QStringLiteral("SizeKey");
+inline const QString kPageKey = QStringLiteral("PageKey");
+inline const QString kFinishKey = QStringLiteral("FinishKey");
+inline const QString kColorSpaceKey = QStringLiteral("ColorSpaceKey");
+
+// ---- Texts of the string table ----
+inline const QString kStrCommonUntitled = QStringLiteral("STR_COMMON_UNTITLED");
+
+} // namespace book

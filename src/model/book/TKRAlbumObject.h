@@ -1,0 +1,186 @@
+#pragma once
+
+#include "model/objects/ObjectsAlbumServices.h"
+#include "platform/NotificationCenter.h"
+
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QPointF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+class ImageEffect;
+class TKRPageObject;
+class TKRQueue;
+namespace settings {
+struct DefinitionXmlElement;
+} // namespace settings
+
+// The book: the spec dictionary read from the product's book spec file, the
+// per-page spec dictionaries of the page set that fits the user's product
+// choice, and one page per document of that set, in book order. It keeps what
+// the canvas and the palettes share across pages (the copy buffer and its paste
+// offset, copied guide lines, the page-copy buffer) and the lists the autolayout
+// needs (page counts and variable pages of the product).
+//
+// Made by the book spec reader, possibly on a progress task's worker thread;
+// used on the main thread afterwards. While a book is open the shell installs
+// it as the placed objects' ObjectsAlbumServices.
+//
+// The class is large: its operations are spread over TKRAlbumObject_<concern>.cpp
+// files, each declared below in its own section.
+class TKRAlbumObject : public ObjectsAlbumServices {
+public:
+    using PageRef = std::shared_ptr<TKRPageObject>;
+    using PageList = QList<PageRef>;
+
+    // Save modes of a book.
+    enum SaveMode { SingleFile = 1, PageSplit = 2, LinkedImages = 3, PackagedImages = 4 };
+
+    // ---- reading the book spec (TKRAlbumObject_specXml.cpp) ----
+    // A new album built from the book spec file, or null. On failure the texts
+    // go to the places when the title and message places are given, else the
+    // user is shown an alert.
+    static std::shared_ptr<TKRAlbumObject> albumWithSpecXml(const QString& path, QString* errTitle,
+                                                            QString* errMsg, QString* errOkBtn);
+    static std::shared_ptr<TKRAlbumObject> albumWithSpecXml(const QString& path);
+    // The spec dictionary of a book spec file; nullopt with the failure's
+    // message key ("STR_LANG_ERR_XML_FAILED" or "STR_LANG_ERR_XML_READ_FAILED").
+    // A root other than "bookspec" gives an empty dictionary.
+    static std::optional<QVariantMap> readSpecDictionary(const QString& path, QString* failureKey);
+    // The path records of "wb-path" or "pdf-path" elements.
+    static QVariantList readBezierInfo(const QList<settings::DefinitionXmlElement>& paths);
+
+    // ---- creation and teardown (TKRAlbumObject.cpp) ----
+    // An empty album; it observes copies of objects from now on.
+    TKRAlbumObject();
+    ~TKRAlbumObject() override;
+    TKRAlbumObject(const TKRAlbumObject&) = delete;
+    TKRAlbumObject& operator=(const TKRAlbumObject&) = delete;
+
+    // Keeps the spec dictionary and builds the album from it.
+    void initWithNewAlbum(const QVariantMap& specDictionary);
+    // Creates the pages from the per-page spec dictionaries.
+    void createAlbum();
+    // Releases the album's contents when the book is closed; the copy buffer stays.
+    void deleteAlbum();
+    // Asks for every page's recovery-cache file to be written, page 0 first.
+    void createAllPageCash();
+    // Set while a book is being rebuilt from the recovery cache: new albums then
+    // leave the cache files alone.
+    static bool isRecoveringPageCash();
+    static void setRecoveringPageCash(bool recovering);
+
+    // ---- page set and autolayout lists (TKRAlbumObject_pageSet.cpp) ----
+    // Builds the autolayout lists, chooses the page set of the user's product
+    // and makes the per-page spec dictionaries, then createAlbum.
+    void createAlbumWithOriginalDict();
+    // {first page value: the set's document names}; nullopt when there is nothing to add.
+    std::optional<QVariantMap> addPageDocumentTitleDic(const QVariantMap& pageSet);
+    // {first page value: {variable-page file id: documents of the set using it}}.
+    std::optional<QVariantMap> addPagePageDecreaseProcessDic(const QVariantMap& pageSet);
+    QStringList getAutolayoutDecreaseProcessKeyArray() const;
+    QVariantMap getAutolayoutPageDecreaseProcessDic() const { return m_autolayoutPageDecreaseProcessDic; }
+    QVariantMap getAutolayoutPageNameDic() const { return m_autolayoutPageNameDic; }
+    QStringList getAutolayoutPagepageUpDownDataArray() const;
+
+    // ---- pages and spec (TKRAlbumObject.cpp) ----
+    const PageList& getPageArray() const { return m_pageObjectArray; }
+    PageList getShownPageArray() const;
+    // The page whose own number is n; null when none.
+    PageRef getPageObjectAtPage(qint64 n) const;
+    const QVariantMap& origDocumentDict() const { return m_origDocumentDict; }
+    const QList<QVariantMap>& curDocumentArray() const { return m_curDocumentArray; }
+    qint64 getPageCount() const { return m_curDocumentArray.size(); }
+    // The largest page width and height, pixels.
+    QSizeF maxPageSize() const { return m_maxPageSize; }
+    QString getFileId() const { return m_fileId; }
+    void setFileId(const QString& fileId) { m_fileId = fileId; }
+    void setSaveMode(int saveMode) { m_saveMode.store(saveMode); }
+    QString albumFilePath() const { return m_albumFilePath; }
+
+    // ---- album-wide flags ----
+    // Pages were re-ordered since they were loaded.
+    bool isProofBookPageSort() const;
+    bool isReadAllPage() const { return m_isOpenAllPageData; }
+    void setIsReadAllPage(bool read) { m_isOpenAllPageData = read; }
+    bool isEditFlagOfProofSystem() const { return m_isEditFlagOfProofSystem; }
+    void setEditFlagOfProofSystem(bool edited) { m_isEditFlagOfProofSystem = edited; }
+    bool isForcingConvert() const { return m_isForcingConvert; }
+    void setConvertMode(bool forcing) { m_isForcingConvert = forcing; }
+
+    // ---- copy buffer of objects (TKRAlbumObject_copyBuffer.cpp) ----
+    bool copyMode() const { return m_copyMode; }
+    bool copyModeEffect() const { return m_copyModeEffect; }
+    QVariantMap storedInfoDict() const { return m_storedInfoDict; }
+    std::shared_ptr<const ImageEffect> storedImageEffect() const { return m_storedImageEffect; }
+    // The next paste offset in page pixels: 100 more in x and y at every call
+    // since the last copy.
+    QPointF getCopyOffsetPoint();
+    bool isCanPasteGuideLine() const { return m_pasteGuideLineMode; }
+    // Keeps the copy that travels as the notification's user info.
+    void handleCopyModeNotification(const platform::Notification& notification);
+
+    // ---- what placed objects ask of the open book (TKRAlbumObject_services.cpp) ----
+    void addObservedPath(const QString& path) override;
+    void removeObservedPath(const QString& path) override;
+    QImage thumbImage(const QString& path) const override;
+    void addThumbImage(const QImage& image, const QString& path) override;
+    int saveMode() const override { return m_saveMode.load(); }
+
+private:
+    // The set's first page value, added to the page-count list when new;
+    // nullopt for a set without page values.
+    std::optional<QString> addFirstPageValue(const QVariantMap& pageSet);
+
+    using Handler = void (TKRAlbumObject::*)(const platform::Notification&);
+    // Observes the notification from any sender for as long as the guard lives.
+    platform::ObserverGuard observe(const QString& name, Handler handler);
+
+    QString m_fileId;
+    PageList m_pageObjectArray;
+    QStringList m_pageCashPathArray;
+    QVariantMap m_origDocumentDict;
+    QList<QVariantMap> m_curDocumentArray;
+    bool m_copyMode = false;
+    bool m_copyModeEffect = false;
+    QVariantMap m_storedInfoDict;
+    std::shared_ptr<ImageEffect> m_storedImageEffect;
+    QPointF m_copyOffsetPoint;
+    bool m_pasteGuideLineMode = false;
+    QVariantMap m_copyGuideLineDict;
+    QString m_pagecopyFileID;
+    QString m_albumFilePath;
+    QSizeF m_maxPageSize;
+    bool m_isNoListenNoLinkedOverwriteAlert = false;
+    // Absent (not only empty) once the album is deleted.
+    std::optional<QStringList> m_autolayoutDecreaseProcessKeyArray;
+    QVariantMap m_autolayoutPageDecreaseProcessDic;
+    QVariantMap m_autolayoutPageNameDic;
+    std::optional<QStringList> m_autolayoutPagepageUpDownDataArray;
+    std::atomic<int> m_saveMode{SingleFile};
+    // Illustrations store and read their thumbnails while drawing on workers.
+    mutable std::mutex m_imageThumbCacheMutex;
+    QHash<QString, QImage> m_imageThumbCache;
+    std::unique_ptr<TKRQueue> m_objectObserver;
+    bool m_isEditFlagOfProofSystem = false;
+    bool m_isForcingConvert = false;
+    bool m_isOpenAllPageData = true;
+
+    // Registered by the constructor, kept until destruction.
+    platform::ObserverGuard m_copyModeObserver;
+    // Registered by createAlbum, dropped by deleteAlbum.
+    std::vector<platform::ObserverGuard> m_albumObservers;
+
+    static std::atomic<bool> s_isRecoveringPageCash;
+};

@@ -1,0 +1,133 @@
+#include "model/book/TKRPageObject.h"
+
+#include "foundation/GeometryText.h"
+#include "foundation/TKRUtils_colour.h"
+#include "foundation/TKRUtils_folders.h"
+#include "foundation/TextValues.h"
+#include "model/book/BookKeys.h"
+#include "model/book/TKRAlbumObject.h"
+#include "model/objects/TKRBaseObject.h"
+#include "settings/AppDelegateState.h"
+#include "settings/TKRConfigurationData.h"
+#include "settings/TKRSystemSettings.h"
+
+#include <QDir>
+
+namespace {
+
+struct PageIcons {
+    QImage locked;
+    QImage caution;
+    QImage description;
+};
+
+const PageIcons& pageIcons()
+{
+    static const PageIcons icons{QImage(QStringLiteral(":/images/Locked.png")),
+                                 QImage(QStringLiteral(":/images/caution_icon.png")),
+                                 QImage(QStringLiteral(":/images/infoImage_icon.png"))};
+    return icons;
+}
+
+// Undo levels when the system settings have no "UNDO" section.
+constexpr std::size_t kDefaultUndoLevels = 100;
+// "DocumentWindowSetting" key of the description switch.
+constexpr int kDrawDescriptionKey = 17;
+
+} // namespace
+
+TKRPageObject::TKRPageObject()
+{
+    pageIcons();
+    m_isDrawFinishArea = AppDelegateState::sharedInstance().isDisplayMargin();
+    m_isDrawDescription = drawDescriptionFromSettings();
+    m_undoMan.setLevelsOfUndo(undoLevelsFromSettings());
+    m_bookColorSpace = TKRUtils::copyCurrentBookColorSpace(nullptr);
+}
+
+TKRPageObject::TKRPageObject(qint64 pageNum, const QVariantMap& andPageInfo, TKRAlbumObject* owner)
+    : TKRPageObject()
+{
+    m_owner = owner;
+    m_pageNum = pageNum;
+    m_oldPageNum = pageNum;
+    setPageInfo(andPageInfo);
+}
+
+TKRPageObject::~TKRPageObject()
+{
+    m_owner = nullptr;
+}
+
+const QImage& TKRPageObject::lockedIcon() { return pageIcons().locked; }
+const QImage& TKRPageObject::cautionIcon() { return pageIcons().caution; }
+const QImage& TKRPageObject::descriptionIcon() { return pageIcons().description; }
+
+QPointF TKRPageObject::shiftPoint(const QPointF& point)
+{
+    return point + QPointF(100, 100);
+}
+
+std::size_t TKRPageObject::undoLevelsFromSettings()
+{
+    const QVariantMap settings = TKRSystemSettings::sharedInstance().systemSettingTKRDic();
+    const auto section = settings.constFind(QStringLiteral("UNDO"));
+    if (section == settings.constEnd())
+        return kDefaultUndoLevels;
+    // A section without the key reads 0: no limit. So does a negative count.
+    const int levels = foundation::intValue(section->toMap().value(QStringLiteral("UPPERLIMIT")));
+    return levels > 0 ? std::size_t(levels) : 0;
+}
+
+bool TKRPageObject::drawDescriptionFromSettings()
+{
+    // The menu must offer descriptions before the user's switch counts.
+    if (!foundation::boolValue(TKRSystemSettings::sharedInstance().value(QStringLiteral("SHOW"),
+                                                             QStringLiteral("MENU_DESCRIPTION"))))
+        return false;
+    return TKRConfigurationData::sharedInstance().configurationBoolData(
+        TKRConfigurationData::kDocumentWindowSetting, kDrawDescriptionKey);
+}
+
+QString TKRPageObject::pageDataFilePath() const
+{
+    // The spec's path is appended to the folder as it stands; a path that would
+    // lead anywhere but into the folder names no page file.
+    const QString root = QDir::cleanPath(TKRUtils::xmlRootFolderPath());
+    const QString path = QDir::cleanPath(root + m_pageFilePath);
+    if (m_pageFilePath.isEmpty() || !path.startsWith(root + QLatin1Char('/')))
+        return QString();
+    return path;
+}
+
+QRectF TKRPageObject::getFinishAreaRectOfCalcScaleRatio() const
+{
+    return micrometresFromPixels(m_finishAreaRect);
+}
+
+void TKRPageObject::setBackColorArray(const QList<ColorRGB>& colors)
+{
+    m_backColorArray.clear();
+    for (qsizetype i = 0; i < m_fillAreaArray.size(); ++i)
+        m_backColorArray.append(i < colors.size() ? colors.at(i) : ColorRGB::whiteColorRGB());
+}
+
+QPointF TKRPageObject::getDefaultOriginCoordPos() const
+{
+    if (!m_owner)
+        return QPointF();
+    const QList<QVariantMap>& documents = m_owner->curDocumentArray();
+    if (m_pageNum < 0 || m_pageNum >= documents.size())
+        return QPointF();
+    const QString origin =
+        documents.at(m_pageNum).value(book::kWhiteBase).toMap().value(book::kOriginCoord).toString();
+    return micrometresFromPixels(foundation::pointFromString(origin));
+}
+
+void TKRPageObject::releaseWithoutMinimumInfo()
+{
+    for (const ObjectRef& object : std::as_const(m_objectArray))
+        object->releaseWithoutMinimumInfo();
+    for (const ObjectRef& group : std::as_const(m_groupObjects))
+        group->releaseWithoutMinimumInfo();
+}

@@ -1,0 +1,23 @@
+#include "model/book/TKRPageObject.h"
+
+#include "foundation/TKRUtils_geometry.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double kThumbnailSide = 800;
+
+} // namespace
+
+void TKRPageObject::setThumbnailSize()
+{
+    // A page without a size has no thumbnail (the fit would divide by zero).
+    if (!(m_whiteBaseSize.width() > 0 && m_whiteBaseSize.height() > 0)) {
+        m_thumbnailSize = QSizeF(0, 0);
+        return;
+    }
+    const QRectF fitted = TKRUtils::CalcFittingRect(QRectF(0, 0, kThumbnailSide, kThumbnailSide),
+                                                    QRectF(QPointF(0, 0), m_whiteBaseSize));
+    m_thumbnailSize = QSizeF(std::floor(fitted.width()), std::floor(fitted.height()));
+}

@@ -1,0 +1,275 @@
+// The drawing the kinds with effects share: content bitmap, transparency,
+// drop shadow and the compositing onto the canvas or an output page.
+
+#include "model/objects/TKRBaseObject.h"
+
+#include "foundation/TKRUtils_geometry.h"
+#include "model/objects/EffectImageMethod.h"
+#include "model/objects/EffectValues.h"
+#include "platform/ImageReader.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+bool isFinite(const QRectF& r)
+{
+    return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) && std::isfinite(r.height());
+}
+
+// What goes onto the painter: each image only when its part is drawn.
+struct Parts {
+    const QImage* content = nullptr;
+    const QImage* shadow = nullptr;
+    QRectF objectRect;  // the frame with its key line, view units
+    QRectF shadowRect;
+    double degree = 0;
+    QTransform transform;  // the object's view transform of this draw
+    QPointF translate;
+
+    QRectF contentRect() const { return {objectRect.topLeft() - translate, objectRect.size()}; }
+};
+
+void paintParts(QPainter& painter, const Parts& parts)
+{
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (parts.shadow) {
+        painter.save();
+        const QPointF centre = parts.shadowRect.center();
+        painter.translate(centre);
+        painter.rotate(parts.degree);
+        painter.translate(-centre);
+        painter.drawImage(parts.shadowRect, *parts.shadow);
+        painter.restore();
+    }
+    if (parts.content) {
+        painter.save();
+        painter.setTransform(parts.transform, true);
+        const QRectF rect = parts.contentRect();
+        if (parts.shadow)
+            TKRBaseObject::drawDropShadowMask(painter, *parts.content, rect);
+        painter.drawImage(rect, *parts.content);
+        painter.restore();
+    }
+}
+
+// Shadow and content meet in a layer of their own, so that cutting the shadow
+// away under the content leaves alone whatever lies beneath the object.
+bool composite(QPainter& painter, const Parts& parts, const QRectF& dirtyRect)
+{
+    if (!parts.content || !parts.shadow) {
+        painter.save();
+        paintParts(painter, parts);
+        painter.restore();
+        return true;
+    }
+    QRectF bounds = parts.transform.mapRect(parts.contentRect())
+        | TKRUtils::circumscribedRect(parts.shadowRect, parts.degree);
+    bounds &= dirtyRect;
+    if (painter.hasClipping())
+        bounds &= painter.clipBoundingRect();
+    const QTransform device = painter.deviceTransform();
+    const QRect area = device.mapRect(bounds).toAlignedRect();
+    if (area.isEmpty())
+        return true;
+    if (qint64(area.width()) * area.height() > platform::ImageReader::kMaxPixels)
+        return false;
+    QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
+    if (layer.isNull())
+        return false;
+    layer.fill(Qt::transparent);
+    {
+        QPainter layerPainter(&layer);
+        layerPainter.setTransform(device * QTransform::fromTranslate(-area.x(), -area.y()));
+        paintParts(layerPainter, parts);
+    }
+    // The layer is in device pixels; drawn untransformed it lands where it was made.
+    const qreal pixelRatio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    layer.setDevicePixelRatio(pixelRatio);
+    painter.save();
+    painter.setWorldMatrixEnabled(false);
+    painter.setViewTransformEnabled(false);
+    painter.drawImage(QPointF(area.topLeft()) / pixelRatio, layer);
+    painter.restore();
+    return true;
+}
+
+} // namespace
+
+QTransform TKRBaseObject::viewTransform(const QPointF& centre, double degree)
+{
+    return QTransform().translate(centre.x(), centre.y()).rotate(degree);
+}
+
+bool TKRBaseObject::effectValuesAreFinite() const
+{
+    const ImageEffect& e = *m_imageEffect;
+    const auto finite = [](std::initializer_list<double> values) {
+        return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+    };
+    return (!objects::isEffectOn(e.isEnableKeyLine()) || finite({e.keyLineWidth()}))
+        && (!objects::isEffectOn(e.isEnableDropShadow())
+            || finite({e.dropShadowSize(), e.dropShadowRange(), e.dropShadowAlpha(), e.dropShadowSpread(),
+                       e.dropShadowAngles()}))
+        && (!objects::isEffectOn(e.isEnableOverlay())
+            || finite({e.overlayApplyRate(), e.overlayAngles(), e.overlayGradationRate(), e.overlayFadeinRate()}))
+        && (!objects::isEffectOn(e.isEnableInvisible())
+            || finite({e.invisibleApplyRate(), e.invisibleAngles(), e.invisibleGradationRate(),
+                       e.invisibleFadeinRate()}));
+}
+
+bool TKRBaseObject::drawObjectWithEffects(QPainter& painter, const QRectF& viewFrame, const QRectF& dirtyRect,
+                                          double displayRatio, double scaleRatio, double paperDPI,
+                                          EffectDrawCache cache, const EffectContentPainter& paintContent)
+{
+    if (!isFinite(viewFrame) || !std::isfinite(displayRatio) || !std::isfinite(scaleRatio)
+        || !std::isfinite(paperDPI) || !(paperDPI > 0) || !std::isfinite(m_RotationDegree)
+        || !effectValuesAreFinite())
+        return false;
+    // Canvas and thumbnail draws keep their images and transform in the object;
+    // output draws may run on a worker while the canvas repaints, so they keep
+    // everything local and write nothing into the object.
+    const bool keepsState = isDrawDocumentView() || m_isThumbnailDraw;
+    const bool isOutput = m_isExportDraw || m_isPreviewDraw;
+    const ImageEffect& e = *m_imageEffect;
+    const double degree = m_RotationDegree;
+    const QRectF& F = viewFrame;
+
+    if (keepsState && (scaleRatio != m_oldScaleRatio || displayRatio != m_oldDisplayRatio)) {
+        markRedraw();
+        m_oldScaleRatio = scaleRatio;
+        m_oldDisplayRatio = displayRatio;
+    }
+    // During a lone resize the object stays turned about the centre where the
+    // drag began, as the page places it (getRealRect).
+    QTransform transform = m_tATS;
+    QPointF translate = m_pntTranslate;
+    if (!isResizing() || m_isGroupResize) {
+        translate = F.center();
+        transform = viewTransform(translate, degree);
+        if (keepsState) {
+            m_pntTranslate = translate;
+            m_tATS = transform;
+        }
+    }
+
+    const int keyLine = drawKeyLineWidth(F, displayRatio, scaleRatio, paperDPI);
+    Parts parts;
+    parts.objectRect = F.adjusted(-keyLine, -keyLine, keyLine, keyLine);
+    parts.shadowRect = dropShadowRect(F, keyLine, displayRatio, paperDPI, transform, translate);
+    parts.degree = degree;
+    parts.transform = transform;
+    parts.translate = translate;
+    const bool contentVisible = TKRUtils::circumscribedRect(parts.objectRect, degree).intersects(dirtyRect);
+    bool shadowVisible = TKRUtils::circumscribedRect(parts.shadowRect, degree).intersects(dirtyRect);
+    if (!contentVisible && !shadowVisible)
+        return true;
+
+    if (keepsState && !m_isRedrawDisplay) {
+        if ((!contentVisible || !cache.drawImage->isNull()) && (!shadowVisible || !cache.dropShadowImage->isNull())) {
+            parts.content = contentVisible ? cache.drawImage : nullptr;
+            parts.shadow = shadowVisible ? cache.dropShadowImage : nullptr;
+            return composite(painter, parts, dirtyRect);
+        }
+        markRedraw();
+    }
+
+    // Resolution: full size for output; for the screen at most the cap on
+    // either side, less while the object is dragged.
+    double scale = 1;
+    QSizeF size = F.size();
+    if (!isOutput) {
+        double cap = double(m_readImageSizeVal);
+        if (m_isDraggingObj) {
+            cap /= 2;
+            if (shadowVisible)
+                cap /= 2;
+        }
+        const double sx = F.width() > cap ? cap / F.width() : 1;
+        const double sy = F.height() > cap ? cap / F.height() : 1;
+        scale = std::min(sx, sy);
+        size = QSizeF(std::ceil(scale * F.width()), std::ceil(scale * F.height()));
+    }
+    const int kb = objects::saturatedInt(std::round(keyLine * scale));
+    const double bitmapWidth = std::round(size.width()) + 2.0 * kb;
+    const double bitmapHeight = std::round(size.height()) + 2.0 * kb;
+    if (!(bitmapWidth >= 1 && bitmapHeight >= 1))
+        return true;
+    if (bitmapWidth * bitmapHeight > double(platform::ImageReader::kMaxPixels))
+        return false;
+    const int W = int(bitmapWidth);
+    const int H = int(bitmapHeight);
+
+    QImage bitmap(W, H, QImage::Format_RGBA8888_Premultiplied);
+    if (bitmap.isNull())
+        return false;
+    bitmap.fill(Qt::transparent);
+    {
+        QPainter bitmapPainter(&bitmap);
+        bitmapPainter.setRenderHint(QPainter::Antialiasing, false);
+        paintContent(bitmapPainter, QRect(kb, kb, W - 2 * kb, H - 2 * kb), kb);
+
+        if (objects::isEffectOn(e.isEnableInvisible())) {
+            const QRectF whole(0, 0, W, H);
+            bool straight = !e.invisibleIsGradation();
+            double sx = 1, sy = 1;
+            if (!straight) {
+                // A short gradation is drawn into a finer mask and scaled down,
+                // so that it stays smooth.
+                QPointF start, apply;
+                getGradientPoint(whole, normalizedDegree(e.invisibleAngles() + degree),
+                                 e.invisibleGradationRate() / 100, &start, &apply, nullptr, nullptr);
+                const auto finer = [](double a, double b) { return a == b ? 1.0 : std::min(2.0, 512 / std::fabs(a - b)); };
+                sx = finer(start.x(), apply.x());
+                sy = finer(start.y(), apply.y());
+                straight = sx <= 1 && sy <= 1;
+            }
+            bitmapPainter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            if (straight) {
+                drawTransparencyMask(bitmapPainter, whole);
+            } else {
+                const QRectF maskRect(0, 0, sx * W, sy * H);
+                const QImage mask = objects::initTransparencyMaskImage(maskRect, maskRect, degree, e);
+                if (mask.isNull())
+                    return false;
+                bitmapPainter.setRenderHint(QPainter::SmoothPixmapTransform);
+                bitmapPainter.drawImage(whole, mask);
+            }
+        }
+    }
+
+    QImage shadow;
+    if (shadowVisible) {
+        const int blur = objects::saturatedInt(std::round(viewUnitsFromPaperPixels(e.dropShadowSpread(), paperDPI, displayRatio)));
+        const int factor = isOutput ? 1 : std::min(blur / 40 + 1, scaleRatio > 3 ? 5 : 4);
+        // Without blur there is no ratio to take, and none is used.
+        const double ratio = blur != 0 && e.dropShadowSpread() != 0 ? blur / e.dropShadowSpread() : 0;
+        const int width = objects::saturatedInt(std::trunc(parts.objectRect.width()));
+        const int height = objects::saturatedInt(std::trunc(parts.objectRect.height()));
+        if (width > 0 && height > 0) {
+            shadow = newDropshadowImageFromContext(bitmap, width, height, e.dropShadowAlpha() / 100, blur, ratio,
+                                                   factor, isOutput);
+            if (shadow.isNull())
+                return false;
+        } else {
+            shadowVisible = false; // a shadow narrower than a unit shows nothing
+        }
+    }
+
+    if (keepsState) {
+        // A part not drawn now must not come back later from an older draw.
+        *cache.drawImage = contentVisible ? bitmap : QImage();
+        *cache.dropShadowImage = shadowVisible ? shadow : QImage();
+    }
+    parts.content = contentVisible ? &bitmap : nullptr;
+    parts.shadow = shadowVisible ? &shadow : nullptr;
+    const bool drawn = composite(painter, parts, dirtyRect);
+    if (keepsState && drawn)
+        m_isRedrawDisplay = false;
+    return drawn;
+}

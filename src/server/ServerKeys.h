@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+// Names of the service's web interface: its program, its commands, the
+// endpoint targets and the codes of its web pages.
+namespace server {
+
+// The one web-interface program, below the server's scheme and host.
+inline const QString kInterfacePath = QStringLiteral("/clienttool/s/tkr2if.cgi");
+
+inline const QString kCommandServerInfo = QStringLiteral("SERVERINFO");
+inline const QString kCommandGetImage = QStringLiteral("GETIMAGE");
+inline const QString kCommandLink = QStringLiteral("LINK");
+inline const QString kCommandApplicationUpdate = QStringLiteral("PGUPD");
+inline const QString kCommandDefinitionUpdate = QStringLiteral("XMLUPD");
+
+// Endpoints named in the SERVERINFO reply.
+inline const QString kTargetProof = QStringLiteral("proof");
+inline const QString kTargetSignin = QStringLiteral("signin");
+inline const QString kTargetUpload = QStringLiteral("upload");
+inline const QString kTargetUploadJpg = QStringLiteral("upload_jpg");
+
+// Keys of a product-picture record.
+inline const QString kImageUrl = QStringLiteral("url");
+inline const QString kImageChecksum = QStringLiteral("checksum");
+
+// The web pages a LINK request opens.
+inline const QString kLinkOnlineHelp = QStringLiteral("0000");
+inline const QString kLinkGlobalSite = QStringLiteral("0001");
+inline const QString kLinkPdfOrder = QStringLiteral("0002");
+inline const QString kLinkFonts = QStringLiteral("0003");
+inline const QString kLinkJpegOrder = QStringLiteral("0006");
+inline const QString kLinkApplicationUpdateNotes = QStringLiteral("1000");
+inline const QString kLinkDefinitionUpdateNotes = QStringLiteral("1001");
+
+// The error number of a SERVERINFO reply that is not XML.
+constexpr qint64 kErrorReplyNotXml = 2;
+
+} // namespace server

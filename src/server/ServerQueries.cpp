@@ -1,0 +1,188 @@
+#include "server/ServerQueries.h"
+
+#include "foundation/TKRUtils_text.h"
+#include "platform/HttpSession.h"
+#include "server/ServerKeys.h"
+#include "settings/TKRSystemSettings.h"
+#include "settings/TKRSystemValues.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QStringDecoder>
+#include <QUrl>
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <limits>
+#include <memory>
+
+namespace server {
+
+namespace {
+
+// Endpoint and picture lists are small; anything near this is not a reply.
+constexpr qint64 kMaxReplyBytes = 16 * 1024 * 1024;
+
+// What a request carried, as the reply's filters compare it: the encoded texts.
+struct Request {
+    QString url;
+    QString office;
+    QString language;
+};
+
+Request buildRequest(const QString& command, const std::optional<QString>& param)
+{
+    const TKRSystemValues& values = TKRSystemValues::sharedInstance();
+    Request request;
+    request.office = TKRUtils::encodeURIComponent(values.getSystemValue(QStringLiteral("office")));
+    request.language = TKRUtils::encodeURIComponent(values.getSystemValue(QStringLiteral("language")));
+    QString base = TKRSystemSettings::sharedInstance().serverURL();
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    request.url = base + kInterfacePath + QStringLiteral("?CMD=") + command + QStringLiteral("&OS=M&BIT=64")
+        + QStringLiteral("&USERID=") + TKRUtils::encodeURIComponent(values.getSystemValue(QStringLiteral("userid")))
+        + QStringLiteral("&OFFICE=") + request.office + QStringLiteral("&LANG=") + request.language
+        + QStringLiteral("&TKRV=") + TKRUtils::encodeURIComponent(QCoreApplication::applicationVersion());
+    // Encoded like every other value, so that an id holding "&" or "#" cannot
+    // change the query.
+    if (param)
+        request.url += QStringLiteral("&PARAM=") + TKRUtils::encodeURIComponent(*param);
+    return request;
+}
+
+// The whole reply as UTF-8 text; nullopt after a transfer error, for an empty
+// reply (no reply at all) and for bytes that are not UTF-8.
+std::optional<QByteArray> fetchText(const QString& url)
+{
+    platform::HttpOptions options;
+    options.maxReplyBytes = kMaxReplyBytes;
+    const platform::HttpResult reply = platform::HttpSession::shared().get(url, options);
+    if (!reply.ok() || reply.body.isEmpty())
+        return std::nullopt;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(reply.body);
+    if (utf8.hasError())
+        return std::nullopt;
+    return text.toUtf8();
+}
+
+struct DocFree {
+    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+};
+using Document = std::unique_ptr<xmlDoc, DocFree>;
+
+// Strict parse, no network, no entities: a reply that declares entities is
+// refused like one that does not parse.
+Document parse(const QByteArray& text)
+{
+    if (text.size() > std::numeric_limits<int>::max())
+        return nullptr;
+    Document doc(xmlReadMemory(text.constData(), int(text.size()), nullptr, "UTF-8",
+                               XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+    if (doc && doc->intSubset && (doc->intSubset->entities || doc->intSubset->pentities))
+        return nullptr;
+    return doc;
+}
+
+bool isElement(const xmlNode* node, const char* name = nullptr)
+{
+    return node->type == XML_ELEMENT_NODE
+        && (!name || xmlStrEqual(node->name, reinterpret_cast<const xmlChar*>(name)));
+}
+
+std::optional<QString> attribute(xmlNode* node, const char* name)
+{
+    const xmlChar* key = reinterpret_cast<const xmlChar*>(name);
+    if (!xmlHasProp(node, key))
+        return std::nullopt;
+    xmlChar* value = xmlGetProp(node, key);
+    QString text = value ? QString::fromUtf8(reinterpret_cast<const char*>(value)) : QString(QLatin1String(""));
+    xmlFree(value);
+    return text;
+}
+
+// A filter attribute that is missing, "ALL" or the sent value, ignoring case.
+bool applies(xmlNode* check, const char* name, const QString& sent)
+{
+    const std::optional<QString> value = attribute(check, name);
+    return !value || value->compare(QLatin1String("ALL"), Qt::CaseInsensitive) == 0
+        || value->compare(sent, Qt::CaseInsensitive) == 0;
+}
+
+// The first entry, in document order, of a check that applies to the request,
+// whose key attribute is missing or equals wanted ignoring case.
+xmlNode* findEntry(xmlDoc* doc, const char* rootName, const char* key, const QString& wanted, const Request& request)
+{
+    xmlNode* root = xmlDocGetRootElement(doc);
+    if (!root || !isElement(root, rootName))
+        return nullptr;
+    for (xmlNode* check = root->children; check; check = check->next) {
+        if (!isElement(check, "check") || !applies(check, "office", request.office)
+            || !applies(check, "language", request.language))
+            continue;
+        for (xmlNode* entry = check->children; entry; entry = entry->next) {
+            if (!isElement(entry))
+                continue;
+            const std::optional<QString> value = attribute(entry, key);
+            if (!value || value->compare(wanted, Qt::CaseInsensitive) == 0)
+                return entry;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QString requestURL(const QString& command, const std::optional<QString>& param)
+{
+    return buildRequest(command, param).url;
+}
+
+std::optional<QString> getServerInfoOfTarget(const QString& target, qint64* errNum)
+{
+    if (errNum)
+        *errNum = 0;
+    const Request request = buildRequest(kCommandServerInfo, std::nullopt);
+    const std::optional<QByteArray> text = fetchText(request.url);
+    if (!text)
+        return std::nullopt;
+    const Document doc = parse(*text);
+    if (!doc) {
+        if (errNum)
+            *errNum = kErrorReplyNotXml;
+        return std::nullopt;
+    }
+    xmlNode* entry = findEntry(doc.get(), "server-info", "target", target, request);
+    return entry ? attribute(entry, "url") : std::nullopt;
+}
+
+std::optional<QVariantMap> getImageInfoOfParam(const QString& param)
+{
+    const Request request = buildRequest(kCommandGetImage, param);
+    const std::optional<QByteArray> text = fetchText(request.url);
+    if (!text)
+        return std::nullopt;
+    const Document doc = parse(*text);
+    if (!doc)
+        return std::nullopt;
+    xmlNode* entry = findEntry(doc.get(), "images", "val", param, request);
+    if (!entry)
+        return std::nullopt;
+    // The record ends at the first missing attribute: an entry without "url"
+    // gives an empty record, which callers take as no picture.
+    QVariantMap record;
+    if (const std::optional<QString> url = attribute(entry, "url")) {
+        record.insert(kImageUrl, *url);
+        if (const std::optional<QString> checksum = attribute(entry, "checksum"))
+            record.insert(kImageChecksum, *checksum);
+    }
+    return record;
+}
+
+bool openLinkPage(const QString& param)
+{
+    return QDesktopServices::openUrl(QUrl::fromEncoded(requestURL(kCommandLink, param).toUtf8(), QUrl::StrictMode));
+}
+
+} // namespace server

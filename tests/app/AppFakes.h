@@ -1,0 +1,224 @@
+#pragma once
+
+#include "app/AppAlbumServices.h"
+#include "app/AppAutolayoutServices.h"
+#include "app/AppDocumentServices.h"
+#include "app/AppOrganizerServices.h"
+#include "app/AppPaletteServices.h"
+#include "app/AppPropertyWindowServices.h"
+#include "app/AppToolPaletteServices.h"
+#include "app/TKRAppllicationDelegate.h"
+#include "foundation/TKRUtils_folders.h"
+#include "model/book/TKRAlbumObject.h"
+#include "platform/UserDefaults.h"
+#include "settings/AppDelegateState.h"
+#include "settings/TKRSystemSettings.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace appfakes {
+
+struct Calls {
+    QStringList log;
+};
+
+class FakeAlbums : public AppAlbumServices {
+public:
+    bool isEdited(const TKRAlbumObject& album) const override { return &album == edited; }
+    const TKRAlbumObject* edited = nullptr;
+};
+
+class FakeOrganizerWindow : public AppOrganizerServices::Window {
+public:
+    explicit FakeOrganizerWindow(Calls& calls)
+        : m_calls(calls)
+    {
+    }
+    void setAlbumObject(const std::shared_ptr<TKRAlbumObject>& a) override { album = a; }
+    void showWindow() override { m_calls.log << "organizer shown"; }
+    void orderOut() override { m_calls.log << "organizer ordered out"; }
+    bool isEdited() const override { return edited; }
+    QRectF frame() const override { return QRectF(10, 20, 900, 600); }
+    void setWindowInfoDic(const QVariantMap& info) override { windowInfo = info; }
+    QVariantMap windowInfoDic() const override { return windowInfo; }
+    void setDisplayThreeStage(bool threeStage) override
+    {
+        m_calls.log << QStringLiteral("three stages %1").arg(threeStage);
+    }
+    void collaborateWithPirolex(const std::shared_ptr<TKRAlbumObject>& a, bool isDisplayType, bool isOpenFile) override
+    {
+        m_calls.log << QStringLiteral("collaborate %1 %2 %3").arg(a == album).arg(isDisplayType).arg(isOpenFile);
+    }
+
+    std::shared_ptr<TKRAlbumObject> album;
+    QVariantMap windowInfo;
+    bool edited = false;
+
+private:
+    Calls& m_calls;
+};
+
+class FakeOrganizer : public AppOrganizerServices {
+public:
+    explicit FakeOrganizer(Calls& calls)
+        : m_calls(calls)
+    {
+    }
+    std::unique_ptr<Window> makeOrgWindowController() override
+    {
+        auto window = std::make_unique<FakeOrganizerWindow>(m_calls);
+        last = window.get();
+        m_calls.log << "organizer made";
+        return window;
+    }
+    FakeOrganizerWindow* last = nullptr;
+
+private:
+    Calls& m_calls;
+};
+
+class FakeAutolayoutWindow : public AppAutolayoutServices::Window {
+public:
+    explicit FakeAutolayoutWindow(Calls& calls)
+        : m_calls(calls)
+    {
+    }
+    void setAlbumObject(const std::shared_ptr<TKRAlbumObject>& a) override
+    {
+        m_calls.log << QStringLiteral("autolayout book %1").arg(a ? "some" : "none");
+    }
+    void showWindow() override { m_calls.log << "autolayout shown"; }
+    void setWindowInfoDic(const QVariantMap& info) override { windowInfo = info; }
+    TKRAutoLayoutThumbnailCache* thumbCacheManager() const override { return cache; }
+
+    QVariantMap windowInfo;
+    TKRAutoLayoutThumbnailCache* cache = reinterpret_cast<TKRAutoLayoutThumbnailCache*>(&windowInfo);
+
+private:
+    Calls& m_calls;
+};
+
+class FakeAutolayout : public AppAutolayoutServices {
+public:
+    explicit FakeAutolayout(Calls& calls)
+        : m_calls(calls)
+    {
+    }
+    std::unique_ptr<Window> makeAutolayoutWindowController() override
+    {
+        auto window = std::make_unique<FakeAutolayoutWindow>(m_calls);
+        last = window.get();
+        return window;
+    }
+    FakeAutolayoutWindow* last = nullptr;
+
+private:
+    Calls& m_calls;
+};
+
+class FakePalettes : public AppPaletteServices {
+public:
+    explicit FakePalettes(Calls& calls)
+        : m_calls(calls)
+    {
+    }
+    QVariantMap getDockingWindowInfo() const override { return info; }
+    void setHideAllDockingWindow(bool hide) override { m_calls.log << QStringLiteral("palettes hidden %1").arg(hide); }
+    QList<QRectF> getWndPosArray() const override { return frames; }
+
+    QVariantMap info{{"win1", QVariantMap{{"x", 1}, {"tab1", QVariantMap{{"tabType", 0}}}}}};
+    QList<QRectF> frames;
+
+private:
+    Calls& m_calls;
+};
+
+class FakeToolPalettes : public AppToolPaletteServices {
+public:
+    explicit FakeToolPalettes(Calls& calls)
+        : m_calls(calls)
+    {
+    }
+    QVariantMap getToolWindowInfo() const override { return QVariantMap{{"x", 5}, {"visible", 1}}; }
+    QVariantMap getAlignWindowInfo() const override { return QVariantMap{{"x", 47}, {"visible", 0}}; }
+    void orderOutToolWindow() override { m_calls.log << "tool ordered out"; }
+    void orderOutAlignWindow() override { m_calls.log << "align ordered out"; }
+
+private:
+    Calls& m_calls;
+};
+
+class FakePropertyWindow : public AppPropertyWindowServices {
+public:
+    explicit FakePropertyWindow(Calls& calls)
+        : m_calls(calls)
+    {
+    }
+    std::optional<QRectF> frame() const override { return windowFrame; }
+    void orderOut() override { m_calls.log << "property window ordered out"; }
+    std::optional<QRectF> windowFrame;
+
+private:
+    Calls& m_calls;
+};
+
+class FakeDocument : public AppDocumentServices {
+public:
+    explicit FakeDocument(Calls& calls)
+        : m_calls(calls)
+    {
+    }
+    void setHideAllWindowControllers(bool hide) override
+    {
+        m_calls.log << QStringLiteral("page windows hidden %1").arg(hide);
+    }
+
+private:
+    Calls& m_calls;
+};
+
+// A delegate over its own state with every neighbour faked, and no stored layout.
+class DelegateFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::UserDefaults::standard().remove(QStringLiteral("windowsInfo"));
+        settings.checkSystemSettingTKR(); // every setting at its default
+        QFile::remove(TKRUtils::paletteInfoPlistPath());
+    }
+
+    TKRAppllicationDelegate& delegate()
+    {
+        if (!m_delegate)
+            m_delegate = std::make_unique<TKRAppllicationDelegate>(state);
+        return *m_delegate;
+    }
+
+    Calls calls;
+    FakeAlbums albums;
+    FakeOrganizer organizer{calls};
+    FakeAutolayout autolayout{calls};
+    FakePalettes palettes{calls};
+    FakeToolPalettes tools{calls};
+    FakePropertyWindow propertyWindow{calls};
+    FakeDocument document{calls};
+    AppAlbumServices::Scoped albumsSlot{&albums};
+    AppOrganizerServices::Scoped organizerSlot{&organizer};
+    AppAutolayoutServices::Scoped autolayoutSlot{&autolayout};
+    AppPaletteServices::Scoped palettesSlot{&palettes};
+    AppToolPaletteServices::Scoped toolsSlot{&tools};
+    AppPropertyWindowServices::Scoped propertyWindowSlot{&propertyWindow};
+    AppDocumentServices::Scoped documentSlot{&document};
+    TKRSystemSettings settings;
+    AppDelegateState state{settings, platform::UserDefaults::standard()};
+
+private:
+    std::unique_ptr<TKRAppllicationDelegate> m_delegate;
+};
+
+} // namespace appfakes

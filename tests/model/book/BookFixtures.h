@@ -1,0 +1,120 @@
+#pragma once
+
+#include "foundation/TKRSha256.h"
+#include "foundation/TKRUtils_folders.h"
+#include "platform/UserDefaults.h"
+#include "settings/AppDelegateState.h"
+#include "settings/SettingsKeys.h"
+#include "settings/TKRSystemSettings.h"
+
+#include "ScriptedUiServices.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QVariantMap>
+
+#include <gtest/gtest.h>
+
+namespace bookfixtures {
+
+// A book spec document around the body, its checksum attribute still holding
+// the stand-in constant (stamp it with writeSpec).
+inline QByteArray bookSpec(const QByteArray& body,
+                           const QByteArray& rootAttributes = QByteArrayLiteral("id=\"B1\" version=\"3\""),
+                           const QByteArray& rootName = QByteArrayLiteral("bookspec"))
+{
+    return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<") + rootName + ' ' + rootAttributes
+           + QByteArrayLiteral(" checksum=\"") + QByteArray(foundation::kXmlChecksumConstant) + QByteArrayLiteral("\">\n")
+           + body + QByteArrayLiteral("\n</") + rootName + QByteArrayLiteral(">\n");
+}
+
+// Writes the document, stamped with its checksum, into the definition folder.
+inline QString writeSpec(const QString& name, QByteArray document)
+{
+    EXPECT_TRUE(TKRSha256::stampXmlSHA256InData(document));
+    const QString path = TKRUtils::xmlRootFolderPath() + QLatin1Char('/') + name;
+    EXPECT_TRUE(testsupport::writeFile(path, document));
+    return path;
+}
+
+// A data file of the given size at 300 dpi.
+inline QByteArray dataFile(const QByteArray& id, int width = 3000, int height = 2000, const QByteArray& extra = {})
+{
+    return "<datafile id=\"" + id + "\"><name>" + id + "</name><whitebase width=\"" + QByteArray::number(width)
+           + "\" height=\"" + QByteArray::number(height) + "\" dpi=\"300\"/>" + extra + "</datafile>";
+}
+
+// A page set for every product with the given documents, each of data file "file".
+inline QByteArray pageSet(const QByteArray& page, int documents, const QByteArray& file = "P",
+                          const QByteArray& attributes = "booktype=\"ALL\" size=\"ALL\" finish=\"ALL\"")
+{
+    QByteArray set = "<page-set " + attributes + " page=\"" + page + "\">";
+    for (int i = 0; i < documents; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        set += "<document file=\"" + file + "\" iofilename=\"io" + n + "\" pdftitle=\"t" + n + "\">Page " + n
+               + "</document>";
+    }
+    return set + "</page-set>";
+}
+
+// Every test starts from known settings, product choice and run-wide flags, and
+// leaves them as it found them.
+class BookTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_systemSettings = TKRSystemSettings::sharedInstance().systemSettingTKRDic();
+        m_bookAttributes = platform::UserDefaults::standard().value(settingskeys::kBookAttributes);
+        m_albumSetting = platform::UserDefaults::standard().value(settingskeys::kAlbumSetting);
+        TKRSystemSettings::sharedInstance().setSystemSettingTKRDic(
+            {{settingskeys::kDisplayDpiEntry, 72.0}, {QStringLiteral("UNDO"), QVariantMap{{"UPPERLIMIT", "100"}}}});
+        setProduct("A4", "M", "24", "F", "srgb");
+        AppDelegateState::sharedInstance().setIsNewAutolayout(false);
+        QDir().mkpath(TKRUtils::xmlRootFolderPath());
+    }
+
+    void TearDown() override
+    {
+        TKRSystemSettings::sharedInstance().setSystemSettingTKRDic(m_systemSettings);
+        restore(settingskeys::kBookAttributes, m_bookAttributes);
+        restore(settingskeys::kAlbumSetting, m_albumSetting);
+        AppDelegateState::sharedInstance().setIsNewAutolayout(false);
+        EXPECT_TRUE(scriptedUi().allAnswersUsed());
+    }
+
+    static void setProduct(const QString& bookType, const QString& size, const QString& page, const QString& finish,
+                           const QString& colorSpace)
+    {
+        platform::UserDefaults::standard().setValue(settingskeys::kBookAttributes,
+                                                    QVariantMap{{"BookTypeKey", bookType},
+                                                                {"SizeKey", size},
+                                                                {"PageKey", page},
+                                                                {"FinishKey", finish},
+                                                                {"ColorSpaceKey", colorSpace}});
+    }
+
+    static void setSystemSetting(const QString& key, const QVariant& value)
+    {
+        QVariantMap settings = TKRSystemSettings::sharedInstance().systemSettingTKRDic();
+        if (value.isValid())
+            settings.insert(key, value);
+        else
+            settings.remove(key);
+        TKRSystemSettings::sharedInstance().setSystemSettingTKRDic(settings);
+    }
+
+private:
+    static void restore(const QString& key, const QVariant& value)
+    {
+        if (value.isValid())
+            platform::UserDefaults::standard().setValue(key, value);
+        else
+            platform::UserDefaults::standard().remove(key);
+    }
+
+    QVariantMap m_systemSettings;
+    QVariant m_bookAttributes;
+    QVariant m_albumSetting;
+};
+
+} // namespace bookfixtures
