@@ -123,8 +123,9 @@ void apply(QVariantMap& dictionary, const Entry& entry)
     dictionary.insert(section, values);
 }
 
-// The office's ruler unit as the page windows number it.
-int unitFromOffice(const QString& unit)
+} // namespace
+
+int settings::unitFromOffice(const QString& unit)
 {
     if (unit == QLatin1String("mm"))
         return 1;
@@ -136,8 +137,6 @@ int unitFromOffice(const QString& unit)
         return 4;
     return 2;
 }
-
-} // namespace
 
 TKRSystemSettings& TKRSystemSettings::sharedInstance()
 {
@@ -293,7 +292,7 @@ bool TKRSystemSettings::checkSettingDataValue(TKRConfigurationData& store)
         rebuilt.insert(unitKey, qint64(unit >= 1 && unit <= 4 ? unit : -1));
     } else {
         const QString officeUnit = defaults.dictionary(settingskeys::kOffice).value(QStringLiteral("unit")).toString();
-        rebuilt.insert(unitKey, qint64(unitFromOffice(officeUnit)));
+        rebuilt.insert(unitKey, qint64(settings::unitFromOffice(officeUnit)));
     }
 
     keepBool(QStringLiteral("DocumentWindowTab"), settingBool("DOCUMENT_TAB", "DOC_TAB"));

@@ -18,6 +18,10 @@ struct DisplayMeasurement {
     bool physicalSizeKnown = false;
 };
 
+// The ruler unit an office's "unit" gives, as the page windows number it:
+// "mm" 1, "inch" 2, "pixel" 3, "percent" 4 (compared exactly), anything else 2.
+int unitFromOffice(const QString& unit);
+
 } // namespace settings
 
 // The system settings: the service's tuning of the application, read once at
