@@ -1,5 +1,6 @@
 #include "server/LanguageSelectWindowController.h"
 
+#include "foundation/FoundationKeys.h"
 #include "foundation/TextValues.h"
 #include "foundation/TKRUtils_folders.h"
 #include "platform/LocalizedStrings.h"
@@ -19,6 +20,8 @@
 
 namespace {
 
+using Cat = TKRConfigurationData;
+
 QString localized(const char* key)
 {
     return platform::LocalizedStrings::localized(QString::fromLatin1(key));
@@ -30,7 +33,7 @@ int officeIndexOfId(const QVariantList& offices, const QString& id)
     if (id.isNull())
         return -1;
     for (int i = 0; i < offices.size(); ++i) {
-        const QString listed = server::textValue(offices.at(i).toMap(), server::kOfficeId);
+        const QString listed = server::textValue(offices.at(i).toMap(), server::officeKey(Cat::OfficeKey::id));
         if (!listed.isNull() && listed.compare(id, Qt::CaseInsensitive) == 0)
             return i;
     }
@@ -39,8 +42,8 @@ int officeIndexOfId(const QVariantList& offices, const QString& id)
 
 QString storedOfficeId()
 {
-    const auto office = server::storedDictionary(settingskeys::kOffice);
-    return office ? server::textValue(*office, server::kOfficeId) : QString();
+    const auto office = server::storedDictionary(foundation::kOffice);
+    return office ? server::textValue(*office, server::officeKey(Cat::OfficeKey::id)) : QString();
 }
 
 } // namespace
@@ -83,7 +86,7 @@ bool LanguageSelectWindowController::checkLanguageSelect()
         return false;
     m_languageInfoDic = *language;
     platform::UserDefaults& defaults = platform::UserDefaults::standard();
-    defaults.setValue(settingskeys::kLanguage, m_languageInfoDic);
+    defaults.setValue(settings::kLanguage, m_languageInfoDic);
     defaults.synchronize();
 
     const QString charset = server::textValue(m_languageInfoDic, server::kLanguageCharset);
@@ -99,10 +102,10 @@ bool LanguageSelectWindowController::checkLanguageSelect()
     // update changed take effect; an office the list no longer has is chosen anew.
     const int known = officeIndexOfId(m_officeInfoList, storedOfficeId());
     if (known >= 0) {
-        defaults.setValue(settingskeys::kOffice, m_officeInfoList.at(known));
+        defaults.setValue(foundation::kOffice, m_officeInfoList.at(known));
         defaults.synchronize();
         const QVariant unit =
-            defaults.dictionary(settingskeys::kDocumentWindowSetting).value(server::kDocumentWindowRulerUnit);
+            defaults.dictionary(foundation::kDocumentWindowSetting).value(foundation::kDocumentWindowRulerUnit);
         if (unit.isValid() && foundation::intValue(unit) == server::kRulerUnitNotChosen)
             setDefaultUnitType();
         return true;
@@ -140,12 +143,12 @@ bool LanguageSelectWindowController::modifyLanguageSelect(bool isBookOpen)
 
 void LanguageSelectWindowController::setDefaultUnitType()
 {
-    const auto office = server::storedDictionary(settingskeys::kOffice);
-    const int unit = settings::unitFromOffice(office ? server::textValue(*office, server::kOfficeUnit) : QString());
+    const auto office = server::storedDictionary(foundation::kOffice);
+    const int unit = settings::unitFromOffice(office ? server::textValue(*office, server::officeKey(Cat::OfficeKey::unit)) : QString());
     platform::UserDefaults& defaults = platform::UserDefaults::standard();
-    QVariantMap setting = defaults.dictionary(settingskeys::kDocumentWindowSetting);
-    setting.insert(server::kDocumentWindowRulerUnit, qint64(unit));
-    defaults.setValue(settingskeys::kDocumentWindowSetting, setting);
+    QVariantMap setting = defaults.dictionary(foundation::kDocumentWindowSetting);
+    setting.insert(foundation::kDocumentWindowRulerUnit, qint64(unit));
+    defaults.setValue(foundation::kDocumentWindowSetting, setting);
     defaults.synchronize();
 }
 
@@ -158,11 +161,11 @@ bool LanguageSelectWindowController::writePlistFile()
     if (office.typeId() != QMetaType::QVariantMap)
         return false;
     platform::UserDefaults& defaults = platform::UserDefaults::standard();
-    defaults.setValue(settingskeys::kOffice, office);
+    defaults.setValue(foundation::kOffice, office);
     defaults.synchronize();
     // A record the defaults cannot hold is not stored; the start must not go on
     // as if it were.
-    return defaults.value(settingskeys::kOffice) == office;
+    return defaults.value(foundation::kOffice) == office;
 }
 
 void LanguageSelectWindowController::clickOk()
@@ -211,7 +214,7 @@ void LanguageSelectWindowController::windowDidLoad()
         m_officePopUp->addItem(localized("STR_LANG_OFFICE"));
     for (const QVariant& office : std::as_const(m_officeInfoList))
         m_officePopUp->addItem(
-            m_systemValues.stringFromCharset(server::textValue(office.toMap(), server::kOfficeName)));
+            m_systemValues.stringFromCharset(server::textValue(office.toMap(), server::officeKey(Cat::OfficeKey::name))));
     if (m_forModify) {
         const int stored = officeIndexOfId(m_officeInfoList, storedOfficeId());
         if (stored >= 0)

@@ -37,24 +37,14 @@ inline const QString kLinkDefinitionUpdateNotes = QStringLiteral("1001");
 // The error number of a SERVERINFO reply that is not XML.
 constexpr qint64 kErrorReplyNotXml = 2;
 
-// Keys of an office record ("office") and of the language record ("language").
-inline const QString kOfficeId = QStringLiteral("id");
-inline const QString kOfficeName = QStringLiteral("name");
-inline const QString kOfficeType = QStringLiteral("type");
-inline const QString kOfficeUnit = QStringLiteral("unit");
+// The text-table file named by the language record ("language"); the other
+// keys of the office and user records are the settings store's.
 inline const QString kLanguageCharset = QStringLiteral("charset");
 // The office type whose customers give user id, name and phone.
 inline const QString kOfficeTypeA = QStringLiteral("A");
-
-// Keys of the user's identity ("userinfo").
-inline const QString kUserID = QStringLiteral("UserID");
-inline const QString kUserName = QStringLiteral("Name");
-inline const QString kUserTel = QStringLiteral("Tel");
+// The identity of a customer of any other office type, inside "userinfo".
 inline const QString kActivationCode = QStringLiteral("ActivationCode");
-inline const QString kPassword = QStringLiteral("Password");
-
-// The ruler unit inside "DocumentWindowSetting"; -1 while none was chosen.
-inline const QString kDocumentWindowRulerUnit = QStringLiteral("DocumentWindowRulerUnit");
+// The stored ruler unit while none was chosen.
 constexpr int kRulerUnitNotChosen = -1;
 
 } // namespace server

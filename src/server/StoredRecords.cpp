@@ -1,8 +1,8 @@
 #include "server/StoredRecords.h"
 
+#include "foundation/FoundationKeys.h"
 #include "platform/UserDefaults.h"
 #include "server/ServerKeys.h"
-#include "settings/SettingsKeys.h"
 
 std::optional<QVariantMap> server::storedDictionary(const QString& key)
 {
@@ -20,6 +20,6 @@ QString server::textValue(const QVariantMap& record, const QString& key)
 
 bool server::storedOfficeIsTypeA()
 {
-    const auto office = storedDictionary(settingskeys::kOffice);
-    return office && textValue(*office, kOfficeType) == kOfficeTypeA;
+    const auto office = storedDictionary(foundation::kOffice);
+    return office && textValue(*office, officeKey(TKRConfigurationData::OfficeKey::type)) == kOfficeTypeA;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/TKRConfigurationData.h"
+
 #include <QString>
 #include <QVariantMap>
 
@@ -16,6 +18,16 @@ std::optional<QVariantMap> storedDictionary(const QString& key);
 
 // The record's text under key; a null text when it is missing or no text.
 QString textValue(const QVariantMap& record, const QString& key);
+
+// The stored names of the settings store's office and user-info keys.
+inline QString officeKey(TKRConfigurationData::OfficeKey::Key key)
+{
+    return TKRConfigurationData::keyString(key, TKRConfigurationData::kOffice);
+}
+inline QString userInfoKey(TKRConfigurationData::UserInfoKey::Key key)
+{
+    return TKRConfigurationData::keyString(key, TKRConfigurationData::kUserInfo);
+}
 
 // The stored office's "type" is exactly "A".
 bool storedOfficeIsTypeA();

@@ -15,6 +15,8 @@
 
 namespace {
 
+using Cat = TKRConfigurationData;
+
 QString localized(const char* key)
 {
     return platform::LocalizedStrings::localized(QString::fromLatin1(key));
@@ -40,6 +42,14 @@ const QRect kLaterButtonFrame(kOkButtonFrame.x() - 20 - kButtonWidth, kOkButtonF
 constexpr int kLaterButtonGrowth = 22;
 // The OK button of the single-field form sits this far above the window's bottom.
 constexpr int kOkButtonBottomB = 12;
+
+// The stored names of the identity's keys the settings store knows.
+struct IdentityKeys {
+    QString userId = server::userInfoKey(Cat::UserInfoKey::UserID);
+    QString name = server::userInfoKey(Cat::UserInfoKey::Name);
+    QString tel = server::userInfoKey(Cat::UserInfoKey::Tel);
+    QString password = server::userInfoKey(Cat::UserInfoKey::Password);
+};
 
 QString storedText(const QVariantMap& record, const QString& key)
 {
@@ -79,12 +89,13 @@ bool UserInfoInputWindowController::isTypeA()
 
 bool UserInfoInputWindowController::isFirst()
 {
-    const auto info = server::storedDictionary(settingskeys::kUserInfo);
+    const auto info = server::storedDictionary(settings::kUserInfo);
     if (!info)
         return true;
+    const IdentityKeys keys;
     if (isTypeA()) {
-        return server::textValue(*info, server::kUserID).isEmpty() || server::textValue(*info, server::kUserName).isEmpty()
-            || server::textValue(*info, server::kUserTel).isEmpty();
+        return server::textValue(*info, keys.userId).isEmpty() || server::textValue(*info, keys.name).isEmpty()
+            || server::textValue(*info, keys.tel).isEmpty();
     }
     return server::textValue(*info, server::kActivationCode).isEmpty();
 }
@@ -129,8 +140,8 @@ void UserInfoInputWindowController::windowDidLoad()
                                                               m_laterButton})
         typeAOnly->setVisible(m_isTypeA);
 
-    const auto stored = server::storedDictionary(settingskeys::kUserInfo);
-    const QVariantMap info = stored.value_or(QVariantMap());
+    const IdentityKeys keys;
+    const QVariantMap info = server::storedDictionary(settings::kUserInfo).value_or(QVariantMap());
     // Editing fills a field only from a stored text; anything else leaves it as it is.
     auto fill = [&](QLineEdit* field, const QString& key) {
         const QString text = server::textValue(info, key);
@@ -148,9 +159,9 @@ void UserInfoInputWindowController::windowDidLoad()
         m_okButton->setText(localized("STR_USER_A_OK_BTN"));
         m_laterButton->setText(localized("STR_USER_A_AFTER_BTN"));
         m_laterButton->setGeometry(kLaterButtonFrame.adjusted(-kLaterButtonGrowth, 0, 0, 0));
-        fill(m_userIdText, server::kUserID);
-        fill(m_nameText, server::kUserName);
-        fill(m_telText, server::kUserTel);
+        fill(m_userIdText, keys.userId);
+        fill(m_nameText, keys.name);
+        fill(m_telText, keys.tel);
     } else {
         setWindowTitle(localized("STR_USER_B_TITLE"));
         setFixedSize(kWindowWidth, kWindowHeightB);
@@ -202,27 +213,28 @@ void UserInfoInputWindowController::clickOk()
         }
     }
 
-    const QVariantMap previous = server::storedDictionary(settingskeys::kUserInfo).value_or(QVariantMap());
+    const IdentityKeys keys;
+    const QVariantMap previous = server::storedDictionary(settings::kUserInfo).value_or(QVariantMap());
     QVariantMap info;
     if (m_isTypeA) {
-        info.insert(server::kUserID, m_userIdText->text());
-        info.insert(server::kUserName, m_nameText->text());
-        info.insert(server::kUserTel, m_telText->text());
+        info.insert(keys.userId, m_userIdText->text());
+        info.insert(keys.name, m_nameText->text());
+        info.insert(keys.tel, m_telText->text());
         info.insert(server::kActivationCode, storedText(previous, server::kActivationCode));
     } else {
-        info.insert(server::kUserID, storedText(previous, server::kUserID));
-        info.insert(server::kUserName, storedText(previous, server::kUserName));
-        info.insert(server::kUserTel, storedText(previous, server::kUserTel));
+        info.insert(keys.userId, storedText(previous, keys.userId));
+        info.insert(keys.name, storedText(previous, keys.name));
+        info.insert(keys.tel, storedText(previous, keys.tel));
         info.insert(server::kActivationCode, m_userIdText->text());
     }
     // The enciphered proof-server password lives in the same dictionary; the
     // identity does not replace it.
-    const QString password = server::textValue(previous, server::kPassword);
+    const QString password = server::textValue(previous, keys.password);
     if (!password.isNull())
-        info.insert(server::kPassword, password);
+        info.insert(keys.password, password);
 
     platform::UserDefaults& defaults = platform::UserDefaults::standard();
-    defaults.setValue(settingskeys::kUserInfo, info);
+    defaults.setValue(settings::kUserInfo, info);
     defaults.synchronize();
     accept();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/TKRUtils_units.h"
+
 #include <QSize>
 #include <QString>
 #include <QVariantMap>
@@ -18,9 +20,9 @@ struct DisplayMeasurement {
     bool physicalSizeKnown = false;
 };
 
-// The ruler unit an office's "unit" gives, as the page windows number it:
-// "mm" 1, "inch" 2, "pixel" 3, "percent" 4 (compared exactly), anything else 2.
-int unitFromOffice(const QString& unit);
+// The ruler unit an office's "unit" gives: "mm", "inch", "pixel" and "percent"
+// (compared exactly) their unit, anything else inch.
+foundation::Unit unitFromOffice(const QString& unit);
 
 } // namespace settings
 
