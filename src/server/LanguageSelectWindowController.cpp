@@ -8,6 +8,7 @@
 #include "platform/UserDefaults.h"
 #include "server/ServerKeys.h"
 #include "server/StoredRecords.h"
+#include "settings/DefinitionXml.h"
 #include "settings/SettingsKeys.h"
 #include "settings/TKRConfigurationData.h"
 #include "settings/TKRSystemSettings.h"
@@ -89,8 +90,16 @@ bool LanguageSelectWindowController::checkLanguageSelect()
     defaults.setValue(settings::kLanguage, m_languageInfoDic);
     defaults.synchronize();
 
-    const QString charset = server::textValue(m_languageInfoDic, server::kLanguageCharset);
-    if (!m_systemValues.setCharsetDic(QDir(TKRUtils::xmlRootFolderPath()).filePath(charset)))
+    // The record comes from a downloaded file: its text table must lie in the
+    // definition folder, never elsewhere.
+    const QString root = QDir::cleanPath(TKRUtils::xmlRootFolderPath());
+    const QString charsetPath =
+        QDir::cleanPath(root + QLatin1Char('/') + server::textValue(m_languageInfoDic, server::kLanguageCharset));
+    if (!charsetPath.startsWith(root + QLatin1Char('/'))) {
+        settings::DefinitionXml::alertFailure(settings::kLangErrXmlFailed, charsetPath);
+        return false;
+    }
+    if (!m_systemValues.setCharsetDic(charsetPath))
         return false;
 
     const auto offices = m_store.officeInfoList();

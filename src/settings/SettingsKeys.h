@@ -38,6 +38,11 @@ inline const QString kDisplayDpiEntry = QStringLiteral("DISPLAY_DPI");
 inline const QString kPasswordKeySection = QStringLiteral("USER_INFO");
 inline const QString kPasswordKeyKey = QStringLiteral("PASSWORD_KEY");
 
+// The service's address and the silence a server request may keep.
+inline const QString kServerSection = QStringLiteral("SERVER");
+inline const QString kServerUrlKey = QStringLiteral("URL");
+inline const QString kServerTimeoutKey = QStringLiteral("TIMEOUT");
+
 // Alerts about definition files that are missing, altered or unreadable.
 inline const QString kLangErrXmlTitle = QStringLiteral("STR_LANG_ERR_XML_TITLE");
 inline const QString kLangErrXmlFailed = QStringLiteral("STR_LANG_ERR_XML_FAILED");

@@ -237,12 +237,12 @@ void TKRSystemSettings::setSystemSettingTKRDic(const QVariantMap& dictionary)
 
 QString TKRSystemSettings::serverURL() const
 {
-    return value(QStringLiteral("SERVER"), QStringLiteral("URL"));
+    return value(settings::kServerSection, settings::kServerUrlKey);
 }
 
 int TKRSystemSettings::serverTimeout() const
 {
-    const int seconds = foundation::intValue(value(QStringLiteral("SERVER"), QStringLiteral("TIMEOUT")));
+    const int seconds = foundation::intValue(value(settings::kServerSection, settings::kServerTimeoutKey));
     return seconds >= 1 ? seconds : 60;
 }
 

@@ -265,6 +265,11 @@ TEST_F(LanguageSelect, MissingRecordTextTableOrOfficeListGivesUp)
     const QString office = writeStampedXml("office.xml", "<office version=\"1.0\"",
                                            "  <item id=\"ONLY\" unit=\"mm\">#OFFICE_ONE</item>\n</office>");
     const QString noOffices = writeStampedXml("office_empty.xml", "<office version=\"1.0\"", "</office>");
+    // A text table that verifies but lies outside the definition folder.
+    writeStampedXml("charset_OUT.xml", "<charset version=\"1.0\"", "</charset>",
+                    TKRUtils::xmlRootFolderPath() + "/..");
+    const QString outside = writeStampedXml("language_outside.xml", "<language version=\"1.0\"",
+                                            "  <item id=\"EN\" charset=\"../charset_OUT.xml\"/>\n</language>");
     const QString missing = testsupport::sandboxDir() + "/no-such.xml";
     struct Case {
         const char* name;
@@ -275,6 +280,7 @@ TEST_F(LanguageSelect, MissingRecordTextTableOrOfficeListGivesUp)
     const Case cases[] = {
         {"no language record", missing, office, 1},
         {"text table missing", noCharset, office, 1},
+        {"text table outside the definition folder", outside, office, 1},
         {"no office list", language, missing, 1},
         {"empty office list", language, noOffices, 0},
     };
