@@ -100,10 +100,11 @@ TEST(Base64Files, DecodesGroupsAcrossChunksSkipsForeignCharactersAndDropsAnUnfin
         {{"Q", " U\tJ", "D", "RA\n=="}, "ABCD"},
     };
     for (const auto& c : cases) {
-        EXPECT_TRUE(foundation::DecodeBase64FromList(c.chunks, out)) << c.chunks.join().constData();
-        EXPECT_EQ(readFile(out), c.bytes) << c.chunks.join().constData();
+        SCOPED_TRACE(c.chunks.join().constData());
+        EXPECT_TRUE(foundation::DecodeBase64FromList(c.chunks, out));
+        EXPECT_EQ(readFile(out), c.bytes);
         EXPECT_TRUE(foundation::DecodeBase64(c.chunks.join(), out));
-        EXPECT_EQ(readFile(out), c.bytes) << c.chunks.join().constData();
+        EXPECT_EQ(readFile(out), c.bytes);
     }
     // A new file is made 0664 less the umask; a replaced one keeps its mode.
     // (The "User" bits repeat the owner's for the owner; they are left out.)

@@ -34,6 +34,7 @@ TEST(Md5, Rfc1321Vectors)
         {QByteArray("1234567890").repeated(8), "57edf4a22be3c955ac49da2e2107b67a"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.message.left(20).constData());
         EXPECT_EQ(md5(c.message, 1024), c.digest);
         EXPECT_EQ(md5(c.message, 3), c.digest);
     }

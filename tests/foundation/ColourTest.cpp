@@ -54,9 +54,10 @@ TEST(ColorRGB, ConstructionSettersAndValidation)
         double validated;
     } cases[] = {{300, 255}, {-4, 0}, {0, 0}, {128, 128}, {255.9, 255.9}, {0.7, 0}, {256.2, 255}};
     for (const auto& k : cases) {
+        SCOPED_TRACE(k.proposed.toString().toStdString());
         QVariant v = k.proposed;
         EXPECT_TRUE(c.validateSelectColorGreen(v));
-        EXPECT_EQ(v.toDouble(), k.validated) << k.proposed.toString().toStdString();
+        EXPECT_EQ(v.toDouble(), k.validated);
     }
 
     EXPECT_FALSE(c.isEqualToColorRGB(nullptr));
@@ -169,11 +170,11 @@ TEST(TKRUtilsColour, BookColourSpaceComesFromBookAttributes)
 
     // The name comes with downloaded definitions: it never leads out of the folder.
     for (const QString& name : {QStringLiteral("../book.icc"), QStringLiteral("sub/x.icc"), QString()}) {
+        SCOPED_TRACE(name.toStdString());
         setBookAttributes({{QStringLiteral("ColorSpaceFile"), name}});
-        EXPECT_TRUE(TKRUtils::bookColorSpacePath().isEmpty()) << name.toStdString();
+        EXPECT_TRUE(TKRUtils::bookColorSpacePath().isEmpty());
         EXPECT_FALSE(TKRUtils::copyCurrentBookColorSpace());
     }
-    platform::UserDefaults::standard().remove(QStringLiteral("BookAttributes"));
 }
 
 TEST(TKRUtilsColour, HueLightnessSaturation)
@@ -191,10 +192,11 @@ TEST(TKRUtilsColour, HueLightnessSaturation)
         {0.9, 0.8, 0.7, 30, 0.8, 0.5},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.r << "," << c.g << "," << c.b);
         int h = -1;
         double l = -1, s = -1;
         TKRUtils::RGBtoHLS(c.r, c.g, c.b, &h, &l, &s);
-        EXPECT_EQ(h, c.h) << c.r << "," << c.g << "," << c.b;
+        EXPECT_EQ(h, c.h);
         EXPECT_NEAR(l, c.l, 1e-12);
         EXPECT_NEAR(s, c.s, 1e-12);
         double r, g, b;

@@ -214,8 +214,10 @@ TEST(FileOperations, DocumentExtensions)
         {"/b/photo.jpg", "/b/photo.jpg"},     {"/b.vd2/book", "/b.vd2/book"},
         {"/b/x.vd2.vd2l", "/b/x.vd2"},
     };
-    for (const auto& p : paths)
-        EXPECT_EQ(TKRUtils::deleteTKRFileExtension(QString::fromUtf8(p.in)), QLatin1String(p.out)) << p.in;
+    for (const auto& p : paths) {
+        SCOPED_TRACE(p.in);
+        EXPECT_EQ(TKRUtils::deleteTKRFileExtension(QString::fromUtf8(p.in)), QLatin1String(p.out));
+    }
 }
 
 TEST(FileOperations, FileTypesByNameAndByContent)
@@ -294,13 +296,14 @@ TEST(FileOperations, DefinitionFileVersionScan)
         {"empty.xml", "", false, "", ""},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         const QString path = root + QLatin1Char('/') + QLatin1String(c.name);
         writeFile(path, c.content);
         QString id, version;
-        EXPECT_EQ(TKRUtils::getXmlFileVersion(path, &id, &version), c.ok) << c.name;
+        EXPECT_EQ(TKRUtils::getXmlFileVersion(path, &id, &version), c.ok);
         if (c.ok) {
-            EXPECT_EQ(id, QLatin1String(c.id)) << c.name;
-            EXPECT_EQ(version, QLatin1String(c.version)) << c.name;
+            EXPECT_EQ(id, QLatin1String(c.id));
+            EXPECT_EQ(version, QLatin1String(c.version));
         }
     }
     EXPECT_FALSE(TKRUtils::getXmlFileVersion(root + QStringLiteral("/missing.xml"), nullptr, nullptr));
@@ -353,9 +356,10 @@ TEST(FileOperations, ReadJsonFileTakesFragmentsAndRefusesTheRest)
         {"escape.json", "1] [2", false},   {"latin1.json", "\"caf\xE9\"", false},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         const QString path = root + QLatin1Char('/') + QLatin1String(c.name);
         writeFile(path, c.content);
-        EXPECT_EQ(TKRUtils::readJsonFile(path).has_value(), c.ok) << c.name;
+        EXPECT_EQ(TKRUtils::readJsonFile(path).has_value(), c.ok);
     }
     EXPECT_EQ(TKRUtils::readJsonFile(root + QStringLiteral("/number.json"))->toInt(), 42);
     EXPECT_EQ(TKRUtils::readJsonFile(root + QStringLiteral("/string.json"))->toString(), QStringLiteral("text"));

@@ -110,6 +110,7 @@ TEST_F(ImageCache, CopyNamesKeepTheExtension)
         const char* ending;
     } cases[] = {{"trailing.", "."}, {"no-extension", "."}, {"two.dots.TIF", ".TIF"}, {".hidden", "."}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         const QString copy = cache().cachePath(original(QString::fromUtf8(c.name)));
         const QString name = QFileInfo(copy).fileName();
         EXPECT_EQ(name.size(), 36 + qsizetype(qstrlen(c.ending))) << c.name << " -> " << qPrintable(name);

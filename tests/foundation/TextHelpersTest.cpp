@@ -24,8 +24,9 @@ TEST(TextHelpers, FinderOrder)
     };
     for (const auto& c : cases) {
         const QString a = QString::fromUtf16(c.a), b = QString::fromUtf16(c.b);
-        EXPECT_EQ(TKRUtils::finderCompare(a, b), c.expected) << a.toStdString() << " / " << b.toStdString();
-        EXPECT_EQ(TKRUtils::finderCompare(b, a), -c.expected) << a.toStdString();
+        SCOPED_TRACE(testing::Message() << a.toStdString() << " / " << b.toStdString());
+        EXPECT_EQ(TKRUtils::finderCompare(a, b), c.expected);
+        EXPECT_EQ(TKRUtils::finderCompare(b, a), -c.expected);
         const int raw = TKRUtils::compareLikeTheFinder(a, b);
         EXPECT_EQ((raw > 0) - (raw < 0), c.expected);
     }

@@ -34,8 +34,9 @@ TEST(TextValues, ReadTheLongestNumberPrefix)
         {"-2147483648", std::numeric_limits<int>::min(), -2147483648.0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(foundation::intValue(c.text), c.i) << c.text;
-        EXPECT_EQ(foundation::doubleValue(c.text), c.d) << c.text;
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(foundation::intValue(c.text), c.i);
+        EXPECT_EQ(foundation::doubleValue(c.text), c.d);
     }
     EXPECT_EQ(foundation::integerValue("-9223372036854775808"), std::numeric_limits<qint64>::min());
     EXPECT_EQ(foundation::integerValue("99999999999999999999"), std::numeric_limits<qint64>::max());
@@ -102,12 +103,13 @@ TEST(TextFormat, ChecksEveryConversionAgainstItsArgument)
         {"%l", {A::ofInteger(1)}, nullptr},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
         const auto out = foundation::TextFormat::format(c.format, c.args);
         if (c.expected) {
-            ASSERT_TRUE(out.has_value()) << c.format;
-            EXPECT_EQ(*out, c.expected) << c.format;
+            ASSERT_TRUE(out.has_value());
+            EXPECT_EQ(*out, c.expected);
         } else {
-            EXPECT_FALSE(out.has_value()) << c.format;
+            EXPECT_FALSE(out.has_value());
         }
     }
     EXPECT_EQ(foundation::TextFormat::format("%.2f", {A::ofReal(1.5)}, QLatin1Char(',')), "1,50");

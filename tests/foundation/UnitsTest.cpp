@@ -9,31 +9,21 @@
 
 namespace {
 
-// Runs a test body under a given default locale and ruler unit, restoring both.
+// Runs a test body under a given default locale and ruler unit; the locale is
+// put back afterwards.
 class UnitsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_oldSetting = platform::UserDefaults::standard().value("DocumentWindowSetting");
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         setRulerUnit(1);
     }
-    void TearDown() override
-    {
-        QLocale::setDefault(QLocale::c());
-        if (m_oldSetting.isValid())
-            platform::UserDefaults::standard().setValue("DocumentWindowSetting", m_oldSetting);
-        else
-            platform::UserDefaults::standard().remove("DocumentWindowSetting");
-    }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
     static void setRulerUnit(int unit)
     {
         platform::UserDefaults::standard().setValue("DocumentWindowSetting",
                                                     QVariantMap{{"DocumentWindowRulerUnit", unit}});
     }
-
-private:
-    QVariant m_oldSetting;
 };
 
 struct ParseCase {
@@ -102,13 +92,13 @@ TEST_F(UnitsTest, ParsesTypedLengths)
     };
     for (const ParseCase& c : cases) {
         const QString input = QString::fromUtf16(c.input);
+        SCOPED_TRACE(input.toStdString());
         double value = -99;
         QString unit = "unset";
-        EXPECT_EQ(TKRUtils::getValueAndUnit(&value, &unit, input, c.negative, c.decimal, c.preZero), c.ok)
-            << input.toStdString();
+        EXPECT_EQ(TKRUtils::getValueAndUnit(&value, &unit, input, c.negative, c.decimal, c.preZero), c.ok);
         if (c.ok) {
-            EXPECT_EQ(value, c.value) << input.toStdString();
-            EXPECT_EQ(unit, QString::fromUtf16(c.unit)) << input.toStdString();
+            EXPECT_EQ(value, c.value);
+            EXPECT_EQ(unit, QString::fromUtf16(c.unit));
         }
     }
     double value = 0;

@@ -86,11 +86,12 @@ TEST(ImageReader, EveryOrientationBringsTheMarkerToTheTopLeft)
         {8, upright.transformed(QTransform().rotate(90))},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.orientation);
         const QImage seen = ImageReader::applyOrientation(c.stored, c.orientation);
-        EXPECT_EQ(seen.size(), upright.size()) << c.orientation;
-        EXPECT_EQ(seen.pixelColor(2, 2), QColor(Qt::green)) << c.orientation;
-        EXPECT_EQ(seen.pixelColor(38, 28), QColor(Qt::blue)) << c.orientation;
-        EXPECT_EQ(seen.pixelColor(38, 2), QColor(Qt::red)) << c.orientation;
+        EXPECT_EQ(seen.size(), upright.size());
+        EXPECT_EQ(seen.pixelColor(2, 2), QColor(Qt::green));
+        EXPECT_EQ(seen.pixelColor(38, 28), QColor(Qt::blue));
+        EXPECT_EQ(seen.pixelColor(38, 2), QColor(Qt::red));
     }
 }
 
@@ -159,12 +160,13 @@ TEST(ImageReader, PropertiesComeFromTheFilesOwnHeaders)
         {"cmyk psd", fixtures::psdHeader(30, 20, 8, 4, 4), "CMYK", 8, {30, 20}},
     };
     for (const auto& c : cases) {
-        ASSERT_FALSE(c.bytes.isEmpty()) << c.name;
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.isEmpty());
         const auto p = ImageReader::properties(c.bytes);
-        ASSERT_TRUE(p) << c.name;
-        EXPECT_EQ(p->colorModel, QLatin1String(c.model)) << c.name;
-        EXPECT_EQ(p->depth, c.depth) << c.name;
-        EXPECT_EQ(QSize(p->pixelWidth, p->pixelHeight), c.size) << c.name;
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->colorModel, QLatin1String(c.model));
+        EXPECT_EQ(p->depth, c.depth);
+        EXPECT_EQ(QSize(p->pixelWidth, p->pixelHeight), c.size);
     }
 
     const auto jpegProps = ImageReader::properties(cases[0].bytes);
@@ -247,11 +249,12 @@ TEST(ImageReader, CorruptAndHostileInputFailsCleanly)
         {"tiff header only", QByteArray("II\x2A\x00\x08\x00\x00\x00\xFF\xFF", 10)},
     };
     for (const auto& c : cases) {
-        EXPECT_FALSE(ImageReader::decode(c.bytes, {})) << c.name;
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(ImageReader::decode(c.bytes, {}));
         ImageReader::Options thumb;
         thumb.maxPixelSize = 160;
         thumb.useEmbeddedThumbnail = true;
-        EXPECT_FALSE(ImageReader::decode(c.bytes, thumb)) << c.name;
+        EXPECT_FALSE(ImageReader::decode(c.bytes, thumb));
         ImageReader::properties(c.bytes); // must merely not crash
     }
     EXPECT_FALSE(ImageReader::properties(QByteArray()));

@@ -45,9 +45,6 @@ TEST(ObjectColour, NewObjectsTakeTheBookColourSpace)
     EXPECT_TRUE(s.bookColorSpace()->isEqual(*wideSpace()));
     const auto copy = s.copy();
     ASSERT_TRUE(copy->bookColorSpace());
-
-    platform::UserDefaults::standard().remove(QStringLiteral("BookAttributes"));
-    QFile::remove(bookPath);
 }
 
 TEST(ObjectColour, ShapeColourThroughTheProperties)
