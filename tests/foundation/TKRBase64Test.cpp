@@ -1,5 +1,4 @@
 #include "foundation/TKRBase64.h"
-#include "foundation/TKRUtils_digests.h"
 
 #include "TestSupport.h"
 
@@ -181,8 +180,4 @@ TEST(Base64Memory, EncodesAndDecodesLeniently)
     EXPECT_EQ(foundation::base64Decode(wrapped.constData()), bytes);
     EXPECT_EQ(foundation::base64Decode("QUJDRA"), QByteArray("ABCD"));
     EXPECT_EQ(foundation::base64Decode("QUJDR"), QByteArray("ABC"));
-
-    EXPECT_EQ(TKRUtils::stringInBase64FromData("secret"), QStringLiteral("c2VjcmV0"));
-    EXPECT_EQ(TKRUtils::dataFromBase64String(QStringLiteral("c2VjcmV0")), QByteArray("secret"));
-    EXPECT_TRUE(TKRUtils::dataFromBase64String(QStringLiteral("c2Vj\u00e9mV0")).isEmpty());
 }

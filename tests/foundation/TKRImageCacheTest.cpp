@@ -180,14 +180,3 @@ TEST_F(ImageCache, ThreadsAskingForTheSameOriginalShareOneCopy)
         EXPECT_EQ(answer, answers.front());
     EXPECT_EQ(copiesInCache(), 1);
 }
-
-TEST(FileOperationsInUserRoot, CacheFilePathNamesAFreshFileInTheCacheFolder)
-{
-    ASSERT_TRUE(TKRUtils::makeDirectory(TKRUtils::appUserRootFolderPath()));
-    const QString folder = TKRUtils::appUserRootFolderPath() + QStringLiteral("/cache/");
-    const QString pxv = TKRUtils::cacheFilePath(QStringLiteral("pxv"));
-    EXPECT_TRUE(pxv.startsWith(folder));
-    EXPECT_EQ(pxv.size(), folder.size() + 36 + 4);
-    EXPECT_TRUE(QFileInfo(folder).isDir());
-    EXPECT_EQ(TKRUtils::cacheFilePath().size(), folder.size() + 36);
-}

@@ -138,3 +138,11 @@ TEST(TextHelpers, FontForText)
         GTEST_SKIP() << "no fonts installed";
     EXPECT_FALSE(TKRUtils::fontNameForString("Hello world").isEmpty());
 }
+
+TEST(TextHelpers, FullWidthNormalisationKeepsTheLength)
+{
+    const QString in = QString::fromUtf16(u"\uFF00\uFF10\uFF4D\uFF5F\uFF60\u3000\u2212a\u3001");
+    const QString out = TKRUtils::convertToNormalSize(in);
+    EXPECT_EQ(out, QString::fromUtf16(u" 0m\u007F\uFF60 -a\u3001"));
+    EXPECT_EQ(out.size(), in.size());
+}

@@ -162,11 +162,3 @@ TEST_F(UnitsTest, ReadoutsNeverShowNegativeZero)
     EXPECT_EQ(TKRUtils::stringWithValueX(1, -0.001, 1), "X 1.00  Y -0.00 mm");
     EXPECT_TRUE(TKRUtils::stringWithValueX(1, 2, 7).isNull());
 }
-
-TEST_F(UnitsTest, FullWidthNormalisationKeepsTheLength)
-{
-    const QString in = QString::fromUtf16(u"\uFF00\uFF10\uFF4D\uFF5F\uFF60\u3000\u2212a\u3001");
-    const QString out = TKRUtils::convertToNormalSize(in);
-    EXPECT_EQ(out, QString::fromUtf16(u" 0m\u007F\uFF60 -a\u3001"));
-    EXPECT_EQ(out.size(), in.size());
-}
