@@ -110,10 +110,10 @@ QVariantMap TKRAppllicationDelegate::floatingWindowInfo() const
 {
     QVariantMap info;
     if (const AppPaletteServices* palettes = dockingManager())
-        info.insert(settingskeys::kDockingWindow, palettes->getDockingWindowInfo());
+        info.insert(settings::kDockingWindow, palettes->getDockingWindowInfo());
     if (const AppToolPaletteServices* tools = AppToolPaletteServices::instance()) {
-        info.insert(settingskeys::kToolWindow, tools->getToolWindowInfo());
-        info.insert(settingskeys::kAlignWindow, tools->getAlignWindowInfo());
+        info.insert(settings::kToolWindow, tools->getToolWindowInfo());
+        info.insert(settings::kAlignWindow, tools->getAlignWindowInfo());
     }
     return info;
 }

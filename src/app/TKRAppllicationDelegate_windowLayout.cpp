@@ -16,7 +16,7 @@
 namespace {
 
 const QString kFloatingWindowKeys[]
-    = {settingskeys::kDockingWindow, settingskeys::kToolWindow, settingskeys::kAlignWindow};
+    = {settings::kDockingWindow, settings::kToolWindow, settings::kAlignWindow};
 
 void copyFloatingWindows(QVariantMap& record, const QVariantMap& floating)
 {
@@ -28,7 +28,7 @@ void copyFloatingWindows(QVariantMap& record, const QVariantMap& floating)
 bool storeWindowsInfo(const QVariantMap& record)
 {
     platform::UserDefaults& defaults = platform::UserDefaults::standard();
-    defaults.setValue(settingskeys::kWindowsInfo, record);
+    defaults.setValue(settings::kWindowsInfo, record);
     return defaults.synchronize();
 }
 
@@ -37,7 +37,7 @@ bool storeWindowsInfo(const QVariantMap& record)
 void TKRAppllicationDelegate::readStoredWindowInfo()
 {
     m_state.setWindowsInfoDictionary(
-        settings::usableWindowsInfo(platform::UserDefaults::standard().value(settingskeys::kWindowsInfo)));
+        settings::usableWindowsInfo(platform::UserDefaults::standard().value(settings::kWindowsInfo)));
 
     std::optional<QVariantMap> paletteRecord;
     const QString palettePath = TKRUtils::paletteInfoPlistPath();
@@ -79,14 +79,14 @@ bool TKRAppllicationDelegate::checkWindowInfoSetting()
                 {}, settings::getDockingWindowRectWithFolderPane(initial), number, {});
             window.insert(QStringLiteral("tab1"), *folderTab);
             m_state.updateWindowsInfoDictionary([&](QVariantMap& record) {
-                QVariantMap docking = record.value(settingskeys::kDockingWindow).toMap();
+                QVariantMap docking = record.value(settings::kDockingWindow).toMap();
                 docking.insert(QStringLiteral("win") + QString::number(number), window);
-                record.insert(settingskeys::kDockingWindow, docking);
+                record.insert(settings::kDockingWindow, docking);
             });
         }
         const bool folderReference = m_state.isFolderReference();
         m_state.updateWindowsInfoDictionary(
-            [&](QVariantMap& record) { record.insert(settingskeys::kIsDisplayFolderReference, folderReference); });
+            [&](QVariantMap& record) { record.insert(settings::kIsDisplayFolderReference, folderReference); });
     } else {
         m_state.setWindowsInfoDictionary(*initial);
     }
@@ -104,9 +104,9 @@ void TKRAppllicationDelegate::saveWindowInfoPlist()
 
     QVariantMap record = m_state.windowsInfoDictionary().value_or(QVariantMap());
     copyFloatingWindows(record, floating);
-    record.insert(settingskeys::kPaletteFix, paletteFix);
-    record.insert(settingskeys::kLayoutVersion, settings::kWindowsInfoVersion);
-    record.insert(settingskeys::kIsDisplayFolderReference, folderReference);
+    record.insert(settings::kPaletteFix, paletteFix);
+    record.insert(settings::kLayoutVersion, settings::kWindowsInfoVersion);
+    record.insert(settings::kIsDisplayFolderReference, folderReference);
     m_state.setWindowsInfoDictionary(record);
     storeWindowsInfo(record);
 }
@@ -115,7 +115,7 @@ bool TKRAppllicationDelegate::savePaletteInfoPlist()
 {
     QVariantMap record = m_state.paletteInfoDictionary().value_or(QVariantMap());
     copyFloatingWindows(record, floatingWindowInfo());
-    record.insert(settingskeys::kLayoutVersion, settings::kWindowsInfoVersion);
+    record.insert(settings::kLayoutVersion, settings::kWindowsInfoVersion);
     m_state.setPaletteInfoDictionary(record);
     return platform::PropertyList::writeFile(TKRUtils::paletteInfoPlistPath(), record);
 }

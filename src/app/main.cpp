@@ -1,4 +1,5 @@
 #include "foundation/ui/QtUiServices.h"
+#include "platform/ApplicationIdentity.h"
 #include "platform/LocalizedStrings.h"
 
 #include <QApplication>
@@ -7,8 +8,8 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("VuzavuzodZoriv"));
-    QApplication::setOrganizationName(QStringLiteral("Veldonet"));
+    QApplication::setApplicationName(platform::kApplicationName);
+    QApplication::setOrganizationName(platform::kMakerName);
     QApplication::setApplicationVersion(QStringLiteral(VZ_APP_VERSION));
 
     foundation::QtUiServices uiServices;

@@ -18,4 +18,15 @@ inline const QString kWatchingDeleteFile = QStringLiteral("WatchingDeleteFile");
 inline const QString kWatchingRenewFile = QStringLiteral("WatchingRenewFile");
 inline const QString kWatchingPathKey = QStringLiteral("path");
 
+// User defaults the foundation reads. The settings store (TKRConfigurationData)
+// numbers and writes them; its other keys are its own.
+inline const QString kOffice = QStringLiteral("office");
+inline const QString kOfficeBookIndex = QStringLiteral("bookindex");
+inline const QString kOfficePirolex = QStringLiteral("pirolex");
+inline const QString kBookAttributes = QStringLiteral("BookAttributes");
+inline const QString kColorSpaceFile = QStringLiteral("ColorSpaceFile");
+inline const QString kColorSpaceKey = QStringLiteral("ColorSpaceKey");
+inline const QString kDocumentWindowSetting = QStringLiteral("DocumentWindowSetting");
+inline const QString kDocumentWindowRulerUnit = QStringLiteral("DocumentWindowRulerUnit");
+
 } // namespace foundation

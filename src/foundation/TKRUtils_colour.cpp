@@ -1,15 +1,12 @@
 #include "foundation/TKRUtils_colour.h"
-#include "foundation/TKRUtils_folders.h"
 
+#include "foundation/FoundationKeys.h"
+#include "foundation/TKRUtils_folders.h"
 #include "platform/UserDefaults.h"
 
 #include <cmath>
 
 namespace {
-
-const QString kBookAttributes = QStringLiteral("BookAttributes");
-const QString kColorSpaceFile = QStringLiteral("ColorSpaceFile");
-const QString kColorSpaceKey = QStringLiteral("ColorSpaceKey");
 
 // The profile's name comes with the downloaded product definitions: only a
 // plain name inside the definition folder is taken.
@@ -64,10 +61,10 @@ double hlsValue(double m1, double m2, int h)
 
 QString TKRUtils::bookColorSpacePath(QString* colorSpaceKey)
 {
-    const QVariantMap attributes = platform::UserDefaults::standard().dictionary(kBookAttributes);
+    const QVariantMap attributes = platform::UserDefaults::standard().dictionary(foundation::kBookAttributes);
     if (colorSpaceKey)
-        *colorSpaceKey = attributes.value(kColorSpaceKey).toString();
-    const QString file = attributes.value(kColorSpaceFile).toString();
+        *colorSpaceKey = attributes.value(foundation::kColorSpaceKey).toString();
+    const QString file = attributes.value(foundation::kColorSpaceFile).toString();
     if (!isPlainFileName(file))
         return {};
     return xmlRootFolderPath() + QLatin1Char('/') + file;

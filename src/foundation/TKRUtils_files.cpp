@@ -292,10 +292,10 @@ bool TKRUtils::isTiffFileWithUti(const QString& path)
 QString TKRUtils::getProjectXtension(int saveMode)
 {
     switch (saveMode) {
-    case 1: return QStringLiteral(".vd2");
-    case 2: return QStringLiteral(".vd2m");
-    case 3: return QStringLiteral(".vd2l");
-    case 4: return QStringLiteral(".vd2p");
+    case foundation::SingleFile: return QStringLiteral(".vd2");
+    case foundation::PageSplit: return QStringLiteral(".vd2m");
+    case foundation::LinkedImages: return QStringLiteral(".vd2l");
+    case foundation::PackagedImages: return QStringLiteral(".vd2p");
     default: return {};
     }
 }
@@ -303,10 +303,10 @@ QString TKRUtils::getProjectXtension(int saveMode)
 QString TKRUtils::getPageXtension(int saveMode)
 {
     switch (saveMode) {
-    case 1:
-    case 2: return QStringLiteral(".vdpage");
-    case 3: return QStringLiteral(".vdpagel");
-    case 4: return QStringLiteral(".vdpagep");
+    case foundation::SingleFile:
+    case foundation::PageSplit: return QStringLiteral(".vdpage");
+    case foundation::LinkedImages: return QStringLiteral(".vdpagel");
+    case foundation::PackagedImages: return QStringLiteral(".vdpagep");
     default:
         Q_ASSERT_X(false, "TKRUtils::getPageXtension", "unknown save mode");
         return QStringLiteral(".vdpage");

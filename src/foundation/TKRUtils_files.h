@@ -12,6 +12,14 @@
 //   TKRUtils::getProjectXtension(2)                ->  ".vd2m"
 //   TKRUtils::deleteTKRFileExtension("a/b.vdpage") ->  "a/b"
 //   TKRUtils::getUti("a/b.vd2")                    ->  TKRUtils::kProjectFileType
+namespace foundation {
+
+// How a project is saved, numbered as the default save mode setting
+// ("AlbumSetting"/"DefaultSaveMode") and the project files store it.
+enum SaveMode { SingleFile = 1, PageSplit = 2, LinkedImages = 3, PackagedImages = 4 };
+
+} // namespace foundation
+
 namespace TKRUtils {
 
 bool makeDirectoryFromFilePath(const QString& filePath);
@@ -51,7 +59,7 @@ bool isPdfFileWithUti(const QString& path);
 bool isImageFileWithUti(const QString& path);
 bool isJpegFileWithUti(const QString& path);
 bool isTiffFileWithUti(const QString& path);
-// Save modes: 1 one file, 2 page-split, 3 linked images, 4 packaged.
+// saveMode is a foundation::SaveMode.
 QString getProjectXtension(int saveMode); // null for an unknown mode
 QString getPageXtension(int saveMode);
 QString deleteTKRFileExtension(const QString& path);

@@ -1,5 +1,7 @@
 #include "foundation/TKRUtils_folders.h"
 
+#include "foundation/FoundationKeys.h"
+#include "platform/ApplicationIdentity.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
@@ -10,11 +12,6 @@
 #include <QStandardPaths>
 
 namespace {
-
-const QString kMaker = QStringLiteral("Veldonet");
-const QString kProduct = QStringLiteral("VuzavuzodZoriv2");
-// The maker's reverse-DNS prefix of every preference file name.
-const QString kPreferencePrefix = QStringLiteral("com.veldonet");
 
 QString join(const QString& folder, const QString& name)
 {
@@ -29,7 +26,8 @@ QString installedRoot()
     // The program lies in <prefix>/bin, both when installed and in the build tree.
     const QString bin = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
                                                      : QDir::currentPath();
-    return QDir::cleanPath(bin + QStringLiteral("/../share/") + kMaker + QLatin1Char('/') + kProduct);
+    return QDir::cleanPath(bin + QStringLiteral("/../share/") + platform::kMakerName + QLatin1Char('/')
+                           + platform::kProductFolderName);
 }
 
 QString installed(const QString& name)
@@ -44,7 +42,7 @@ QString user(const QString& name)
 
 QString officeFile(const QString& key)
 {
-    const QVariantMap office = platform::UserDefaults::standard().dictionary(QStringLiteral("office"));
+    const QVariantMap office = platform::UserDefaults::standard().dictionary(foundation::kOffice);
     const QString name = office.value(key).toString();
     if (name.isEmpty())
         return {};
@@ -75,7 +73,7 @@ QString systemSettingFileName()
 
 QString preferenceFile(const QString& folder, const char* ending)
 {
-    return join(folder, kPreferencePrefix + QLatin1String(ending));
+    return platform::preferenceFilePath(folder, QLatin1String(ending));
 }
 
 // A missing file is an empty collection; an unreadable one, or one of another
@@ -104,14 +102,11 @@ QString TKRUtils::userLibraryApplicationSupportPath()
 
 QString TKRUtils::appRootFolderPath() { return installedRoot(); }
 
-QString TKRUtils::appUserRootFolderPath() { return join(appUserVeldonetFolderPath(), kProduct); }
+QString TKRUtils::appUserRootFolderPath() { return join(appUserVeldonetFolderPath(), platform::kProductFolderName); }
 
-QString TKRUtils::appUserVeldonetFolderPath() { return join(userLibraryApplicationSupportPath(), kMaker); }
+QString TKRUtils::appUserVeldonetFolderPath() { return join(userLibraryApplicationSupportPath(), platform::kMakerName); }
 
-QString TKRUtils::PreferencesPath()
-{
-    return join(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation), kMaker);
-}
+QString TKRUtils::PreferencesPath() { return platform::preferencesFolderPath(); }
 
 QString TKRUtils::PreferencesOriginalPath() { return installed(QStringLiteral("Preferences")); }
 
@@ -152,13 +147,13 @@ QString TKRUtils::pageCashFolderPath() { return user(QStringLiteral("TKRPageCach
 
 QString TKRUtils::languageXmlFilePath() { return join(xmlRootFolderPath(), QStringLiteral("language.xml")); }
 QString TKRUtils::officeXmlFilePath() { return join(xmlRootFolderPath(), QStringLiteral("office.xml")); }
-QString TKRUtils::bookIndexXmlFilePath() { return officeFile(QStringLiteral("bookindex")); }
-QString TKRUtils::pirolexXmlFilePath() { return officeFile(QStringLiteral("pirolex")); }
+QString TKRUtils::bookIndexXmlFilePath() { return officeFile(foundation::kOfficeBookIndex); }
+QString TKRUtils::pirolexXmlFilePath() { return officeFile(foundation::kOfficePirolex); }
 
 QString TKRUtils::systemSettingTKROriginalFilePath() { return installed(systemSettingFileName()); }
 QString TKRUtils::systemSettingTKRFilePath() { return user(systemSettingFileName()); }
 
-QString TKRUtils::userDefaultsPlistPath() { return preferenceFile(PreferencesPath(), ".VUZAVUZODZoriv2x64.plist"); }
+QString TKRUtils::userDefaultsPlistPath() { return platform::UserDefaults::standardFilePath(); }
 QString TKRUtils::imageEffectPlistPath()
 {
     return preferenceFile(PreferencesPath(), ".DOVODIVAD_Uzodu_2.imageEffect.plist");

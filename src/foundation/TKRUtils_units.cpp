@@ -1,6 +1,7 @@
 #include "foundation/TKRUtils_text.h"
 #include "foundation/TKRUtils_units.h"
 
+#include "foundation/FoundationKeys.h"
 #include "foundation/TextFormat.h"
 #include "foundation/TextValues.h"
 #include "platform/LocalizedStrings.h"
@@ -10,7 +11,10 @@
 
 namespace {
 
-enum Unit { Millimetre = 1, Inch = 2, Pixel = 3, Percent = 4 };
+using foundation::Millimetre;
+using foundation::Inch;
+using foundation::Pixel;
+using foundation::Percent;
 
 bool isDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
 
@@ -144,9 +148,8 @@ QRectF TKRUtils::convertRectByDpi(const QRectF& r, double sourceDpi, double dest
 
 int TKRUtils::getSettingUnitType()
 {
-    const QVariantMap setting =
-        platform::UserDefaults::standard().dictionary(QStringLiteral("DocumentWindowSetting"));
-    return foundation::intValue(setting.value(QStringLiteral("DocumentWindowRulerUnit")));
+    const QVariantMap setting = platform::UserDefaults::standard().dictionary(foundation::kDocumentWindowSetting);
+    return foundation::intValue(setting.value(foundation::kDocumentWindowRulerUnit));
 }
 
 int TKRUtils::getUnitType(const QString& unit)

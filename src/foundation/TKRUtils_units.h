@@ -11,10 +11,17 @@
 //
 //   TKRUtils::convertMicroMUnitTo(1, 12500, 72)  ->  12.5   (millimetres)
 //   TKRUtils::stringWithValue(12.5, 1)            ->  "12.50 mm"
+namespace foundation {
+
+// The display units, numbered as the ruler unit setting ("DocumentWindowRulerUnit")
+// stores them. Percent converts like pixel.
+enum Unit { Millimetre = 1, Inch = 2, Pixel = 3, Percent = 4 };
+
+} // namespace foundation
+
 namespace TKRUtils {
 
-// Unit types: 1 millimetre, 2 inch, 3 pixel, 4 percent (converted like pixel);
-// any other unit leaves a value unchanged.
+// unit is a foundation::Unit; any other number leaves a value unchanged.
 double convertMicroMUnitFrom(int unit, double from, double byDpi);
 QPointF convertMicroMUnitFrom(int unit, const QPointF& fromPoint, double byDpi);
 QSizeF convertMicroMUnitFrom(int unit, const QSizeF& fromSize, double byDpi);

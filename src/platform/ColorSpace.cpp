@@ -234,4 +234,29 @@ QImage ColorSpace::convertImage(const QImage& image, const ColorSpace& source, c
     return out;
 }
 
+bool ColorSpace::evaluateToneCurve(int channel, const float* in, float* out, int count) const
+{
+    if (channel < 0 || channel > 2 || count < 0)
+        return false;
+    cmsTagSignature tag;
+    switch (m_model) {
+    case Model::Gray:
+        tag = cmsSigGrayTRCTag;
+        break;
+    case Model::RGB:
+        tag = channel == 0 ? cmsSigRedTRCTag : channel == 1 ? cmsSigGreenTRCTag : cmsSigBlueTRCTag;
+        break;
+    default:
+        return false;
+    }
+    // Reading a tag takes the profile's own lock, so shared profiles may be read
+    // from several threads.
+    const auto* curve = static_cast<const cmsToneCurve*>(cmsReadTag(m_profile, tag));
+    if (!curve)
+        return false;
+    for (int i = 0; i < count; ++i)
+        out[i] = cmsEvalToneCurveFloat(curve, in[i]);
+    return true;
+}
+
 } // namespace platform

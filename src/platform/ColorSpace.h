@@ -49,6 +49,12 @@ public:
     // A null image when either space is CMYK or no transform can be made.
     static QImage convertImage(const QImage& image, const ColorSpace& source, const ColorSpace& target);
 
+    // The profile's tone curve of one channel (0 red, 1 green, 2 blue; a gray
+    // profile's one curve answers for all three), from device values 0-1 to
+    // linear light, evaluated at count points. False when the profile describes
+    // its tones otherwise (CMYK and table-based profiles).
+    bool evaluateToneCurve(int channel, const float* in, float* out, int count) const;
+
 private:
     struct Passkey {};
 

@@ -1,5 +1,6 @@
 #include "platform/HttpSession.h"
 
+#include "platform/ApplicationIdentity.h"
 #include "platform/MainThread.h"
 
 #include <QCoreApplication>
@@ -246,7 +247,7 @@ HopResult runHop(HttpSession::Shared& shared, const Request& request, Receiver& 
     hop.receiver = &receiver;
     hop.cancelled = request.cancelled;
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    const QByteArray userAgent = "VuzavuzodZoriv/" + QCoreApplication::applicationVersion().toUtf8();
+    const QByteArray userAgent = (kApplicationName + QLatin1Char('/') + QCoreApplication::applicationVersion()).toUtf8();
 
     CURL* e = easy.get();
     curl_easy_setopt(e, CURLOPT_URL, request.url.constData());

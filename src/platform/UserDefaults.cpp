@@ -1,18 +1,17 @@
 #include "platform/UserDefaults.h"
 
+#include "platform/ApplicationIdentity.h"
 #include "platform/PropertyList.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace platform {
 
 QString UserDefaults::standardFilePath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/Veldonet/com.veldonet.VUZAVUZODZoriv2x64.plist");
+    return preferenceFilePath(preferencesFolderPath(), QStringLiteral(".VUZAVUZODZoriv2x64.plist"));
 }
 
 UserDefaults& UserDefaults::standard()

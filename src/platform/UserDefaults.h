@@ -13,7 +13,8 @@ namespace platform {
 // through (beside the file, then renamed over it) so nothing is lost on a crash.
 class UserDefaults {
 public:
-    // The standard defaults at $XDG_CONFIG_HOME/Veldonet/com.veldonet.VUZAVUZODZoriv2x64.plist.
+    // The standard defaults: "com.veldonet.VUZAVUZODZoriv2x64.plist" in the
+    // preferences folder (ApplicationIdentity.h).
     static UserDefaults& standard();
     static QString standardFilePath();
 

@@ -1,5 +1,6 @@
 #include "settings/AppDelegateState.h"
 
+#include "foundation/FoundationKeys.h"
 #include "foundation/TextValues.h"
 #include "platform/UserDefaults.h"
 #include "settings/SettingsKeys.h"
@@ -41,11 +42,11 @@ bool AppDelegateState::updateWindowsInfoDictionary(const std::function<void(QVar
 bool AppDelegateState::documentWindowIsTab()
 {
     std::lock_guard lock(m_mutex);
-    QVariantMap setting = m_userDefaults.dictionary(settingskeys::kDocumentWindowSetting);
-    if (setting.contains(settingskeys::kDocumentWindowTab))
-        return foundation::boolValue(setting.value(settingskeys::kDocumentWindowTab));
-    setting.insert(settingskeys::kDocumentWindowTab, true);
-    m_userDefaults.setValue(settingskeys::kDocumentWindowSetting, setting);
+    QVariantMap setting = m_userDefaults.dictionary(foundation::kDocumentWindowSetting);
+    if (setting.contains(settings::kDocumentWindowTab))
+        return foundation::boolValue(setting.value(settings::kDocumentWindowTab));
+    setting.insert(settings::kDocumentWindowTab, true);
+    m_userDefaults.setValue(foundation::kDocumentWindowSetting, setting);
     m_userDefaults.synchronize();
     return true;
 }
@@ -55,9 +56,9 @@ bool AppDelegateState::isPaletteFixed()
     std::lock_guard lock(m_mutex);
     if (!m_windowsInfoDic)
         return false;
-    if (m_windowsInfoDic->contains(settingskeys::kPaletteFix))
-        return foundation::boolValue(m_windowsInfoDic->value(settingskeys::kPaletteFix));
-    m_windowsInfoDic->insert(settingskeys::kPaletteFix, false);
+    if (m_windowsInfoDic->contains(settings::kPaletteFix))
+        return foundation::boolValue(m_windowsInfoDic->value(settings::kPaletteFix));
+    m_windowsInfoDic->insert(settings::kPaletteFix, false);
     return false;
 }
 
@@ -69,8 +70,8 @@ bool AppDelegateState::isFolderReference()
     std::lock_guard lock(m_mutex);
     if (!m_windowsInfoDic)
         return byDefault;
-    if (m_windowsInfoDic->contains(settingskeys::kIsDisplayFolderReference))
-        return foundation::boolValue(m_windowsInfoDic->value(settingskeys::kIsDisplayFolderReference));
-    m_windowsInfoDic->insert(settingskeys::kIsDisplayFolderReference, byDefault);
+    if (m_windowsInfoDic->contains(settings::kIsDisplayFolderReference))
+        return foundation::boolValue(m_windowsInfoDic->value(settings::kIsDisplayFolderReference));
+    m_windowsInfoDic->insert(settings::kIsDisplayFolderReference, byDefault);
     return byDefault;
 }

@@ -87,7 +87,7 @@ std::optional<DefinitionXmlElement> DefinitionXml::parse(const QByteArray& bytes
 std::optional<DefinitionXmlElement> DefinitionXml::readVerified(const QString& path)
 {
     if (!QFileInfo(path).isFile() || !TKRSha256::checkXmlSHA256(path)) {
-        alertFailure(settingskeys::kLangErrXmlFailed, path);
+        alertFailure(settings::kLangErrXmlFailed, path);
         return std::nullopt;
     }
     QFile file(path);
@@ -95,19 +95,19 @@ std::optional<DefinitionXmlElement> DefinitionXml::readVerified(const QString& p
     if (file.open(QIODevice::ReadOnly))
         root = parse(file.readAll());
     if (!root)
-        alertFailure(settingskeys::kLangErrXmlReadFailed, path);
+        alertFailure(settings::kLangErrXmlReadFailed, path);
     return root;
 }
 
 DefinitionXml::FailureTexts DefinitionXml::failureTexts(const QString& messageKey, const QString& path)
 {
     FailureTexts texts;
-    texts.title = platform::LocalizedStrings::localized(settingskeys::kLangErrXmlTitle);
+    texts.title = platform::LocalizedStrings::localized(settings::kLangErrXmlTitle);
     // The message is a translated text with a place for the path; the path is set
     // in by plain replacement, never by a format function.
     texts.message = platform::LocalizedStrings::localized(messageKey);
     texts.message.replace(QLatin1String("%@"), path);
-    texts.okButton = platform::LocalizedStrings::localized(settingskeys::kLangErrXmlOkBtn);
+    texts.okButton = platform::LocalizedStrings::localized(settings::kLangErrXmlOkBtn);
     return texts;
 }
 

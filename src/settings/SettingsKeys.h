@@ -4,17 +4,24 @@
 
 // Names shared by the settings folder and its readers elsewhere: user-default
 // keys, system-settings sections, and the messages of the definition-file alerts.
-namespace settingskeys {
+// The user defaults the foundation reads ("office", "BookAttributes",
+// "DocumentWindowSetting", ...) are in foundation/FoundationKeys.h.
+namespace settings {
 
-// User defaults written by the office and language choice.
+// Categories of the settings store (TKRConfigurationData) that are also read by name.
 inline const QString kLanguage = QStringLiteral("language");
-inline const QString kOffice = QStringLiteral("office");
 inline const QString kUserInfo = QStringLiteral("userinfo");
-inline const QString kBookAttributes = QStringLiteral("BookAttributes");
-inline const QString kDocumentWindowSetting = QStringLiteral("DocumentWindowSetting");
 inline const QString kAlbumSetting = QStringLiteral("AlbumSetting");
 inline const QString kThumbnailsInfo = QStringLiteral("ThumbnailsInfo");
 inline const QString kBox = QStringLiteral("Box");
+
+// Keys of the stored product choice ("BookAttributes").
+inline const QString kBookTypeKey = QStringLiteral("BookTypeKey");
+inline const QString kSizeKey = QStringLiteral("SizeKey");
+inline const QString kPageKey = QStringLiteral("PageKey");
+inline const QString kFinishKey = QStringLiteral("FinishKey");
+// "AlbumSetting": the save mode (foundation::SaveMode) a new book takes.
+inline const QString kDefaultSaveMode = QStringLiteral("DefaultSaveMode");
 
 // The last good screen measurement, kept for displays that cannot tell their size.
 inline const QString kDisplayInfo = QStringLiteral("DisplayInfo");
@@ -30,6 +37,11 @@ inline const QString kDisplayDpiEntry = QStringLiteral("DISPLAY_DPI");
 // settings, the same for every writer and reader of the password.
 inline const QString kPasswordKeySection = QStringLiteral("USER_INFO");
 inline const QString kPasswordKeyKey = QStringLiteral("PASSWORD_KEY");
+
+// The service's address and the silence a server request may keep.
+inline const QString kServerSection = QStringLiteral("SERVER");
+inline const QString kServerUrlKey = QStringLiteral("URL");
+inline const QString kServerTimeoutKey = QStringLiteral("TIMEOUT");
 
 // Alerts about definition files that are missing, altered or unreadable.
 inline const QString kLangErrXmlTitle = QStringLiteral("STR_LANG_ERR_XML_TITLE");
@@ -63,4 +75,4 @@ inline const QString kTabType = QStringLiteral("tabType");
 inline const QString kTabPath = QStringLiteral("tabPath");
 inline const QString kTabThumbSizeRate = QStringLiteral("tabThumbSizeRate");
 
-} // namespace settingskeys
+} // namespace settings

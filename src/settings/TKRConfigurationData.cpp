@@ -1,5 +1,6 @@
 #include "settings/TKRConfigurationData.h"
 
+#include "foundation/FoundationKeys.h"
 #include "foundation/TextValues.h"
 #include "foundation/TKRUtils_folders.h"
 #include "platform/LocalizedStrings.h"
@@ -9,46 +10,113 @@
 #include "settings/TKRSystemSettings.h"
 
 #include <array>
-#include <initializer_list>
 
 namespace {
 
-struct CategoryKeys {
-    const char* name;
-    std::initializer_list<const char*> keys;
+using Cat = TKRConfigurationData;
+
+struct Category {
+    QString name;
+    // Key number -> stored key name.
+    QMap<int, QString> keys;
 };
 
-// Category number -> dictionary name and key number -> key name.
-const std::array<CategoryKeys, 11> kCategories = {{
-    {"office", {"bookindex", "id", "name", "type", "unit", "connect-server"}},
-    // Key 0 is not defined for the user info.
-    {"userinfo", {nullptr, "Name", "Tel", "UserID", "Password"}},
-    {"DocumentWindowSetting",
-     {"DocumentWindowAbsorbGuide", "AutoFittingOfImageSize", "GuideLineColorR", "GuideLineColorG",
-      "GuideLineColorB", "NumberOfOpenedWindow", "ShowAreaOfTrimming", "ShowGiantImageWarning",
-      "DocumentWindowRulerUnit", "DocumentWindowVisibleGuide", "DocumentWindowVisibleRuler",
-      "DocumentWindowInterLock", "DocumentWindowVisibleSmartGuide", "DocumentWindowVisibleSmartPointer",
-      "SmartGuideColorR", "SmartGuideColorG", "SmartGuideColorB", "DrawDescription", "ReferenceFolder"}},
-    {"Box", {"IncludeSquare", "InterlockWithImages", "InterlockWithAspect", "Relocation", "FixBox",
-             "SelectBoxType"}},
-    {"AlbumSetting", {"DefaultSaveMode", "DefaultColorSpace", "ShowMsg64bit", "ShowOpenProgramFile"}},
-    {"FontCombobox", {"Invalid", "ErrorFontName"}},
-    {"BookAttributes",
-     {"BookTypeKey", "BookTypeValue", "SizeKey", "SizeValue", "PageKey", "PageValue", "FinishKey",
-      "FinishValue", "ColorSpaceFile", "ColorSpaceKey", "ColorSpaceValue"}},
-    {"OrganizerInfo",
-     {"view", "verticalDivider", "horizontalDivider", "x", "y", "width", "height", "thumbnailRate", "dirPath",
-      "autolayoutHorizontalDivider"}},
-    {"ThumbnailsInfo", {"FileExtension"}},
-    {"ProofBookInfo", {"BookQueueID", "LinkOption", "AutoLinkage"}},
-    {"AutolayoutInfo",
-     {"view", "verticalDivider", "horizontalDivider", "x", "y", "width", "height", "thumbnailRate", "dirPath",
-      "option"}},
-}};
+// The organizer's and the autolayout's window keys, which differ in the last one only.
+QMap<int, QString> windowKeys(int lastNumber, const QString& lastKey)
+{
+    return {{Cat::WindowInfoKey::view, QStringLiteral("view")},
+            {Cat::WindowInfoKey::verticalDivider, QStringLiteral("verticalDivider")},
+            {Cat::WindowInfoKey::horizontalDivider, QStringLiteral("horizontalDivider")},
+            {Cat::WindowInfoKey::x, QStringLiteral("x")},
+            {Cat::WindowInfoKey::y, QStringLiteral("y")},
+            {Cat::WindowInfoKey::width, QStringLiteral("width")},
+            {Cat::WindowInfoKey::height, QStringLiteral("height")},
+            {Cat::WindowInfoKey::thumbnailRate, QStringLiteral("thumbnailRate")},
+            {Cat::WindowInfoKey::dirPath, QStringLiteral("dirPath")},
+            {lastNumber, lastKey}};
+}
+
+// Every category and key of the store, each name written once: the names
+// other code reads as well come from their folders' key headers.
+const std::array<Category, 11>& categories()
+{
+    static const std::array<Category, 11> table = {{
+        {foundation::kOffice,
+         {{Cat::OfficeKey::bookindex, foundation::kOfficeBookIndex},
+          {Cat::OfficeKey::id, QStringLiteral("id")},
+          {Cat::OfficeKey::name, QStringLiteral("name")},
+          {Cat::OfficeKey::type, QStringLiteral("type")},
+          {Cat::OfficeKey::unit, QStringLiteral("unit")},
+          {Cat::OfficeKey::connectServer, QStringLiteral("connect-server")}}},
+        {settings::kUserInfo,
+         {{Cat::UserInfoKey::Name, QStringLiteral("Name")},
+          {Cat::UserInfoKey::Tel, QStringLiteral("Tel")},
+          {Cat::UserInfoKey::UserID, QStringLiteral("UserID")},
+          {Cat::UserInfoKey::Password, QStringLiteral("Password")}}},
+        {foundation::kDocumentWindowSetting,
+         {{Cat::DocumentWindowSettingKey::DocumentWindowAbsorbGuide, QStringLiteral("DocumentWindowAbsorbGuide")},
+          {Cat::DocumentWindowSettingKey::AutoFittingOfImageSize, QStringLiteral("AutoFittingOfImageSize")},
+          {Cat::DocumentWindowSettingKey::GuideLineColorR, QStringLiteral("GuideLineColorR")},
+          {Cat::DocumentWindowSettingKey::GuideLineColorG, QStringLiteral("GuideLineColorG")},
+          {Cat::DocumentWindowSettingKey::GuideLineColorB, QStringLiteral("GuideLineColorB")},
+          {Cat::DocumentWindowSettingKey::NumberOfOpenedWindow, QStringLiteral("NumberOfOpenedWindow")},
+          {Cat::DocumentWindowSettingKey::ShowAreaOfTrimming, QStringLiteral("ShowAreaOfTrimming")},
+          {Cat::DocumentWindowSettingKey::ShowGiantImageWarning, QStringLiteral("ShowGiantImageWarning")},
+          {Cat::DocumentWindowSettingKey::DocumentWindowRulerUnit, foundation::kDocumentWindowRulerUnit},
+          {Cat::DocumentWindowSettingKey::DocumentWindowVisibleGuide, QStringLiteral("DocumentWindowVisibleGuide")},
+          {Cat::DocumentWindowSettingKey::DocumentWindowVisibleRuler, QStringLiteral("DocumentWindowVisibleRuler")},
+          {Cat::DocumentWindowSettingKey::DocumentWindowInterLock, QStringLiteral("DocumentWindowInterLock")},
+          {Cat::DocumentWindowSettingKey::DocumentWindowVisibleSmartGuide,
+           QStringLiteral("DocumentWindowVisibleSmartGuide")},
+          {Cat::DocumentWindowSettingKey::DocumentWindowVisibleSmartPointer,
+           QStringLiteral("DocumentWindowVisibleSmartPointer")},
+          {Cat::DocumentWindowSettingKey::SmartGuideColorR, QStringLiteral("SmartGuideColorR")},
+          {Cat::DocumentWindowSettingKey::SmartGuideColorG, QStringLiteral("SmartGuideColorG")},
+          {Cat::DocumentWindowSettingKey::SmartGuideColorB, QStringLiteral("SmartGuideColorB")},
+          {Cat::DocumentWindowSettingKey::DrawDescription, QStringLiteral("DrawDescription")},
+          {Cat::DocumentWindowSettingKey::ReferenceFolder, QStringLiteral("ReferenceFolder")}}},
+        {settings::kBox,
+         {{Cat::BoxKey::IncludeSquare, QStringLiteral("IncludeSquare")},
+          {Cat::BoxKey::InterlockWithImages, QStringLiteral("InterlockWithImages")},
+          {Cat::BoxKey::InterlockWithAspect, QStringLiteral("InterlockWithAspect")},
+          {Cat::BoxKey::Relocation, QStringLiteral("Relocation")},
+          {Cat::BoxKey::FixBox, QStringLiteral("FixBox")},
+          {Cat::BoxKey::SelectBoxType, QStringLiteral("SelectBoxType")}}},
+        {settings::kAlbumSetting,
+         {{Cat::AlbumSettingKey::DefaultSaveMode, settings::kDefaultSaveMode},
+          {Cat::AlbumSettingKey::DefaultColorSpace, QStringLiteral("DefaultColorSpace")},
+          {Cat::AlbumSettingKey::ShowMsg64bit, QStringLiteral("ShowMsg64bit")},
+          {Cat::AlbumSettingKey::ShowOpenProgramFile, QStringLiteral("ShowOpenProgramFile")}}},
+        {QStringLiteral("FontCombobox"),
+         {{Cat::FontComboboxKey::Invalid, QStringLiteral("Invalid")},
+          {Cat::FontComboboxKey::ErrorFontName, QStringLiteral("ErrorFontName")}}},
+        {foundation::kBookAttributes,
+         {{Cat::BookAttributesKey::BookTypeKey, settings::kBookTypeKey},
+          {Cat::BookAttributesKey::BookTypeValue, QStringLiteral("BookTypeValue")},
+          {Cat::BookAttributesKey::SizeKey, settings::kSizeKey},
+          {Cat::BookAttributesKey::SizeValue, QStringLiteral("SizeValue")},
+          {Cat::BookAttributesKey::PageKey, settings::kPageKey},
+          {Cat::BookAttributesKey::PageValue, QStringLiteral("PageValue")},
+          {Cat::BookAttributesKey::FinishKey, settings::kFinishKey},
+          {Cat::BookAttributesKey::FinishValue, QStringLiteral("FinishValue")},
+          {Cat::BookAttributesKey::ColorSpaceFile, foundation::kColorSpaceFile},
+          {Cat::BookAttributesKey::ColorSpaceKey, foundation::kColorSpaceKey},
+          {Cat::BookAttributesKey::ColorSpaceValue, QStringLiteral("ColorSpaceValue")}}},
+        {QStringLiteral("OrganizerInfo"), windowKeys(Cat::OrganizerInfoKey::autolayoutHorizontalDivider,
+                                                      QStringLiteral("autolayoutHorizontalDivider"))},
+        {settings::kThumbnailsInfo, {{Cat::ThumbnailsInfoKey::FileExtension, QStringLiteral("FileExtension")}}},
+        {QStringLiteral("ProofBookInfo"),
+         {{Cat::ProofBookInfoKey::BookQueueID, QStringLiteral("BookQueueID")},
+          {Cat::ProofBookInfoKey::LinkOption, QStringLiteral("LinkOption")},
+          {Cat::ProofBookInfoKey::AutoLinkage, QStringLiteral("AutoLinkage")}}},
+        {QStringLiteral("AutolayoutInfo"), windowKeys(Cat::AutolayoutInfoKey::option, QStringLiteral("option"))},
+    }};
+    return table;
+}
 
 bool validCategory(int category)
 {
-    const bool valid = category >= 0 && category < int(kCategories.size());
+    const bool valid = category >= 0 && category < int(categories().size());
     // A category outside the table is a programming error.
     Q_ASSERT_X(valid, "TKRConfigurationData", "category outside 0-10");
     if (!valid)
@@ -83,18 +151,14 @@ QString TKRConfigurationData::categoryString(int category)
 {
     if (!validCategory(category))
         return QString();
-    return QString::fromLatin1(kCategories[size_t(category)].name);
+    return categories()[size_t(category)].name;
 }
 
 QString TKRConfigurationData::keyString(int key, int witCategoryType)
 {
-    if (!validCategory(witCategoryType) || key < 0)
+    if (!validCategory(witCategoryType))
         return QString();
-    const auto& keys = kCategories[size_t(witCategoryType)].keys;
-    if (key >= int(keys.size()))
-        return QString();
-    const char* name = keys.begin()[key];
-    return name ? QString::fromLatin1(name) : QString();
+    return categories()[size_t(witCategoryType)].keys.value(key);
 }
 
 void TKRConfigurationData::setConfigurationData(const QVariant& object, int category, int key)
@@ -188,29 +252,34 @@ void TKRConfigurationData::setConfigurationData(const QVariantMap& dictionary, i
 
 ColorRGB TKRConfigurationData::guideLineColorRGB() const
 {
-    return ColorRGB(configurationIntData(kDocumentWindowSetting, 2), configurationIntData(kDocumentWindowSetting, 3),
-                    configurationIntData(kDocumentWindowSetting, 4));
+    using Key = DocumentWindowSettingKey;
+    return ColorRGB(configurationIntData(kDocumentWindowSetting, Key::GuideLineColorR),
+                    configurationIntData(kDocumentWindowSetting, Key::GuideLineColorG),
+                    configurationIntData(kDocumentWindowSetting, Key::GuideLineColorB));
 }
 
 void TKRConfigurationData::setGuideLineColorRGB(const ColorRGB& color)
 {
-    setConfigurationIntData(color.selectColorRed(), kDocumentWindowSetting, 2);
-    setConfigurationIntData(color.selectColorGreen(), kDocumentWindowSetting, 3);
-    setConfigurationIntData(color.selectColorBlue(), kDocumentWindowSetting, 4);
+    using Key = DocumentWindowSettingKey;
+    setConfigurationIntData(color.selectColorRed(), kDocumentWindowSetting, Key::GuideLineColorR);
+    setConfigurationIntData(color.selectColorGreen(), kDocumentWindowSetting, Key::GuideLineColorG);
+    setConfigurationIntData(color.selectColorBlue(), kDocumentWindowSetting, Key::GuideLineColorB);
 }
 
 ColorRGB TKRConfigurationData::smartGuideColorRGB() const
 {
-    return ColorRGB(configurationIntData(kDocumentWindowSetting, 14),
-                    configurationIntData(kDocumentWindowSetting, 15),
-                    configurationIntData(kDocumentWindowSetting, 16));
+    using Key = DocumentWindowSettingKey;
+    return ColorRGB(configurationIntData(kDocumentWindowSetting, Key::SmartGuideColorR),
+                    configurationIntData(kDocumentWindowSetting, Key::SmartGuideColorG),
+                    configurationIntData(kDocumentWindowSetting, Key::SmartGuideColorB));
 }
 
 void TKRConfigurationData::setSmartGuideColorRGB(const ColorRGB& color)
 {
-    setConfigurationIntData(color.selectColorRed(), kDocumentWindowSetting, 14);
-    setConfigurationIntData(color.selectColorGreen(), kDocumentWindowSetting, 15);
-    setConfigurationIntData(color.selectColorBlue(), kDocumentWindowSetting, 16);
+    using Key = DocumentWindowSettingKey;
+    setConfigurationIntData(color.selectColorRed(), kDocumentWindowSetting, Key::SmartGuideColorR);
+    setConfigurationIntData(color.selectColorGreen(), kDocumentWindowSetting, Key::SmartGuideColorG);
+    setConfigurationIntData(color.selectColorBlue(), kDocumentWindowSetting, Key::SmartGuideColorB);
 }
 
 std::optional<QString> TKRConfigurationData::defaultConfigurationData(const QString& section,
@@ -236,7 +305,7 @@ std::optional<QString> TKRConfigurationData::defaultCategoryName(const QString& 
 {
     const QVariantMap settings = m_systemSettings.systemSettingTKRDic();
     const QString languageId = platform::UserDefaults::standard()
-                                   .dictionary(settingskeys::kLanguage)
+                                   .dictionary(settings::kLanguage)
                                    .value(QStringLiteral("id"))
                                    .toString()
                                    .toUpper();
@@ -254,7 +323,7 @@ std::optional<QString> TKRConfigurationData::defaultCategoryName(const QString& 
 
 QString TKRConfigurationData::passwordKeyString() const
 {
-    return m_systemSettings.value(settingskeys::kPasswordKeySection, settingskeys::kPasswordKeyKey);
+    return m_systemSettings.value(settings::kPasswordKeySection, settings::kPasswordKeyKey);
 }
 
 std::optional<QVariantMap> TKRConfigurationData::languageInfoDic() const
@@ -283,7 +352,7 @@ void TKRConfigurationData::readLanguageFile(const QString& path)
     // A list without languages cannot give a record; say so rather than let the
     // start fail without a word.
     if (items.isEmpty()) {
-        settings::DefinitionXml::alertFailure(settingskeys::kLangErrXmlReadFailed, path);
+        settings::DefinitionXml::alertFailure(settings::kLangErrXmlReadFailed, path);
         return;
     }
 

@@ -33,6 +33,97 @@ public:
         kAutolayoutInfo = 10,
     };
 
+    // The keys of each category under the numbers callers address them by
+    // (the enumerator is the stored key's name):
+    //   store.configurationIntData(kAlbumSetting, AlbumSettingKey::DefaultSaveMode)
+    struct OfficeKey {
+        enum Key { bookindex = 0, id = 1, name = 2, type = 3, unit = 4, connectServer = 5 };
+    };
+    // Key 0 is not defined for the user info.
+    struct UserInfoKey {
+        enum Key { Name = 1, Tel = 2, UserID = 3, Password = 4 };
+    };
+    struct DocumentWindowSettingKey {
+        enum Key {
+            DocumentWindowAbsorbGuide = 0,
+            AutoFittingOfImageSize = 1,
+            GuideLineColorR = 2,
+            GuideLineColorG = 3,
+            GuideLineColorB = 4,
+            NumberOfOpenedWindow = 5,
+            ShowAreaOfTrimming = 6,
+            ShowGiantImageWarning = 7,
+            DocumentWindowRulerUnit = 8,
+            DocumentWindowVisibleGuide = 9,
+            DocumentWindowVisibleRuler = 10,
+            DocumentWindowInterLock = 11,
+            DocumentWindowVisibleSmartGuide = 12,
+            DocumentWindowVisibleSmartPointer = 13,
+            SmartGuideColorR = 14,
+            SmartGuideColorG = 15,
+            SmartGuideColorB = 16,
+            DrawDescription = 17,
+            ReferenceFolder = 18,
+        };
+    };
+    struct BoxKey {
+        enum Key {
+            IncludeSquare = 0,
+            InterlockWithImages = 1,
+            InterlockWithAspect = 2,
+            Relocation = 3,
+            FixBox = 4,
+            SelectBoxType = 5,
+        };
+    };
+    struct AlbumSettingKey {
+        enum Key { DefaultSaveMode = 0, DefaultColorSpace = 1, ShowMsg64bit = 2, ShowOpenProgramFile = 3 };
+    };
+    struct FontComboboxKey {
+        enum Key { Invalid = 0, ErrorFontName = 1 };
+    };
+    struct BookAttributesKey {
+        enum Key {
+            BookTypeKey = 0,
+            BookTypeValue = 1,
+            SizeKey = 2,
+            SizeValue = 3,
+            PageKey = 4,
+            PageValue = 5,
+            FinishKey = 6,
+            FinishValue = 7,
+            ColorSpaceFile = 8,
+            ColorSpaceKey = 9,
+            ColorSpaceValue = 10,
+        };
+    };
+    // The organizer's and the autolayout's window share their keys but the last.
+    struct WindowInfoKey {
+        enum Key {
+            view = 0,
+            verticalDivider = 1,
+            horizontalDivider = 2,
+            x = 3,
+            y = 4,
+            width = 5,
+            height = 6,
+            thumbnailRate = 7,
+            dirPath = 8,
+        };
+    };
+    struct OrganizerInfoKey : WindowInfoKey {
+        enum { autolayoutHorizontalDivider = 9 };
+    };
+    struct ThumbnailsInfoKey {
+        enum Key { FileExtension = 0 };
+    };
+    struct ProofBookInfoKey {
+        enum Key { BookQueueID = 0, LinkOption = 1, AutoLinkage = 2 };
+    };
+    struct AutolayoutInfoKey : WindowInfoKey {
+        enum { option = 9 };
+    };
+
     // The single store; creating it reads the language and office files.
     static TKRConfigurationData& sharedInstance();
 
@@ -71,8 +162,8 @@ public:
     static QString categoryString(int category);
     static QString keyString(int key, int witCategoryType);
 
-    // The guide-line colour (category 2 keys 2-4) and the smart-guide colour
-    // (keys 14-16), read and written component by component as integers.
+    // The guide-line colour (GuideLineColorR/G/B) and the smart-guide colour
+    // (SmartGuideColorR/G/B), read and written component by component as integers.
     ColorRGB guideLineColorRGB() const;
     void setGuideLineColorRGB(const ColorRGB& color);
     ColorRGB smartGuideColorRGB() const;

@@ -1,10 +1,13 @@
 #include "settings/TKRSystemSettings.h"
 
+#include "foundation/FoundationKeys.h"
 #include "foundation/TextValues.h"
 #include "foundation/FileError.h"
+#include "foundation/TKRUtils_files.h"
 #include "foundation/TKRUtils_folders.h"
 #include "foundation/TKRUtils_ini.h"
 #include "foundation/TKRUtils_system.h"
+#include "foundation/TKRUtils_units.h"
 #include "platform/HttpSession.h"
 #include "platform/UserDefaults.h"
 #include "settings/SettingsKeys.h"
@@ -124,17 +127,17 @@ void apply(QVariantMap& dictionary, const Entry& entry)
 }
 
 // The office's ruler unit as the page windows number it.
-int unitFromOffice(const QString& unit)
+foundation::Unit unitFromOffice(const QString& unit)
 {
     if (unit == QLatin1String("mm"))
-        return 1;
+        return foundation::Millimetre;
     if (unit == QLatin1String("inch"))
-        return 2;
+        return foundation::Inch;
     if (unit == QLatin1String("pixel"))
-        return 3;
+        return foundation::Pixel;
     if (unit == QLatin1String("percent"))
-        return 4;
-    return 2;
+        return foundation::Percent;
+    return foundation::Inch;
 }
 
 } // namespace
@@ -172,12 +175,12 @@ void TKRSystemSettings::loadSystemSettingTKR(const QString& path, const settings
     double dpi = screen.dpi;
     if (!screen.physicalSizeKnown) {
         platform::UserDefaults& defaults = platform::UserDefaults::standard();
-        if (defaults.contains(settingskeys::kDisplayInfo)) {
-            const QVariantMap info = defaults.dictionary(settingskeys::kDisplayInfo);
+        if (defaults.contains(settings::kDisplayInfo)) {
+            const QVariantMap info = defaults.dictionary(settings::kDisplayInfo);
             if (size.isEmpty())
-                size = QSize(foundation::intValue(info.value(settingskeys::kDisplayHorzPixel)),
-                             foundation::intValue(info.value(settingskeys::kDisplayVertPixel)));
-            dpi = foundation::doubleValue(info.value(settingskeys::kDisplayDpi));
+                size = QSize(foundation::intValue(info.value(settings::kDisplayHorzPixel)),
+                             foundation::intValue(info.value(settings::kDisplayVertPixel)));
+            dpi = foundation::doubleValue(info.value(settings::kDisplayDpi));
         }
         if (dpi == 0)
             dpi = 72;
@@ -185,17 +188,17 @@ void TKRSystemSettings::loadSystemSettingTKR(const QString& path, const settings
 
     {
         std::lock_guard lock(m_mutex);
-        m_dictionary.insert(settingskeys::kDisplaySize, QSizeF(size));
-        m_dictionary.insert(settingskeys::kDisplayDpiEntry, dpi);
+        m_dictionary.insert(settings::kDisplaySize, QSizeF(size));
+        m_dictionary.insert(settings::kDisplayDpiEntry, dpi);
         const QVariant testMode = m_dictionary.value(QStringLiteral("TEST_MODE")).toMap().value(
             QStringLiteral("ACTIVATE"), QStringLiteral("0"));
         m_isTestMode = foundation::boolValue(testMode);
     }
     platform::UserDefaults& defaults = platform::UserDefaults::standard();
-    defaults.setValue(settingskeys::kDisplayInfo,
-                      QVariantMap{{settingskeys::kDisplayHorzPixel, qint64(size.width())},
-                                  {settingskeys::kDisplayVertPixel, qint64(size.height())},
-                                  {settingskeys::kDisplayDpi, dpi}});
+    defaults.setValue(settings::kDisplayInfo,
+                      QVariantMap{{settings::kDisplayHorzPixel, qint64(size.width())},
+                                  {settings::kDisplayVertPixel, qint64(size.height())},
+                                  {settings::kDisplayDpi, dpi}});
     defaults.synchronize();
 }
 
@@ -235,12 +238,12 @@ void TKRSystemSettings::setSystemSettingTKRDic(const QVariantMap& dictionary)
 
 QString TKRSystemSettings::serverURL() const
 {
-    return value(QStringLiteral("SERVER"), QStringLiteral("URL"));
+    return value(settings::kServerSection, settings::kServerUrlKey);
 }
 
 int TKRSystemSettings::serverTimeout() const
 {
-    const int seconds = foundation::intValue(value(QStringLiteral("SERVER"), QStringLiteral("TIMEOUT")));
+    const int seconds = foundation::intValue(value(settings::kServerSection, settings::kServerTimeoutKey));
     return seconds >= 1 ? seconds : 60;
 }
 
@@ -258,14 +261,16 @@ bool TKRSystemSettings::checkSettingDataValue()
 bool TKRSystemSettings::checkSettingDataValue(TKRConfigurationData& store)
 {
     using Cat = TKRConfigurationData;
-    const QVariant saveMode = store.configurationData(Cat::kAlbumSetting, 0);
-    const int mode = store.configurationIntData(Cat::kAlbumSetting, 0);
-    if (!saveMode.isValid() || mode < 1 || mode > 4)
-        store.setConfigurationIntData(1, Cat::kAlbumSetting, 0);
+    using WindowKey = Cat::DocumentWindowSettingKey;
+    const QVariant saveMode = store.configurationData(Cat::kAlbumSetting, Cat::AlbumSettingKey::DefaultSaveMode);
+    const int mode = store.configurationIntData(Cat::kAlbumSetting, Cat::AlbumSettingKey::DefaultSaveMode);
+    if (!saveMode.isValid() || mode < foundation::SingleFile || mode > foundation::PackagedImages)
+        store.setConfigurationIntData(foundation::SingleFile, Cat::kAlbumSetting, Cat::AlbumSettingKey::DefaultSaveMode);
 
     platform::UserDefaults& defaults = platform::UserDefaults::standard();
-    const QVariantMap old = defaults.dictionary(settingskeys::kDocumentWindowSetting);
+    const QVariantMap old = defaults.dictionary(foundation::kDocumentWindowSetting);
     QVariantMap rebuilt;
+    auto name = [](int key) { return Cat::keyString(key, Cat::kDocumentWindowSetting); };
     auto keepBool = [&](const QString& key, bool fallback) {
         rebuilt.insert(key, old.contains(key) ? foundation::boolValue(old.value(key)) : fallback);
     };
@@ -281,32 +286,33 @@ bool TKRSystemSettings::checkSettingDataValue(TKRConfigurationData& store)
         return foundation::intValue(value(QString::fromLatin1(section), QString::fromLatin1(key)));
     };
 
-    for (const char* key : {"DocumentWindowVisibleRuler", "DocumentWindowVisibleGuide",
-                            "DocumentWindowAbsorbGuide", "DocumentWindowVisibleSmartGuide",
-                            "DocumentWindowVisibleSmartPointer", "DrawDescription"})
-        keepBool(QString::fromLatin1(key), true);
-    keepBool(QStringLiteral("ReferenceFolder"), false);
+    for (int key : {WindowKey::DocumentWindowVisibleRuler, WindowKey::DocumentWindowVisibleGuide,
+                    WindowKey::DocumentWindowAbsorbGuide, WindowKey::DocumentWindowVisibleSmartGuide,
+                    WindowKey::DocumentWindowVisibleSmartPointer, WindowKey::DrawDescription})
+        keepBool(name(key), true);
+    keepBool(name(WindowKey::ReferenceFolder), false);
 
-    const QString unitKey = QStringLiteral("DocumentWindowRulerUnit");
+    const QString unitKey = name(WindowKey::DocumentWindowRulerUnit);
     if (old.contains(unitKey)) {
         const int unit = foundation::intValue(old.value(unitKey));
-        rebuilt.insert(unitKey, qint64(unit >= 1 && unit <= 4 ? unit : -1));
+        rebuilt.insert(unitKey, qint64(unit >= foundation::Millimetre && unit <= foundation::Percent ? unit : -1));
     } else {
-        const QString officeUnit = defaults.dictionary(settingskeys::kOffice).value(QStringLiteral("unit")).toString();
+        const QString officeUnit
+            = store.configurationData(Cat::kOffice, Cat::OfficeKey::unit).toString();
         rebuilt.insert(unitKey, qint64(unitFromOffice(officeUnit)));
     }
 
-    keepBool(QStringLiteral("DocumentWindowTab"), settingBool("DOCUMENT_TAB", "DOC_TAB"));
+    keepBool(settings::kDocumentWindowTab, settingBool("DOCUMENT_TAB", "DOC_TAB"));
     const char* const colourKeys[] = {"COLOR_R", "COLOR_G", "COLOR_B"};
-    const char* const guideKeys[] = {"GuideLineColorR", "GuideLineColorG", "GuideLineColorB"};
-    const char* const smartKeys[] = {"SmartGuideColorR", "SmartGuideColorG", "SmartGuideColorB"};
+    const int guideKeys[] = {WindowKey::GuideLineColorR, WindowKey::GuideLineColorG, WindowKey::GuideLineColorB};
+    const int smartKeys[] = {WindowKey::SmartGuideColorR, WindowKey::SmartGuideColorG, WindowKey::SmartGuideColorB};
     for (int i = 0; i < 3; ++i) {
-        keepInt(QString::fromLatin1(guideKeys[i]), 0, 255, settingInt("GUIDE_LINE_OPTION", colourKeys[i]));
-        keepInt(QString::fromLatin1(smartKeys[i]), 0, 255, settingInt("SMART_GUIDE", colourKeys[i]));
+        keepInt(name(guideKeys[i]), 0, 255, settingInt("GUIDE_LINE_OPTION", colourKeys[i]));
+        keepInt(name(smartKeys[i]), 0, 255, settingInt("SMART_GUIDE", colourKeys[i]));
     }
-    keepInt(QStringLiteral("NumberOfOpenedWindow"), 1, 99, settingInt("DOC_WND_LIMIT", "LIMIT_NUM"));
-    keepBool(QStringLiteral("AutoFittingOfImageSize"), settingBool("DOCUMENT_DROP", "IMAGE_RESIZING"));
-    keepBool(QStringLiteral("DocumentWindowInterLock"), settingBool("EXTENSION_MENU", "INTER_LOCK"));
+    keepInt(name(WindowKey::NumberOfOpenedWindow), 1, 99, settingInt("DOC_WND_LIMIT", "LIMIT_NUM"));
+    keepBool(name(WindowKey::AutoFittingOfImageSize), settingBool("DOCUMENT_DROP", "IMAGE_RESIZING"));
+    keepBool(name(WindowKey::DocumentWindowInterLock), settingBool("EXTENSION_MENU", "INTER_LOCK"));
 
     const QString maxKey = QStringLiteral("MAX_LIMIT");
     const QString minKey = QStringLiteral("MIN_LIMIT");
@@ -314,13 +320,13 @@ bool TKRSystemSettings::checkSettingDataValue(TKRConfigurationData& store)
     const int maxLimit = foundation::intValue(rebuilt.value(maxKey));
     keepInt(minKey, 0, maxLimit - 1, settingInt("CAUTION_LIMIT_RATIO", "MIN_LIMIT"));
 
-    keepBool(QStringLiteral("ShowAreaOfTrimming"), settingBool("SHOW", "TRIM_AREA"));
-    keepBool(QStringLiteral("ShowGiantImageWarning"), settingBool("SHOW", "GIANT_IMAGE_WARNING"));
-    defaults.setValue(settingskeys::kDocumentWindowSetting, rebuilt);
+    keepBool(name(WindowKey::ShowAreaOfTrimming), settingBool("SHOW", "TRIM_AREA"));
+    keepBool(name(WindowKey::ShowGiantImageWarning), settingBool("SHOW", "GIANT_IMAGE_WARNING"));
+    defaults.setValue(foundation::kDocumentWindowSetting, rebuilt);
 
-    const QVariantMap oldThumbnails = defaults.dictionary(settingskeys::kThumbnailsInfo);
-    const QString extensionKey = QStringLiteral("FileExtension");
-    defaults.setValue(settingskeys::kThumbnailsInfo,
+    const QVariantMap oldThumbnails = defaults.dictionary(settings::kThumbnailsInfo);
+    const QString extensionKey = Cat::keyString(Cat::ThumbnailsInfoKey::FileExtension, Cat::kThumbnailsInfo);
+    defaults.setValue(settings::kThumbnailsInfo,
                       QVariantMap{{extensionKey, oldThumbnails.contains(extensionKey)
                                                      ? foundation::boolValue(oldThumbnails.value(extensionKey))
                                                      : settingBool("SHOW", "EXTENSION")}});
@@ -336,16 +342,16 @@ void TKRSystemSettings::checkBoxSelectType()
 void TKRSystemSettings::checkBoxSelectType(TKRConfigurationData& store)
 {
     using Cat = TKRConfigurationData;
-    if (platform::UserDefaults::standard().dictionary(settingskeys::kBox).contains(QStringLiteral("SelectBoxType")))
+    if (store.configurationData(Cat::kBox, Cat::BoxKey::SelectBoxType).isValid())
         return;
     const std::optional<QString> section = store.defaultCategoryName(QStringLiteral("BOX"));
     auto option = [&](const char* key) {
         return section && store.defaultConfigurationIntData(*section, QString::fromLatin1(key)) != 0;
     };
-    store.setConfigurationBoolData(option("BOXSELECTTYPE"), Cat::kBox, 5);
-    store.setConfigurationBoolData(option("ORGLINKAGE"), Cat::kBox, 1);
-    store.setConfigurationBoolData(option("ASPECTRATIO"), Cat::kBox, 2);
-    store.setConfigurationBoolData(option("INCLUDESQUARE"), Cat::kBox, 0);
+    store.setConfigurationBoolData(option("BOXSELECTTYPE"), Cat::kBox, Cat::BoxKey::SelectBoxType);
+    store.setConfigurationBoolData(option("ORGLINKAGE"), Cat::kBox, Cat::BoxKey::InterlockWithImages);
+    store.setConfigurationBoolData(option("ASPECTRATIO"), Cat::kBox, Cat::BoxKey::InterlockWithAspect);
+    store.setConfigurationBoolData(option("INCLUDESQUARE"), Cat::kBox, Cat::BoxKey::IncludeSquare);
 }
 
 settings::DisplayMeasurement TKRSystemSettings::measureMainScreen()

@@ -6,6 +6,7 @@
 #include "platform/UserDefaults.h"
 #include "settings/DefinitionXml.h"
 #include "settings/SettingsKeys.h"
+#include "settings/TKRConfigurationData.h"
 
 #include <QCoreApplication>
 #include <QSysInfo>
@@ -32,15 +33,23 @@ QString versionPart(const QString& version, int index)
     return index < parts.size() && !version.isEmpty() ? parts.at(index) : QStringLiteral("0");
 }
 
+using Cat = TKRConfigurationData;
+
 QString storedText(const QString& dictionary, const QString& key)
 {
     const QVariant v = platform::UserDefaults::standard().dictionary(dictionary).value(key);
     return v.typeId() == QMetaType::QString ? v.toString() : QString(QLatin1String(""));
 }
 
+// A text of the settings store; the empty text when it holds no text there.
+QString storedText(int category, int key)
+{
+    return storedText(Cat::categoryString(category), Cat::keyString(key, category));
+}
+
 bool officeTypeIsA()
 {
-    return storedText(settingskeys::kOffice, QStringLiteral("type")) == QLatin1String("A");
+    return storedText(Cat::kOffice, Cat::OfficeKey::type) == QLatin1String("A");
 }
 
 } // namespace
@@ -114,16 +123,17 @@ std::optional<QString> TKRSystemValues::builtInValue(const QString& name) const
     if (const auto datePart = dateSystemValue(name, QDateTime::currentDateTime()))
         return datePart;
     if (name == QLatin1String("language"))
-        return storedText(settingskeys::kLanguage, QStringLiteral("id"));
+        return storedText(settings::kLanguage, QStringLiteral("id"));
     if (name == QLatin1String("office"))
-        return storedText(settingskeys::kOffice, QStringLiteral("id"));
-    static const std::pair<const char*, const char*> productKeys[] = {
-        {"booktype", "BookTypeKey"}, {"size", "SizeKey"},           {"page", "PageKey"},
-        {"finish", "FinishKey"},     {"colorspace", "ColorSpaceKey"},
+        return storedText(Cat::kOffice, Cat::OfficeKey::id);
+    static const std::pair<const char*, int> productKeys[] = {
+        {"booktype", Cat::BookAttributesKey::BookTypeKey}, {"size", Cat::BookAttributesKey::SizeKey},
+        {"page", Cat::BookAttributesKey::PageKey},         {"finish", Cat::BookAttributesKey::FinishKey},
+        {"colorspace", Cat::BookAttributesKey::ColorSpaceKey},
     };
     for (const auto& [valueName, key] : productKeys) {
         if (name == QLatin1String(valueName))
-            return storedText(settingskeys::kBookAttributes, QString::fromLatin1(key));
+            return storedText(Cat::kBookAttributes, key);
     }
     static const char* const versionNames[] = {"version-major", "version-minor", "version-revision",
                                                "version-build"};
@@ -144,16 +154,17 @@ std::optional<QString> TKRSystemValues::builtInValue(const QString& name) const
     if (name == QLatin1String("os-lang"))
         return platform::LocalizedStrings::language();
     if (name == QLatin1String("userid")) {
-        if (!platform::UserDefaults::standard().contains(settingskeys::kUserInfo))
+        if (!platform::UserDefaults::standard().contains(settings::kUserInfo))
             return QString(QLatin1String(""));
-        return storedText(settingskeys::kUserInfo,
-                          officeTypeIsA() ? QStringLiteral("UserID") : QStringLiteral("ActivationCode"));
+        if (!officeTypeIsA())
+            return storedText(settings::kUserInfo, QStringLiteral("ActivationCode"));
+        return storedText(Cat::kUserInfo, Cat::UserInfoKey::UserID);
     }
     if (name == QLatin1String("username") || name == QLatin1String("usertel")) {
         if (!officeTypeIsA())
             return QString(QLatin1String(""));
-        return storedText(settingskeys::kUserInfo,
-                          name == QLatin1String("username") ? QStringLiteral("Name") : QStringLiteral("Tel"));
+        return storedText(Cat::kUserInfo,
+                          name == QLatin1String("username") ? Cat::UserInfoKey::Name : Cat::UserInfoKey::Tel);
     }
     const AppDelegateServices* app = AppDelegateServices::instance();
     if (name == QLatin1String("tkrdatafileid")) {

@@ -71,10 +71,10 @@ qint64 wholeNumber(double value)
 
 void putFrame(QVariantMap& record, const QRectF& frame)
 {
-    record.insert(settingskeys::kFrameX, wholeNumber(frame.x()));
-    record.insert(settingskeys::kFrameY, wholeNumber(frame.y()));
-    record.insert(settingskeys::kFrameWidth, wholeNumber(frame.width()));
-    record.insert(settingskeys::kFrameHeight, wholeNumber(frame.height()));
+    record.insert(settings::kFrameX, wholeNumber(frame.x()));
+    record.insert(settings::kFrameY, wholeNumber(frame.y()));
+    record.insert(settings::kFrameWidth, wholeNumber(frame.width()));
+    record.insert(settings::kFrameHeight, wholeNumber(frame.height()));
 }
 
 QString numbered(const char* prefix, qint64 number) { return QLatin1String(prefix) + QString::number(number); }
@@ -90,7 +90,7 @@ std::optional<FolderPane> findFolderPane(const std::optional<QVariantMap>& layou
 {
     if (!layout)
         return std::nullopt;
-    const QVariant docking = layout->value(settingskeys::kDockingWindow);
+    const QVariant docking = layout->value(settings::kDockingWindow);
     if (docking.typeId() != QMetaType::QVariantMap)
         return std::nullopt;
     const QVariantMap windows = docking.toMap();
@@ -105,7 +105,7 @@ std::optional<FolderPane> findFolderPane(const std::optional<QVariantMap>& layou
             const QVariant tab = windowDic.value(numbered("tab", t));
             if (tab.typeId() != QMetaType::QVariantMap)
                 break;
-            if (layoutInteger(tab.toMap().value(settingskeys::kTabType)) == kFolderTabType)
+            if (layoutInteger(tab.toMap().value(settings::kTabType)) == kFolderTabType)
                 found = FolderPane{windowDic, tab.toMap()};
         }
     }
@@ -171,7 +171,7 @@ std::optional<QVariantMap> usableWindowsInfo(const QVariant& stored)
     if (stored.typeId() != QMetaType::QVariantMap)
         return std::nullopt;
     QVariantMap record = stored.toMap();
-    if (layoutInteger(record.value(settingskeys::kLayoutVersion)) <= kMinimumUsableLayoutVersion)
+    if (layoutInteger(record.value(settings::kLayoutVersion)) <= kMinimumUsableLayoutVersion)
         return std::nullopt;
     return record;
 }
@@ -195,7 +195,7 @@ QRectF layoutArea(const std::optional<QRectF>& visibleFrame, const std::optional
 QVariantMap getDockingWindowDictionary(const QStringList& paletteNames, const QRectF& initRect, qint64 uniqNo,
                                        const QVariantMap& thumbSizeDic)
 {
-    QVariantMap window{{settingskeys::kSelectedIndex, qint64(0)}, {settingskeys::kUniqNo, uniqNo}};
+    QVariantMap window{{settings::kSelectedIndex, qint64(0)}, {settings::kUniqNo, uniqNo}};
     putFrame(window, initRect);
     qint64 number = 0;
     for (const QString& name : paletteNames) {
@@ -204,9 +204,9 @@ QVariantMap getDockingWindowDictionary(const QStringList& paletteNames, const QR
             continue;
         window.insert(
             numbered("tab", ++number),
-            QVariantMap{{settingskeys::kTabPath, tab->path()},
-                        {settingskeys::kTabThumbSizeRate, getThumbnailSizeRate(byName(thumbSizeDic, name).toString())},
-                        {settingskeys::kTabType, tab->tabType}});
+            QVariantMap{{settings::kTabPath, tab->path()},
+                        {settings::kTabThumbSizeRate, getThumbnailSizeRate(byName(thumbSizeDic, name).toString())},
+                        {settings::kTabType, tab->tabType}});
     }
     return window;
 }
@@ -276,8 +276,8 @@ QVariantMap makeInitialWindowInfo(const QVariantMap& systemSettings, const QRect
                 origin = QPointF(x, y + height - size.height());
             QVariantMap& record = entry.kind == Placement::Tool ? toolWindow : alignWindow;
             putFrame(record, QRectF(origin, size));
-            record.insert(settingskeys::kVisible, qint64(1));
-            record.insert(settingskeys::kButtonCountWidth, palette.buttonCountWidth);
+            record.insert(settings::kVisible, qint64(1));
+            record.insert(settings::kButtonCountWidth, palette.buttonCountWidth);
             stop = width - size.width() <= 0;
             if (!stop) {
                 x += size.width();
@@ -288,7 +288,7 @@ QVariantMap makeInitialWindowInfo(const QVariantMap& systemSettings, const QRect
         case Placement::Document: {
             QVariantMap rect;
             putFrame(rect, QRectF(x, y, width, height));
-            documentWindow.insert(settingskeys::kWindowRect, rect);
+            documentWindow.insert(settings::kWindowRect, rect);
             break;
         }
         case Placement::Group: {
@@ -337,12 +337,12 @@ QVariantMap makeInitialWindowInfo(const QVariantMap& systemSettings, const QRect
         return foundation::boolValue(systemSettings.value(QLatin1String(section)).toMap().value(QLatin1String(key)));
     };
     return QVariantMap{
-        {settingskeys::kDockingWindow, dockingWindow},
-        {settingskeys::kDocumentWindow, documentWindow},
-        {settingskeys::kToolWindow, toolWindow},
-        {settingskeys::kAlignWindow, alignWindow},
-        {settingskeys::kPaletteFix, flag("PANE_FIXED", "FIXED")},
-        {settingskeys::kIsDisplayFolderReference, flag("SHOW", "FOLDER_REFERENCE")},
+        {settings::kDockingWindow, dockingWindow},
+        {settings::kDocumentWindow, documentWindow},
+        {settings::kToolWindow, toolWindow},
+        {settings::kAlignWindow, alignWindow},
+        {settings::kPaletteFix, flag("PANE_FIXED", "FIXED")},
+        {settings::kIsDisplayFolderReference, flag("SHOW", "FOLDER_REFERENCE")},
     };
 }
 
@@ -364,8 +364,8 @@ QRectF getDockingWindowRectWithFolderPane(const std::optional<QVariantMap>& layo
     if (!pane)
         return QRectF();
     const auto value = [&](const QString& key) { return layoutNumber(pane->window.value(key)).value_or(0); };
-    return QRectF(value(settingskeys::kFrameX), value(settingskeys::kFrameY), value(settingskeys::kFrameWidth),
-                  value(settingskeys::kFrameHeight));
+    return QRectF(value(settings::kFrameX), value(settings::kFrameY), value(settings::kFrameWidth),
+                  value(settings::kFrameHeight));
 }
 
 QRectF freeDisplaySpaceFrame(const QRectF& area, const QList<QRectF>& paletteFrames)

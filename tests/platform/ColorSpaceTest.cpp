@@ -7,6 +7,7 @@
 
 #include <lcms2.h>
 
+#include <cmath>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -169,4 +170,26 @@ TEST(ColorSpace, ConvertsFromSeveralThreadsAtOnce)
     for (auto& t : threads)
         t.join();
     EXPECT_EQ(mismatches, 0);
+}
+
+TEST(ColorSpace, ToneCurvesLeadToLinearLight)
+{
+    const float in[3] = {0.f, 0.5f, 1.f};
+    float out[3] = {-1, -1, -1};
+    const ColorSpaceRef gray = ColorSpace::fromIccData(testsupport::dataFile(QStringLiteral("icc/gray-gamma22.icc")));
+    const struct {
+        const char* name;
+        ColorSpaceRef space;
+        double middle;
+    } cases[] = {{"sRGB", ColorSpace::sRGB(), 0.2140}, {"gray, every channel", gray, std::pow(0.5, 2.2)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int channel = 0; channel < 3; ++channel) {
+            ASSERT_TRUE(c.space->evaluateToneCurve(channel, in, out, 3));
+            EXPECT_NEAR(out[0], 0, 1e-6);
+            EXPECT_NEAR(out[1], c.middle, 2e-3);
+            EXPECT_NEAR(out[2], 1, 1e-4);
+        }
+    }
+    EXPECT_FALSE(ColorSpace::sRGB()->evaluateToneCurve(3, in, out, 3));
 }

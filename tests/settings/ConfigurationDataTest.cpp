@@ -17,6 +17,7 @@
 
 using settingsfixtures::forgetUserDefaults;
 using settingsfixtures::writeStampedXml;
+using Cat = TKRConfigurationData;
 
 namespace {
 
@@ -82,55 +83,58 @@ TEST_F(ConfigurationData, KeyNumbersNameTheStoredKeysOfEachCategory)
     EXPECT_EQ(TKRConfigurationData::categoryString(0), "office");
     EXPECT_EQ(TKRConfigurationData::categoryString(10), "AutolayoutInfo");
 
-    store.setConfigurationData(QStringLiteral("sRGB.icc"), 6, 8);
-    store.setConfigurationData(QStringLiteral("RGB"), 6, 9);
+    store.setConfigurationData(QStringLiteral("sRGB.icc"), Cat::kBookAttributes, Cat::BookAttributesKey::ColorSpaceFile);
+    store.setConfigurationData(QStringLiteral("RGB"), Cat::kBookAttributes, Cat::BookAttributesKey::ColorSpaceKey);
     const QVariantMap stored = platform::UserDefaults::standard().dictionary("BookAttributes");
     EXPECT_EQ(stored.value("ColorSpaceFile"), "sRGB.icc");
     EXPECT_EQ(stored.value("ColorSpaceKey"), "RGB");
-    EXPECT_EQ(store.configurationData(6, 8), "sRGB.icc");
-    EXPECT_EQ(store.configurationData(6, 9), "RGB");
+    EXPECT_EQ(store.configurationData(Cat::kBookAttributes, Cat::BookAttributesKey::ColorSpaceFile), "sRGB.icc");
+    EXPECT_EQ(store.configurationData(Cat::kBookAttributes, Cat::BookAttributesKey::ColorSpaceKey), "RGB");
 }
 
 TEST_F(ConfigurationData, UndefinedKeysStoreNothingAndReadAsMissing)
 {
-    store.setConfigurationData(QStringLiteral("x"), 0, 11);
-    store.setConfigurationIntData(3, 1, 0);
+    store.setConfigurationData(QStringLiteral("x"), Cat::kOffice, 11);
+    store.setConfigurationIntData(3, Cat::kUserInfo, 0);
     EXPECT_FALSE(platform::UserDefaults::standard().contains("office"));
     EXPECT_FALSE(platform::UserDefaults::standard().contains("userinfo"));
-    EXPECT_FALSE(store.configurationData(0, 11).isValid());
-    store.setConfigurationData(QVariant(), 6, 0);
+    EXPECT_FALSE(store.configurationData(Cat::kOffice, 11).isValid());
+    store.setConfigurationData(QVariant(), Cat::kBookAttributes, Cat::BookAttributesKey::BookTypeKey);
     EXPECT_FALSE(platform::UserDefaults::standard().contains("BookAttributes")) << "a value must be present";
 }
 
 TEST_F(ConfigurationData, ValuesReadBackAsTheirTypes)
 {
-    store.setConfigurationFloatData(0.1, 7, 1);
-    EXPECT_EQ(store.configurationFloatData(7, 1), 0.10000000149011612);
+    store.setConfigurationFloatData(0.1, Cat::kOrganizerInfo, Cat::OrganizerInfoKey::verticalDivider);
+    EXPECT_EQ(store.configurationFloatData(Cat::kOrganizerInfo, Cat::OrganizerInfoKey::verticalDivider),
+              0.10000000149011612);
     EXPECT_EQ(platform::UserDefaults::standard().dictionary("OrganizerInfo").value("verticalDivider"), 0.1)
         << "stored in double precision";
 
-    store.setConfigurationIntData(4294967301LL, 9, 0);
-    EXPECT_EQ(store.configurationIntData(9, 0), std::numeric_limits<int>::max()) << "read as 32 bits";
-    store.setConfigurationIntData(-1, 9, 0);
-    EXPECT_EQ(store.configurationIntData(9, 0), -1);
+    store.setConfigurationIntData(4294967301LL, Cat::kProofBookInfo, Cat::ProofBookInfoKey::BookQueueID);
+    EXPECT_EQ(store.configurationIntData(Cat::kProofBookInfo, Cat::ProofBookInfoKey::BookQueueID),
+              std::numeric_limits<int>::max())
+        << "read as 32 bits";
+    store.setConfigurationIntData(-1, Cat::kProofBookInfo, Cat::ProofBookInfoKey::BookQueueID);
+    EXPECT_EQ(store.configurationIntData(Cat::kProofBookInfo, Cat::ProofBookInfoKey::BookQueueID), -1);
 
-    store.setConfigurationBoolData(true, 3, 4);
-    EXPECT_TRUE(store.configurationBoolData(3, 4));
+    store.setConfigurationBoolData(true, Cat::kBox, Cat::BoxKey::FixBox);
+    EXPECT_TRUE(store.configurationBoolData(Cat::kBox, Cat::BoxKey::FixBox));
     EXPECT_EQ(platform::UserDefaults::standard().dictionary("Box").value("FixBox").typeId(), QMetaType::Bool);
 
     // The office item's flag is copied as text and still reads as a flag.
-    store.setConfigurationData(QStringLiteral("true"), 0, 5);
-    EXPECT_TRUE(store.configurationBoolData(0, 5));
-    store.setConfigurationData(QStringLiteral("false"), 0, 5);
-    EXPECT_FALSE(store.configurationBoolData(0, 5));
+    store.setConfigurationData(QStringLiteral("true"), Cat::kOffice, Cat::OfficeKey::connectServer);
+    EXPECT_TRUE(store.configurationBoolData(Cat::kOffice, Cat::OfficeKey::connectServer));
+    store.setConfigurationData(QStringLiteral("false"), Cat::kOffice, Cat::OfficeKey::connectServer);
+    EXPECT_FALSE(store.configurationBoolData(Cat::kOffice, Cat::OfficeKey::connectServer));
 
     const QVariantMap options{{"caption", true}};
-    store.setConfigurationData(options, 10, 9);
-    EXPECT_EQ(store.configurationData(10, 9).toMap(), options);
+    store.setConfigurationData(options, Cat::kAutolayoutInfo, Cat::AutolayoutInfoKey::option);
+    EXPECT_EQ(store.configurationData(Cat::kAutolayoutInfo, Cat::AutolayoutInfoKey::option).toMap(), options);
 
-    store.deleteConfigurationData(10, 9);
-    EXPECT_FALSE(store.configurationData(10, 9).isValid());
-    EXPECT_TRUE(store.configurationCategoryDictionary(10).has_value());
+    store.deleteConfigurationData(Cat::kAutolayoutInfo, Cat::AutolayoutInfoKey::option);
+    EXPECT_FALSE(store.configurationData(Cat::kAutolayoutInfo, Cat::AutolayoutInfoKey::option).isValid());
+    EXPECT_TRUE(store.configurationCategoryDictionary(Cat::kAutolayoutInfo).has_value());
 }
 
 TEST_F(ConfigurationData, GuideColoursAreStoredComponentByComponent)
@@ -146,15 +150,15 @@ TEST_F(ConfigurationData, GuideColoursAreStoredComponentByComponent)
 
 TEST_F(ConfigurationData, NeverWrittenCategoriesReadAsMissingValues)
 {
-    EXPECT_FALSE(store.configurationBoolData(5, 0));
-    EXPECT_EQ(store.configurationIntData(9, 0), 0);
-    EXPECT_EQ(store.configurationFloatData(7, 3), 0.0);
-    EXPECT_FALSE(store.configurationData(1, 3).isValid());
-    EXPECT_FALSE(store.configurationCategoryDictionary(1).has_value());
+    EXPECT_FALSE(store.configurationBoolData(Cat::kFontCombobox, Cat::FontComboboxKey::Invalid));
+    EXPECT_EQ(store.configurationIntData(Cat::kProofBookInfo, Cat::ProofBookInfoKey::BookQueueID), 0);
+    EXPECT_EQ(store.configurationFloatData(Cat::kOrganizerInfo, Cat::OrganizerInfoKey::x), 0.0);
+    EXPECT_FALSE(store.configurationData(Cat::kUserInfo, Cat::UserInfoKey::UserID).isValid());
+    EXPECT_FALSE(store.configurationCategoryDictionary(Cat::kUserInfo).has_value());
 
-    store.setConfigurationData(QVariantMap{{"Name", "Ada"}, {"Unknown", 1}}, 1);
-    EXPECT_EQ(store.configurationData(1, 1), "Ada");
-    EXPECT_EQ(store.configurationCategoryDictionary(1)->value("Unknown"), 1) << "a whole category is stored as given";
+    store.setConfigurationData(QVariantMap{{"Name", "Ada"}, {"Unknown", 1}}, Cat::kUserInfo);
+    EXPECT_EQ(store.configurationData(Cat::kUserInfo, Cat::UserInfoKey::Name), "Ada");
+    EXPECT_EQ(store.configurationCategoryDictionary(Cat::kUserInfo)->value("Unknown"), 1) << "a whole category is stored as given";
 }
 
 TEST_F(ConfigurationData, ConcurrentWritesToOneCategoryAreAllKept)
@@ -163,12 +167,12 @@ TEST_F(ConfigurationData, ConcurrentWritesToOneCategoryAreAllKept)
     for (int key = 0; key < 10; ++key)
         writers.emplace_back([this, key] {
             for (int round = 0; round < 5; ++round)
-                store.setConfigurationIntData(key * 100 + round, 7, key);
+                store.setConfigurationIntData(key * 100 + round, Cat::kOrganizerInfo, key);
         });
     for (auto& t : writers)
         t.join();
     for (int key = 0; key < 10; ++key)
-        EXPECT_EQ(store.configurationIntData(7, key), key * 100 + 4) << key;
+        EXPECT_EQ(store.configurationIntData(Cat::kOrganizerInfo, key), key * 100 + 4) << key;
 }
 
 TEST_F(ConfigurationData, DefaultsComeFromTheSystemSettingsSections)

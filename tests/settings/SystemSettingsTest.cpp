@@ -229,8 +229,12 @@ TEST_F(SystemSettings, StartUpCheckRebuildsTheWindowSettingsFromTheTable)
     EXPECT_FALSE(window.contains("Stale"));
     EXPECT_EQ(window.size(), 22);
     EXPECT_EQ(defaults.dictionary("ThumbnailsInfo"), (QVariantMap{{"FileExtension", true}}));
-    EXPECT_EQ(store.configurationIntData(TKRConfigurationData::kAlbumSetting, 0), 1);
-    EXPECT_EQ(store.configurationIntData(TKRConfigurationData::kAlbumSetting, 1), 2);
+    EXPECT_EQ(store.configurationIntData(TKRConfigurationData::kAlbumSetting,
+                                         TKRConfigurationData::AlbumSettingKey::DefaultSaveMode),
+              1);
+    EXPECT_EQ(store.configurationIntData(TKRConfigurationData::kAlbumSetting,
+                                         TKRConfigurationData::AlbumSettingKey::DefaultColorSpace),
+              2);
 
     defaults.setValue("DocumentWindowSetting", QVariantMap{{"DocumentWindowRulerUnit", 7}});
     settings.checkSettingDataValue(store);
@@ -251,7 +255,8 @@ TEST_F(SystemSettings, BoxOptionsAreSeededOnlyOnce)
     EXPECT_EQ(box, (QVariantMap{{"SelectBoxType", true}, {"InterlockWithImages", true},
                                 {"InterlockWithAspect", true}, {"IncludeSquare", false}}));
 
-    store.setConfigurationBoolData(false, TKRConfigurationData::kBox, 5);
+    store.setConfigurationBoolData(false, TKRConfigurationData::kBox, TKRConfigurationData::BoxKey::SelectBoxType);
     settings.checkBoxSelectType(store);
-    EXPECT_FALSE(store.configurationBoolData(TKRConfigurationData::kBox, 5)) << "the user's choice stays";
+    EXPECT_FALSE(store.configurationBoolData(TKRConfigurationData::kBox, TKRConfigurationData::BoxKey::SelectBoxType))
+        << "the user's choice stays";
 }

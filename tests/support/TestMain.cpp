@@ -5,6 +5,8 @@
 #include "ScriptedUiServices.h"
 #include "TestSupport.h"
 
+#include "platform/ApplicationIdentity.h"
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -91,8 +93,8 @@ int main(int argc, char** argv)
 
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("VuzavuzodZoriv"));
-    QApplication::setOrganizationName(QStringLiteral("Veldonet"));
+    QApplication::setApplicationName(platform::kApplicationName);
+    QApplication::setOrganizationName(platform::kMakerName);
 
     ScriptedUiServices ui;
     g_ui = &ui;

@@ -113,13 +113,6 @@ inline const QString kPathLineOpacity = QStringLiteral("lineOpacity");
 inline const QString kPathFillOpacity = QStringLiteral("fillOpacity");
 inline const QString kPathJointArray = QStringLiteral("jointArray");
 
-// ---- The user's product choice ("BookAttributes" user default) ----
-inline const QString kBookTypeKey = QStringLiteral("BookTypeKey");
-inline const QString kSizeKey = QStringLiteral("SizeKey");
-inline const QString kPageKey = QStringLiteral("PageKey");
-inline const QString kFinishKey = QStringLiteral("FinishKey");
-inline const QString kColorSpaceKey = QStringLiteral("ColorSpaceKey");
-
 // ---- Texts of the string table ----
 inline const QString kStrCommonUntitled = QStringLiteral("STR_COMMON_UNTITLED");
 

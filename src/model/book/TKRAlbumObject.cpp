@@ -23,8 +23,8 @@ constexpr qsizetype kThumbCacheReserve = 10;
 // start-up check keeps within 1 to 4.
 int defaultSaveMode()
 {
-    const QVariantMap albumSetting = platform::UserDefaults::standard().dictionary(settingskeys::kAlbumSetting);
-    const int mode = foundation::intValue(albumSetting.value(QStringLiteral("DefaultSaveMode")));
+    const QVariantMap albumSetting = platform::UserDefaults::standard().dictionary(settings::kAlbumSetting);
+    const int mode = foundation::intValue(albumSetting.value(settings::kDefaultSaveMode));
     return (mode >= TKRAlbumObject::SingleFile && mode <= TKRAlbumObject::PackagedImages)
                ? mode
                : int(TKRAlbumObject::SingleFile);

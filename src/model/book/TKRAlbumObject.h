@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/TKRUtils_files.h"
 #include "model/objects/ObjectsAlbumServices.h"
 #include "platform/NotificationCenter.h"
 
@@ -44,8 +45,9 @@ public:
     using PageRef = std::shared_ptr<TKRPageObject>;
     using PageList = QList<PageRef>;
 
-    // Save modes of a book.
-    enum SaveMode { SingleFile = 1, PageSplit = 2, LinkedImages = 3, PackagedImages = 4 };
+    // Save modes of a book (TKRAlbumObject::SingleFile ...).
+    using SaveMode = foundation::SaveMode;
+    using enum foundation::SaveMode;
 
     // ---- reading the book spec (TKRAlbumObject_specXml.cpp) ----
     // A new album built from the book spec file, or null. On failure the texts

@@ -1,5 +1,6 @@
 #include "model/book/TKRAlbumObject.h"
 
+#include "foundation/FoundationKeys.h"
 #include "model/book/BookKeys.h"
 #include "platform/UserDefaults.h"
 #include "settings/AppDelegateState.h"
@@ -20,10 +21,10 @@ struct ProductChoice {
 
 ProductChoice productChoice()
 {
-    const QVariantMap attributes = platform::UserDefaults::standard().dictionary(settingskeys::kBookAttributes);
-    return {attributes.value(book::kBookTypeKey).toString(), attributes.value(book::kSizeKey).toString(),
-            attributes.value(book::kPageKey).toString(), attributes.value(book::kFinishKey).toString(),
-            attributes.value(book::kColorSpaceKey).toString()};
+    const QVariantMap attributes = platform::UserDefaults::standard().dictionary(foundation::kBookAttributes);
+    return {attributes.value(settings::kBookTypeKey).toString(), attributes.value(settings::kSizeKey).toString(),
+            attributes.value(settings::kPageKey).toString(), attributes.value(settings::kFinishKey).toString(),
+            attributes.value(foundation::kColorSpaceKey).toString()};
 }
 
 bool listMatches(const QStringList& list, const QString& value)

@@ -360,20 +360,20 @@ std::optional<QVariantMap> TKRAlbumObject::readSpecDictionary(const QString& pat
         return std::nullopt;
     };
     if (!QFileInfo(path).isFile() || !TKRSha256::checkXmlSHA256(path))
-        return fail(settingskeys::kLangErrXmlFailed);
+        return fail(settings::kLangErrXmlFailed);
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxSpecFileSize)
-        return fail(settingskeys::kLangErrXmlReadFailed);
+        return fail(settings::kLangErrXmlReadFailed);
     const std::optional<settings::DefinitionXmlElement> root = settings::DefinitionXml::parse(file.read(kMaxSpecFileSize));
     if (!root)
-        return fail(settingskeys::kLangErrXmlReadFailed);
+        return fail(settings::kLangErrXmlReadFailed);
     if (root->name != QLatin1String("bookspec"))
         return QVariantMap();
     try {
         return specDictionary(*root);
     } catch (const MissingAttribute&) {
-        return fail(settingskeys::kLangErrXmlReadFailed);
+        return fail(settings::kLangErrXmlReadFailed);
     }
 }
 

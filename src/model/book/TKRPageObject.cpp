@@ -31,8 +31,6 @@ const PageIcons& pageIcons()
 
 // Undo levels when the system settings have no "UNDO" section.
 constexpr std::size_t kDefaultUndoLevels = 100;
-// "DocumentWindowSetting" key of the description switch.
-constexpr int kDrawDescriptionKey = 17;
 
 } // namespace
 
@@ -86,7 +84,7 @@ bool TKRPageObject::drawDescriptionFromSettings()
                                                              QStringLiteral("MENU_DESCRIPTION"))))
         return false;
     return TKRConfigurationData::sharedInstance().configurationBoolData(
-        TKRConfigurationData::kDocumentWindowSetting, kDrawDescriptionKey);
+        TKRConfigurationData::kDocumentWindowSetting, TKRConfigurationData::DocumentWindowSettingKey::DrawDescription);
 }
 
 QString TKRPageObject::pageDataFilePath() const

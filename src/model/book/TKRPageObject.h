@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/ColorRGB.h"
+#include "foundation/TKRUtils_units.h"
 #include "model/objects/TKRUndoManager.h"
 #include "platform/ColorSpace.h"
 
@@ -41,8 +42,9 @@ public:
     using ObjectRef = std::shared_ptr<TKRBaseObject>;
     using ObjectList = QList<ObjectRef>;
 
-    // Ruler units.
-    enum Unit { Millimetre = 1, Inch = 2, Pixel = 3, Percent = 4 };
+    // Ruler units (TKRPageObject::Millimetre ...).
+    using Unit = foundation::Unit;
+    using enum foundation::Unit;
 
     // ---- creation (TKRPageObject.cpp) ----
     // The empty page.

@@ -26,7 +26,7 @@ bool usableScale(double scale) { return std::isfinite(scale) && scale > 0; }
 double TKRPageObject::displayPaperRatio()
 {
     const QVariant dpiValue =
-        TKRSystemSettings::sharedInstance().systemSettingTKRDic().value(settingskeys::kDisplayDpiEntry);
+        TKRSystemSettings::sharedInstance().systemSettingTKRDic().value(settings::kDisplayDpiEntry);
     const float dpi = foundation::floatValue(dpiValue);
     return (std::isfinite(dpi) && dpi > 0 ? double(dpi) : kFallbackDisplayDpi) * kPointsPerMicrometrePerDpi;
 }

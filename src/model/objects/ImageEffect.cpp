@@ -247,6 +247,26 @@ void ImageEffect::changeColorSpace(const platform::ColorSpaceRef& oldColorSpace,
     m_overlayColor = TKRUtils::rgbColorWithColorSpace(newColorSpace, m_overlayColor, oldColorSpace);
 }
 
+foundation::IslToneSettings ImageEffect::islToneSettings() const
+{
+    foundation::IslToneSettings s;
+    s.isEnableTone = m_isEnableTone;
+    s.toneColorExposure = m_toneColorExposure;
+    s.toneColorGamma = m_toneColorGamma;
+    s.toneColorTone = m_toneColorTone;
+    s.toneColorColor = m_toneColorColor;
+    s.toneColorBright = m_toneColorBright;
+    s.toneColorContrust = m_toneColorContrust;
+    s.toneColorSharpe = m_toneColorSharpe;
+    s.toneColorUnify = m_toneColorUnify;
+    if (m_channelmixer) {
+        for (std::size_t i = 0; i < s.channelmixer.size(); ++i)
+            s.channelmixer[i] = m_channelmixer->coefficient(int(i));
+        s.channelmixerMonochrome = m_channelmixer->channelmixerMonochrome();
+    }
+    return s;
+}
+
 bool ImageEffect::canSetImageEffect() const
 {
     return m_canSetDropShadow || m_canSetKeyLine || m_canSetTone || m_canSetOverlay || m_canSetInvisible;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/objects/Channelmixer.h"
+#include "foundation/IslToneSettings.h"
 #include "foundation/RGBColor.h"
 #include "platform/ColorSpace.h"
 #include "platform/KeyedArchive.h"
@@ -131,6 +132,10 @@ public:
     // Re-expresses the key-line and overlay colours, taken in the old book colour
     // space, in the new one.
     void changeColorSpace(const platform::ColorSpaceRef& oldColorSpace, const platform::ColorSpaceRef& newColorSpace);
+
+    // The tone switch, tone values and channel mixer, as the tone adjustment
+    // of a photo takes them.
+    foundation::IslToneSettings islToneSettings() const;
 
     bool canSetImageEffect() const;
     bool isEnableEffect() const;

@@ -24,7 +24,7 @@ qint64 readImageSizeFromSettings(const QVariantMap& settings)
     const double rate = foundation::doubleValue(quality.value(QStringLiteral("IMAGERATION")));
     if (!(rate > 0))
         return 640;
-    const QSizeF display = settings.value(settingskeys::kDisplaySize).toSizeF();
+    const QSizeF display = settings.value(settings::kDisplaySize).toSizeF();
     const double size = std::max(display.width(), display.height()) * rate / 100.0;
     return qint64(std::clamp(size, 0.0, double(std::numeric_limits<qint32>::max())));
 }

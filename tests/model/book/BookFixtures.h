@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FoundationKeys.h"
 #include "foundation/TKRSha256.h"
 #include "foundation/TKRUtils_folders.h"
 #include "platform/UserDefaults.h"
@@ -64,10 +65,10 @@ protected:
     void SetUp() override
     {
         m_systemSettings = TKRSystemSettings::sharedInstance().systemSettingTKRDic();
-        m_bookAttributes = platform::UserDefaults::standard().value(settingskeys::kBookAttributes);
-        m_albumSetting = platform::UserDefaults::standard().value(settingskeys::kAlbumSetting);
+        m_bookAttributes = platform::UserDefaults::standard().value(foundation::kBookAttributes);
+        m_albumSetting = platform::UserDefaults::standard().value(settings::kAlbumSetting);
         TKRSystemSettings::sharedInstance().setSystemSettingTKRDic(
-            {{settingskeys::kDisplayDpiEntry, 72.0}, {QStringLiteral("UNDO"), QVariantMap{{"UPPERLIMIT", "100"}}}});
+            {{settings::kDisplayDpiEntry, 72.0}, {QStringLiteral("UNDO"), QVariantMap{{"UPPERLIMIT", "100"}}}});
         setProduct("A4", "M", "24", "F", "srgb");
         AppDelegateState::sharedInstance().setIsNewAutolayout(false);
         QDir().mkpath(TKRUtils::xmlRootFolderPath());
@@ -76,8 +77,8 @@ protected:
     void TearDown() override
     {
         TKRSystemSettings::sharedInstance().setSystemSettingTKRDic(m_systemSettings);
-        restore(settingskeys::kBookAttributes, m_bookAttributes);
-        restore(settingskeys::kAlbumSetting, m_albumSetting);
+        restore(foundation::kBookAttributes, m_bookAttributes);
+        restore(settings::kAlbumSetting, m_albumSetting);
         AppDelegateState::sharedInstance().setIsNewAutolayout(false);
         EXPECT_TRUE(scriptedUi().allAnswersUsed());
     }
@@ -85,7 +86,7 @@ protected:
     static void setProduct(const QString& bookType, const QString& size, const QString& page, const QString& finish,
                            const QString& colorSpace)
     {
-        platform::UserDefaults::standard().setValue(settingskeys::kBookAttributes,
+        platform::UserDefaults::standard().setValue(foundation::kBookAttributes,
                                                     QVariantMap{{"BookTypeKey", bookType},
                                                                 {"SizeKey", size},
                                                                 {"PageKey", page},

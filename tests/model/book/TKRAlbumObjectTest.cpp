@@ -115,10 +115,10 @@ TEST_F(Album, PasteOffsetsGrowFromEachCopy)
 
 TEST_F(Album, ServesThePlacedObjectsWhileOpen)
 {
-    platform::UserDefaults::standard().setValue(settingskeys::kAlbumSetting, QVariantMap{{"DefaultSaveMode", 3}});
+    platform::UserDefaults::standard().setValue(settings::kAlbumSetting, QVariantMap{{"DefaultSaveMode", 3}});
     auto album = std::make_shared<TKRAlbumObject>();
     EXPECT_EQ(album->saveMode(), TKRAlbumObject::LinkedImages);
-    platform::UserDefaults::standard().setValue(settingskeys::kAlbumSetting, QVariantMap{{"DefaultSaveMode", 9}});
+    platform::UserDefaults::standard().setValue(settings::kAlbumSetting, QVariantMap{{"DefaultSaveMode", 9}});
     EXPECT_EQ(TKRAlbumObject().saveMode(), TKRAlbumObject::SingleFile);
 
     QImage picture(4, 4, QImage::Format_RGBA8888_Premultiplied);

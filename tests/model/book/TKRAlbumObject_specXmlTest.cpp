@@ -34,25 +34,25 @@ TEST_F(SpecReading, BadFilesGiveTheirFailureTextsToThePlacesOrOneAlert)
         QString failure;
     };
     const Case cases[] = {
-        {"missing", {}, false, settingskeys::kLangErrXmlFailed},
-        {"altered", altered, false, settingskeys::kLangErrXmlFailed},
-        {"unstamped", good, false, settingskeys::kLangErrXmlFailed},
-        {"truncated", truncated, false, settingskeys::kLangErrXmlFailed},
-        {"not UTF-8", bookSpec("<files><datafile id=\"\xff\xfe\"/></files>"), true, settingskeys::kLangErrXmlReadFailed},
+        {"missing", {}, false, settings::kLangErrXmlFailed},
+        {"altered", altered, false, settings::kLangErrXmlFailed},
+        {"unstamped", good, false, settings::kLangErrXmlFailed},
+        {"truncated", truncated, false, settings::kLangErrXmlFailed},
+        {"not UTF-8", bookSpec("<files><datafile id=\"\xff\xfe\"/></files>"), true, settings::kLangErrXmlReadFailed},
         {"entities",
          "<?xml version=\"1.0\"?><!DOCTYPE b [<!ENTITY a \"aaaaaaaa\">]><bookspec id=\"&a;\" version=\"1\" checksum=\""
              + QByteArray(foundation::kXmlChecksumConstant) + "\"/>",
-         true, settingskeys::kLangErrXmlReadFailed},
-        {"no version", bookSpec("", "id=\"B1\""), true, settingskeys::kLangErrXmlReadFailed},
-        {"data file without id", bookSpec("<files><datafile/></files>"), true, settingskeys::kLangErrXmlReadFailed},
+         true, settings::kLangErrXmlReadFailed},
+        {"no version", bookSpec("", "id=\"B1\""), true, settings::kLangErrXmlReadFailed},
+        {"data file without id", bookSpec("<files><datafile/></files>"), true, settings::kLangErrXmlReadFailed},
         {"page set without finish", bookSpec("<page-set booktype=\"A\" size=\"B\" page=\"C\"/>"), true,
-         settingskeys::kLangErrXmlReadFailed},
+         settings::kLangErrXmlReadFailed},
         {"document without title",
          bookSpec("<page-set booktype=\"A\" size=\"B\" page=\"C\" finish=\"D\"><document file=\"P\" "
                   "iofilename=\"x\"/></page-set>"),
-         true, settingskeys::kLangErrXmlReadFailed},
+         true, settings::kLangErrXmlReadFailed},
         {"guide stop without y", bookSpec("<files><datafile id=\"P\"><h-guideline-stop/></datafile></files>"), true,
-         settingskeys::kLangErrXmlReadFailed},
+         settings::kLangErrXmlReadFailed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

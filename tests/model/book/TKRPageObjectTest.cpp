@@ -2,6 +2,7 @@
 
 #include "BookFixtures.h"
 
+#include "foundation/FoundationKeys.h"
 #include "model/book/BookKeys.h"
 #include "model/book/TKRAlbumObject.h"
 
@@ -91,11 +92,11 @@ TEST_F(Page, DescriptionsShowOnlyWhenTheMenuOffersThem)
     for (const Case& c : {Case{"1", true, true}, Case{"1", false, false}, Case{"0", true, false}}) {
         SCOPED_TRACE(std::string(c.menu) + (c.userSwitch ? " on" : " off"));
         setSystemSetting("SHOW", QVariantMap{{"MENU_DESCRIPTION", c.menu}});
-        platform::UserDefaults::standard().setValue(settingskeys::kDocumentWindowSetting,
+        platform::UserDefaults::standard().setValue(foundation::kDocumentWindowSetting,
                                                     QVariantMap{{"DrawDescription", c.userSwitch}});
         EXPECT_EQ(TKRPageObject().isDrawDescription(), c.shown);
     }
-    platform::UserDefaults::standard().remove(settingskeys::kDocumentWindowSetting);
+    platform::UserDefaults::standard().remove(foundation::kDocumentWindowSetting);
 }
 
 TEST_F(Page, TheDefaultPageFileStaysInTheDefinitionFolder)

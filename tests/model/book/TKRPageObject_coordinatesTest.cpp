@@ -42,7 +42,7 @@ TEST_F(PageCoordinates, ZoomValuesAreClampedOrSwitchFitMode)
 
 TEST_F(PageCoordinates, FitModeCentresThePageInTheView)
 {
-    setSystemSetting(settingskeys::kDisplayDpiEntry, 25400.0);
+    setSystemSetting(settings::kDisplayDpiEntry, 25400.0);
     TKRPageObject page(0, pointPage(), nullptr);
     EXPECT_NEAR(page.getpaperRatio(), 25400 * 3.937008061013588e-05, 1e-15);
     EXPECT_NEAR(page.getLayerRect().width() * page.getpaperRatio(), 500, 1e-3);

@@ -116,6 +116,35 @@ TEST(ImageEffect, NewRecordDefaults)
     EXPECT_TRUE(mixed.canSetImageEffect());
 }
 
+TEST(ImageEffect, ToneSettingsForTheAdjustment)
+{
+    ImageEffect e;
+    EXPECT_EQ(e.islToneSettings().isEnableTone, 0);
+    EXPECT_EQ(e.islToneSettings().channelmixer, foundation::IslToneSettings().channelmixer);
+    e.setIsEnableTone(-1);
+    e.setToneColorExposure(10);
+    e.setToneColorGamma(2);
+    e.setToneColorTone(-30);
+    e.setToneColorColor(40);
+    e.setToneColorBright(-50);
+    e.setToneColorContrust(60);
+    e.setToneColorSharpe(-70);
+    e.setToneColorUnify(true);
+    e.channelmixer()->setChannelmixerGreenB(-120);
+    e.channelmixer()->setChannelmixerGrayR(12);
+    e.channelmixer()->setChannelmixerMonochrome(true);
+    const foundation::IslToneSettings s = e.islToneSettings();
+    EXPECT_EQ(s.isEnableTone, -1);
+    EXPECT_EQ((std::array<double, 7>{s.toneColorExposure, s.toneColorGamma, s.toneColorTone, s.toneColorColor,
+                                     s.toneColorBright, s.toneColorContrust, s.toneColorSharpe}),
+              (std::array<double, 7>{10, 2, -30, 40, -50, 60, -70}));
+    EXPECT_TRUE(s.toneColorUnify);
+    EXPECT_EQ(s.channelmixer[foundation::IslToneSettings::GreenB], -120);
+    EXPECT_EQ(s.channelmixer[foundation::IslToneSettings::GrayR], 12);
+    EXPECT_EQ(s.channelmixer[foundation::IslToneSettings::RedR], 100);
+    EXPECT_TRUE(s.channelmixerMonochrome);
+}
+
 TEST(ImageEffect, Validation)
 {
     const ImageEffect e;
