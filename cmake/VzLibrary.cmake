@@ -89,7 +89,9 @@ function(vz_test target folder)
   target_precompile_headers(${target} PRIVATE ${VZ_PCH_WIDGETS} <gtest/gtest.h>)
   add_dependencies(${target} vz_installed_tree)
   add_test(NAME ${target} COMMAND ${target})
+  set(environment "VZ_INSTALLED_ROOT=${VZ_BUILD_INSTALLED_ROOT}" "VZ_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data"
+    "QT_QPA_PLATFORM=offscreen" ${VZ_SANITIZE_TEST_ENVIRONMENT})
   set_tests_properties(${target} PROPERTIES
-    ENVIRONMENT "VZ_INSTALLED_ROOT=${VZ_BUILD_INSTALLED_ROOT};VZ_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;QT_QPA_PLATFORM=offscreen"
+    ENVIRONMENT "${environment}"
     TIMEOUT 600)
 endfunction()

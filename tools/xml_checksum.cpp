@@ -6,10 +6,10 @@
 //   vz_xml_checksum verify FILE...   exit 1 when any file fails the check
 
 #include "foundation/TKRSha256.h"
+#include "platform/AtomicFile.h"
 
 #include <QByteArray>
 #include <QFile>
-#include <QSaveFile>
 #include <QString>
 
 #include <algorithm>
@@ -83,12 +83,7 @@ bool stamp(const QString& path, QString* why)
         *why = QStringLiteral("the first \"checksum\" text is not followed by a 64-character value");
         return false;
     }
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(doc) != doc.size() || !out.commit()) {
-        *why = out.errorString();
-        return false;
-    }
-    return true;
+    return platform::writeFileAtomically(path, doc, why);
 }
 
 int usage()

@@ -3,6 +3,7 @@
 // scaled decode of the same files. The ratio of the two is the figure to watch.
 
 #include "foundation/TKRUtils_imageReading.h"
+#include "foundation/TextFormat.h"
 #include "platform/JpegCodec.h"
 
 #include <QByteArray>
@@ -169,8 +170,12 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double bare = reporter.times["BM_BareScaledDecode"];
     const double preview = reporter.times["BM_PreviewThumbnail"];
-    if (bare > 0 && preview > 0)
-        std::printf("preview thumbnail / bare scaled decode: %.3fx\n", preview / bare);
+    if (bare > 0 && preview > 0) {
+        using foundation::TextFormat;
+        const auto ratio = TextFormat::format(QStringLiteral("preview thumbnail / bare scaled decode: %.3fx\n"),
+                                              {TextFormat::Argument::ofReal(preview / bare)});
+        std::fputs(qPrintable(ratio.value_or(QString())), stdout);
+    }
     benchmark::Shutdown();
     delete g_folder;
     return 0;

@@ -15,9 +15,9 @@ ProgressTask::~ProgressTask()
 
 void ProgressTask::stopWorker()
 {
-    if (_worker.isRunning() && _threadStateFlag.load() != kThreadEnded)
-        _threadStateFlag.store(kThreadStop);
-    _worker.join();
+    if (m_worker.isRunning() && m_threadStateFlag.load() != kThreadEnded)
+        m_threadStateFlag.store(kThreadStop);
+    m_worker.join();
 }
 
 void ProgressTask::requestIncrementPI(double amount)

@@ -28,13 +28,13 @@ public:
     ProgressTask& operator=(const ProgressTask&) = delete;
     virtual ~ProgressTask();
 
-    qint32 threadStateFlag() const { return _threadStateFlag.load(); }
+    qint32 threadStateFlag() const { return m_threadStateFlag.load(); }
     // For code that only gets to poll the state (page rendering).
-    const std::atomic<qint32>* threadStateFlagAddress() const { return &_threadStateFlag; }
-    bool isCancel() const { return _cancelFlag.load(); }
+    const std::atomic<qint32>* threadStateFlagAddress() const { return &m_threadStateFlag; }
+    bool isCancel() const { return m_cancelFlag.load(); }
     // A job that fails or obeys the stop state calls it, so that the end takes the
     // cancel path.
-    void setCanselFlag() { _cancelFlag.store(true); }
+    void setCanselFlag() { m_cancelFlag.store(true); }
 
     // The bar's maximum; jobs compute their steps as fractions of it.
     static constexpr double piMaxValue() { return 100.0; }
@@ -54,29 +54,29 @@ public:
     // "pause" it sleeps and looks again; answers the state it then finds (a job
     // abandons its work at kThreadStop).
     static qint32 waitWhilePaused(const std::atomic<qint32>* state);
-    qint32 waitWhilePaused() const { return waitWhilePaused(&_threadStateFlag); }
+    qint32 waitWhilePaused() const { return waitWhilePaused(&m_threadStateFlag); }
 
 protected:
-    void setThreadStateFlag(qint32 state) { _threadStateFlag.store(state); }
+    void setThreadStateFlag(qint32 state) { m_threadStateFlag.store(state); }
     // Starts the task's one worker; false while a worker still runs.
-    bool startWorker(std::function<void()> body) { return _worker.start(std::move(body)); }
-    bool isWorkerRunning() const { return _worker.isRunning(); }
+    bool startWorker(std::function<void()> body) { return m_worker.start(std::move(body)); }
+    bool isWorkerRunning() const { return m_worker.isRunning(); }
     // Stops a running job (thread state "stop") and waits for its worker, serving
     // its main-thread hand-offs meanwhile. Every task class whose worker uses the
     // task's own fields calls it first in its destructor.
     void stopWorker();
 
-    std::atomic<bool> _cancelFlag{false};
-    std::atomic<bool> _stopPIFlag{false};
-    std::atomic<bool> _runThreadFlag{false};
-    std::atomic<qint32> _threadStateFlag{kThreadRun};
+    std::atomic<bool> m_cancelFlag{false};
+    std::atomic<bool> m_stopPIFlag{false};
+    std::atomic<bool> m_runThreadFlag{false};
+    std::atomic<qint32> m_threadStateFlag{kThreadRun};
 
 private:
-    bool acceptsProgress() const { return _runThreadFlag.load() && !_stopPIFlag.load(); }
+    bool acceptsProgress() const { return m_runThreadFlag.load() && !m_stopPIFlag.load(); }
     void request(void (ProgressTask::*change)(double), double number);
 
     double m_value = 0.0;
-    WorkerThread _worker;
+    WorkerThread m_worker;
 };
 
 } // namespace foundation

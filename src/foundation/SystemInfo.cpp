@@ -26,9 +26,10 @@ QString SystemInfo::systemVersionString(const QString& productVersion)
     return productVersion + QStringLiteral(".0");
 }
 
-QString SystemInfo::versionComponent(const QString& productVersion, int index)
+QString SystemInfo::versionComponent(const QString& version, int index, const QString& whenMissing)
 {
-    return productVersion.split(QLatin1Char('.')).value(index);
+    const QStringList parts = version.split(QLatin1Char('.'));
+    return !version.isEmpty() && index >= 0 && index < parts.size() ? parts.at(index) : whenMissing;
 }
 
 int SystemInfo::displayDpi(const QSizeF& physicalMillimetres, const QSize& deviceSize, int* horzPixel,

@@ -17,8 +17,9 @@ public:
     static QString productVersionFromOsRelease(const QByteArray& osRelease);
     // The product version with ".0" appended unless it has exactly three components.
     static QString systemVersionString(const QString& productVersion);
-    // A component of the product version; empty when missing.
-    static QString versionComponent(const QString& productVersion, int index);
+    // A dot-separated component of a version text ("10.15.7", 1 -> "15");
+    // whenMissing when the text is empty or has no such component.
+    static QString versionComponent(const QString& version, int index, const QString& whenMissing = QString());
     // The display's resolution from its physical size in millimetres and its size
     // in device-independent pixels: 0 with all four values set, else 1000.
     static int displayDpi(const QSizeF& physicalMillimetres, const QSize& deviceSize, int* horzPixel,

@@ -123,7 +123,7 @@ void TKRQueue::addPathToQueue(const QString& path, unsigned notifyingAbout)
     const QString folder = parentFolder(path);
 
     std::lock_guard lock(m_lock);
-    addPathCnt[path] += 1;
+    m_addPathCnt[path] += 1;
     auto entry = std::find_if(m_folders.begin(), m_folders.end(),
                               [&](const WatchedFolder& f) { return f.path == folder; });
     if (m_inotifyFd >= 0 && QFileInfo(folder).isDir()) {
@@ -139,20 +139,20 @@ void TKRQueue::addPathToQueue(const QString& path, unsigned notifyingAbout)
         else if (wd >= 0)
             m_folders.push_back({folder, wd, mask});
     }
-    watchingFileDic.insert(path, date);
+    m_watchingFileDic.insert(path, date);
 }
 
 void TKRQueue::removePathFromQueue(const QString& path)
 {
     std::lock_guard lock(m_lock);
-    auto count = addPathCnt.find(path);
-    if (count != addPathCnt.end() && *count > 0) {
+    auto count = m_addPathCnt.find(path);
+    if (count != m_addPathCnt.end() && *count > 0) {
         if (--*count > 0)
             return;
-        addPathCnt.erase(count);
+        m_addPathCnt.erase(count);
     }
-    const QString folder = watchingFileDic.contains(path) ? parentFolder(path) : QDir::cleanPath(path);
-    watchingFileDic.remove(path);
+    const QString folder = m_watchingFileDic.contains(path) ? parentFolder(path) : QDir::cleanPath(path);
+    m_watchingFileDic.remove(path);
     if (isFileUnder(folder))
         return;
     for (std::size_t i = 0; i < m_folders.size(); ++i) {
@@ -170,8 +170,8 @@ void TKRQueue::removeAllPathsFromQueue()
     for (std::size_t i = 0; i < m_folders.size(); ++i)
         closeFolder(i, "dealloc");
     m_folders.clear();
-    watchingFileDic.clear();
-    addPathCnt.clear();
+    m_watchingFileDic.clear();
+    m_addPathCnt.clear();
 }
 
 QStringList TKRQueue::watchedFolders() const
@@ -186,13 +186,13 @@ QStringList TKRQueue::watchedFolders() const
 int TKRQueue::requestCount(const QString& path) const
 {
     std::lock_guard lock(m_lock);
-    return addPathCnt.value(path, 0);
+    return m_addPathCnt.value(path, 0);
 }
 
 bool TKRQueue::isFileUnder(const QString& folder) const
 {
     // The file's own folder must match exactly: "/a/bc/x.jpg" does not keep "/a/b".
-    for (auto it = watchingFileDic.keyBegin(); it != watchingFileDic.keyEnd(); ++it) {
+    for (auto it = m_watchingFileDic.keyBegin(); it != m_watchingFileDic.keyEnd(); ++it) {
         if (parentFolder(*it) == folder)
             return true;
     }
@@ -232,7 +232,7 @@ bool TKRQueue::isPlainFile(const inotify_event* event) const
 
 void TKRQueue::compareWatchedFiles(QStringList& deleted, QStringList& added, QStringList& renewed)
 {
-    for (auto it = watchingFileDic.begin(); it != watchingFileDic.end(); ++it) {
+    for (auto it = m_watchingFileDic.begin(); it != m_watchingFileDic.end(); ++it) {
         const auto date = TKRUtils::fileModificationDate(it.key());
         if (!date) {
             deleted << it.key();

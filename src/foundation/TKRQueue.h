@@ -108,8 +108,8 @@ private:
 
     mutable std::mutex m_lock;
     // The file's last known modification date; an invalid date marks a missing file.
-    QMap<QString, QDateTime> watchingFileDic;
-    QMap<QString, int> addPathCnt;
+    QMap<QString, QDateTime> m_watchingFileDic;
+    QMap<QString, int> m_addPathCnt;
     std::vector<WatchedFolder> m_folders;
 
     int m_inotifyFd = -1;

@@ -33,11 +33,6 @@ QString withoutLastComponent(QString path)
     return slash == 0 ? QStringLiteral("/") : path.left(slash);
 }
 
-bool existsAsAnything(const QString& path)
-{
-    return QFileInfo::exists(path);
-}
-
 } // namespace
 
 bool TKRUtils::makeDirectoryFromFilePath(const QString& filePath)
@@ -49,10 +44,10 @@ bool TKRUtils::makeDirectory(const QString& path)
 {
     if (path.isEmpty())
         return false;
-    if (existsAsAnything(path))
+    if (QFileInfo::exists(path))
         return true;
     QStringList missing;
-    for (QString p = path; !p.isEmpty() && !existsAsAnything(p); p = withoutLastComponent(p)) {
+    for (QString p = path; !p.isEmpty() && !QFileInfo::exists(p); p = withoutLastComponent(p)) {
         missing.prepend(p);
         if (p == QLatin1String("/"))
             break;

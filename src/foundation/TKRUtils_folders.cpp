@@ -18,18 +18,6 @@ QString join(const QString& folder, const QString& name)
     return folder + QLatin1Char('/') + name;
 }
 
-QString installedRoot()
-{
-    const QString overridden = qEnvironmentVariable("VZ_INSTALLED_ROOT");
-    if (!overridden.isEmpty())
-        return QDir::cleanPath(overridden);
-    // The program lies in <prefix>/bin, both when installed and in the build tree.
-    const QString bin = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
-                                                     : QDir::currentPath();
-    return QDir::cleanPath(bin + QStringLiteral("/../share/") + platform::kMakerName + QLatin1Char('/')
-                           + platform::kProductFolderName);
-}
-
 QString installed(const QString& name)
 {
     return join(TKRUtils::appRootFolderPath(), name);
@@ -92,7 +80,7 @@ std::optional<QVariant> readPreferenceFile(const QString& path, QMetaType::Type 
 
 QString TKRUtils::libraryApplicationSupportPath()
 {
-    return QDir::cleanPath(installedRoot() + QStringLiteral("/../.."));
+    return QDir::cleanPath(appRootFolderPath() + QStringLiteral("/../.."));
 }
 
 QString TKRUtils::userLibraryApplicationSupportPath()
@@ -100,7 +88,17 @@ QString TKRUtils::userLibraryApplicationSupportPath()
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
 }
 
-QString TKRUtils::appRootFolderPath() { return installedRoot(); }
+QString TKRUtils::appRootFolderPath()
+{
+    const QString overridden = qEnvironmentVariable("VZ_INSTALLED_ROOT");
+    if (!overridden.isEmpty())
+        return QDir::cleanPath(overridden);
+    // The program lies in <prefix>/bin, both when installed and in the build tree.
+    const QString bin = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
+                                                     : QDir::currentPath();
+    return QDir::cleanPath(bin + QStringLiteral("/../share/") + platform::kMakerName + QLatin1Char('/')
+                           + platform::kProductFolderName);
+}
 
 QString TKRUtils::appUserRootFolderPath() { return join(appUserVeldonetFolderPath(), platform::kProductFolderName); }
 

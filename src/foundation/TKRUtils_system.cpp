@@ -152,13 +152,6 @@ QString TKRUtils::getOSVersionMinor()
     return foundation::SystemInfo::versionComponent(getOSProductVersion(), 1);
 }
 
-bool TKRUtils::isOSXSince1012()
-{
-    const int major = foundation::intValue(getOSVersionMajor());
-    return major > 10 || (major == 10 && foundation::intValue(getOSVersionMinor()) > 11);
-}
-
-
 bool TKRUtils::isOSVersionOrderedAscending(const QString& version)
 {
     return compareVersion(version, getSystemVersionString()) <= 0;

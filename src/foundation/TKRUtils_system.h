@@ -27,7 +27,6 @@ QString getOSProductVersion();
 QString getSystemVersionString();
 QString getOSVersionMajor();
 QString getOSVersionMinor();
-bool isOSXSince1012();
 // true when version is not newer than the running system.
 bool isOSVersionOrderedAscending(const QString& version);
 double screenScale();

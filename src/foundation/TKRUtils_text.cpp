@@ -15,21 +15,6 @@ namespace {
 
 int sign(qint64 v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
 
-// Full-width ASCII and the ideographic space folded to ASCII, so that width never
-// decides an order.
-QString foldWidth(const QString& text)
-{
-    QString out = text;
-    for (QChar& c : out) {
-        const char16_t u = c.unicode();
-        if (u == 0x3000)
-            c = QLatin1Char(' ');
-        else if (u >= 0xFF01 && u <= 0xFF5E)
-            c = QChar(char16_t(u - 0xFEE0));
-    }
-    return out;
-}
-
 QCollator& finderCollator()
 {
     // A collator is not to be shared between threads; each thread keeps its own.
@@ -72,7 +57,8 @@ int TKRUtils::finderCompare(const QString& text, const QString& other)
 
 int TKRUtils::compareLikeTheFinder(const QString& text, const QString& other)
 {
-    return finderCollator().compare(foldWidth(text), foldWidth(other));
+    // Full-width forms compare as their ASCII forms, so that width never decides an order.
+    return finderCollator().compare(convertToNormalSize(text), convertToNormalSize(other));
 }
 
 int TKRUtils::BoxItemCompare(const QString& name, const QString& other)

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <mutex>
 
 namespace platform {
@@ -82,6 +83,14 @@ QImage toOutputFormat(QImage image)
     return image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
 }
 
+// The metadata exiv2 reads from the file, and the colour profile it carries.
+// The resolution comes from it later, where the format gave none of its own.
+void keepMetadata(ImageReader::Properties& p, ImageMetadata meta)
+{
+    p.iccProfile = meta.iccProfile;
+    p.metadata = std::move(meta);
+}
+
 bool jpegProperties(const uchar* d, std::size_t n, ImageReader::Properties& p)
 {
     const auto header = JpegCodec::readHeader(d, n);
@@ -139,9 +148,7 @@ bool pngProperties(const uchar* d, std::size_t n, ImageReader::Properties& p)
         }
         pos += 12 + length;
     }
-    const ImageMetadata meta = ImageMetadata::fromFile(d, n, ImageMetadata::Scope::Everything);
-    p.metadata = meta;
-    p.iccProfile = meta.iccProfile;
+    keepMetadata(p, ImageMetadata::fromFile(d, n, ImageMetadata::Scope::Everything));
     return true;
 }
 
@@ -169,11 +176,7 @@ bool psdProperties(const uchar* d, std::size_t n, ImageReader::Properties& p)
     default: break;
     }
     p.hasAlpha = (mode == 3 && channels > 3) || (mode == 1 && channels > 1);
-    const ImageMetadata meta = ImageMetadata::fromFile(d, n, ImageMetadata::Scope::Everything);
-    p.metadata = meta;
-    p.iccProfile = meta.iccProfile;
-    p.dpiX = meta.dpiX;
-    p.dpiY = meta.dpiY;
+    keepMetadata(p, ImageMetadata::fromFile(d, n, ImageMetadata::Scope::Everything));
     return true;
 }
 
@@ -201,10 +204,7 @@ bool tiffProperties(const uchar* d, std::size_t n, ImageReader::Properties& p)
     case 8: case 9: case 10: p.colorModel = QStringLiteral("Lab"); break;
     default: break;
     }
-    p.metadata = meta;
-    p.iccProfile = meta.iccProfile;
-    p.dpiX = meta.dpiX;
-    p.dpiY = meta.dpiY;
+    keepMetadata(p, meta);
     return true;
 }
 
@@ -242,11 +242,7 @@ bool qtProperties(const uchar* d, std::size_t n, ImageReader::Properties& p)
         p.colorModel = QStringLiteral("RGB"); p.depth = 8; break;
     }
     p.hasAlpha = f != QImage::Format_Invalid && QImage::toPixelFormat(f).alphaUsage() == QPixelFormat::UsesAlpha;
-    const ImageMetadata meta = ImageMetadata::fromFile(d, n, ImageMetadata::Scope::Everything);
-    p.metadata = meta;
-    p.iccProfile = meta.iccProfile;
-    p.dpiX = meta.dpiX;
-    p.dpiY = meta.dpiY;
+    keepMetadata(p, ImageMetadata::fromFile(d, n, ImageMetadata::Scope::Everything));
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "settings/TKRSystemValues.h"
 
 #include "foundation/AppDelegateServices.h"
+#include "foundation/SystemInfo.h"
 #include "foundation/TKRUtils_system.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/UserDefaults.h"
@@ -25,13 +26,6 @@ const std::array<const char*, 30> kBuiltInNames = {
     "hour",             "hour24",           "minute",           "second",
     "tkrdatafileid",    "tkrpagefileid",
 };
-
-// The dot-separated part of a version text; "0" when the version has no such part.
-QString versionPart(const QString& version, int index)
-{
-    const QStringList parts = version.split(QLatin1Char('.'));
-    return index < parts.size() && !version.isEmpty() ? parts.at(index) : QStringLiteral("0");
-}
 
 using Cat = TKRConfigurationData;
 
@@ -135,17 +129,19 @@ std::optional<QString> TKRSystemValues::builtInValue(const QString& name) const
         if (name == QLatin1String(valueName))
             return storedText(Cat::kBookAttributes, key);
     }
+    // A version part the version does not have reads as "0".
+    const QString kMissingPart = QStringLiteral("0");
     static const char* const versionNames[] = {"version-major", "version-minor", "version-revision",
                                                "version-build"};
     static const char* const osVersionNames[] = {"os-version-major", "os-version-minor",
                                                  "os-version-revision"};
     for (int i = 0; i < 4; ++i) {
         if (name == QLatin1String(versionNames[i]))
-            return versionPart(QCoreApplication::applicationVersion(), i);
+            return foundation::SystemInfo::versionComponent(QCoreApplication::applicationVersion(), i, kMissingPart);
     }
     for (int i = 0; i < 3; ++i) {
         if (name == QLatin1String(osVersionNames[i]))
-            return versionPart(TKRUtils::getOSProductVersion(), i);
+            return foundation::SystemInfo::versionComponent(TKRUtils::getOSProductVersion(), i, kMissingPart);
     }
     if (name == QLatin1String("os-version-build"))
         return QSysInfo::kernelVersion();

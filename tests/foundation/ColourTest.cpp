@@ -203,6 +203,24 @@ TEST(TKRUtilsColour, HueLightnessSaturation)
         EXPECT_NEAR(g, c.g, 1e-12);
         EXPECT_NEAR(b, c.b, 1e-12);
     }
+    // The hue is rounded to the nearest degree, halves away from zero, before a
+    // negative one is brought into range.
+    const struct {
+        const char* name;
+        double r, g, b;
+        int h;
+    } fractions[] = {
+        {"15.6 rounds up", 1, 0.26, 0, 16},
+        {"7.5 rounds away from zero", 1, 0.125, 0, 8},
+        {"-7.5 rounds away from zero", 1, 0, 0.125, 352},
+        {"-15.6 rounds down", 1, 0, 0.26, 344},
+    };
+    for (const auto& c : fractions) {
+        SCOPED_TRACE(c.name);
+        int h = -1;
+        TKRUtils::RGBtoHLS(c.r, c.g, c.b, &h, nullptr, nullptr);
+        EXPECT_EQ(h, c.h);
+    }
     const auto rgb = [](int h) {
         std::array<double, 3> v{};
         TKRUtils::HLStoRGB(h, 0.4, 0.7, &v[0], &v[1], &v[2]);

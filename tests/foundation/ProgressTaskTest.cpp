@@ -19,8 +19,8 @@ public:
     using foundation::ProgressTask::setThreadStateFlag;
     using foundation::ProgressTask::startWorker;
     using foundation::ProgressTask::stopWorker;
-    void setRunning(bool run) { _runThreadFlag = run; }
-    void setQuestionOpen(bool open) { _stopPIFlag = open; }
+    void setRunning(bool run) { m_runThreadFlag = run; }
+    void setQuestionOpen(bool open) { m_stopPIFlag = open; }
 };
 
 } // namespace

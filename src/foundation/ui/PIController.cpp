@@ -29,35 +29,35 @@ PIController::PIController(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setModal(true);
-    _imageIcon = new QLabel(this);
-    _guidanceLabel = new QLabel(this);
-    _guidanceLabel->setWordWrap(true);
-    _guidanceLabel->setMinimumWidth(360);
-    _createStatePI = new QProgressBar(this);
-    _createStatePI->setTextVisible(false);
-    _okButton = new QPushButton(this);
-    _cancelButton = new QPushButton(this);
-    _otherButton = new QPushButton(this);
-    _okButton->setDefault(true);
+    m_imageIcon = new QLabel(this);
+    m_guidanceLabel = new QLabel(this);
+    m_guidanceLabel->setWordWrap(true);
+    m_guidanceLabel->setMinimumWidth(360);
+    m_createStatePI = new QProgressBar(this);
+    m_createStatePI->setTextVisible(false);
+    m_okButton = new QPushButton(this);
+    m_cancelButton = new QPushButton(this);
+    m_otherButton = new QPushButton(this);
+    m_okButton->setDefault(true);
 
     auto* texts = new QVBoxLayout;
-    texts->addWidget(_guidanceLabel);
-    texts->addWidget(_createStatePI);
+    texts->addWidget(m_guidanceLabel);
+    texts->addWidget(m_createStatePI);
     auto* top = new QHBoxLayout;
-    top->addWidget(_imageIcon, 0, Qt::AlignTop);
+    top->addWidget(m_imageIcon, 0, Qt::AlignTop);
     top->addLayout(texts, 1);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(_otherButton);
+    buttons->addWidget(m_otherButton);
     buttons->addStretch(1);
-    buttons->addWidget(_cancelButton);
-    buttons->addWidget(_okButton);
+    buttons->addWidget(m_cancelButton);
+    buttons->addWidget(m_okButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(buttons);
 
-    connect(_okButton, &QPushButton::clicked, this, [this] { onOKButton(); });
-    connect(_cancelButton, &QPushButton::clicked, this, [this] { onCancelButton(); });
-    connect(_otherButton, &QPushButton::clicked, this, [this] { onOtherButton(); });
+    connect(m_okButton, &QPushButton::clicked, this, [this] { onOKButton(); });
+    connect(m_cancelButton, &QPushButton::clicked, this, [this] { onCancelButton(); });
+    connect(m_otherButton, &QPushButton::clicked, this, [this] { onOtherButton(); });
 }
 
 PIController::~PIController()
@@ -85,25 +85,25 @@ void PIController::showEvent(QShowEvent* event)
 
 void PIController::reject()
 {
-    if (_cancelButton->isEnabled() && _cancelButton->isVisible())
+    if (m_cancelButton->isEnabled() && m_cancelButton->isVisible())
         onCancelButton();
 }
 
 void PIController::setObj(std::shared_ptr<void> obj, Method method, std::any inputParam)
 {
-    _obj = std::move(obj);
-    _method = std::move(method);
-    _inputParam = std::move(inputParam);
+    m_obj = std::move(obj);
+    m_method = std::move(method);
+    m_inputParam = std::move(inputParam);
 }
 
 void PIController::awakeFromNib()
 {
-    _createStatePI->setRange(0, int(piMaxValue()) * kBarScale);
+    m_createStatePI->setRange(0, int(piMaxValue()) * kBarScale);
     foundation::ProgressTask::setValuePI(0);
     showBarValue();
-    _okButton->setEnabled(false);
-    _otherButton->setEnabled(false);
-    _cancelButton->setEnabled(true);
+    m_okButton->setEnabled(false);
+    m_otherButton->setEnabled(false);
+    m_cancelButton->setEnabled(true);
     setControllTitlrString();
 }
 
@@ -121,37 +121,37 @@ const QString& PIController::shownText(QString& text)
 
 void PIController::setControllTitlrString()
 {
-    setWindowTitle(shownText(_windowTitleString));
-    _okButton->setText(shownText(_okButtonTitleString));
-    _cancelButton->setText(shownText(_cancelButtonTitleString));
-    if (_otherButtonTitleString.isEmpty()) {
-        _otherButton->hide();
+    setWindowTitle(shownText(m_windowTitleString));
+    m_okButton->setText(shownText(m_okButtonTitleString));
+    m_cancelButton->setText(shownText(m_cancelButtonTitleString));
+    if (m_otherButtonTitleString.isEmpty()) {
+        m_otherButton->hide();
     } else {
-        _otherButton->setText(_otherButtonTitleString);
-        _otherButton->show();
+        m_otherButton->setText(m_otherButtonTitleString);
+        m_otherButton->show();
     }
-    _guidanceLabel->setText(shownText(_stateString));
+    m_guidanceLabel->setText(shownText(m_stateString));
 }
 
 void PIController::setControllStateEndString()
 {
-    _guidanceLabel->setText(shownText(_stateEndString));
+    m_guidanceLabel->setText(shownText(m_stateEndString));
 }
 
 void PIController::startThread()
 {
-    _cancelFlag = false;
-    _stopPIFlag = false;
-    _runThreadFlag = true;
-    if (!_obj || !_method)
+    m_cancelFlag = false;
+    m_stopPIFlag = false;
+    m_runThreadFlag = true;
+    if (!m_obj || !m_method)
         return;
     setThreadStateFlag(kThreadRun);
-    startWorker([this, param = _inputParam] { runThread(param); });
+    startWorker([this, param = m_inputParam] { runThread(param); });
 }
 
 void PIController::runThread(std::any inputParam)
 {
-    _output = _method(inputParam);
+    m_output = m_method(inputParam);
     performEndThread();
 }
 
@@ -167,13 +167,13 @@ void PIController::performEndThread()
 
 void PIController::endThread()
 {
-    if (_cancelFlag) {
+    if (m_cancelFlag) {
         done(1);
         hide();
     } else {
-        _okButton->setEnabled(true);
-        _otherButton->setEnabled(true);
-        _cancelButton->setEnabled(false);
+        m_okButton->setEnabled(true);
+        m_otherButton->setEnabled(true);
+        m_cancelButton->setEnabled(false);
         setValuePI(piMaxValue());
         setControllStateEndString();
     }
@@ -182,8 +182,8 @@ void PIController::endThread()
 
 void PIController::clearRunState()
 {
-    _cancelFlag = false;
-    _runThreadFlag = false;
+    m_cancelFlag = false;
+    m_runThreadFlag = false;
     setThreadStateFlag(kThreadEnded);
 }
 
@@ -195,7 +195,7 @@ void PIController::onOKButton()
 
 void PIController::onCancelButton()
 {
-    _stopPIFlag = true;
+    m_stopPIFlag = true;
     setThreadStateFlag(kThreadPause);
 
     platform::AlertRequest request;
@@ -207,17 +207,17 @@ void PIController::onCancelButton()
     const int answer = ui ? ui->alert(request).button : 1;
 
     // The job may have ended while the question was open; its end state stays.
-    if (_runThreadFlag) {
+    if (m_runThreadFlag) {
         if (answer == 0) {
-            _cancelFlag = true;
-            _cancelButton->setEnabled(false);
-            _guidanceLabel->setText(localized("STR_PRG_MESSAGE_STOP"));
+            m_cancelFlag = true;
+            m_cancelButton->setEnabled(false);
+            m_guidanceLabel->setText(localized("STR_PRG_MESSAGE_STOP"));
             setThreadStateFlag(kThreadStop);
         } else {
             setThreadStateFlag(kThreadRun);
         }
     }
-    _stopPIFlag = false;
+    m_stopPIFlag = false;
 }
 
 void PIController::onOtherButton()
@@ -239,7 +239,7 @@ void PIController::incrementPI(double amount)
 {
     foundation::ProgressTask::incrementPI(amount);
     showBarValue();
-    if (auto* superview = _createStatePI->parentWidget())
+    if (auto* superview = m_createStatePI->parentWidget())
         superview->repaint();
 }
 
@@ -247,13 +247,13 @@ void PIController::setValuePI(double value)
 {
     foundation::ProgressTask::setValuePI(value);
     showBarValue();
-    if (auto* superview = _createStatePI->parentWidget())
+    if (auto* superview = m_createStatePI->parentWidget())
         superview->repaint();
 }
 
 void PIController::showBarValue()
 {
-    _createStatePI->setValue(int(std::lround(valuePI() * kBarScale)));
+    m_createStatePI->setValue(int(std::lround(valuePI() * kBarScale)));
 }
 
 platform::ObserverGuard PIController::observeIncrementPI()

@@ -39,7 +39,7 @@ public:
 
     // The task keeps the target alive for the job; method does the work on it.
     void setObj(std::shared_ptr<void> obj, Method method, std::any inputParam);
-    const std::any& getOutput() const { return _output; }
+    const std::any& getOutput() const { return m_output; }
 
     void incrementPI(double amount) override;
     void setValuePI(double value) override;
@@ -75,22 +75,22 @@ protected:
     // Escape asks the cancel question while Cancel is enabled, and does nothing else.
     void reject() override;
 
-    QPushButton* _okButton = nullptr;
-    QPushButton* _cancelButton = nullptr;
-    QPushButton* _otherButton = nullptr;
-    QProgressBar* _createStatePI = nullptr;
-    QLabel* _guidanceLabel = nullptr;
-    QLabel* _imageIcon = nullptr;
-    std::shared_ptr<void> _obj;
-    Method _method;
-    std::any _inputParam;
-    std::any _output;
-    QString _stateString;
-    QString _stateEndString;
-    QString _windowTitleString;
-    QString _okButtonTitleString;
-    QString _cancelButtonTitleString;
-    QString _otherButtonTitleString;
+    QPushButton* m_okButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+    QPushButton* m_otherButton = nullptr;
+    QProgressBar* m_createStatePI = nullptr;
+    QLabel* m_guidanceLabel = nullptr;
+    QLabel* m_imageIcon = nullptr;
+    std::shared_ptr<void> m_obj;
+    Method m_method;
+    std::any m_inputParam;
+    std::any m_output;
+    QString m_stateString;
+    QString m_stateEndString;
+    QString m_windowTitleString;
+    QString m_okButtonTitleString;
+    QString m_cancelButtonTitleString;
+    QString m_otherButtonTitleString;
 
 private:
     void showBarValue();

@@ -24,6 +24,8 @@ public:
     Channelmixer copy() const;
     // Takes over the coefficients and the switch of another mixer, not its table.
     void paste(const Channelmixer& other);
+    // The coefficients, the switch and the table.
+    friend bool operator==(const Channelmixer&, const Channelmixer&) = default;
 
     double channelmixerRedR() const { return m_coef[RedR]; }
     double channelmixerRedG() const { return m_coef[RedG]; }

@@ -5,6 +5,7 @@
 #include "model/objects/ObjectsArchive.h"
 
 #include <cmath>
+#include <variant>
 
 const QString ImageEffect::kClassName = QStringLiteral("ImageEffect");
 
@@ -13,35 +14,10 @@ namespace {
 const QString kDefault = QStringLiteral("default");
 
 struct Limits {
-    double min;
-    double max;
-    double def;
-    int effect;
-};
-
-// Limits and defaults of the numeric parameters, in field order.
-constexpr Limits kLimits[21] = {
-    {50, 150, 100, ImageEffect::DropShadow},     // dropShadowSize
-    {0, 1000, 10, ImageEffect::DropShadow},      // dropShadowRange
-    {0, 100, 50, ImageEffect::DropShadow},       // dropShadowAlpha
-    {0, 250, 5, ImageEffect::DropShadow},        // dropShadowSpread
-    {-179, 180, -45, ImageEffect::DropShadow},   // dropShadowAngles
-    {1, 100, 6, ImageEffect::KeyLine},           // keyLineWidth
-    {-100, 100, 0, ImageEffect::Tone},           // toneColorExposure
-    {double(0.1f), 10, 1, ImageEffect::Tone},    // toneColorGamma
-    {-180, 180, 0, ImageEffect::Tone},           // toneColorTone
-    {-100, 100, 0, ImageEffect::Tone},           // toneColorColor
-    {-100, 100, 0, ImageEffect::Tone},           // toneColorBright
-    {-100, 100, 0, ImageEffect::Tone},           // toneColorContrust
-    {-100, 100, 0, ImageEffect::Tone},           // toneColorSharpe
-    {0, 100, 50, ImageEffect::Overlay},          // overlayApplyRate
-    {-179, 180, -45, ImageEffect::Overlay},      // overlayAngles
-    {0, 100, 100, ImageEffect::Overlay},         // overlayGradationRate
-    {0, 100, 0, ImageEffect::Overlay},           // overlayFadeinRate
-    {0, 100, 50, ImageEffect::Invisible},        // invisibleApplyRate
-    {-179, 180, -45, ImageEffect::Invisible},    // invisibleAngles
-    {0, 100, 100, ImageEffect::Invisible},       // invisibleGradationRate
-    {0, 100, 100, ImageEffect::Invisible},       // invisibleFadeinRate
+    double min = 0;
+    double max = 0;
+    double def = 0;
+    int effect = -1;
 };
 
 const char* const kKeylineChannels[] = {"keylineColorR", "keylineColorG", "keylineColorB"};
@@ -65,37 +41,140 @@ bool switchNumber(const QVariantMap& d, const char* key) { return foundation::bo
 
 } // namespace
 
-std::array<ImageEffect::DoubleField, 21> ImageEffect::doubleFields()
+// Archive keys are the field names with a leading "_"; a colour is archived as
+// three integers ("<name>Red", "Green", "Blue"), an enable flag as on or off.
+struct ImageEffect::Field {
+    using Member = std::variant<double ImageEffect::*, RGBColor ImageEffect::*, bool ImageEffect::*,
+                                qint64 ImageEffect::*, QVariantMap ImageEffect::*,
+                                std::shared_ptr<Channelmixer> ImageEffect::*>;
+    const char* name;
+    Member member;
+    // Numeric parameters only: their table row and the effect they belong to.
+    Limits limits{};
+};
+
+const std::vector<ImageEffect::Field>& ImageEffect::fields()
 {
-    return {{{"dropShadowSize", &m_dropShadowSize},
-             {"dropShadowRange", &m_dropShadowRange},
-             {"dropShadowAlpha", &m_dropShadowAlpha},
-             {"dropShadowSpread", &m_dropShadowSpread},
-             {"dropShadowAngles", &m_dropShadowAngles},
-             {"keyLineWidth", &m_keyLineWidth},
-             {"toneColorExposure", &m_toneColorExposure},
-             {"toneColorGamma", &m_toneColorGamma},
-             {"toneColorTone", &m_toneColorTone},
-             {"toneColorColor", &m_toneColorColor},
-             {"toneColorBright", &m_toneColorBright},
-             {"toneColorContrust", &m_toneColorContrust},
-             {"toneColorSharpe", &m_toneColorSharpe},
-             {"overlayApplyRate", &m_overlayApplyRate},
-             {"overlayAngles", &m_overlayAngles},
-             {"overlayGradationRate", &m_overlayGradationRate},
-             {"overlayFadeinRate", &m_overlayFadeinRate},
-             {"invisibleApplyRate", &m_invisibleApplyRate},
-             {"invisibleAngles", &m_invisibleAngles},
-             {"invisibleGradationRate", &m_invisibleGradationRate},
-             {"invisibleFadeinRate", &m_invisibleFadeinRate}}};
+    using E = ImageEffect;
+    static const std::vector<Field> list = {
+        {"dropShadowSize", &E::m_dropShadowSize, {50, 150, 100, DropShadow}},
+        {"dropShadowRange", &E::m_dropShadowRange, {0, 1000, 10, DropShadow}},
+        {"dropShadowAlpha", &E::m_dropShadowAlpha, {0, 100, 50, DropShadow}},
+        {"dropShadowSpread", &E::m_dropShadowSpread, {0, 250, 5, DropShadow}},
+        {"dropShadowAngles", &E::m_dropShadowAngles, {-179, 180, -45, DropShadow}},
+        {"keylineColor", &E::m_keylineColor},
+        {"keyLineWidth", &E::m_keyLineWidth, {1, 100, 6, KeyLine}},
+        {"toneColorExposure", &E::m_toneColorExposure, {-100, 100, 0, Tone}},
+        {"toneColorGamma", &E::m_toneColorGamma, {double(0.1f), 10, 1, Tone}},
+        {"toneColorTone", &E::m_toneColorTone, {-180, 180, 0, Tone}},
+        {"toneColorColor", &E::m_toneColorColor, {-100, 100, 0, Tone}},
+        {"toneColorBright", &E::m_toneColorBright, {-100, 100, 0, Tone}},
+        {"toneColorContrust", &E::m_toneColorContrust, {-100, 100, 0, Tone}},
+        {"toneColorSharpe", &E::m_toneColorSharpe, {-100, 100, 0, Tone}},
+        {"toneColorUnify", &E::m_toneColorUnify},
+        {"overlayColor", &E::m_overlayColor},
+        {"overlayApplyRate", &E::m_overlayApplyRate, {0, 100, 50, Overlay}},
+        {"overlayIsGradation", &E::m_overlayIsGradation},
+        {"overlayAngles", &E::m_overlayAngles, {-179, 180, -45, Overlay}},
+        {"overlayGradationRate", &E::m_overlayGradationRate, {0, 100, 100, Overlay}},
+        {"overlayFadeinRate", &E::m_overlayFadeinRate, {0, 100, 0, Overlay}},
+        {"invisibleApplyRate", &E::m_invisibleApplyRate, {0, 100, 50, Invisible}},
+        {"invisibleIsGradation", &E::m_invisibleIsGradation},
+        {"invisibleAngles", &E::m_invisibleAngles, {-179, 180, -45, Invisible}},
+        {"invisibleGradationRate", &E::m_invisibleGradationRate, {0, 100, 100, Invisible}},
+        {"invisibleFadeinRate", &E::m_invisibleFadeinRate, {0, 100, 100, Invisible}},
+        {"effectValueDic", &E::m_effectValueDic},
+        {"isEnableDropShadow", &E::m_isEnableDropShadow},
+        {"isEnableKeyLine", &E::m_isEnableKeyLine},
+        {"isEnableTone", &E::m_isEnableTone},
+        {"isEnableOverlay", &E::m_isEnableOverlay},
+        {"isEnableInvisible", &E::m_isEnableInvisible},
+        {"channelmixer", &E::m_channelmixer},
+        {"canSetDropShadow", &E::m_canSetDropShadow},
+        {"canSetKeyLine", &E::m_canSetKeyLine},
+        {"canSetTone", &E::m_canSetTone},
+        {"canSetOverlay", &E::m_canSetOverlay},
+        {"canSetInvisible", &E::m_canSetInvisible},
+    };
+    return list;
 }
+
+namespace {
+
+QString archiveKey(const char* name) { return QLatin1Char('_') + QLatin1String(name); }
+
+template <typename T>
+void copyField(T& to, const T& from)
+{
+    to = from;
+}
+void copyField(std::shared_ptr<Channelmixer>& to, const std::shared_ptr<Channelmixer>& from)
+{
+    to = std::make_shared<Channelmixer>(*from);
+}
+
+template <typename T>
+bool sameField(const T& a, const T& b)
+{
+    return a == b;
+}
+bool sameField(const std::shared_ptr<Channelmixer>& a, const std::shared_ptr<Channelmixer>& b)
+{
+    return a == b || (a && b && *a == *b);
+}
+
+void encodeField(platform::ArchiveEncoder& coder, const QString& key, double v) { coder.encodeDouble(key, v); }
+void encodeField(platform::ArchiveEncoder& coder, const QString& key, bool v) { coder.encodeBool(key, v); }
+void encodeField(platform::ArchiveEncoder& coder, const QString& key, qint64 v) { coder.encodeBool(key, v != 0); }
+void encodeField(platform::ArchiveEncoder& coder, const QString& key, const QVariantMap& v)
+{
+    coder.encodeValue(key, v);
+}
+void encodeField(platform::ArchiveEncoder& coder, const QString& key, RGBColor c)
+{
+    coder.encodeInt64(key + QStringLiteral("Red"), c.red);
+    coder.encodeInt64(key + QStringLiteral("Green"), c.green);
+    coder.encodeInt64(key + QStringLiteral("Blue"), c.blue);
+}
+void encodeField(platform::ArchiveEncoder& coder, const QString& key, const std::shared_ptr<Channelmixer>& mixer)
+{
+    platform::ArchiveEncoder inner(Channelmixer::kClassName);
+    mixer->encodeWithCoder(inner);
+    coder.encodeObject(key, inner);
+}
+
+// Doubles come back at single precision, enable flags as 0 or 1.
+void decodeField(const platform::ArchiveDecoder& coder, const QString& key, double& v) { v = coder.decodeFloat(key); }
+void decodeField(const platform::ArchiveDecoder& coder, const QString& key, bool& v) { v = coder.decodeBool(key); }
+void decodeField(const platform::ArchiveDecoder& coder, const QString& key, qint64& v)
+{
+    v = coder.decodeBool(key) ? 1 : 0;
+}
+void decodeField(const platform::ArchiveDecoder& coder, const QString& key, QVariantMap& table)
+{
+    objects::decodeValueTable(coder, key, table);
+}
+void decodeField(const platform::ArchiveDecoder& coder, const QString& key, RGBColor& c)
+{
+    c = RGBColor{quint16(coder.decodeInt64(key + QStringLiteral("Red"))),
+                 quint16(coder.decodeInt64(key + QStringLiteral("Green"))),
+                 quint16(coder.decodeInt64(key + QStringLiteral("Blue")))};
+}
+void decodeField(const platform::ArchiveDecoder& coder, const QString& key, std::shared_ptr<Channelmixer>& mixer)
+{
+    if (const auto inner = coder.decodeObject(key); inner && inner->className() == Channelmixer::kClassName)
+        mixer = std::make_shared<Channelmixer>(Channelmixer::initWithCoder(*inner));
+}
+
+} // namespace
 
 ImageEffect::ImageEffect()
     : m_channelmixer(std::make_shared<Channelmixer>())
 {
-    const auto fields = doubleFields();
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        setEffectValue(QLatin1String(fields[i].name), kLimits[i].min, kLimits[i].max, kLimits[i].def);
+    for (const Field& f : fields()) {
+        if (std::holds_alternative<double ImageEffect::*>(f.member))
+            setEffectValue(QLatin1String(f.name), f.limits.min, f.limits.max, f.limits.def);
+    }
     for (const char* name : kKeylineChannels)
         setEffectColor(QLatin1String(name), 0);
     setEffectBool(QStringLiteral("toneColorUnify"), false);
@@ -116,28 +195,18 @@ ImageEffect& ImageEffect::operator=(const ImageEffect& other)
 {
     if (this == &other)
         return *this;
-    const auto from = const_cast<ImageEffect&>(other).doubleFields();
-    const auto to = doubleFields();
-    for (std::size_t i = 0; i < to.size(); ++i)
-        *to[i].field = *from[i].field;
-    m_keylineColor = other.m_keylineColor;
-    m_toneColorUnify = other.m_toneColorUnify;
-    m_overlayColor = other.m_overlayColor;
-    m_overlayIsGradation = other.m_overlayIsGradation;
-    m_invisibleIsGradation = other.m_invisibleIsGradation;
-    m_effectValueDic = other.m_effectValueDic;
-    m_isEnableDropShadow = other.m_isEnableDropShadow;
-    m_isEnableKeyLine = other.m_isEnableKeyLine;
-    m_isEnableTone = other.m_isEnableTone;
-    m_isEnableOverlay = other.m_isEnableOverlay;
-    m_isEnableInvisible = other.m_isEnableInvisible;
-    m_channelmixer = std::make_shared<Channelmixer>(*other.m_channelmixer);
-    m_canSetDropShadow = other.m_canSetDropShadow;
-    m_canSetKeyLine = other.m_canSetKeyLine;
-    m_canSetTone = other.m_canSetTone;
-    m_canSetOverlay = other.m_canSetOverlay;
-    m_canSetInvisible = other.m_canSetInvisible;
+    for (const Field& f : fields())
+        std::visit([&](auto member) { copyField(this->*member, other.*member); }, f.member);
     return *this;
+}
+
+bool operator==(const ImageEffect& a, const ImageEffect& b)
+{
+    for (const ImageEffect::Field& f : ImageEffect::fields()) {
+        if (!std::visit([&](auto member) { return sameField(a.*member, b.*member); }, f.member))
+            return false;
+    }
+    return true;
 }
 
 void ImageEffect::setChannelmixer(std::shared_ptr<Channelmixer> mixer)
@@ -167,10 +236,10 @@ void ImageEffect::setDefaults(int effectType)
     const auto defaultOf = [this](const char* name) {
         return m_effectValueDic.value(QLatin1String(name)).toMap().value(kDefault);
     };
-    const auto fields = doubleFields();
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        if (kLimits[i].effect == effectType)
-            *fields[i].field = defaultOf(fields[i].name).toDouble();
+    for (const Field& f : fields()) {
+        if (f.limits.effect == effectType)
+            this->*std::get<double ImageEffect::*>(f.member) = defaultOf(f.name).toDouble();
+    }
     const auto channel = [&](const char* name) { return quint16(defaultOf(name).toUInt()); };
     switch (effectType) {
     case KeyLine:
@@ -229,14 +298,14 @@ void ImageEffect::setEffectFromDict(const QVariantMap& dict, int effectType)
     default:
         return;
     }
-    const auto fields = doubleFields();
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (kLimits[i].effect != effectType)
+    for (const Field& f : fields()) {
+        if (f.limits.effect != effectType)
             continue;
-        const QString key = QLatin1String(fields[i].name);
+        const QString key = QLatin1String(f.name);
+        double ImageEffect::*member = std::get<double ImageEffect::*>(f.member);
         // The key-line width is a whole number of pixels.
-        *fields[i].field =
-            &m_keyLineWidth == fields[i].field ? double(foundation::integerValue(dict.value(key))) : singleNumber(dict, key);
+        this->*member = member == &ImageEffect::m_keyLineWidth ? double(foundation::integerValue(dict.value(key)))
+                                                               : singleNumber(dict, key);
     }
 }
 
@@ -298,70 +367,14 @@ bool ImageEffect::validateValue(QVariant& value, const QString& key) const
 
 void ImageEffect::encodeWithCoder(platform::ArchiveEncoder& coder) const
 {
-    const auto fields = const_cast<ImageEffect*>(this)->doubleFields();
-    const auto encodeDoubles = [&](std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to; ++i)
-            coder.encodeDouble(QLatin1Char('_') + QLatin1String(fields[i].name), *fields[i].field);
-    };
-    const auto encodeColor = [&](const QString& prefix, RGBColor c) {
-        coder.encodeInt64(prefix + QStringLiteral("Red"), c.red);
-        coder.encodeInt64(prefix + QStringLiteral("Green"), c.green);
-        coder.encodeInt64(prefix + QStringLiteral("Blue"), c.blue);
-    };
-    encodeDoubles(0, 5);
-    encodeColor(QStringLiteral("_keylineColor"), m_keylineColor);
-    encodeDoubles(5, 13);
-    coder.encodeBool(QStringLiteral("_toneColorUnify"), m_toneColorUnify);
-    encodeColor(QStringLiteral("_overlayColor"), m_overlayColor);
-    encodeDoubles(13, 14);
-    coder.encodeBool(QStringLiteral("_overlayIsGradation"), m_overlayIsGradation);
-    encodeDoubles(14, 18);
-    coder.encodeBool(QStringLiteral("_invisibleIsGradation"), m_invisibleIsGradation);
-    encodeDoubles(18, 21);
-    coder.encodeValue(QStringLiteral("_effectValueDic"), m_effectValueDic);
-    coder.encodeBool(QStringLiteral("_isEnableDropShadow"), m_isEnableDropShadow != 0);
-    coder.encodeBool(QStringLiteral("_isEnableKeyLine"), m_isEnableKeyLine != 0);
-    coder.encodeBool(QStringLiteral("_isEnableTone"), m_isEnableTone != 0);
-    coder.encodeBool(QStringLiteral("_isEnableOverlay"), m_isEnableOverlay != 0);
-    coder.encodeBool(QStringLiteral("_isEnableInvisible"), m_isEnableInvisible != 0);
-    platform::ArchiveEncoder mixer(Channelmixer::kClassName);
-    m_channelmixer->encodeWithCoder(mixer);
-    coder.encodeObject(QStringLiteral("_channelmixer"), mixer);
-    coder.encodeBool(QStringLiteral("_canSetDropShadow"), m_canSetDropShadow);
-    coder.encodeBool(QStringLiteral("_canSetKeyLine"), m_canSetKeyLine);
-    coder.encodeBool(QStringLiteral("_canSetTone"), m_canSetTone);
-    coder.encodeBool(QStringLiteral("_canSetOverlay"), m_canSetOverlay);
-    coder.encodeBool(QStringLiteral("_canSetInvisible"), m_canSetInvisible);
+    for (const Field& f : fields())
+        std::visit([&](auto member) { encodeField(coder, archiveKey(f.name), this->*member); }, f.member);
 }
 
 ImageEffect ImageEffect::initWithCoder(const platform::ArchiveDecoder& coder)
 {
     ImageEffect e;
-    for (const DoubleField& f : e.doubleFields())
-        *f.field = coder.decodeFloat(QLatin1Char('_') + QLatin1String(f.name));
-    const auto decodeColor = [&](const QString& prefix) {
-        return RGBColor{quint16(coder.decodeInt64(prefix + QStringLiteral("Red"))),
-                        quint16(coder.decodeInt64(prefix + QStringLiteral("Green"))),
-                        quint16(coder.decodeInt64(prefix + QStringLiteral("Blue")))};
-    };
-    e.m_keylineColor = decodeColor(QStringLiteral("_keylineColor"));
-    e.m_overlayColor = decodeColor(QStringLiteral("_overlayColor"));
-    e.m_toneColorUnify = coder.decodeBool(QStringLiteral("_toneColorUnify"));
-    e.m_overlayIsGradation = coder.decodeBool(QStringLiteral("_overlayIsGradation"));
-    e.m_invisibleIsGradation = coder.decodeBool(QStringLiteral("_invisibleIsGradation"));
-    objects::decodeValueTable(coder, QStringLiteral("_effectValueDic"), e.m_effectValueDic);
-    e.m_isEnableDropShadow = coder.decodeBool(QStringLiteral("_isEnableDropShadow")) ? 1 : 0;
-    e.m_isEnableKeyLine = coder.decodeBool(QStringLiteral("_isEnableKeyLine")) ? 1 : 0;
-    e.m_isEnableTone = coder.decodeBool(QStringLiteral("_isEnableTone")) ? 1 : 0;
-    e.m_isEnableOverlay = coder.decodeBool(QStringLiteral("_isEnableOverlay")) ? 1 : 0;
-    e.m_isEnableInvisible = coder.decodeBool(QStringLiteral("_isEnableInvisible")) ? 1 : 0;
-    if (const auto mixer = coder.decodeObject(QStringLiteral("_channelmixer"));
-        mixer && mixer->className() == Channelmixer::kClassName)
-        e.m_channelmixer = std::make_shared<Channelmixer>(Channelmixer::initWithCoder(*mixer));
-    e.m_canSetDropShadow = coder.decodeBool(QStringLiteral("_canSetDropShadow"));
-    e.m_canSetKeyLine = coder.decodeBool(QStringLiteral("_canSetKeyLine"));
-    e.m_canSetTone = coder.decodeBool(QStringLiteral("_canSetTone"));
-    e.m_canSetOverlay = coder.decodeBool(QStringLiteral("_canSetOverlay"));
-    e.m_canSetInvisible = coder.decodeBool(QStringLiteral("_canSetInvisible"));
+    for (const Field& f : fields())
+        std::visit([&](auto member) { decodeField(coder, archiveKey(f.name), e.*member); }, f.member);
     return e;
 }

@@ -8,8 +8,8 @@
 
 #include <QVariantMap>
 
-#include <array>
 #include <memory>
+#include <vector>
 
 // The image effects of one placed object: drop shadow, key line, tone (with its
 // channel mixer), overlay and transparency ("invisible"). Each effect has a
@@ -28,6 +28,8 @@ public:
     // Copies are deep: the copy has a channel mixer of its own.
     ImageEffect(const ImageEffect& other);
     ImageEffect& operator=(const ImageEffect& other);
+    // Every field equal, the channel mixers by their values.
+    friend bool operator==(const ImageEffect& a, const ImageEffect& b);
 
     double dropShadowSize() const { return m_dropShadowSize; }
     double dropShadowRange() const { return m_dropShadowRange; }
@@ -150,12 +152,10 @@ public:
     static ImageEffect initWithCoder(const platform::ArchiveDecoder& coder);
 
 private:
-    struct DoubleField {
-        const char* name;
-        double* field;
-    };
-    // The numeric parameters in field order.
-    std::array<DoubleField, 21> doubleFields();
+    // Every stored field once, in archive order: copying, comparing and the
+    // archive all go through this list (ImageEffect.cpp).
+    struct Field;
+    static const std::vector<Field>& fields();
     void setDefaults(int effectType);
 
     double m_dropShadowSize = 0;

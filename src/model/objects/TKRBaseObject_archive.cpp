@@ -1,6 +1,7 @@
 #include "foundation/ColorRGB.h"
 #include "model/objects/ObjectsArchive.h"
 #include "model/objects/TKRBaseObject.h"
+#include "model/objects/TKRBoxObject.h"
 #include "model/objects/TKRShapeObject.h"
 #include "model/objects/TKRTextObject.h"
 
@@ -80,6 +81,8 @@ std::shared_ptr<TKRBaseObject> TKRBaseObject::objectWithCoder(const platform::Ar
         object = std::make_shared<TKRShapeObject>();
     else if (coder.className() == TKRTextObject::kClassName)
         object = std::make_shared<TKRTextObject>();
+    else if (coder.className() == TKRBoxObject::kClassName)
+        object = std::make_shared<TKRBoxObject>();
     if (object)
         object->initWithCoder(coder);
     return object;
@@ -90,6 +93,7 @@ QSet<QString> TKRBaseObject::archiveClasses()
     return {kClassName,
             TKRShapeObject::kClassName,
             TKRTextObject::kClassName,
+            TKRBoxObject::kClassName,
             ImageEffect::kClassName,
             Channelmixer::kClassName,
             ColorRGB::archiveClassName(),

@@ -35,12 +35,12 @@ QString L(const char* key)
 class Probe : public PIController {
 public:
     using PIController::stopWorker;
-    QPushButton* okButton() const { return _okButton; }
-    QPushButton* cancelButton() const { return _cancelButton; }
-    QPushButton* otherButton() const { return _otherButton; }
-    QProgressBar* bar() const { return _createStatePI; }
-    QString guidance() const { return _guidanceLabel->text(); }
-    void setOtherTitle(const QString& title) { _otherButtonTitleString = title; }
+    QPushButton* okButton() const { return m_okButton; }
+    QPushButton* cancelButton() const { return m_cancelButton; }
+    QPushButton* otherButton() const { return m_otherButton; }
+    QProgressBar* bar() const { return m_createStatePI; }
+    QString guidance() const { return m_guidanceLabel->text(); }
+    void setOtherTitle(const QString& title) { m_otherButtonTitleString = title; }
 };
 
 // A job in steps: each step polls the thread state and reports one unit of
@@ -49,11 +49,11 @@ class StepTask : public Probe {
 public:
     StepTask()
     {
-        _windowTitleString = "Title";
-        _okButtonTitleString = "OK";
-        _cancelButtonTitleString = "Cancel";
-        _stateString = "Working";
-        _stateEndString = "Done";
+        m_windowTitleString = "Title";
+        m_okButtonTitleString = "OK";
+        m_cancelButtonTitleString = "Cancel";
+        m_stateString = "Working";
+        m_stateEndString = "Done";
         setObj(std::make_shared<int>(1), [this](const std::any& step) { return job(std::any_cast<double>(step)); },
                std::any(1.0));
     }

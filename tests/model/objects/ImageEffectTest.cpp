@@ -1,25 +1,16 @@
-#include "model/objects/Channelmixer.h"
 #include "model/objects/ImageEffect.h"
+
+#include "EffectRecordArchive.h"
 
 #include <gtest/gtest.h>
 
-#include <optional>
+#include <functional>
 
 using platform::ArchiveDecoder;
 using platform::ArchiveEncoder;
+using effectrecords::roundTrip;
 
 namespace {
-
-template <typename T>
-T roundTrip(const T& record)
-{
-    ArchiveEncoder coder(T::kClassName);
-    record.encodeWithCoder(coder);
-    const auto decoder =
-        ArchiveDecoder::fromData(coder.encodedData(), {ImageEffect::kClassName, Channelmixer::kClassName});
-    EXPECT_TRUE(decoder);
-    return T::initWithCoder(decoder ? *decoder : ArchiveDecoder());
-}
 
 QVariant validated(const ImageEffect& e, const QString& key, QVariant v)
 {
@@ -27,69 +18,69 @@ QVariant validated(const ImageEffect& e, const QString& key, QVariant v)
     return v;
 }
 
-} // namespace
+// One change to every field of a fresh record, with values that a
+// single-precision archive keeps exactly.
+struct FieldChange {
+    const char* field;
+    std::function<void(ImageEffect&)> change;
+};
 
-TEST(Channelmixer, CreationDefaultsAndTable)
+const std::vector<FieldChange>& everyFieldChange()
 {
-    Channelmixer fresh;
-    EXPECT_EQ(fresh.channelmixerRedR(), 0); // defaults only on request
-    fresh.setDefaultChannelmixerRGB();
-    EXPECT_EQ(fresh.channelmixerRedR(), 100);
-    EXPECT_EQ(fresh.channelmixerGreenG(), 100);
-    EXPECT_EQ(fresh.channelmixerBlueB(), 100);
-    EXPECT_EQ(fresh.channelmixerGrayG(), 33);
-    EXPECT_EQ(fresh.channelmixerBlueR(), 0);
-    EXPECT_FALSE(fresh.channelmixerMonochrome());
-    const QVariantMap row = fresh.channelmixerValueDic().value("channelmixerGrayB").toMap();
-    EXPECT_EQ(row.value("min").toDouble(), -200);
-    EXPECT_EQ(row.value("max").toDouble(), 200);
-    EXPECT_EQ(row.value("default").toDouble(), 33);
-    EXPECT_EQ(fresh.channelmixerValueDic().size(), 13);
-}
-
-TEST(Channelmixer, Validation)
-{
-    Channelmixer m;
-    struct Case {
-        QVariant in;
-        double out;
+    static const std::vector<FieldChange> changes = {
+        {"dropShadowSize", [](ImageEffect& e) { e.setDropShadowSize(101); }},
+        {"dropShadowRange", [](ImageEffect& e) { e.setDropShadowRange(11); }},
+        {"dropShadowAlpha", [](ImageEffect& e) { e.setDropShadowAlpha(51); }},
+        {"dropShadowSpread", [](ImageEffect& e) { e.setDropShadowSpread(6); }},
+        {"dropShadowAngles", [](ImageEffect& e) { e.setDropShadowAngles(-44); }},
+        {"keylineColor", [](ImageEffect& e) { e.setKeyLineColor(1, 2, 300); }},
+        {"keyLineWidth", [](ImageEffect& e) { e.setKeyLineWidth(7); }},
+        {"toneColorExposure", [](ImageEffect& e) { e.setToneColorExposure(1); }},
+        {"toneColorGamma", [](ImageEffect& e) { e.setToneColorGamma(1.5); }},
+        {"toneColorTone", [](ImageEffect& e) { e.setToneColorTone(2); }},
+        {"toneColorColor", [](ImageEffect& e) { e.setToneColorColor(3); }},
+        {"toneColorBright", [](ImageEffect& e) { e.setToneColorBright(4); }},
+        {"toneColorContrust", [](ImageEffect& e) { e.setToneColorContrust(5); }},
+        {"toneColorSharpe", [](ImageEffect& e) { e.setToneColorSharpe(6); }},
+        {"toneColorUnify", [](ImageEffect& e) { e.setToneColorUnify(true); }},
+        {"overlayColor", [](ImageEffect& e) { e.setOverlayColor({9, 8, 7}); }},
+        {"overlayApplyRate", [](ImageEffect& e) { e.setOverlayApplyRate(51); }},
+        {"overlayIsGradation", [](ImageEffect& e) { e.setOverlayIsGradation(true); }},
+        {"overlayAngles", [](ImageEffect& e) { e.setOverlayAngles(-44); }},
+        {"overlayGradationRate", [](ImageEffect& e) { e.setOverlayGradationRate(99); }},
+        {"overlayFadeinRate", [](ImageEffect& e) { e.setOverlayFadeinRate(1); }},
+        {"invisibleApplyRate", [](ImageEffect& e) { e.setInvisibleApplyRate(51); }},
+        {"invisibleIsGradation", [](ImageEffect& e) { e.setInvisibleIsGradation(true); }},
+        {"invisibleAngles", [](ImageEffect& e) { e.setInvisibleAngles(-44); }},
+        {"invisibleGradationRate", [](ImageEffect& e) { e.setInvisibleGradationRate(99); }},
+        {"invisibleFadeinRate", [](ImageEffect& e) { e.setInvisibleFadeinRate(99.5); }},
+        {"effectValueDic", [](ImageEffect& e) { e.setEffectValue("dropShadowRange", 0, 500, 10); }},
+        {"isEnableDropShadow", [](ImageEffect& e) { e.setIsEnableDropShadow(1); }},
+        {"isEnableKeyLine", [](ImageEffect& e) { e.setIsEnableKeyLine(1); }},
+        {"isEnableTone", [](ImageEffect& e) { e.setIsEnableTone(1); }},
+        {"isEnableOverlay", [](ImageEffect& e) { e.setIsEnableOverlay(1); }},
+        {"isEnableInvisible", [](ImageEffect& e) { e.setIsEnableInvisible(1); }},
+        {"channelmixer coefficient", [](ImageEffect& e) { e.channelmixer()->setChannelmixerRedG(12.5); }},
+        {"channelmixer switch", [](ImageEffect& e) { e.channelmixer()->setChannelmixerMonochrome(true); }},
+        {"channelmixer table", [](ImageEffect& e) { e.channelmixer()->setChannelmixer("channelmixerRedG", 7); }},
+        {"canSetDropShadow", [](ImageEffect& e) { e.setCanSetDropShadow(true); }},
+        {"canSetKeyLine", [](ImageEffect& e) { e.setCanSetKeyLine(true); }},
+        {"canSetTone", [](ImageEffect& e) { e.setCanSetTone(true); }},
+        {"canSetOverlay", [](ImageEffect& e) { e.setCanSetOverlay(true); }},
+        {"canSetInvisible", [](ImageEffect& e) { e.setCanSetInvisible(true); }},
     };
-    for (const Case& c : {Case{250, 200}, Case{-300, -200}, Case{0, 0}, Case{QVariant(), 0}, Case{150, 150},
-                          Case{-200, -200}, Case{200.5, 200}}) {
-        QVariant v = c.in;
-        EXPECT_TRUE(m.validateValue(v, "channelmixerRedR"));
-        EXPECT_EQ(v.toDouble(), c.out) << c.in.toString().toStdString();
-    }
+    return changes;
 }
 
-TEST(Channelmixer, PasteCopyAndArchive)
+ImageEffect everyFieldChanged()
 {
-    Channelmixer source;
-    source.setDefaultChannelmixerRGB();
-    source.setChannelmixerMonochrome(true);
-    source.setChannelmixerRedG(12.5);
-    source.setChannelmixer("channelmixerRedG", 7); // a table row of its own
-
-    Channelmixer target;
-    target.paste(source);
-    EXPECT_TRUE(target.channelmixerMonochrome());
-    EXPECT_EQ(target.channelmixerRedG(), 12.5);
-    EXPECT_EQ(target.channelmixerValueDic().value("channelmixerRedG").toMap().value("default").toDouble(), 0);
-
-    const Channelmixer valuesOnly = source.copy();
-    EXPECT_EQ(valuesOnly.channelmixerRedG(), 12.5);
-    EXPECT_EQ(valuesOnly.channelmixerValueDic().value("channelmixerRedG").toMap().value("default").toDouble(), 0);
-    const Channelmixer whole = source; // NOLINT: the full copy carries the table
-    EXPECT_EQ(whole.channelmixerValueDic().value("channelmixerRedG").toMap().value("default").toDouble(), 7);
-
-    source.setChannelmixerGrayR(0.1);
-    const Channelmixer decoded = roundTrip(source);
-    EXPECT_EQ(decoded.channelmixerGrayR(), double(0.1f)); // read back at single precision
-    EXPECT_EQ(decoded.channelmixerRedR(), 100);
-    EXPECT_TRUE(decoded.channelmixerMonochrome());
-    // The archived table comes back, not a fresh one.
-    EXPECT_EQ(decoded.channelmixerValueDic().value("channelmixerRedG").toMap().value("default").toDouble(), 7);
+    ImageEffect e;
+    for (const FieldChange& c : everyFieldChange())
+        c.change(e);
+    return e;
 }
+
+} // namespace
 
 TEST(ImageEffect, NewRecordDefaults)
 {
@@ -291,4 +282,27 @@ TEST(ImageEffect, ArchiveRoundTrip)
     ASSERT_TRUE(decoder);
     const ImageEffect damaged = ImageEffect::initWithCoder(*decoder);
     EXPECT_EQ(validated(damaged, "dropShadowSize", 0).toDouble(), 50);
+}
+
+TEST(ImageEffect, EqualityWeighsEveryField)
+{
+    const ImageEffect fresh;
+    EXPECT_EQ(fresh, ImageEffect());
+    for (const FieldChange& c : everyFieldChange()) {
+        SCOPED_TRACE(c.field);
+        ImageEffect changed;
+        c.change(changed);
+        EXPECT_NE(changed, fresh);
+    }
+}
+
+TEST(ImageEffect, CopyAndArchiveKeepTheWholeRecord)
+{
+    const ImageEffect e = everyFieldChanged();
+    const ImageEffect copied = e; // NOLINT: the copy constructor is under test
+    EXPECT_EQ(copied, e);
+    ImageEffect assigned;
+    assigned = e;
+    EXPECT_EQ(assigned, e);
+    EXPECT_EQ(roundTrip(e), e);
 }
