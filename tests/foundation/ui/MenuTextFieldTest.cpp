@@ -3,10 +3,11 @@
 #include "foundation/FoundationKeys.h"
 #include "platform/NotificationCenter.h"
 
+#include "FocusWindow.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QSignalSpy>
-#include <QVBoxLayout>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -45,15 +46,9 @@ TEST(MenuTextField, EditsBeyondTheLimitAreRefused)
 
 TEST(MenuTextField, ReturnPostsTheEnterNoticeAndKeepsEditing)
 {
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
     auto* field = new MenuTextField;
-    auto* other = new QLineEdit;
-    layout->addWidget(field);
-    layout->addWidget(other);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    FocusWindow window(field);
+    ASSERT_TRUE(window.active());
     field->setFocus();
     ASSERT_TRUE(field->hasFocus());
 
@@ -76,7 +71,7 @@ TEST(MenuTextField, ReturnPostsTheEnterNoticeAndKeepsEditing)
     EXPECT_EQ(finished.count(), 0);
 
     // Any other end of editing goes the ordinary way.
-    other->setFocus();
+    window.other->setFocus();
     EXPECT_EQ(finished.count(), 1);
     EXPECT_EQ(posted, 1);
 }

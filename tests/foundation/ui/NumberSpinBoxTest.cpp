@@ -2,10 +2,10 @@
 #include "foundation/ui/NumberSpinBox.h"
 #include "foundation/ui/NumberStepper.h"
 
+#include "FocusWindow.h"
+
 #include <QApplication>
 #include <QClipboard>
-#include <QLineEdit>
-#include <QVBoxLayout>
 #include <QToolButton>
 #include <QtTest/QTest>
 
@@ -73,24 +73,18 @@ TEST(NumberSpinBox, ReturnKeyModeTellsOnceOnReturn)
     EXPECT_EQ(b.box.stepper()->doubleValue(), 123);
 
     // Leaving the field ends editing too, once, and only after an edit.
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
     auto* box = new NumberSpinBox;
-    auto* other = new QLineEdit;
-    layout->addWidget(box);
-    layout->addWidget(other);
+    FocusWindow window(box);
+    ASSERT_TRUE(window.active());
     int heard = 0;
     box->setisReturnKeyMode(true);
     box->setAction([&](NumberSpinBox*) { ++heard; });
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     box->textField()->setFocus();
-    other->setFocus();
+    window.other->setFocus();
     EXPECT_EQ(heard, 0);
     box->textField()->setFocus();
     QTest::keyClicks(box->textField(), QStringLiteral("20000"));
-    other->setFocus();
+    window.other->setFocus();
     EXPECT_EQ(heard, 1);
     EXPECT_EQ(box->textField()->text(), QStringLiteral("9999"));
 }
