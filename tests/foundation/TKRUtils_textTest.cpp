@@ -24,8 +24,9 @@ TEST(TextHelpers, FinderOrder)
     };
     for (const auto& c : cases) {
         const QString a = QString::fromUtf16(c.a), b = QString::fromUtf16(c.b);
-        EXPECT_EQ(TKRUtils::finderCompare(a, b), c.expected) << a.toStdString() << " / " << b.toStdString();
-        EXPECT_EQ(TKRUtils::finderCompare(b, a), -c.expected) << a.toStdString();
+        SCOPED_TRACE(testing::Message() << a.toStdString() << " / " << b.toStdString());
+        EXPECT_EQ(TKRUtils::finderCompare(a, b), c.expected);
+        EXPECT_EQ(TKRUtils::finderCompare(b, a), -c.expected);
         const int raw = TKRUtils::compareLikeTheFinder(a, b);
         EXPECT_EQ((raw > 0) - (raw < 0), c.expected);
     }
@@ -136,4 +137,12 @@ TEST(TextHelpers, FontForText)
     if (QFontDatabase::families().isEmpty())
         GTEST_SKIP() << "no fonts installed";
     EXPECT_FALSE(TKRUtils::fontNameForString("Hello world").isEmpty());
+}
+
+TEST(TextHelpers, FullWidthNormalisationKeepsTheLength)
+{
+    const QString in = QString::fromUtf16(u"\uFF00\uFF10\uFF4D\uFF5F\uFF60\u3000\u2212a\u3001");
+    const QString out = TKRUtils::convertToNormalSize(in);
+    EXPECT_EQ(out, QString::fromUtf16(u" 0m\u007F\uFF60 -a\u3001"));
+    EXPECT_EQ(out.size(), in.size());
 }

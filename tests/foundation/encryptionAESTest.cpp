@@ -21,10 +21,11 @@ TEST(EncryptionAES, CiphertextSizesFollowTheUtf8LengthWithPaddingAlwaysAdded)
         {QStringLiteral("パスワードです。"), 32},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.plain.toStdString());
         const auto stored = encryptionAES::encryptBase64String(c.plain, kKey);
-        ASSERT_TRUE(stored) << c.plain.toStdString();
-        EXPECT_EQ(QByteArray::fromBase64(stored->toLatin1()).size(), c.cipherBytes) << c.plain.toStdString();
-        EXPECT_EQ(encryptionAES::decryptBase64String(*stored, kKey), c.plain) << c.plain.toStdString();
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(QByteArray::fromBase64(stored->toLatin1()).size(), c.cipherBytes);
+        EXPECT_EQ(encryptionAES::decryptBase64String(*stored, kKey), c.plain);
     }
     const auto empty = encryptionAES::encryptBase64String(QString(), kKey);
     EXPECT_EQ(empty->size(), 24);

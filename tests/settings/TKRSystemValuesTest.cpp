@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-using settingsfixtures::forgetUserDefaults;
 using settingsfixtures::writeStampedXml;
 
 namespace {
@@ -19,7 +18,6 @@ class SystemValues : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        forgetUserDefaults({"office", "language", "userinfo", "BookAttributes"});
         const QString table = writeStampedXml(
             QStringLiteral("charset_TEST.xml"), "<charset version=\"1.0\"",
             "  <item id=\"A\">Album</item>\n"
@@ -65,8 +63,10 @@ TEST_F(SystemValues, DisplayTextsAreLookedUpByTheirIds)
         {"#L", "#L"},
         {"#deep", "#deep"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(values.stringFromCharset(QString::fromUtf8(c.text)), QString::fromUtf8(c.expected)) << c.text;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(values.stringFromCharset(QString::fromUtf8(c.text)), QString::fromUtf8(c.expected));
+    }
     EXPECT_TRUE(values.stringFromCharset(QString()).isNull());
 }
 
@@ -175,9 +175,10 @@ TEST(SystemValueNames, DatePartsEscapesAndBuiltInNames)
         {QDateTime(QDate(2027, 1, 4), QTime(12, 0)), "day", "4"},
         {QDateTime(QDate(2027, 1, 4), QTime(12, 0)), "year", "2027"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(TKRSystemValues::dateSystemValue(c.name, c.when), QString::fromLatin1(c.expected))
-            << c.name << " " << c.when.toString(Qt::ISODate).toStdString();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " " << c.when.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(TKRSystemValues::dateSystemValue(c.name, c.when), QString::fromLatin1(c.expected));
+    }
     EXPECT_FALSE(TKRSystemValues::dateSystemValue("office", QDateTime::currentDateTime()));
 
     EXPECT_EQ(TKRSystemValues::getStrFromEscapeStr("n"), QStringLiteral("\n"));

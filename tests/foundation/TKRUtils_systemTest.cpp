@@ -205,8 +205,10 @@ TEST(SystemServices, VersionTexts)
         const char* product;
         const char* full;
     } versions[] = {{"11.2", "11.2.0"}, {"10.15.7", "10.15.7"}, {"12", "12.0"}, {"1.2.3.4", "1.2.3.4.0"}};
-    for (const auto& v : versions)
-        EXPECT_EQ(foundation::SystemInfo::systemVersionString(QLatin1String(v.product)), QLatin1String(v.full)) << v.product;
+    for (const auto& v : versions) {
+        SCOPED_TRACE(v.product);
+        EXPECT_EQ(foundation::SystemInfo::systemVersionString(QLatin1String(v.product)), QLatin1String(v.full));
+    }
     EXPECT_EQ(foundation::SystemInfo::versionComponent(QStringLiteral("10.15.7"), 1), QStringLiteral("15"));
     EXPECT_TRUE(foundation::SystemInfo::versionComponent(QStringLiteral("12"), 1).isEmpty());
 

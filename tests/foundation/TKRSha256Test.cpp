@@ -58,6 +58,7 @@ TEST(Sha256, Fips180Vectors)
         {QByteArray(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.message.left(20).constData());
         EXPECT_EQ(digestOf(c.message), QLatin1String(c.digest));
         EXPECT_EQ(digestOf(c.message, 7), QLatin1String(c.digest)) << "pushed in pieces";
         EXPECT_EQ(TKRSha256::getStringSha256(QString::fromLatin1(c.message)), QLatin1String(c.digest));
@@ -127,8 +128,9 @@ TEST(XmlChecksum, RefusesWrongDocuments)
         {"word in an earlier comment", stamped(document()).prepend("<!-- the checksum is \"ok\" -->")},
     };
     for (const auto& c : cases) {
-        EXPECT_FALSE(TKRSha256::checkXmlSHA256FromData(c.bytes)) << c.name;
-        EXPECT_FALSE(TKRSha256::checkXmlSHA256(writeFile(QStringLiteral("bad.xml"), c.bytes))) << c.name;
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(TKRSha256::checkXmlSHA256FromData(c.bytes));
+        EXPECT_FALSE(TKRSha256::checkXmlSHA256(writeFile(QStringLiteral("bad.xml"), c.bytes)));
     }
     EXPECT_FALSE(TKRSha256::checkXmlSHA256(testsupport::sandboxDir() + QStringLiteral("/missing.xml")));
 

@@ -110,6 +110,7 @@ TEST_F(ImageCache, CopyNamesKeepTheExtension)
         const char* ending;
     } cases[] = {{"trailing.", "."}, {"no-extension", "."}, {"two.dots.TIF", ".TIF"}, {".hidden", "."}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         const QString copy = cache().cachePath(original(QString::fromUtf8(c.name)));
         const QString name = QFileInfo(copy).fileName();
         EXPECT_EQ(name.size(), 36 + qsizetype(qstrlen(c.ending))) << c.name << " -> " << qPrintable(name);
@@ -178,15 +179,4 @@ TEST_F(ImageCache, ThreadsAskingForTheSameOriginalShareOneCopy)
     for (const QString& answer : answers)
         EXPECT_EQ(answer, answers.front());
     EXPECT_EQ(copiesInCache(), 1);
-}
-
-TEST(FileOperationsInUserRoot, CacheFilePathNamesAFreshFileInTheCacheFolder)
-{
-    ASSERT_TRUE(TKRUtils::makeDirectory(TKRUtils::appUserRootFolderPath()));
-    const QString folder = TKRUtils::appUserRootFolderPath() + QStringLiteral("/cache/");
-    const QString pxv = TKRUtils::cacheFilePath(QStringLiteral("pxv"));
-    EXPECT_TRUE(pxv.startsWith(folder));
-    EXPECT_EQ(pxv.size(), folder.size() + 36 + 4);
-    EXPECT_TRUE(QFileInfo(folder).isDir());
-    EXPECT_EQ(TKRUtils::cacheFilePath().size(), folder.size() + 36);
 }

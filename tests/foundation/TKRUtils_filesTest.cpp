@@ -1,8 +1,9 @@
-#include "foundation/TKRFileManager.h"
 #include "foundation/TKRSha256.h"
 #include "foundation/TKRUtils_files.h"
+#include "foundation/TKRUtils_folders.h"
 #include "platform/TemporaryFolder.h"
 
+#include "FileFixtures.h"
 #include "TestSupport.h"
 
 #include <QBuffer>
@@ -14,34 +15,11 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-// A fresh folder for one test inside the sandbox.
-QString freshFolder(const QString& name)
-{
-    const QString path = testsupport::sandboxDir() + QStringLiteral("/fileops/") + name;
-    QDir(path).removeRecursively();
-    QDir().mkpath(path);
-    return path;
-}
-
-unsigned posixMode(const QString& path)
-{
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return 0xFFFF;
-    return st.st_mode & 07777;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    ASSERT_TRUE(testsupport::writeFile(path, bytes)) << qPrintable(path);
-}
-
-} // namespace
+using filefixtures::freshFolder;
+using filefixtures::posixMode;
+using filefixtures::writeFile;
 
 TEST(FileOperations, MakeDirectoryCreatesEveryMissingFolder)
 {
@@ -77,68 +55,6 @@ TEST(FileOperations, DeleteDirectoryRemovesATreeButNotAFileNorALinkedFolder)
     EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/tree")));
     EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/outside/keep.txt")));
     EXPECT_FALSE(TKRUtils::deleteDirectory(root + QStringLiteral("/tree")));
-}
-
-TEST(FileOperations, ForcedRemovalTakesAReadOnlyTree)
-{
-    const QString root = freshFolder(QStringLiteral("force"));
-    const QString tree = root + QStringLiteral("/tree");
-    writeFile(tree + QStringLiteral("/sub/locked.txt"), "x");
-    writeFile(tree + QStringLiteral("/top.txt"), "y");
-    writeFile(root + QStringLiteral("/outside.txt"), "z");
-    ASSERT_TRUE(QFile::link(root + QStringLiteral("/outside.txt"), tree + QStringLiteral("/sub/link")));
-    const auto readOnlyFile = QFileDevice::ReadOwner | QFileDevice::ReadGroup;
-    const auto readOnlyDir = readOnlyFile | QFileDevice::ExeOwner | QFileDevice::ExeGroup;
-    QFile::setPermissions(tree + QStringLiteral("/sub/locked.txt"), readOnlyFile);
-    QFile::setPermissions(tree + QStringLiteral("/top.txt"), readOnlyFile);
-    QFile::setPermissions(root + QStringLiteral("/outside.txt"), readOnlyFile);
-    QFile::setPermissions(tree + QStringLiteral("/sub"), readOnlyDir);
-    QFile::setPermissions(tree, readOnlyDir);
-
-    if (::geteuid() != 0) {
-        QString error;
-        EXPECT_FALSE(TKRFileManager::removeItemAtPath(tree, false, &error));
-        EXPECT_FALSE(error.isEmpty());
-    }
-    QString error;
-    EXPECT_TRUE(TKRFileManager::removeItemAtPath(tree, true, &error)) << qPrintable(error);
-    EXPECT_FALSE(QFileInfo::exists(tree));
-    // The link's target outside the tree kept its permissions.
-    EXPECT_EQ(posixMode(root + QStringLiteral("/outside.txt")), 0440u);
-
-    EXPECT_FALSE(TKRFileManager::removeItemAtPath(tree, true, &error));
-    EXPECT_FALSE(TKRFileManager::changeDirAttributesByRecursive(0755, 0644, root + QStringLiteral("/outside.txt")));
-}
-
-TEST(FileOperations, ChangeDirAttributesSetsFoldersAndFilesApart)
-{
-    const QString root = freshFolder(QStringLiteral("chmod"));
-    writeFile(root + QStringLiteral("/a/b/c.txt"), "c");
-    writeFile(root + QStringLiteral("/a/d.txt"), "d");
-    ASSERT_TRUE(TKRFileManager::changeDirAttributesByRecursive(0750, 0640, root + QStringLiteral("/a")));
-    EXPECT_EQ(posixMode(root + QStringLiteral("/a")), 0750u);
-    EXPECT_EQ(posixMode(root + QStringLiteral("/a/b")), 0750u);
-    EXPECT_EQ(posixMode(root + QStringLiteral("/a/b/c.txt")), 0640u);
-    EXPECT_EQ(posixMode(root + QStringLiteral("/a/d.txt")), 0640u);
-}
-
-TEST(FileOperations, AliasesAreSymbolicLinks)
-{
-    const QString root = freshFolder(QStringLiteral("alias"));
-    writeFile(root + QStringLiteral("/photo.jpg"), "x");
-    ASSERT_TRUE(QFile::link(root + QStringLiteral("/photo.jpg"), root + QStringLiteral("/first")));
-    ASSERT_TRUE(QFile::link(root + QStringLiteral("/first"), root + QStringLiteral("/second")));
-    ASSERT_TRUE(QFile::link(root + QStringLiteral("/missing"), root + QStringLiteral("/dangling")));
-    ASSERT_TRUE(QFile::link(root + QStringLiteral("/loop2"), root + QStringLiteral("/loop1")));
-    ASSERT_TRUE(QFile::link(root + QStringLiteral("/loop1"), root + QStringLiteral("/loop2")));
-
-    EXPECT_EQ(TKRFileManager::pathResolved(root + QStringLiteral("/second")), root + QStringLiteral("/photo.jpg"));
-    EXPECT_TRUE(TKRFileManager::isAliasPath(root + QStringLiteral("/first")));
-    for (const char* plain : {"/photo.jpg", "/dangling", "/loop1"}) {
-        const QString path = root + QLatin1String(plain);
-        EXPECT_FALSE(TKRFileManager::isAliasPath(path)) << plain;
-        EXPECT_EQ(TKRFileManager::resolveAliasPath(path), path) << plain;
-    }
 }
 
 TEST(FileOperations, RenameAndFreeSpace)
@@ -214,8 +130,10 @@ TEST(FileOperations, DocumentExtensions)
         {"/b/photo.jpg", "/b/photo.jpg"},     {"/b.vd2/book", "/b.vd2/book"},
         {"/b/x.vd2.vd2l", "/b/x.vd2"},
     };
-    for (const auto& p : paths)
-        EXPECT_EQ(TKRUtils::deleteTKRFileExtension(QString::fromUtf8(p.in)), QLatin1String(p.out)) << p.in;
+    for (const auto& p : paths) {
+        SCOPED_TRACE(p.in);
+        EXPECT_EQ(TKRUtils::deleteTKRFileExtension(QString::fromUtf8(p.in)), QLatin1String(p.out));
+    }
 }
 
 TEST(FileOperations, FileTypesByNameAndByContent)
@@ -294,13 +212,14 @@ TEST(FileOperations, DefinitionFileVersionScan)
         {"empty.xml", "", false, "", ""},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         const QString path = root + QLatin1Char('/') + QLatin1String(c.name);
         writeFile(path, c.content);
         QString id, version;
-        EXPECT_EQ(TKRUtils::getXmlFileVersion(path, &id, &version), c.ok) << c.name;
+        EXPECT_EQ(TKRUtils::getXmlFileVersion(path, &id, &version), c.ok);
         if (c.ok) {
-            EXPECT_EQ(id, QLatin1String(c.id)) << c.name;
-            EXPECT_EQ(version, QLatin1String(c.version)) << c.name;
+            EXPECT_EQ(id, QLatin1String(c.id));
+            EXPECT_EQ(version, QLatin1String(c.version));
         }
     }
     EXPECT_FALSE(TKRUtils::getXmlFileVersion(root + QStringLiteral("/missing.xml"), nullptr, nullptr));
@@ -353,13 +272,25 @@ TEST(FileOperations, ReadJsonFileTakesFragmentsAndRefusesTheRest)
         {"escape.json", "1] [2", false},   {"latin1.json", "\"caf\xE9\"", false},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         const QString path = root + QLatin1Char('/') + QLatin1String(c.name);
         writeFile(path, c.content);
-        EXPECT_EQ(TKRUtils::readJsonFile(path).has_value(), c.ok) << c.name;
+        EXPECT_EQ(TKRUtils::readJsonFile(path).has_value(), c.ok);
     }
     EXPECT_EQ(TKRUtils::readJsonFile(root + QStringLiteral("/number.json"))->toInt(), 42);
     EXPECT_EQ(TKRUtils::readJsonFile(root + QStringLiteral("/string.json"))->toString(), QStringLiteral("text"));
     EXPECT_TRUE(TKRUtils::readJsonFile(root + QStringLiteral("/null.json"))->isNull());
     EXPECT_FALSE(TKRUtils::readJsonFile(root + QStringLiteral("/missing.json")).has_value());
     EXPECT_FALSE(TKRUtils::readJsonFile(QString()).has_value());
+}
+
+TEST(FileOperationsInUserRoot, CacheFilePathNamesAFreshFileInTheCacheFolder)
+{
+    ASSERT_TRUE(TKRUtils::makeDirectory(TKRUtils::appUserRootFolderPath()));
+    const QString folder = TKRUtils::appUserRootFolderPath() + QStringLiteral("/cache/");
+    const QString pxv = TKRUtils::cacheFilePath(QStringLiteral("pxv"));
+    EXPECT_TRUE(pxv.startsWith(folder));
+    EXPECT_EQ(pxv.size(), folder.size() + 36 + 4);
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(TKRUtils::cacheFilePath().size(), folder.size() + 36);
 }

@@ -72,11 +72,12 @@ TEST(BaseObject, ScreenImageSizeFollowsTheDisplay)
     const QVariantMap saved = settings.systemSettingTKRDic();
     for (const Case& c : {Case{"50", {2560, 1440}, 1280}, Case{"75", {1000, 1600}, 1200}, Case{"33", {1001, 10}, 330},
                           Case{"0", {2560, 1440}, 640}, Case{"-5", {2560, 1440}, 640}, Case{QVariant(), {2560, 1440}, 640}}) {
+        SCOPED_TRACE(c.rate.toString().toStdString());
         QVariantMap quality;
         if (c.rate.isValid())
             quality.insert("IMAGERATION", c.rate);
         settings.setSystemSettingTKRDic({{"DOCUMENT_QUALITY", quality}, {"DISPLAY_SIZE", c.display}});
-        EXPECT_EQ(TKRBaseObject().readImageSizeVal(), c.size) << c.rate.toString().toStdString();
+        EXPECT_EQ(TKRBaseObject().readImageSizeVal(), c.size);
     }
     settings.setSystemSettingTKRDic(saved);
 }
@@ -90,8 +91,9 @@ TEST(BaseObject, RotationIsNormalised)
     TKRBaseObject o;
     for (const Case& c : {Case{-10, 350}, Case{360, 0}, Case{725, 5}, Case{0, 0}, Case{-720, 0}, Case{359.5, 359.5},
                           Case{std::numeric_limits<double>::infinity(), 0}}) {
+        SCOPED_TRACE(c.in);
         o.setRotateDegree(c.in);
-        EXPECT_DOUBLE_EQ(o.rotateDegree(), c.out) << c.in;
+        EXPECT_DOUBLE_EQ(o.rotateDegree(), c.out);
     }
     o.setRotateDegree(1e300); // a huge value must not hang
     EXPECT_GE(o.rotateDegree(), 0);
@@ -112,12 +114,13 @@ TEST(BaseObject, RotationDragSnapsWithShift)
         {10, 3.25, objects::kCommandKeyMask, 13.25},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << " + " << c.delta);
         TKRBaseObject o;
         o.setRotateDegree(c.start);
         o.startHandringTracekrWith(9);
         EXPECT_TRUE(o.isRotated());
         o.rotateObject(c.delta, c.flags);
-        EXPECT_DOUBLE_EQ(o.rotateDegree(), c.out) << c.start << " + " << c.delta;
+        EXPECT_DOUBLE_EQ(o.rotateDegree(), c.out);
         o.cancelHandringTracker(); // puts the start rotation back
         EXPECT_DOUBLE_EQ(o.rotateDegree(), TKRBaseObject::normalizedDegree(c.start));
         EXPECT_EQ(o.handringTrackerNumber(), -1);
@@ -158,11 +161,12 @@ TEST(BaseObject, TrackerHitCodes)
         {"group member: rotation band is outside", false, true, {94, 94}, -1},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         TKRBaseObject o;
         o.setLocked(c.locked);
         layOut(o, frame, c.inGroup);
         EXPECT_EQ(o.isInGroup(), c.inGroup);
-        EXPECT_EQ(o.hitTest(c.point), c.hit) << c.what;
+        EXPECT_EQ(o.hitTest(c.point), c.hit);
     }
 }
 
@@ -237,10 +241,11 @@ TEST(BaseObject, RealSizeSwapsWhenTurnedSideways)
     };
     for (const Case& c : {Case{45, {50, 100}}, Case{270, {50, 100}}, Case{135, {100, 50}}, Case{315, {100, 50}},
                           Case{0, {100, 50}}, Case{225, {50, 100}}, Case{44.9, {100, 50}}}) {
+        SCOPED_TRACE(c.degree);
         TKRBaseObject o;
         o.setRect({0, 0, 100, 50});
         o.setRotateDegree(c.degree);
-        EXPECT_EQ(o.realObjectSize(), c.size) << c.degree;
+        EXPECT_EQ(o.realObjectSize(), c.size);
     }
 
     TKRBaseObject o;

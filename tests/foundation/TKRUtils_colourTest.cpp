@@ -1,6 +1,5 @@
 #include "foundation/TKRUtils_colour.h"
 
-#include "platform/KeyedArchive.h"
 #include "platform/UserDefaults.h"
 
 #include "TestSupport.h"
@@ -19,64 +18,12 @@ using platform::ColorSpaceRef;
 
 namespace {
 
-ColorRGB roundTrip(const platform::ArchiveEncoder& encoder)
-{
-    const auto decoder = platform::ArchiveDecoder::fromData(encoder.encodedData(), {ColorRGB::archiveClassName()});
-    EXPECT_TRUE(decoder);
-    return decoder ? ColorRGB(*decoder) : ColorRGB(-1, -1, -1);
-}
-
 void setBookAttributes(const QVariantMap& attributes)
 {
     platform::UserDefaults::standard().setValue(QStringLiteral("BookAttributes"), attributes);
 }
 
 } // namespace
-
-TEST(ColorRGB, ConstructionSettersAndValidation)
-{
-    const ColorRGB made = ColorRGB::colorRGBWithRed(12.9, -0.5, 255.99);
-    EXPECT_EQ(made, ColorRGB(12, 0, 255));
-    EXPECT_EQ(ColorRGB::blackColorRGB(), ColorRGB(0, 0, 0));
-    EXPECT_EQ(ColorRGB::whiteColorRGB(), ColorRGB(255, 255, 255));
-
-    ColorRGB c;
-    c.setSelectColorRed(300);
-    EXPECT_EQ(c.selectColorRed(), 300);
-    c.setSelectColorRed(1, 2, 3);
-    qint64 r = 0, b = 0;
-    c.getSelectColorRed(&r, nullptr, &b);
-    EXPECT_EQ(r, 1);
-    EXPECT_EQ(b, 3);
-
-    const struct {
-        QVariant proposed;
-        double validated;
-    } cases[] = {{300, 255}, {-4, 0}, {0, 0}, {128, 128}, {255.9, 255.9}, {0.7, 0}, {256.2, 255}};
-    for (const auto& k : cases) {
-        QVariant v = k.proposed;
-        EXPECT_TRUE(c.validateSelectColorGreen(v));
-        EXPECT_EQ(v.toDouble(), k.validated) << k.proposed.toString().toStdString();
-    }
-
-    EXPECT_FALSE(c.isEqualToColorRGB(nullptr));
-    const ColorRGB copy = c;
-    EXPECT_TRUE(c.isEqualToColorRGB(&copy));
-}
-
-TEST(ColorRGB, ArchivesThroughTheKeyedArchive)
-{
-    platform::ArchiveEncoder full(ColorRGB::archiveClassName());
-    ColorRGB(255, 0, 7).encodeWithCoder(full);
-    const ColorRGB back = roundTrip(full);
-    const ColorRGB original(255, 0, 7);
-    EXPECT_TRUE(back.isEqualToColorRGB(&original));
-
-    platform::ArchiveEncoder partial(ColorRGB::archiveClassName());
-    partial.encodeInt64(QStringLiteral("red"), 9);
-    partial.encodeInt64(QStringLiteral("blue"), (1LL << 32) - 1); // a 32-bit -1
-    EXPECT_EQ(roundTrip(partial), ColorRGB(9, 0, -1));
-}
 
 TEST(TKRUtilsColour, RecordsAndPlatformColours)
 {
@@ -169,11 +116,11 @@ TEST(TKRUtilsColour, BookColourSpaceComesFromBookAttributes)
 
     // The name comes with downloaded definitions: it never leads out of the folder.
     for (const QString& name : {QStringLiteral("../book.icc"), QStringLiteral("sub/x.icc"), QString()}) {
+        SCOPED_TRACE(name.toStdString());
         setBookAttributes({{QStringLiteral("ColorSpaceFile"), name}});
-        EXPECT_TRUE(TKRUtils::bookColorSpacePath().isEmpty()) << name.toStdString();
+        EXPECT_TRUE(TKRUtils::bookColorSpacePath().isEmpty());
         EXPECT_FALSE(TKRUtils::copyCurrentBookColorSpace());
     }
-    platform::UserDefaults::standard().remove(QStringLiteral("BookAttributes"));
 }
 
 TEST(TKRUtilsColour, HueLightnessSaturation)
@@ -191,10 +138,11 @@ TEST(TKRUtilsColour, HueLightnessSaturation)
         {0.9, 0.8, 0.7, 30, 0.8, 0.5},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.r << "," << c.g << "," << c.b);
         int h = -1;
         double l = -1, s = -1;
         TKRUtils::RGBtoHLS(c.r, c.g, c.b, &h, &l, &s);
-        EXPECT_EQ(h, c.h) << c.r << "," << c.g << "," << c.b;
+        EXPECT_EQ(h, c.h);
         EXPECT_NEAR(l, c.l, 1e-12);
         EXPECT_NEAR(s, c.s, 1e-12);
         double r, g, b;

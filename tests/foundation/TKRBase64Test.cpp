@@ -1,5 +1,4 @@
 #include "foundation/TKRBase64.h"
-#include "foundation/TKRUtils_digests.h"
 
 #include "TestSupport.h"
 
@@ -100,10 +99,11 @@ TEST(Base64Files, DecodesGroupsAcrossChunksSkipsForeignCharactersAndDropsAnUnfin
         {{"Q", " U\tJ", "D", "RA\n=="}, "ABCD"},
     };
     for (const auto& c : cases) {
-        EXPECT_TRUE(foundation::DecodeBase64FromList(c.chunks, out)) << c.chunks.join().constData();
-        EXPECT_EQ(readFile(out), c.bytes) << c.chunks.join().constData();
+        SCOPED_TRACE(c.chunks.join().constData());
+        EXPECT_TRUE(foundation::DecodeBase64FromList(c.chunks, out));
+        EXPECT_EQ(readFile(out), c.bytes);
         EXPECT_TRUE(foundation::DecodeBase64(c.chunks.join(), out));
-        EXPECT_EQ(readFile(out), c.bytes) << c.chunks.join().constData();
+        EXPECT_EQ(readFile(out), c.bytes);
     }
     // A new file is made 0664 less the umask; a replaced one keeps its mode.
     // (The "User" bits repeat the owner's for the owner; they are left out.)
@@ -180,8 +180,4 @@ TEST(Base64Memory, EncodesAndDecodesLeniently)
     EXPECT_EQ(foundation::base64Decode(wrapped.constData()), bytes);
     EXPECT_EQ(foundation::base64Decode("QUJDRA"), QByteArray("ABCD"));
     EXPECT_EQ(foundation::base64Decode("QUJDR"), QByteArray("ABC"));
-
-    EXPECT_EQ(TKRUtils::stringInBase64FromData("secret"), QStringLiteral("c2VjcmV0"));
-    EXPECT_EQ(TKRUtils::dataFromBase64String(QStringLiteral("c2VjcmV0")), QByteArray("secret"));
-    EXPECT_TRUE(TKRUtils::dataFromBase64String(QStringLiteral("c2Vj\u00e9mV0")).isEmpty());
 }

@@ -1,9 +1,4 @@
 #include "foundation/CMD5.h"
-#include "foundation/TKRUtils_digests.h"
-
-#include <QRandomGenerator>
-
-#include <zlib.h>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +29,7 @@ TEST(Md5, Rfc1321Vectors)
         {QByteArray("1234567890").repeated(8), "57edf4a22be3c955ac49da2e2107b67a"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.message.left(20).constData());
         EXPECT_EQ(md5(c.message, 1024), c.digest);
         EXPECT_EQ(md5(c.message, 3), c.digest);
     }
@@ -45,29 +41,4 @@ TEST(Md5, Rfc1321Vectors)
     CMD5::MD5Update(&ctx, "abc", 3);
     CMD5::MD5Final(&ctx);
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(ctx.digest), 16).toHex(), "900150983cd24fb0d6963f7d28e17f72");
-}
-
-TEST(Zlib, DeflatedDataInflatesBack)
-{
-    const QByteArray empty("");
-    EXPECT_TRUE(TKRUtils::zlibDeflate(empty).isEmpty());
-    EXPECT_EQ(TKRUtils::zlibDeflate(empty).constData(), empty.constData()) << "the same value";
-
-    QByteArray noisy(100000, Qt::Uninitialized);
-    QRandomGenerator gen(7);
-    for (char& c : noisy)
-        c = char(gen.bounded(256));
-    for (const QByteArray& input : {QByteArray("x"), QByteArray(300000, 'a'), noisy}) {
-        const QByteArray packed = TKRUtils::zlibDeflate(input);
-        ASSERT_GE(packed.size(), 2);
-        EXPECT_EQ(quint8(packed[0]), 0x78);
-        EXPECT_EQ(quint8(packed[1]), 0x9c) << "default level";
-        QByteArray back(input.size(), Qt::Uninitialized);
-        uLongf backSize = uLongf(back.size());
-        ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(back.data()), &backSize,
-                             reinterpret_cast<const Bytef*>(packed.constData()), uLong(packed.size())),
-                  Z_OK);
-        EXPECT_EQ(qsizetype(backSize), input.size());
-        EXPECT_EQ(back, input);
-    }
 }

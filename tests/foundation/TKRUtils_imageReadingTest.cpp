@@ -109,8 +109,9 @@ TEST(TKRUtilsImageReading, ColourModelDepthAndSize)
         {file("missing.jpg"), false, -1},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(TKRUtils::isRgbColorModel(c.path), c.rgb) << qPrintable(c.path);
-        EXPECT_EQ(TKRUtils::getImageDepth(c.path), c.depth) << qPrintable(c.path);
+        SCOPED_TRACE(qPrintable(c.path));
+        EXPECT_EQ(TKRUtils::isRgbColorModel(c.path), c.rgb);
+        EXPECT_EQ(TKRUtils::getImageDepth(c.path), c.depth);
         EXPECT_TRUE(TKRUtils::isColorProfile(c.path));
     }
     EXPECT_EQ(TKRUtils::copyGetImageColorModel(cases[0].path), "RGB");
@@ -139,6 +140,7 @@ TEST(TKRUtilsImageReading, DamagedFilesGiveNoImage)
         {"words.png", "not a png at all"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         const QString path = writeBytes(c.name, c.bytes);
         for (const int maxSize : {0, 160}) {
             EXPECT_TRUE(TKRUtils::newPreviewImage(path, true, true, maxSize, nullptr, nullptr, nullptr).isNull())

@@ -109,12 +109,13 @@ TEST(TKRUtilsDrawing, HatchingCountsAndClipsItsLines)
         {{0, 0, 30, 30}, 7, 8},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.space);
         for (const bool direction : {true, false}) {
             LineRecorder device;
             QPainter p(&device);
             TKRUtils::drawDiagonalStroke(p, c.rect, c.space, 1, platform::Color::sRGB(0, 0, 0), direction);
             p.end();
-            ASSERT_EQ(device.engine.lines.size(), c.lines) << c.space;
+            ASSERT_EQ(device.engine.lines.size(), c.lines);
             for (const QLineF& line : device.engine.lines) {
                 for (const QPointF& end : {line.p1(), line.p2()}) {
                     EXPECT_GE(end.x(), c.rect.left() - 1e-9);

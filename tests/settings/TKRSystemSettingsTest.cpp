@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-using settingsfixtures::forgetUserDefaults;
 
 namespace {
 
@@ -39,11 +38,6 @@ QString installedRoot()
 
 class SystemSettings : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        forgetUserDefaults({"DisplayInfo", "DocumentWindowSetting", "ThumbnailsInfo", "AlbumSetting", "Box",
-                            "office", "language"});
-    }
     TKRSystemSettings settings;
 };
 
@@ -86,13 +80,13 @@ TEST_F(SystemSettings, OutOfBoundsAndMissingEntriesTakeTheirDefaults)
         {"JPEG", "WIDTH_HIGH", "abc", "abc"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.section << "/" << c.key << " = " << (c.stored ? c.stored : "missing"));
         QVariantMap dictionary;
         if (c.stored)
             dictionary.insert(c.section, QVariantMap{{c.key, QString::fromLatin1(c.stored)}});
         settings.setSystemSettingTKRDic(dictionary);
         settings.checkSystemSettingTKR();
-        EXPECT_EQ(entry(settings.systemSettingTKRDic(), c.section, c.key), QString::fromLatin1(c.expected))
-            << c.section << "/" << c.key << " = " << (c.stored ? c.stored : "missing");
+        EXPECT_EQ(entry(settings.systemSettingTKRDic(), c.section, c.key), QString::fromLatin1(c.expected));
     }
 }
 

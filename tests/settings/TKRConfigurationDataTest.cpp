@@ -15,7 +15,6 @@
 #include <thread>
 #include <vector>
 
-using settingsfixtures::forgetUserDefaults;
 using settingsfixtures::writeStampedXml;
 using Cat = TKRConfigurationData;
 
@@ -23,14 +22,6 @@ namespace {
 
 class ConfigurationData : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        forgetUserDefaults({"office", "userinfo", "DocumentWindowSetting", "Box", "AlbumSetting", "FontCombobox",
-                            "BookAttributes", "OrganizerInfo", "ThumbnailsInfo", "ProofBookInfo",
-                            "AutolayoutInfo", "language", "AppleLanguages"});
-    }
-    void TearDown() override { forgetUserDefaults({"AppleLanguages"}); }
-
     TKRSystemSettings settings;
     TKRConfigurationData store{settings};
 };
@@ -74,11 +65,12 @@ TEST_F(ConfigurationData, KeyNumbersNameTheStoredKeysOfEachCategory)
         {10, -1, nullptr},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.category << "/" << c.key);
         const QString name = TKRConfigurationData::keyString(c.key, c.category);
         if (c.name)
-            EXPECT_EQ(name, QString::fromLatin1(c.name)) << c.category << "/" << c.key;
+            EXPECT_EQ(name, QString::fromLatin1(c.name));
         else
-            EXPECT_TRUE(name.isNull()) << c.category << "/" << c.key;
+            EXPECT_TRUE(name.isNull());
     }
     EXPECT_EQ(TKRConfigurationData::categoryString(0), "office");
     EXPECT_EQ(TKRConfigurationData::categoryString(10), "AutolayoutInfo");

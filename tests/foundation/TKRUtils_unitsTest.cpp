@@ -9,31 +9,21 @@
 
 namespace {
 
-// Runs a test body under a given default locale and ruler unit, restoring both.
+// Runs a test body under a given default locale and ruler unit; the locale is
+// put back afterwards.
 class UnitsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_oldSetting = platform::UserDefaults::standard().value("DocumentWindowSetting");
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         setRulerUnit(1);
     }
-    void TearDown() override
-    {
-        QLocale::setDefault(QLocale::c());
-        if (m_oldSetting.isValid())
-            platform::UserDefaults::standard().setValue("DocumentWindowSetting", m_oldSetting);
-        else
-            platform::UserDefaults::standard().remove("DocumentWindowSetting");
-    }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
     static void setRulerUnit(int unit)
     {
         platform::UserDefaults::standard().setValue("DocumentWindowSetting",
                                                     QVariantMap{{"DocumentWindowRulerUnit", unit}});
     }
-
-private:
-    QVariant m_oldSetting;
 };
 
 struct ParseCase {
@@ -102,13 +92,13 @@ TEST_F(UnitsTest, ParsesTypedLengths)
     };
     for (const ParseCase& c : cases) {
         const QString input = QString::fromUtf16(c.input);
+        SCOPED_TRACE(input.toStdString());
         double value = -99;
         QString unit = "unset";
-        EXPECT_EQ(TKRUtils::getValueAndUnit(&value, &unit, input, c.negative, c.decimal, c.preZero), c.ok)
-            << input.toStdString();
+        EXPECT_EQ(TKRUtils::getValueAndUnit(&value, &unit, input, c.negative, c.decimal, c.preZero), c.ok);
         if (c.ok) {
-            EXPECT_EQ(value, c.value) << input.toStdString();
-            EXPECT_EQ(unit, QString::fromUtf16(c.unit)) << input.toStdString();
+            EXPECT_EQ(value, c.value);
+            EXPECT_EQ(unit, QString::fromUtf16(c.unit));
         }
     }
     double value = 0;
@@ -171,12 +161,4 @@ TEST_F(UnitsTest, ReadoutsNeverShowNegativeZero)
     EXPECT_TRUE(TKRUtils::stringWithValue(1, 5).isNull());
     EXPECT_EQ(TKRUtils::stringWithValueX(1, -0.001, 1), "X 1.00  Y -0.00 mm");
     EXPECT_TRUE(TKRUtils::stringWithValueX(1, 2, 7).isNull());
-}
-
-TEST_F(UnitsTest, FullWidthNormalisationKeepsTheLength)
-{
-    const QString in = QString::fromUtf16(u"\uFF00\uFF10\uFF4D\uFF5F\uFF60\u3000\u2212a\u3001");
-    const QString out = TKRUtils::convertToNormalSize(in);
-    EXPECT_EQ(out, QString::fromUtf16(u" 0m\u007F\uFF60 -a\u3001"));
-    EXPECT_EQ(out.size(), in.size());
 }

@@ -10,31 +10,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-// Restores a user default when a test changed it.
-class DefaultGuard {
-public:
-    explicit DefaultGuard(const QString& key)
-        : m_key(key)
-        , m_old(platform::UserDefaults::standard().value(key))
-    {
-    }
-    ~DefaultGuard()
-    {
-        if (m_old.isValid())
-            platform::UserDefaults::standard().setValue(m_key, m_old);
-        else
-            platform::UserDefaults::standard().remove(m_key);
-    }
-
-private:
-    QString m_key;
-    QVariant m_old;
-};
-
-} // namespace
-
 TEST(FolderLayout, RootsFollowTheXdgFoldersAndTheInstalledTree)
 {
     const QString sandbox = testsupport::sandboxDir();
@@ -73,6 +48,7 @@ TEST(FolderLayout, MaterialFoldersExistInBothTrees)
         {TKRUtils::productImageOriginalRootFolderPath(), TKRUtils::productImageRootFolderPath(), "ProductImage"},
     };
     for (const auto& row : rows) {
+        SCOPED_TRACE(row.name.toStdString());
         EXPECT_EQ(row.original, installed + "/" + row.name);
         EXPECT_EQ(row.userCopy, user + "/" + row.name);
     }
@@ -90,7 +66,6 @@ TEST(FolderLayout, MaterialFoldersExistInBothTrees)
 
 TEST(FolderLayout, OfficeNamesTheBookIndexAndPirolexFiles)
 {
-    DefaultGuard guard("office");
     auto& defaults = platform::UserDefaults::standard();
     defaults.setValue("office", QVariantMap{{"bookindex", "bookindex_jp.xml"}});
     EXPECT_EQ(TKRUtils::bookIndexXmlFilePath(), TKRUtils::xmlRootFolderPath() + "/bookindex_jp.xml");
@@ -105,7 +80,6 @@ TEST(FolderLayout, OfficeNamesTheBookIndexAndPirolexFiles)
 
 TEST(FolderLayout, SystemSettingsFileNameFollowsTheFirstLanguage)
 {
-    DefaultGuard guard("AppleLanguages");
     const struct {
         const char* language;
         const char* file;
@@ -115,9 +89,9 @@ TEST(FolderLayout, SystemSettingsFileNameFollowsTheFirstLanguage)
         {"nl", "TKRSystem_NL.tkr"},    {"es-419", "TKRSystem_ES.tkr"},  {"jav", "TKRSystem_EN.tkr"},
     };
     for (const auto& row : rows) {
+        SCOPED_TRACE(row.language);
         platform::UserDefaults::standard().setValue("AppleLanguages", QVariantList{row.language, "de"});
-        EXPECT_EQ(TKRUtils::systemSettingTKRFilePath(), TKRUtils::appUserRootFolderPath() + "/" + row.file)
-            << row.language;
+        EXPECT_EQ(TKRUtils::systemSettingTKRFilePath(), TKRUtils::appUserRootFolderPath() + "/" + row.file);
         EXPECT_EQ(TKRUtils::systemSettingTKROriginalFilePath(), TKRUtils::appRootFolderPath() + "/" + row.file);
     }
 }

@@ -1,7 +1,6 @@
 #include "platform/ImageMetadata.h"
 #include "platform/ImageReader.h"
 #include "platform/JpegCodec.h"
-#include "platform/PngEncoder.h"
 
 #include "ImageFixtures.h"
 #include "TestSupport.h"
@@ -86,11 +85,12 @@ TEST(ImageReader, EveryOrientationBringsTheMarkerToTheTopLeft)
         {8, upright.transformed(QTransform().rotate(90))},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.orientation);
         const QImage seen = ImageReader::applyOrientation(c.stored, c.orientation);
-        EXPECT_EQ(seen.size(), upright.size()) << c.orientation;
-        EXPECT_EQ(seen.pixelColor(2, 2), QColor(Qt::green)) << c.orientation;
-        EXPECT_EQ(seen.pixelColor(38, 28), QColor(Qt::blue)) << c.orientation;
-        EXPECT_EQ(seen.pixelColor(38, 2), QColor(Qt::red)) << c.orientation;
+        EXPECT_EQ(seen.size(), upright.size());
+        EXPECT_EQ(seen.pixelColor(2, 2), QColor(Qt::green));
+        EXPECT_EQ(seen.pixelColor(38, 28), QColor(Qt::blue));
+        EXPECT_EQ(seen.pixelColor(38, 2), QColor(Qt::red));
     }
 }
 
@@ -159,12 +159,13 @@ TEST(ImageReader, PropertiesComeFromTheFilesOwnHeaders)
         {"cmyk psd", fixtures::psdHeader(30, 20, 8, 4, 4), "CMYK", 8, {30, 20}},
     };
     for (const auto& c : cases) {
-        ASSERT_FALSE(c.bytes.isEmpty()) << c.name;
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.isEmpty());
         const auto p = ImageReader::properties(c.bytes);
-        ASSERT_TRUE(p) << c.name;
-        EXPECT_EQ(p->colorModel, QLatin1String(c.model)) << c.name;
-        EXPECT_EQ(p->depth, c.depth) << c.name;
-        EXPECT_EQ(QSize(p->pixelWidth, p->pixelHeight), c.size) << c.name;
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->colorModel, QLatin1String(c.model));
+        EXPECT_EQ(p->depth, c.depth);
+        EXPECT_EQ(QSize(p->pixelWidth, p->pixelHeight), c.size);
     }
 
     const auto jpegProps = ImageReader::properties(cases[0].bytes);
@@ -247,11 +248,12 @@ TEST(ImageReader, CorruptAndHostileInputFailsCleanly)
         {"tiff header only", QByteArray("II\x2A\x00\x08\x00\x00\x00\xFF\xFF", 10)},
     };
     for (const auto& c : cases) {
-        EXPECT_FALSE(ImageReader::decode(c.bytes, {})) << c.name;
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(ImageReader::decode(c.bytes, {}));
         ImageReader::Options thumb;
         thumb.maxPixelSize = 160;
         thumb.useEmbeddedThumbnail = true;
-        EXPECT_FALSE(ImageReader::decode(c.bytes, thumb)) << c.name;
+        EXPECT_FALSE(ImageReader::decode(c.bytes, thumb));
         ImageReader::properties(c.bytes); // must merely not crash
     }
     EXPECT_FALSE(ImageReader::properties(QByteArray()));
@@ -284,86 +286,6 @@ TEST(ImageReader, DamagedJpegStartGivesNoPropertiesAndNoCrash)
         EXPECT_FALSE(ImageReader::properties(c.bytes));
         EXPECT_FALSE(ImageReader::decode(c.bytes, {}));
     }
-}
-
-TEST(JpegCodec, WritesDensityQualityProfileAndSegments)
-{
-    const QImage picture = fixtures::markedPicture(64, 48);
-    JpegCodec::EncodeOptions o;
-    o.quality = 50;
-    o.densityUnit = 1;
-    o.xDensity = 350;
-    o.yDensity = 300;
-    o.iccProfile = QColorSpace(QColorSpace::AdobeRgb).iccProfile();
-    o.extraSegments.append({0xE1, QByteArray("Exif\0\0", 6) + fixtures::exifBlock(3)});
-    o.extraSegments.append({0xEC, QByteArray("Ducky-ish payload")});
-    const QByteArray bytes = JpegCodec::encode(picture, o);
-    ASSERT_FALSE(bytes.isEmpty());
-
-    // JFIF APP0 right after SOI, then our segments in order.
-    EXPECT_EQ(bytes.mid(2, 2), QByteArray("\xFF\xE0", 2));
-    EXPECT_EQ(bytes.mid(6, 5), QByteArray("JFIF\0", 5));
-    EXPECT_EQ(quint8(bytes[13]), 1);
-    EXPECT_EQ(qFromBigEndian<quint16>(bytes.constData() + 14), 350);
-    EXPECT_EQ(qFromBigEndian<quint16>(bytes.constData() + 16), 300);
-    const int app1 = bytes.indexOf(QByteArray("\xFF\xE1", 2));
-    const int app12 = bytes.indexOf(QByteArray("\xFF\xEC", 2));
-    ASSERT_GT(app1, 0);
-    EXPECT_GT(app12, app1);
-    EXPECT_EQ(bytes.mid(app12 + 4, 17), QByteArray("Ducky-ish payload"));
-
-    const auto header = JpegCodec::readHeader(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size());
-    ASSERT_TRUE(header);
-    EXPECT_EQ(header->xDensity, 350);
-    EXPECT_EQ(header->yDensity, 300);
-    EXPECT_EQ(header->iccProfile, o.iccProfile);
-    EXPECT_EQ(platform::ImageMetadata::fromExif(header->exif, platform::ImageMetadata::Scope::Orientation).orientation, 3);
-
-    // Quality scales the standard tables: the first luminance entry is 16 at
-    // quality 50 and 2 at quality 95.
-    for (const auto& [q, dc] : {std::pair {50, 16}, std::pair {95, 2}}) {
-        o.quality = q;
-        const QByteArray b = JpegCodec::encode(picture, o);
-        const int dqt = b.indexOf(QByteArray("\xFF\xDB", 2));
-        ASSERT_GT(dqt, 0);
-        EXPECT_EQ(quint8(b[dqt + 5]), dc) << q;
-    }
-    o.quality = 95;
-    const QByteArray better = JpegCodec::encode(picture, o);
-    EXPECT_GT(better.size(), bytes.size());
-
-    // Without JFIF the first segment is ours; bad segments are refused.
-    o.writeJfif = false;
-    EXPECT_EQ(JpegCodec::encode(picture, o).mid(2, 2), QByteArray("\xFF\xE1", 2));
-    o.extraSegments = {{0xC0, "SOF is no APP segment"}};
-    EXPECT_TRUE(JpegCodec::encode(picture, o).isEmpty());
-    o.extraSegments = {{0xE1, QByteArray(70000, 'x')}};
-    EXPECT_TRUE(JpegCodec::encode(picture, o).isEmpty());
-
-    const QString path = sandboxFile("out.jpg");
-    EXPECT_TRUE(JpegCodec::writeFile(path, better));
-    EXPECT_EQ(ImageReader::properties(path)->pixelWidth, 64);
-}
-
-TEST(PngEncoder, PutsExifBeforeTheImageData)
-{
-    const QByteArray exif = fixtures::exifBlock(8);
-    const QByteArray png = platform::PngEncoder::encode(fixtures::markedPicture(20, 10), exif);
-    const int chunk = png.indexOf("eXIf");
-    ASSERT_EQ(chunk, 37);
-    EXPECT_LT(chunk, png.indexOf("IDAT"));
-    EXPECT_EQ(qFromBigEndian<quint32>(png.constData() + chunk - 4), quint32(exif.size()));
-    EXPECT_EQ(png.mid(chunk + 4, exif.size()), exif);
-
-    // Qt reads it back (the CRC is right), and so does exiv2.
-    QImage back;
-    ASSERT_TRUE(back.loadFromData(png, "png"));
-    EXPECT_EQ(back.size(), QSize(20, 10));
-    const QString path = testsupport::sandboxDir() + "/exif.png";
-    ASSERT_TRUE(platform::PngEncoder::writeFile(path, fixtures::markedPicture(20, 10), exif));
-    const auto p = ImageReader::properties(path);
-    ASSERT_TRUE(p);
-    EXPECT_EQ(p->orientation, 8);
 }
 
 TEST(ImageReader, DecodesOnManyThreadsAtOnce)

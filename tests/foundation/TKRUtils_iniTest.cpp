@@ -10,9 +10,16 @@
 
 namespace {
 
+// A file name in the test's "ini" folder, which exists.
+QString iniPath(const QString& name)
+{
+    QDir().mkpath(testsupport::sandboxDir() + "/ini");
+    return testsupport::sandboxDir() + "/ini/" + name;
+}
+
 QString writeFixture(const QString& name, const QByteArray& bytes)
 {
-    const QString path = testsupport::sandboxDir() + "/ini/" + name;
+    const QString path = iniPath(name);
     testsupport::writeFile(path, bytes);
     return path;
 }
@@ -131,7 +138,7 @@ TEST(IniFile, WriterOrdersSectionsAndKeys)
         {"num2", {{"k", "v w"}}},
         {"BoxArea", {{"width", "1"}}},
     };
-    const QString path = testsupport::sandboxDir() + "/ini/written.ini";
+    const QString path = iniPath("written.ini");
     foundation::FileError error{7, "stale"};
     ASSERT_TRUE(TKRUtils::writeWindowsIniFile(path, doc, &error, &TKRUtils::BoxItemCompare));
     EXPECT_EQ(error.code, 0);
@@ -146,7 +153,7 @@ TEST(IniFile, WriterOrdersSectionsAndKeys)
 
 TEST(IniFile, FailedWriteKeepsTheOldFile)
 {
-    const QString path = testsupport::sandboxDir() + "/ini/kept.ini";
+    const QString path = iniPath("kept.ini");
     ASSERT_TRUE(TKRUtils::writeWindowsIniFile(path, Doc{{"A", {{"k", "old"}}}}, nullptr));
     foundation::FileError error;
     EXPECT_FALSE(
