@@ -1,3 +1,4 @@
+#include "catalogue/BookIndexService.h"
 #include "foundation/ui/QtUiServices.h"
 #include "platform/ApplicationIdentity.h"
 #include "platform/LocalizedStrings.h"
@@ -14,6 +15,8 @@ int main(int argc, char** argv)
 
     foundation::QtUiServices uiServices;
     platform::UiServices::install(&uiServices);
+    catalogue::BookIndexService bookIndex;
+    ProjectBookIndexServices::install(&bookIndex);
 
     QMainWindow window;
     window.setWindowTitle(platform::LocalizedStrings::localized(QStringLiteral("STR_APP_NAME")));
