@@ -37,4 +37,14 @@ inline const QString kLinkDefinitionUpdateNotes = QStringLiteral("1001");
 // The error number of a SERVERINFO reply that is not XML.
 constexpr qint64 kErrorReplyNotXml = 2;
 
+// The text-table file named by the language record ("language"); the other
+// keys of the office and user records are the settings store's.
+inline const QString kLanguageCharset = QStringLiteral("charset");
+// The office type whose customers give user id, name and phone.
+inline const QString kOfficeTypeA = QStringLiteral("A");
+// The identity of a customer of any other office type, inside "userinfo".
+inline const QString kActivationCode = QStringLiteral("ActivationCode");
+// The stored ruler unit while none was chosen.
+constexpr int kRulerUnitNotChosen = -1;
+
 } // namespace server

@@ -14,6 +14,8 @@ inline const QString kUserInfo = QStringLiteral("userinfo");
 inline const QString kAlbumSetting = QStringLiteral("AlbumSetting");
 inline const QString kThumbnailsInfo = QStringLiteral("ThumbnailsInfo");
 inline const QString kBox = QStringLiteral("Box");
+// "Box": whether a box placed by a layout box stays free.
+inline const QString kFixBox = QStringLiteral("FixBox");
 
 // Keys of the stored product choice ("BookAttributes").
 inline const QString kBookTypeKey = QStringLiteral("BookTypeKey");

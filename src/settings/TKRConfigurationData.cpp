@@ -80,7 +80,7 @@ const std::array<Category, 11>& categories()
           {Cat::BoxKey::InterlockWithImages, QStringLiteral("InterlockWithImages")},
           {Cat::BoxKey::InterlockWithAspect, QStringLiteral("InterlockWithAspect")},
           {Cat::BoxKey::Relocation, QStringLiteral("Relocation")},
-          {Cat::BoxKey::FixBox, QStringLiteral("FixBox")},
+          {Cat::BoxKey::FixBox, settings::kFixBox},
           {Cat::BoxKey::SelectBoxType, QStringLiteral("SelectBoxType")}}},
         {settings::kAlbumSetting,
          {{Cat::AlbumSettingKey::DefaultSaveMode, settings::kDefaultSaveMode},

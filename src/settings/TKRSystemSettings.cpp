@@ -126,8 +126,9 @@ void apply(QVariantMap& dictionary, const Entry& entry)
     dictionary.insert(section, values);
 }
 
-// The office's ruler unit as the page windows number it.
-foundation::Unit unitFromOffice(const QString& unit)
+} // namespace
+
+foundation::Unit settings::unitFromOffice(const QString& unit)
 {
     if (unit == QLatin1String("mm"))
         return foundation::Millimetre;
@@ -139,8 +140,6 @@ foundation::Unit unitFromOffice(const QString& unit)
         return foundation::Percent;
     return foundation::Inch;
 }
-
-} // namespace
 
 TKRSystemSettings& TKRSystemSettings::sharedInstance()
 {
@@ -299,7 +298,7 @@ bool TKRSystemSettings::checkSettingDataValue(TKRConfigurationData& store)
     } else {
         const QString officeUnit
             = store.configurationData(Cat::kOffice, Cat::OfficeKey::unit).toString();
-        rebuilt.insert(unitKey, qint64(unitFromOffice(officeUnit)));
+        rebuilt.insert(unitKey, qint64(settings::unitFromOffice(officeUnit)));
     }
 
     keepBool(settings::kDocumentWindowTab, settingBool("DOCUMENT_TAB", "DOC_TAB"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/TKRUtils_units.h"
+
 #include <QSize>
 #include <QString>
 #include <QVariantMap>
@@ -17,6 +19,10 @@ struct DisplayMeasurement {
     double dpi = 0;         // horizontal resolution; meaningful only with physicalSizeKnown
     bool physicalSizeKnown = false;
 };
+
+// The ruler unit an office's "unit" gives: "mm", "inch", "pixel" and "percent"
+// (compared exactly) their unit, anything else inch.
+foundation::Unit unitFromOffice(const QString& unit);
 
 } // namespace settings
 

@@ -14,10 +14,13 @@
 namespace settingsfixtures {
 
 // Writes an XML document whose root start tag is given without its ">" and
-// stamps its checksum, as the service does with its definition files.
-inline QString writeStampedXml(const QString& name, const QByteArray& rootStart, const QByteArray& body)
+// stamps its checksum, as the service does with its definition files; into the
+// given folder, else a private one of the test program.
+inline QString writeStampedXml(const QString& name, const QByteArray& rootStart, const QByteArray& body,
+                               QString dir = QString())
 {
-    const QString dir = testsupport::sandboxDir() + QStringLiteral("/definitions");
+    if (dir.isEmpty())
+        dir = testsupport::sandboxDir() + QStringLiteral("/definitions");
     QDir().mkpath(dir);
     const QString path = dir + QLatin1Char('/') + name;
     QByteArray doc = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") + rootStart

@@ -1,6 +1,8 @@
 #include "foundation/ColorRGB.h"
 #include "model/objects/ObjectsArchive.h"
 #include "model/objects/TKRBaseObject.h"
+#include "model/objects/TKRBoxObject.h"
+#include "model/objects/TKRLineObject.h"
 #include "model/objects/TKRShapeObject.h"
 #include "model/objects/TKRTextObject.h"
 
@@ -80,6 +82,10 @@ std::shared_ptr<TKRBaseObject> TKRBaseObject::objectWithCoder(const platform::Ar
         object = std::make_shared<TKRShapeObject>();
     else if (coder.className() == TKRTextObject::kClassName)
         object = std::make_shared<TKRTextObject>();
+    else if (coder.className() == TKRBoxObject::kClassName)
+        object = std::make_shared<TKRBoxObject>();
+    else if (coder.className() == TKRLineObject::kClassName)
+        object = std::make_shared<TKRLineObject>();
     if (object)
         object->initWithCoder(coder);
     return object;
@@ -90,6 +96,8 @@ QSet<QString> TKRBaseObject::archiveClasses()
     return {kClassName,
             TKRShapeObject::kClassName,
             TKRTextObject::kClassName,
+            TKRBoxObject::kClassName,
+            TKRLineObject::kClassName,
             ImageEffect::kClassName,
             Channelmixer::kClassName,
             ColorRGB::archiveClassName(),

@@ -383,7 +383,7 @@ QList<PlacedGlyphRun> TextShaping::verticalGlyphRuns(const TextFrame& frame) con
             run.setRawFont(m_fonts[size_t(runFont)].rawFont);
             run.setGlyphIndexes(indexes);
             run.setPositions(positions);
-            runs.append({run, runUpright ? QTransform() : turned});
+            runs.append({run, runUpright ? QTransform() : turned, i});
             indexes.clear();
             positions.clear();
         };
