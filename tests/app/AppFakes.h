@@ -249,9 +249,7 @@ class DelegateFixture : public ::testing::Test, public FakeNeighbours {
 protected:
     void SetUp() override
     {
-        platform::UserDefaults::standard().remove(QStringLiteral("windowsInfo"));
         settings.checkSystemSettingTKR(); // every setting at its default
-        QFile::remove(TKRUtils::paletteInfoPlistPath());
     }
 
     TKRAppllicationDelegate& delegate()

@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QRawFont>
 #include <QGuiApplication>
 #include <QHash>
 #include <QSet>
@@ -9,6 +10,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <mutex>
 
@@ -122,6 +124,7 @@ struct Cache {
     QHash<QString, std::optional<FontFace>> faces;
     QHash<QString, QList<FontFace>> families;
     QHash<QPair<QString, char32_t>, std::optional<FontFace>> fallbacks;
+    QHash<QString, double> underlines;
     QString defaultFace;
 };
 
@@ -320,6 +323,32 @@ QFont qtFontForFace(const FontFace& face, int pixelSize)
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(true);
     return font;
+}
+
+double underlinePositionPerPixel(const QString& name)
+{
+    Cache& c = cache();
+    {
+        std::lock_guard lock(c.mutex);
+        if (auto it = c.underlines.constFind(name); it != c.underlines.constEnd())
+            return *it;
+    }
+    std::optional<FontFace> face = fontFaceNamed(name);
+    if (!face)
+        face = fontFaceNamed(defaultFontFaceName());
+    // Read at a large size, so that the metric keeps its precision.
+    constexpr int kSize = 2048;
+    double perPixel = 0.1;
+    if (face) {
+        const QRawFont raw = QRawFont::fromFont(qtFontForFace(*face, kSize));
+        if (raw.isValid() && std::isfinite(raw.underlinePosition()))
+            perPixel = raw.underlinePosition() / kSize;
+    }
+    std::lock_guard lock(c.mutex);
+    if (c.underlines.size() > 1000)
+        c.underlines.clear();
+    c.underlines.insert(name, perPixel);
+    return perPixel;
 }
 
 } // namespace objects

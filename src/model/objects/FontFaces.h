@@ -49,4 +49,9 @@ std::optional<FontFace> fallbackFontFace(char32_t character, const QString& fami
 // that advances scale linearly with the size.
 QFont qtFontForFace(const FontFace& face, int pixelSize);
 
+// Where the face draws its underline: the distance below the baseline per
+// pixel of font size. The default face's for a name this machine lacks, 0.1
+// when there is no face at all.
+double underlinePositionPerPixel(const QString& name);
+
 } // namespace objects

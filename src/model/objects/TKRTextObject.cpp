@@ -5,6 +5,7 @@
 #include "foundation/TextValues.h"
 #include "model/objects/FontFaces.h"
 #include "model/objects/ObjectsKeys.h"
+#include "model/objects/ObjectsTextEditor.h"
 #include "model/objects/ResizeEdges.h"
 
 #include <algorithm>
@@ -36,9 +37,10 @@ TKRTextObject::TKRTextObject()
 {
 }
 
+// A copy is never open in an editor: only the object the editor was opened
+// for hides its text while editing.
 TKRTextObject::TKRTextObject(const TKRTextObject& source)
     : TKRBaseObject(source)
-    , m_editing(source.m_editing)
     , m_firstEditing(source.m_firstEditing)
     , m_fontFamily(source.m_fontFamily)
     , m_fontPointSize(source.m_fontPointSize)
@@ -261,6 +263,8 @@ bool TKRTextObject::changeTextDirection(bool vertical)
 
 bool TKRTextObject::changeTextAlignment(qint64 align, bool isEqualSpacing)
 {
+    if (m_editing && m_editedTextView)
+        m_editedTextView->changeAlignment(align);
     const qint64 oldAlign = m_align;
     const bool oldEqualSpacing = m_isEqualSpacing;
     m_align = align;
@@ -437,8 +441,8 @@ void TKRTextObject::resizeObject(const QPointF& delta, int byResizeClip, quint64
     style.kerning = kerning;
     const objects::TextFrameSetter setter = objects::TextFrameSetter::create(m_textStorage, style, false, {});
     const QSizeF minimum800 = getStringSize(setter, m_verticalText, size, kerning, m_isEqualSpacing, {}, m_textStorage);
-    const double minWidth = TKRUtils::convertMicroMUnitFrom(3, minimum800.width(), 800);
-    const double minHeight = TKRUtils::convertMicroMUnitFrom(3, minimum800.height(), 800);
+    const double minWidth = TKRUtils::convertMicroMUnitFrom(foundation::Pixel, minimum800.width(), 800);
+    const double minHeight = TKRUtils::convertMicroMUnitFrom(foundation::Pixel, minimum800.height(), 800);
 
     // Per axis: a handle on the near side keeps the far edge (or stops at the
     // start's far edge once it crossed it); one on the far side keeps the near

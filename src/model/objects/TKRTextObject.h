@@ -5,7 +5,14 @@
 #include "model/objects/TextLayout.h"
 #include "platform/Color.h"
 
+#include <QColor>
+#include <QFont>
+#include <QLineF>
+#include <QList>
+
 #include <optional>
+
+class ObjectsTextEditor;
 
 // A text box on a page: one plain text in one face, size, colour and style,
 // written horizontally or in vertical columns.
@@ -136,6 +143,8 @@ public:
 
     // The P800 at which the text fills the box.
     double getFitPointSizeFor(const QSizeF& box, double currentPoint) const;
+    // The same with the object's text already set in its style (at any size).
+    double getFitPointSizeFor(const QSizeF& box, double currentPoint, const objects::TextFrameSetter& setter) const;
     objects::EqualSpacingList getEqualSpacingSizeArrayFor(const QSizeF& box) const;
     // The letter spacing that spreads one line over the box.
     float getFitEqualSpacingSizeFor(const QSizeF& box, const QString& tempString) const;
@@ -154,6 +163,69 @@ public:
     objects::TextStyle layoutStyle(double fontSize) const;
     // The same with the bold and italic requests as they stand.
     objects::TextStyle rawStyle(double fontSize) const;
+
+    // ---- drawing ----
+    // Draws the text into the view frame, unless it is being edited: the size
+    // is fitted to the box (or the lines are spread over it), never below 5
+    // pixels at 800 dpi nor, on screen, above 400 points. A draw for the
+    // canvas keeps the transform, the fitted size, the editing size, the point
+    // size and the display ratio; every other draw (thumbnails, previews,
+    // output, possibly on a worker) writes nothing into the object.
+    bool drawObject(QPainter& painter, const QRectF& viewFrame, const QRectF& dirtyRect, double displayRatio,
+                    double scaleRatio, double paperDPI, bool isInGroup, bool isDrawDescription) override;
+    // The text for the order file's one-bit mask: black, without the size cap.
+    void drawObjectForPDF(QPainter& painter, const QRectF& viewFrame) const;
+    // The text in its own colour, without the size cap.
+    void drawObjectForPNG(QPainter& painter, const QRectF& viewFrame) const;
+
+    // What one draw puts where. Box coordinates are 800-dpi pixels in the
+    // page's orientation, origin at the box's top left; line coordinates are
+    // the layout's line space (see objects::TextFrame).
+    struct DrawnText {
+        double fontSize = 0; // A: the size drawn, 800-dpi pixels
+        double scale = 0;    // u: view units per 800-dpi pixel
+        QSizeF box;          // (bw, bh), at most 32766 each
+        QTransform lineToBox;
+        QTransform boxToView; // into the frame's coordinates
+        objects::TextFrame frame;
+        objects::EqualSpacingList equalSpacing; // the list made for this draw
+        QList<double> lineShifts; // per line, along it; negative: moved back
+        QList<QLineF> underlines; // per line, in line coordinates
+        double underlineWidth = 0;
+        QColor color;
+    };
+    // Lays the text out for a draw into frame (the view frame moved so that its
+    // centre is at the origin) at a zoom; a zoom of 0 or less draws for output
+    // (no size cap). The colour is the text's own unless given. None when
+    // nothing is to be drawn.
+    std::optional<DrawnText> layoutForDraw(const QRectF& frame, double zoom,
+                                           const std::optional<QColor>& color = std::nullopt) const;
+    // Paints what layoutForDraw made, in the frame's coordinates.
+    static void paintDrawnText(QPainter& painter, const DrawnText& drawn);
+    // layoutForDraw, then paintDrawnText.
+    std::optional<DrawnText> drawWithCoreText(QPainter& painter, const QRectF& frame, double zoom,
+                                              const std::optional<QColor>& color = std::nullopt) const;
+
+    // ---- in-place editing ----
+    // The editor's font: the face at the editing size, without the bold and
+    // italic requests.
+    QFont editingFont() const;
+    // The whole text laid out without limits in the editor's font, view units.
+    QSizeF naturalSize() const;
+    // Opens editing for an editor laid over viewRect (the object's frame in
+    // view coordinates) and answers the editor's frame: at least the editing
+    // size wide and high, centred on viewRect.
+    QRectF startEditing(const QRectF& viewRect);
+    // The editor the object is edited in (not owned); none when editing ends.
+    void setEditedTextView(ObjectsTextEditor* editor) { m_editedTextView = editor; }
+    ObjectsTextEditor* editedTextView() const { return m_editedTextView; }
+    // The editor's frame after a change of the text, from its current frame:
+    // as large as the text, the alignment anchor kept. *shrunk tells whether
+    // it became shorter than before (what it covered needs a redraw).
+    QRectF textDidChange(const QRectF& editorFrame, bool* shrunk = nullptr);
+    // Ends editing and the first edit; the box follows the text again.
+    void finalizeEditingView();
+    QSizeF prevEditingSize() const { return m_prevEditingSize; }
 
     // ---- keyed archive ----
     void encodeWithCoder(platform::ArchiveEncoder& coder) const override;
@@ -177,6 +249,7 @@ private:
     // The text's box in 800-dpi pixels at a size, (0, 0) for an empty text.
     QSizeF measureText(const objects::TextFrameSetter& frameSetter, double fontSize) const;
     QSizeF frameIn800Dpi(const QSizeF& size) const;
+    void drawForOutput(QPainter& painter, const QRectF& viewFrame, const std::optional<QColor>& color) const;
 
     bool m_editing = false;
     bool m_firstEditing = true;
@@ -199,4 +272,9 @@ private:
     double m_fontPointSizeForEdit = -1;
     QSizeF m_prevEditingSize;
     objects::EqualSpacingList m_equalSpacingArray;
+    ObjectsTextEditor* m_editedTextView = nullptr;
+    // The box (bw, bh) and P800 the stored list was last made for by a
+    // canvas draw; while nothing changed, later draws reuse it.
+    QSizeF m_equalSpacingBox;
+    double m_equalSpacingSize = -1;
 };

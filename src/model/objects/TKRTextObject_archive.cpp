@@ -45,7 +45,9 @@ void TKRTextObject::encodeWithCoder(platform::ArchiveEncoder& coder) const
 void TKRTextObject::initWithCoder(const platform::ArchiveDecoder& coder)
 {
     TKRBaseObject::initWithCoder(coder);
-    m_editing = coder.decodeBool(QStringLiteral("_editing"));
+    // Editing is open only in an editor of this run: a text archived while it
+    // was edited comes back closed, and drawn.
+    m_editing = false;
     m_firstEditing = coder.decodeBool(QStringLiteral("_firstEditing"));
     m_textStorage = coder.decodeString(QStringLiteral("_textStorage"));
     // The face is taken through its setter below: a face this machine lacks

@@ -15,9 +15,15 @@ constexpr double kMeasurePath = 32766;
 constexpr double kMaxFitSize = 1.0e6;
 constexpr int kMaxSearchSteps = 100000;
 
-double pixelsToMicrometres(double pixels) { return TKRUtils::convertMicroMUnitFrom(3, pixels, 800); }
+double pixelsToMicrometres(double pixels)
+{
+    return TKRUtils::convertMicroMUnitFrom(foundation::Pixel, pixels, 800);
+}
 
-double micrometresToPixels(double micrometres) { return TKRUtils::convertMicroMUnitTo(3, micrometres, 800); }
+double micrometresToPixels(double micrometres)
+{
+    return TKRUtils::convertMicroMUnitTo(foundation::Pixel, micrometres, 800);
+}
 
 } // namespace
 
@@ -170,11 +176,17 @@ QSizeF TKRTextObject::frameIn800Dpi(const QSizeF& size) const
 
 double TKRTextObject::getFitPointSizeFor(const QSizeF& box, double currentPoint) const
 {
+    // The text is shaped once; every trial size scales that shaping.
+    return getFitPointSizeFor(box, currentPoint,
+                              objects::TextFrameSetter::create(m_textStorage, layoutStyle(72), m_isEqualSpacing,
+                                                               m_equalSpacingArray));
+}
+
+double TKRTextObject::getFitPointSizeFor(const QSizeF& box, double currentPoint,
+                                         const objects::TextFrameSetter& setter) const
+{
     const double bw = box.width();
     const double bh = box.height();
-    // The text is shaped once; every trial size scales that shaping.
-    const objects::TextFrameSetter setter = objects::TextFrameSetter::create(
-        m_textStorage, layoutStyle(72), m_isEqualSpacing, m_equalSpacingArray);
     const auto measure = [&](double size) { return measureText(setter, size); };
 
     if (currentPoint >= 5) {

@@ -352,7 +352,8 @@ QList<PlacedGlyphRun> TextShaping::horizontalGlyphRuns(const TextFrame& frame) c
     QList<PlacedGlyphRun> runs;
     if (!frame.m_layout)
         return runs;
-    for (const TextFrame::LineSource& source : frame.m_sources) {
+    for (int i = 0; i < int(frame.m_sources.size()); ++i) {
+        const TextFrame::LineSource& source = frame.m_sources[i];
         const QTextLine line = frame.m_layout->lineAt(source.layoutLine);
         if (!line.isValid())
             continue;
@@ -360,7 +361,7 @@ QList<PlacedGlyphRun> TextShaping::horizontalGlyphRuns(const TextFrame& frame) c
         // moves it along.
         const QTransform shift = QTransform::fromTranslate(source.originX, 0);
         for (const QGlyphRun& run : line.glyphRuns())
-            runs.append({run, shift});
+            runs.append({run, shift, i});
     }
     return runs;
 }

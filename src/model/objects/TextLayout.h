@@ -86,6 +86,7 @@ struct TextLine {
 struct PlacedGlyphRun {
     QGlyphRun glyphRun;
     QTransform transform;
+    int line = 0; // index into TextFrame::lines()
 };
 
 class TextShaping;
