@@ -21,4 +21,6 @@ public:
     // The collaboration data's application version while a collaboration with
     // read data runs; empty otherwise.
     virtual QString collaborationApplicationVersion() const = 0;
+    // True while the application works with a Pirolex collaboration file.
+    virtual bool isPirolexCollabo() const = 0;
 };
