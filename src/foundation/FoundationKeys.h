@@ -18,6 +18,9 @@ inline const QString kWatchingDeleteFile = QStringLiteral("WatchingDeleteFile");
 inline const QString kWatchingRenewFile = QStringLiteral("WatchingRenewFile");
 inline const QString kWatchingPathKey = QStringLiteral("path");
 
+// Posted by a MenuTextField, as sender, when editing ends with Return.
+inline const QString kTextFieldEnterNotification = QStringLiteral("TEXTFIELDENTER");
+
 // User defaults the foundation reads. The settings store (TKRConfigurationData)
 // numbers and writes them; its other keys are its own.
 inline const QString kOffice = QStringLiteral("office");

@@ -187,9 +187,7 @@ class DelegateFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::UserDefaults::standard().remove(QStringLiteral("windowsInfo"));
         settings.checkSystemSettingTKR(); // every setting at its default
-        QFile::remove(TKRUtils::paletteInfoPlistPath());
     }
 
     TKRAppllicationDelegate& delegate()

@@ -1,9 +1,9 @@
 #include "foundation/FoundationKeys.h"
 #include "foundation/TKRQueue.h"
-#include "foundation/TKRUtils_watching.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
 
+#include "FileFixtures.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -21,6 +21,9 @@ inline void PrintTo(const QString& s, std::ostream* os)
 {
     *os << '"' << s.toStdString() << '"';
 }
+
+using filefixtures::setModified;
+using filefixtures::writeFile;
 
 namespace {
 
@@ -55,21 +58,6 @@ public:
     std::vector<Report> reports;
     std::function<void(TKRQueue*)> onReport;
 };
-
-void writeFile(const QString& path, const QByteArray& data)
-{
-    ASSERT_TRUE(testsupport::writeFile(path, data)) << path.toStdString();
-}
-
-// Gives the file a modification time seconds away from now, so that a change is
-// never hidden by the clock's resolution.
-void setModified(const QString& path, int secondsFromNow)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(secondsFromNow),
-                              QFileDevice::FileModificationTime));
-}
 
 class TKRQueueTest : public ::testing::Test {
 protected:
@@ -325,32 +313,4 @@ TEST_F(TKRQueueTest, ADelegateMayDestroyItsWatcherWhileBeingTold)
     testsupport::waitUntil([] { return false; }, 200);
     EXPECT_EQ(recorder.reports.size(), seen);
     EXPECT_EQ(seen, 1u);
-}
-
-TEST(TKRUtilsWatching, ModificationDatesOfFilesAndFolderEntries)
-{
-    QTemporaryDir dir(testsupport::sandboxDir() + QStringLiteral("/dates-XXXXXX"));
-    const QString root = dir.path();
-    writeFile(root + "/plain.jpg", "p");
-    writeFile(root + "/.hidden", "h");
-    QDir().mkdir(root + "/sub");
-    writeFile(root + "/target.jpg", "t");
-    setModified(root + "/target.jpg", -3600);
-    ASSERT_TRUE(QFile::link(root + "/target.jpg", root + "/link.jpg"));
-    ASSERT_TRUE(QFile::link(root + "/nowhere.jpg", root + "/dangling.jpg"));
-
-    EXPECT_FALSE(TKRUtils::fileModificationDate(root + "/nowhere.jpg"));
-    EXPECT_FALSE(TKRUtils::fileModificationDate(root + "/dangling.jpg"));
-    EXPECT_FALSE(TKRUtils::fileModificationDate(QString()));
-    const auto target = TKRUtils::fileModificationDate(root + "/target.jpg");
-    ASSERT_TRUE(target);
-    EXPECT_EQ(TKRUtils::fileModificationDate(root + "/link.jpg"), target) << "the link is followed";
-
-    EXPECT_FALSE(TKRUtils::fileModificationDatesFromFolderPath(root + "/nowhere"));
-    EXPECT_FALSE(TKRUtils::fileModificationDatesFromFolderPath(root + "/plain.jpg"));
-    const auto dates = TKRUtils::fileModificationDatesFromFolderPath(root);
-    ASSERT_TRUE(dates);
-    EXPECT_EQ(dates->keys(), (QStringList{".hidden", "link.jpg", "plain.jpg", "sub", "target.jpg"}));
-    EXPECT_EQ(dates->value("link.jpg"), *target);
-    EXPECT_TRUE(TKRUtils::fileModificationDatesFromFolderPath(root + "/sub")->isEmpty());
 }

@@ -113,6 +113,7 @@ TEST(UndoManager, LevelsKeepTheNewestGroups)
         int undoable;
     };
     for (const Case& k : {Case{0, 150, 150}, Case{3, 5, 3}, Case{1, 2, 1}, Case{100, 100, 100}}) {
+        SCOPED_TRACE(testing::Message() << "levels " << k.levels);
         UndoManager um;
         um.setLevelsOfUndo(k.levels);
         Counter c{um};

@@ -47,18 +47,13 @@ class LanguageSelect : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        forgetUserDefaults({"office", "language", "DocumentWindowSetting", "AppleLanguages"});
         defaults().setValue("AppleLanguages", QStringList{"en-GB"});
         writeStampedXml("charset_T.xml", "<charset version=\"1.0\"",
                         "  <item id=\"OFFICE_ONE\">First Office</item>\n"
                         "  <item id=\"OFFICE_TWO\">Second Office</item>\n</charset>",
                         TKRUtils::xmlRootFolderPath());
     }
-    void TearDown() override
-    {
-        forgetUserDefaults({"AppleLanguages"});
-        EXPECT_TRUE(scriptedUi().allAnswersUsed());
-    }
+    void TearDown() override { EXPECT_TRUE(scriptedUi().allAnswersUsed()); }
 
     // Reads a language file naming charset and an office file of the given offices.
     void readFiles(const std::vector<Office>& offices, const QByteArray& charset = "charset_T.xml")

@@ -36,7 +36,6 @@ const QVariantMap kOfficeB{{"id", "SOUTH"}, {"type", "B"}};
 
 class UserInfoInput : public ::testing::Test {
 protected:
-    void SetUp() override { forgetUserDefaults({"office", "userinfo"}); }
     void TearDown() override { EXPECT_TRUE(scriptedUi().allAnswersUsed()); }
 };
 

@@ -18,8 +18,6 @@ namespace {
 
 class DelegateState : public ::testing::Test {
 protected:
-    void SetUp() override { forgetUserDefaults({"DocumentWindowSetting"}); }
-
     void loadSettings(const QByteArray& text)
     {
         const QString path = testsupport::sandboxDir() + QStringLiteral("/TKRSystem_STATE.tkr");

@@ -65,7 +65,4 @@ TEST(LaunchReading, TheSharedObjectsReadTheShippedFiles)
     const auto stored = encryptionAES::encryptBase64String(QStringLiteral("my password"), key);
     ASSERT_TRUE(stored);
     EXPECT_EQ(encryptionAES::decryptBase64String(*stored, store.passwordKeyString()), QStringLiteral("my password"));
-
-    platform::UserDefaults::standard().remove("AppleLanguages");
-    platform::UserDefaults::standard().remove("office");
 }

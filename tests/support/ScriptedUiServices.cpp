@@ -1,5 +1,7 @@
 #include "ScriptedUiServices.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 void ScriptedUiServices::expectAlert(int button, bool checkBoxState)
@@ -68,6 +70,21 @@ bool ScriptedUiServices::allAnswersUsed() const
 {
     std::lock_guard lock(m_mutex);
     return m_answers.empty();
+}
+
+QString ScriptedUiServices::unusedAnswers() const
+{
+    std::lock_guard lock(m_mutex);
+    QStringList kinds;
+    for (const Answer& answer : m_answers) {
+        if (const auto* alert = std::get_if<platform::AlertAnswer>(&answer))
+            kinds << QStringLiteral("alert %1").arg(alert->button);
+        else if (std::holds_alternative<QStringList>(answer))
+            kinds << QStringLiteral("open panel");
+        else
+            kinds << QStringLiteral("save panel");
+    }
+    return kinds.join(QStringLiteral(", "));
 }
 
 void ScriptedUiServices::reset()

@@ -8,7 +8,8 @@
 #include <variant>
 
 // Answers questions from a queue of scripted answers; a question with no
-// scripted answer of its kind fails the running test and is cancelled.
+// scripted answer of its kind fails the running test and is cancelled, and so
+// does a test that ends with answers nobody asked for (the shared test main).
 class ScriptedUiServices : public platform::UiServices {
 public:
     void expectAlert(int button, bool checkBoxState = false);
@@ -22,6 +23,8 @@ public:
     // What was asked, oldest first.
     QList<platform::AlertRequest> alerts() const;
     bool allAnswersUsed() const;
+    // The kinds of the answers still waiting ("alert 1, save panel"), for a failure message.
+    QString unusedAnswers() const;
     void reset();
 
 private:

@@ -1,15 +1,21 @@
 // The main of every test program: an offscreen QApplication, HOME and the XDG
-// folders in a fresh private folder, and scripted UI answers, so that no test
+// folders in a private folder, and scripted UI answers, so that no test
 // touches the real user's files or waits for a person.
+//
+// It is also every test's fixture: each test starts with the private folder
+// emptied, the user defaults read afresh from no file and no scripted answer,
+// and fails when it leaves a scripted answer unused.
 
 #include "ScriptedUiServices.h"
 #include "TestSupport.h"
 
 #include "platform/ApplicationIdentity.h"
+#include "platform/UserDefaults.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -21,9 +27,56 @@ namespace {
 QTemporaryDir* g_sandbox = nullptr;
 ScriptedUiServices* g_ui = nullptr;
 
-// Each test starts with an empty script; a test checks allAnswersUsed() itself.
-class ScriptReset : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo&) override { g_ui->reset(); }
+// The folders the environment points HOME and XDG_* at, below the sandbox.
+const char* const kSandboxFolders[] = {"home", "data", "config", "cache", "runtime"};
+
+// Removes everything below folder, read-only files and folders too.
+void emptyFolder(const QString& folder)
+{
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        if (entry.isDir() && !entry.isSymLink())
+            QFile::setPermissions(entry.filePath(), QFile::permissions(entry.filePath()) | QFileDevice::WriteOwner
+                                                        | QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    }
+    const QFileInfoList entries
+        = QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.filePath()).removeRecursively();
+        else
+            QFile::remove(entry.filePath());
+    }
+}
+
+void makeSandboxFolders()
+{
+    const QString root = g_sandbox->path();
+    for (const char* sub : kSandboxFolders)
+        QDir().mkpath(root + QLatin1Char('/') + QLatin1String(sub));
+    QFile::setPermissions(root + QStringLiteral("/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// Every test's fixture: a fresh sandbox and user defaults, an empty script, and
+// a failure for answers scripted but never asked for.
+class FreshSandbox : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        g_ui->reset();
+        emptyFolder(g_sandbox->path());
+        makeSandboxFolders();
+        platform::UserDefaults::standard().reload();
+    }
+    // End events reach this listener before the result printer, so the failure
+    // is the test's own.
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        if (!g_ui->allAnswersUsed())
+            ADD_FAILURE() << "a scripted answer was never asked for: " << g_ui->unusedAnswers().toStdString();
+    }
 };
 } // namespace
 
@@ -78,10 +131,7 @@ int main(int argc, char** argv)
         return 2;
     g_sandbox = &sandbox;
     const QByteArray root = sandbox.path().toLocal8Bit();
-    for (const char* sub : {"home", "data", "config", "cache", "runtime"})
-        QDir().mkpath(sandbox.path() + QLatin1Char('/') + QLatin1String(sub));
-    QFile::setPermissions(sandbox.path() + QStringLiteral("/runtime"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    makeSandboxFolders();
     qputenv("HOME", root + "/home");
     qputenv("XDG_DATA_HOME", root + "/data");
     qputenv("XDG_CONFIG_HOME", root + "/config");
@@ -99,7 +149,7 @@ int main(int argc, char** argv)
     ScriptedUiServices ui;
     g_ui = &ui;
     platform::UiServices::install(&ui);
-    ::testing::UnitTest::GetInstance()->listeners().Append(new ScriptReset);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshSandbox);
 
     const int rc = RUN_ALL_TESTS();
     platform::UiServices::install(nullptr);

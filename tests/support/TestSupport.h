@@ -15,7 +15,8 @@ QByteArray dataFile(const QString& relativePath);
 QByteArray readFile(const QString& path);
 // Creates or replaces the file (and its folder); false when it could not be written whole.
 bool writeFile(const QString& path, const QByteArray& bytes);
-// A fresh private folder for this test program (HOME and the XDG folders live in it).
+// The private folder of this test program, emptied before every test (HOME and
+// the XDG folders live in it).
 QString sandboxDir();
 // Runs the event loop until pred() holds or timeoutMs passed; answers pred().
 bool waitUntil(const std::function<bool()>& pred, int timeoutMs = 5000);

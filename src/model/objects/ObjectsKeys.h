@@ -14,6 +14,7 @@ inline const QString kChangeProofEditFlagNotification = QStringLiteral("ChangePr
 // Property dictionary keys exchanged with the property window.
 inline const QString kAppMenuAngle = QStringLiteral("AppMenuAngle");
 inline const QString kAppMenuColorRGB = QStringLiteral("AppMenuColorRGB");
+inline const QString kAppMenuLineWidth = QStringLiteral("AppMenuLineWidth");
 inline const QString kAppMenuFontFamily = QStringLiteral("AppMenuFontFamily");
 inline const QString kAppMenuFontSize = QStringLiteral("AppMenuFontSize");
 inline const QString kAppMenuVerticalText = QStringLiteral("AppMenuVerticalText");

@@ -29,11 +29,6 @@ qint64 readImageSizeFromSettings(const QVariantMap& settings)
     return qint64(std::clamp(size, 0.0, double(std::numeric_limits<qint32>::max())));
 }
 
-bool isTurnedSideways(double degree)
-{
-    return (degree >= 45 && degree < 135) || (degree >= 225 && degree < 315);
-}
-
 } // namespace
 
 TKRBaseObject::TKRBaseObject()
@@ -148,12 +143,12 @@ void TKRBaseObject::setRotateDegree(double degree)
 QSizeF TKRBaseObject::realObjectSize() const
 {
     const QSizeF size = m_Rect.size();
-    return isTurnedSideways(normalizedDegree(m_RotationDegree)) ? size.transposed() : size;
+    return objects::isTurnedSideways(normalizedDegree(m_RotationDegree)) ? size.transposed() : size;
 }
 
 void TKRBaseObject::setRealObjectSize(const QSizeF& size)
 {
-    const QSizeF own = isTurnedSideways(normalizedDegree(m_RotationDegree)) ? size.transposed() : size;
+    const QSizeF own = objects::isTurnedSideways(normalizedDegree(m_RotationDegree)) ? size.transposed() : size;
     QRectF r = m_Rect;
     r.translate(-(own.width() - r.width()) / 2, -(own.height() - r.height()) / 2);
     r.setSize(own);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/objects/ImageEffect.h"
+#include "model/objects/PlacedObject.h"
 #include "platform/Color.h"
 #include "platform/ColorSpace.h"
 #include "platform/KeyedArchive.h"
@@ -30,7 +31,10 @@ class QPainter;
 //
 // Objects register no undo steps themselves: the page does. They take no locks;
 // they are changed on the main thread and may be drawn from an output worker.
-class TKRBaseObject {
+//
+// Every operation of objects::PlacedObject is virtual through it, also where it
+// is declared here without the keyword: a group answers the same operations.
+class TKRBaseObject : public objects::PlacedObject {
 public:
     static const QString kClassName; // "TKRBaseObject"
 
@@ -56,6 +60,7 @@ public:
 
     // A copy of the same kind (see the copy constructor for what it carries).
     virtual std::shared_ptr<TKRBaseObject> copy() const;
+    std::shared_ptr<objects::PlacedObject> copyObject() const final { return copy(); }
 
     // ---- kind and capabilities ----
     virtual int objectType() const { return BaseType; }

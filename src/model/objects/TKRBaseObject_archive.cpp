@@ -2,6 +2,7 @@
 #include "model/objects/ObjectsArchive.h"
 #include "model/objects/TKRBaseObject.h"
 #include "model/objects/TKRBoxObject.h"
+#include "model/objects/TKRLineObject.h"
 #include "model/objects/TKRShapeObject.h"
 #include "model/objects/TKRTextObject.h"
 
@@ -83,6 +84,8 @@ std::shared_ptr<TKRBaseObject> TKRBaseObject::objectWithCoder(const platform::Ar
         object = std::make_shared<TKRTextObject>();
     else if (coder.className() == TKRBoxObject::kClassName)
         object = std::make_shared<TKRBoxObject>();
+    else if (coder.className() == TKRLineObject::kClassName)
+        object = std::make_shared<TKRLineObject>();
     if (object)
         object->initWithCoder(coder);
     return object;
@@ -94,6 +97,7 @@ QSet<QString> TKRBaseObject::archiveClasses()
             TKRShapeObject::kClassName,
             TKRTextObject::kClassName,
             TKRBoxObject::kClassName,
+            TKRLineObject::kClassName,
             ImageEffect::kClassName,
             Channelmixer::kClassName,
             ColorRGB::archiveClassName(),

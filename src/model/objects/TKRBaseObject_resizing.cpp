@@ -5,6 +5,7 @@
 
 #include "model/objects/ObjectsKeys.h"
 #include "model/objects/ObjectsSnappingPage.h"
+#include "model/objects/ResizeSnapping.h"
 
 #include <QtMath>
 
@@ -104,16 +105,27 @@ QPointF cornerOf(const QRectF& r, int corner)
 QPointF TKRBaseObject::getRealMoveValueFor(const QPointF& mouse, int byResizeClip, quint64 modifyFlags,
                                            bool draggDirIsH, ObjectsSnappingPage& pageObject) const
 {
+    return objects::resizeMoveValue(m_RectResizeStart, m_RotationDegree, getRealRect(), mouse, byResizeClip,
+                                    modifyFlags, draggDirIsH, pageObject, objects::ResizeSnapping::Object);
+}
+
+QPointF objects::resizeMoveValue(const QRectF& start, double degree, const QRectF& current, const QPointF& mouse,
+                                 int byResizeClip, quint64 modifyFlags, bool draggDirIsH,
+                                 ObjectsSnappingPage& pageObject, ResizeSnapping who)
+{
+    const bool isGroup = who == ResizeSnapping::Group;
     const bool option = modifyFlags & objects::kOptionKeyMask;
     const bool smart = pageObject.isShowSmartGuide() && !option;
     pageObject.setPushAltKey(option);
     const int handle = byResizeClip;
     if (handle < 1 || handle > 8)
         return {};
+    const bool edge = handle == 2 || handle == 4 || handle == 5 || handle == 7;
+    if (isGroup && edge)
+        return {}; // a group has no edge handles
 
-    const QRectF start = m_RectResizeStart;
     const double x = start.x(), y = start.y(), w = start.width(), h = start.height();
-    const double theta = normalizedDegree(m_RotationDegree);
+    const double theta = TKRBaseObject::normalizedDegree(degree);
     const int quadrant = std::min(3, int(theta / 90));
     const bool axisAligned = theta == quadrant * 90.0;
     // Quarter turns exactly, so that an upright object's numbers stay exact.
@@ -153,7 +165,7 @@ QPointF TKRBaseObject::getRealMoveValueFor(const QPointF& mouse, int byResizeCli
     const QPointF& M = mouse;
 
     // ---- edge handles: the mode does not matter ----
-    if (handle == 2 || handle == 4 || handle == 5 || handle == 7) {
+    if (edge) {
         const bool vertical = handle == 2 || handle == 7;
         const double m = vertical ? V.y() : V.x();
         const QPointF shift = vertical ? QPointF(0, m) : QPointF(m, 0);
@@ -210,10 +222,11 @@ QPointF TKRBaseObject::getRealMoveValueFor(const QPointF& mouse, int byResizeCli
     // ---- corner handles ----
     const bool shift = modifyFlags & objects::kShiftKeyMask;
     const bool command = modifyFlags & objects::kCommandKeyMask;
-    // Without width or height there is no proportion to keep.
+    // Without width or height there is no proportion to keep. A group always
+    // keeps its proportion.
     const bool sized = w != 0 && h != 0;
-    const bool proportional = sized && shift && !command;
-    const bool square = sized && command && !shift;
+    const bool proportional = sized && (isGroup || (shift && !command));
+    const bool square = sized && !isGroup && command && !shift;
     const CornerSides sides = kCornerSides[cornerIndex(handle)][quadrant];
     const Axis obliqueAxis =
         quadrant % 2 == 0 ? kObliqueCornerAxis[cornerIndex(handle)] : other(kObliqueCornerAxis[cornerIndex(handle)]);
@@ -221,12 +234,12 @@ QPointF TKRBaseObject::getRealMoveValueFor(const QPointF& mouse, int byResizeCli
 
     if (!proportional && !square) {
         QPointF E = M;
-        if (smart) {
+        // A group without width or height snaps to guides alone.
+        if (smart && !isGroup) {
             // The frame the handle would make: the mouse turned back about the
             // new centre, against the current frame's opposite corner.
             const QPointF middle = (M + Q) / 2;
             const QPointF U = middle + toObject(M - middle);
-            const QRectF current = getRealRect();
             const bool isLeft = handle == 1 || handle == 6;
             const bool isTop = handle == 1 || handle == 3;
             const double oppositeX = isLeft ? current.x() + current.width() : current.x();

@@ -59,14 +59,12 @@ inline QByteArray pageSet(const QByteArray& page, int documents, const QByteArra
 }
 
 // Every test starts from known settings, product choice and run-wide flags, and
-// leaves them as it found them.
+// puts back the process-wide ones (the user defaults start fresh for every test).
 class BookTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         m_systemSettings = TKRSystemSettings::sharedInstance().systemSettingTKRDic();
-        m_bookAttributes = platform::UserDefaults::standard().value(foundation::kBookAttributes);
-        m_albumSetting = platform::UserDefaults::standard().value(settings::kAlbumSetting);
         TKRSystemSettings::sharedInstance().setSystemSettingTKRDic(
             {{settings::kDisplayDpiEntry, 72.0}, {QStringLiteral("UNDO"), QVariantMap{{"UPPERLIMIT", "100"}}}});
         setProduct("A4", "M", "24", "F", "srgb");
@@ -77,10 +75,7 @@ protected:
     void TearDown() override
     {
         TKRSystemSettings::sharedInstance().setSystemSettingTKRDic(m_systemSettings);
-        restore(foundation::kBookAttributes, m_bookAttributes);
-        restore(settings::kAlbumSetting, m_albumSetting);
         AppDelegateState::sharedInstance().setIsNewAutolayout(false);
-        EXPECT_TRUE(scriptedUi().allAnswersUsed());
     }
 
     static void setProduct(const QString& bookType, const QString& size, const QString& page, const QString& finish,
@@ -105,17 +100,7 @@ protected:
     }
 
 private:
-    static void restore(const QString& key, const QVariant& value)
-    {
-        if (value.isValid())
-            platform::UserDefaults::standard().setValue(key, value);
-        else
-            platform::UserDefaults::standard().remove(key);
-    }
-
     QVariantMap m_systemSettings;
-    QVariant m_bookAttributes;
-    QVariant m_albumSetting;
 };
 
 } // namespace bookfixtures

@@ -96,7 +96,6 @@ TEST_F(Page, DescriptionsShowOnlyWhenTheMenuOffersThem)
                                                     QVariantMap{{"DrawDescription", c.userSwitch}});
         EXPECT_EQ(TKRPageObject().isDrawDescription(), c.shown);
     }
-    platform::UserDefaults::standard().remove(foundation::kDocumentWindowSetting);
 }
 
 TEST_F(Page, TheDefaultPageFileStaysInTheDefinitionFolder)

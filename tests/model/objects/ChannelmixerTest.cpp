@@ -33,9 +33,10 @@ TEST(Channelmixer, Validation)
     };
     for (const Case& c : {Case{250, 200}, Case{-300, -200}, Case{0, 0}, Case{QVariant(), 0}, Case{150, 150},
                           Case{-200, -200}, Case{200.5, 200}}) {
+        SCOPED_TRACE(c.in.toString().toStdString());
         QVariant v = c.in;
         EXPECT_TRUE(m.validateValue(v, "channelmixerRedR"));
-        EXPECT_EQ(v.toDouble(), c.out) << c.in.toString().toStdString();
+        EXPECT_EQ(v.toDouble(), c.out);
     }
 }
 

@@ -153,8 +153,9 @@ TEST(ImageEffect, Validation)
         {"toneColorExposure", -101, -100}, {"overlayColorR", 300, 255},     {"keylineColorG", -3, 0},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.key << " " << c.in.toString().toStdString());
         const QVariant v = validated(e, c.key, c.in);
-        EXPECT_EQ(v.toDouble(), c.out) << c.key << " " << c.in.toString().toStdString();
+        EXPECT_EQ(v.toDouble(), c.out);
     }
     EXPECT_EQ(validated(e, "dropShadowAngles", 190).typeId(), QMetaType::Double);
     EXPECT_EQ(validated(e, "overlayIsGradation", true).toBool(), true);

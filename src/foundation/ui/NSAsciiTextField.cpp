@@ -1,0 +1,7 @@
+#include "foundation/ui/NSAsciiTextField.h"
+
+NSAsciiTextField::NSAsciiTextField(QWidget* parent)
+    : NSTextInputSelectTextField(parent)
+{
+    setInputSourceRef(foundation::InputSource::AsciiCapable);
+}

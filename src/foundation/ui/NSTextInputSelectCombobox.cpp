@@ -1,0 +1,7 @@
+#include "foundation/ui/NSTextInputSelectCombobox.h"
+
+NSTextInputSelectCombobox::NSTextInputSelectCombobox(QWidget* parent)
+    : InputSourceSelecting(parent)
+{
+    setEditable(true);
+}

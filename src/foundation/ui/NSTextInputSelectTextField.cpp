@@ -1,0 +1,6 @@
+#include "foundation/ui/NSTextInputSelectTextField.h"
+
+NSTextInputSelectTextField::NSTextInputSelectTextField(QWidget* parent)
+    : InputSourceSelecting(parent)
+{
+}

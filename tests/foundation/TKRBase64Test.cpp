@@ -1,0 +1,183 @@
+#include "foundation/TKRBase64.h"
+
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString path(const QString& name)
+{
+    QDir().mkpath(testsupport::sandboxDir() + QStringLiteral("/b64"));
+    return testsupport::sandboxDir() + QStringLiteral("/b64/") + name;
+}
+
+QString writeFile(const QString& name, const QByteArray& bytes)
+{
+    EXPECT_TRUE(testsupport::writeFile(path(name), bytes));
+    return path(name);
+}
+
+using testsupport::readFile;
+
+QByteArray randomBytes(qsizetype n)
+{
+    QByteArray b(n, Qt::Uninitialized);
+    QRandomGenerator gen(42);
+    for (char& c : b)
+        c = char(gen.bounded(256));
+    return b;
+}
+
+QByteArrayList encode(const QByteArray& content, quint32 limit)
+{
+    QByteArrayList list;
+    EXPECT_TRUE(foundation::EncodeBase64ToList(writeFile(QStringLiteral("in"), content), list, limit));
+    return list;
+}
+
+} // namespace
+
+TEST(Base64Files, EncodesWithPaddingAndZeroSpareBits)
+{
+    EXPECT_EQ(encode("\xff", 1), QByteArrayList{"/w=="});
+    EXPECT_EQ(encode("\xff\xff", 1), QByteArrayList{"//8="});
+    EXPECT_EQ(encode("ABCD", 1), QByteArrayList{"QUJDRA=="});
+    EXPECT_TRUE(encode({}, 1).isEmpty());
+    QByteArrayList list{"kept"};
+    EXPECT_TRUE(foundation::EncodeBase64ToList(path(QStringLiteral("missing")), list, 1));
+    EXPECT_EQ(list, QByteArrayList{"kept"});
+}
+
+TEST(Base64Files, ChunksNeverExceedTheLimit)
+{
+    const QByteArrayList two = encode(randomBytes(769), 1);
+    ASSERT_EQ(two.size(), 2);
+    EXPECT_EQ(two[0].size(), 1024);
+    EXPECT_EQ(two[1].size(), 4);
+
+    for (const quint32 limit : {1u, 3u, 64u, 100u}) {
+        const QByteArray content = randomBytes(200000);
+        const QByteArrayList chunks = encode(content, limit);
+        EXPECT_EQ(chunks.join(), content.toBase64()) << limit;
+        for (qsizetype i = 0; i < chunks.size(); ++i) {
+            EXPECT_LE(chunks[i].size(), qsizetype(limit) * 1024) << limit;
+            if (limit <= 64 && i + 1 < chunks.size()) {
+                EXPECT_EQ(chunks[i].size(), qsizetype(limit) * 1024) << limit;
+            }
+        }
+        EXPECT_TRUE(foundation::DecodeBase64FromList(chunks, path(QStringLiteral("out"))));
+        EXPECT_EQ(readFile(path(QStringLiteral("out"))), content);
+    }
+}
+
+TEST(Base64Files, DecodesGroupsAcrossChunksSkipsForeignCharactersAndDropsAnUnfinishedGroup)
+{
+    const QString out = path(QStringLiteral("dec"));
+    const struct {
+        QByteArrayList chunks;
+        QByteArray bytes;
+    } cases[] = {
+        {{"QUJDRA=="}, "ABCD"},
+        {{"QU", "JD", "R", "A=="}, "ABCD"},
+        {{"QUJDR"}, "ABC"},
+        {{"QUJDRA"}, "ABC"},
+        {{"QQ==", "QUJD"}, "AABC"},
+        {{"//8="}, "\xff\xff"},
+        // Characters outside the alphabet take no place in a group, wherever a
+        // chunk ends: seven characters of the alphabet, one group and a rest.
+        {{"QUJ\n", "DREV"}, "ABC"},
+        {{"QUJD\r", "\nRA=="}, "ABCD"},
+        {{"Q", " U\tJ", "D", "RA\n=="}, "ABCD"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chunks.join().constData());
+        EXPECT_TRUE(foundation::DecodeBase64FromList(c.chunks, out));
+        EXPECT_EQ(readFile(out), c.bytes);
+        EXPECT_TRUE(foundation::DecodeBase64(c.chunks.join(), out));
+        EXPECT_EQ(readFile(out), c.bytes);
+    }
+    // A new file is made 0664 less the umask; a replaced one keeps its mode.
+    // (The "User" bits repeat the owner's for the owner; they are left out.)
+    const auto mode = [](const QString& p) { return QFile::permissions(p) & ~QFileDevice::Permissions(0x0f00); };
+    const mode_t previousMask = ::umask(0);
+    const QString fresh = path(QStringLiteral("fresh"));
+    QFile::remove(fresh);
+    EXPECT_TRUE(foundation::DecodeBase64(QByteArray("QUJD"), fresh));
+    EXPECT_EQ(mode(fresh), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                               | QFileDevice::WriteGroup | QFileDevice::ReadOther);
+    QFile::remove(fresh);
+    ::umask(022);
+    EXPECT_TRUE(foundation::DecodeBase64(QByteArray("QUJD"), fresh));
+    EXPECT_EQ(mode(fresh), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                               | QFileDevice::ReadOther);
+    ::umask(previousMask);
+    ASSERT_TRUE(QFile::setPermissions(fresh, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    EXPECT_TRUE(foundation::DecodeBase64(QByteArray("REVG"), fresh));
+    EXPECT_EQ(readFile(fresh), QByteArray("DEF"));
+    EXPECT_EQ(mode(fresh), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_FALSE(foundation::DecodeBase64(QByteArray(), out));
+    EXPECT_FALSE(foundation::DecodeBase64FromList({}, out));
+    EXPECT_FALSE(foundation::DecodeBase64("QUJD", path(QStringLiteral("no-such-dir/out"))));
+
+    const QByteArray content = randomBytes(300000);
+    const QString textFile = writeFile(QStringLiteral("photo.jpg.txt"), content.toBase64());
+    EXPECT_TRUE(TKRBase64::DecodeBase64(textFile, TKRBase64::getDecodingPath(textFile)));
+    EXPECT_EQ(readFile(path(QStringLiteral("photo.jpg"))), content);
+    EXPECT_FALSE(TKRBase64::DecodeBase64(path(QStringLiteral("missing.txt")), out));
+}
+
+// A file that cannot take all the decoded bytes is a failed decode.
+TEST(Base64Files, ShortWriteFails)
+{
+    const QByteArray text = randomBytes(200000).toBase64();
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 65536;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool ok = foundation::DecodeBase64(text, path(QStringLiteral("short")));
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(ok);
+}
+
+TEST(Base64Files, DecodingPathAndAlphabet)
+{
+    EXPECT_EQ(TKRBase64::getDecodingPath(QStringLiteral("/a/b.jpg.txt")), QStringLiteral("/a/b.jpg"));
+    EXPECT_EQ(TKRBase64::getDecodingPath(QStringLiteral("/a.d/b")), QStringLiteral("/a.d/b"));
+    EXPECT_EQ(TKRBase64::getDecodingPath(QStringLiteral("/a/.hidden")), QStringLiteral("/a/.hidden"));
+    EXPECT_EQ(foundation::FindIndexInB64('A'), 0);
+    EXPECT_EQ(foundation::FindIndexInB64('z'), 51);
+    EXPECT_EQ(foundation::FindIndexInB64('9'), 61);
+    EXPECT_EQ(foundation::FindIndexInB64('+'), 62);
+    EXPECT_EQ(foundation::FindIndexInB64('/'), 63);
+    EXPECT_EQ(foundation::FindIndexInB64('='), 64);
+    EXPECT_EQ(foundation::FindIndexInB64('-'), -1);
+}
+
+TEST(Base64Memory, EncodesAndDecodesLeniently)
+{
+    for (const qsizetype n : {0, 1, 2, 3, 4, 100}) {
+        const QByteArray bytes = randomBytes(n);
+        const QByteArray text = foundation::base64Encode(bytes.constData(), n);
+        EXPECT_EQ(text.size(), 4 * ((n + 2) / 3));
+        EXPECT_EQ(foundation::base64Decode(text.constData(), text.size()), bytes);
+    }
+    const QByteArray bytes = randomBytes(500);
+    QByteArray wrapped = bytes.toBase64();
+    for (qsizetype at = 76; at < wrapped.size(); at += 77)
+        wrapped.insert(at, '\n');
+    EXPECT_EQ(foundation::base64Decode(wrapped.constData()), bytes);
+    EXPECT_EQ(foundation::base64Decode("QUJDRA"), QByteArray("ABCD"));
+    EXPECT_EQ(foundation::base64Decode("QUJDR"), QByteArray("ABC"));
+}

@@ -1,0 +1,182 @@
+#include "foundation/TKRImageCache.h"
+#include "foundation/TKRUtils_files.h"
+#include "foundation/TKRUtils_folders.h"
+
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+namespace {
+
+class ImageCache : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(TKRUtils::makeDirectory(TKRUtils::appUserRootFolderPath()));
+        cache().deleteCache();
+        cache().deleteTmp();
+        m_originals = testsupport::sandboxDir() + QStringLiteral("/originals");
+        QDir(m_originals).removeRecursively();
+        QDir().mkpath(m_originals);
+    }
+    void TearDown() override { cache().deleteCache(); }
+
+    static TKRImageCache& cache() { return TKRImageCache::sharedInstance(); }
+    static QString cacheFolder() { return TKRUtils::appUserRootFolderPath() + QStringLiteral("/cache"); }
+    static int copiesInCache() { return int(QDir(cacheFolder()).entryList(QDir::Files).size()); }
+
+    QString original(const QString& name, const QByteArray& content = "image bytes")
+    {
+        const QString path = m_originals + QLatin1Char('/') + name;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+        return path;
+    }
+
+    static void touch(const QString& path, int secondsLater)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const QDateTime when = QFileInfo(path).lastModified().addSecs(secondsLater);
+        ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
+    }
+
+    static QByteArray contentOf(const QString& path)
+    {
+        return testsupport::readFile(path);
+    }
+
+    QString m_originals;
+};
+
+} // namespace
+
+TEST_F(ImageCache, UnchangedOriginalIsCopiedOnce)
+{
+    const QString photo = original(QStringLiteral("photo.jpg"), "first");
+    const QString copy = cache().cachePath(photo);
+    EXPECT_TRUE(copy.startsWith(cacheFolder() + QLatin1Char('/')));
+    EXPECT_TRUE(copy.endsWith(QStringLiteral(".jpg")));
+    EXPECT_EQ(contentOf(copy), QByteArray("first"));
+    EXPECT_EQ(cache().cachePath(photo), copy);
+    EXPECT_EQ(copiesInCache(), 1);
+    EXPECT_EQ(cache().imageCache().size(), 1);
+
+    // A copy is its own answer and makes no entry.
+    EXPECT_EQ(cache().cachePath(copy), copy);
+    EXPECT_EQ(cache().imageCache().size(), 1);
+    EXPECT_TRUE(cache().cachePath(QString()).isEmpty());
+}
+
+TEST_F(ImageCache, ChangedOriginalOrVanishedCopyIsCopiedAgain)
+{
+    const QString photo = original(QStringLiteral("photo.png"), "old");
+    const QString first = cache().cachePath(photo);
+
+    original(QStringLiteral("photo.png"), "new");
+    touch(photo, 10);
+    const QString second = cache().cachePath(photo);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(contentOf(second), QByteArray("new"));
+    // The old copy stays until the cache is deleted.
+    EXPECT_EQ(contentOf(first), QByteArray("old"));
+
+    ASSERT_TRUE(QFile::remove(second));
+    const QString third = cache().cachePath(photo);
+    EXPECT_NE(third, second);
+    EXPECT_EQ(contentOf(third), QByteArray("new"));
+    EXPECT_EQ(cache().imageCache().size(), 2);
+
+    cache().deleteCache();
+    EXPECT_FALSE(QFileInfo::exists(cacheFolder()));
+    EXPECT_TRUE(cache().imageCache().isEmpty());
+    const QString fourth = cache().cachePath(photo);
+    EXPECT_TRUE(QFileInfo::exists(fourth));
+    EXPECT_EQ(copiesInCache(), 1);
+}
+
+TEST_F(ImageCache, CopyNamesKeepTheExtension)
+{
+    const struct {
+        const char* name;
+        const char* ending;
+    } cases[] = {{"trailing.", "."}, {"no-extension", "."}, {"two.dots.TIF", ".TIF"}, {".hidden", "."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString copy = cache().cachePath(original(QString::fromUtf8(c.name)));
+        const QString name = QFileInfo(copy).fileName();
+        EXPECT_EQ(name.size(), 36 + qsizetype(qstrlen(c.ending))) << c.name << " -> " << qPrintable(name);
+        EXPECT_TRUE(name.endsWith(QLatin1String(c.ending))) << c.name << " -> " << qPrintable(name);
+        EXPECT_TRUE(QFileInfo::exists(copy)) << c.name;
+    }
+}
+
+TEST_F(ImageCache, FailedCopyIsTriedAgain)
+{
+    const QString photo = m_originals + QStringLiteral("/later.jpg");
+    const QString planned = cache().cachePath(photo);
+    EXPECT_FALSE(planned.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(planned));
+    ASSERT_EQ(cache().imageCache().size(), 1);
+    EXPECT_FALSE(cache().imageCache().first().existCacheData());
+    // Asking again drops the failed entry instead of adding another.
+    EXPECT_NE(cache().cachePath(photo), planned);
+    EXPECT_EQ(cache().imageCache().size(), 1);
+
+    original(QStringLiteral("later.jpg"), "here now");
+    const QString copy = cache().cachePath(photo);
+    EXPECT_EQ(contentOf(copy), QByteArray("here now"));
+}
+
+TEST_F(ImageCache, NeighbourFolderOfTheCacheIsNoCache)
+{
+    const QString download = TKRUtils::appUserRootFolderPath() + QStringLiteral("/cacheDownload");
+    QDir().mkpath(download);
+    QFile file(download + QStringLiteral("/board.png"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("board");
+    file.close();
+    const QString copy = cache().cachePath(file.fileName());
+    EXPECT_TRUE(copy.startsWith(cacheFolder() + QLatin1Char('/')));
+    QDir(download).removeRecursively();
+}
+
+TEST_F(ImageCache, SetAsideWhileOneBookReplacesAnother)
+{
+    const QString copy = cache().cachePath(original(QStringLiteral("kept.jpg")));
+    cache().renameCache2Tmp();
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    cache().deleteCache(); // the previous book closes
+    cache().renameTmp2Cache();
+    EXPECT_TRUE(QFileInfo::exists(copy));
+
+    cache().renameCache2Tmp();
+    cache().deleteTmp();
+    EXPECT_FALSE(QFileInfo::exists(TKRUtils::appUserRootFolderPath() + QStringLiteral("/.tmp_cache")));
+    // Folders that are not there: nothing happens.
+    cache().renameTmp2Cache();
+    cache().deleteTmp();
+    EXPECT_FALSE(QFileInfo::exists(cacheFolder()));
+}
+
+TEST_F(ImageCache, ThreadsAskingForTheSameOriginalShareOneCopy)
+{
+    const QString photo = original(QStringLiteral("shared.jpg"), QByteArray(256 * 1024, 'p'));
+    std::vector<QString> answers(8);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < answers.size(); ++i)
+        threads.emplace_back([&, i] { answers[i] = cache().cachePath(photo); });
+    for (std::thread& t : threads)
+        t.join();
+    for (const QString& answer : answers)
+        EXPECT_EQ(answer, answers.front());
+    EXPECT_EQ(copiesInCache(), 1);
+}
