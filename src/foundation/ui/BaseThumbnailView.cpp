@@ -49,8 +49,7 @@ BaseThumbnailView::~BaseThumbnailView()
 {
     m_life->view = nullptr;
     stopObservingMenu();
-    if (m_scrollArea)
-        m_scrollArea->viewport()->removeEventFilter(this);
+    // The viewport drops this filter itself; it may be half destroyed by now.
 }
 
 QScrollArea* BaseThumbnailView::makeScrollArea(BaseThumbnailView* grid, QWidget* parent)

@@ -2,6 +2,7 @@
 
 #include "TestSupport.h"
 
+#include "foundation/AppDelegateServices.h"
 #include "foundation/FoundationKeys.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationKeys.h"
@@ -392,6 +393,51 @@ TEST_F(ThumbnailGrid, DrawsCellsNamesAndSelection)
         for (int x = int(strip.left()); x < int(strip.right()); ++x)
             dark += shot.pixelColor(x, y).lightness() < 100;
     EXPECT_GT(dark, 5) << "the name is written";
+}
+
+namespace {
+
+class UnloadedPage : public BaseThumbnailItem {
+public:
+    bool isMaskFlag() const override { return true; }
+};
+
+struct CollaborationRuns : AppDelegateServices {
+    std::optional<QString> openBookFileId() const override { return std::nullopt; }
+    std::optional<QStringList> openBookPageFileIds() const override { return std::nullopt; }
+    QString collaborationApplicationVersion() const override { return {}; }
+    bool isPirolexCollabo() const override { return true; }
+    bool makePirolexFileData() override { return false; }
+    void setPirolexFlag(bool) override {}
+    QStringList folderPathList() const override { return {}; }
+    void closeAndOpenAtFolderTab(const QStringList&) override {}
+};
+
+} // namespace
+
+TEST_F(ThumbnailGrid, PageAndCollaborationCellsDrawTheirExtras)
+{
+    // Pages not loaded yet are veiled by the mask image.
+    grid->setType(3);
+    grid->addThumbnailObjects({std::make_shared<UnloadedPage>(), std::make_shared<BaseThumbnailItem>()});
+    grid->makeThumbnailViewArray();
+    grid->updateThumbnailView(true, true, true);
+    const QColor window = grid->palette().color(QPalette::Window);
+    const auto pixel = [&](qint64 k, QPointF offset) {
+        const QImage shot = grid->grab().toImage();
+        return shot.pixelColor((grid->viewArray()[k]->thumbnailDisps().backRect.topLeft() + offset).toPoint());
+    };
+    EXPECT_NE(pixel(0, QPointF(4, 4)), window);
+    EXPECT_EQ(pixel(1, QPointF(4, 4)), window);
+
+    // Folder cells of a collaboration reach 15 points further down.
+    grid->setType(16);
+    grid->setSelIndexArrayPtr({0});
+    const QColor selected(170, 170, 170);
+    EXPECT_EQ(pixel(0, QPointF(4, 150)), window);
+    CollaborationRuns collaboration;
+    AppDelegateServices::Scoped installed(&collaboration);
+    EXPECT_EQ(pixel(0, QPointF(4, 150)), selected);
 }
 
 TEST_F(ThumbnailGrid, RedrawRequestsFromOtherThreads)
