@@ -3,6 +3,7 @@
 // image reader over the same files, per file, in the same run.
 
 #include "foundation/IslFilter.h"
+#include "foundation/TKRUtils_files.h"
 #include "platform/ImageReader.h"
 #include "platform/JpegCodec.h"
 
@@ -96,8 +97,20 @@ void BM_ImageProperties(benchmark::State& state)
     perFile(state);
 }
 
+// The content-type check every keyword read begins with, on its own: most of
+// a read is spent there, not in the metadata walk.
+void BM_ContentType(benchmark::State& state)
+{
+    for (auto _ : state) {
+        for (const QString& path : g_paths)
+            benchmark::DoNotOptimize(TKRUtils::isJpegFileWithUti(path));
+    }
+    perFile(state);
+}
+
 BENCHMARK(BM_Keywords)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_ImageProperties)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_ContentType)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 } // namespace
 

@@ -3,7 +3,6 @@
 #include "foundation/CodePages.h"
 
 #include <QStringDecoder>
-#include <QtEndian>
 
 #include <algorithm>
 

@@ -490,6 +490,10 @@ std::optional<QByteArray> tiffWithIptcStream(const QByteArray& file, const QByte
     const qint64 directory = directoryExtent(file, ifd0, *big);
     if (directory == 0)
         return std::nullopt;
+    // Every path below must leave a sound structure behind, even one that moves
+    // nothing: a damaged or uncovered file is refused before any change.
+    if (!collectPointers(file, *big))
+        return std::nullopt;
     const int count = int(get(d + ifd0, 2, *big));
     for (int i = 0; i < count; ++i) {
         const qint64 entry = qint64(ifd0) + 2 + 12 * qint64(i);

@@ -91,8 +91,11 @@ std::optional<QStringList> IslFilter::IPTCRecord(const QString& path)
 
 bool IslFilter::setIPTCRecord(const QString& path, const QStringList& keywords)
 {
+    // The name decides the format; the content must be of that format too.
     const Kind kind = kindOfName(path);
-    if (kind == Kind::None || kindOfContent(path) != kind)
+    if (kind == Kind::None)
+        return false;
+    if (!(kind == Kind::Jpeg ? TKRUtils::isJpegFileWithUti(path) : TKRUtils::isTiffFileWithUti(path)))
         return false;
     // The link stays; its target is the photo.
     const QString photo = TKRFileManager::resolveAliasPath(path);

@@ -6,6 +6,8 @@
 
 #include <QImage>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using foundation::IptcStream;
@@ -247,29 +249,38 @@ TEST(TiffIptc, ValuesThatCannotChangeInPlaceGoToTheEnd)
 
 TEST(TiffIptc, FilesTheCorrectionDoesNotCoverAreRefused)
 {
+    // Also where the new value would only be appended and nothing would move.
+    const Tag longTag{33723, 4, {0x1C020500, 0x01780000}, {}};
     const auto damaged = [](const std::function<void(Tiff&)>& change, const QList<Tag>& extra = {}) {
         Tiff t = makeTiff(false, extra);
         change(t);
         return t.bytes;
     };
+    const auto loop = [](Tiff& t) { write(t.bytes, t.ifd1.link, 4, quint32(t.ifd0.at), false); };
     const struct {
         const char* name;
         QByteArray file;
-        bool readable; // the IPTC tag can still be looked for
+        IptcStream::State read; // what looking for the tag finds
     } rows[] = {
-        {"BigTIFF", QByteArray("II\x2B\0\x08\0\0\0", 8) + QByteArray(64, 0), false},
-        {"no TIFF at all", QByteArray("\xFF\xD8\xFF\xE0", 4), false},
-        {"IFD0 past the end", damaged([](Tiff& t) { write(t.bytes, 4, 4, quint32(t.bytes.size()), false); }), false},
-        {"IFD0 cut short", damaged([](Tiff& t) { write(t.bytes, t.ifd0.at, 2, 5000, false); }), false},
-        {"sub-IFDs", damaged([](Tiff&) {}, {{330, 4, {8}, {}}}), true},
-        {"loop of directories", damaged([](Tiff& t) { write(t.bytes, t.ifd1.link, 4, quint32(t.ifd0.at), false); }), true},
-        {"strip outside the file", damaged([](Tiff& t) { write(t.bytes, t.ifd0.value[273], 4, 1u << 30, false); }), true},
-        {"value outside the file", damaged([](Tiff& t) { write(t.bytes, t.ifd0.entry[282] + 8, 4, 1u << 30, false); }), true},
-        {"EXIF directory outside the file", damaged([](Tiff& t) { write(t.bytes, t.ifd0.value[34665], 4, 1u << 30, false); }), true},
+        {"BigTIFF", QByteArray("II\x2B\0\x08\0\0\0", 8) + QByteArray(64, 0), IptcStream::Malformed},
+        {"no TIFF at all", QByteArray("\xFF\xD8\xFF\xE0", 4), IptcStream::Malformed},
+        {"IFD0 past the end", damaged([](Tiff& t) { write(t.bytes, 4, 4, quint32(t.bytes.size()), false); }),
+         IptcStream::Malformed},
+        {"IFD0 cut short", damaged([](Tiff& t) { write(t.bytes, t.ifd0.at, 2, 5000, false); }), IptcStream::Malformed},
+        {"sub-IFDs", damaged([](Tiff&) {}, {{330, 4, {8}, {}}}), IptcStream::Absent},
+        {"sub-IFDs beside a LONG tag", damaged([](Tiff&) {}, {{330, 4, {8}, {}}, longTag}), IptcStream::Found},
+        {"loop of directories", damaged(loop), IptcStream::Absent},
+        {"loop of directories behind a LONG tag", damaged(loop, {longTag}), IptcStream::Found},
+        {"strip outside the file", damaged([](Tiff& t) { write(t.bytes, t.ifd0.value[273], 4, 1u << 30, false); }),
+         IptcStream::Absent},
+        {"value outside the file", damaged([](Tiff& t) { write(t.bytes, t.ifd0.entry[282] + 8, 4, 1u << 30, false); }),
+         IptcStream::Absent},
+        {"EXIF directory outside the file",
+         damaged([](Tiff& t) { write(t.bytes, t.ifd0.value[34665], 4, 1u << 30, false); }), IptcStream::Absent},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(streamOf(row.file, true).state, row.readable ? IptcStream::Absent : IptcStream::Malformed);
+        EXPECT_EQ(streamOf(row.file, true).state, row.read);
         EXPECT_FALSE(foundation::tiffWithIptcStream(row.file, keywordStream({"x"})));
     }
     // A value of the tag itself outside the file.
@@ -277,4 +288,49 @@ TEST(TiffIptc, FilesTheCorrectionDoesNotCoverAreRefused)
     write(t.bytes, t.ifd0.entry[33723] + 8, 4, 1u << 30, false);
     EXPECT_EQ(streamOf(t.bytes, true).state, IptcStream::Malformed);
     EXPECT_FALSE(foundation::tiffWithIptcStream(t.bytes, keywordStream({"x"})));
+}
+
+TEST(IptcFiles, CutOrCorruptedFilesAreReadSafelyAndNeverRewrittenWrong)
+{
+    const QByteArray oldStream = keywordStream({"one", "two"});
+    const QByteArray newStream = keywordStream({"three", "four", "five"});
+    const struct {
+        const char* name;
+        bool tiff;
+        QByteArray file;
+    } samples[] = {
+        {"JPEG", false,
+         jpeg({kJfif, kExif, app13({{"8BIM", 0x03ED, "", QByteArray(16, 'r')}, {"8BIM", 0x0404, "", oldStream}}),
+               kQuantTable})},
+        {"TIFF II", true, makeTiff(false, {{33723, 7, {}, oldStream}}).bytes},
+        {"TIFF MM", true, makeTiff(true).bytes},
+    };
+    // Whatever the damage, a rewrite that is accepted must read back as written.
+    const auto check = [&](const QByteArray& file, bool tiff) {
+        const IptcStream found = streamOf(file, tiff);
+        if (found.state == IptcStream::Found)
+            foundation::decodeIptcRecord(found.bytes);
+        const std::optional<QByteArray> out = tiff ? foundation::tiffWithIptcStream(file, newStream)
+                                                   : foundation::jpegWithIptcStream(file, newStream);
+        if (!out)
+            return;
+        const IptcStream back = streamOf(*out, tiff);
+        EXPECT_EQ(back.state, IptcStream::Found);
+        EXPECT_EQ(back.bytes, newStream);
+    };
+    for (const auto& sample : samples) {
+        SCOPED_TRACE(sample.name);
+        for (qsizetype cut = 0; cut < sample.file.size(); ++cut) {
+            SCOPED_TRACE("cut at " + std::to_string(cut));
+            check(sample.file.left(cut), sample.tiff);
+        }
+        for (qsizetype at = 0; at < sample.file.size(); ++at) {
+            for (const char value : {char(0x00), char(0xFF), char(0x7F)}) {
+                SCOPED_TRACE("byte " + std::to_string(at) + " set to " + std::to_string(quint8(value)));
+                QByteArray corrupted = sample.file;
+                corrupted[at] = value;
+                check(corrupted, sample.tiff);
+            }
+        }
+    }
 }
