@@ -2,6 +2,7 @@
 
 #include "platform/ServiceSlot.h"
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -21,4 +22,8 @@ public:
     // The collaboration data's application version while a collaboration with
     // read data runs; empty otherwise.
     virtual QString collaborationApplicationVersion() const = 0;
+    // The autolayout thumbnail cache's small thumbnail for an image path (made
+    // first when the cached item has none); a null image when the autolayout
+    // window is not the current display or the cache holds no item for it.
+    virtual QImage autolayoutSmallThumbnail(const QString& path) const = 0;
 };
