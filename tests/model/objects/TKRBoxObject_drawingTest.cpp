@@ -49,6 +49,11 @@ struct FakeDelegate : AppDelegateServices {
     std::optional<QString> openBookFileId() const override { return std::nullopt; }
     std::optional<QStringList> openBookPageFileIds() const override { return std::nullopt; }
     QString collaborationApplicationVersion() const override { return {}; }
+    bool isPirolexCollabo() const override { return false; }
+    bool makePirolexFileData() override { return false; }
+    void setPirolexFlag(bool) override {}
+    QStringList folderPathList() const override { return {}; }
+    void closeAndOpenAtFolderTab(const QStringList&) override {}
     QImage autolayoutSmallThumbnail(const QString& path) const override { return thumbnails.value(path); }
 };
 
