@@ -3,15 +3,18 @@
 // rendered), the redraw from the two cached images, and the full-size
 // export draw (the whole photo decoded, shadow at factor 1), side by side.
 
+#include "foundation/TKRUtils_imageReading.h"
 #include "model/objects/TKRBoxObject.h"
 #include "platform/JpegCodec.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -29,16 +32,21 @@ QString& photoPath()
     return path;
 }
 
-// A photo with detail everywhere, so that decoding does real work.
+// A photo-like picture: smooth shading with fine grain, so that the file has
+// about the size of a real 24-megapixel photo (some 8 to 12 MB) and decoding
+// does real work.
 void writePhoto(const QString& path)
 {
     QImage image(kPhotoSize, QImage::Format_RGBA8888);
+    quint32 grain = 12345;
     for (int y = 0; y < image.height(); ++y) {
         uchar* row = image.scanLine(y);
         for (int x = 0; x < image.width(); ++x) {
-            row[4 * x] = uchar((x * 7 + y * 3) & 0xFF);
-            row[4 * x + 1] = uchar((x ^ y) & 0xFF);
-            row[4 * x + 2] = uchar((x * y >> 6) & 0xFF);
+            grain = grain * 1664525u + 1013904223u;
+            const int noise = int(grain >> 27) - 16;
+            row[4 * x] = uchar(std::clamp(x * 200 / kPhotoSize.width() + 30 + noise, 0, 255));
+            row[4 * x + 1] = uchar(std::clamp(y * 180 / kPhotoSize.height() + 40 + noise, 0, 255));
+            row[4 * x + 2] = uchar(std::clamp(((x / 40 + y / 40) % 2) * 60 + 90 + noise, 0, 255));
             row[4 * x + 3] = 255;
         }
     }
@@ -87,6 +95,17 @@ void BM_CanvasFirstDraw(benchmark::State& state)
     }
 }
 
+// What the first draw spends on reading: the preview at the preview size.
+void BM_PreviewRead(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const QImage preview = TKRUtils::newPreviewImage(photoPath(), false, true, 640, nullptr, nullptr, nullptr);
+        if (preview.isNull())
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(preview.constBits());
+    }
+}
+
 void BM_CanvasCachedRedraw(benchmark::State& state)
 {
     auto box = makeBox();
@@ -112,6 +131,7 @@ void BM_ExportDraw(benchmark::State& state)
 
 } // namespace
 
+BENCHMARK(BM_PreviewRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CanvasFirstDraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CanvasCachedRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportDraw)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -125,6 +145,8 @@ int main(int argc, char** argv)
     qputenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit());
     photoPath() = home.path() + "/photo.jpg";
     writePhoto(photoPath());
+    benchmark::AddCustomContext("photo file (MB)",
+                                QString::number(QFileInfo(photoPath()).size() / 1e6, 'f', 1).toStdString());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

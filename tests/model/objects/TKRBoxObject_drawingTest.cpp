@@ -1,6 +1,6 @@
 #include "BoxTestSupport.h"
+#include "FakeAppDelegate.h"
 
-#include "foundation/AppDelegateServices.h"
 #include "foundation/TKRUtils_folders.h"
 
 #include <QFile>
@@ -44,16 +44,8 @@ QPoint at(double fx, double fy)
     return QPoint(int(kDrawFrame.x() + fx * kDrawFrame.width()), int(kDrawFrame.y() + fy * kDrawFrame.height()));
 }
 
-struct FakeDelegate : AppDelegateServices {
+struct FakeDelegate : testsupport::FakeAppDelegate {
     QHash<QString, QImage> thumbnails;
-    std::optional<QString> openBookFileId() const override { return std::nullopt; }
-    std::optional<QStringList> openBookPageFileIds() const override { return std::nullopt; }
-    QString collaborationApplicationVersion() const override { return {}; }
-    bool isPirolexCollabo() const override { return false; }
-    bool makePirolexFileData() override { return false; }
-    void setPirolexFlag(bool) override {}
-    QStringList folderPathList() const override { return {}; }
-    void closeAndOpenAtFolderTab(const QStringList&) override {}
     QImage autolayoutSmallThumbnail(const QString& path) const override { return thumbnails.value(path); }
 };
 
