@@ -23,6 +23,7 @@ class TKRAlbumObject;
 class TKRBaseObject;
 class TKRBoxObject;
 class TKRGroupObject;
+class TKRIllustObject;
 
 namespace objects {
 class PlacedObject;
@@ -345,7 +346,8 @@ public:
     // Printed size in percent of the photo's own pixel size at the page's dpi;
     // 0 when the photo cannot be read.
     double magnification(const TKRBoxObject& box) const;
-    float magnificationIllust(const TKRBoxObject& illust) const;
+    // The same for an illustration, in single precision.
+    float magnificationIllust(const TKRIllustObject& illust) const;
     // The mean of the two ratios of a placed size to a size, in percent.
     static double magnificationOf(const QSizeF& placedSize, const QSizeF& ownSize);
 

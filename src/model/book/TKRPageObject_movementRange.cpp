@@ -4,6 +4,7 @@
 #include "foundation/TKRUtils_geometry.h"
 #include "model/objects/TKRBoxObject.h"
 #include "model/objects/TKRGroupObject.h"
+#include "model/objects/TKRIllustObject.h"
 #include "model/objects/TKRLineObject.h"
 
 #include <algorithm>
@@ -215,7 +216,7 @@ double TKRPageObject::magnification(const TKRBoxObject& box) const
     return magnificationOf(box.getImageRect(false).size(), micrometresFromPixels(box.imageSizeReal()));
 }
 
-float TKRPageObject::magnificationIllust(const TKRBoxObject& illust) const
+float TKRPageObject::magnificationIllust(const TKRIllustObject& illust) const
 {
     if (!illust.canReadImage())
         return 0;

@@ -3,6 +3,7 @@
 #include "PageFixtures.h"
 
 #include "model/objects/TKRGroupObject.h"
+#include "model/objects/TKRIllustObject.h"
 #include "model/objects/TKRLineObject.h"
 
 #include <cmath>
@@ -115,7 +116,10 @@ TEST_F(MovementRange, MagnificationComparesThePrintedAndThePixelSize)
     // 254 dpi: a pixel is 100 micrometres, so 200 x 150 pixels fill 20 x 15 mm.
     const auto box = photoBox(QRectF(0, 0, 40000, 30000), QSize(200, 150));
     EXPECT_DOUBLE_EQ(page->magnification(*box), 200);
-    EXPECT_FLOAT_EQ(page->magnificationIllust(*box), 200.0f);
+    TKRIllustObject illust;
+    illust.setRect(QRectF(0, 0, 30000, 22500));
+    illust.setImagePath(box->imagePath());
+    EXPECT_EQ(page->magnificationIllust(illust), 150.0f);
     EXPECT_DOUBLE_EQ(TKRPageObject::magnificationOf(QSizeF(40000, 15000), QSizeF(20000, 15000)), 150);
     EXPECT_EQ(TKRPageObject::magnificationOf(QSizeF(40000, 15000), QSizeF(0, 15000)), 0);
 
@@ -123,5 +127,7 @@ TEST_F(MovementRange, MagnificationComparesThePrintedAndThePixelSize)
     missing->setRect(QRectF(0, 0, 40000, 30000));
     missing->setImagePath(boxtest::sandboxPath("gone.png"));
     EXPECT_EQ(page->magnification(*missing), 0);
-    EXPECT_EQ(page->magnificationIllust(*missing), 0);
+    TKRIllustObject unreadable;
+    unreadable.setImagePath(missing->imagePath());
+    EXPECT_EQ(page->magnificationIllust(unreadable), 0);
 }
