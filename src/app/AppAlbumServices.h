@@ -11,4 +11,6 @@ public:
 
     // Whether the book has edits not yet saved.
     virtual bool isEdited(const TKRAlbumObject& album) const = 0;
+    // Forgets the book's unsaved edits.
+    virtual void cancelEditedFlag(TKRAlbumObject& album) = 0;
 };

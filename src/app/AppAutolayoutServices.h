@@ -20,6 +20,13 @@ public:
         // The book the window fills; none at first, the calling flow hands it over.
         virtual void setAlbumObject(const std::shared_ptr<TKRAlbumObject>& album) = 0;
         virtual void showWindow() = 0;
+        // Closes the window; it posts "AutolayoutCloseAutolayoutWindow".
+        virtual void close() = 0;
+        // Shows the book's product and hands the book to the window's panes.
+        virtual void updateAlbumInfo() = 0;
+        virtual void setIsOtherAlbumOpen(bool open) = 0;
+        // A template session: the layout-set controls are hidden.
+        virtual void setHiddenControl(bool hidden) = 0;
         // The floating windows' layout captured when the window opened.
         virtual void setWindowInfoDic(const QVariantMap& windowInfo) = 0;
         // The window's photo thumbnail cache, owned by the window.

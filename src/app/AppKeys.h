@@ -2,11 +2,41 @@
 
 #include <QString>
 
-// Names the application shell posts and observes.
+// Names the application shell posts, observes and stores.
 namespace appkeys {
 
 // Posted by the organizer and autolayout windows when they close, with "retCode".
 inline const QString kOrgCloseOrgWindow = QStringLiteral("OrgCloseOrgWindow");
 inline const QString kAutolayoutCloseAutolayoutWindow = QStringLiteral("AutolayoutCloseAutolayoutWindow");
+
+// Commands the tool palette and the menu post, handled for the whole application.
+inline const QString kToolPreview = QStringLiteral("TOOLPREVIEW");
+inline const QString kToolPdf = QStringLiteral("TOOLPDF");
+inline const QString kToolConvertBookType = QStringLiteral("TOOLCONVERTBOOKTYPE");
+inline const QString kSimplePreview = QStringLiteral("SimplePreview");
+inline const QString kReLinkLayoutNotification = QStringLiteral("ReLinkLayoutNotification");
+inline const QString kRebuildCacheOfBoxData = QStringLiteral("RebuildCacheOfBoxData");
+// The collaboration's folder palette reads its selection again (no object, no user info).
+inline const QString kReloadPirolexFolder = QStringLiteral("ReloadPirolexFolder");
+
+// Messages another process hands the running instance. "LaunchWithCommand"
+// comes from the photo-selection product with the user info "commands" (paths
+// of selection files); "OpenFiles" from a second start of this application with
+// "commands" (the files it was given).
+inline const QString kLaunchWithCommand = QStringLiteral("LaunchWithCommand");
+inline const QString kOpenFiles = QStringLiteral("OpenFiles");
+inline const QString kCommands = QStringLiteral("commands");
+
+// User defaults.
+inline const QString kModuleVersion = QStringLiteral("module_version");
+inline const QString kOpenedBookHistory = QStringLiteral("OpenedBookHistory");
+inline const QString kPirolexFilePath = QStringLiteral("pirolexFilePath");
+
+// The layout-box template cache file in the user root.
+inline const QString kBoxDataXml = QStringLiteral("boxData.xml");
+// Template category folders got their current names in this version; the
+// text table keeps each earlier name under the id plus this suffix.
+inline const QString kTemplateFolderRenameVersion = QStringLiteral("2.15.0.0");
+inline const QString kOldNameSuffix = QStringLiteral("_OLD");
 
 } // namespace appkeys

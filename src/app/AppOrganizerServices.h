@@ -20,6 +20,16 @@ public:
         virtual void setAlbumObject(const std::shared_ptr<TKRAlbumObject>& album) = 0;
         virtual void showWindow() = 0;
         virtual void orderOut() = 0;
+        // Closes the window; it posts "OrgCloseOrgWindow".
+        virtual void close() = 0;
+        // Shows the book's product and loads its organizer data.
+        virtual void updateAlbumInfo() = 0;
+        // Kept for the window's own closing: another book was handed over; the
+        // book was opened from a file while the window showed.
+        virtual void setIsOtherAlbumOpen(bool open) = 0;
+        virtual void setIsOpenFileWithOrganizer(bool openFile) = 0;
+        // Shows or hides the photo list's folder button.
+        virtual void setDisplayFolderBtn(bool display) = 0;
         virtual bool isEdited() const = 0;
         // The window's frame on the screen, y up.
         virtual QRectF frame() const = 0;

@@ -18,4 +18,15 @@ public:
     virtual void setHideAllDockingWindow(bool hide) = 0;
     // The frames of all palette windows on the screen, y up.
     virtual QList<QRectF> getWndPosArray() const = 0;
+
+    // Places the palette windows from the layout record's "dockingWindow";
+    // false when the record gives none.
+    virtual bool loadDockingWindow(const QVariantMap& dockingWindow) = 0;
+    // The palette window of a first start.
+    virtual void defaultData() = 0;
+    // The application resigns (the palettes stop floating) or becomes active again.
+    virtual void prepareAppResignActive() = 0;
+    virtual void prepareAppBecomeActive() = 0;
+    // Shows the tab of the given type; the collaboration's folder tab is type 16.
+    virtual void displayTab(int tabType, const QString& path, int folderIndex) = 0;
 };

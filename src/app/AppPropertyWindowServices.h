@@ -14,4 +14,5 @@ public:
     // The window's frame on the screen, y up; none before the window exists.
     virtual std::optional<QRectF> frame() const = 0;
     virtual void orderOut() = 0;
+    virtual void showWindow() = 0;
 };

@@ -14,4 +14,7 @@ public:
     virtual QVariantMap getAlignWindowInfo() const = 0;
     virtual void orderOutToolWindow() = 0;
     virtual void orderOutAlignWindow() = 0;
+    // Places and shows each palette from its layout record.
+    virtual void loadToolWindow(const QVariantMap& toolWindow) = 0;
+    virtual void loadAlignWindow(const QVariantMap& alignWindow) = 0;
 };

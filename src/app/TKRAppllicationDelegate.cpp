@@ -6,6 +6,7 @@
 #include "app/AppPaletteServices.h"
 #include "app/AppPropertyWindowServices.h"
 #include "app/AppToolPaletteServices.h"
+#include "app/PlaceholderWindow.h"
 #include "settings/AppDelegateState.h"
 #include "settings/SettingsKeys.h"
 
@@ -19,6 +20,12 @@ TKRAppllicationDelegate::TKRAppllicationDelegate(AppDelegateState& state)
 {
     makeDragCursors();
     readStoredWindowInfo();
+}
+
+TKRAppllicationDelegate::TKRAppllicationDelegate(AppDelegateState& state, TKRConfigurationData& store)
+    : TKRAppllicationDelegate(state)
+{
+    m_store = &store;
 }
 
 TKRAppllicationDelegate::TKRAppllicationDelegate()

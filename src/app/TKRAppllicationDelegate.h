@@ -6,21 +6,35 @@
 
 #include <QCursor>
 #include <QRectF>
+#include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class AppDelegateState;
 class AppPaletteServices;
 class TKRAlbumObject;
 class TKRAutoLayoutThumbnailCache;
+class TKRConfigurationData;
+
+namespace app {
+class PlaceholderWindow;
+}
 
 // The application-wide service object: it holds the one open book and the
 // organizer and autolayout windows, switches between the three displays, sets
-// the drag cursors and keeps the window layout memory. The run-wide flags live
-// in AppDelegateState, which every layer reads directly; the delegate acts on it.
-// Main thread only.
+// the drag cursors and keeps the window layout memory. It runs the launch and
+// the quit, opens the files handed to the application, and keeps the user's
+// folders and presets in shape. The run-wide flags live in AppDelegateState,
+// which every layer reads directly; the delegate acts on it. Main thread only.
+//
+// The launch: the constructor reads the stored layouts, then
+// applicationWillFinishLaunching, application(openFile) once per file given,
+// applicationDidFinishLaunching; the quit: applicationShouldTerminate, then
+// applicationWillTerminate once the run ends.
 class TKRAppllicationDelegate {
 public:
     // The drag cursors of setCursor.
@@ -29,6 +43,9 @@ public:
     // A delegate over the given state; reads the stored window layout and the
     // registered palette record.
     explicit TKRAppllicationDelegate(AppDelegateState& state);
+    // The same over a settings store of its own, which reads the definition
+    // files when the launch first needs it.
+    TKRAppllicationDelegate(AppDelegateState& state, TKRConfigurationData& store);
     TKRAppllicationDelegate();
     ~TKRAppllicationDelegate();
     TKRAppllicationDelegate(const TKRAppllicationDelegate&) = delete;
@@ -88,7 +105,81 @@ public:
     // The screen area below the property window left clear of the palette windows, y up.
     QRectF freeDisplaySpaceFrame() const;
 
+    // ---- Launch and quit ----
+    enum TerminateReply { TerminateCancel = 0, TerminateNow = 1 };
+
+    void applicationWillFinishLaunching();
+    // A file handed to the application: a project, or a selection file of the
+    // collaboration ("pxv"); page files are refused. Whether it was taken.
+    bool application(const QString& openFile);
+    void applicationDidFinishLaunching();
+    // Once per run, from whichever of the two above comes first.
+    void applicationInitialMovement();
+    TerminateReply applicationShouldTerminate();
+    void applicationWillTerminate();
+    // Activation changes; applicationStateChanged tells them apart.
+    void applicationStateChanged(Qt::ApplicationState state);
+    void applicationDidUnhide();
+    void applicationWillResignActive();
+    void applicationWillBecomeActive();
+
+    // The stored version of the last run is the running one (NO on a first run).
+    bool checkApplicationVersion();
+    void saveApplicationVersion();
+    // Language, office and text table; NO ends the run.
+    bool checkLanguageSelect();
+    void checkUserInfo();
+    // The service is taken to be reachable; nothing is asked of the network.
+    bool checkServerConnect(const QString& host) const;
+    int checkAppUpdate();
+    int checkDefineFileUpdate();
+    // The start windows, and what their choice starts.
+    void introduceInitialOperation();
+    void pirolexCollaboIntroduceInitialOperation();
+    // A collaboration file handed over by the photo-selection product.
+    void interprocessCommunication(const QVariantMap& userInfo);
+    // The collaboration's data and switch.
+    void setPirolexFlag(bool on);
+    void setPirolexFilePath(const QString& path);
+    bool makePirolexFileData();
+
+    // Ends the run the normal way (the quit sequence runs); false when it goes on.
+    // The application object installs how; without one the request is only noted.
+    bool terminate();
+    void setTerminateHandler(std::function<bool()> handler) { m_terminateHandler = std::move(handler); }
+    bool isTerminating() const { return m_terminating; }
+
+    // The opened-book history read at launch, most recent first.
+    QStringList openedBookHistoryArray() const { return m_openedBookHistoryArray; }
+    // The window that stands in for the property window and the main menu until
+    // they exist; none before the launch shows it.
+    app::PlaceholderWindow* placeholderWindow() const { return m_placeholderWindow.get(); }
+
+    // ---- User folders and presets ----
+    void checkImageEffectPlist();
+    // NO after its alert: the run must end.
+    bool checkAppRootDirectory();
+    void renameUserFolder();
+    void renameTemplateFolder();
+    // Asks, then resets the material presets to the installed ones.
+    void returnPreset();
+    void replacePreset(const QString& userFolder, const QString& fromOriginalFolderPath);
+
 private:
+    TKRConfigurationData& configurationData();
+    void registerObservers();
+    void showPropertyWindow();
+    // Steps of a project handed to the application, once it is open.
+    void showOpenedProject(const QString& path, qint64 saveFormatVersion);
+    void continueTemplateInOrganizer(bool checkConversion);
+    void continueTemplateInAutolayout(bool checkConversion);
+    void closeOrganizerWindow();
+    void closeAutolayoutWindow();
+    void postOpenPage(const std::optional<qint64>& page);
+    // A new book: 0 in the page windows, 1 in the organizer, 2 in the autolayout; other values nothing.
+    void createNewBook(int mode);
+    bool alertApplicationFailure(const QString& messageKey, const QString& path);
+
     void makeDragCursors();
     void readStoredWindowInfo();
     QRectF currentLayoutArea() const;
@@ -111,4 +202,17 @@ private:
     std::unique_ptr<AppAutolayoutServices::Window> m_autolayoutWindowController;
     platform::ObserverGuard m_orgCloseObserver;
     platform::ObserverGuard m_autolayoutCloseObserver;
+
+    TKRConfigurationData* m_store = nullptr; // none: the shared store
+    bool m_storeRead = false;
+    std::function<bool()> m_terminateHandler;
+    bool m_terminating = false;
+    bool m_observingLaunchCommand = false;
+    // What the quit may store: only what this run has read or placed.
+    bool m_templateCacheLoaded = false;
+    bool m_floatingWindowsPlaced = false;
+    Qt::ApplicationState m_applicationState = Qt::ApplicationInactive;
+    QStringList m_openedBookHistoryArray;
+    std::vector<platform::ObserverGuard> m_observers;
+    std::unique_ptr<app::PlaceholderWindow> m_placeholderWindow;
 };

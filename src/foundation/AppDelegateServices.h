@@ -9,7 +9,8 @@
 
 // What lower folders ask of the application delegate, in plain types. The
 // delegate implements it and installs it at start-up; until then (and in tests
-// that install nothing) no book is open and no collaboration runs.
+// that install nothing) no book is open, no collaboration runs and the palettes
+// have no folder tabs.
 class AppDelegateServices : public platform::ServiceSlot<AppDelegateServices> {
 public:
     virtual ~AppDelegateServices() = default;
@@ -21,4 +22,16 @@ public:
     // The collaboration data's application version while a collaboration with
     // read data runs; empty otherwise.
     virtual QString collaborationApplicationVersion() const = 0;
+
+    // Reads the collaboration file (AppDelegateState's pirolexFilePath) into the
+    // delegate's collaboration data; false when it is missing or no valid file.
+    virtual bool makePirolexFileData() = 0;
+    // Turns the collaboration mode on or off, opening or closing its folder tab.
+    // Changes windows: main thread only.
+    virtual void setPirolexFlag(bool on) = 0;
+    // The paths of the palettes' open folder tabs, in window and tab order.
+    virtual QStringList folderPathList() const = 0;
+    // Replaces every folder tab by one tab per path; an empty list keeps the
+    // tabs. Main thread only.
+    virtual void closeAndOpenAtFolderTab(const QStringList& paths) = 0;
 };

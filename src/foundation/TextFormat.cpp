@@ -214,7 +214,7 @@ QString formatObject(const QString& text, const ConversionSpecifier& s)
 } // namespace
 
 std::optional<QString> TextFormat::format(const QString& format, const std::vector<Argument>& arguments,
-                                          QChar decimalPoint)
+                                          QChar decimalPoint, bool textS)
 {
     QString out;
     size_t next = 0;
@@ -236,7 +236,8 @@ std::optional<QString> TextFormat::format(const QString& format, const std::vect
         if (!specifier || next >= arguments.size())
             return std::nullopt;
         const Argument& a = arguments[next++];
-        switch (specifier->conversion) {
+        const char16_t conversion = textS && specifier->conversion == 's' ? u'@' : specifier->conversion;
+        switch (conversion) {
         case '@':
             if (a.kind != Kind::Object)
                 return std::nullopt;

@@ -15,7 +15,8 @@ namespace foundation {
 // Understood: "%%", and conversions with flags "-+ 0#", a width, a precision and
 // the length modifiers h hh l ll q L j z t: "@" an object's text, "d" "i" "u" "o"
 // "x" "X" integers, "f" "F" "e" "E" "g" "G" real numbers. "*" widths and every
-// other conversion make the format invalid.
+// other conversion make the format invalid. With textS, "s" takes a text as "@"
+// does: our own file writers' formats, whose "%s" always meant a text.
 class TextFormat {
 public:
     TextFormat() = delete;
@@ -36,7 +37,7 @@ public:
     // invalid, a conversion has no argument or an argument of another kind.
     // Unused arguments are ignored. decimalPoint replaces "." in real numbers.
     static std::optional<QString> format(const QString& format, const std::vector<Argument>& arguments,
-                                         QChar decimalPoint = QLatin1Char('.'));
+                                         QChar decimalPoint = QLatin1Char('.'), bool textS = false);
 };
 
 } // namespace foundation

@@ -30,7 +30,14 @@ struct Calls {
 class FakeAlbums : public AppAlbumServices {
 public:
     bool isEdited(const TKRAlbumObject& album) const override { return &album == edited; }
+    void cancelEditedFlag(TKRAlbumObject& album) override
+    {
+        if (&album == edited)
+            edited = nullptr;
+        ++cancelled;
+    }
     const TKRAlbumObject* edited = nullptr;
+    int cancelled = 0;
 };
 
 class FakeOrganizerWindow : public AppOrganizerServices::Window {
@@ -42,6 +49,17 @@ public:
     void setAlbumObject(const std::shared_ptr<TKRAlbumObject>& a) override { album = a; }
     void showWindow() override { m_calls.log << "organizer shown"; }
     void orderOut() override { m_calls.log << "organizer ordered out"; }
+    void close() override { m_calls.log << "organizer closed"; }
+    void updateAlbumInfo() override { m_calls.log << "organizer book info"; }
+    void setIsOtherAlbumOpen(bool open) override { m_calls.log << QStringLiteral("organizer other book %1").arg(open); }
+    void setIsOpenFileWithOrganizer(bool openFile) override
+    {
+        m_calls.log << QStringLiteral("organizer opened from file %1").arg(openFile);
+    }
+    void setDisplayFolderBtn(bool display) override
+    {
+        m_calls.log << QStringLiteral("organizer folder button %1").arg(display);
+    }
     bool isEdited() const override { return edited; }
     QRectF frame() const override { return QRectF(10, 20, 900, 600); }
     void setWindowInfoDic(const QVariantMap& info) override { windowInfo = info; }
@@ -93,6 +111,10 @@ public:
         m_calls.log << QStringLiteral("autolayout book %1").arg(a ? "some" : "none");
     }
     void showWindow() override { m_calls.log << "autolayout shown"; }
+    void close() override { m_calls.log << "autolayout closed"; }
+    void updateAlbumInfo() override { m_calls.log << "autolayout book info"; }
+    void setIsOtherAlbumOpen(bool open) override { m_calls.log << QStringLiteral("autolayout other book %1").arg(open); }
+    void setHiddenControl(bool hidden) override { m_calls.log << QStringLiteral("autolayout hidden controls %1").arg(hidden); }
     void setWindowInfoDic(const QVariantMap& info) override { windowInfo = info; }
     TKRAutoLayoutThumbnailCache* thumbCacheManager() const override { return cache; }
 
@@ -130,6 +152,18 @@ public:
     QVariantMap getDockingWindowInfo() const override { return info; }
     void setHideAllDockingWindow(bool hide) override { m_calls.log << QStringLiteral("palettes hidden %1").arg(hide); }
     QList<QRectF> getWndPosArray() const override { return frames; }
+    bool loadDockingWindow(const QVariantMap& record) override
+    {
+        m_calls.log << QStringLiteral("palettes placed from %1 windows").arg(record.size());
+        return !record.isEmpty();
+    }
+    void defaultData() override { m_calls.log << "first-start palette window"; }
+    void prepareAppResignActive() override { m_calls.log << "palettes resign"; }
+    void prepareAppBecomeActive() override { m_calls.log << "palettes become active"; }
+    void displayTab(int tabType, const QString& path, int folderIndex) override
+    {
+        m_calls.log << QStringLiteral("palette tab %1 \"%2\" %3").arg(tabType).arg(path).arg(folderIndex);
+    }
 
     QVariantMap info{{"win1", QVariantMap{{"x", 1}, {"tab1", QVariantMap{{"tabType", 0}}}}}};
     QList<QRectF> frames;
@@ -148,6 +182,14 @@ public:
     QVariantMap getAlignWindowInfo() const override { return QVariantMap{{"x", 47}, {"visible", 0}}; }
     void orderOutToolWindow() override { m_calls.log << "tool ordered out"; }
     void orderOutAlignWindow() override { m_calls.log << "align ordered out"; }
+    void loadToolWindow(const QVariantMap& record) override
+    {
+        m_calls.log << QStringLiteral("tool palette placed %1").arg(!record.isEmpty());
+    }
+    void loadAlignWindow(const QVariantMap& record) override
+    {
+        m_calls.log << QStringLiteral("align palette placed %1").arg(!record.isEmpty());
+    }
 
 private:
     Calls& m_calls;
@@ -161,6 +203,7 @@ public:
     }
     std::optional<QRectF> frame() const override { return windowFrame; }
     void orderOut() override { m_calls.log << "property window ordered out"; }
+    void showWindow() override { m_calls.log << "property window shown"; }
     std::optional<QRectF> windowFrame;
 
 private:
@@ -182,21 +225,8 @@ private:
     Calls& m_calls;
 };
 
-// A delegate over its own state with every neighbour faked, and no stored layout.
-class DelegateFixture : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        settings.checkSystemSettingTKR(); // every setting at its default
-    }
-
-    TKRAppllicationDelegate& delegate()
-    {
-        if (!m_delegate)
-            m_delegate = std::make_unique<TKRAppllicationDelegate>(state);
-        return *m_delegate;
-    }
-
+// Every neighbour of the delegate faked and installed, logging into calls.
+struct FakeNeighbours {
     Calls calls;
     FakeAlbums albums;
     FakeOrganizer organizer{calls};
@@ -212,6 +242,23 @@ protected:
     AppToolPaletteServices::Scoped toolsSlot{&tools};
     AppPropertyWindowServices::Scoped propertyWindowSlot{&propertyWindow};
     AppDocumentServices::Scoped documentSlot{&document};
+};
+
+// A delegate over its own state with every neighbour faked, and no stored layout.
+class DelegateFixture : public ::testing::Test, public FakeNeighbours {
+protected:
+    void SetUp() override
+    {
+        settings.checkSystemSettingTKR(); // every setting at its default
+    }
+
+    TKRAppllicationDelegate& delegate()
+    {
+        if (!m_delegate)
+            m_delegate = std::make_unique<TKRAppllicationDelegate>(state);
+        return *m_delegate;
+    }
+
     TKRSystemSettings settings;
     AppDelegateState state{settings, platform::UserDefaults::standard()};
 

@@ -5,8 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using filefixtures::freshFolder;
 using filefixtures::posixMode;
@@ -53,6 +57,66 @@ TEST(FileOperations, ChangeDirAttributesSetsFoldersAndFilesApart)
     EXPECT_EQ(posixMode(root + QStringLiteral("/a/b")), 0750u);
     EXPECT_EQ(posixMode(root + QStringLiteral("/a/b/c.txt")), 0640u);
     EXPECT_EQ(posixMode(root + QStringLiteral("/a/d.txt")), 0640u);
+}
+
+TEST(FileOperations, ChangeDirAttributesLeavesRightModesAndLinksAlone)
+{
+    const QString root = freshFolder(QStringLiteral("chmod-links"));
+    writeFile(root + QStringLiteral("/tree/right.txt"), "r");
+    writeFile(root + QStringLiteral("/tree/wrong.txt"), "w");
+    writeFile(root + QStringLiteral("/outside.txt"), "o");
+    ::chmod(QFile::encodeName(root + QStringLiteral("/tree/right.txt")).constData(), 0644);
+    ::chmod(QFile::encodeName(root + QStringLiteral("/tree/wrong.txt")).constData(), 0600);
+    ::chmod(QFile::encodeName(root + QStringLiteral("/outside.txt")).constData(), 0600);
+    ASSERT_TRUE(QFile::link(root + QStringLiteral("/outside.txt"), root + QStringLiteral("/tree/link")));
+    const auto changed = [](const QString& path) {
+        struct stat status;
+        ::lstat(QFile::encodeName(path).constData(), &status);
+        return status.st_ctim;
+    };
+    const timespec before = changed(root + QStringLiteral("/tree/right.txt"));
+    QThread::msleep(20);
+
+    ASSERT_TRUE(TKRFileManager::changeDirAttributesByRecursive(0755, 0644, root + QStringLiteral("/tree")));
+    EXPECT_EQ(posixMode(root + QStringLiteral("/tree/wrong.txt")), 0644u);
+    EXPECT_EQ(posixMode(root + QStringLiteral("/outside.txt")), 0600u);
+    const timespec after = changed(root + QStringLiteral("/tree/right.txt"));
+    EXPECT_TRUE(before.tv_sec == after.tv_sec && before.tv_nsec == after.tv_nsec) << "a right mode was set again";
+    // A link given as the folder is refused.
+    ASSERT_TRUE(QFile::link(root + QStringLiteral("/tree"), root + QStringLiteral("/tree-link")));
+    EXPECT_FALSE(TKRFileManager::changeDirAttributesByRecursive(0755, 0644, root + QStringLiteral("/tree-link")));
+}
+
+TEST(FileOperations, CopyItemCopiesTreesWithHiddenFilesAndLinksAsLinks)
+{
+    const QString root = freshFolder(QStringLiteral("copy"));
+    const QString from = root + QStringLiteral("/from");
+    writeFile(from + QStringLiteral("/a/b.txt"), "b");
+    writeFile(from + QStringLiteral("/.hidden"), "h");
+    ASSERT_TRUE(QDir().mkpath(from + QStringLiteral("/empty")));
+    ASSERT_EQ(::symlink("a/b.txt", QFile::encodeName(from + QStringLiteral("/relative")).constData()), 0);
+
+    const QString to = root + QStringLiteral("/to");
+    QString error;
+    ASSERT_TRUE(TKRFileManager::copyItemAtPath(from, to, &error)) << qPrintable(error);
+    EXPECT_EQ(testsupport::readFile(to + QStringLiteral("/a/b.txt")), "b");
+    EXPECT_EQ(testsupport::readFile(to + QStringLiteral("/.hidden")), "h");
+    EXPECT_TRUE(QFileInfo(to + QStringLiteral("/empty")).isDir());
+    EXPECT_TRUE(QFileInfo(to + QStringLiteral("/relative")).isSymLink());
+    EXPECT_EQ(QFile::symLinkTarget(to + QStringLiteral("/relative")), to + QStringLiteral("/a/b.txt"));
+
+    // An existing target is refused and left as it was.
+    EXPECT_FALSE(TKRFileManager::copyItemAtPath(from, to, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(TKRFileManager::copyItemAtPath(root + QStringLiteral("/missing"), root + QStringLiteral("/x")));
+
+    if (::geteuid() != 0) {
+        // A file that cannot be read fails the copy, and nothing is left behind.
+        ::chmod(QFile::encodeName(from + QStringLiteral("/a/b.txt")).constData(), 0);
+        EXPECT_FALSE(TKRFileManager::copyItemAtPath(from, root + QStringLiteral("/partial")));
+        EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/partial")));
+        ::chmod(QFile::encodeName(from + QStringLiteral("/a/b.txt")).constData(), 0644);
+    }
 }
 
 TEST(FileOperations, AliasesAreSymbolicLinks)

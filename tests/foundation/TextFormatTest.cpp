@@ -47,6 +47,10 @@ TEST(TextFormat, ChecksEveryConversionAgainstItsArgument)
         }
     }
     EXPECT_EQ(foundation::TextFormat::format("%.2f", {A::ofReal(1.5)}, QLatin1Char(',')), "1,50");
+    // Our own file writers' formats: "s" takes a text there.
+    EXPECT_EQ(foundation::TextFormat::format("%s|%3s", {A::ofText("x"), A::ofText("y")}, QLatin1Char('.'), true),
+              "x|  y");
+    EXPECT_FALSE(foundation::TextFormat::format("%s", {A::ofInteger(1)}, QLatin1Char('.'), true).has_value());
 }
 
 TEST(TextFormat, AlternateFormOfRealsKeepsThePointAndTrailingZeros)

@@ -9,6 +9,8 @@ namespace book {
 // ---- Notifications the album posts or observes ----
 // Object: the selection copy dictionary as the user info (no "object" entry).
 inline const QString kCopyModeNotification = QStringLiteral("CopyModeNotification");
+// Object: a list of page indexes; opens each page in a page window.
+inline const QString kOpenPage = QStringLiteral("OpenPage");
 // Object: a page index; writes that page's recovery-cache file.
 inline const QString kCreatePageCashNotification = QStringLiteral("CreatePageCashNotification");
 // The image effect that travels with a copy, inside the copy dictionary.

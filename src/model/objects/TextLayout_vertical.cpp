@@ -91,9 +91,12 @@ hb_blob_t* referenceTable(hb_face_t*, hb_tag_t tag, void* userData)
 hb_font_t* hbFontFor(const FontFace& face)
 {
     static std::mutex mutex;
-    static QHash<QString, HbFace*> faces;
+    // The fonts live for the whole run, so the table is never destroyed:
+    // destroyed at exit it would drop the last reference to its fonts (and
+    // destroying those then would come after Qt's font database is gone).
+    static auto* const faces = new QHash<QString, HbFace*>;
     std::lock_guard lock(mutex);
-    if (HbFace* entry = faces.value(face.name))
+    if (HbFace* entry = faces->value(face.name))
         return entry->font;
     auto* entry = new HbFace;
     entry->rawFont = QRawFont::fromFont(qtFontForFace(face, TextShaping::kReferencePixelSize));
@@ -106,7 +109,7 @@ hb_font_t* hbFontFor(const FontFace& face)
     const int scale = TextShaping::kReferencePixelSize * 64;
     hb_font_set_scale(entry->font, scale, scale);
     hb_font_make_immutable(entry->font);
-    faces.insert(face.name, entry);
+    faces->insert(face.name, entry);
     return entry->font;
 }
 

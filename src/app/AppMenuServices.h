@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/NotificationCenter.h"
+#include "platform/ServiceSlot.h"
+
+// What the shell needs of the main menu and of the commands the tool palette
+// and the menu post.
+class AppMenuServices : public platform::ServiceSlot<AppMenuServices> {
+public:
+    virtual ~AppMenuServices() = default;
+
+    // Gives the main menu, then its submenus, their texts.
+    virtual void localizeMenu() = 0;
+    virtual void localizeSubMenu() = 0;
+    // Shows or hides the JPEG export and replace items for the chosen office.
+    virtual void setShowExportAndReplaceJPEG() = 0;
+
+    // The handlers of "TOOLPREVIEW", "TOOLPDF", "TOOLCONVERTBOOKTYPE",
+    // "SimplePreview" and "ReLinkLayoutNotification".
+    virtual void previewNotification(const platform::Notification& notification) = 0;
+    virtual void outputPdfNotification(const platform::Notification& notification) = 0;
+    virtual void convertBookTypeNotification(const platform::Notification& notification) = 0;
+    virtual void simplePreviewNotification(const platform::Notification& notification) = 0;
+    virtual void reLinkLayoutNotification(const platform::Notification& notification) = 0;
+};

@@ -1,0 +1,53 @@
+#include "project/CProject.h"
+
+#include "foundation/SHA256.h"
+#include "model/book/TKRAlbumObject.h"
+#include "project/ProjectKeys.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <unistd.h>
+
+CProject::CProject() = default;
+
+CProject::~CProject() = default;
+
+std::string CProject::GetFileID(const TKRUtils::IniSection* options) const
+{
+    if (options) {
+        const auto it = options->constFind(project::kIdSetFileId);
+        if (it != options->constEnd())
+            return it->toStdString();
+    }
+    return m_album ? m_album->getFileId().toStdString() : std::string();
+}
+
+qint64 CProject::PaddingProc(int fileDescriptor, qint64 count)
+{
+    if (count <= 0)
+        return 0;
+    if (::lseek(fileDescriptor, 0, SEEK_END) < 0)
+        return -1;
+    // Written in blocks rather than byte by byte: the result is the same, a
+    // short write still fails the whole padding.
+    static const char zeros[4096] = {};
+    qint64 left = count;
+    while (left > 0) {
+        const size_t piece = size_t(std::min<qint64>(left, qint64(sizeof zeros)));
+        const ssize_t written = ::write(fileDescriptor, zeros, piece);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written != ssize_t(piece))
+            return -1;
+        left -= written;
+    }
+    return count;
+}
+
+void CProject::PushStringData(const std::string& text, SHA256& context)
+{
+    // The digest takes 32-bit lengths; longer texts go in pieces.
+    constexpr size_t kPiece = 1u << 30;
+    for (size_t offset = 0; offset < text.size(); offset += kPiece)
+        context.Push(text.data() + offset, quint32(std::min(kPiece, text.size() - offset)));
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <string>
+#include <string_view>
+
+class ColorRGB;
+
+// The engine's path, file, folder and colour helpers. Paths are UTF-8 texts.
+//
+//   Util::GetProjectName("/a/b/summer.trip.vd2")  ->  "summer.trip"
+//   Util::GetFolderPath("/a/b/summer.vd2")        ->  "/a/b"
+//   Util::ConvColor2COLORREF("FF8000")            ->  0x0080FF
+//   getColorRef(ColorRGB(255, 128, 0))            ->  0x0080FF
+//
+// A colour reference packs red into bits 0-7, green into 8-15 and blue into
+// 16-23; page XML writes the same colour as six hex digits, red first.
+namespace project {
+
+namespace Util {
+
+// The text after the last "/" (all of it without one), cut before its last "."
+// (kept whole without one).
+std::string GetProjectName(std::string_view path);
+// The text before the last "/"; all of it without one.
+std::string GetFolderPath(std::string_view path);
+// Equal without regard to ASCII case.
+bool CompareNoCase(std::string_view text, std::string_view other);
+// Copies source over target. An existing target (file or folder) is made
+// writable and removed only once the copy stands complete beside it, so a
+// failed copy leaves it as it was; false when the copy or the removal fails.
+// The flag changes nothing.
+bool CopyFile(const std::string& source, const std::string& target, bool flag = false);
+// Replaces whatever is at the path (made writable first) by an empty file;
+// false when it is not created.
+bool CreateFile(const std::string& path);
+// Six hex digits, red first, as a colour reference; 0 for a text of any other
+// length. Each pair is read until its first non-hex character ("zz" is 0).
+quint32 ConvColor2COLORREF(std::string_view text);
+
+} // namespace Util
+
+// Folders of the user root, without a trailing "/": kinds 1, 2 and 4 the cache
+// folder (scratch files, thumbnails, restored images), 3 the sloppy-border
+// folder; any other kind the empty text.
+std::string GetUserDirectory(int kind);
+
+// The colour as a colour reference: the low byte of each channel.
+quint32 getColorRef(const ColorRGB& color);
+
+} // namespace project

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "model/book/BookKeys.h"
+
+#include <QString>
+
+#include <string>
+
+// Names of the project files' folder: the engine's failure texts, the keys of
+// the identifier file, and the keys of the book index lists the project code
+// reads (the catalogue's reader fills them under these names).
+namespace project {
+
+// ---- What the XML builders that answer text give instead of XML ----
+// Not enough room for a copy on the target's volume.
+inline const std::string kErrorSaveDiskfull = "ErrorSaveDiskfull";
+// Any other failure.
+inline const std::string kErrorCreateData = "ErrorCreateData";
+
+// ---- The identifier file ("<project name>.idset" in the user root) ----
+inline const QString kIdSetSection = QStringLiteral("IDSET");
+// Overrides the book's file identifier in a project header.
+inline const QString kIdSetFileId = QStringLiteral("fileid");
+
+// ---- Entries of the book index lists (ProjectBookIndexReader) ----
+// Book types: one entry per type.
+inline const QString kBookTypeCode = QStringLiteral("BookType_Code");
+inline const QString kBookTypeRaw = QStringLiteral("BookType_Raw");
+// Size groups: "BookType_Code" (a list) and the set of sizes.
+inline const QString kBookSizeSet = QStringLiteral("BookSize_Set");
+inline const QString kBookSizeCode = QStringLiteral("BookSize_Code");
+inline const QString kBookSizeRaw = QStringLiteral("BookSize_Raw");
+// Page groups: "BookType_Code", "BookSize_Code" (lists) and the set of page
+// counts, "Page_Set" as in the book spec.
+inline const QString& kPageSet = book::kPageSet;
+inline const QString kPageCode = QStringLiteral("Page_Code");
+inline const QString kPageRaw = QStringLiteral("Page_Raw");
+// Finish groups: "BookType_Code", "BookSize_Code", "Page_Code" (lists) and the set of finishes.
+inline const QString kFinishingSet = QStringLiteral("Finishing_Set");
+inline const QString kFinishingCode = QStringLiteral("Finishing_Code");
+inline const QString kFinishingRaw = QStringLiteral("Finishing_Raw");
+// Colour-space groups: the four code lists above and the set of colour spaces.
+inline const QString kColorSpaceSet = QStringLiteral("ColorSpace_Set");
+inline const QString kColorSpaceCode = QStringLiteral("ColorSpace_Code");
+inline const QString kColorSpaceFile = QStringLiteral("ColorSpace_File");
+inline const QString kColorSpaceRaw = QStringLiteral("ColorSpace_Raw");
+// A code in an index list that stands for every value ("ALL"); only these exact
+// capitals.
+inline const QString& kAllCodes = book::kAll;
+
+} // namespace project
