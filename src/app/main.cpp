@@ -2,6 +2,7 @@
 #include "app/SingleInstance.h"
 #include "app/TKRApplication.h"
 #include "app/TKRAppllicationDelegate.h"
+#include "catalogue/BookIndexService.h"
 #include "foundation/ui/QtUiServices.h"
 #include "platform/ApplicationIdentity.h"
 
@@ -62,6 +63,8 @@ int main(int argc, char** argv)
 
     foundation::QtUiServices uiServices;
     platform::UiServices::install(&uiServices);
+    catalogue::BookIndexService bookIndex;
+    ProjectBookIndexServices::install(&bookIndex);
 
     TKRAppllicationDelegate delegate;
     application.setDelegate(&delegate);
@@ -78,6 +81,7 @@ int main(int argc, char** argv)
 
     const int status = application.run(files, [&instance] { instance.setReady(); });
     application.setDelegate(nullptr);
+    ProjectBookIndexServices::install(nullptr);
     platform::UiServices::install(nullptr);
     return status;
 }

@@ -22,6 +22,8 @@ public:
     // The collaboration data's application version while a collaboration with
     // read data runs; empty otherwise.
     virtual QString collaborationApplicationVersion() const = 0;
+    // True while the application works with a Pirolex collaboration file.
+    virtual bool isPirolexCollabo() const = 0;
 
     // Reads the collaboration file (AppDelegateState's pirolexFilePath) into the
     // delegate's collaboration data; false when it is missing or no valid file.

@@ -32,4 +32,42 @@ inline const QString kColorSpaceKey = QStringLiteral("ColorSpaceKey");
 inline const QString kDocumentWindowSetting = QStringLiteral("DocumentWindowSetting");
 inline const QString kDocumentWindowRulerUnit = QStringLiteral("DocumentWindowRulerUnit");
 
+// Thumbnail grids. "SelectThumbnail" follows every selection change or refresh
+// (sender: the grid); "ChangeScrollDirection" follows a switch between one
+// row and a grid of cells, with the grid's type under platform's "object" key.
+inline const QString kSelectThumbnail = QStringLiteral("SelectThumbnail");
+inline const QString kChangeScrollDirection = QStringLiteral("ChangeScrollDirection");
+
+// The private drag types of thumbnail grids; a grid class names its own.
+inline const QString kBaseThumbnailDragging = QStringLiteral("BaseThumbnailDragging");
+inline const QString kPageThumbnailDragging = QStringLiteral("PageThumbnailDragging");
+inline const QString kGuideLineThumbnailDrapping = QStringLiteral("GuideLineThumbnailDrapping");
+inline const QString kPageTemplateThumbnailDrapping = QStringLiteral("PageTemplateThumbnailDrapping");
+// A drag payload: one archived object of this class whose kThumbnailListKey holds
+// the list (file paths, or archived items).
+inline const QString kThumbnailListClassName = QStringLiteral("ThumbnailList");
+inline const QString kThumbnailListKey = QStringLiteral("list");
+
+// A thumbnail item's file attributes.
+inline const QString kFileSizeKey = QStringLiteral("FileSize");
+inline const QString kFileModificationDateKey = QStringLiteral("FileModificationDate");
+inline const QString kFileCreationDateKey = QStringLiteral("FileCreationDate");
+// A thumbnail item's image properties: the top level, and the sub-dictionaries
+// of EXIF and TIFF values (named by their tags).
+inline const QString kImagePixelWidthKey = QStringLiteral("PixelWidth");
+inline const QString kImagePixelHeightKey = QStringLiteral("PixelHeight");
+inline const QString kImageOrientationKey = QStringLiteral("Orientation");
+inline const QString kImageColorModelKey = QStringLiteral("ColorModel");
+inline const QString kImageDepthKey = QStringLiteral("Depth");
+inline const QString kImageHasAlphaKey = QStringLiteral("HasAlpha");
+inline const QString kImageDpiWidthKey = QStringLiteral("DPIWidth");
+inline const QString kImageDpiHeightKey = QStringLiteral("DPIHeight");
+inline const QString kImageExifDictionaryKey = QStringLiteral("{Exif}");
+inline const QString kImageTiffDictionaryKey = QStringLiteral("{TIFF}");
+inline const QString kExifDateTimeOriginalKey = QStringLiteral("DateTimeOriginal");
+inline const QString kExifDateTimeDigitizedKey = QStringLiteral("DateTimeDigitized");
+inline const QString kTiffDateTimeKey = QStringLiteral("DateTime");
+inline const QString kTiffMakeKey = QStringLiteral("Make");
+inline const QString kTiffModelKey = QStringLiteral("Model");
+
 } // namespace foundation

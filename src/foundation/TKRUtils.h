@@ -12,6 +12,7 @@
 #include "foundation/TKRUtils_geometry.h"
 #include "foundation/TKRUtils_imageReading.h"
 #include "foundation/TKRUtils_ini.h"
+#include "foundation/TKRUtils_layoutChoice.h"
 #include "foundation/TKRUtils_system.h"
 #include "foundation/TKRUtils_text.h"
 #include "foundation/TKRUtils_units.h"

@@ -136,6 +136,17 @@ QString TKRUtils::layoutSetRootFolderPath() { return user(QStringLiteral("Layout
 QString TKRUtils::layoutSetCustomRootFolderPath() { return join(layoutSetRootFolderPath(), QStringLiteral("Custom")); }
 QString TKRUtils::xmlOriginalRootFolderPath() { return installed(QStringLiteral("root")); }
 QString TKRUtils::xmlRootFolderPath() { return user(QStringLiteral("root")); }
+
+QString TKRUtils::xmlRootFilePath(const QString& relativePath)
+{
+    // The paths come with downloaded definitions: joined by plain concatenation
+    // as they are meant to be, but never followed out of the folder.
+    const QString root = QDir::cleanPath(xmlRootFolderPath());
+    const QString path = QDir::cleanPath(root + relativePath);
+    if (relativePath.isEmpty() || !path.startsWith(root + QLatin1Char('/')))
+        return QString();
+    return path;
+}
 QString TKRUtils::productImageOriginalRootFolderPath() { return installed(QStringLiteral("ProductImage")); }
 QString TKRUtils::productImageRootFolderPath() { return user(QStringLiteral("ProductImage")); }
 

@@ -5,12 +5,15 @@
 #include "platform/UiServices.h"
 #include "settings/SettingsKeys.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QUrl>
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/xinclude.h>
 
 #include <limits>
 #include <memory>
@@ -21,6 +24,14 @@ namespace {
 
 // Deeper nesting than any definition file has is left out rather than followed.
 constexpr int kMaxDepth = 64;
+// Included files may include others, but never without end: a file that
+// includes itself stops at the depth, one that includes itself twice at the count.
+constexpr int kMaxIncludeDepth = 8;
+constexpr int kMaxIncludes = 256;
+// A definition file is a few hundred kilobytes; anything far larger is not one.
+constexpr qint64 kMaxIncludedFileSize = 64 * 1024 * 1024;
+
+using XmlDocument = std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>;
 
 QString fromXml(const xmlChar* text)
 {
@@ -48,7 +59,160 @@ DefinitionXmlElement copyElement(xmlNode* node, int depth)
     return element;
 }
 
+std::optional<QString> utf8Text(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        return std::nullopt;
+    return text;
+}
+
+// The bytes as a document: UTF-8 only, parsed leniently, without the network
+// and without entities. Null otherwise.
+XmlDocument readDocument(const QByteArray& bytes)
+{
+    XmlDocument none(nullptr, &xmlFreeDoc);
+    const std::optional<QString> text = utf8Text(bytes);
+    if (!text)
+        return none;
+    const QByteArray data = text->toUtf8();
+    if (data.size() > std::numeric_limits<int>::max())
+        return none;
+    XmlDocument doc(xmlReadMemory(data.constData(), static_cast<int>(data.size()), nullptr, "UTF-8",
+                                  XML_PARSE_RECOVER | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+                    &xmlFreeDoc);
+    // Definition files never declare entities; refusing them keeps a crafted file
+    // from expanding into gigabytes when its text is read.
+    if (doc && doc->intSubset && (doc->intSubset->entities || doc->intSubset->pentities))
+        return none;
+    return doc;
+}
+
+// ---- XInclude, followed only inside one folder ----
+
+struct IncludeScope {
+    QString folder;
+    int remaining = kMaxIncludes;
+};
+
+bool isXInclude(const xmlNode* node, const xmlChar* localName)
+{
+    return node->type == XML_ELEMENT_NODE && node->ns && node->ns->href && xmlStrEqual(node->name, localName)
+        && (xmlStrEqual(node->ns->href, XINCLUDE_NS) || xmlStrEqual(node->ns->href, XINCLUDE_OLD_NS));
+}
+
+std::optional<QString> property(const xmlNode* node, const xmlChar* name)
+{
+    xmlChar* value = xmlGetProp(node, name);
+    if (!value)
+        return std::nullopt;
+    QString text = fromXml(value);
+    xmlFree(value);
+    return text;
+}
+
+// The file a relative reference names from baseFolder, when it lies inside the
+// scope's folder; empty otherwise.
+QString includedFilePath(const QString& href, const QString& baseFolder, const IncludeScope& scope)
+{
+    const QString path = QUrl::fromPercentEncoding(href.toUtf8());
+    // A scheme ("file:", "http:") or an absolute path is never followed.
+    const qsizetype firstSlash = path.indexOf(QLatin1Char('/'));
+    if (path.isEmpty() || path.startsWith(QLatin1Char('/')) || path.left(firstSlash).contains(QLatin1Char(':')))
+        return QString();
+    const QString joined = QDir::cleanPath(baseFolder + QLatin1Char('/') + path);
+    return joined.startsWith(scope.folder + QLatin1Char('/')) ? joined : QString();
+}
+
+void expandIncludes(xmlDoc* doc, xmlNode* parent, const QString& baseFolder, IncludeScope& scope, int depth);
+
+// What the include element stands for, as nodes of doc; null when it is not followed.
+xmlNode* includedContent(xmlDoc* doc, const xmlNode* include, const QString& baseFolder, IncludeScope& scope,
+                         int depth)
+{
+    if (depth >= kMaxIncludeDepth || scope.remaining <= 0)
+        return nullptr;
+    --scope.remaining;
+    const std::optional<QString> href = property(include, XINCLUDE_HREF);
+    if (!href || property(include, XINCLUDE_PARSE_XPOINTER))
+        return nullptr;
+    const QString path = includedFilePath(*href, baseFolder, scope);
+    if (path.isEmpty())
+        return nullptr;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxIncludedFileSize)
+        return nullptr;
+    const QByteArray bytes = file.read(kMaxIncludedFileSize);
+
+    const QString parse = property(include, XINCLUDE_PARSE).value_or(QStringLiteral("xml"));
+    if (parse == QLatin1String("text")) {
+        const std::optional<QString> text = utf8Text(bytes);
+        return text ? xmlNewDocText(doc, reinterpret_cast<const xmlChar*>(text->toUtf8().constData())) : nullptr;
+    }
+    if (parse != QLatin1String("xml"))
+        return nullptr;
+    XmlDocument included = readDocument(bytes);
+    xmlNode* root = included ? xmlDocGetRootElement(included.get()) : nullptr;
+    if (!root || isXInclude(root, XINCLUDE_NODE))
+        return nullptr;
+    expandIncludes(included.get(), root, QFileInfo(path).absolutePath(), scope, depth + 1);
+    return xmlDocCopyNode(root, doc, 1);
+}
+
+void replaceInclude(xmlDoc* doc, xmlNode* include, const QString& baseFolder, IncludeScope& scope, int depth)
+{
+    if (xmlNode* content = includedContent(doc, include, baseFolder, scope, depth)) {
+        xmlAddPrevSibling(include, content);
+    } else {
+        for (xmlNode* child = include->children; child; child = child->next) {
+            if (!isXInclude(child, XINCLUDE_FALLBACK))
+                continue;
+            expandIncludes(doc, child, baseFolder, scope, depth);
+            while (xmlNode* moved = child->children) {
+                xmlUnlinkNode(moved);
+                xmlAddPrevSibling(include, moved);
+            }
+            break;
+        }
+    }
+    xmlUnlinkNode(include);
+    xmlFreeNode(include);
+}
+
+void expandIncludes(xmlDoc* doc, xmlNode* parent, const QString& baseFolder, IncludeScope& scope, int depth)
+{
+    xmlNode* child = parent->children;
+    while (child) {
+        xmlNode* next = child->next;
+        if (isXInclude(child, XINCLUDE_NODE))
+            replaceInclude(doc, child, baseFolder, scope, depth);
+        else if (child->type == XML_ELEMENT_NODE)
+            expandIncludes(doc, child, baseFolder, scope, depth);
+        child = next;
+    }
+}
+
 } // namespace
+
+const DefinitionXmlElement* DefinitionXmlElement::firstChild(const QString& childName) const
+{
+    for (const DefinitionXmlElement& child : children) {
+        if (child.name == childName)
+            return &child;
+    }
+    return nullptr;
+}
+
+QList<const DefinitionXmlElement*> DefinitionXmlElement::childrenNamed(const QString& childName) const
+{
+    QList<const DefinitionXmlElement*> found;
+    for (const DefinitionXmlElement& child : children) {
+        if (child.name == childName)
+            found.append(&child);
+    }
+    return found;
+}
 
 QString DefinitionXmlElement::attribute(const QString& attributeName) const
 {
@@ -61,26 +225,23 @@ QString DefinitionXmlElement::attribute(const QString& attributeName) const
 
 std::optional<DefinitionXmlElement> DefinitionXml::parse(const QByteArray& bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        return std::nullopt;
-    const QByteArray data = text.toUtf8();
-    if (data.size() > std::numeric_limits<int>::max())
-        return std::nullopt;
-    std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
-        xmlReadMemory(data.constData(), static_cast<int>(data.size()), nullptr, "UTF-8",
-                      XML_PARSE_RECOVER | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
-        &xmlFreeDoc);
-    if (!doc)
-        return std::nullopt;
-    // Definition files never declare entities; refusing them keeps a crafted file
-    // from expanding into gigabytes when its text is read.
-    if (doc->intSubset && (doc->intSubset->entities || doc->intSubset->pentities))
-        return std::nullopt;
-    xmlNode* root = xmlDocGetRootElement(doc.get());
+    const XmlDocument doc = readDocument(bytes);
+    xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
     if (!root)
         return std::nullopt;
+    return copyElement(root, 0);
+}
+
+std::optional<DefinitionXmlElement> DefinitionXml::parseWithIncludes(const QByteArray& bytes,
+                                                                     const QString& documentPath,
+                                                                     const QString& folder)
+{
+    const XmlDocument doc = readDocument(bytes);
+    xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
+    if (!root)
+        return std::nullopt;
+    IncludeScope scope{QDir::cleanPath(QFileInfo(folder).absoluteFilePath())};
+    expandIncludes(doc.get(), root, QFileInfo(documentPath).absolutePath(), scope, 0);
     return copyElement(root, 0);
 }
 

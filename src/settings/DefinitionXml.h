@@ -19,6 +19,10 @@ struct DefinitionXmlElement {
 
     // The attribute's value; a null text when the element has none.
     QString attribute(const QString& attributeName) const;
+    // The first child element of that name; null when there is none.
+    const DefinitionXmlElement* firstChild(const QString& childName) const;
+    // Every child element of that name, in document order.
+    QList<const DefinitionXmlElement*> childrenNamed(const QString& childName) const;
 };
 
 // Reading of the service's checksummed definition files (language and office
@@ -31,6 +35,16 @@ public:
     // network or entity expansion; nullopt when the bytes are not UTF-8 or hold
     // no element.
     static std::optional<DefinitionXmlElement> parse(const QByteArray& bytes);
+
+    // The same parse with XInclude references replaced by what they name, as a
+    // book spec may be assembled from several files. documentPath is where the
+    // bytes came from: a relative "href" is resolved against its folder. Only a
+    // file inside folder is read; an absolute or URL reference, one that leads
+    // out of the folder, one with an "xpointer" and one whose file cannot be
+    // read are not followed (their "fallback" content stands in, if any). The
+    // included files are parsed like the document, without entities.
+    static std::optional<DefinitionXmlElement> parseWithIncludes(const QByteArray& bytes, const QString& documentPath,
+                                                                 const QString& folder);
 
     // The file verified by its checksum and parsed. A missing or altered file is
     // reported with "STR_LANG_ERR_XML_FAILED", an unreadable one with

@@ -22,6 +22,19 @@ inline const QString kBookTypeKey = QStringLiteral("BookTypeKey");
 inline const QString kSizeKey = QStringLiteral("SizeKey");
 inline const QString kPageKey = QStringLiteral("PageKey");
 inline const QString kFinishKey = QStringLiteral("FinishKey");
+// The raw texts of the chosen items beside their codes (the colour space's key
+// and profile file are foundation's).
+inline const QString kBookTypeValue = QStringLiteral("BookTypeValue");
+inline const QString kSizeValue = QStringLiteral("SizeValue");
+inline const QString kPageValue = QStringLiteral("PageValue");
+inline const QString kFinishValue = QStringLiteral("FinishValue");
+inline const QString kColorSpaceValue = QStringLiteral("ColorSpaceValue");
+// User defaults beside "BookAttributes": the chosen product's definition files,
+// relative to the definition folder.
+inline const QString kBookSpecFilePath = QStringLiteral("BookSpecFilePath");
+inline const QString kOrderFormFilePath = QStringLiteral("OrderFormFilePath");
+inline const QString kXMLFormatFilePath = QStringLiteral("XMLFormatFilePath");
+inline const QString kUIFilePath = QStringLiteral("UIFilePath");
 // "AlbumSetting": the save mode (foundation::SaveMode) a new book takes.
 inline const QString kDefaultSaveMode = QStringLiteral("DefaultSaveMode");
 

@@ -39,6 +39,7 @@ struct FakeDelegate : AppDelegateServices {
     std::optional<QString> openBookFileId() const override { return QStringLiteral("DATA-1"); }
     std::optional<QStringList> openBookPageFileIds() const override { return QStringList{"P1", "P2", "P1"}; }
     QString collaborationApplicationVersion() const override { return QStringLiteral("3.1"); }
+    bool isPirolexCollabo() const override { return false; }
     bool makePirolexFileData() override { return false; }
     void setPirolexFlag(bool) override {}
     QStringList folderPathList() const override { return {}; }

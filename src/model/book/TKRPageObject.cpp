@@ -89,13 +89,8 @@ bool TKRPageObject::drawDescriptionFromSettings()
 
 QString TKRPageObject::pageDataFilePath() const
 {
-    // The spec's path is appended to the folder as it stands; a path that would
-    // lead anywhere but into the folder names no page file.
-    const QString root = QDir::cleanPath(TKRUtils::xmlRootFolderPath());
-    const QString path = QDir::cleanPath(root + m_pageFilePath);
-    if (m_pageFilePath.isEmpty() || !path.startsWith(root + QLatin1Char('/')))
-        return QString();
-    return path;
+    // A path that would lead anywhere but into the definition folder names no page file.
+    return TKRUtils::xmlRootFilePath(m_pageFilePath);
 }
 
 QRectF TKRPageObject::getFinishAreaRectOfCalcScaleRatio() const
