@@ -41,3 +41,9 @@ void TKRPageObject::setThumbnailData()
     // The page renderer draws the thumbnail at m_thumbnailSize here; until a
     // page can be rendered the thumbnail stays as it is.
 }
+
+void TKRPageObject::setThumbnailData(const QImage& image)
+{
+    setThumbnailSize();
+    m_thumbnailData = image.copy();
+}
