@@ -2,16 +2,15 @@
 // EXIF orientation, exact fitting, RGBA output) against a bare libjpeg-turbo
 // scaled decode of the same files. The ratio of the two is the figure to watch.
 
+#include "BenchPhotos.h"
+
 #include "foundation/TKRUtils_imageReading.h"
 #include "foundation/TextFormat.h"
 #include "platform/JpegCodec.h"
 
-#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QPainter>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -20,8 +19,6 @@
 #include <map>
 #include <memory>
 #include <vector>
-
-#include <jpeglib.h>
 
 namespace {
 
@@ -33,79 +30,17 @@ constexpr int kThumbnail = 160;
 QTemporaryDir* g_folder = nullptr;
 std::vector<QString> g_paths;
 
-// A photo-like picture: smooth gradients with fine noise, so the entropy
-// decoder has about as much work as with a real camera file.
-QImage makePicture(int seed)
-{
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    QPainter p(&image);
-    QLinearGradient g(0, 0, kWidth, kHeight);
-    g.setColorAt(0, QColor::fromHsv((seed * 47) % 360, 180, 230));
-    g.setColorAt(1, QColor::fromHsv((seed * 47 + 150) % 360, 160, 90));
-    p.fillRect(image.rect(), g);
-    p.end();
-    QRandomGenerator rng(quint32(seed + 1));
-    for (int y = 0; y < kHeight; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < kWidth; ++x) {
-            const int n = int(rng.bounded(24u)) - 12;
-            const QRgb c = row[x];
-            row[x] = qRgb(qBound(0, qRed(c) + n, 255), qBound(0, qGreen(c) + n, 255), qBound(0, qBlue(c) + n, 255));
-        }
-    }
-    return image;
-}
-
-QByteArray exifWithOrientation(int orientation)
-{
-    // Little-endian TIFF, one IFD with one SHORT entry.
-    QByteArray b("Exif\0\0II\x2A\x00\x08\x00\x00\x00\x01\x00\x12\x01\x03\x00\x01\x00\x00\x00", 24);
-    b.append(char(orientation));
-    b.append(QByteArray(7, 0));
-    return b;
-}
-
 void makeFiles()
 {
     g_folder = new QTemporaryDir(QDir::tempPath() + "/vz-bench-XXXXXX");
     for (int i = 0; i < kFiles; ++i) {
         platform::JpegCodec::EncodeOptions options;
         options.quality = 92;
-        options.extraSegments.append({0xE1, exifWithOrientation(i % 2 ? 6 : 1)});
+        options.extraSegments.append({0xE1, benchphotos::exifWithOrientation(i % 2 ? 6 : 1)});
         const QString path = g_folder->filePath(QStringLiteral("photo%1.jpg").arg(i));
-        platform::JpegCodec::writeFile(path, platform::JpegCodec::encode(makePicture(i), options));
+        platform::JpegCodec::writeFile(path, platform::JpegCodec::encode(benchphotos::makePicture(i, kWidth, kHeight), options));
         g_paths.push_back(path);
     }
-}
-
-// The bare decode: read the file, decode at 1/8 scale to RGBA, nothing else.
-bool bareScaledDecode(const QString& path, std::vector<uchar>& pixels)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const qint64 size = f.size();
-    const uchar* data = f.map(0, size);
-    if (!data)
-        return false;
-    jpeg_decompress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
-    jpeg_read_header(&cinfo, TRUE);
-    cinfo.scale_num = 1;
-    cinfo.scale_denom = 8;
-    cinfo.out_color_space = JCS_EXT_RGBA;
-    jpeg_start_decompress(&cinfo);
-    pixels.resize(std::size_t(cinfo.output_width) * cinfo.output_height * 4);
-    while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = pixels.data() + std::size_t(cinfo.output_scanline) * cinfo.output_width * 4;
-        jpeg_read_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
-    return true;
 }
 
 void setRate(benchmark::State& state)
@@ -119,7 +54,7 @@ void BM_BareScaledDecode(benchmark::State& state)
     std::vector<uchar> pixels;
     for (auto _ : state) {
         for (const QString& path : g_paths) {
-            if (!bareScaledDecode(path, pixels))
+            if (!benchphotos::bareScaledDecode(path, pixels))
                 state.SkipWithError("decode failed");
             benchmark::DoNotOptimize(pixels.data());
         }
