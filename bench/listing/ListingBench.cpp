@@ -13,13 +13,13 @@
 // folder fits the page cache and the disk: every run measures decoding, not the
 // disk, and so does the comparison.
 
-#include "BenchPhotos.h"
-
 #include "foundation/FoundationKeys.h"
 #include "foundation/TextFormat.h"
 #include "foundation/ui/BaseThumbnailView.h"
 #include "platform/JpegCodec.h"
 #include "platform/NotificationCenter.h"
+
+#include "../BenchSupport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -185,7 +185,7 @@ qint64 bareDecode(const QStringList& paths, int threads)
     const auto work = [&] {
         std::vector<uchar> pixels;
         for (qsizetype k = next++; k < paths.size(); k = next++)
-            if (!benchphotos::bareScaledDecode(paths[k], pixels))
+            if (!benchsupport::bareJpegDecode(paths[k], 8, pixels))
                 failed = true;
     };
     std::vector<std::thread> helpers;
@@ -259,8 +259,7 @@ int main(int argc, char** argv)
         linkedFolder(photosFolder, files, kDistinctPhotos, QStringLiteral("IMG_%1.JPG"), [](int k) {
             platform::JpegCodec::EncodeOptions options;
             options.quality = 92;
-            options.extraSegments.append({0xE1, benchphotos::exifWithOrientation(1)});
-            return platform::JpegCodec::encode(benchphotos::makePicture(k, kWidth, kHeight), options);
+            return platform::JpegCodec::encode(benchsupport::photoLikePicture(kWidth, kHeight, k), options);
         });
     if (photos.size() != files) {
         std::fputs("could not make the photos\n", stderr);
@@ -298,7 +297,7 @@ int main(int argc, char** argv)
     print(QStringLiteral("\nMaking a folder of %d entries...\n"), {integer(entries)});
     const QString manyFolder = scratch.filePath(QStringLiteral("many"));
     const QStringList many = linkedFolder(manyFolder, entries, 4, QStringLiteral("photo %1.jpg"), [](int k) {
-        return platform::JpegCodec::encode(benchphotos::makePicture(k, 320, 240), {});
+        return platform::JpegCodec::encode(benchsupport::photoLikePicture(320, 240, k), {});
     });
     if (many.size() != entries) {
         std::fputs("could not make the entries\n", stderr);

@@ -2,21 +2,18 @@
 // EXIF orientation, exact fitting, RGBA output) against a bare libjpeg-turbo
 // scaled decode of the same files. The ratio of the two is the figure to watch.
 
-#include "BenchPhotos.h"
-
 #include "foundation/TKRUtils_imageReading.h"
-#include "foundation/TextFormat.h"
 #include "platform/JpegCodec.h"
 
+#include "../BenchSupport.h"
+
+#include <QByteArray>
 #include <QDir>
-#include <QFile>
-#include <QImage>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -30,15 +27,25 @@ constexpr int kThumbnail = 160;
 QTemporaryDir* g_folder = nullptr;
 std::vector<QString> g_paths;
 
+QByteArray exifWithOrientation(int orientation)
+{
+    // Little-endian TIFF, one IFD with one SHORT entry.
+    QByteArray b("Exif\0\0II\x2A\x00\x08\x00\x00\x00\x01\x00\x12\x01\x03\x00\x01\x00\x00\x00", 24);
+    b.append(char(orientation));
+    b.append(QByteArray(7, 0));
+    return b;
+}
+
 void makeFiles()
 {
     g_folder = new QTemporaryDir(QDir::tempPath() + "/vz-bench-XXXXXX");
     for (int i = 0; i < kFiles; ++i) {
         platform::JpegCodec::EncodeOptions options;
         options.quality = 92;
-        options.extraSegments.append({0xE1, benchphotos::exifWithOrientation(i % 2 ? 6 : 1)});
+        options.extraSegments.append({0xE1, exifWithOrientation(i % 2 ? 6 : 1)});
         const QString path = g_folder->filePath(QStringLiteral("photo%1.jpg").arg(i));
-        platform::JpegCodec::writeFile(path, platform::JpegCodec::encode(benchphotos::makePicture(i, kWidth, kHeight), options));
+        const QImage picture = benchsupport::photoLikePicture(kWidth, kHeight, i);
+        platform::JpegCodec::writeFile(path, platform::JpegCodec::encode(picture, options));
         g_paths.push_back(path);
     }
 }
@@ -54,7 +61,7 @@ void BM_BareScaledDecode(benchmark::State& state)
     std::vector<uchar> pixels;
     for (auto _ : state) {
         for (const QString& path : g_paths) {
-            if (!benchphotos::bareScaledDecode(path, pixels))
+            if (!benchsupport::bareJpegDecode(path, 8, pixels))
                 state.SkipWithError("decode failed");
             benchmark::DoNotOptimize(pixels.data());
         }
@@ -80,19 +87,6 @@ void BM_PreviewThumbnail(benchmark::State& state)
 BENCHMARK(BM_BareScaledDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_PreviewThumbnail)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration)
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -101,16 +95,9 @@ int main(int argc, char** argv)
     std::printf("Making %d photos of %dx%d (orientations 1 and 6)...\n", kFiles, kWidth, kHeight);
     std::fflush(stdout);
     makeFiles();
-    RatioReporter reporter;
+    benchsupport::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double bare = reporter.times["BM_BareScaledDecode"];
-    const double preview = reporter.times["BM_PreviewThumbnail"];
-    if (bare > 0 && preview > 0) {
-        using foundation::TextFormat;
-        const auto ratio = TextFormat::format(QStringLiteral("preview thumbnail / bare scaled decode: %.3fx\n"),
-                                              {TextFormat::Argument::ofReal(preview / bare)});
-        std::fputs(qPrintable(ratio.value_or(QString())), stdout);
-    }
+    reporter.printRatio("preview thumbnail / bare scaled decode", "BM_PreviewThumbnail", "BM_BareScaledDecode");
     benchmark::Shutdown();
     delete g_folder;
     return 0;

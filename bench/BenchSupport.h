@@ -1,10 +1,11 @@
 #pragma once
 
-// Photos for the benchmarks: generated camera-like JPEG pictures and the bare
-// libjpeg-turbo scaled decode that the application's own paths are measured
-// against.
+// What the image benchmarks share: photo-like pictures, the bare libjpeg-turbo
+// decode they are measured against, and a reporter that keeps each run's time
+// so that a ratio can be printed at the end.
 
-#include <QByteArray>
+#include "foundation/TextFormat.h"
+
 #include <QFile>
 #include <QImage>
 #include <QLinearGradient>
@@ -12,15 +13,20 @@
 #include <QRandomGenerator>
 #include <QString>
 
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
 #include <vector>
 
 #include <jpeglib.h>
 
-namespace benchphotos {
+namespace benchsupport {
 
-// A photo-like picture: smooth gradients with fine noise, so the entropy
-// decoder has about as much work as with a real camera file.
-inline QImage makePicture(int seed, int width, int height)
+// Smooth gradients with fine noise, so that a decoder has about as much work
+// as with a real camera file.
+inline QImage photoLikePicture(int width, int height, int seed)
 {
     QImage image(width, height, QImage::Format_RGB32);
     QPainter p(&image);
@@ -41,18 +47,8 @@ inline QImage makePicture(int seed, int width, int height)
     return image;
 }
 
-// An APP1 segment holding only an EXIF orientation.
-inline QByteArray exifWithOrientation(int orientation)
-{
-    // Little-endian TIFF, one IFD with one SHORT entry.
-    QByteArray b("Exif\0\0II\x2A\x00\x08\x00\x00\x00\x01\x00\x12\x01\x03\x00\x01\x00\x00\x00", 24);
-    b.append(char(orientation));
-    b.append(QByteArray(7, 0));
-    return b;
-}
-
-// The bare decode: read the file, decode at 1/8 scale to RGBA, nothing else.
-inline bool bareScaledDecode(const QString& path, std::vector<uchar>& pixels)
+// The bare decode: map the file, decode it at 1/scaleDenom to RGBA, nothing else.
+inline bool bareJpegDecode(const QString& path, unsigned scaleDenom, std::vector<uchar>& pixels)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
@@ -68,7 +64,7 @@ inline bool bareScaledDecode(const QString& path, std::vector<uchar>& pixels)
     jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
     jpeg_read_header(&cinfo, TRUE);
     cinfo.scale_num = 1;
-    cinfo.scale_denom = 8;
+    cinfo.scale_denom = scaleDenom;
     cinfo.out_color_space = JCS_EXT_RGBA;
     jpeg_start_decompress(&cinfo);
     pixels.resize(std::size_t(cinfo.output_width) * cinfo.output_height * 4);
@@ -81,4 +77,29 @@ inline bool bareScaledDecode(const QString& path, std::vector<uchar>& pixels)
     return true;
 }
 
-} // namespace benchphotos
+// Keeps the adjusted real time of every benchmark by its function name.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration)
+                times[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+    }
+    std::map<std::string, double> times;
+
+    // "label: 1.234x", the first benchmark's time over the second's, when both ran.
+    void printRatio(const char* label, const std::string& numerator, const std::string& denominator)
+    {
+        const double n = times[numerator], d = times[denominator];
+        if (n <= 0 || d <= 0)
+            return;
+        using foundation::TextFormat;
+        const auto ratio = TextFormat::format(QStringLiteral("%.3fx\n"), {TextFormat::Argument::ofReal(n / d)});
+        std::fputs(qPrintable(QString::fromUtf8(label) + QStringLiteral(": ") + ratio.value_or(QString())), stdout);
+    }
+};
+
+} // namespace benchsupport
