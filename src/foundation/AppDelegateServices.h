@@ -4,7 +4,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
+#include <atomic>
 #include <optional>
 
 // What lower folders ask of the application delegate, in plain types. The
@@ -36,4 +38,17 @@ public:
     // Replaces every folder tab by one tab per path; an empty list keeps the
     // tabs. Main thread only.
     virtual void closeAndOpenAtFolderTab(const QStringList& paths) = 0;
+
+    // The product picture the service names for param (a book-type code or
+    // "default"): {"url", "checksum"} (the keys of FoundationKeys.h); nullopt
+    // when no answer came. Blocks the calling worker until the reply or the
+    // time-out; once cancel is set the wait may end at once without an answer.
+    // A delegate that cannot ask the service answers nothing.
+    virtual std::optional<QVariantMap> getImageInfoOfParam(const QString& param,
+                                                           const std::atomic<bool>* cancel) const
+    {
+        Q_UNUSED(param);
+        Q_UNUSED(cancel);
+        return std::nullopt;
+    }
 };
