@@ -2,6 +2,7 @@
 
 #include "platform/ServiceSlot.h"
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -38,6 +39,10 @@ public:
     // Replaces every folder tab by one tab per path; an empty list keeps the
     // tabs. Main thread only.
     virtual void closeAndOpenAtFolderTab(const QStringList& paths) = 0;
+    // The autolayout thumbnail cache's small thumbnail for an image path (made
+    // first when the cached item has none); a null image when the autolayout
+    // window is not the current display or the cache holds no item for it.
+    virtual QImage autolayoutSmallThumbnail(const QString& path) const = 0;
 
     // The product picture the service names for param (a book-type code or
     // "default"): {"url", "checksum"} (the keys of FoundationKeys.h); nullopt

@@ -169,24 +169,6 @@ const LabelColour kLabelColours[] = {
 
 const char* const kPieceParts[] = {"lefttop", "righttop", "leftbottom", "rightbottom", "left", "right", "top", "bottom"};
 
-// The system font at its size, in the face a full name ("Family Style")
-// names; the system font itself when no installed family matches.
-QFont fontFromFullName(const QString& name)
-{
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    QString family;
-    for (const QString& candidate : QFontDatabase::families()) {
-        if ((name == candidate || name.startsWith(candidate + QLatin1Char(' '))) && candidate.size() > family.size())
-            family = candidate;
-    }
-    if (family.isEmpty())
-        return font;
-    font.setFamily(family);
-    if (name.size() > family.size())
-        font.setStyleName(name.mid(family.size() + 1));
-    return font;
-}
-
 } // namespace
 
 QMap<QString, QImage> TKRUtils::createColorLabelBgImages(const QSizeF& size)
@@ -247,6 +229,22 @@ QImage TKRUtils::createColorLabelBgImage(const QSizeF& size, const QColor& label
     }
     p.end();
     return image;
+}
+
+QFont TKRUtils::fontFromFullName(const QString& name)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    QString family;
+    for (const QString& candidate : QFontDatabase::families()) {
+        if ((name == candidate || name.startsWith(candidate + QLatin1Char(' '))) && candidate.size() > family.size())
+            family = candidate;
+    }
+    if (family.isEmpty())
+        return font;
+    font.setFamily(family);
+    if (name.size() > family.size())
+        font.setStyleName(name.mid(family.size() + 1));
+    return font;
 }
 
 void TKRUtils::drawAtPoint(QPainter& painter, const QString& text, const QPointF& point,

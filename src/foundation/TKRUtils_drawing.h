@@ -4,6 +4,7 @@
 #include "platform/Color.h"
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QMap>
 #include <QPointF>
@@ -30,6 +31,9 @@ QMap<QString, QImage> createColorLabelBgImages(const QSizeF& size);
 QImage createDesColorLabelBgImage(const QSizeF& size, int color);
 QImage createColorLabelBgImage(const QSizeF& size, const QColor& labelBgColor,
                                const QMap<QString, QString>& imagePaths);
+// The system font at its size, in the face a full name ("Family Style")
+// names; the system font itself when no installed family matches.
+QFont fontFromFullName(const QString& name);
 // The string operation: text drawn glyph by glyph, outlined. attributes:
 // "NSFont" (QFont) and "NSColor" (the fill: platform::Color or QColor),
 // both optional. point is the top-left corner of the text's line.

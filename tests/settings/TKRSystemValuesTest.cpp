@@ -1,8 +1,8 @@
 #include "settings/TKRSystemValues.h"
 
-#include "foundation/AppDelegateServices.h"
 #include "platform/UserDefaults.h"
 
+#include "FakeAppDelegate.h"
 #include "ScriptedUiServices.h"
 #include "SettingsFixtures.h"
 
@@ -35,15 +35,10 @@ protected:
     TKRSystemValues values;
 };
 
-struct FakeDelegate : AppDelegateServices {
+struct FakeDelegate : testsupport::FakeAppDelegate {
     std::optional<QString> openBookFileId() const override { return QStringLiteral("DATA-1"); }
     std::optional<QStringList> openBookPageFileIds() const override { return QStringList{"P1", "P2", "P1"}; }
     QString collaborationApplicationVersion() const override { return QStringLiteral("3.1"); }
-    bool isPirolexCollabo() const override { return false; }
-    bool makePirolexFileData() override { return false; }
-    void setPirolexFlag(bool) override {}
-    QStringList folderPathList() const override { return {}; }
-    void closeAndOpenAtFolderTab(const QStringList&) override {}
 };
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ObjectsSnappingPage;
 class QImage;
@@ -187,6 +188,11 @@ public:
     // Erases, with destination-out, whatever lies under each pixel of the image
     // whose alpha is not 0, drawn into rect.
     static void drawDropShadowMask(QPainter& painter, const QImage& maskImage, const QRectF& rect);
+    // Paints into an intermediate image in device pixels over bounds (the
+    // painter's coordinates, cut to its clip) and composites it source-over:
+    // what paint erases or clears touches only what paint drew. NO when the
+    // image cannot be made.
+    static bool paintInLayer(QPainter& painter, const QRectF& bounds, const std::function<void(QPainter&)>& paint);
     // The gradation geometry over rect for an angle in [0, 360) (other angles
     // leave the points as they are) and a fraction of its length.
     static void getGradientPoint(const QRectF& rect, double byAngle, double byApply, QPointF* start,
@@ -254,19 +260,44 @@ protected:
         QImage* drawImage = nullptr;
         QImage* dropShadowImage = nullptr;
     };
-    // Paints a kind's content into its bitmap: contentRect is the bitmap inset
-    // by keyLine pixels, the key line's margin round it.
-    using EffectContentPainter = std::function<void(QPainter& bitmap, const QRect& contentRect, int keyLine)>;
+    // The bitmap a kind paints its content into.
+    struct EffectBitmap {
+        QRect outer;       // the whole bitmap
+        QRect inner;       // the content: outer inset by keyLine
+        int keyLine = 0;   // the key line's margin round the content, pixels
+        double scale = 1;  // bitmap pixels per view unit
+    };
+    using EffectContentPainter = std::function<void(QPainter& bitmap, const EffectBitmap& area)>;
+    // What a kind hands the shared drawing.
+    struct EffectDrawing {
+        EffectDrawCache cache;
+        // Called when the cached images cannot serve, before any bitmap is
+        // made: gathers what the content needs. A value ends the draw with
+        // that answer (the kind then drew a stand-in itself, under transform,
+        // whose origin is translate).
+        std::function<std::optional<bool>(QPainter& painter, const QTransform& transform, const QPointF& translate)>
+            prepare;
+        EffectContentPainter paintContent;
+        // Painted after the transparency, so that it cuts through it.
+        EffectContentPainter paintOver;
+        // A capped bitmap takes the rounded size (else the size raised to
+        // whole pixels).
+        bool roundsCappedSize = false;
+        // Thumbnails whose shadow does not show are drawn at the target's own
+        // resolution and keep no images.
+        bool drawsThumbnailsDirectly = false;
+    };
     // The drawing shared by the kinds with effects: the content rendered into a
     // bitmap (capped for the screen, full size for output), its transparency,
     // a blurred drop shadow from its alpha, both composited turned onto the
     // painter with the shadow cut away under the content. Draws for the canvas
     // or a thumbnail keep the images and the view transform; output draws keep
     // everything local, so they may run on a worker while the canvas repaints.
-    // NO when a bitmap could not be made or the values cannot be drawn.
+    // NO when a bitmap could not be made or the values cannot be drawn; a
+    // shadow that could not be made leaves the content drawn, answering NO.
     bool drawObjectWithEffects(QPainter& painter, const QRectF& viewFrame, const QRectF& dirtyRect,
-                               double displayRatio, double scaleRatio, double paperDPI, EffectDrawCache cache,
-                               const EffectContentPainter& paintContent);
+                               double displayRatio, double scaleRatio, double paperDPI,
+                               const EffectDrawing& drawing);
     // The view transform of a draw: translation to the centre, then the rotation.
     static QTransform viewTransform(const QPointF& centre, double degree);
     // A colour as Qt is to paint it into a bitmap of ours, whose numbers are in

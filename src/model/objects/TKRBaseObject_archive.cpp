@@ -2,6 +2,7 @@
 #include "model/objects/ObjectsArchive.h"
 #include "model/objects/TKRBaseObject.h"
 #include "model/objects/TKRBoxObject.h"
+#include "model/objects/TKRIllustObject.h"
 #include "model/objects/TKRLineObject.h"
 #include "model/objects/TKRShapeObject.h"
 #include "model/objects/TKRTextObject.h"
@@ -84,6 +85,8 @@ std::shared_ptr<TKRBaseObject> TKRBaseObject::objectWithCoder(const platform::Ar
         object = std::make_shared<TKRTextObject>();
     else if (coder.className() == TKRBoxObject::kClassName)
         object = std::make_shared<TKRBoxObject>();
+    else if (coder.className() == TKRIllustObject::kClassName)
+        object = std::make_shared<TKRIllustObject>();
     else if (coder.className() == TKRLineObject::kClassName)
         object = std::make_shared<TKRLineObject>();
     if (object)
@@ -97,6 +100,7 @@ QSet<QString> TKRBaseObject::archiveClasses()
             TKRShapeObject::kClassName,
             TKRTextObject::kClassName,
             TKRBoxObject::kClassName,
+            TKRIllustObject::kClassName,
             TKRLineObject::kClassName,
             ImageEffect::kClassName,
             Channelmixer::kClassName,

@@ -68,35 +68,17 @@ bool composite(QPainter& painter, const Parts& parts, const QRectF& dirtyRect)
         painter.restore();
         return true;
     }
-    QRectF bounds = parts.transform.mapRect(parts.contentRect())
-        | TKRUtils::circumscribedRect(parts.shadowRect, parts.degree);
-    bounds &= dirtyRect;
-    if (painter.hasClipping())
-        bounds &= painter.clipBoundingRect();
-    const QTransform device = painter.deviceTransform();
-    const QRect area = device.mapRect(bounds).toAlignedRect();
-    if (area.isEmpty())
-        return true;
-    if (qint64(area.width()) * area.height() > platform::ImageReader::kMaxPixels)
-        return false;
-    QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
-    if (layer.isNull())
-        return false;
-    layer.fill(Qt::transparent);
-    {
-        QPainter layerPainter(&layer);
-        layerPainter.setTransform(device * QTransform::fromTranslate(-area.x(), -area.y()));
-        paintParts(layerPainter, parts);
-    }
-    // The layer is in device pixels; drawn untransformed it lands where it was made.
-    const qreal pixelRatio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    layer.setDevicePixelRatio(pixelRatio);
-    painter.save();
-    painter.setWorldMatrixEnabled(false);
-    painter.setViewTransformEnabled(false);
-    painter.drawImage(QPointF(area.topLeft()) / pixelRatio, layer);
-    painter.restore();
-    return true;
+    const QRectF bounds = (parts.transform.mapRect(parts.contentRect())
+                           | TKRUtils::circumscribedRect(parts.shadowRect, parts.degree))
+        & dirtyRect;
+    return TKRBaseObject::paintInLayer(painter, bounds, [&](QPainter& layer) { paintParts(layer, parts); });
+}
+
+// The scale from the painter's units to its device pixels.
+double deviceScale(const QPainter& painter)
+{
+    const double scale = std::sqrt(std::fabs(painter.deviceTransform().determinant()));
+    return std::isfinite(scale) && scale > 0 ? scale : 1.0;
 }
 
 } // namespace
@@ -104,6 +86,38 @@ bool composite(QPainter& painter, const Parts& parts, const QRectF& dirtyRect)
 QTransform TKRBaseObject::viewTransform(const QPointF& centre, double degree)
 {
     return QTransform().translate(centre.x(), centre.y()).rotate(degree);
+}
+
+bool TKRBaseObject::paintInLayer(QPainter& painter, const QRectF& bounds,
+                                 const std::function<void(QPainter&)>& paint)
+{
+    QRectF area = bounds;
+    if (painter.hasClipping())
+        area &= painter.clipBoundingRect();
+    const QTransform device = painter.deviceTransform();
+    const QRect pixels = device.mapRect(area).toAlignedRect();
+    if (pixels.isEmpty())
+        return true;
+    if (qint64(pixels.width()) * pixels.height() > platform::ImageReader::kMaxPixels)
+        return false;
+    QImage layer(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+    if (layer.isNull())
+        return false;
+    layer.fill(Qt::transparent);
+    {
+        QPainter layerPainter(&layer);
+        layerPainter.setTransform(device * QTransform::fromTranslate(-pixels.x(), -pixels.y()));
+        paint(layerPainter);
+    }
+    // The layer is in device pixels; drawn untransformed it lands where it was made.
+    const qreal pixelRatio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    layer.setDevicePixelRatio(pixelRatio);
+    painter.save();
+    painter.setWorldMatrixEnabled(false);
+    painter.setViewTransformEnabled(false);
+    painter.drawImage(QPointF(pixels.topLeft()) / pixelRatio, layer);
+    painter.restore();
+    return true;
 }
 
 bool TKRBaseObject::effectValuesAreFinite() const
@@ -125,7 +139,7 @@ bool TKRBaseObject::effectValuesAreFinite() const
 
 bool TKRBaseObject::drawObjectWithEffects(QPainter& painter, const QRectF& viewFrame, const QRectF& dirtyRect,
                                           double displayRatio, double scaleRatio, double paperDPI,
-                                          EffectDrawCache cache, const EffectContentPainter& paintContent)
+                                          const EffectDrawing& drawing)
 {
     if (!isFinite(viewFrame) || !std::isfinite(displayRatio) || !std::isfinite(scaleRatio)
         || !std::isfinite(paperDPI) || !(paperDPI > 0) || !std::isfinite(m_RotationDegree)
@@ -139,6 +153,7 @@ bool TKRBaseObject::drawObjectWithEffects(QPainter& painter, const QRectF& viewF
     const ImageEffect& e = *m_imageEffect;
     const double degree = m_RotationDegree;
     const QRectF& F = viewFrame;
+    const EffectDrawCache& cache = drawing.cache;
 
     if (keepsState && (scaleRatio != m_oldScaleRatio || displayRatio != m_oldDisplayRatio)) {
         markRedraw();
@@ -179,11 +194,22 @@ bool TKRBaseObject::drawObjectWithEffects(QPainter& painter, const QRectF& viewF
         markRedraw();
     }
 
+    if (drawing.prepare) {
+        if (const std::optional<bool> answer = drawing.prepare(painter, transform, translate))
+            return *answer;
+    }
+
     // Resolution: full size for output; for the screen at most the cap on
-    // either side, less while the object is dragged.
+    // either side, less while the object is dragged; a thumbnail drawn
+    // directly takes its target's resolution.
+    const bool direct = drawing.drawsThumbnailsDirectly && m_isThumbnailDraw && !shadowVisible;
+    const bool storesImages = keepsState && !direct;
     double scale = 1;
     QSizeF size = F.size();
-    if (!isOutput) {
+    if (direct) {
+        scale = deviceScale(painter);
+        size = QSizeF(std::round(scale * F.width()), std::round(scale * F.height()));
+    } else if (!isOutput) {
         double cap = double(m_readImageSizeVal);
         if (m_isDraggingObj) {
             cap /= 2;
@@ -193,7 +219,8 @@ bool TKRBaseObject::drawObjectWithEffects(QPainter& painter, const QRectF& viewF
         const double sx = F.width() > cap ? cap / F.width() : 1;
         const double sy = F.height() > cap ? cap / F.height() : 1;
         scale = std::min(sx, sy);
-        size = QSizeF(std::ceil(scale * F.width()), std::ceil(scale * F.height()));
+        size = drawing.roundsCappedSize ? QSizeF(std::round(scale * F.width()), std::round(scale * F.height()))
+                                        : QSizeF(std::ceil(scale * F.width()), std::ceil(scale * F.height()));
     }
     const int kb = objects::saturatedInt(std::round(keyLine * scale));
     const double bitmapWidth = std::round(size.width()) + 2.0 * kb;
@@ -210,9 +237,14 @@ bool TKRBaseObject::drawObjectWithEffects(QPainter& painter, const QRectF& viewF
         return false;
     bitmap.fill(Qt::transparent);
     {
+        const EffectBitmap area{QRect(0, 0, W, H), QRect(kb, kb, W - 2 * kb, H - 2 * kb), kb, scale};
         QPainter bitmapPainter(&bitmap);
         bitmapPainter.setRenderHint(QPainter::Antialiasing, false);
-        paintContent(bitmapPainter, QRect(kb, kb, W - 2 * kb, H - 2 * kb), kb);
+        if (drawing.paintContent) {
+            bitmapPainter.save();
+            drawing.paintContent(bitmapPainter, area);
+            bitmapPainter.restore();
+        }
 
         if (objects::isEffectOn(e.isEnableInvisible())) {
             const QRectF whole(0, 0, W, H);
@@ -229,6 +261,7 @@ bool TKRBaseObject::drawObjectWithEffects(QPainter& painter, const QRectF& viewF
                 sy = finer(start.y(), apply.y());
                 straight = sx <= 1 && sy <= 1;
             }
+            bitmapPainter.save();
             bitmapPainter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
             if (straight) {
                 drawTransparencyMask(bitmapPainter, whole);
@@ -240,9 +273,16 @@ bool TKRBaseObject::drawObjectWithEffects(QPainter& painter, const QRectF& viewF
                 bitmapPainter.setRenderHint(QPainter::SmoothPixmapTransform);
                 bitmapPainter.drawImage(whole, mask);
             }
+            bitmapPainter.restore();
+        }
+        if (drawing.paintOver) {
+            bitmapPainter.save();
+            drawing.paintOver(bitmapPainter, area);
+            bitmapPainter.restore();
         }
     }
 
+    bool complete = true;
     QImage shadow;
     if (shadowVisible) {
         const int blur = objects::saturatedInt(std::round(viewUnitsFromPaperPixels(e.dropShadowSpread(), paperDPI, displayRatio)));
@@ -254,22 +294,21 @@ bool TKRBaseObject::drawObjectWithEffects(QPainter& painter, const QRectF& viewF
         if (width > 0 && height > 0) {
             shadow = newDropshadowImageFromContext(bitmap, width, height, e.dropShadowAlpha() / 100, blur, ratio,
                                                    factor, isOutput);
-            if (shadow.isNull())
-                return false;
-        } else {
-            shadowVisible = false; // a shadow narrower than a unit shows nothing
+            // The content is still drawn; the answer tells the shadow is missing.
+            complete = !shadow.isNull();
         }
+        shadowVisible = !shadow.isNull(); // a shadow narrower than a unit shows nothing
     }
 
-    if (keepsState) {
+    if (storesImages && complete) {
         // A part not drawn now must not come back later from an older draw.
         *cache.drawImage = contentVisible ? bitmap : QImage();
         *cache.dropShadowImage = shadowVisible ? shadow : QImage();
     }
     parts.content = contentVisible ? &bitmap : nullptr;
     parts.shadow = shadowVisible ? &shadow : nullptr;
-    const bool drawn = composite(painter, parts, dirtyRect);
-    if (keepsState && drawn)
+    const bool drawn = composite(painter, parts, dirtyRect) && complete;
+    if (storesImages && drawn)
         m_isRedrawDisplay = false;
     return drawn;
 }

@@ -114,7 +114,8 @@ std::shared_ptr<TKRBaseObject> TKRBoxObject::copy() const
 
 void TKRBoxObject::setFixed(bool fixed)
 {
-    m_isFixedBox = fixed;
+    // An illustration is never fixed.
+    m_isFixedBox = fixed && !m_isIllustObjectType;
     markRedraw();
 }
 
@@ -296,13 +297,18 @@ void TKRBoxObject::createPreviewCGImage(const QString& path)
 
 void TKRBoxObject::refilterPreview()
 {
-    if (m_originalPreviewImage.isNull())
-        return;
+    if (!m_originalPreviewImage.isNull())
+        m_drawPreviewImage = filteredImage(m_originalPreviewImage);
+}
+
+QImage TKRBoxObject::filteredImage(const QImage& image) const
+{
+    if (image.isNull())
+        return image;
     // Without an adjustment (tone off, or the kit could not make one) the
     // photo is drawn as read.
-    const QImage filtered =
-        IslInterface::newFilterImage(m_originalPreviewImage, m_bookColorSpace, m_imageEffect->islToneSettings());
-    m_drawPreviewImage = filtered.isNull() ? m_originalPreviewImage : filtered;
+    const QImage filtered = IslInterface::newFilterImage(image, m_bookColorSpace, m_imageEffect->islToneSettings());
+    return filtered.isNull() ? image : filtered;
 }
 
 bool TKRBoxObject::bookLinksImages()

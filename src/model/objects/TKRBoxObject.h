@@ -1,8 +1,10 @@
 #pragma once
 
 #include "foundation/ColorRGB.h"
+#include "foundation/RGBColor.h"
 #include "model/objects/TKRBaseObject.h"
 
+#include <QFont>
 #include <QImage>
 #include <QSizeF>
 #include <QString>
@@ -125,6 +127,42 @@ public:
     // The picture drawn in a box without a photo, loaded once.
     static const QImage& layoutBoxImage();
 
+    // ---- drawing ----
+    // Draws the box for its view frame in the mode the page set: the photo
+    // trimmed to the box with its placement, tone, key line, overlay,
+    // transparency, sloppy border or stencil, and its drop shadow. The canvas
+    // draws from the box's previews at the preview size and then from its two
+    // cached images until the box or the zoom changes; thumbnails read the
+    // photo small, export reads it whole and keeps nothing. NO when the photo
+    // could not be read (a stand-in with a red cross shows) or a step failed.
+    bool drawObject(QPainter& painter, const QRectF& viewFrame, const QRectF& dirtyRect, double displayRatio,
+                    double scaleRatio, double paperDPI, bool isInGroup, bool isDrawDescription) override;
+    // Keeps the frame's centre and the view transform: to the centre, then
+    // the box rotation.
+    void createTransformStruct(const QRectF& viewFrame);
+    // Canvas only, while the photo is operated inside the box: the whole
+    // preview at the opacity (0-1) where it lies outside the photo area.
+    void drawObjectInTrimmingArea(QPainter& painter, const QRectF& viewFrame, const QRectF& dirtyRect,
+                                  double displayRatio, double scaleRatio, double paperDPI, double opacity);
+    const QImage& cachedDrawImage() const { return m_cachedDrawImage; }
+    const QImage& cachedDropShadowImage() const { return m_cachedDropShadowImage; }
+
+    // ---- output image ----
+    // Writes the whole photo, without effects, scaled to fit maxSize (a
+    // smaller photo is enlarged), as a PNG in the book colour space, with an
+    // optional watermark text placed upright where the box shows the photo's
+    // centre. fontName empty: the face chosen for the text; fontSize below 0:
+    // the largest whole size under fontPercent of the box's share of the
+    // width. YES when written, and (writing nothing) for a box without a
+    // readable photo; NO without a book colour space or when writing fails,
+    // leaving a previous file as it was. Writes nothing into the box.
+    bool outputImage(const QString& path, const QSizeF& maxSize, const QString& watermark, const QString& fontName,
+                     double fontSize, double fontPercent, const RGBColor& textColor, const RGBColor& borderColor,
+                     double borderWidth) const;
+    // The automatic watermark size: one point below the first whole size from
+    // 6 up at which the text in font is at least targetWidth pixels wide.
+    static double automaticWatermarkSize(const QString& text, const QFont& font, double targetWidth);
+
     // ---- property dictionary ----
     // Beside "AppMenuAngle": "AppMenuIsFixd", "image_offset" and "image_scale"
     // (the raw zoom).
@@ -190,7 +228,7 @@ public:
     double fitImageToBoxFactor() const;
     // Applies a layout-box area: frame, rotation, fit; the box becomes fixed
     // unless the user's box settings say otherwise.
-    void setLayoutBox(const QRectF& rect, double degree);
+    virtual void setLayoutBox(const QRectF& rect, double degree);
 
     // ---- resizing ----
     void startHandringTracekrWith(int handle) override;
@@ -261,6 +299,35 @@ public:
 protected:
     TKRBoxObject(const TKRBoxObject& source);
 
+    // The pictures one draw paints, in the book colour space.
+    struct DrawSources {
+        QImage photo;
+        QImage sloppy;
+        QImage sloppyMask;
+        QImage stencil;
+    };
+    // The pictures for the mode of this draw; a null photo when it cannot be read.
+    virtual DrawSources drawSources();
+    // Whether the box draws at all for its description flag in this mode.
+    virtual bool drawsForDescription(bool isDrawDescription) const;
+    // Draws the stand-in of a box without a photo (unreadable: with a red
+    // cross) under transform, frame given in its coordinates; the draw's answer.
+    virtual bool drawStandIn(QPainter& painter, const QTransform& transform, const QRectF& frame,
+                             bool unreadable) const;
+    // Builds whatever preview or decoration image is missing, at the preview
+    // size, and watches the photo once its preview is read.
+    virtual void reloadDrawImage();
+    // The first step of that: the photo's preview.
+    void reloadPreviewImage();
+    // The drawn preview for a canvas or preview draw: built and kept on the
+    // main thread; a worker reads one for itself when none is kept.
+    QImage drawnPreview();
+    // The outline of a stand-in: dark grey, or red with both diagonals.
+    static void outlineStandIn(QPainter& painter, const QRectF& frame, bool unreadable);
+    // The image adjusted by the box's tone, or the image itself when the
+    // adjustment gives nothing.
+    QImage filteredImage(const QImage& image) const;
+
     // The photo area B, in page micrometres.
     QRectF photoArea() const { return boxRectWithoutSloppyBorder(m_Rect); }
     // The image rectangle for a photo area at a zoom, before the offset.
@@ -319,6 +386,13 @@ protected:
     static bool bookLinksImages();
 
 private:
+    // The photo placed in the bitmap, under the key line and the overlay.
+    void paintPhoto(QPainter& bitmap, const EffectBitmap& area, const QImage& photo, double displayRatio,
+                    const platform::ColorSpaceRef& space) const;
+    // The decoration images the box carries, at most maxPixelSize (0: whole),
+    // where sources lacks them.
+    void buildDecorations(int maxPixelSize, DrawSources& sources) const;
+
     // Where a snapshot's decoration path came from: the box's own original
     // when the path is the one it holds, else the original the image cache
     // copied it from, else the path itself.

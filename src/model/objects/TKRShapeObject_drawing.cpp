@@ -26,12 +26,13 @@ bool TKRShapeObject::drawObject(QPainter& painter, const QRectF& viewFrame, cons
         else
             bitmap.drawRect(rect);
     };
-    return drawObjectWithEffects(
-        painter, viewFrame, dirtyRect, displayRatio, scaleRatio, paperDPI,
-        {&m_cachedDrawImage, &m_cachedDropShadowImage}, [&](QPainter& bitmap, const QRect& content, int) {
-            // The key line is the band of its colour left round the fill.
-            if (keyLineOn)
-                paintShape(bitmap, QRectF(0, 0, bitmap.device()->width(), bitmap.device()->height()), keyLine);
-            paintShape(bitmap, content, fillColor);
-        });
+    EffectDrawing drawing;
+    drawing.cache = {&m_cachedDrawImage, &m_cachedDropShadowImage};
+    drawing.paintContent = [&](QPainter& bitmap, const EffectBitmap& area) {
+        // The key line is the band of its colour left round the fill.
+        if (keyLineOn)
+            paintShape(bitmap, area.outer, keyLine);
+        paintShape(bitmap, area.inner, fillColor);
+    };
+    return drawObjectWithEffects(painter, viewFrame, dirtyRect, displayRatio, scaleRatio, paperDPI, drawing);
 }

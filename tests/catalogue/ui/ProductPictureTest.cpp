@@ -5,6 +5,7 @@
 #include "foundation/TKRSha256.h"
 #include "foundation/TKRUtils_folders.h"
 
+#include "FakeAppDelegate.h"
 #include "TestHttpServer.h"
 #include "TestSupport.h"
 
@@ -27,16 +28,8 @@ namespace {
 using Answer = std::function<std::optional<QVariantMap>(const QString& param, const std::atomic<bool>* cancel)>;
 
 // The delegate's picture query answered by the test.
-struct FakeDelegate : AppDelegateServices {
+struct FakeDelegate : testsupport::FakeAppDelegate {
     explicit FakeDelegate(Answer a) : answer(std::move(a)) {}
-    std::optional<QString> openBookFileId() const override { return std::nullopt; }
-    std::optional<QStringList> openBookPageFileIds() const override { return std::nullopt; }
-    QString collaborationApplicationVersion() const override { return {}; }
-    bool isPirolexCollabo() const override { return false; }
-    bool makePirolexFileData() override { return false; }
-    void setPirolexFlag(bool) override {}
-    QStringList folderPathList() const override { return {}; }
-    void closeAndOpenAtFolderTab(const QStringList&) override {}
     std::optional<QVariantMap> getImageInfoOfParam(const QString& param, const std::atomic<bool>* cancel) const override
     {
         {

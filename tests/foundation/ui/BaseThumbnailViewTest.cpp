@@ -1,8 +1,8 @@
 #include "foundation/ui/BaseThumbnailView.h"
 
+#include "FakeAppDelegate.h"
 #include "TestSupport.h"
 
-#include "foundation/AppDelegateServices.h"
 #include "foundation/FoundationKeys.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationKeys.h"
@@ -402,15 +402,8 @@ public:
     bool isMaskFlag() const override { return true; }
 };
 
-struct CollaborationRuns : AppDelegateServices {
-    std::optional<QString> openBookFileId() const override { return std::nullopt; }
-    std::optional<QStringList> openBookPageFileIds() const override { return std::nullopt; }
-    QString collaborationApplicationVersion() const override { return {}; }
+struct CollaborationRuns : testsupport::FakeAppDelegate {
     bool isPirolexCollabo() const override { return true; }
-    bool makePirolexFileData() override { return false; }
-    void setPirolexFlag(bool) override {}
-    QStringList folderPathList() const override { return {}; }
-    void closeAndOpenAtFolderTab(const QStringList&) override {}
 };
 
 } // namespace

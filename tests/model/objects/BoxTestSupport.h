@@ -7,7 +7,9 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QHash>
 #include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -17,16 +19,70 @@
 
 namespace boxtest {
 
-// An open book with a chosen save mode.
+// An open book with a chosen save mode and a thumbnail cache.
 struct FakeAlbum : ObjectsAlbumServices {
     int mode = 1;
     QStringList watched;
+    QHash<QString, QImage> thumbs;
+    int thumbAdds = 0;
     void addObservedPath(const QString& path) override { watched << path; }
     void removeObservedPath(const QString& path) override { watched.removeAll(path); }
-    QImage thumbImage(const QString&) const override { return {}; }
-    void addThumbImage(const QImage&, const QString&) override {}
+    QImage thumbImage(const QString& path) const override { return thumbs.value(path); }
+    void addThumbImage(const QImage& image, const QString& path) override
+    {
+        thumbs.insert(path, image);
+        ++thumbAdds;
+    }
     int saveMode() const override { return mode; }
 };
+
+// A white target for draws, in view units: the painter is scaled by scale.
+struct Canvas {
+    QImage image;
+    double scale;
+    explicit Canvas(QSize size = QSize(300, 200), double scale = 1)
+        : image(size, QImage::Format_ARGB32_Premultiplied)
+        , scale(scale)
+    {
+        image.fill(Qt::white);
+    }
+    QColor at(int x, int y) const { return image.pixelColor(x, y); }
+    bool isBlank() const
+    {
+        QImage white(image.size(), image.format());
+        white.fill(Qt::white);
+        return image == white;
+    }
+    bool draw(TKRBaseObject& object, const QRectF& frame, double ratio, double zoom = 1, double dpi = 300,
+              bool descriptions = false)
+    {
+        QPainter p(&image);
+        p.scale(scale, scale);
+        const QRectF dirty(0, 0, image.width() / scale, image.height() / scale);
+        return object.drawObject(p, frame, dirty, ratio, zoom, dpi, false, descriptions);
+    }
+};
+
+inline void expectColor(const QColor& actual, const QColor& expected, int tolerance = 2, const std::string& what = {})
+{
+    EXPECT_NEAR(actual.red(), expected.red(), tolerance) << what;
+    EXPECT_NEAR(actual.green(), expected.green(), tolerance) << what;
+    EXPECT_NEAR(actual.blue(), expected.blue(), tolerance) << what;
+}
+
+// A box of 200 x 100 view units at (50, 50) on a 300 x 200 canvas, at a
+// ratio of 0.01 view units per micrometre.
+constexpr double kDrawRatio = 0.01;
+const QRectF kDrawFrame(50, 50, 200, 100);
+const QRectF kDrawFrameUm(5000, 5000, 20000, 10000);
+
+// The drawing modes the page sets.
+enum class Mode { Canvas, Thumbnail, Preview, Export };
+inline void setMode(TKRBaseObject& object, Mode mode, bool dragging = false, bool autolayout = false)
+{
+    object.drawSelect(mode == Mode::Thumbnail, mode == Mode::Preview, false, mode == Mode::Export, dragging,
+                      autolayout);
+}
 
 // A file of this test program's sandbox.
 inline QString sandboxPath(const QString& name)

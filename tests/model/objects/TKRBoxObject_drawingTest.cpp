@@ -1,0 +1,332 @@
+#include "BoxTestSupport.h"
+#include "FakeAppDelegate.h"
+
+#include "foundation/TKRUtils_folders.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace boxtest;
+
+namespace {
+
+const QColor kPhoto(200, 120, 40);
+
+// A box whose photo file lies where it is (no copy into the image cache).
+std::unique_ptr<TKRBoxObject> boxWithFile(const QRectF& frame, const QString& path, const QSizeF& pixels)
+{
+    auto box = std::make_unique<TKRBoxObject>();
+    box->setRect(frame);
+    box->setImagePath(path, path, pixels, false, true);
+    return box;
+}
+
+std::unique_ptr<TKRBoxObject> photoBox(const QColor& colour = kPhoto)
+{
+    return boxWithFile(kDrawFrameUm, boxtest::writePng(QStringLiteral("photo.png"), 300, 150, colour), QSizeF(300, 150));
+}
+
+void shadow(TKRBaseObject& object, double spread)
+{
+    ImageEffect& e = *object.imageEffect();
+    e.setIsEnableDropShadow(1);
+    e.setDropShadowSize(100);
+    e.setDropShadowRange(20);
+    e.setDropShadowSpread(spread);
+    e.setDropShadowAlpha(50);
+}
+
+QPoint at(double fx, double fy)
+{
+    return QPoint(int(kDrawFrame.x() + fx * kDrawFrame.width()), int(kDrawFrame.y() + fy * kDrawFrame.height()));
+}
+
+struct FakeDelegate : testsupport::FakeAppDelegate {
+    QHash<QString, QImage> thumbnails;
+    QImage autolayoutSmallThumbnail(const QString& path) const override { return thumbnails.value(path); }
+};
+
+} // namespace
+
+TEST(TKRBoxObjectDrawing, CanvasBitmapIsCappedByThePreviewSize)
+{
+    // 3000 x 2000 view units, drawn onto a target a tenth of that size.
+    const QString path = boxtest::writePng(QStringLiteral("big.png"), 300, 200, kPhoto);
+    struct Case {
+        const char* name;
+        bool dragging;
+        double spread; // -1: no shadow
+        QSize bitmap;
+        QSize shadowImage;
+    };
+    const Case cases[] = {
+        {"still", false, -1, {640, 427}, {}},
+        {"dragged", true, -1, {320, 213}, {}},
+        {"dragged with a shadow", true, 30, {160, 107}, {}},
+        // No blur: an unblurred shadow of the drawn size, nothing divided by 0.
+        {"shadow of spread 0", false, 0, {640, 427}, {3000, 2000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto box = boxWithFile(QRectF(0, 0, 30000, 20000), path, QSizeF(300, 200));
+        if (c.spread >= 0)
+            shadow(*box, c.spread);
+        setMode(*box, Mode::Canvas, c.dragging);
+        Canvas canvas(QSize(320, 220), 0.1);
+        ASSERT_TRUE(canvas.draw(*box, QRectF(0, 0, 3000, 2000), 0.1));
+        EXPECT_EQ(box->cachedDrawImage().size(), c.bitmap);
+        if (!c.shadowImage.isEmpty()) {
+            EXPECT_EQ(box->cachedDropShadowImage().size(), c.shadowImage);
+        }
+        expectColor(canvas.at(150, 100), kPhoto);
+    }
+}
+
+TEST(TKRBoxObjectDrawing, UnchangedBoxRedrawsFromItsCachesAndZoomRebuildsThemOnce)
+{
+    boxtest::FakeAlbum album;
+    ObjectsAlbumServices::Scoped installed(&album);
+    auto box = photoBox();
+    shadow(*box, 30);
+    Canvas canvas;
+    ASSERT_TRUE(canvas.draw(*box, kDrawFrame, kDrawRatio));
+    EXPECT_EQ(album.watched, QStringList{box->imagePath()}) << "watched once its preview is read";
+    const qint64 preview = box->drawPreviewImage().cacheKey();
+    const qint64 content = box->cachedDrawImage().cacheKey();
+    const qint64 shadowKey = box->cachedDropShadowImage().cacheKey();
+
+    // The photo is never read again: drawing goes on without its file.
+    ASSERT_TRUE(QFile::remove(box->imagePath()));
+    ASSERT_TRUE(canvas.draw(*box, kDrawFrame, kDrawRatio));
+    EXPECT_EQ(box->cachedDrawImage().cacheKey(), content);
+    EXPECT_EQ(box->cachedDropShadowImage().cacheKey(), shadowKey);
+
+    const QRectF zoomed(100, 100, 400, 200);
+    Canvas larger(QSize(600, 400));
+    ASSERT_TRUE(larger.draw(*box, zoomed, 2 * kDrawRatio, 2));
+    const qint64 rebuilt = box->cachedDrawImage().cacheKey();
+    EXPECT_NE(rebuilt, content);
+    EXPECT_EQ(box->cachedDrawImage().size(), QSize(400, 200));
+    EXPECT_EQ(box->drawPreviewImage().cacheKey(), preview) << "the preview serves every zoom";
+    expectColor(larger.at(300, 200), kPhoto);
+    ASSERT_TRUE(larger.draw(*box, zoomed, 2 * kDrawRatio, 2));
+    EXPECT_EQ(box->cachedDrawImage().cacheKey(), rebuilt);
+    EXPECT_EQ(album.watched.size(), 1);
+}
+
+TEST(TKRBoxObjectDrawing, EmptyAndVanishedPhotosDrawTheirStandIns)
+{
+    const QColor darkGrey(85, 85, 85);
+    struct Case {
+        const char* name;
+        bool vanished;
+        Mode mode;
+        bool answer;
+        bool blank;
+    };
+    const Case cases[] = {
+        {"empty on the canvas", false, Mode::Canvas, true, false},
+        {"empty in preview", false, Mode::Preview, true, true},
+        {"empty in export", false, Mode::Export, true, true},
+        {"vanished on the canvas", true, Mode::Canvas, false, false},
+        {"vanished in export", true, Mode::Export, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto box = c.vanished ? boxWithFile(kDrawFrameUm, boxtest::sandboxPath("gone.png"), QSizeF(300, 150))
+                              : std::make_unique<TKRBoxObject>();
+        box->setRect(kDrawFrameUm);
+        setMode(*box, c.mode);
+        Canvas canvas;
+        EXPECT_EQ(canvas.draw(*box, kDrawFrame, kDrawRatio), c.answer);
+        EXPECT_EQ(canvas.isBlank(), c.blank);
+        if (c.blank)
+            continue;
+        // Outline and, for a vanished photo, both diagonals.
+        expectColor(canvas.at(50, 100), c.vanished ? QColor(Qt::red) : darkGrey, 2);
+        if (c.vanished)
+            expectColor(canvas.at(150, 100), Qt::red, 2);
+        // The placeholder picture, dimmed.
+        const QColor inside = canvas.at(60, 60);
+        EXPECT_LT(inside.red(), 250);
+        EXPECT_GT(inside.red(), 200);
+    }
+}
+
+TEST(TKRBoxObjectDrawing, SloppyBorderAndStencilComposite)
+{
+    // The sloppy base is opaque on its left half; the pattern light on top.
+    QImage base(40, 40, QImage::Format_RGBA8888);
+    base.fill(Qt::transparent);
+    QImage pattern(40, 40, QImage::Format_RGBA8888);
+    pattern.fill(Qt::black);
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 20; ++x)
+            base.setPixelColor(x, y, Qt::white);
+        for (int x = 0; x < 40 && y < 20; ++x)
+            pattern.setPixelColor(x, y, Qt::white);
+    }
+    QDir().mkpath(QFileInfo(TKRUtils::sloppyBorderBaseImagePath()).absolutePath());
+    ASSERT_TRUE(base.save(TKRUtils::sloppyBorderBaseImagePath(), "PNG"));
+    const QString patternPath = boxtest::writePng(QStringLiteral("pattern.png"), pattern);
+    // The stencil lets the photo through on its left half.
+    QImage stencil(40, 40, QImage::Format_RGBA8888);
+    stencil.fill(Qt::black);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 20; ++x)
+            stencil.setPixelColor(x, y, Qt::white);
+    const QString stencilPath = boxtest::writePng(QStringLiteral("stencil.png"), stencil);
+    const QColor frameColour(10, 20, 200);
+
+    for (const Mode mode : {Mode::Canvas, Mode::Export}) {
+        SCOPED_TRACE(mode == Mode::Canvas ? "canvas" : "export");
+        auto sloppy = photoBox();
+        sloppy->setSloppyBorder({}, patternPath, patternPath, ColorRGB(10, 20, 200), false, true);
+        setMode(*sloppy, mode);
+        Canvas a;
+        ASSERT_TRUE(a.draw(*sloppy, kDrawFrame, kDrawRatio));
+        const QPoint topLeft = at(0.3, 0.3), bottomLeft = at(0.3, 0.7), right = at(0.7, 0.5);
+        expectColor(a.at(topLeft.x(), topLeft.y()), frameColour);   // frame over the erased photo
+        expectColor(a.at(bottomLeft.x(), bottomLeft.y()), Qt::white); // erased, no frame
+        expectColor(a.at(right.x(), right.y()), kPhoto);
+
+        auto cut = photoBox();
+        cut->setStencil(stencilPath, stencilPath, true);
+        setMode(*cut, mode);
+        Canvas b;
+        ASSERT_TRUE(b.draw(*cut, kDrawFrame, kDrawRatio));
+        const QPoint left = at(0.3, 0.5);
+        expectColor(b.at(left.x(), left.y()), kPhoto);
+        expectColor(b.at(right.x(), right.y()), Qt::white);
+    }
+}
+
+TEST(TKRBoxObjectDrawing, KeyLineFollowsThePhotosEdge)
+{
+    auto box = photoBox();
+    box->setImageZoomingInBox(0.5); // the photo covers the middle half of the box
+    ImageEffect& e = *box->imageEffect();
+    e.setIsEnableKeyLine(1);
+    e.setKeyLineColor(0, 0, 255);
+    e.setKeyLineWidth(12); // 12 px at 300 dpi: 10 view units at this ratio
+    setMode(*box, Mode::Canvas);
+    Canvas canvas;
+    ASSERT_TRUE(canvas.draw(*box, kDrawFrame, kDrawRatio));
+    // Photo from x 100 to 200: the band lies round it inside the box.
+    expectColor(canvas.at(150, 100), kPhoto);
+    expectColor(canvas.at(95, 100), Qt::blue);
+    expectColor(canvas.at(70, 100), Qt::white);
+    // The margin outside the box is filled only where the photo reaches it.
+    expectColor(canvas.at(45, 100), Qt::white);
+
+    auto full = photoBox();
+    full->imageEffect()->setIsEnableKeyLine(1);
+    full->imageEffect()->setKeyLineColor(0, 0, 255);
+    full->imageEffect()->setKeyLineWidth(12);
+    Canvas other;
+    ASSERT_TRUE(other.draw(*full, kDrawFrame, kDrawRatio));
+    expectColor(other.at(45, 100), Qt::blue);
+    expectColor(other.at(55, 100), kPhoto);
+}
+
+TEST(TKRBoxObjectDrawing, ThumbnailsReadSmallOrTakeTheAutolayoutCache)
+{
+    auto box = photoBox();
+    setMode(*box, Mode::Thumbnail);
+    Canvas plain;
+    ASSERT_TRUE(plain.draw(*box, kDrawFrame, kDrawRatio));
+    expectColor(plain.at(150, 100), kPhoto);
+    EXPECT_TRUE(box->drawPreviewImage().isNull()) << "thumbnails build no preview";
+
+    // The autolayout's cache answers for the original path only.
+    FakeDelegate delegate;
+    QImage green(30, 15, QImage::Format_RGBA8888_Premultiplied);
+    green.fill(Qt::green);
+    TKRBoxObject* const listed = box.get();
+    listed->setImagePath(boxtest::sandboxPath("working.png"), boxtest::sandboxPath("original.png"),
+                         QSizeF(300, 150), false, true);
+    delegate.thumbnails.insert(listed->imageOriginalPath(), green);
+    AppDelegateServices::Scoped installed(&delegate);
+    setMode(*listed, Mode::Thumbnail, false, true);
+    Canvas autolayout;
+    ASSERT_TRUE(autolayout.draw(*listed, kDrawFrame, kDrawRatio));
+    expectColor(autolayout.at(150, 100), Qt::green);
+
+    delegate.thumbnails.clear();
+    Canvas none;
+    EXPECT_FALSE(none.draw(*listed, kDrawFrame, kDrawRatio)) << "no cached thumbnail: a red cross";
+    expectColor(none.at(150, 100), Qt::red);
+}
+
+TEST(TKRBoxObjectDrawing, OutputDrawsKeepNothingAndRunOnAWorker)
+{
+    auto box = photoBox();
+    shadow(*box, 30);
+    box->setRotateDegree(30);
+    setMode(*box, Mode::Export);
+    const QTransform before = box->transform();
+    Canvas canvas;
+    bool answer = false;
+    std::thread worker([&] { answer = canvas.draw(*box, kDrawFrame, kDrawRatio); });
+    worker.join();
+    EXPECT_TRUE(answer);
+    expectColor(canvas.at(150, 100), kPhoto);
+    EXPECT_TRUE(box->cachedDrawImage().isNull());
+    EXPECT_TRUE(box->cachedDropShadowImage().isNull());
+    EXPECT_TRUE(box->drawPreviewImage().isNull());
+    EXPECT_EQ(box->transform(), before);
+
+    // A preview drawn on a worker reads its own picture and keeps none.
+    setMode(*box, Mode::Preview);
+    Canvas preview;
+    std::thread previewWorker([&] { answer = preview.draw(*box, kDrawFrame, kDrawRatio); });
+    previewWorker.join();
+    EXPECT_TRUE(answer);
+    expectColor(preview.at(150, 100), kPhoto);
+    EXPECT_TRUE(box->drawPreviewImage().isNull());
+}
+
+TEST(TKRBoxObjectDrawing, DescriptionsDrawOnlyWhereAsked)
+{
+    struct Case {
+        const char* name;
+        Mode mode;
+        bool descriptions;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"canvas showing descriptions", Mode::Canvas, true, true},
+        {"canvas hiding them", Mode::Canvas, false, false},
+        {"export", Mode::Export, true, false},
+        {"preview", Mode::Preview, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto box = photoBox();
+        box->setIsDescription(true);
+        setMode(*box, c.mode);
+        Canvas canvas;
+        QPainter p(&canvas.image);
+        EXPECT_TRUE(box->drawObject(p, kDrawFrame, canvas.image.rect(), kDrawRatio, 1, 300, false, c.descriptions));
+        p.end();
+        EXPECT_EQ(!canvas.isBlank(), c.drawn);
+    }
+}
+
+TEST(TKRBoxObjectDrawing, TrimmingAreaShowsThePhotoOutsideTheBoxOnly)
+{
+    auto box = photoBox();
+    box->setImageZoomingInBox(2); // the photo reaches 100 view units beyond each side
+    setMode(*box, Mode::Canvas);
+    Canvas canvas(QSize(500, 300));
+    const QRectF frame(150, 100, 200, 100);
+    QPainter p(&canvas.image);
+    box->drawObjectInTrimmingArea(p, frame, canvas.image.rect(), kDrawRatio, 1, 300, 0.5);
+    p.end();
+    expectColor(canvas.at(100, 150), QColor(228, 188, 148), 3); // half over white
+    expectColor(canvas.at(250, 150), Qt::white);                 // the box's own area
+    expectColor(canvas.at(20, 150), Qt::white);                  // beyond the photo
+}
