@@ -32,6 +32,10 @@ inline const QString kColorSpaceKey = QStringLiteral("ColorSpaceKey");
 inline const QString kDocumentWindowSetting = QStringLiteral("DocumentWindowSetting");
 inline const QString kDocumentWindowRulerUnit = QStringLiteral("DocumentWindowRulerUnit");
 
+// The product picture record of AppDelegateServices::getImageInfoOfParam.
+inline const QString kImageInfoUrl = QStringLiteral("url");
+inline const QString kImageInfoChecksum = QStringLiteral("checksum");
+
 // Thumbnail grids. "SelectThumbnail" follows every selection change or refresh
 // (sender: the grid); "ChangeScrollDirection" follows a switch between one
 // row and a grid of cells, with the grid's type under platform's "object" key.

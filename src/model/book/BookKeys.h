@@ -13,6 +13,10 @@ inline const QString kCopyModeNotification = QStringLiteral("CopyModeNotificatio
 inline const QString kOpenPage = QStringLiteral("OpenPage");
 // Object: a page index; writes that page's recovery-cache file.
 inline const QString kCreatePageCashNotification = QStringLiteral("CreatePageCashNotification");
+// No object, no user info; the photo-folder palettes rebuild their tool tips.
+inline const QString kMakeToolTipOfFolder = QStringLiteral("makeToolTipOfFolder");
+// Sender: the page whose thumbnail was rendered again.
+inline const QString kUpdateThumbnailNotification = QStringLiteral("UpdateThumbnailNotification");
 // The image effect that travels with a copy, inside the copy dictionary.
 inline const QString kCopyImageEffect = QStringLiteral("copyImageEffect");
 
@@ -81,6 +85,31 @@ inline const QString kMaxImageSize = QStringLiteral("MaxImageSize");
 inline const QString kWhiteBasePath = QStringLiteral("WhiteBasePath");
 inline const QString kPdfPath = QStringLiteral("PdfPath");
 
+// ---- Layout-box template files (INI sections and keys) ----
+inline const QString kTemplateInformation = QStringLiteral("information");
+inline const QString kTemplateBoxId = QStringLiteral("boxid");
+// A box section is this prefix and the box number from 1: "num1", "num2", ...
+inline const QString kTemplateBoxSectionPrefix = QStringLiteral("num");
+inline const QString kTemplateOffset = QStringLiteral("offset");
+inline const QString kTemplateX1 = QStringLiteral("x1");
+inline const QString kTemplateY1 = QStringLiteral("y1");
+inline const QString kTemplateX2 = QStringLiteral("x2");
+inline const QString kTemplateY2 = QStringLiteral("y2");
+inline const QString kTemplateRotate = QStringLiteral("rotate");
+inline const QString kTemplateFit = QStringLiteral("fit");
+inline const QString kTemplateFixed = QStringLiteral("fixed");
+inline const QString kTemplateFixedOn = QStringLiteral("on");
+inline const QString kTemplateType = QStringLiteral("type");
+inline const QString kTemplateTypeBox = QStringLiteral("box");
+
+// ---- Boxes of a template placed on a box area ----
+inline const QString kBoxIndex = QStringLiteral("box_index");
+// A rectangle text ("{{x, y}, {w, h}}") in page pixels.
+inline const QString kBoxRect = QStringLiteral("box_rect");
+inline const QString kBoxDegree = QStringLiteral("box_degree");
+inline const QString kBoxFit = QStringLiteral("box_fit");
+inline const QString kBoxFixed = QStringLiteral("box_fixed");
+
 // ---- Path records ----
 inline const QString kLine = QStringLiteral("Line");
 inline const QString kArc = QStringLiteral("Arc");
@@ -114,6 +143,13 @@ inline const QString kPathFillColor = QStringLiteral("fillColor");
 inline const QString kPathLineOpacity = QStringLiteral("lineOpacity");
 inline const QString kPathFillOpacity = QStringLiteral("fillOpacity");
 inline const QString kPathJointArray = QStringLiteral("jointArray");
+
+// ---- Records of the page's object list ----
+// A removal record: 1 the object left the list, 2 only the photo left a fixed
+// box (the record is then the box's inside information), 0 nothing was removed.
+inline const QString kRemoveType = QStringLiteral("REMOVE_TYPE");
+// An object's index in the page's list, in removal records and inside information.
+inline const QString kObjectIndex = QStringLiteral("OBJECT_INDEX");
 
 // ---- Texts of the string table ----
 inline const QString kStrCommonUntitled = QStringLiteral("STR_COMMON_UNTITLED");
