@@ -238,7 +238,7 @@ qint64 saveDecorationSet(CProject& engine, const DecorationSet& set, const std::
 // Whether a box of the page wears the decoration.
 bool pageUses(const TKRPageObject& page, const DecorationSet& set, const CTKRDecoration& record)
 {
-    const auto& objects = page.objectArray();
+    const auto& objects = page.getObjectArray();
     return std::any_of(objects.cbegin(), objects.cend(), [&](const TKRPageObject::ObjectRef& object) {
         if (!object || object->objectType() != TKRBoxObject::BoxType)
             return false;

@@ -19,7 +19,7 @@ void CProject::MakeSlopyStencilArray()
     for (const TKRAlbumObject::PageRef& page : m_album->getPageArray()) {
         if (!page)
             continue;
-        for (const TKRPageObject::ObjectRef& object : page->objectArray()) {
+        for (const TKRPageObject::ObjectRef& object : page->getObjectArray()) {
             if (!object || object->objectType() != TKRBoxObject::BoxType)
                 continue;
             const auto* box = static_cast<const TKRBoxObject*>(object.get());
