@@ -15,11 +15,15 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
+class QPainter;
 class TKRAlbumObject;
 class TKRBaseObject;
+class TKRBoxObject;
+class TKRTextObject;
 
 // One page of the book. The album makes one page per document of the chosen
 // page set and hands it the page's spec dictionary (the document merged with its
@@ -196,7 +200,62 @@ public:
     // Every object and group drops its cached drawing data.
     void releaseWithoutMinimumInfo();
 
+    // ---- caution and description icons (TKRPageObject_caution.cpp) ----
+    // The caution icons of a photo box whose photo can be read, in view
+    // coordinates: one at its top-left corner when it is printed at a
+    // magnification (percent) outside the limits of the system settings, one
+    // at its top-right corner when the photo leaves a gap in the box. With msg,
+    // the texts for a tool tip or for the order output's warning, in that order.
+    QList<QRectF> calcCautionIconRect(const TKRBoxObject& box, double magnification, bool isToolTip,
+                                      QStringList* msg) const;
+    // The same for an illustration: only the magnification counts.
+    QList<QRectF> calcCautionIconRectIllust(const TKRBoxObject& illust, double magnification, bool isToolTip,
+                                            QStringList* msg) const;
+    // Whether the box's photo area reaches past its photo by more than 0.01
+    // micrometres on some side (false without a photo).
+    static bool hasGapBetweenBoxAndImage(const TKRBoxObject& box);
+    // The description icon at the object's top-left corner; the zero rectangle
+    // for other objects.
+    QRectF calcDescriptionIconRect(const TKRBaseObject& object) const;
+    // Warns, until the user ticks the window's check box, about a photo file
+    // larger than the product's largest image.
+    void checkImageSize(const QString& path) const;
+
+    // ---- page pictures: JPEG, text bitmaps, PNG (TKRPageObject_export.cpp) ----
+    // The requested pixel size of exportJpeg's settings form.
+    QSizeF jpegOutputSize(bool forPdf, bool isCheck, int outputSize) const;
+    // The bitmap size for a page rectangle and a requested size, and the scale
+    // from page pixels to bitmap pixels.
+    static QSize jpegBitmapSize(const QRectF& rect, const QSizeF& requestedSize, double* scale);
+    // The JPEG bytes of a finished page picture (opaque, RGB numbers in the
+    // book's space when that is RGB, else in sRGB) for a book colour space and
+    // its name: quality 99, density and TIFF resolution dpi, Exif colour space,
+    // the space's profile; grey and CMYK books get grey and CMYK files. Empty
+    // when the picture cannot be converted or encoded.
+    static QByteArray encodePageJpeg(const QImage& picture, const platform::ColorSpaceRef& bookColorSpace,
+                                     const QString& colorSpaceName, double dpi);
+
+    // Every text of the page but descriptions as a one-bit 800-dpi bitmap
+    // named prefix + "TextNN.bmp" (NN its number among the page's texts),
+    // cut to the page, with one entry per written file appended to fileInfo
+    // (set only when the page has texts). False when a bitmap could not be
+    // written; the entries so far are still handed out.
+    bool exportTextBitmaps(const QString& prefix, QList<QVariantMap>* fileInfo) const;
+    // The area a text's glyphs may cover: its frame widened by the factors of
+    // its kind, turned with the text; micrometres.
+    static QRectF textRasterArea(const TKRTextObject& text);
+    // The bytes of a one-bit bitmap: the grey picture's rows and columns of
+    // area, MSB first, 1 where lighter than 63, rows of whole bytes.
+    static QByteArray packTextBitmap(const QImage& grey, const QRect& area);
+    // The text as a transparent PNG at the page's resolution, the raster area's
+    // size; false without a book colour space or a drawable area.
+    bool exportPNG(const TKRTextObject& text, const QString& filePath);
+
 private:
+    // The magnification icon and message of a box or an illustration.
+    QList<QRectF> magnificationCaution(const TKRBoxObject& box, double magnification, bool isToolTip,
+                                       const QString& outputWarningKey, QStringList* msg) const;
+
     // The undo manager's level count from the system settings.
     static std::size_t undoLevelsFromSettings();
     static bool drawDescriptionFromSettings();
