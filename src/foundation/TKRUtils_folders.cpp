@@ -37,26 +37,9 @@ QString officeFile(const QString& key)
     return join(TKRUtils::xmlRootFolderPath(), name);
 }
 
-// LANG of the system settings file: the first preferred language, reduced to one
-// of the languages the installed files exist for.
-QString systemSettingLanguage()
-{
-    const QStringList preferred = platform::LocalizedStrings::preferredLanguages();
-    QString lang = preferred.isEmpty() ? QString() : preferred.first().toUpper();
-    static const QStringList known = {QStringLiteral("JA"), QStringLiteral("EN"), QStringLiteral("DE"),
-                                      QStringLiteral("FR"), QStringLiteral("NL"), QStringLiteral("ES")};
-    for (const QString& k : known) {
-        if (lang.startsWith(k + QLatin1Char('-'))) {
-            lang = k;
-            break;
-        }
-    }
-    return known.contains(lang) ? lang : QStringLiteral("EN");
-}
-
 QString systemSettingFileName()
 {
-    return QStringLiteral("TKRSystem_") + systemSettingLanguage() + QStringLiteral(".tkr");
+    return QStringLiteral("TKRSystem_") + foundation::systemSettingLanguage() + QStringLiteral(".tkr");
 }
 
 QString preferenceFile(const QString& folder, const char* ending)
@@ -197,4 +180,19 @@ std::optional<QVariantMap> TKRUtils::favoriteBoooks()
 {
     const auto v = readPreferenceFile(favoriteBookPlistPath(), QMetaType::QVariantMap);
     return v ? std::optional<QVariantMap>(v->toMap()) : std::nullopt;
+}
+
+QString foundation::systemSettingLanguage()
+{
+    const QStringList preferred = platform::LocalizedStrings::preferredLanguages();
+    QString lang = preferred.isEmpty() ? QString() : preferred.first().toUpper();
+    static const QStringList known = {QStringLiteral("JA"), QStringLiteral("EN"), QStringLiteral("DE"),
+                                      QStringLiteral("FR"), QStringLiteral("NL"), QStringLiteral("ES")};
+    for (const QString& k : known) {
+        if (lang.startsWith(k + QLatin1Char('-'))) {
+            lang = k;
+            break;
+        }
+    }
+    return known.contains(lang) ? lang : QStringLiteral("EN");
 }

@@ -83,3 +83,12 @@ std::optional<QVariantList> colorInfo();
 std::optional<QVariantMap> favoriteBoooks();
 
 } // namespace TKRUtils
+
+namespace foundation {
+
+// LANG of the system settings file: the first preferred language upper-cased
+// and cut to its two letters when it is one of "JA", "EN", "DE", "FR", "NL",
+// "ES" (with or without a region); "EN" for every other language.
+QString systemSettingLanguage();
+
+} // namespace foundation

@@ -1,3 +1,4 @@
+#include "foundation/PSDlibWraper.h"
 #include "foundation/TKRUtils_files.h"
 #include "foundation/TKRUtils_geometry.h"
 #include "foundation/TKRUtils_imageReading.h"
@@ -32,12 +33,16 @@ QImage toBitmap(const QImage& image)
     return image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
 }
 
+platform::ColorSpaceRef embeddedSpace(const QByteArray& icc)
+{
+    return icc.isEmpty() ? nullptr : platform::ColorSpace::fromIccData(icc);
+}
+
 // The decoded pixels taken in their embedded profile (sRGB when they have
 // none) and converted into the wanted space (sRGB when none is given). Spaces
 // lcms2 cannot convert between here (CMYK) leave the pixels as decoded.
-QImage inColorSpace(const QImage& image, const QByteArray& embedded, const platform::ColorSpaceRef& wanted)
+QImage inColorSpace(const QImage& image, platform::ColorSpaceRef source, const platform::ColorSpaceRef& wanted)
 {
-    platform::ColorSpaceRef source = embedded.isEmpty() ? nullptr : platform::ColorSpace::fromIccData(embedded);
     if (!source)
         source = platform::ColorSpace::sRGB();
     const platform::ColorSpaceRef target = wanted ? wanted : platform::ColorSpace::sRGB();
@@ -111,9 +116,17 @@ QImage TKRUtils::newPreviewImageFromURL(const QUrl& url, bool thumbnail, bool or
         return {};
     const QString path = url.toLocalFile();
     if (isPhotoshopFile(path)) {
-        // Photoshop files go through the PSD reader, which is not part of the
-        // codec layer.
-        return {};
+        // Photoshop files have a reader of their own and no other decoder is
+        // asked; the orientation flag means nothing to it.
+        QByteArray icc;
+        const QImage image = PSDlibWraper::newImage(path, thumbnail, maxSize, getRealSize, getOrientation, &icc);
+        if (image.isNull())
+            return {};
+        // A profile that cannot describe RGB pixels counts as none.
+        platform::ColorSpaceRef embedded = embeddedSpace(icc);
+        if (embedded && embedded->model() != platform::ColorSpace::Model::RGB)
+            embedded = nullptr;
+        return toBitmap(inColorSpace(image, embedded, colorSpace));
     }
 
     platform::ImageReader::Options options;
@@ -140,7 +153,7 @@ QImage TKRUtils::newPreviewImageFromURL(const QUrl& url, bool thumbnail, bool or
         *getRealSize = decoded->storedSize;
     if (getOrientation)
         *getOrientation = decoded->orientation;
-    return toBitmap(inColorSpace(decoded->image, decoded->iccProfile, colorSpace));
+    return toBitmap(inColorSpace(decoded->image, embeddedSpace(decoded->iccProfile), colorSpace));
 }
 
 QImage TKRUtils::newYReverseCGImage(const QImage& image)

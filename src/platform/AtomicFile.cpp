@@ -12,7 +12,10 @@ namespace platform {
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
 {
     QSaveFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::WriteOnly)) {
+    // Unbuffered, so that a failing write fails here. Through Qt's buffer it
+    // would surface only in commit()'s flush, which QSaveFile does not check:
+    // a cut-short file would replace the target.
+    if (path.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         if (error)
             *error = path.isEmpty() ? QStringLiteral("no file name") : file.errorString();
         return false;

@@ -1,6 +1,7 @@
 #include "foundation/TKRUtils_imageReading.h"
 
 #include "../platform/ImageFixtures.h"
+#include "PsdFixtures.h"
 #include "TestSupport.h"
 
 #include "platform/ColorSpace.h"
@@ -238,4 +239,38 @@ TEST(TKRUtilsImageReading, PreviewIsConvertedFromTheEmbeddedProfile)
     EXPECT_GT(inSrgb.green(), 165);
     // Untagged pixels count as sRGB when another space is wanted.
     EXPECT_FALSE(near(centre(untagged, adobe), QColor(60, 170, 90), 3));
+}
+
+TEST(TKRUtilsImageReading, PhotoshopFilesComeFromTheirOwnReader)
+{
+    // Numbers in Adobe RGB; the thumbnail is another colour, so the two paths
+    // can be told apart.
+    QImage flat(40, 20, QImage::Format_RGB32);
+    flat.fill(QColor(60, 170, 90));
+    psdfixtures::File f = psdfixtures::rgbFile(flat);
+    const QByteArray adobeProfile = QColorSpace(QColorSpace::AdobeRgb).iccProfile();
+    QImage thumbPicture(16, 8, QImage::Format_RGB32);
+    thumbPicture.fill(Qt::yellow);
+    f.resources = psdfixtures::resource(1039, adobeProfile)
+        + psdfixtures::thumbnailResource(fixtures::jpeg(thumbPicture, 0, {}, 95), 16, 8);
+    const QString path = writeBytes("photo.psd", psdfixtures::write(f));
+    const platform::ColorSpaceRef adobe = platform::ColorSpace::fromIccData(adobeProfile);
+    ASSERT_TRUE(adobe);
+
+    QSize real;
+    int orientation = -1;
+    const QImage full = TKRUtils::newPreviewImage(path, false, true, 0, nullptr, &real, &orientation);
+    EXPECT_EQ(full.format(), QImage::Format_RGBA8888_Premultiplied);
+    EXPECT_EQ(full.size(), QSize(40, 20));
+    EXPECT_EQ(real, QSize(40, 20));
+    EXPECT_EQ(orientation, 0);
+    const QColor inSrgb = full.pixelColor(8, 8);
+    EXPECT_LT(inSrgb.red(), 50) << "taken from the embedded profile into sRGB";
+    EXPECT_GT(inSrgb.green(), 165);
+    EXPECT_TRUE(near(TKRUtils::newPreviewImage(path, false, true, 0, adobe, nullptr, nullptr).pixelColor(8, 8),
+                     QColor(60, 170, 90), 3));
+
+    const QImage thumb = TKRUtils::newPreviewImage(path, true, true, 160, nullptr, nullptr, nullptr);
+    EXPECT_EQ(thumb.size(), QSize(160, 80));
+    EXPECT_TRUE(near(thumb.pixelColor(50, 40), Qt::yellow));
 }

@@ -65,13 +65,16 @@ TEST(HttpSession, GetAndPostReturnTheBodyWhateverTheStatus)
 
 TEST(HttpSession, CookiesSetByOneReplyGoWithLaterRequestsFromAnyThread)
 {
+    // A session of its own: the shared one's cookie jar lives as long as the
+    // process, so a cookie set here would reach other tests and theirs this one.
+    HttpSession session;
     TestHttpServer server;
     server.addReply("signed in", 200, {{"Set-Cookie", "session=abc123; Path=/"}});
     server.addReply("a");
     server.addReply("b");
-    EXPECT_TRUE(HttpSession::shared().get(server.url("/signin")).ok());
-    EXPECT_TRUE(HttpSession::shared().get(server.url("/next")).ok());
-    std::thread worker([&] { EXPECT_TRUE(HttpSession::shared().get(server.url("/worker")).ok()); });
+    EXPECT_TRUE(session.get(server.url("/signin")).ok());
+    EXPECT_TRUE(session.get(server.url("/next")).ok());
+    std::thread worker([&] { EXPECT_TRUE(session.get(server.url("/worker")).ok()); });
     worker.join();
 
     const auto requests = server.requests();

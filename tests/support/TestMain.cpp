@@ -23,6 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
+#include <sys/resource.h>
+
 namespace {
 QTemporaryDir* g_sandbox = nullptr;
 ScriptedUiServices* g_ui = nullptr;
@@ -109,6 +113,21 @@ QByteArray dataFile(const QString& relativePath)
 }
 
 QString sandboxDir() { return g_sandbox->path(); }
+
+void withFileSizeLimit(qint64 maxBytes, const std::function<void()>& fn)
+{
+    struct rlimit old {};
+    if (::getrlimit(RLIMIT_FSIZE, &old) != 0)
+        std::abort();
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = rlim_t(maxBytes);
+    if (::setrlimit(RLIMIT_FSIZE, &small) != 0)
+        std::abort();
+    fn();
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+}
 
 bool waitUntil(const std::function<bool()>& pred, int timeoutMs)
 {

@@ -18,6 +18,9 @@ bool writeFile(const QString& path, const QByteArray& bytes);
 // The private folder of this test program, emptied before every test (HOME and
 // the XDG folders live in it).
 QString sandboxDir();
+// Runs fn while no file of this process may grow past maxBytes: a write beyond
+// fails (EFBIG) instead of stopping the program.
+void withFileSizeLimit(qint64 maxBytes, const std::function<void()>& fn);
 // Runs the event loop until pred() holds or timeoutMs passed; answers pred().
 bool waitUntil(const std::function<bool()>& pred, int timeoutMs = 5000);
 

@@ -14,6 +14,10 @@ inline const QString kCopyModeNotification = QStringLiteral("CopyModeNotificatio
 inline const QString kOpenPage = QStringLiteral("OpenPage");
 // Object: a page index; writes that page's recovery-cache file.
 inline const QString kCreatePageCashNotification = QStringLiteral("CreatePageCashNotification");
+// No object, no user info; the photo-folder palettes rebuild their tool tips.
+inline const QString kMakeToolTipOfFolder = QStringLiteral("makeToolTipOfFolder");
+// Sender: the page whose thumbnail was rendered again.
+inline const QString kUpdateThumbnailNotification = QStringLiteral("UpdateThumbnailNotification");
 // The image effect that travels with a copy, inside the copy dictionary.
 inline const QString kCopyImageEffect = QStringLiteral("copyImageEffect");
 
@@ -115,6 +119,13 @@ inline const QString kPathFillColor = QStringLiteral("fillColor");
 inline const QString kPathLineOpacity = QStringLiteral("lineOpacity");
 inline const QString kPathFillOpacity = QStringLiteral("fillOpacity");
 inline const QString kPathJointArray = QStringLiteral("jointArray");
+
+// ---- Records of the page's object list ----
+// A removal record: 1 the object left the list, 2 only the photo left a fixed
+// box (the record is then the box's inside information), 0 nothing was removed.
+inline const QString kRemoveType = QStringLiteral("REMOVE_TYPE");
+// An object's index in the page's list, in removal records and inside information.
+inline const QString kObjectIndex = QStringLiteral("OBJECT_INDEX");
 
 // ---- Texts of the string table ----
 inline const QString kStrCommonUntitled = QStringLiteral("STR_COMMON_UNTITLED");

@@ -5,6 +5,7 @@
 #include "model/book/BookKeys.h"
 #include "model/book/TKRPageObject.h"
 #include "model/objects/ImageEffect.h"
+#include "model/objects/TKRBaseObject.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/NotificationKeys.h"
 #include "platform/UserDefaults.h"
@@ -145,4 +146,11 @@ bool TKRAlbumObject::isProofBookPageSort() const
 {
     return std::any_of(m_pageObjectArray.cbegin(), m_pageObjectArray.cend(),
                        [](const PageRef& page) { return page->getPageNum() != page->getOldPageNum(); });
+}
+
+bool TKRAlbumObject::isTextForAllPage() const
+{
+    return std::any_of(m_pageObjectArray.cbegin(), m_pageObjectArray.cend(), [](const PageRef& page) {
+        return page->objectCountCutDescription(TKRBaseObject::TextType) != 0;
+    });
 }

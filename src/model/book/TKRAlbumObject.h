@@ -114,6 +114,8 @@ public:
     // ---- album-wide flags ----
     // Pages were re-ordered since they were loaded.
     bool isProofBookPageSort() const;
+    // Some page holds an unlocked text that is no description.
+    bool isTextForAllPage() const;
     bool isReadAllPage() const { return m_isOpenAllPageData; }
     void setIsReadAllPage(bool read) { m_isOpenAllPageData = read; }
     bool isEditFlagOfProofSystem() const { return m_isEditFlagOfProofSystem; }

@@ -7,6 +7,7 @@
 #include "model/book/BookKeys.h"
 #include "model/book/TKRAlbumObject.h"
 #include "model/objects/TKRBaseObject.h"
+#include "model/objects/TKRGroupObject.h"
 #include "settings/AppDelegateState.h"
 #include "settings/TKRConfigurationData.h"
 #include "settings/TKRSystemSettings.h"
@@ -121,6 +122,6 @@ void TKRPageObject::releaseWithoutMinimumInfo()
 {
     for (const ObjectRef& object : std::as_const(m_objectArray))
         object->releaseWithoutMinimumInfo();
-    for (const ObjectRef& group : std::as_const(m_groupObjects))
+    for (const GroupRef& group : std::as_const(m_groupObjects))
         group->releaseWithoutMinimumInfo();
 }

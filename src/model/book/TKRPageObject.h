@@ -16,6 +16,7 @@
 #include <QVariantMap>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -23,7 +24,13 @@ class QPainter;
 class TKRAlbumObject;
 class TKRBaseObject;
 class TKRBoxObject;
+class TKRGroupObject;
+class TKRIllustObject;
 class TKRTextObject;
+
+namespace objects {
+class PlacedObject;
+}
 
 // One page of the book. The album makes one page per document of the chosen
 // page set and hands it the page's spec dictionary (the document merged with its
@@ -45,6 +52,13 @@ class TKRPageObject {
 public:
     using ObjectRef = std::shared_ptr<TKRBaseObject>;
     using ObjectList = QList<ObjectRef>;
+    using BoxRef = std::shared_ptr<TKRBoxObject>;
+    using GroupRef = std::shared_ptr<TKRGroupObject>;
+    using GroupList = QList<GroupRef>;
+
+    // A page holds at most this many photo boxes, and this many objects of any kind.
+    static constexpr qsizetype kMaxBoxObjectCount = 100;
+    static constexpr qsizetype kMaxObjectCount = 255;
 
     // Ruler units (TKRPageObject::Millimetre ...).
     using Unit = foundation::Unit;
@@ -187,28 +201,233 @@ public:
     QPointF originPoint() const { return m_originPoint; }
     void setOriginPoint(const QPointF& origin) { m_originPoint = origin; }
     platform::ColorSpaceRef bookColorSpace() const { return m_bookColorSpace; }
-    const ObjectList& objectArray() const { return m_objectArray; }
-    const ObjectList& groupObjects() const { return m_groupObjects; }
     double limitMarginMovement() const { return m_limitMarginMovement; }
+    // Guide lines in micrometres, in the order they were added; replacing a
+    // list registers no undo step.
+    const QList<double>& getGuideLineV() const { return m_guideLineV; }
+    const QList<double>& getGuideLineH() const { return m_guideLineH; }
+    void setGuideLineV(const QList<double>& guideLines) { m_guideLineV = guideLines; }
+    void setGuideLineH(const QList<double>& guideLines) { m_guideLineH = guideLines; }
+    bool draggedObject() const { return m_isDraggedObj; }
+    void setDraggedObject(bool dragged) { m_isDraggedObj = dragged; }
+
+    // ---- the object list (TKRPageObject_objectList.cpp) ----
+    // The list is the stacking order, bottom first; texts form the top block.
+    // Every public operation that changes the page registers its inverse as one
+    // undo step (the undo groups of nested operations join the outer one) and
+    // re-renders the thumbnail. An object is never in the list twice; indexes
+    // given by callers or undo steps are clamped into the list.
+    //
+    // Adds one object (non-texts directly below the texts, texts on top), kept
+    // on the page. False, changing nothing, when a limit would be passed.
+    bool addObject(const ObjectRef& object);
+    // The same for several objects in order; false, changing nothing, when the
+    // objects would pass a limit.
+    bool addObjects(const ObjectList& objects, bool registerUndo = true);
+    // Stacking-order insert only: no limits, range, redraw or undo (building a
+    // page from stored data).
+    void addObjectNotUpdate(const ObjectRef& object);
+    // Puts objects back at the given list indexes with the given frames (an
+    // object's own frame where the list is short), selects them, adds the
+    // groups; the inverse of removeObjectAbsolutely. False, changing nothing,
+    // when a limit would be passed.
+    bool insertObject(const ObjectList& objects, const QList<QRectF>& atPosition, const QList<qint64>& atZOder,
+                      const GroupList& withGroupObjectArray);
+    // Takes the objects out of the list, dissolving their groups (each group
+    // registers its own step); objects not on the page are skipped.
+    void removeObjectAbsolutely(const ObjectList& objects, bool registUndo = true);
+    // The removal alone: no notice, redraw or undo step.
+    void removeObjectAbsolutelyFromOrg(const ObjectList& objects);
+    // The user's delete: locked objects stay; a fixed box only loses its photo.
+    void removeObject(const ObjectList& objects);
+    // The undo half of removeObject, with its removal records.
+    void restoreRemoveOperation(const ObjectList& objects, const QList<QVariantMap>& operation);
+    // Replaces every object that is no description object with the given ones
+    // (nullopt colours: keep the fill colours); an empty board path removes the board.
+    void replaceObjects(const ObjectList& objects, const QList<QRectF>& atPosition, const QList<qint64>& atZOder);
+    void replaceObjects(const ObjectList& objects, const QList<QRectF>& atPosition, const QList<qint64>& atZOder,
+                        const std::optional<QList<ColorRGB>>& backColor);
+    void replaceObjects(const ObjectList& objects, const QList<QRectF>& atPosition, const QList<qint64>& atZOder,
+                        const std::optional<QList<ColorRGB>>& backColor, const QString& boardPath,
+                        bool isBoardTemplateImage);
+    // Gives the page another page's content (objects on top, guide lines,
+    // colours, board, file id); origin, scale, fit and groups only travel with
+    // the undo step.
+    void pastePageObjects(const ObjectList& objects, const QList<double>& guideLineV, const QList<double>& guideLineH,
+                          const QString& boardPath, const QString& originBoardPath, bool isBoardTemplateImage,
+                          const QList<ColorRGB>& backColorArry, const QPointF& originPoint, double scaleRatio,
+                          bool fitRatio, const QString& fileID, const GroupList& groupObjectArray, bool isUndo);
+    // Empties the page: objects, fill colours and board as one undo step;
+    // guide lines and the ruler origin go outside it.
+    void clearPage();
+
+    // ---- lists and counts ----
+    const ObjectList& getObjectArray() const { return m_objectArray; }
+    const ObjectList& getSelectedObjectArray() const { return m_selectedObjectArray; }
+    ObjectRef getLastSelectObject() const;
+    ObjectList getObjectArrayWithoutDescription() const;
+    qsizetype totalObjectCount() const { return m_objectArray.size(); }
+    qsizetype textObjectCount() const { return textObjectCount(m_objectArray); }
+    static qsizetype textObjectCount(const ObjectList& objects);
+    qsizetype boxObjectCount() const;
+    qsizetype illustObjectCount() const;
+    // Objects of the type that are neither locked nor descriptions.
+    qsizetype objectCountCutDescription(int type) const;
+    // Photo boxes neither locked nor descriptions that hold a photo.
+    qsizetype boxObjectCountCutDescription() const;
+    // The index of the object in the list, -1 when it is not there.
+    qsizetype indexOfObject(const objects::PlacedObject* object) const;
+
+    // ---- the photo inside boxes (TKRPageObject_insideInfo.cpp) ----
+    // The box takes the inside information and becomes the only selection.
+    void changeObjectInsideInfo(const BoxRef& box, const QVariantMap& infoDict, bool fit = false);
+    // The same, always fitted, with no notice or redraw.
+    void changeObjectInsideInfoFromOrganizer(const BoxRef& box, const QVariantMap& infoDict);
+    // A floating photo object dropped onto a box: the box takes its photo with
+    // the zoom and offset carried over, and the photo object leaves the page.
+    void changeObjectInsideInfoFromFloating(const BoxRef& box, const BoxRef& removeObject,
+                                            const QVariantMap& infoDict);
+    void restoreChangeObjectInsideInfoFromFloating(const BoxRef& box, const BoxRef& restoreObject,
+                                                   const QVariantMap& infoDict);
+    // A photo moved from box A to box B with its zoom and offset; A ends empty.
+    void changeObjectInsideInfoFromFixed(const BoxRef& fromObject, const BoxRef& toObject,
+                                         const QVariantMap& fromInfo, const QVariantMap& toInfo);
+    // Gives both boxes the informations; its inverse gives back the ones it
+    // replaced, so undo and redo of a move each restore a whole state.
+    void restoreChangeObjectInsideInfoFromFixed(const BoxRef& fromObject, const BoxRef& toObject,
+                                                const QVariantMap& fromInfo, const QVariantMap& toInfo);
+    // The photos of two boxes exchanged.
+    void changeObjectInsideInfoReplace(const BoxRef& fromObject, const BoxRef& toObject, const QVariantMap& fromInfo,
+                                       const QVariantMap& toInfo);
+    void restoreChangeObjectInsideInfoReplace(const BoxRef& fromObject, const BoxRef& toObject,
+                                              const QVariantMap& fromInfo, const QVariantMap& toInfo);
+    // The template-image flag of one box or two, with undo and no redraw.
+    void changeObjectTemplateImageFlag(const BoxRef& box, bool flag);
+    void changeObjectTemplateImageFlag(const BoxRef& fromObject, const BoxRef& toObject, bool fromFlag, bool toFlag);
+
+    // ---- selection (TKRPageObject_selection.cpp) ----
+    // Selects the object at the index: extending adds or removes it, otherwise
+    // it becomes the selection. True when the selection list changed.
+    bool selectObject(qint64 index, bool multiple);
+    // True when the object at the index was selected and no longer is.
+    bool resetSelectedObject(qint64 index);
+    // Deselects every object and group; true when a listed object was selected.
+    bool resetSelectedObjects();
+
+    // ---- groups (TKRPageObject_groups.cpp) ----
+    const GroupList& groupObjects() const { return m_groupObjects; }
+    // The outermost group holding the object or group; null when none does.
+    GroupRef groupObject(const objects::PlacedObject* object) const;
+    // The group whose direct members hold it; null when none.
+    GroupRef groupObjectOfObject(const objects::PlacedObject* object) const;
+    // Each entry replaced by its outermost group, duplicates dropped, in order
+    // of first appearance.
+    QList<std::shared_ptr<objects::PlacedObject>> groupObjectArray(
+        const QList<std::shared_ptr<objects::PlacedObject>>& objects) const;
+    QList<std::shared_ptr<objects::PlacedObject>> groupObjectArray(const ObjectList& objects) const;
+    // Adds a group, selecting its members; undo removes it again.
+    void addGroupWithGroupObject(const GroupRef& group);
+    // Ungroups one level; nested groups become outermost. A group the page does
+    // not hold changes nothing.
+    void removeGroup(const GroupRef& group);
+    // The selection and undo half of ungrouping the group at the index of the
+    // group list; an index outside it changes nothing.
+    void removeGroupAtIndex(qsizetype index);
+
+    // ---- movement range and magnification (TKRPageObject_movementRange.cpp) ----
+    // The frame an object may take so that at least the margin of it (5 mm,
+    // or all of a smaller object) stays on the page on each axis, pushed off a
+    // page corner that its turned edge comes too near.
+    QRectF movingObjectRange(const objects::PlacedObject& object) const;
+    QRectF movingObjectRange(const QRectF& rect, double angle) const;
+    // The bounding frame the line's points may take.
+    QRectF movingLineObjectRange(const QPointF& startPoint, const QPointF& endPoint) const;
+    QRectF movingObjectRangeOffset(const QRectF& rect, double angle, double limitMarginMovementX,
+                                   double limitMarginMovementY) const;
+    QRectF movingLineObjectRangeOffset(const QPointF& startPoint, const QPointF& endPoint,
+                                       double limitMarginMovementX, double limitMarginMovementY) const;
+    // Printed size in percent of the photo's own pixel size at the page's dpi;
+    // 0 when the photo cannot be read.
+    double magnification(const TKRBoxObject& box) const;
+    // The same for an illustration, in single precision.
+    float magnificationIllust(const TKRIllustObject& illust) const;
+    // The mean of the two ratios of a placed size to a size, in percent.
+    static double magnificationOf(const QSizeF& placedSize, const QSizeF& ownSize);
+
+    // ---- board (TKRPageObject_decorations.cpp) ----
+    const QString& getBoardImagePath() const { return m_boardImagePath; }
+    const QString& getBoardOriginalPath() const { return m_boardOriginalPath; }
+    bool isBoardTemplateImage() const { return m_isBoardTemplateImage; }
+    // Sets or (with an empty path) removes the board; the same board again
+    // changes nothing.
+    void setBoard(const QString& path, const QString& originalPath, bool templateFlag, bool registerUndo = true);
 
     // ---- thumbnail (TKRPageObject_thumbnail.cpp) ----
     QSizeF getThumbnailSize() const { return m_thumbnailSize; }
     // The page size fitted into 800 x 800, cut to whole pixels.
     void setThumbnailSize();
+    const QImage& thumbnailData() const { return m_thumbnailData; }
+    bool isThumbnailRedraw() const { return m_isThumbnailRedraw; }
+    void setThumbnailRedrawFlag(bool redraw) { m_isThumbnailRedraw = redraw; }
+    // Unless switched off, renders the thumbnail again and, when there is one,
+    // posts "UpdateThumbnailNotification".
+    void thumbnailRedraw();
+    // Renders the thumbnail at its size.
+    void setThumbnailData();
 
     // ---- memory ----
     // Every object and group drops its cached drawing data.
     void releaseWithoutMinimumInfo();
 
-    // ---- caution and description icons (TKRPageObject_caution.cpp) ----
+    // ---- rendering (TKRPageObject_rendering.cpp) ----
+    // Where a drawing goes. Only the canvas shows the white base's guide
+    // marks; every other target is a picture.
+    enum class DrawTarget { Image, Canvas };
+    // What the next drawings are for (a thumbnail or preview picture, the
+    // full-size or reduced preview, the small page picture, output, the order
+    // PDF's page picture without texts, the autolayout's look). No flag set
+    // is the canvas. Stays set until the next call.
+    void drawSelect(bool select, bool preview, bool previewThumbnail, bool previewSmallThumbnail, bool exportDraw,
+                    bool pdf, bool autolayout);
+    // Draws the page into rect of the painter: white base, fill areas, board,
+    // the objects bottom first, then (canvas only) guide marks, handles and
+    // icons. isFit lays the page into rect (with a one-point margin on the
+    // canvas); otherwise the page's zoom and offset place it. With a task's
+    // state flag it waits while the flag asks for a pause, gives up when it
+    // asks for a stop and posts "IncrementPI" per object (share / objects).
+    // False when the page has no size, an object failed or the task stopped.
+    bool drawPageView(QPainter& painter, const QRectF& rect, bool draggingObj, bool isFit,
+                      const std::atomic<qint32>* withThreadStateFlag, double withMaxPIValuePerObject,
+                      DrawTarget target = DrawTarget::Image);
+    bool drawPageView(QPainter& painter, const QRectF& rect, bool draggingObj, bool isFit);
+    // The canvas's drawing at its zoom and offset.
+    void drawInRect(QPainter& painter, const QRectF& rect, bool draggingObj);
+    void presetDrawingRect(const QRectF& rect) { m_presetRect = rect; }
+    QRectF presetRect() const { return m_presetRect; }
+    // A picture of the page area areaRect (spec pixels) fitted into rect.
+    QImage previewImageInRectAtAreaRect(const QRectF& rect, bool isFullSize, const QRectF& areaRect);
+    QImage previewImageInRect(const QRectF& rect, bool isFullSize);
+    // Pictures of the whole page of rect's size, upright.
+    QImage thumbnailImageInRect(const QRectF& rect);
+    QImage previewSmallThumbnailImageInRect(const QRectF& rect);
+    // The board tiled over the whole page from its bottom-left corner, scaled
+    // by scale; null without a board.
+    QImage newDrawBoadImage(double scale) const;
+    // Whether no flag but the autolayout's is set.
+    bool isScreenMode() const;
+
+    // ---- caution and description icons, folder tool tips (TKRPageObject_caution.cpp) ----
     // The caution icons of a photo box whose photo can be read, in view
     // coordinates: one at its top-left corner when it is printed at a
-    // magnification (percent) outside the limits of the system settings, one
+    // magnification outside the limits (percent) of the system settings, one
     // at its top-right corner when the photo leaves a gap in the box. With msg,
     // the texts for a tool tip or for the order output's warning, in that order.
+    QList<QRectF> calcCautionIconRect(const TKRBoxObject& box, bool isToolTip, QStringList* msg) const;
+    // The same for an illustration: only the magnification counts.
+    QList<QRectF> calcCautionIconRectIllust(const TKRIllustObject& illust, bool isToolTip, QStringList* msg) const;
+    // Both for a magnification already known.
     QList<QRectF> calcCautionIconRect(const TKRBoxObject& box, double magnification, bool isToolTip,
                                       QStringList* msg) const;
-    // The same for an illustration: only the magnification counts.
     QList<QRectF> calcCautionIconRectIllust(const TKRBoxObject& illust, double magnification, bool isToolTip,
                                             QStringList* msg) const;
     // Whether the box's photo area reaches past its photo by more than 0.01
@@ -220,8 +439,27 @@ public:
     // Warns, until the user ticks the window's check box, about a photo file
     // larger than the product's largest image.
     void checkImageSize(const QString& path) const;
+    // Asks the photo-folder palettes to rebuild their tool tips.
+    static void makeToolTipOfFolderTab();
 
     // ---- page pictures: JPEG, text bitmaps, PNG (TKRPageObject_export.cpp) ----
+    // How a JPEG file is written: a user's file is synced before it replaces
+    // the old one; a scratch file that a later step embeds or copies is not.
+    enum class JpegFile { UserFile, ScratchFile };
+    // The page as a JPEG file at the output size of the system settings
+    // (forPdf without isCheck: the page's full size). False, writing nothing,
+    // when there is no book colour space, the drawing failed or was stopped,
+    // or the file could not be written.
+    bool exportJpeg(const QString& path, bool forPdf, bool isCheck, JpegFile file = JpegFile::UserFile);
+    // outputSize: 0 high, 1 low, other values full size.
+    bool exportJpeg(const QString& path, bool forPdf, bool isCheck,
+                    const std::atomic<qint32>* withThreadStateFlag, double withMaxPIValuePerObject, int outputSize,
+                    JpegFile file = JpegFile::UserFile);
+    // The page rectangle withRect (page pixels) scaled down to fit withSize,
+    // never enlarged; a size with a side of (nearly) 0 asks for the rectangle's own.
+    bool exportJpeg(const QString& path, bool forPdf, const QSizeF& withSize, const QRectF& withRect,
+                    const std::atomic<qint32>* withThreadStateFlag, double withMaxPIValuePerObject,
+                    JpegFile file = JpegFile::UserFile);
     // The requested pixel size of exportJpeg's settings form.
     QSizeF jpegOutputSize(bool forPdf, bool isCheck, int outputSize) const;
     // The bitmap size for a page rectangle and a requested size, and the scale
@@ -255,6 +493,58 @@ private:
     // The magnification icon and message of a box or an illustration.
     QList<QRectF> magnificationCaution(const TKRBoxObject& box, double magnification, bool isToolTip,
                                        const QString& outputWarningKey, QStringList* msg) const;
+    // The steps of drawPageView. The objects bottom first, for the view
+    // origin and ratio k; false when the task's flag stopped the drawing;
+    // drawn turns false when an object failed.
+    bool drawObjects(QPainter& painter, const QRectF& dirtyRect, const QPointF& origin, double k, double zoom,
+                     bool draggingObj, const std::atomic<qint32>* threadStateFlag, double share, bool* drawn);
+    // The white base's guide marks of the canvas, clipped to the page rectangle;
+    // q turns spec pixels into view points from origin.
+    void drawWhiteBaseOverlays(QPainter& painter, const QRectF& pageRect, const QPointF& origin, double q) const;
+    // Handles of every object and group, lock, caution and description icons.
+    void drawTrackersAndIcons(QPainter& painter, const QPointF& origin, double k, bool draggingObj);
+    // A transparent picture of the size (rounded), null when it cannot be one.
+    static QImage newPageImage(const QSizeF& size);
+
+    // One user step: the undo registrations made while it lives form one group.
+    class UndoGroup {
+    public:
+        explicit UndoGroup(TKRUndoManager& manager);
+        ~UndoGroup();
+        UndoGroup(const UndoGroup&) = delete;
+        UndoGroup& operator=(const UndoGroup&) = delete;
+
+    private:
+        TKRUndoManager& m_manager;
+    };
+    void registerUndo(std::function<void()> action);
+
+    // Where the stacking rule puts the object: below the texts, or on top.
+    qsizetype stackingIndex(const TKRBaseObject& object) const;
+    // Whether adding the objects keeps the page within its limits.
+    bool fitsLimits(const ObjectList& objects) const;
+    // The list index clamped into [0, count].
+    qsizetype clampedIndex(qint64 index) const;
+    // Sets the object's frame (or the group's) to its movement range.
+    void keepInRange(objects::PlacedObject& object) const;
+    // Marks the object selected and moves it to the end of the selection (an
+    // object not on the page is left alone).
+    void appendToSelection(const ObjectRef& object);
+    // Removes each group holding the object, innermost last, until none does.
+    void dissolveGroups(const objects::PlacedObject* object);
+    // Step 1 of the removal: the frames and indexes of the removed objects, in
+    // the order of the argument.
+    struct Removal {
+        ObjectList objects;
+        QList<QRectF> rects;
+        QList<qint64> indexes;
+    };
+    Removal removeFromList(const ObjectList& objects);
+    // Inserts an object not in the list at the clamped index; its index, or -1.
+    qsizetype insertAt(const ObjectRef& object, qint64 index);
+    // The transferred zoom and offset of a photo taken into a box from another
+    // object whose frame has the diagonal sourceDiagonal.
+    static void takeTransferredPlacement(TKRBoxObject& box, const QVariantMap& info, double sourceDiagonal);
 
     // The undo manager's level count from the system settings.
     static std::size_t undoLevelsFromSettings();
@@ -348,7 +638,7 @@ private:
     QString m_pdfTitle;
     double m_limitMarginMovement = 5000;
     platform::ColorSpaceRef m_bookColorSpace;
-    ObjectList m_groupObjects;
+    GroupList m_groupObjects;
     QString m_lastLinkageTime;
     QImage m_boardImage;
     QImage m_drawBoardImage;

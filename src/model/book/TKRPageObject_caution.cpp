@@ -6,7 +6,9 @@
 #include "model/book/BookKeys.h"
 #include "model/book/BookShellServices.h"
 #include "model/objects/TKRBoxObject.h"
+#include "model/objects/TKRIllustObject.h"
 #include "platform/LocalizedStrings.h"
+#include "platform/NotificationCenter.h"
 #include "settings/SettingsKeys.h"
 #include "settings/TKRConfigurationData.h"
 
@@ -60,6 +62,17 @@ QList<QRectF> TKRPageObject::magnificationCaution(const TKRBoxObject& box, doubl
     }
     rects.append(QRectF(getViewRectFromLayerRect(box.getRealRect()).topLeft(), cautionIcon().size()));
     return rects;
+}
+
+QList<QRectF> TKRPageObject::calcCautionIconRect(const TKRBoxObject& box, bool isToolTip, QStringList* msg) const
+{
+    return calcCautionIconRect(box, magnification(box), isToolTip, msg);
+}
+
+QList<QRectF> TKRPageObject::calcCautionIconRectIllust(const TKRIllustObject& illust, bool isToolTip,
+                                                       QStringList* msg) const
+{
+    return calcCautionIconRectIllust(illust, magnificationIllust(illust), isToolTip, msg);
 }
 
 QList<QRectF> TKRPageObject::calcCautionIconRect(const TKRBoxObject& box, double magnification, bool isToolTip,
@@ -141,4 +154,9 @@ void TKRPageObject::checkImageSize(const QString& path) const
                                                  platform::LocalizedStrings::localized(book::kStrGiantImageNoDisplay));
     if (silence)
         store.setConfigurationBoolData(false, TKRConfigurationData::kDocumentWindowSetting, Key::ShowGiantImageWarning);
+}
+
+void TKRPageObject::makeToolTipOfFolderTab()
+{
+    platform::NotificationCenter::defaultCenter().post(book::kMakeToolTipOfFolder);
 }

@@ -1,5 +1,6 @@
 #include "model/book/TKRPageObject.h"
 
+#include "foundation/ProgressTask.h"
 #include "foundation/TKRUtils_colour.h"
 #include "foundation/TKRUtils_geometry.h"
 #include "foundation/TKRUtils_units.h"
@@ -104,6 +105,54 @@ Span clippedSpan(double start, double length, double extent, int pixels)
 }
 
 } // namespace
+
+bool TKRPageObject::exportJpeg(const QString& path, bool forPdf, bool isCheck, JpegFile file)
+{
+    return exportJpeg(path, forPdf, isCheck, nullptr, 0, 1, file);
+}
+
+bool TKRPageObject::exportJpeg(const QString& path, bool forPdf, bool isCheck,
+                               const std::atomic<qint32>* withThreadStateFlag, double withMaxPIValuePerObject,
+                               int outputSize, JpegFile file)
+{
+    return exportJpeg(path, forPdf, jpegOutputSize(forPdf, isCheck, outputSize),
+                      QRectF(0, 0, getPageWidth(), getPageHeight()), withThreadStateFlag, withMaxPIValuePerObject,
+                      file);
+}
+
+bool TKRPageObject::exportJpeg(const QString& path, bool forPdf, const QSizeF& withSize, const QRectF& withRect,
+                               const std::atomic<qint32>* withThreadStateFlag, double withMaxPIValuePerObject,
+                               JpegFile file)
+{
+    double t = 1;
+    const QSize size = jpegBitmapSize(withRect, withSize, &t);
+    if (size.isEmpty() || qint64(size.width()) * size.height() > platform::ImageReader::kMaxPixels)
+        return false;
+    QString colorSpaceName;
+    const platform::ColorSpaceRef space = TKRUtils::copyCurrentBookColorSpace(&colorSpaceName);
+    if (!space || colorSpaceName.isEmpty())
+        return false;
+    QImage bitmap(size, QImage::Format_ARGB32_Premultiplied);
+    if (bitmap.isNull())
+        return false;
+    // Paper where the rectangle reaches past the page.
+    bitmap.fill(Qt::white);
+
+    drawSelect(false, false, false, false, true, forPdf, false);
+    bool drawn = false;
+    {
+        QPainter painter(&bitmap);
+        drawn = drawPageView(painter,
+                             QRectF(-withRect.x() * t, -withRect.y() * t, getPageWidth() * t, getPageHeight() * t),
+                             false, true, withThreadStateFlag, withMaxPIValuePerObject);
+    }
+    if (!drawn)
+        return false;
+    if (withThreadStateFlag && withThreadStateFlag->load() == foundation::ProgressTask::kThreadStop)
+        return false;
+    const QByteArray jpeg = encodePageJpeg(bitmap, space, colorSpaceName, m_dpi);
+    return !jpeg.isEmpty() && platform::JpegCodec::writeFile(path, jpeg, file == JpegFile::UserFile);
+}
 
 QSizeF TKRPageObject::jpegOutputSize(bool forPdf, bool isCheck, int outputSize) const
 {
@@ -325,8 +374,7 @@ bool TKRPageObject::exportPNG(const TKRTextObject& text, const QString& filePath
         bitmap.setDotsPerMeterY(qRound(m_dpi / 0.0254));
     }
 
-    m_isThumbnail = m_isPreview = m_isPreviewThumbnail = m_isPreviewSmallThumbnail = m_isPdf = m_isAutolayout = false;
-    m_isExport = true;
+    drawSelect(false, false, false, false, true, false, false);
     const QRectF r = text.getRect();
     const QRectF inArea((area.width() - r.width()) / 2, (area.height() - r.height()) / 2, r.width(), r.height());
     {

@@ -1,6 +1,8 @@
 #include "model/book/TKRPageObject.h"
 
 #include "foundation/TKRUtils_geometry.h"
+#include "model/book/BookKeys.h"
+#include "platform/NotificationCenter.h"
 
 #include <cmath>
 
@@ -20,4 +22,21 @@ void TKRPageObject::setThumbnailSize()
     const QRectF fitted = TKRUtils::CalcFittingRect(QRectF(0, 0, kThumbnailSide, kThumbnailSide),
                                                     QRectF(QPointF(0, 0), m_whiteBaseSize));
     m_thumbnailSize = QSizeF(std::floor(fitted.width()), std::floor(fitted.height()));
+}
+
+void TKRPageObject::thumbnailRedraw()
+{
+    if (!m_isThumbnailRedraw)
+        return;
+    setThumbnailData();
+    // Fill tasks edit pages on their worker; the palettes listen on the main thread.
+    if (!m_thumbnailData.isNull())
+        platform::NotificationCenter::defaultCenter().postOnMainThread(book::kUpdateThumbnailNotification, this);
+}
+
+void TKRPageObject::setThumbnailData()
+{
+    if (m_thumbnailSize.isEmpty())
+        return;
+    m_thumbnailData = thumbnailImageInRect(QRectF(QPointF(0, 0), m_thumbnailSize));
 }

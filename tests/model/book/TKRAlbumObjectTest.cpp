@@ -5,6 +5,7 @@
 #include "model/book/BookKeys.h"
 #include "model/book/TKRPageObject.h"
 #include "model/objects/ImageEffect.h"
+#include "model/objects/TKRTextObject.h"
 #include "platform/NotificationKeys.h"
 
 using namespace bookfixtures;
@@ -65,6 +66,15 @@ TEST_F(Album, PagesFollowTheDocumentsAndAskForTheirCacheFiles)
 
     album->getPageArray().at(1)->setShowFlag(false);
     EXPECT_EQ(album->getShownPageArray().size(), 2);
+
+    // Only an unlocked text that is no description counts as text of the book.
+    EXPECT_FALSE(album->isTextForAllPage());
+    const auto text = std::make_shared<TKRTextObject>();
+    text->setLocked(true);
+    album->getPageArray().at(2)->addObjectNotUpdate(text);
+    EXPECT_FALSE(album->isTextForAllPage());
+    text->setLocked(false);
+    EXPECT_TRUE(album->isTextForAllPage());
 
     // A recovery reads the cache files first: a new album leaves them alone.
     cacheRequests.clear();

@@ -95,6 +95,21 @@ TEST_F(PageCaution, MagnificationAndGapEachGiveTheirIconAndText)
     }
 }
 
+TEST_F(PageCaution, TheBoxsOwnMagnificationDecides)
+{
+    // 4000 pixels at 300 dpi are 338.67 mm: a box of 40 % of that, and of 50 %.
+    for (const auto& [scale, icons] : {std::pair{0.4, 1}, std::pair{0.5, 0}}) {
+        SCOPED_TRACE(scale);
+        TKRBoxObject box;
+        box.setRect(QRectF(0, 0, 338666.67 * scale, 254000 * scale));
+        box.setImagePath(QStringLiteral("/photos/p.jpg"), QStringLiteral("/photos/p.jpg"), QSizeF(4000, 3000), false,
+                         true);
+        QStringList messages;
+        EXPECT_EQ(page.calcCautionIconRect(box, true, &messages).size(), icons);
+        EXPECT_EQ(messages.size(), icons);
+    }
+}
+
 TEST_F(PageCaution, IllustrationsKnowOnlyTheMagnification)
 {
     auto illust = filledBox(QPointF(0.02, 0));

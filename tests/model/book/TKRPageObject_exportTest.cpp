@@ -1,9 +1,10 @@
 #include "model/book/TKRPageObject.h"
 
 #include "../objects/TextTestObjects.h"
-#include "BookFixtures.h"
+#include "PageFixtures.h"
 
 #include "foundation/ColorRGB.h"
+#include "foundation/ProgressTask.h"
 #include "model/book/BookKeys.h"
 #include "model/objects/ObjectsKeys.h"
 #include "platform/ImageMetadata.h"
@@ -17,12 +18,13 @@
 #include <cmath>
 
 using namespace bookfixtures;
+using pagefixtures::PageTest;
 
 namespace {
 
 const uchar* bytesOf(const QByteArray& data) { return reinterpret_cast<const uchar*>(data.constData()); }
 
-class PageExport : public BookTest {
+class PageExport : public PageTest {
 protected:
     // The product's colour space: its key and a profile from the test data.
     static void useBookColorSpace(const QString& key, const QString& iccFile)
@@ -275,4 +277,94 @@ TEST_F(PageExport, TextAsTransparentPngAtThePagesResolution)
 
     // A write that fails is told.
     EXPECT_FALSE(page.exportPNG(*text, testsupport::sandboxDir() + QStringLiteral("/missing/text.png")));
+}
+
+TEST_F(PageExport, JpegShowsThePageOrItsRectangleAtTheRequestedSize)
+{
+    TKRPageObject big(0, pageInfo("{3000, 2000}", "350"), nullptr);
+    // A red area at pixels (100, 200) to (600, 600).
+    const auto micrometres = [](double pixels) { return pixels / 350 * 25400; };
+    auto red = pagefixtures::shape(QRectF(micrometres(100), micrometres(200), micrometres(500), micrometres(400)));
+    red->setAttribute(QVariant::fromValue(ColorRGB(255, 0, 0)), objects::kAppMenuColorRGB);
+    ASSERT_TRUE(big.addObject(red));
+    setSystemSetting(QStringLiteral("JPEG"), QVariantMap{{"WIDTH_HIGH", "1500pixel"}, {"HEIGHT_HIGH", "1500pixel"}});
+    const QString path = testsupport::sandboxDir() + QStringLiteral("/page.jpg");
+    const auto read = [&]() { return testsupport::readFile(path); };
+
+    // No book colour space: nothing is written.
+    EXPECT_FALSE(big.exportJpeg(path, false, false, nullptr, 0, 0));
+    EXPECT_FALSE(QFile::exists(path));
+
+    useBookColorSpace(QStringLiteral("sRGB"), QStringLiteral("wide-rgb.icc"));
+    ASSERT_TRUE(big.exportJpeg(path, false, false, nullptr, 0, 0));
+    QByteArray jpeg = read();
+    auto header = platform::JpegCodec::readHeader(bytesOf(jpeg), jpeg.size());
+    ASSERT_TRUE(header);
+    EXPECT_EQ(QSize(header->width, header->height), QSize(1500, 1000));
+    EXPECT_EQ(header->xDensity, 350);
+    EXPECT_EQ(platform::ImageMetadata::fromExif(header->exif, platform::ImageMetadata::Scope::Everything).dpiX, 350);
+
+    // The rectangle (100, 200, 1000, 800) at 500 x 500: the red area fills its top-left quarter.
+    ASSERT_TRUE(big.exportJpeg(path, false, QSizeF(500, 500), QRectF(100, 200, 1000, 800), nullptr, 0,
+                               TKRPageObject::JpegFile::ScratchFile));
+    jpeg = read();
+    const QImage part = platform::JpegCodec::decode(bytesOf(jpeg), jpeg.size(), 0);
+    ASSERT_EQ(part.size(), QSize(500, 400));
+    for (const QPoint& at : {QPoint(5, 5), QPoint(240, 190)}) {
+        EXPECT_GT(qRed(part.pixel(at)), 240);
+        EXPECT_LT(qGreen(part.pixel(at)), 20);
+    }
+    for (const QPoint& at : {QPoint(260, 100), QPoint(100, 210), QPoint(495, 395)})
+        EXPECT_GT(qGreen(part.pixel(at)), 240);
+
+    // A stop leaves no file.
+    QFile::remove(path);
+    const std::atomic<qint32> stop{foundation::ProgressTask::kThreadStop};
+    EXPECT_FALSE(big.exportJpeg(path, false, false, &stop, 0.5, 0));
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(PageExport, TextBitmapsAreCutToThePageAndKeepTheirNumbers)
+{
+    const auto addText = [&](const QString& content, const QPointF& at, bool description = false) {
+        auto t = makeTextObject(content);
+        t->setRect(QRectF(at, QSizeF(20000, 8000)));
+        t->setIsDescription(description);
+        page->addObjectNotUpdate(t); // kept where it is, also off the page
+        return t;
+    };
+    const auto single = addText(QStringLiteral("A"), QPointF(100000, 60000));
+    addText(QStringLiteral("note"), QPointF(100000, 100000), true);
+    addText(QStringLiteral("far away"), QPointF(-300000, 60000));
+    const auto halfOff = addText(QStringLiteral("left edge"), QPointF(-10000, 120000));
+    const QString prefix = testsupport::sandboxDir() + QStringLiteral("/order-");
+    QList<QVariantMap> entries;
+    ASSERT_TRUE(page->exportTextBitmaps(prefix, &entries));
+
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries.at(0).value(book::kTextDataPath).toString(), prefix + QStringLiteral("Text00.bmp"));
+    EXPECT_EQ(entries.at(1).value(book::kTextDataPath).toString(), prefix + QStringLiteral("Text02.bmp"));
+    EXPECT_FALSE(QFile::exists(prefix + QStringLiteral("Text01.bmp")));
+
+    const auto px = [](double um) { return double(float(um) / 1000.0f) / 25.4 * 800; };
+    const QRectF area = TKRPageObject::textRasterArea(*single);
+    const QSizeF size = entries.at(0).value(book::kTextPixelSize).toSizeF();
+    EXPECT_EQ(size, QSizeF(int(px(area.width()) + 0.5), int(px(area.height()) + 0.5)));
+    EXPECT_NEAR(area.width(), 7.8 * single->getRect().width(), 1e-6);
+    EXPECT_EQ(entries.at(0).value(book::kTextPosition).toPointF(), area.topLeft());
+    EXPECT_EQ(entries.at(0).value(book::kTextColor).value<ColorRGB>(), single->attribute(objects::kAppMenuColorRGB).value<ColorRGB>());
+    const QByteArray bits = testsupport::readFile(prefix + QStringLiteral("Text00.bmp"));
+    EXPECT_EQ(bits.size(), qsizetype(size.height()) * ((qsizetype(size.width()) + 7) / 8));
+    EXPECT_LT(bits.count('\xFF'), bits.size()); // some ink
+
+    // Half off the left edge: the columns left of the page are cut off.
+    const QRectF halfArea = TKRPageObject::textRasterArea(*halfOff);
+    EXPECT_EQ(entries.at(1).value(book::kTextPosition).toPointF().x(), 0);
+    EXPECT_EQ(entries.at(1).value(book::kTextPixelSize).toSizeF().width(),
+              int(px(halfArea.width()) + 0.5) - int(px(-halfArea.x())));
+
+    // A bitmap that cannot be written ends the export with the entries so far.
+    entries.clear();
+    EXPECT_FALSE(page->exportTextBitmaps(testsupport::sandboxDir() + QStringLiteral("/missing/"), &entries));
+    EXPECT_TRUE(entries.isEmpty());
 }

@@ -1,0 +1,105 @@
+#pragma once
+
+// What the image benchmarks share: photo-like pictures, the bare libjpeg-turbo
+// decode they are measured against, and a reporter that keeps each run's time
+// so that a ratio can be printed at the end.
+
+#include "foundation/TextFormat.h"
+
+#include <QFile>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QString>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace benchsupport {
+
+// Smooth gradients with fine noise, so that a decoder has about as much work
+// as with a real camera file.
+inline QImage photoLikePicture(int width, int height, int seed)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter p(&image);
+    QLinearGradient g(0, 0, width, height);
+    g.setColorAt(0, QColor::fromHsv((seed * 47) % 360, 180, 230));
+    g.setColorAt(1, QColor::fromHsv((seed * 47 + 150) % 360, 160, 90));
+    p.fillRect(image.rect(), g);
+    p.end();
+    QRandomGenerator rng(quint32(seed + 1));
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int n = int(rng.bounded(24u)) - 12;
+            const QRgb c = row[x];
+            row[x] = qRgb(qBound(0, qRed(c) + n, 255), qBound(0, qGreen(c) + n, 255), qBound(0, qBlue(c) + n, 255));
+        }
+    }
+    return image;
+}
+
+// The bare decode: map the file, decode it at 1/scaleDenom to RGBA, nothing else.
+inline bool bareJpegDecode(const QString& path, unsigned scaleDenom, std::vector<uchar>& pixels)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = f.size();
+    const uchar* data = f.map(0, size);
+    if (!data)
+        return false;
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = scaleDenom;
+    cinfo.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&cinfo);
+    pixels.resize(std::size_t(cinfo.output_width) * cinfo.output_height * 4);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = pixels.data() + std::size_t(cinfo.output_scanline) * cinfo.output_width * 4;
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return true;
+}
+
+// Keeps the adjusted real time of every benchmark by its function name.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration)
+                times[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+    }
+    std::map<std::string, double> times;
+
+    // "label: 1.234x", the first benchmark's time over the second's, when both ran.
+    void printRatio(const char* label, const std::string& numerator, const std::string& denominator)
+    {
+        const double n = times[numerator], d = times[denominator];
+        if (n <= 0 || d <= 0)
+            return;
+        using foundation::TextFormat;
+        const auto ratio = TextFormat::format(QStringLiteral("%.3fx\n"), {TextFormat::Argument::ofReal(n / d)});
+        std::fputs(qPrintable(QString::fromUtf8(label) + QStringLiteral(": ") + ratio.value_or(QString())), stdout);
+    }
+};
+
+} // namespace benchsupport

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "BookFixtures.h"
+#include "../objects/BoxTestSupport.h"
+
+#include "model/book/BookKeys.h"
+#include "model/book/TKRPageObject.h"
+#include "model/objects/TKRBoxObject.h"
+#include "model/objects/TKRShapeObject.h"
+#include "model/objects/TKRTextObject.h"
+
+#include <QFile>
+
+#include <memory>
+
+namespace pagefixtures {
+
+// 254 dpi: one spec pixel is 100 micrometres, so the page below is 254 x 177.8 mm.
+inline QVariantMap pageInfo()
+{
+    return {{book::kWhiteBase, QVariantMap{{book::kSize, "{2540, 1778}"}, {book::kDPI, "254"}}},
+            {book::kFillArea, QStringList{"{{0, 0}, {1270, 1778}}", "{{1270, 0}, {1270, 1778}}"}}};
+}
+
+constexpr double kPageWidth = 254000;
+constexpr double kPageHeight = 177800;
+
+inline std::shared_ptr<TKRShapeObject> shape(const QRectF& frame = QRectF(10000, 10000, 20000, 20000))
+{
+    auto s = std::make_shared<TKRShapeObject>();
+    s->setRect(frame);
+    return s;
+}
+
+inline std::shared_ptr<TKRTextObject> text()
+{
+    auto t = std::make_shared<TKRTextObject>();
+    t->setRect(QRectF(50000, 50000, 30000, 10000));
+    return t;
+}
+
+// A box showing a PNG of the given pixel size from the sandbox; the test's
+// book links its images, so the box keeps that path.
+inline std::shared_ptr<TKRBoxObject> photoBox(const QRectF& frame = QRectF(20000, 20000, 40000, 30000),
+                                              const QSize& pixels = QSize(400, 300), bool fixed = false)
+{
+    const QString name = QStringLiteral("photo-%1x%2.png").arg(pixels.width()).arg(pixels.height());
+    QString path = boxtest::sandboxPath(name);
+    if (!QFile::exists(path))
+        path = boxtest::writePng(name, pixels.width(), pixels.height());
+    auto box = std::make_shared<TKRBoxObject>(fixed);
+    box->setRect(frame);
+    box->setImagePath(path);
+    return box;
+}
+
+// The page's objects by identity, for comparing orders.
+inline QList<const TKRBaseObject*> order(const TKRPageObject::ObjectList& objects)
+{
+    QList<const TKRBaseObject*> result;
+    for (const auto& object : objects)
+        result.append(object.get());
+    return result;
+}
+
+template <class... Objects>
+QList<const TKRBaseObject*> order(const Objects&... objects)
+{
+    return {objects.get()...};
+}
+
+class PageTest : public bookfixtures::BookTest {
+protected:
+    void SetUp() override
+    {
+        BookTest::SetUp();
+        page = std::make_unique<TKRPageObject>(0, pageInfo(), nullptr);
+        m_album.mode = 3;
+    }
+
+    TKRUndoManager& undo() { return page->undoManager(); }
+
+    boxtest::FakeAlbum m_album;
+    ObjectsAlbumServices::Scoped m_albumGuard{&m_album};
+    std::unique_ptr<TKRPageObject> page;
+};
+
+} // namespace pagefixtures
