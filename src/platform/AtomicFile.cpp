@@ -29,34 +29,27 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     return true;
 }
 
-bool writeFileWithoutSync(const QString& path, const QByteArray& bytes, QString* error)
+bool writeCacheFile(const QString& path, const QByteArray& bytes, QString* error)
 {
-    const QFileInfo target(path);
-    if (path.isEmpty() || target.fileName().isEmpty()) {
+    const auto fail = [error](const QString& reason) {
         if (error)
-            *error = QStringLiteral("no file name");
+            *error = reason;
         return false;
-    }
-    QTemporaryFile file(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-    if (!file.open()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    // The temporary file is private; the result gets the mode of the user's files.
+    };
+    if (path.isEmpty())
+        return fail(QStringLiteral("no file name"));
+    QTemporaryFile file(QFileInfo(path).absoluteFilePath() + QStringLiteral(".XXXXXX"));
+    if (!file.open())
+        return fail(file.errorString());
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        return fail(file.errorString());
+    // A temporary file is private; the cache entry is an ordinary file.
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                         | QFileDevice::ReadOther);
     file.close();
-    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
-        if (error)
-            *error = QStringLiteral("cannot replace %1").arg(path);
-        return false; // the temporary file is removed with its object
-    }
+    // rename() replaces the target in one step; QFile::rename would refuse it.
+    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return fail(QStringLiteral("cannot replace %1").arg(path));
     file.setAutoRemove(false);
     return true;
 }

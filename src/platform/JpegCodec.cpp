@@ -373,7 +373,7 @@ bool JpegCodec::writeFile(const QString& path, const QByteArray& bytes, bool syn
 {
     if (bytes.isEmpty())
         return false;
-    return synced ? writeFileAtomically(path, bytes) : writeFileWithoutSync(path, bytes);
+    return synced ? writeFileAtomically(path, bytes) : writeCacheFile(path, bytes);
 }
 
 } // namespace platform

@@ -337,7 +337,7 @@ bool TKRPageObject::exportTextBitmaps(const QString& prefix, QList<QVariantMap>*
                                                             {Argument::ofText(prefix), Argument::ofInteger(i)})
                                  .value_or(QString());
         // Scratch files of the order output, which embeds them and then removes them.
-        if (path.isEmpty() || !platform::writeFileWithoutSync(path, packTextBitmap(grey, cut))) {
+        if (path.isEmpty() || !platform::writeCacheFile(path, packTextBitmap(grey, cut))) {
             written = false;
             break;
         }
