@@ -51,13 +51,9 @@ TEST_F(Thumbnail, SizesFitIntoEightHundredPixels)
 
 TEST_F(Thumbnail, EditsAnnounceTheThumbnailUnlessSwitchedOff)
 {
-    // Without a thumbnail image there is nothing to announce.
-    page->setFillRectColor(ColorRGB(1, 2, 3), 0);
-    EXPECT_EQ(updates, 0);
-
-    page->setThumbnailData(QImage(8, 8, QImage::Format_RGBA8888_Premultiplied));
     page->setFillRectColor(ColorRGB(4, 5, 6), 0);
     EXPECT_EQ(updates, 1);
+    EXPECT_EQ(page->thumbnailData().size(), page->getThumbnailSize().toSize());
 
     page->setThumbnailRedrawFlag(false);
     page->setFillRectColor(ColorRGB(7, 8, 9), 0);
