@@ -235,21 +235,19 @@ QByteArray TKRPageObject::encodePageJpeg(const QImage& picture, const platform::
     options.iccProfile = bookColorSpace->iccData();
     options.extraSegments.append({0xE1, QByteArrayLiteral("Exif\0\0") + exif.build()});
 
+    // The page is opaque, so its premultiplied pixels are the plain ones: read
+    // in place rather than through a converted copy as large as the picture.
+    const QImage plain = picture.format() == QImage::Format_ARGB32_Premultiplied
+        ? QImage(picture.constBits(), picture.width(), picture.height(), picture.bytesPerLine(), QImage::Format_ARGB32)
+        : picture;
     switch (bookColorSpace->model()) {
-    case platform::ColorSpace::Model::RGB: {
-        // The page is opaque, so its premultiplied pixels are the plain ones:
-        // read in place rather than through a converted copy of the picture.
-        const QImage plain = picture.format() == QImage::Format_ARGB32_Premultiplied
-            ? QImage(picture.constBits(), picture.width(), picture.height(), picture.bytesPerLine(),
-                     QImage::Format_ARGB32)
-            : picture;
+    case platform::ColorSpace::Model::RGB:
         return platform::JpegCodec::encode(plain, options);
-    }
     case platform::ColorSpace::Model::Gray:
     case platform::ColorSpace::Model::CMYK: {
         // Such pages are drawn in sRGB; the file holds the book's own samples.
         const QByteArray samples =
-            platform::ColorSpace::convertImageToSamples(picture, *platform::ColorSpace::sRGB(), *bookColorSpace);
+            platform::ColorSpace::convertImageToSamples(plain, *platform::ColorSpace::sRGB(), *bookColorSpace);
         if (samples.isEmpty())
             return {};
         const auto* data = reinterpret_cast<const uchar*>(samples.constData());
