@@ -80,7 +80,7 @@ void TKRPageObject::loadBoardImages()
 
 QImage TKRPageObject::newDrawBoadImage(double scale) const
 {
-    if (m_boardImage.isNull())
+    if (m_boardImage.isNull() || !(scale > 0) || !std::isfinite(scale))
         return {};
     const double width = std::floor(m_whiteBaseSize.width());
     const double height = std::floor(m_whiteBaseSize.height());
