@@ -2,6 +2,7 @@
 
 #include "app/AppAutolayoutServices.h"
 #include "app/AppOrganizerServices.h"
+#include "app/BoxTemplateCache.h"
 #include "platform/NotificationCenter.h"
 
 #include <QCursor>
@@ -155,6 +156,18 @@ public:
     // they exist; none before the launch shows it.
     app::PlaceholderWindow* placeholderWindow() const { return m_placeholderWindow.get(); }
 
+    // ---- Layout-box templates (the list the palettes show and its cache file) ----
+    app::BoxTemplateCache& boxTemplateCache() { return m_boxTemplateCache; }
+    book::BoxTemplateEntries readBoxTemplateArray() const { return m_boxTemplateCache.readBoxTemplateArray(); }
+    void addBoxTemplateArray(const QString& path, const TKRBoxTemplate::Template& boxInfo)
+    {
+        m_boxTemplateCache.addBoxTemplateArray(path, boxInfo);
+    }
+    void deleteBoxTemplateArray(const QStringList& paths) { m_boxTemplateCache.deleteBoxTemplateArray(paths); }
+    void writeBoxTemplateDataXML() { m_boxTemplateCache.writeBoxTemplateDataXML(); }
+    void readBoxTemplateDataXML(const QString& path) { m_boxTemplateCache.readBoxTemplateDataXML(path); }
+    void readBoxTemplateData() { m_boxTemplateCache.readBoxTemplateData(); }
+
     // ---- User folders and presets ----
     void checkImageEffectPlist();
     // NO after its alert: the run must end.
@@ -215,4 +228,5 @@ private:
     QStringList m_openedBookHistoryArray;
     std::vector<platform::ObserverGuard> m_observers;
     std::unique_ptr<app::PlaceholderWindow> m_placeholderWindow;
+    app::BoxTemplateCache m_boxTemplateCache;
 };

@@ -68,6 +68,7 @@ int main(int argc, char** argv)
 
     TKRAppllicationDelegate delegate;
     application.setDelegate(&delegate);
+    AppTemplateCacheServices::install(&delegate.boxTemplateCache());
     instance.setReceiver([&delegate](const app::InstanceMessage& message) {
         if (message.name == appkeys::kOpenFiles) {
             for (const QVariant& path : message.userInfo.value(appkeys::kCommands).toList())
@@ -80,6 +81,7 @@ int main(int argc, char** argv)
         instance.deliver(*command);
 
     const int status = application.run(files, [&instance] { instance.setReady(); });
+    AppTemplateCacheServices::install(nullptr);
     application.setDelegate(nullptr);
     ProjectBookIndexServices::install(nullptr);
     platform::UiServices::install(nullptr);

@@ -1,0 +1,120 @@
+// The layout-box template list: reading a cache file of 2,000 templates (what
+// every launch does), and rebuilding the list from 2,000 template files in 100
+// folders (the scan of the rebuild window, without its closing pause).
+//
+//   bench_boxdata
+
+#include "model/book/BoxTemplateList.h"
+#include "model/book/ui/RebuildCacheOfBoxDataPIController.h"
+#include "platform/AtomicFile.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kFolders = 100;
+constexpr int kTemplatesPerFolder = 20;
+
+// A template of six boxes, as the installed ones have.
+TKRBoxTemplate::Template sixBoxes(int n)
+{
+    TKRBoxTemplate::Template info;
+    info["information"]["boxid"] = QStringLiteral("A%1").arg(n % 7);
+    for (int box = 1; box <= 6; ++box)
+        info[QStringLiteral("num%1").arg(box)] = {{"offset", box % 2 ? "left" : "right"},
+                                                  {"x1", QString::number(box * 3.25)},
+                                                  {"x2", QString::number(box * 3.25 + 40)},
+                                                  {"y1", QString::number(box * 10)},
+                                                  {"y2", QString::number(box * 10 + 30.5)},
+                                                  {"rotate", "0.0"},
+                                                  {"fit", "true"}};
+    return info;
+}
+
+QByteArray iniText(const TKRBoxTemplate::Template& info)
+{
+    QByteArray text;
+    for (auto section = info.cbegin(); section != info.cend(); ++section) {
+        text += '[' + section.key().toUtf8() + "]\n";
+        for (auto key = section->cbegin(); key != section->cend(); ++key)
+            text += key.key().toUtf8() + " = " + key.value().toUtf8() + '\n';
+    }
+    return text;
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    QString cache;
+    QString root;
+
+    Fixture()
+    {
+        root = dir.path() + "/Template";
+        book::BoxTemplateList list;
+        for (int f = 0; f < kFolders; ++f) {
+            const QString folder = root + QStringLiteral("/Category %1").arg(f);
+            QDir().mkpath(folder);
+            for (int t = 0; t < kTemplatesPerFolder; ++t) {
+                const int n = f * kTemplatesPerFolder + t;
+                const QString path = folder + QStringLiteral("/layout %1.txt").arg(n);
+                platform::writeCacheFile(path, iniText(sixBoxes(n)));
+                list.addBoxTemplateArray(path, sixBoxes(n));
+            }
+        }
+        cache = dir.path() + "/boxData.xml";
+        list.writeBoxTemplateDataXML(cache);
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void ReadCache(benchmark::State& state)
+{
+    for (auto _ : state) {
+        book::BoxTemplateList list;
+        list.readBoxTemplateDataXML(fixture().cache);
+        if (list.readBoxTemplateArray().size() != kFolders * kTemplatesPerFolder)
+            state.SkipWithError("cache not read whole");
+    }
+}
+BENCHMARK(ReadCache)->Unit(benchmark::kMillisecond);
+
+void WriteCache(benchmark::State& state)
+{
+    book::BoxTemplateList list;
+    list.readBoxTemplateDataXML(fixture().cache);
+    for (auto _ : state)
+        list.writeBoxTemplateDataXML(fixture().cache);
+}
+BENCHMARK(WriteCache)->Unit(benchmark::kMillisecond);
+
+void RebuildFromFolders(benchmark::State& state)
+{
+    for (auto _ : state) {
+        RebuildCacheOfBoxDataPIController task;
+        task.readBoxData(fixture().root, true);
+        if (task.boxDataArrray().size() != kFolders * kTemplatesPerFolder)
+            state.SkipWithError("templates missing");
+    }
+}
+BENCHMARK(RebuildFromFolders)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

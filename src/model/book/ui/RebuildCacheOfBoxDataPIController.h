@@ -1,0 +1,44 @@
+#pragma once
+
+#include "foundation/ui/PIController.h"
+#include "model/book/BoxTemplateList.h"
+
+#include <QString>
+
+#include <set>
+#include <utility>
+
+// Rebuilds the layout-box template list from the template folders while its
+// progress window is shown modally. The rebuild cannot be cancelled: the window
+// has no buttons and closes itself shortly after the bar is full.
+//
+// Owner: create, exec(), take boxDataArrray(), destroy.
+class RebuildCacheOfBoxDataPIController : public PIController {
+public:
+    explicit RebuildCacheOfBoxDataPIController(QWidget* parent = nullptr);
+    ~RebuildCacheOfBoxDataPIController() override;
+
+    // The templates found, in scan order.
+    const book::BoxTemplateEntries& boxDataArrray() const { return m_boxDataArrray; }
+
+    // Worker: scans the template root; always true.
+    bool readBoxTemplateData();
+    // Worker: scans one folder and, depth first, the folders in it; entries in
+    // case-insensitive name order, the favourites folder after everything else.
+    // isParent has no effect. Always true.
+    bool readBoxData(const QString& path, bool isParent);
+
+protected:
+    void windowDidLoad() override;
+    void setControllTitlrString() override;
+    void startThread() override;
+    void runThread(std::any inputParam) override;
+    void endThread() override;
+
+private:
+    void finish();
+
+    book::BoxTemplateEntries m_boxDataArrray;
+    // Folders entered (device, inode), so a link back up the tree is entered once.
+    std::set<std::pair<quint64, quint64>> m_visitedFolders;
+};
