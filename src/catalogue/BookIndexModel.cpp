@@ -242,11 +242,14 @@ bool scopeMatches(const QStringList& list, const QString& code)
     return code == kAllCodes || scopeAdmits(list, code);
 }
 
-std::optional<QString> chosenFilePath(const QVariantList& fileEntries, const ProductCodes& product)
+std::optional<QString> chosenFilePath(const QVariantList& fileEntries, const ProductCodes& product,
+                                      EmptyCodeMatch emptyCodes)
 {
-    // Page count and finish may be left unchosen: an empty code is then met only by "ALL".
-    const auto admitsChosen = [](const QStringList& list, const QString& code) {
-        return list.contains(kAllCodes) || (!code.isEmpty() && list.contains(code));
+    // Page count and finish may be left unchosen: an empty code is then met only
+    // by "ALL", unless the caller lets an empty element meet it too.
+    const auto admitsChosen = [emptyCodes](const QStringList& list, const QString& code) {
+        return list.contains(kAllCodes)
+            || ((!code.isEmpty() || emptyCodes == EmptyCodeMatch::EmptyElement) && list.contains(code));
     };
     for (const QVariant& value : fileEntries) {
         const QVariantMap entry = value.toMap();

@@ -66,10 +66,17 @@ struct ProductCodes {
     QString colorSpace;
 };
 
+// How an empty page-count or finish code is met: only by "ALL" (the index's
+// rule), or also by an empty element of the list (the new-book window's, whose
+// product may have been made without those choices).
+enum class EmptyCodeMatch { OnlyAll, EmptyElement };
+
 // The "FilePath" of the first entry of a definition-file list ("BookSpec",
 // "OrderForm", "XMLFormat", "UI") that admits the product: type, size and
 // colour space when their list holds the code or "ALL", page and finish when
-// theirs holds "ALL" or the code is not empty and held. nullopt when none does.
-std::optional<QString> chosenFilePath(const QVariantList& fileEntries, const ProductCodes& product);
+// theirs holds "ALL" or the code is not empty and held (or, with EmptyElement,
+// the code is held even when empty). nullopt when none does.
+std::optional<QString> chosenFilePath(const QVariantList& fileEntries, const ProductCodes& product,
+                                      EmptyCodeMatch emptyCodes = EmptyCodeMatch::OnlyAll);
 
 } // namespace catalogue

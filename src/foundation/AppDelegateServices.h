@@ -5,7 +5,9 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
+#include <atomic>
 #include <optional>
 
 // What lower folders ask of the application delegate, in plain types. The
@@ -41,4 +43,17 @@ public:
     // first when the cached item has none); a null image when the autolayout
     // window is not the current display or the cache holds no item for it.
     virtual QImage autolayoutSmallThumbnail(const QString& path) const = 0;
+
+    // The product picture the service names for param (a book-type code or
+    // "default"): {"url", "checksum"} (the keys of FoundationKeys.h); nullopt
+    // when no answer came. Blocks the calling worker until the reply or the
+    // time-out; once cancel is set the wait may end at once without an answer.
+    // A delegate that cannot ask the service answers nothing.
+    virtual std::optional<QVariantMap> getImageInfoOfParam(const QString& param,
+                                                           const std::atomic<bool>* cancel) const
+    {
+        Q_UNUSED(param);
+        Q_UNUSED(cancel);
+        return std::nullopt;
+    }
 };

@@ -32,11 +32,19 @@ inline const QString kColorSpaceKey = QStringLiteral("ColorSpaceKey");
 inline const QString kDocumentWindowSetting = QStringLiteral("DocumentWindowSetting");
 inline const QString kDocumentWindowRulerUnit = QStringLiteral("DocumentWindowRulerUnit");
 
+// The product picture record of AppDelegateServices::getImageInfoOfParam.
+inline const QString kImageInfoUrl = QStringLiteral("url");
+inline const QString kImageInfoChecksum = QStringLiteral("checksum");
+
 // Thumbnail grids. "SelectThumbnail" follows every selection change or refresh
 // (sender: the grid); "ChangeScrollDirection" follows a switch between one
 // row and a grid of cells, with the grid's type under platform's "object" key.
 inline const QString kSelectThumbnail = QStringLiteral("SelectThumbnail");
 inline const QString kChangeScrollDirection = QStringLiteral("ChangeScrollDirection");
+// Posted when the folder a grid shows changed on disk (sender: the grid), and
+// at the normal end of a thumbnail pass (no sender).
+inline const QString kUpdateThumbnailFolderNotification = QStringLiteral("updateThumbnailFolderNotification");
+inline const QString kUpdatingControlsAfterMakingThumbnail = QStringLiteral("UpdatingControlsAfterMakingThumbnail");
 
 // The private drag types of thumbnail grids; a grid class names its own.
 inline const QString kBaseThumbnailDragging = QStringLiteral("BaseThumbnailDragging");

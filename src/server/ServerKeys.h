@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/FoundationKeys.h"
+
 #include <QString>
 
 // Names of the service's web interface: its program, its commands, the
@@ -21,9 +23,9 @@ inline const QString kTargetSignin = QStringLiteral("signin");
 inline const QString kTargetUpload = QStringLiteral("upload");
 inline const QString kTargetUploadJpg = QStringLiteral("upload_jpg");
 
-// Keys of a product-picture record.
-inline const QString kImageUrl = QStringLiteral("url");
-inline const QString kImageChecksum = QStringLiteral("checksum");
+// Keys of a product-picture record (the delegate hands the record on as it is).
+inline const QString& kImageUrl = foundation::kImageInfoUrl;
+inline const QString& kImageChecksum = foundation::kImageInfoChecksum;
 
 // The web pages a LINK request opens.
 inline const QString kLinkOnlineHelp = QStringLiteral("0000");

@@ -246,6 +246,9 @@ TEST(BookIndexChoiceRule, FirstEntryWhoseFiveListsAdmitTheProductWins)
         QVariantList entries;
         catalogue::ProductCodes product;
         const char* expected; // nullptr: none
+        // Where the new-book window's rule, under which an empty page or finish
+        // code also meets an empty element, answers otherwise.
+        std::optional<const char*> newBookExpected = std::nullopt;
     };
     const Case cases[] = {
         {"exact", {entry("A", "S", "p1", "F", "C", "/a")}, {"A", "S", "p1", "F", "C"}, "/a"},
@@ -257,9 +260,9 @@ TEST(BookIndexChoiceRule, FirstEntryWhoseFiveListsAdmitTheProductWins)
         {"empty finish against named finishes",
          {entry("A", "S", "p1", "F", "C", "/named"), entry("A", "S", "p1", "", "C", "/empty"),
           entry("A", "S", "p1", "ALL", "C", "/all")},
-         {"A", "S", "p1", "", "C"}, "/all"},
+         {"A", "S", "p1", "", "C"}, "/all", "/empty"},
         {"empty page against an empty element", {entry("A", "S", ",p1", "F", "C", "/a")}, {"A", "S", "", "F", "C"},
-         nullptr},
+         nullptr, "/a"},
         {"empty colour space against an empty element", {entry("A", "S", "p1", "F", "X,", "/a")},
          {"A", "S", "p1", "F", ""}, "/a"},
         {"empty type against an empty element", {entry("", "S", "p1", "F", "C", "/a")}, {"", "S", "p1", "F", "C"},
@@ -270,10 +273,11 @@ TEST(BookIndexChoiceRule, FirstEntryWhoseFiveListsAdmitTheProductWins)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::optional<QString> path = catalogue::chosenFilePath(c.entries, c.product);
-        if (c.expected) {
-            EXPECT_EQ(path.value_or("(none)"), c.expected);
-        } else {
-            EXPECT_FALSE(path) << path->toStdString();
-        }
+        EXPECT_EQ(path.value_or("(none)"), c.expected ? c.expected : "(none)");
+        const char* newBook = c.newBookExpected.value_or(c.expected);
+        EXPECT_EQ(catalogue::chosenFilePath(c.entries, c.product, catalogue::EmptyCodeMatch::EmptyElement)
+                      .value_or("(none)"),
+                  newBook ? newBook : "(none)")
+            << "new-book rule";
     }
 }

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+
+// Names of the catalogue's windows: notifications, the panes' label keys, the
+// product pictures' files and the texts of the string table they show. The
+// model's keys are catalogue/CatalogueKeys.h's.
+namespace catalogue {
+
+// ---- Notifications ----
+// A picker pane has ended its window (sender: the pane, no user info).
+inline const QString kCloseWindowNotification = QStringLiteral("CloseWindow");
+// The autolayout starts again on the open book: its pane re-creates the product
+// ("object": the book's "BookAttributes").
+inline const QString kInitSetSelectBookNotification = QStringLiteral("initSetSelectBook");
+
+// ---- The panes' label texts (keys of their text dictionary) ----
+inline const QString kWindowTitle = QStringLiteral("WindowTitle");
+inline const QString kBookTypeTitle = QStringLiteral("BookTypeTitle");
+inline const QString kBookSizeTitle = QStringLiteral("BookSizeTitle");
+inline const QString kPageNumberTitle = QStringLiteral("PageNumberTitle");
+inline const QString kFinishingTitle = QStringLiteral("FinishingTitle");
+inline const QString kColorSpaceTitle = QStringLiteral("ColorSpaceTitle");
+inline const QString kCancelTitle = QStringLiteral("CancelTitle");
+inline const QString kOkTitle = QStringLiteral("OkTitle");
+
+// ---- Product pictures ----
+// The picture of the placeholder book type, and the file shown when the
+// service names none.
+inline const QString kDefaultPictureName = QStringLiteral("default");
+inline const QString kDefaultPictureFile = QStringLiteral("default.jpg");
+inline const QString kPictureExtension = QStringLiteral(".jpg");
+// A download is written beside its target under this prefix until its digest is checked.
+inline const QString kPictureTempPrefix = QStringLiteral("temp_");
+
+// ---- Texts of the string table ----
+inline const QString kStrConvDefSelect = QStringLiteral("STR_CONV_DEF_SELECT_STR");
+inline const QString kStrCreateTitle = QStringLiteral("STR_CREATE_TITLE");
+inline const QString kStrCreateBookType = QStringLiteral("STR_CREATE_BOOKTYPE");
+inline const QString kStrCreateSize = QStringLiteral("STR_CREATE_SIZE");
+inline const QString kStrCreatePageNum = QStringLiteral("STR_CREATE_PEGE_NUM");
+inline const QString kStrCreateFinish = QStringLiteral("STR_CREATE_FINISH");
+inline const QString kStrCreateColorSpace = QStringLiteral("STR_CREATE_COLORSPACE");
+inline const QString kStrCreateCancelBtn = QStringLiteral("STR_CREATE_CANCEL_BTN");
+inline const QString kStrCreateOkBtn = QStringLiteral("STR_CREATE_OK_BTN");
+// OK with a level left unchosen: the alert's title and the text naming the level.
+inline const QString kStrCommonTitle = QStringLiteral("STR_COMMON_TITLE");
+inline const QString kStrCreateErrSelectBook = QStringLiteral("STR_CREATE_ERRSELECT_BOOK");
+inline const QString kStrCreateErrSelectSize = QStringLiteral("STR_CREATE_ERRSELECT_SIZE");
+inline const QString kStrCreateErrSelectPage = QStringLiteral("STR_CREATE_ERRSELECT_PAGE");
+inline const QString kStrCreateErrSelectFinish = QStringLiteral("STR_CREATE_ERRSELECT_FINSH");
+inline const QString kStrCreateErrSelectColor = QStringLiteral("STR_CREATE_ERRSELECT_COLOR");
+// The save-format pop-up: its label and its items in the order of their positions.
+inline const QString kStrSaveFormat = QStringLiteral("STR_OPTION_OPERATION_ALBUM");
+inline const QString kStrSaveFormatItems[] = {
+    QStringLiteral("STR_OPTION_OPERATION_ALBUM_ONE_FILE_FORMAT"),
+    QStringLiteral("STR_OPTION_OPERATION_ALBUM_PAGE_SPLIT_FORMAT"),
+    QStringLiteral("STR_OPTION_OPERATION_ALBUM_LINK_FORMAT"),
+    QStringLiteral("STR_OPTION_OPERATION_ALBUM_PACKAGED_FORMAT"),
+};
+
+} // namespace catalogue

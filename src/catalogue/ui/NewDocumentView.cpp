@@ -1,0 +1,287 @@
+#include "catalogue/ui/NewDocumentView.h"
+
+#include "catalogue/BookIndexModel.h"
+#include "catalogue/CatalogueKeys.h"
+#include "catalogue/ui/CatalogueUiKeys.h"
+#include "foundation/FoundationKeys.h"
+#include "foundation/TKRUtils_folders.h"
+#include "platform/LocalizedStrings.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UiServices.h"
+#include "platform/UserDefaults.h"
+#include "settings/AppDelegateState.h"
+#include "settings/SettingsKeys.h"
+#include "settings/TKRConfigurationData.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+
+using catalogue::PickerLevel;
+using catalogue::PickerSender;
+
+namespace {
+
+QString localized(const QString& key) { return platform::LocalizedStrings::localized(key); }
+
+// The size the product picture is fitted into.
+constexpr QSize kPictureSize(240, 180);
+
+using AlbumSettingKey = TKRConfigurationData::AlbumSettingKey;
+
+} // namespace
+
+NewDocumentView::NewDocumentView(catalogue::PickerMember member, TKRConfigurationData& store, QWidget* parent)
+    : QWidget(parent)
+    , m_cascade(member)
+    , m_store(store)
+    , m_picture(catalogue::ProductPicture::pickerPanesLock(), [this](const QImage& image) { showPicture(image); })
+{
+    m_retCode = 0;
+    m_indexRead = readBookIndexFile();
+    m_cascade.setBookIndexDict(m_bookIndexDict);
+    m_cascade.setPictureRequest([this](const QString& code) { startDownload(code); });
+
+    m_uiController = {{catalogue::kWindowTitle, localized(catalogue::kStrCreateTitle)},
+                      {catalogue::kBookTypeTitle, localized(catalogue::kStrCreateBookType)},
+                      {catalogue::kBookSizeTitle, localized(catalogue::kStrCreateSize)},
+                      {catalogue::kFinishingTitle, localized(catalogue::kStrCreateFinish)},
+                      {catalogue::kColorSpaceTitle, localized(catalogue::kStrCreateColorSpace)},
+                      {catalogue::kCancelTitle, localized(catalogue::kStrCreateCancelBtn)},
+                      {catalogue::kOkTitle, localized(catalogue::kStrCreateOkBtn)}};
+    // The page count is the user's choice only for a book made for the page windows.
+    if (member == catalogue::PickerMember::FavoriteEditor
+        || AppDelegateState::sharedInstance().newOpenProjectModeType() == 0)
+        m_uiController.insert(catalogue::kPageNumberTitle, localized(catalogue::kStrCreatePageNum));
+    buildWidgets();
+}
+
+NewDocumentView::~NewDocumentView() = default;
+
+bool NewDocumentView::readBookIndexFile()
+{
+    return catalogue::readBookIndex(TKRUtils::bookIndexXmlFilePath(), catalogue::BookIndexUser::Pickers,
+                                    m_bookIndexDict);
+}
+
+void NewDocumentView::buildWidgets()
+{
+    auto* grid = new QGridLayout(this);
+    const QString titleKeys[] = {catalogue::kBookTypeTitle, catalogue::kBookSizeTitle, catalogue::kPageNumberTitle,
+                                 catalogue::kFinishingTitle, catalogue::kColorSpaceTitle};
+    void (NewDocumentView::*const steps[])(const QObject*) = {
+        &NewDocumentView::bookTypeChanged, &NewDocumentView::bookSizeChanged, &NewDocumentView::pageNumberChanged,
+        &NewDocumentView::finishingChanged, &NewDocumentView::colorSpaceChanged};
+    for (int level = 0; level < catalogue::kPickerLevelCount; ++level) {
+        auto* title = new QLabel(m_uiController.value(titleKeys[level]).toString(), this);
+        auto* popUp = new QComboBox(this);
+        popUp->setMinimumContentsLength(18);
+        popUp->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        title->setBuddy(popUp);
+        // Only a choice of the user runs the step; the pane sets the pop-ups quietly.
+        connect(popUp, &QComboBox::activated, this,
+                [this, popUp, step = steps[level]] { (this->*step)(popUp); });
+        grid->addWidget(title, level, 0, Qt::AlignRight);
+        grid->addWidget(popUp, level, 1);
+        m_titles[level] = title;
+        m_popUps[level] = popUp;
+    }
+    m_bookTypeButton = m_popUps[catalogue::kBookTypeLevel];
+    m_bookSizeButton = m_popUps[catalogue::kSizeLevel];
+    m_pageNumberButton = m_popUps[catalogue::kPageLevel];
+    m_finishingButton = m_popUps[catalogue::kFinishLevel];
+    m_colorSpaceButton = m_popUps[catalogue::kColorSpaceLevel];
+    if (!m_uiController.contains(catalogue::kPageNumberTitle)) {
+        m_titles[catalogue::kPageLevel]->hide();
+        m_pageNumberButton->hide();
+    }
+
+    m_imageView = new QLabel(this);
+    m_imageView->setFixedSize(kPictureSize);
+    m_imageView->setAlignment(Qt::AlignCenter);
+    grid->addWidget(m_imageView, 0, 2, catalogue::kPickerLevelCount, 1);
+
+    m_saveFormatText = new QLabel(localized(catalogue::kStrSaveFormat), this);
+    m_saveFormatButton = new QComboBox(this);
+    for (const QString& item : catalogue::kStrSaveFormatItems)
+        m_saveFormatButton->addItem(localized(item));
+    m_saveFormatText->setBuddy(m_saveFormatButton);
+    grid->addWidget(m_saveFormatText, catalogue::kPickerLevelCount, 0, Qt::AlignRight);
+    grid->addWidget(m_saveFormatButton, catalogue::kPickerLevelCount, 1);
+
+    m_cancelButton = new QPushButton(m_uiController.value(catalogue::kCancelTitle).toString(), this);
+    m_okButton = new QPushButton(m_uiController.value(catalogue::kOkTitle).toString(), this);
+    m_okButton->setDefault(true);
+    connect(m_cancelButton, &QPushButton::clicked, this, &NewDocumentView::cancelButtonClicked);
+    connect(m_okButton, &QPushButton::clicked, this, &NewDocumentView::okButtonClicked);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_cancelButton);
+    buttons->addWidget(m_okButton);
+    grid->addLayout(buttons, catalogue::kPickerLevelCount + 1, 0, 1, 3);
+}
+
+void NewDocumentView::awakeFromNib()
+{
+    m_retCode = 0;
+    for (int level = 0; level < catalogue::kPickerLevelCount; ++level)
+        m_cascade.forget(PickerLevel(level));
+    m_cascade.setBookTypeSelectIndex(-1);
+    const bool stored = m_store.configurationData(TKRConfigurationData::kAlbumSetting,
+                                                  AlbumSettingKey::DefaultColorSpace).isValid();
+    m_cascade.setDefaultColorSpace(
+        stored ? m_store.configurationIntData(TKRConfigurationData::kAlbumSetting, AlbumSettingKey::DefaultColorSpace)
+               : 0);
+    catalogue::PickerList& types = m_cascade.list(catalogue::kBookTypeLevel);
+    types.content = m_bookIndexDict.value(catalogue::kBookTypeList).toList();
+    types.selectionIndex = types.content.isEmpty() ? -1 : 0;
+    bookTypeChanged(this);
+    m_saveFormatButton->setCurrentIndex(getAlbumSaveMode());
+    m_cascade.setSaveFormatEnabled(false);
+    updatePopUps();
+}
+
+void NewDocumentView::levelChanged(PickerLevel level, const QObject* sender)
+{
+    const bool byPopUp = sender == m_popUps[level];
+    m_cascade.levelChanged(level, byPopUp ? PickerSender::PopUp : PickerSender::Pane,
+                           byPopUp ? m_popUps[level]->currentIndex() : -1);
+    updatePopUps();
+}
+
+void NewDocumentView::bookTypeChanged(const QObject* sender) { levelChanged(catalogue::kBookTypeLevel, sender); }
+void NewDocumentView::bookSizeChanged(const QObject* sender) { levelChanged(catalogue::kSizeLevel, sender); }
+void NewDocumentView::pageNumberChanged(const QObject* sender) { levelChanged(catalogue::kPageLevel, sender); }
+void NewDocumentView::finishingChanged(const QObject* sender) { levelChanged(catalogue::kFinishLevel, sender); }
+void NewDocumentView::colorSpaceChanged(const QObject* sender) { levelChanged(catalogue::kColorSpaceLevel, sender); }
+
+void NewDocumentView::updatePopUps()
+{
+    for (int level = 0; level < catalogue::kPickerLevelCount; ++level) {
+        QComboBox* popUp = m_popUps[level];
+        const catalogue::PickerList& list = m_cascade.list(PickerLevel(level));
+        QStringList names;
+        for (const QVariant& entry : list.content)
+            names.append(catalogue::ProductPickerCascade::displayName(PickerLevel(level), entry.toMap()));
+        QStringList shown;
+        for (int i = 0; i < popUp->count(); ++i)
+            shown.append(popUp->itemText(i));
+        if (names != shown) {
+            popUp->clear();
+            popUp->addItems(names);
+        }
+        popUp->setCurrentIndex(list.selectionIndex < popUp->count() ? list.selectionIndex : -1);
+        popUp->setEnabled(m_cascade.isEnabled(PickerLevel(level)));
+    }
+    m_saveFormatButton->setEnabled(m_cascade.isSaveFormatEnabled());
+}
+
+int NewDocumentView::getAlbumSaveMode() const
+{
+    const int mode = m_store.configurationIntData(TKRConfigurationData::kAlbumSetting,
+                                                  AlbumSettingKey::DefaultSaveMode);
+    return mode >= 2 && mode <= 4 ? mode - 1 : 0;
+}
+
+void NewDocumentView::setAlbumSaveMode()
+{
+    const int position = m_saveFormatButton->currentIndex();
+    m_store.setConfigurationIntData(position >= 1 && position <= 3 ? position + 1 : 1,
+                                    TKRConfigurationData::kAlbumSetting, AlbumSettingKey::DefaultSaveMode);
+    m_store.setConfigurationIntData(m_colorSpaceButton->currentIndex(), TKRConfigurationData::kAlbumSetting,
+                                    AlbumSettingKey::DefaultColorSpace);
+}
+
+void NewDocumentView::startDownload(const QString& bookTypeCode) { m_picture.startDownload(bookTypeCode); }
+
+void NewDocumentView::showPicture(const QImage& image)
+{
+    if (image.isNull()) {
+        m_imageView->setPixmap(QPixmap());
+        return;
+    }
+    m_imageView->setPixmap(
+        QPixmap::fromImage(image).scaled(m_imageView->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void NewDocumentView::okButtonClicked()
+{
+    m_retCode = 1;
+    setAlbumSaveMode();
+    createBook();
+}
+
+void NewDocumentView::cancelButtonClicked()
+{
+    m_retCode = 0;
+    windowClose();
+}
+
+void NewDocumentView::createBook()
+{
+    static const QString* const missing[] = {&catalogue::kStrCreateErrSelectBook, &catalogue::kStrCreateErrSelectSize,
+                                             &catalogue::kStrCreateErrSelectPage, &catalogue::kStrCreateErrSelectFinish,
+                                             &catalogue::kStrCreateErrSelectColor};
+    for (int level = 0; level < catalogue::kPickerLevelCount; ++level) {
+        if (m_cascade.isSelected(PickerLevel(level)))
+            continue;
+        if (platform::UiServices* ui = platform::UiServices::instance()) {
+            platform::AlertRequest alert;
+            alert.title = localized(catalogue::kStrCommonTitle);
+            alert.message = localized(*missing[level]);
+            alert.buttons = {localized(catalogue::kStrCreateOkBtn)};
+            ui->alert(alert);
+        }
+        return;
+    }
+
+    const auto code = [this](PickerLevel level) { return m_cascade.code(level); };
+    const catalogue::ProductCodes product{code(catalogue::kBookTypeLevel), code(catalogue::kSizeLevel),
+                                          code(catalogue::kPageLevel), code(catalogue::kFinishLevel),
+                                          code(catalogue::kColorSpaceLevel)};
+    platform::UserDefaults& defaults = platform::UserDefaults::standard();
+    const std::pair<QString, QString> files[] = {{catalogue::kBookSpecList, settings::kBookSpecFilePath},
+                                                 {catalogue::kOrderFormList, settings::kOrderFormFilePath},
+                                                 {catalogue::kXMLFormatList, settings::kXMLFormatFilePath},
+                                                 {catalogue::kUIList, settings::kUIFilePath}};
+    for (const auto& [list, key] : files) {
+        // A product made without a page count or finish is met by an empty element too.
+        if (const auto path = catalogue::chosenFilePath(m_bookIndexDict.value(list).toList(), product,
+                                                        catalogue::EmptyCodeMatch::EmptyElement))
+            defaults.setValue(key, *path);
+    }
+
+    QVariantMap attributes;
+    const std::pair<const QString*, const QString*> pairs[] = {{&settings::kBookTypeKey, &settings::kBookTypeValue},
+                                                               {&settings::kSizeKey, &settings::kSizeValue},
+                                                               {&settings::kPageKey, &settings::kPageValue},
+                                                               {&settings::kFinishKey, &settings::kFinishValue},
+                                                               {&foundation::kColorSpaceKey, &settings::kColorSpaceValue}};
+    for (int level = 0; level < catalogue::kPickerLevelCount; ++level) {
+        if (code(PickerLevel(level)).isNull())
+            continue;
+        attributes.insert(*pairs[level].first, code(PickerLevel(level)));
+        attributes.insert(*pairs[level].second, m_cascade.value(PickerLevel(level)));
+        if (level == catalogue::kColorSpaceLevel)
+            attributes.insert(foundation::kColorSpaceFile, m_cascade.colorSpaceFile());
+    }
+    defaults.setValue(foundation::kBookAttributes, attributes);
+    // The new book is linked to no proof book.
+    using ProofKey = TKRConfigurationData::ProofBookInfoKey;
+    m_store.setConfigurationIntData(-1, TKRConfigurationData::kProofBookInfo, ProofKey::BookQueueID);
+    m_store.setConfigurationBoolData(false, TKRConfigurationData::kProofBookInfo, ProofKey::AutoLinkage);
+    defaults.synchronize();
+    windowClose();
+}
+
+void NewDocumentView::windowClose()
+{
+    m_picture.windowClose();
+    if (auto* dialog = qobject_cast<QDialog*>(window()); dialog && dialog->isVisible())
+        dialog->done(int(m_retCode));
+    platform::NotificationCenter::defaultCenter().post(catalogue::kCloseWindowNotification, this);
+}

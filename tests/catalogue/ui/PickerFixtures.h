@@ -1,0 +1,66 @@
+#pragma once
+
+#include "../CatalogueFixtures.h"
+
+#include "catalogue/BookIndexModel.h"
+#include "foundation/FoundationKeys.h"
+
+#include <QVariantMap>
+
+namespace pickerfixtures {
+
+// A catalogue with a little of everything the pickers meet:
+//   HC: A4 and A5; on A4 24 or 32 pages, on A5 24 pages.
+//   SC: A4 and A5, 24 or 48 pages on every size.
+//   PH: one size and no page counts or finishes at all.
+//   24 pages come matt or gloss, 32 and 48 matt only; matt 24 pages in sRGB or
+//   Adobe RGB, everything else in sRGB.
+inline const QByteArray kPickerIndex = R"(
+  <booktype>
+    <booktype-item val="HC">Hardcover</booktype-item>
+    <booktype-item val="SC">Softcover</booktype-item>
+    <booktype-item val="PH">Photo card</booktype-item>
+    <booktype-item val="OLD" visible="false">Old</booktype-item>
+  </booktype>
+  <size>
+    <size-set booktype="HC,SC"><size-item val="A4">A4 raw</size-item><size-item val="A5">A5 raw</size-item></size-set>
+    <size-set booktype="HC"><size-item val="XX">only the first set counts</size-item></size-set>
+    <size-set booktype="PH"><size-item val="CARD">Card</size-item></size-set>
+    <size-set booktype="ALL"><size-item val="ANY">Any</size-item></size-set>
+  </size>
+  <page>
+    <page-set booktype="HC" size="A4"><page-item val="p24">24</page-item><page-item val="p32">32</page-item></page-set>
+    <page-set booktype="SC" size="ALL"><page-item val="p24">24 soft</page-item><page-item val="p48">48</page-item></page-set>
+    <page-set booktype="HC" size="A5"><page-item val="p24">24 small</page-item></page-set>
+  </page>
+  <finish>
+    <finish-set booktype="ALL" size="ALL" page="p24"><finish-item val="MATT">Matt</finish-item><finish-item val="GLOSS">Gloss</finish-item></finish-set>
+    <finish-set booktype="ALL" size="ALL" page="p32,p48"><finish-item val="MATT">Matt</finish-item></finish-set>
+  </finish>
+  <colorspace>
+    <colorspace-set booktype="ALL" size="ALL" page="p24" finish="MATT">
+      <colorspace-item val="SRGB" filepath="/icc/sRGB.icc">sRGB</colorspace-item>
+      <colorspace-item val="ADOBE" filepath="/icc/adobe.icc">Adobe RGB</colorspace-item>
+    </colorspace-set>
+    <colorspace-set booktype="ALL" size="ALL" page="ALL" finish="ALL">
+      <colorspace-item val="SRGB" filepath="/icc/sRGB.icc">sRGB</colorspace-item>
+    </colorspace-set>
+  </colorspace>
+  <spec booktype="ALL" size="ALL" page="ALL" finish="ALL" colorspace="ALL" filepath="/spec/any.xml"/>
+  <orderform booktype="PH" size="CARD" page="" finish="" colorspace="SRGB" filepath="/order/card.xml"/>
+  <orderform booktype="ALL" size="ALL" page="ALL" finish="ALL" colorspace="ALL" filepath="/order/any.xml"/>
+  <xmlfmt booktype="HC" size="ALL" page="ALL" finish="ALL" colorspace="ALL" filepath="/fmt/hc.xml"/>
+)";
+
+// Writes the index as the office's and answers the pickers' model of it.
+inline QVariantMap installPickerIndex(const QByteArray& body = kPickerIndex)
+{
+    platform::UserDefaults::standard().setValue(
+        foundation::kOffice, QVariantMap{{foundation::kOfficeBookIndex, QStringLiteral("bookindex_test.xml")}});
+    const QString path = cataloguefixtures::writeDefinition("bookindex_test.xml", cataloguefixtures::bookIndex(body));
+    QVariantMap model;
+    EXPECT_TRUE(catalogue::readBookIndex(path, catalogue::BookIndexUser::Pickers, model));
+    return model;
+}
+
+} // namespace pickerfixtures
