@@ -110,6 +110,13 @@ inline const QString kBoxDegree = QStringLiteral("box_degree");
 inline const QString kBoxFit = QStringLiteral("box_fit");
 inline const QString kBoxFixed = QStringLiteral("box_fixed");
 
+// ---- Undo records of a layout box applied to a page ----
+// 0 the object was removed ("index"), 1 moved or changed (its inside
+// information before, "index" and "newIndex"), 2 created ("newIndex").
+inline const QString kLayoutStatus = QStringLiteral("status");
+inline const QString kLayoutIndex = QStringLiteral("index");
+inline const QString kLayoutNewIndex = QStringLiteral("newIndex");
+
 // ---- Path records ----
 inline const QString kLine = QStringLiteral("Line");
 inline const QString kArc = QStringLiteral("Arc");

@@ -5,6 +5,7 @@
 #include "model/objects/TKRBoxObject.h"
 #include "model/objects/TKRShapeObject.h"
 
+#include "BookFixtures.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -24,17 +25,10 @@ using TKRUtils::IniSection;
 //   Left:  proper 100..1100 x 100..900, maximum 50..1150 x 50..950
 //   Right: proper 1300..2300 x 100..900, maximum 1150..2350 x 50..950
 // Their union is 50..2350 x 50..950, centred on (1200, 500).
-QVariantMap mount(const QString& offset, const QRectF& box, const QRectF& max)
-{
-    return {{book::kOffset, offset},
-            {book::kBoxMountAreaBox, foundation::stringFromRect(box)},
-            {book::kBoxMountAreaMax, foundation::stringFromRect(max)}};
-}
-
 QVariantList mounts()
 {
-    return {mount("Left", {100, 100, 1000, 800}, {50, 50, 1100, 900}),
-            mount("Right", {1300, 100, 1000, 800}, {1150, 50, 1200, 900})};
+    return {bookfixtures::mountArea("Left", {100, 100, 1000, 800}, {50, 50, 1100, 900}),
+            bookfixtures::mountArea("Right", {1300, 100, 1000, 800}, {1150, 50, 1200, 900})};
 }
 
 QVariantMap boxArea(const QString& id = "A", const QVariantList& mountAreas = mounts())
@@ -189,7 +183,7 @@ TEST(TKRBoxTemplate, PreviewBoxesAreGroupedByOffsetAndMirroredAboutTheUnion)
 
 TEST(TKRBoxTemplate, MountAreaWithoutSizePlacesNothing)
 {
-    const QVariantList flat{mount("Left", {100, 100, 0, 800}, {50, 50, 1100, 900})};
+    const QVariantList flat{bookfixtures::mountArea("Left", {100, 100, 0, 800}, {50, 50, 1100, 900})};
     const Template info{{"num1", box("Left", "10", "25", "30", "50")}};
     EXPECT_TRUE(TKRBoxTemplate::getBoxLocatesAllOffset(info, flat, false, false).isEmpty());
     EXPECT_TRUE(TKRBoxTemplate::getBoxLocates(info, flat, false, false).isEmpty());
@@ -241,7 +235,7 @@ TEST(TKRBoxTemplate, MountAreaLookups)
 
 TEST(TKRBoxTemplate, BoxAreaIsChosenByIdAndPointAfterMirroring)
 {
-    const QVariantList elsewhere{mount("Left", {5000, 100, 100, 100}, {5000, 100, 100, 100})};
+    const QVariantList elsewhere{bookfixtures::mountArea("Left", {5000, 100, 100, 100}, {5000, 100, 100, 100})};
     const QVariantList areas{boxArea("B"), boxArea("a", elsewhere), boxArea("A")};
     const QPointF centre(1200, 500);
 
@@ -315,8 +309,8 @@ TEST(TKRBoxTemplate, BoxHeldWhollyByAnotherMaximumAreaTakesThatMountArea)
 {
     // Overlapping maximum areas: the centre lies in the first, the whole box only
     // in the second. Its edges were snapped to the first's maximum edge before.
-    const QVariantList overlapping{mount("Left", {100, 100, 1000, 800}, {50, 50, 1150, 900}),
-                                   mount("Right", {1300, 100, 1000, 800}, {1150, 50, 1200, 900})};
+    const QVariantList overlapping{bookfixtures::mountArea("Left", {100, 100, 1000, 800}, {50, 50, 1150, 900}),
+                                   bookfixtures::mountArea("Right", {1300, 100, 1000, 800}, {1150, 50, 1200, 900})};
     const Template written = TKRBoxTemplate::getOutputBoxLocates({photoBox({1155, 200, 80, 100}, 0)},
                                                                  boxArea("A", overlapping), {}, kDpi, false);
     EXPECT_EQ(written.value("num1"), box("Right", "0.00000", "12.50000", "0.00000", "25.00000", "0.0"));
