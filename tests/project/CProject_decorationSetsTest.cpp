@@ -1,5 +1,6 @@
 #include "project/CProject.h"
 
+#include "DecoratedBoxes.h"
 #include "TestSupport.h"
 #include "foundation/TKRBase64.h"
 #include "foundation/TKRCacheData.h"
@@ -268,4 +269,145 @@ TEST_F(DecorationSets, AFailureWritesNothing)
     ASSERT_GE(fullFile, 0);
     EXPECT_EQ(m_engine.SaveSlopyBorderData(staging(), fullFile), -1);
     ::close(fullFile);
+}
+
+namespace {
+
+// One page with boxes of the test's choice, in a book whose album links its
+// images (save mode 3) unless the test says otherwise.
+class PageEntries : public pagefixtures::PageTest {
+protected:
+    void SetUp() override
+    {
+        PageTest::SetUp();
+        m_engine.m_strProjectName = "Book";
+        m_engine.m_strRootPath = "/final/Book";
+    }
+
+    static std::string staging() { return (testsupport::sandboxDir() + "/out/Book").toStdString(); }
+    static std::string image(const QString& name, int length = 10)
+    {
+        const QString path = testsupport::sandboxDir() + "/decorations/" + name;
+        EXPECT_TRUE(testsupport::writeFile(path, bytesOf(length)));
+        return path.toStdString();
+    }
+    static QString qt(const std::string& text) { return QString::fromStdString(text); }
+
+    CProject m_engine;
+};
+
+} // namespace
+
+TEST_F(PageEntries, APageWritesOnlyTheDecorationsItsBoxesWear)
+{
+    m_engine.m_nSaveMode = 1;
+    const std::string third = image("c.png", 10);
+    m_engine.AddDecoration(image("a.png"), CTKRDecoration::kMask, 0, false);
+    m_engine.AddDecoration(image("b.png"), CTKRDecoration::kMask, 0, false);
+    m_engine.AddDecoration(third, CTKRDecoration::kMask, 0, false);
+    const std::string rough = image("rough.png", 4);
+    m_engine.AddDecoration(rough, CTKRDecoration::kSloppyBorder, 0x0000FF, false);
+    m_engine.AddDecoration(rough, CTKRDecoration::kSloppyBorder, 0xFF0000, false);
+
+    EXPECT_EQ(m_engine.CreateStencilDataForPageData(staging(), CProject::kEventSavePageFile, *page), "");
+    EXPECT_EQ(m_engine.CreateSlopyBorderDataForPageData(staging(), CProject::kEventSavePageFile, *page), "");
+
+    page->addObjectNotUpdate(decoratedboxes::decoratedBox({}, {}, qt(third).toUpper()));
+    page->addObjectNotUpdate(decoratedboxes::decoratedBox(qt(rough), ColorRGB(0, 0, 255), {}));
+    // An embedded entry in the page's indentation.
+    const auto embedded = [](const std::string& start, const std::string& name, const QByteArray& bytes,
+                             const std::string& end) {
+        return start + "        <data format-type=\"base64\" name=\"" + name
+               + "\" template=\"false\" split-count=\"1\">\n<value_1>" + bytes.toBase64().toStdString()
+               + "</value_1>\n</data>\n" + end;
+    };
+    EXPECT_EQ(m_engine.CreateStencilDataForPageData(staging(), CProject::kEventSavePageFile, *page),
+              embedded("      <mask index=\"2\">\n", "Mask-1.png", bytesOf(10), "      </mask>\n"));
+    EXPECT_EQ(m_engine.m_savedStencilPaths, std::vector<std::string>{third});
+    // Only the record of the box's own tint.
+    EXPECT_EQ(m_engine.CreateSlopyBorderDataForPageData(staging(), CProject::kEventSavePageFile, *page),
+              embedded("      <sloppy-border index=\"1\" color=\"0000FF\">\n", "Slopy-1.png", bytesOf(4),
+                       "      </sloppy-border>\n"));
+}
+
+TEST_F(PageEntries, ThePageCopyNamesEveryImageByItsFullPath)
+{
+    m_engine.m_nSaveMode = 4;
+    const std::string mask = image("m&m.png");
+    m_engine.AddDecoration(mask, CTKRDecoration::kMask, 0, true);
+    page->addObjectNotUpdate(decoratedboxes::decoratedBox({}, {}, qt(mask), true));
+    std::string escaped = mask;
+    escaped.replace(escaped.find('&'), 1, "&amp;");
+    EXPECT_EQ(m_engine.CreateStencilDataForPageData(staging(), CProject::kEventPageCopy, *page),
+              "      <mask index=\"0\">\n"
+              "        <data format-type=\"filepath\" name=\"\" template=\"true\" split-count=\"0\" value=\""
+                  + escaped + "\"/>\n      </mask>\n");
+}
+
+TEST_F(PageEntries, ALinkedPageCopiesImagesOnlyForABookThatDoesNotLink)
+{
+    const QString heart = TKRUtils::appUserRootFolderPath() + "/Mask/Heart.png";
+    ASSERT_TRUE(testsupport::writeFile(heart, bytesOf(10)));
+    const std::string mask = heart.toStdString();
+    page->addObjectNotUpdate(decoratedboxes::decoratedBox({}, {}, qt(mask)));
+
+    struct Case {
+        const char* name;
+        int albumMode;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"the open book links", 3,
+         "<data format-type=\"filepath\" name=\"Heart.png\" template=\"false\" split-count=\"0\" value=\"/Mask/Heart.png\"/>"},
+        // Numbered by the image's place among those met, not by a counter;
+        // and without a look at the disk's free space.
+        {"the open book embeds", 1,
+         "<data format-type=\"filepath\" name=\"Mask-2.png\" template=\"false\" split-count=\"0\""
+         " value=\"/final/Book/Mask/Mask-2.png\"/>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_album.mode = c.albumMode;
+        FullDiskProject engine;
+        engine.m_strRootPath = "/final/Book";
+        engine.m_nSaveMode = 3;
+        engine.m_savedStencilPaths = {"/elsewhere/first.png"};
+        engine.AddDecoration(mask, CTKRDecoration::kMask, 0, false);
+        const std::string entries = engine.CreateStencilDataForPageData(staging(), CProject::kEventSavePageFile, *page);
+        EXPECT_NE(entries.find(c.expected), std::string::npos) << entries;
+    }
+    EXPECT_EQ(testsupport::readFile(qt(staging()) + "/Mask/Mask-2.png"), bytesOf(10));
+}
+
+TEST_F(PageEntries, AFailedCopyGivesTheMarkerText)
+{
+    struct Case {
+        const char* name;
+        int saveMode;
+        int albumMode;
+        bool fullDisk;
+        bool imageExists;
+        std::string marker;
+    };
+    const Case cases[] = {
+        {"no room for a packaged copy", 4, 4, true, true, "ErrorSaveDiskfull"},
+        {"a packaged image that cannot be copied", 4, 4, false, false, "ErrorCreateData"},
+        {"a linked image that cannot be copied", 3, 1, false, false, "ErrorCreateData"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = testsupport::sandboxDir() + "/decorations/p.png";
+        QFile::remove(path);
+        if (c.imageExists)
+            image("p.png");
+        m_album.mode = c.albumMode;
+        FullDiskProject full;
+        CProject plain;
+        CProject& engine = c.fullDisk ? static_cast<CProject&>(full) : plain;
+        engine.m_nSaveMode = c.saveMode;
+        engine.AddDecoration(path.toStdString(), CTKRDecoration::kSloppyBorder, 0, false);
+        TKRPageObject page(0, pagefixtures::pageInfo(), nullptr);
+        page.addObjectNotUpdate(decoratedboxes::decoratedBox(path, ColorRGB(0, 0, 0), {}));
+        EXPECT_EQ(engine.CreateSlopyBorderDataForPageData(staging(), CProject::kEventSavePageFile, page), c.marker);
+    }
 }

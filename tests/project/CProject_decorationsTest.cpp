@@ -1,11 +1,52 @@
 #include "project/CProject.h"
 
-#include "TestSupport.h"
-#include "foundation/TKRUtils_folders.h"
+#include "DecoratedBoxes.h"
 
-#include <gtest/gtest.h>
+#include "foundation/TKRUtils_folders.h"
+#include "model/book/TKRAlbumObject.h"
+#include "project/EngineUtil.h"
 
 #include <QFile>
+
+namespace {
+
+class Gathering : public bookfixtures::BookTest {};
+
+} // namespace
+
+TEST_F(Gathering, EveryBoxOfTheBookGivesItsDecorationOnce)
+{
+    using bookfixtures::writeSpec;
+    const QString spec = writeSpec("gather.xml", bookfixtures::bookSpec("<files>" + bookfixtures::dataFile("P")
+                                                                        + "</files>" + bookfixtures::pageSet("ALL", 3)));
+    CProject engine;
+    engine.m_album = TKRAlbumObject::albumWithSpecXml(spec);
+    ASSERT_TRUE(engine.m_album);
+    const auto& pages = engine.m_album->getPageArray();
+    ASSERT_EQ(pages.size(), 3);
+    const ColorRGB red(255, 0, 0), blue(0, 0, 255);
+    pages[0]->addObjectNotUpdate(decoratedboxes::decoratedBox({}, {}, "/m/Star.png"));
+    pages[0]->addObjectNotUpdate(pagefixtures::shape());
+    pages[0]->addObjectNotUpdate(decoratedboxes::decoratedBox({}, {}, "/M/STAR.PNG"));
+    pages[1]->addObjectNotUpdate(decoratedboxes::decoratedBox("/s/Rough.png", red, {}));
+    pages[1]->addObjectNotUpdate(decoratedboxes::decoratedBox("/s/Rough.png", blue, {}));
+    pages[2]->addObjectNotUpdate(decoratedboxes::decoratedBox("/s/Rough.png", red, "/m/Heart.png"));
+    pages[2]->addObjectNotUpdate(decoratedboxes::decoratedBox({}, {}, "/m/Star.png", true));
+    pages[2]->addObjectNotUpdate(boxtest::boxWithPhoto({0, 0, 100, 100}));
+
+    engine.MakeSlopyStencilArray();
+    // A box with a sloppy border gives only that: the heart is not listed.
+    ASSERT_EQ(engine.m_stencilArray.size(), 2u);
+    EXPECT_EQ(engine.m_stencilArray[0]->filePath, "/m/Star.png");
+    EXPECT_FALSE(engine.m_stencilArray[0]->isTemplate);
+    EXPECT_EQ(engine.m_stencilArray[1]->filePath, "/m/Star.png");
+    EXPECT_TRUE(engine.m_stencilArray[1]->isTemplate);
+    ASSERT_EQ(engine.m_slopyArray.size(), 2u);
+    EXPECT_EQ(engine.m_slopyArray[0]->color, project::getColorRef(red));
+    EXPECT_EQ(engine.m_slopyArray[1]->color, project::getColorRef(blue));
+    EXPECT_EQ(engine.m_slopyArray[1]->index, 1);
+    EXPECT_EQ(engine.m_slopyArray[1]->kind, CTKRDecoration::kSloppyBorder);
+}
 
 TEST(Decorations, EqualDecorationsAreKeptOnce)
 {
