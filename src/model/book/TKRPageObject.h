@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -57,7 +58,12 @@ public:
     using BoxRef = std::shared_ptr<TKRBoxObject>;
     using GroupRef = std::shared_ptr<TKRGroupObject>;
     using GroupList = QList<GroupRef>;
+    // Objects and groups alike.
+    using PlacedRef = std::shared_ptr<objects::PlacedObject>;
+    using PlacedList = QList<PlacedRef>;
 
+    // The answer of index queries that find nothing.
+    static constexpr qint64 kNotFound = std::numeric_limits<qint64>::max();
     // A page holds at most this many photo boxes, and this many objects of any kind.
     static constexpr qsizetype kMaxBoxObjectCount = 100;
     static constexpr qsizetype kMaxObjectCount = 255;
@@ -308,33 +314,99 @@ public:
     void changeObjectTemplateImageFlag(const BoxRef& fromObject, const BoxRef& toObject, bool fromFlag, bool toFlag);
 
     // ---- selection (TKRPageObject_selection.cpp) ----
+    // The selection holds leaf objects only, in the order they were selected;
+    // the last is the key object. Indexes outside the list answer false.
+    //
     // Selects the object at the index: extending adds or removes it, otherwise
-    // it becomes the selection. True when the selection list changed.
+    // it becomes the selection; a grouped object goes through the group's click
+    // rules. True when the selection list changed.
     bool selectObject(qint64 index, bool multiple);
+    // Passes a click at a view point through the selected locked object at the
+    // index to the topmost unlocked object under it; false, changing nothing,
+    // when there is none.
+    bool selectLockObject(qint64 index, const QPointF& point);
     // True when the object at the index was selected and no longer is.
     bool resetSelectedObject(qint64 index);
     // Deselects every object and group; true when a listed object was selected.
     bool resetSelectedObjects();
 
+    // ---- selection queries ----
+    bool objectSelecting() const { return !m_selectedObjectArray.isEmpty(); }
+    bool objectSelectingWithUnlock() const;
+    // A selected object that is unlocked, or locked with that description flag.
+    bool objectSelectingWithDescription(bool description) const;
+    bool objectSelectingWithType(int type) const;
+    ObjectList selectingObjectWithType(int type) const;
+    // Selected photo boxes, unlocked, holding a photo and in no group.
+    QList<BoxRef> selectingUnlockAndHasImageBoxObject() const;
+    // Selected photo boxes holding a photo that is no template image.
+    QList<BoxRef> selectingHasImageBoxObject() const;
+
+    // ---- status flags, one flag per object by index, with undo ----
+    // Grouped and locked objects are passed over.
+    void setObjectDescriptionStatus(const ObjectList& objects, const QList<bool>& isFixed);
+    // Photo boxes without a photo and grouped objects are passed over.
+    void setObjectLockedStatus(const ObjectList& objects, const QList<bool>& isFixed);
+    // Only free-standing, unlocked photo boxes take it.
+    void setBoxObjectFixedStatus(const ObjectList& objects, const QList<bool>& isFixed);
+
+    // ---- one property on several objects (a key of the property window) ----
+    static PlacedList asPlaced(const ObjectList& objects);
+    // Every unlocked object that has the key takes the value; with undo the
+    // previous values (and, for the keys that resize a text, the frames) come
+    // back in one step.
+    void setAttribute(const PlacedList& objects, const QVariant& withAttribute, const QString& forKey,
+                      bool registerUndo = true);
+    // The undo form: one value and, where given, one frame per object by index.
+    void setAttribute(const PlacedList& objects, const QVariantList& withAttributeArray,
+                      const QList<QRectF>& withRectArray, const QString& forKey, bool registerUndo = true);
+    // Each object's value for the key; an invalid QVariant where it has none.
+    static QVariantList objectAttributes(const PlacedList& objects, const QString& forKey);
+
+    // ---- fill areas ----
+    // The index of the last fill area under a view point, or kNotFound.
+    qint64 pointOnFillArea(const QPointF& point) const;
+    // An index outside the fill areas changes nothing.
+    void setFillRectColor(const ColorRGB& color, qint64 byIndex);
+
     // ---- groups (TKRPageObject_groups.cpp) ----
+    // The page's groups, nested ones included, in the order they were made.
     const GroupList& groupObjects() const { return m_groupObjects; }
-    // The outermost group holding the object or group; null when none does.
-    GroupRef groupObject(const objects::PlacedObject* object) const;
-    // The group whose direct members hold it; null when none.
-    GroupRef groupObjectOfObject(const objects::PlacedObject* object) const;
-    // Each entry replaced by its outermost group, duplicates dropped, in order
-    // of first appearance.
-    QList<std::shared_ptr<objects::PlacedObject>> groupObjectArray(
-        const QList<std::shared_ptr<objects::PlacedObject>>& objects) const;
-    QList<std::shared_ptr<objects::PlacedObject>> groupObjectArray(const ObjectList& objects) const;
+    // Groups the objects' outermost units as one undo step, leaving out locked
+    // and description objects and freeing fixed boxes.
+    void addGroupWithObjectArray(const ObjectList& objects);
     // Adds a group, selecting its members; undo removes it again.
     void addGroupWithGroupObject(const GroupRef& group);
+    // Adds a group as it is (loading, converting).
+    void addGroupObject(const GroupRef& group);
     // Ungroups one level; nested groups become outermost. A group the page does
     // not hold changes nothing.
     void removeGroup(const GroupRef& group);
     // The selection and undo half of ungrouping the group at the index of the
     // group list; an index outside it changes nothing.
     void removeGroupAtIndex(qsizetype index);
+    // The outermost group holding the object or group; null when none does.
+    GroupRef groupObject(const objects::PlacedObject* object) const;
+    // The group whose direct members hold it; null when none.
+    GroupRef groupObjectOfObject(const objects::PlacedObject* object) const;
+    // The outermost group holding the group, or the group itself.
+    GroupRef upperGroupObject(const GroupRef& group) const;
+    // Each entry replaced by its outermost group, duplicates dropped, in order
+    // of first appearance.
+    PlacedList groupObjectArray(const PlacedList& objects) const;
+    PlacedList groupObjectArray(const ObjectList& objects) const;
+    PlacedList selectedGroupObjectArray() const { return groupObjectArray(m_selectedObjectArray); }
+    // The selection with every leaf of the selected objects' groups, each
+    // group's other members just before its last selected one.
+    ObjectList selectedObjectAndGroupArray() const;
+    ObjectList selectedObjectArrayWithoutGroup() const;
+    // The highest list index among the group's leaves; -1 without leaves on
+    // the page, kNotFound for no group.
+    qint64 topObjectIndex(const GroupRef& group) const;
+    // A click on a member of a group: selects the group as a whole, singles
+    // members out inside a selected group, or takes the group out of a
+    // multiple selection. True when the selection list changed.
+    bool selectGroupObject(const ObjectRef& object, bool multiple, bool rightMouseDown);
 
     // ---- layout boxes (TKRPageObject_layoutBox.cpp) ----
     // What stopped a placing: nothing, the object limit, the photo-box limit.
@@ -397,26 +469,26 @@ public:
     // values at its index when a list of them is given), kept on the page; the
     // undo step puts every listed object back. Other operations register it as
     // their undo.
-    void moveObject(const QList<std::shared_ptr<objects::PlacedObject>>& objects, const QList<QRectF>& toPosition,
+    void moveObject(const PlacedList& objects, const QList<QRectF>& toPosition,
                     const std::optional<QList<QVariantMap>>& withOption = std::nullopt);
     // One field of the property window for every object: paramKind 0 X, 2 Y
     // (the object's turned origin lands there), 4 width, 5 height (texts keep
     // their size, groups their proportions, turned objects their turned
     // origin); for a single line (multiObject false) 0 and 2 set its start
     // point's X and Y from toPosition, 1 and 3 its end point's from toPosition2.
-    void moveObject(const QList<std::shared_ptr<objects::PlacedObject>>& objects, const QPointF& toPosition,
+    void moveObject(const PlacedList& objects, const QPointF& toPosition,
                     const QPointF& toPosition2, const QSizeF& toSize, int paramKind, bool multiObject);
     // One arrow-key step: the objects (or, with moveImage, the photos inside
     // the boxes, along each box's own axes) move by the delta, objects kept on
     // the page. Steps without registUndo form a key sequence that
     // endMoveObject closes as one undo step.
-    void moveObject(const QList<std::shared_ptr<objects::PlacedObject>>& objects, const QPointF& withDiff,
+    void moveObject(const PlacedList& objects, const QPointF& withDiff,
                     bool moveImage, bool registUndo);
     // Ends a key sequence: when its last step moved something, one undo step
     // puts back every object and photo as the sequence found it (withDiff, the
     // sequence's total, is what the canvas sums; the start state is exact even
     // where the page edge or the photo's limit cut a step).
-    void endMoveObject(const QList<std::shared_ptr<objects::PlacedObject>>& objects, const QPointF& withDiff,
+    void endMoveObject(const PlacedList& objects, const QPointF& withDiff,
                        bool moveImage);
     // Whether the last arrow-key step moved an object or a photo.
     bool isKeyMove() const { return m_isKeyMove; }
@@ -440,16 +512,16 @@ public:
     // ---- rotation and mirroring (TKRPageObject_rotation.cpp) ----
     // Turns the objects by the angle; the photo of a fixed box turns by the
     // nearest quarter instead and is fitted to the turned frame.
-    void rotateObjectConsideringReverse(const QList<std::shared_ptr<objects::PlacedObject>>& objects, double rotate);
+    void rotateObjectConsideringReverse(const PlacedList& objects, double rotate);
     // The undo form: per object by index an angle (a number) or, for a fixed
     // box, its inside information (a dictionary).
-    void rotateObject(const QList<std::shared_ptr<objects::PlacedObject>>& objects, const QVariantList& propertyArray);
+    void rotateObject(const PlacedList& objects, const QVariantList& propertyArray);
     // Absolute angles, one per object by index.
-    void rotateObjectDirect(const QList<std::shared_ptr<objects::PlacedObject>>& objects,
+    void rotateObjectDirect(const PlacedList& objects,
                             const QList<double>& rotateArray);
     // Mirrors every object that may be mirrored: its angle is reflected.
-    void horzReverceObject(const QList<std::shared_ptr<objects::PlacedObject>>& objects);
-    void vertReverceObject(const QList<std::shared_ptr<objects::PlacedObject>>& objects);
+    void horzReverceObject(const PlacedList& objects);
+    void vertReverceObject(const PlacedList& objects);
 
     // ---- photos inside boxes by value (TKRPageObject_photoInBox.cpp) ----
     // A box's photo can be placed when it is readable and the box is not
@@ -459,23 +531,23 @@ public:
     // 0 the photo's X and 2 its Y from the box's turned origin (newOffset), 4
     // its width and 5 its height (newSize, the zoom kept within what the box
     // allows, the photo's top-left corner staying put).
-    void moveObjectInBox(const QList<std::shared_ptr<objects::PlacedObject>>& objects, const QPointF& newOffset,
+    void moveObjectInBox(const PlacedList& objects, const QPointF& newOffset,
                          const QSizeF& newSize, int paramKind);
     // How far the photo's top-left corner must move for its distance from the
     // box's turned origin to become newOffset.
     QPointF moveObjectOffset(const TKRBoxObject& object, const QPointF& newOffset) const;
     // Printed size of photos and illustrations in percent, one per object by
     // index; the box grows or shrinks with its photo.
-    void changeBoxObjectMagnification(const QList<std::shared_ptr<objects::PlacedObject>>& objects,
+    void changeBoxObjectMagnification(const PlacedList& objects,
                                       const QList<double>& magniArray);
     // The photo's rotation, or raw zoom, inside each photo box.
-    void changeRotateInBox(const QList<std::shared_ptr<objects::PlacedObject>>& objects,
+    void changeRotateInBox(const PlacedList& objects,
                            const QList<double>& degreeArray);
-    void changeMagniInBox(const QList<std::shared_ptr<objects::PlacedObject>>& objects,
+    void changeMagniInBox(const PlacedList& objects,
                           const QList<double>& magniArray);
     // Photo offset and raw zoom of every unlocked photo box (fixed ones too);
     // the undo form of the photo fields.
-    void changeObjectOffsetAndRatioInBox(const QList<std::shared_ptr<objects::PlacedObject>>& objects,
+    void changeObjectOffsetAndRatioInBox(const PlacedList& objects,
                                          const QList<QPointF>& offsetArray, const QList<double>& ratioArray);
 
     // ---- align palette (TKRPageObject_align.cpp) ----
@@ -489,7 +561,7 @@ public:
     void pullObjects(int pullType);
     // The smallest rectangle holding every object's bounding rectangle; the
     // zero rectangle for none.
-    static QRectF makeBesiegeObjectsRect(const QList<std::shared_ptr<objects::PlacedObject>>& objects);
+    static QRectF makeBesiegeObjectsRect(const PlacedList& objects);
     // Gives objects the reference's width (1), height (2) or both (3); texts
     // never change, groups keep their proportions.
     void fitSelectedObjects(int fitType);
@@ -603,6 +675,8 @@ public:
     void thumbnailRedraw();
     // Renders the thumbnail at its size.
     void setThumbnailData();
+    // Keeps a copy of a thumbnail made elsewhere, the size computed again.
+    void setThumbnailData(const QImage& image);
 
     // ---- memory ----
     // Every object and group drops its cached drawing data.
@@ -753,6 +827,11 @@ private:
     qsizetype clampedIndex(qint64 index) const;
     // Sets the object's frame (or the group's) to its movement range.
     void keepInRange(objects::PlacedObject& object) const;
+    // The selected photo boxes that hold a photo and pass the test.
+    QList<BoxRef> selectedPhotoBoxes(const std::function<bool(const TKRBoxObject&)>& test) const;
+    // The three status flags share one algorithm.
+    enum class StatusFlag { Description, Locked, Fixed };
+    void setObjectStatus(StatusFlag flag, const ObjectList& objects, const QList<bool>& isFixed);
     // Marks the object selected and moves it to the end of the selection (an
     // object not on the page is left alone).
     void appendToSelection(const ObjectRef& object);
@@ -784,25 +863,23 @@ private:
     // a frame cannot tell which diagonal a line follows, a line's end points;
     // or, for a photo moved inside its box, the photo's offset.
     struct Placement {
-        std::shared_ptr<objects::PlacedObject> object;
+        PlacedRef object;
         std::optional<QRectF> rect;
         std::optional<std::pair<QPointF, QPointF>> lineEnds;
         std::optional<QPointF> photoOffset;
     };
-    static Placement framePlacement(const std::shared_ptr<objects::PlacedObject>& object);
-    static Placement photoPlacement(const std::shared_ptr<objects::PlacedObject>& object);
+    static Placement framePlacement(const PlacedRef& object);
+    static Placement photoPlacement(const PlacedRef& object);
     // Puts the placements back as they are (no movement range) and registers
     // the placements it replaced as the inverse step.
     void restorePlacements(const QList<Placement>& placements);
     // moveObject(objects, toPosition, withOption) where a line whose end
     // points are given takes them before its frame.
-    void setObjectRects(const QList<std::shared_ptr<objects::PlacedObject>>& objects, const QList<QRectF>& rects,
+    void setObjectRects(const PlacedList& objects, const QList<QRectF>& rects,
                         const std::optional<QList<QVariantMap>>& options,
                         const QList<std::optional<std::pair<QPointF, QPointF>>>& lineEnds);
     // Registers setObjectRects with the placements kept before a change.
     void registerRectUndo(const QList<Placement>& kept);
-    // The selection with groups as units, for the align palette's commands.
-    QList<std::shared_ptr<objects::PlacedObject>> alignWorkingList() const;
 
     // The undo manager's level count from the system settings.
     static std::size_t undoLevelsFromSettings();

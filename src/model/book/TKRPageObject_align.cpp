@@ -12,8 +12,8 @@
 
 namespace {
 
-using PlacedRef = std::shared_ptr<objects::PlacedObject>;
-using PlacedList = QList<PlacedRef>;
+using PlacedRef = TKRPageObject::PlacedRef;
+using PlacedList = TKRPageObject::PlacedList;
 
 // Changes this small are no change.
 constexpr double kTolerance = 0.001;
@@ -82,11 +82,6 @@ int TKRPageObject::compareequalizeObjectRect(const objects::PlacedObject& a, con
     return byY != 0 ? byY : order(oa.x(), ob.x());
 }
 
-QList<std::shared_ptr<objects::PlacedObject>> TKRPageObject::alignWorkingList() const
-{
-    return groupObjectArray(m_selectedObjectArray);
-}
-
 QRectF TKRPageObject::makeBesiegeObjectsRect(const PlacedList& objects)
 {
     bool any = false;
@@ -106,7 +101,7 @@ QRectF TKRPageObject::makeBesiegeObjectsRect(const PlacedList& objects)
 
 void TKRPageObject::pullObjects(int pullType)
 {
-    const PlacedList list = alignWorkingList();
+    const PlacedList list = selectedGroupObjectArray();
     if (list.size() < 2)
         return;
     // Objects that may not move still count for the common rectangle.
@@ -154,7 +149,7 @@ void TKRPageObject::pullObjects(int pullType)
 
 void TKRPageObject::fitSelectedObjects(int fitType)
 {
-    const PlacedList list = alignWorkingList();
+    const PlacedList list = selectedGroupObjectArray();
     if (list.size() < 2)
         return;
     // The reference's size; a side it lacks (a straight line's) counts as 10 pixels.
@@ -210,7 +205,7 @@ void TKRPageObject::alignSelectedObjects(int alignType, double distance)
     if (alignType != Horizontal && alignType != Vertical)
         return;
     const Direction direction = Direction(alignType);
-    const PlacedList list = alignWorkingList();
+    const PlacedList list = selectedGroupObjectArray();
     PlacedList working = movableWithReference(list);
     if (working.size() < 2)
         return;
@@ -258,7 +253,7 @@ void TKRPageObject::equalizeSelectedObjects(int equalizeType)
     if (equalizeType != Horizontal && equalizeType != Vertical)
         return;
     const Direction direction = Direction(equalizeType);
-    PlacedList working = movableWithReference(alignWorkingList());
+    PlacedList working = movableWithReference(selectedGroupObjectArray());
     const qsizetype n = working.size();
     if (n < 3)
         return;

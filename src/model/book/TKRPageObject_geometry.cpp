@@ -15,8 +15,8 @@
 
 namespace {
 
-using PlacedRef = std::shared_ptr<objects::PlacedObject>;
-using PlacedList = QList<PlacedRef>;
+using PlacedRef = TKRPageObject::PlacedRef;
+using PlacedList = TKRPageObject::PlacedList;
 using LineEnds = std::optional<std::pair<QPointF, QPointF>>;
 
 // The property window's fields.

@@ -12,8 +12,8 @@
 
 namespace {
 
-using PlacedRef = std::shared_ptr<objects::PlacedObject>;
-using PlacedList = QList<PlacedRef>;
+using PlacedRef = TKRPageObject::PlacedRef;
+using PlacedList = TKRPageObject::PlacedList;
 
 // The photo fields.
 enum PhotoField { PhotoX = 0, PhotoY = 2, PhotoWidth = 4, PhotoHeight = 5 };

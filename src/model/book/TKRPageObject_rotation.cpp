@@ -10,8 +10,8 @@
 
 namespace {
 
-using PlacedRef = std::shared_ptr<objects::PlacedObject>;
-using PlacedList = QList<PlacedRef>;
+using PlacedRef = TKRPageObject::PlacedRef;
+using PlacedList = TKRPageObject::PlacedList;
 
 // A group turns its members with it.
 void turnTo(objects::PlacedObject& object, double degree)

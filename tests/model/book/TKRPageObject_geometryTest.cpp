@@ -10,7 +10,7 @@ using namespace pagefixtures;
 
 namespace {
 
-using PlacedList = QList<std::shared_ptr<objects::PlacedObject>>;
+using PlacedList = TKRPageObject::PlacedList;
 
 constexpr int kX = 0;
 constexpr int kEndY = 3;

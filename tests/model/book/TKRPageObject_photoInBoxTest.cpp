@@ -8,7 +8,7 @@ using namespace pagefixtures;
 
 namespace {
 
-using PlacedList = QList<std::shared_ptr<objects::PlacedObject>>;
+using PlacedList = TKRPageObject::PlacedList;
 
 constexpr int kPhotoX = 0;
 constexpr int kPhotoWidth = 4;

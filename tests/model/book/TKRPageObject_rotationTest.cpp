@@ -9,7 +9,7 @@ using namespace pagefixtures;
 
 namespace {
 
-using PlacedList = QList<std::shared_ptr<objects::PlacedObject>>;
+using PlacedList = TKRPageObject::PlacedList;
 
 class Rotation : public PageTest {};
 
