@@ -28,6 +28,9 @@ public:
     // True while the application works with a Pirolex collaboration file.
     virtual bool isPirolexCollabo() const = 0;
 
+    // Makes path the collaboration file: AppDelegateState's pirolexFilePath and
+    // the user default "pirolexFilePath".
+    virtual void setPirolexFilePath(const QString& path) = 0;
     // Reads the collaboration file (AppDelegateState's pirolexFilePath) into the
     // delegate's collaboration data; false when it is missing or no valid file.
     virtual bool makePirolexFileData() = 0;

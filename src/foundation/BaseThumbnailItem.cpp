@@ -1,6 +1,7 @@
 #include "foundation/BaseThumbnailItem.h"
 
 #include "foundation/FoundationKeys.h"
+#include "foundation/TKRUtils_files.h"
 #include "foundation/TKRUtils_imageReading.h"
 #include "foundation/TKRUtils_text.h"
 #include "foundation/TextFormat.h"
@@ -38,15 +39,6 @@ qint64 normalisedDegrees(qint64 degrees)
 {
     const qint64 r = degrees % 360;
     return r < 0 ? r + 360 : r;
-}
-
-QString lastPathComponent(const QString& path)
-{
-    QString p = path;
-    while (p.size() > 1 && p.endsWith(QLatin1Char('/')))
-        p.chop(1);
-    const qsizetype slash = p.lastIndexOf(QLatin1Char('/'));
-    return slash < 0 || p.size() == 1 ? p : p.mid(slash + 1);
 }
 
 // year:month:day hour:minute:second; nullopt when the text has another shape.
@@ -172,12 +164,12 @@ void BaseThumbnailItem::setImageFilePath(const QString& path)
 
 QString BaseThumbnailItem::fileName() const
 {
-    return lastPathComponent(m_filePath);
+    return foundation::lastPathComponent(m_filePath);
 }
 
 QString BaseThumbnailItem::fileExtension() const
 {
-    const QString name = lastPathComponent(m_filePath);
+    const QString name = foundation::lastPathComponent(m_filePath);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     return dot > 0 ? name.mid(dot + 1) : QString();
 }
@@ -297,10 +289,14 @@ QString BaseThumbnailItem::updataDate() const
                 return *text;
         }
     }
-    const QDateTime modified = m_fileAttribute.value(foundation::kFileModificationDateKey).toDateTime();
-    if (!modified.isValid())
+    return modificationDateText(m_fileAttribute.value(foundation::kFileModificationDateKey).toDateTime());
+}
+
+QString BaseThumbnailItem::modificationDateText(const QDateTime& time)
+{
+    if (!time.isValid())
         return {};
-    return modified.toLocalTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    return time.toLocalTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
 }
 
 QVariantMap BaseThumbnailItem::fileAttributesOfFile(const QString& path)

@@ -3,6 +3,7 @@
 #include "foundation/ThumbDisps.h"
 #include "platform/ColorSpace.h"
 
+#include <QDateTime>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
@@ -133,6 +134,8 @@ public:
     static QVariantMap imagePropertiesOfFile(const QString& path);
     // The attribute dictionary this item keeps for a file.
     static QVariantMap fileAttributesOfFile(const QString& path);
+    // A file time as items show it: local time, "yyyy/MM/dd HH:mm:ss".
+    static QString modificationDateText(const QDateTime& time);
 
 private:
     mutable std::mutex m_imageMutex; // guards the thumbnail and the cell geometry

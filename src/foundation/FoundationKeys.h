@@ -41,6 +41,10 @@ inline const QString kImageInfoChecksum = QStringLiteral("checksum");
 // row and a grid of cells, with the grid's type under platform's "object" key.
 inline const QString kSelectThumbnail = QStringLiteral("SelectThumbnail");
 inline const QString kChangeScrollDirection = QStringLiteral("ChangeScrollDirection");
+// Posted when the folder a grid shows changed on disk (sender: the grid), and
+// at the normal end of a thumbnail pass (no sender).
+inline const QString kUpdateThumbnailFolderNotification = QStringLiteral("updateThumbnailFolderNotification");
+inline const QString kUpdatingControlsAfterMakingThumbnail = QStringLiteral("UpdatingControlsAfterMakingThumbnail");
 
 // The private drag types of thumbnail grids; a grid class names its own.
 inline const QString kBaseThumbnailDragging = QStringLiteral("BaseThumbnailDragging");

@@ -35,6 +35,15 @@ QString withoutLastComponent(QString path)
 
 } // namespace
 
+QString foundation::lastPathComponent(const QString& path)
+{
+    QString p = path;
+    while (p.size() > 1 && p.endsWith(QLatin1Char('/')))
+        p.chop(1);
+    const qsizetype slash = p.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 || p.size() == 1 ? p : p.mid(slash + 1);
+}
+
 bool TKRUtils::makeDirectoryFromFilePath(const QString& filePath)
 {
     return makeDirectory(withoutLastComponent(filePath));

@@ -18,6 +18,9 @@ namespace foundation {
 // ("AlbumSetting"/"DefaultSaveMode") and the project files store it.
 enum SaveMode { SingleFile = 1, PageSplit = 2, LinkedImages = 3, PackagedImages = 4 };
 
+// The last component of a path, trailing slashes ignored ("/a/b/" -> "b", "/" -> "/").
+QString lastPathComponent(const QString& path);
+
 } // namespace foundation
 
 namespace TKRUtils {

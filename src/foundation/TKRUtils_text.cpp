@@ -61,6 +61,11 @@ int TKRUtils::compareLikeTheFinder(const QString& text, const QString& other)
     return finderCollator().compare(convertToNormalSize(text), convertToNormalSize(other));
 }
 
+QCollatorSortKey TKRUtils::finderSortKey(const QString& text)
+{
+    return finderCollator().sortKey(convertToNormalSize(text));
+}
+
 int TKRUtils::BoxItemCompare(const QString& name, const QString& other)
 {
     const int n = boxItemNumber(name);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCollatorSortKey>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,10 @@ int compareIndex(qint64 number, qint64 other);
 int finderCompare(const QString& text, const QString& other);
 // The same order's raw value: negative, zero or positive.
 int compareLikeTheFinder(const QString& text, const QString& other);
+// The same order as a key made once per text: two keys compare
+// (QCollatorSortKey::compare, on any thread) as compareLikeTheFinder compares
+// their texts, so a long list sorts without collating each pair afresh.
+QCollatorSortKey finderSortKey(const QString& text);
 // INI section names by the number after their third character; never 0.
 int BoxItemCompare(const QString& name, const QString& other);
 // Dotted versions, over the components both texts have.

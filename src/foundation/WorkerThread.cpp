@@ -6,6 +6,11 @@
 #include <QEventLoop>
 #include <QMetaObject>
 
+#include <chrono>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace foundation {
 
 WorkerThread::~WorkerThread()
@@ -23,10 +28,7 @@ bool WorkerThread::start(std::function<void()> body)
     m_thread = std::thread([body = std::move(body), finished] {
         body();
         finished->store(true);
-        // Wakes a main thread that waits for us in join(); an empty queued call is
-        // enough to make its blocking event processing return.
-        if (auto* app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(app, [] {}, Qt::QueuedConnection);
+        wakeMainThread();
     });
     return true;
 }
@@ -40,12 +42,35 @@ void WorkerThread::join()
 {
     if (!m_thread.joinable())
         return;
-    if (platform::isMainThread() && QCoreApplication::instance()) {
-        while (!m_finished->load())
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents
-                                            | QEventLoop::WaitForMoreEvents);
-    }
+    if (platform::isMainThread() && QCoreApplication::instance())
+        serveMainThreadUntil([finished = m_finished] { return finished->load(); });
     m_thread.join();
+}
+
+void serveMainThreadUntil(const std::function<bool()>& done)
+{
+    if (!platform::isMainThread() || !QCoreApplication::instance()) {
+        while (!done())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return;
+    }
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void yieldToMainThread()
+{
+    // A nice value of its own for this thread (Linux schedules threads alone).
+    constexpr int kBackgroundNice = 5;
+    if (!platform::isMainThread())
+        ::setpriority(PRIO_PROCESS, id_t(::gettid()), kBackgroundNice);
+}
+
+void wakeMainThread()
+{
+    // An empty queued call is enough to make a blocking event processing return.
+    if (auto* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, [] {}, Qt::QueuedConnection);
 }
 
 } // namespace foundation

@@ -32,4 +32,14 @@ private:
     std::shared_ptr<std::atomic<bool>> m_finished;
 };
 
+// On the main thread: serves hand-offs from workers (every event but user input)
+// until done() answers true. A worker that changes what done() reads calls
+// wakeMainThread() afterwards, so the wait returns at once. Elsewhere, or
+// without an application, it only looks again every millisecond.
+void serveMainThreadUntil(const std::function<bool()>& done);
+void wakeMainThread();
+// Gives the calling thread a lower scheduling priority, so that background work
+// on every core leaves the main thread its turn to draw and take input.
+void yieldToMainThread();
+
 } // namespace foundation

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
+#include <new>
+#include <sys/stat.h>
 #include <unistd.h>
 
 CProject::CProject() = default;
@@ -44,10 +47,56 @@ qint64 CProject::PaddingProc(int fileDescriptor, qint64 count)
     return count;
 }
 
-void CProject::PushStringData(const std::string& text, SHA256& context)
+void CProject::PushStringData(std::string_view text, SHA256& context)
 {
     // The digest takes 32-bit lengths; longer texts go in pieces.
     constexpr size_t kPiece = 1u << 30;
     for (size_t offset = 0; offset < text.size(); offset += kPiece)
         context.Push(text.data() + offset, quint32(std::min(kPiece, text.size() - offset)));
+}
+
+bool CProject::WriteData(int fileDescriptor, std::string_view bytes)
+{
+    const char* at = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fileDescriptor, at, left);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        at += written;
+        left -= size_t(written);
+    }
+    return true;
+}
+
+std::optional<QByteArray> CProject::ReadSectionData(int fileDescriptor, quint64 size)
+{
+    // A size taken from a damaged or hostile header must not decide how much
+    // memory is asked for: the file has to hold the bytes.
+    struct stat status {};
+    const off_t position = ::lseek(fileDescriptor, 0, SEEK_CUR);
+    if (position < 0 || ::fstat(fileDescriptor, &status) != 0 || !S_ISREG(status.st_mode)
+        || status.st_size < position || size > quint64(status.st_size - position)
+        || size > quint64(std::numeric_limits<qsizetype>::max()))
+        return std::nullopt;
+    QByteArray bytes;
+    try {
+        bytes.resize(qsizetype(size));
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+    char* at = bytes.data();
+    quint64 left = size;
+    while (left > 0) {
+        const ssize_t got = ::read(fileDescriptor, at, size_t(std::min<quint64>(left, quint64(1) << 30)));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return std::nullopt;
+        at += got;
+        left -= quint64(got);
+    }
+    return bytes;
 }

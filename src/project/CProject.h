@@ -1,17 +1,26 @@
 #pragma once
 
 #include "foundation/TKRUtils_ini.h"
+#include "project/CTKRDecoration.h"
+#include "project/CTKRXmlOrganizerThumbData.h"
 
 #include <QString>
 
+#include <QByteArray>
+
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class ProjectBookIndexReader;
 class SHA256;
 class TKRAlbumObject;
+class TKRPageObject;
+struct TTKRColorSpace;
+struct TTKRXMLValue;
 namespace foundation {
 class ProgressTask;
 }
@@ -82,7 +91,14 @@ public:
     // as a byte is not written. A count of 0 or less writes nothing and answers 0.
     static qint64 PaddingProc(int fileDescriptor, qint64 count);
     // Feeds the text's bytes (no terminator) into the running digest.
-    static void PushStringData(const std::string& text, SHA256& context);
+    static void PushStringData(std::string_view text, SHA256& context);
+    // Writes all of the bytes at the descriptor's position; false as soon as
+    // the system writes none or fails.
+    static bool WriteData(int fileDescriptor, std::string_view bytes);
+    // The next size bytes of the open file, read whole; nullopt when the file
+    // holds fewer bytes after its position (checked before anything is
+    // allocated) or the read fails.
+    static std::optional<QByteArray> ReadSectionData(int fileDescriptor, quint64 size);
 
     // ---- the driving progress task (CProject_task.cpp) ----
     // The checkpoint of every operation: waits while the task's cancel question is
@@ -101,6 +117,106 @@ public:
     static std::unique_ptr<ProjectBookIndexReader> ReadBookIndex(const std::string& bookTypeCode = {},
                                                                  const std::string& sizeCode = {});
 
+    // ---- the product of a project (CProject_bookAttributes.cpp) ----
+    // Makes a project's stored product the current book and m_album a new book
+    // of it. codes: [0] file identifier, [1] book type, [2] size, [3] page,
+    // [4] finish, [5] colour space. The codes are looked up in the book index
+    // (ASCII case ignored; only an index code of exactly "ALL" stands for every
+    // value) and written as "BookAttributes" with the product's definition
+    // files; the opening message and conversion mark of the book type are kept.
+    // False when the index cannot be read, a code is not offered or the album
+    // cannot be made; a failed lookup leaves the user defaults untouched.
+    bool CreateBook(const std::vector<std::string>& codes);
+    // Replaces m_album by a new book made from the current book spec
+    // ("BookSpecFilePath"), carrying the file identifier; false when there is
+    // no spec or it gives no book.
+    bool CreateProject(const std::string& fileId);
+    // The lookups: each fills value from the index's entry for the code (its
+    // code as the index writes it, its raw text). The first group of the list
+    // that admits the codes before it decides: its first matching entry gives
+    // true, none gives false; without an admitting group the value stays empty
+    // and the answer is true. The book type must be listed; the size takes no
+    // "ALL" entry; an empty finish code is true at once.
+    static bool SetBookTypeData(std::string bookType, TTKRXMLValue& value, const ProjectBookIndexReader& index);
+    static bool SetBookSizeData(std::string bookType, std::string size, TTKRXMLValue& value,
+                                const ProjectBookIndexReader& index);
+    static bool SetBookPageData(std::string bookType, std::string size, std::string page, TTKRXMLValue& value,
+                                const ProjectBookIndexReader& index);
+    static bool SetBookFinishData(std::string bookType, std::string size, std::string page, std::string finish,
+                                  TTKRXMLValue& value, const ProjectBookIndexReader& index);
+    static bool SetBookColorSpaceData(std::string bookType, std::string size, std::string page, std::string finish,
+                                      std::string colorSpace, TTKRColorSpace& value,
+                                      const ProjectBookIndexReader& index);
+    // The current book's codes from the user defaults' "BookAttributes" (UTF-8);
+    // the empty text when it or the entry is missing.
+    static std::string GetBookType();
+    static std::string GetPageSize();
+    static std::string GetPageNum();
+    static std::string GetFinish();
+    static std::string GetColorSpace();
+
+    // ---- decorations (CProject_decorations.cpp, CProject_decorationSets.cpp) ----
+    // Masks and sloppy borders are written once per book, in a set each; photo
+    // boxes refer to theirs by its position in the set. Every writer of a book
+    // or page calls MakeSlopyStencilArray before any page document, then the
+    // set writers, then ClearSlopyStencilArray when the file is complete.
+    using DecorationRef = std::shared_ptr<CTKRDecoration>;
+    using DecorationList = std::vector<DecorationRef>;
+    // Gathers the distinct decorations of m_album's photo boxes, pages in book
+    // order and objects in stacking order; a box with a sloppy border gives
+    // that alone, its mask is not written.
+    void MakeSlopyStencilArray();
+    // Appends a record to the sloppy-border list (kind 2) or the mask list
+    // (any other kind) unless one is there with the same path (ASCII case
+    // ignored), template flag and, for sloppy borders, colour.
+    void AddDecoration(const std::string& path, qint64 kind, quint64 color, bool isTemplate);
+    // Empties both lists; records a page record still shares live on there.
+    void ClearSlopyStencilArray();
+    // The chunk length of embedded images in units of 1024 characters:
+    // [IMAGE_SEPARATE_LIMIT] LIMIT_NUM of the system settings file, read
+    // afresh at every call; 10240 when it is absent or not above 0.
+    static quint32 GetImageSeparateLimit();
+    // Writes the mask set (the sloppy-border set) as a document at the
+    // descriptor's position: images embedded as base64, or, for linked and
+    // packaged books, referenced and copied into the staging folder's "Mask"
+    // ("Slopy") folder where needed. The bytes written; -1 on failure, -2
+    // when the staging folder's disk has no room for a copy. A failure writes
+    // nothing to the descriptor.
+    qint64 SaveStencilData(const std::string& stagingFolder, int fileDescriptor);
+    qint64 SaveSlopyBorderData(const std::string& stagingFolder, int fileDescriptor);
+    // The set entries the page's boxes use, indented for a page file and
+    // without a frame; empty when it uses none. operationCode is the running
+    // operation's code: kEventPageCopy writes every image as its full path.
+    // project::kErrorCreateData or kErrorSaveDiskfull on failure.
+    std::string CreateStencilDataForPageData(const std::string& stagingFolder, qint64 operationCode,
+                                             const TKRPageObject& page);
+    std::string CreateSlopyBorderDataForPageData(const std::string& stagingFolder, qint64 operationCode,
+                                                 const TKRPageObject& page);
+    // Whether the disk of the staging folder has room for a copy of the image;
+    // the free space is the system's (a test may answer for it).
+    virtual bool CheckFreeSpace(const std::string& stagingFolder, const std::string& imagePath) const;
+
+    // ---- the organizer's photos (CProject_organizer.cpp) ----
+    // Writes the album's organizer photos as a set document at the descriptor's
+    // position (none for a template); the bytes written, -1 on a failed write.
+    // The folder is not used.
+    qint64 SaveOrganizerThumnailData(const std::string& stagingFolder, int fileDescriptor);
+    // Reads a set of size bytes from the descriptor's position into
+    // m_organizerThumbData. True also for size 0 (nothing read) and for a
+    // document that breaks off after its checksum was right (what came before
+    // stays); false with m_errorMessage when the section cannot be read or its
+    // checksum is wrong.
+    bool SetOrganizerThumbnailData(int fileDescriptor, quint64 size);
+
+    // ---- the collaboration file (CProject_pirolex.cpp) ----
+    // Appends the collaboration file byte for byte; 0 when there is none to
+    // store (a template, no collaboration, no file), -1 on failure.
+    qint64 SavePirolexInfoData(int fileDescriptor);
+    // Restores a stored collaboration file of size bytes into a new ".pxv" file
+    // of the cache folder and makes it the collaboration's file; false when the
+    // section cannot be read (with m_errorMessage) or the file not written.
+    bool SetPirolexData(int fileDescriptor, quint64 size);
+
     // ---- alerts (CProject_alerts.cpp) ----
     // Each shows the common warning on the main thread and waits until it is
     // closed; callable from any thread.
@@ -117,6 +233,9 @@ public:
     std::string m_strFolderPath;
     // The image root of a write: the target path without its extension.
     std::string m_strRootPath;
+    // The book's masks and sloppy borders, each record at its index.
+    DecorationList m_stencilArray;
+    DecorationList m_slopyArray;
     // Distinct image paths met during the current write, in the order met,
     // compared without regard to ASCII case; a position numbers its copy.
     std::vector<std::string> m_savedSlopyPaths;
@@ -150,4 +269,6 @@ public:
     // The format version (byte 0) of the file a reader read; the task and the
     // single-page wrapper copy it after the call. -1 before a read.
     qint64 m_nSaveFormatVersion = -1;
+    // The organizer photos of the project being read.
+    CTKRXmlOrganizerThumbData m_organizerThumbData;
 };

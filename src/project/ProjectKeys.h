@@ -17,6 +17,16 @@ inline const std::string kErrorSaveDiskfull = "ErrorSaveDiskfull";
 // Any other failure.
 inline const std::string kErrorCreateData = "ErrorCreateData";
 
+// ---- Localised texts of the engine's failures ----
+inline const QString kStrErrorProjectOpen = QStringLiteral("STR_ERROR_PROJECT_OPEN");
+
+// ---- The system settings the engine reads ----
+// Base64 text of an embedded image is cut into chunks of LIMIT_NUM x 1024
+// characters; 0 or no key means the default.
+inline const QString kImageSeparateLimitSection = QStringLiteral("IMAGE_SEPARATE_LIMIT");
+inline const QString kImageSeparateLimitNum = QStringLiteral("LIMIT_NUM");
+inline constexpr quint32 kDefaultImageSeparateLimit = 10240;
+
 // ---- The identifier file ("<project name>.idset" in the user root) ----
 inline const QString kIdSetSection = QStringLiteral("IDSET");
 // Overrides the book's file identifier in a project header.

@@ -106,6 +106,20 @@ TEST(FileOperations, TypedNamesAreChecked)
     EXPECT_FALSE(TKRUtils::checkFolderAndFilePath(QStringLiteral("/Users/me/a:b")));
 }
 
+TEST(FileOperations, LastPathComponent)
+{
+    const struct {
+        const char* path;
+        const char* last;
+    } cases[] = {
+        {"/a/b/photo.jpg", "photo.jpg"}, {"/a/b/", "b"}, {"/a//b//", "b"}, {"name", "name"}, {"/", "/"}, {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(foundation::lastPathComponent(QString::fromUtf8(c.path)), QString::fromUtf8(c.last));
+    }
+}
+
 TEST(FileOperations, DocumentExtensions)
 {
     const struct {

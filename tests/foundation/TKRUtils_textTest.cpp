@@ -29,6 +29,8 @@ TEST(TextHelpers, FinderOrder)
         EXPECT_EQ(TKRUtils::finderCompare(b, a), -c.expected);
         const int raw = TKRUtils::compareLikeTheFinder(a, b);
         EXPECT_EQ((raw > 0) - (raw < 0), c.expected);
+        const int keys = TKRUtils::finderSortKey(a).compare(TKRUtils::finderSortKey(b));
+        EXPECT_EQ((keys > 0) - (keys < 0), c.expected) << "sort keys order as the texts do";
     }
     // Any length is compared, digits far beyond a machine number included.
     EXPECT_EQ(TKRUtils::finderCompare(QString(5000, 'x') + "2", QString(5000, 'x') + "10"), -1);

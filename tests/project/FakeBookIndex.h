@@ -1,6 +1,9 @@
 #pragma once
 
+#include "foundation/FoundationKeys.h"
+#include "platform/UserDefaults.h"
 #include "project/ProjectBookIndexServices.h"
+#include "settings/SettingsKeys.h"
 
 // A book index without a file: the lists and answers the test puts in.
 class FakeBookIndexReader : public ProjectBookIndexReader {
@@ -27,10 +30,33 @@ public:
         return m_specPages.value(pageFileId).toMap();
     }
     std::optional<QVariantList> ReadConvRuleInfo(const CBookInfo&) const override { return m_convRules; }
+    // As the catalogue's reader does: the attributes replace "BookAttributes"
+    // whole, and the book spec path (when the test gives one) is stored.
     void setUserDefault(const TTKRXMLValue& bookType, const TTKRXMLValue& size, const TTKRXMLValue& page,
                         const TTKRXMLValue& finish, const TTKRColorSpace& colorSpace) override
     {
         m_userDefault = {bookType, size, page, finish, colorSpace};
+        platform::UserDefaults& defaults = platform::UserDefaults::standard();
+        if (!m_bookSpecFilePath.isEmpty())
+            defaults.setValue(settings::kBookSpecFilePath, m_bookSpecFilePath);
+        QVariantMap attributes;
+        const auto chosen = [&](const TTKRXMLValue& value, const QString& valueKey, const QString& codeKey) {
+            if (!value.code.empty()) {
+                attributes.insert(valueKey, QString::fromStdString(value.raw));
+                attributes.insert(codeKey, QString::fromStdString(value.code));
+            }
+        };
+        chosen(bookType, settings::kBookTypeValue, settings::kBookTypeKey);
+        chosen(size, settings::kSizeValue, settings::kSizeKey);
+        chosen(page, settings::kPageValue, settings::kPageKey);
+        chosen(finish, settings::kFinishValue, settings::kFinishKey);
+        if (!colorSpace.code.empty()) {
+            attributes.insert(settings::kColorSpaceValue, QString::fromStdString(colorSpace.raw));
+            attributes.insert(foundation::kColorSpaceKey, QString::fromStdString(colorSpace.code));
+            attributes.insert(foundation::kColorSpaceFile, QString::fromStdString(colorSpace.file));
+        }
+        defaults.setValue(foundation::kBookAttributes, attributes);
+        defaults.synchronize();
     }
 
     // What the test sets.

@@ -18,6 +18,7 @@ struct FakeAppDelegate : AppDelegateServices {
     std::optional<QStringList> openBookPageFileIds() const override { return std::nullopt; }
     QString collaborationApplicationVersion() const override { return {}; }
     bool isPirolexCollabo() const override { return false; }
+    void setPirolexFilePath(const QString&) override {}
     bool makePirolexFileData() override { return false; }
     void setPirolexFlag(bool) override {}
     QStringList folderPathList() const override { return {}; }

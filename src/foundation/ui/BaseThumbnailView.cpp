@@ -47,6 +47,8 @@ BaseThumbnailView::BaseThumbnailView(QWidget* parent)
 
 BaseThumbnailView::~BaseThumbnailView()
 {
+    stopThumbnailThreads();
+    stopObserveFolder();
     m_life->view = nullptr;
     stopObservingMenu();
     // The viewport drops this filter itself; it may be half destroyed by now.
@@ -319,11 +321,25 @@ void BaseThumbnailView::setNeedsDisplay()
         false);
 }
 
+void BaseThumbnailView::drawThumbnailLater(const ItemPtr& item)
+{
+    platform::runOnMainThread(
+        [life = m_life, item] {
+            if (life->view)
+                life->view->drawThumbnailAndInfoString(item);
+        },
+        false);
+}
+
 void BaseThumbnailView::drawThumbnailAndInfoString(const ItemPtr& item)
 {
     if (!item)
         return;
-    update(item->thumbnailDisps().backRect.toAlignedRect());
+    // Cells out of sight are drawn when they come into view; marking them
+    // would only grow the region of a large grid to repaint.
+    const QRectF cell = item->thumbnailDisps().backRect;
+    if (cell.intersects(visibleRect()))
+        update(cell.toAlignedRect());
 }
 
 void BaseThumbnailView::setDropCursorThumbIndex(qint64 index)

@@ -3,6 +3,7 @@
 #include "foundation/BaseThumbnailItem.h"
 #include "foundation/ThumbGridLayout.h"
 #include "foundation/ThumbSelection.h"
+#include "foundation/WorkerThread.h"
 #include "platform/KeyedArchive.h"
 
 #include <QCache>
@@ -16,12 +17,15 @@
 #include <QWidget>
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 class QDrag;
 class QDropEvent;
+class QFileSystemWatcher;
 class QMenu;
 class QMimeData;
 class QScrollArea;
@@ -36,6 +40,15 @@ class QScrollArea;
 // top-left origin, y down, in points. Items are held by shared pointers; the
 // two lists may be replaced from a worker thread, so drawing and hit tests work
 // on snapshots of them. Everything else runs on the main thread unless noted.
+//
+// A grid fills itself on workers of its own: each listing request starts one,
+// the grid's worker mutex lets one of them work at a time, in request order, and
+// a new request cancels those before it. The worker lists the folder, publishes
+// and sorts the items (on the main thread) and then makes the thumbnails on a
+// bounded pool of threads, each shown as it is done. The main thread never takes
+// the worker mutex, so a worker may hold it while it waits for the main thread.
+// Grid classes that replace listing operations call stopThumbnailThreads() in
+// their destructor: the base's own call comes too late for their overrides.
 class BaseThumbnailView : public QWidget {
 public:
     using ItemPtr = std::shared_ptr<BaseThumbnailItem>;
@@ -186,6 +199,90 @@ public:
     // The image drawn over page cells not loaded yet.
     static const QImage& maskImage();
 
+    // ---- listing, thumbnail passes, sorting, folder events (BaseThumbnailView_listing.cpp) ----
+
+    // Lists the folder on a new worker (no path: empties the grid) and then makes
+    // the thumbnails; with isParent (what every caller passes) the result
+    // replaces the items. A grid that observes its folder starts watching it.
+    void makeBackgroundImageArray(const QString& path, bool isParent);
+    // Whether a listing request has not ended yet (its thumbnail pass included).
+    bool isListing() const;
+    // A thumbnail pass over the shown items on the calling thread and its pool:
+    // makes the missing thumbnails and redraws each cell once its thumbnail is
+    // done; at the normal end posts "UpdatingControlsAfterMakingThumbnail".
+    // Nothing while passes are disabled.
+    virtual void makeSmallThumbnails();
+    // Disables new passes, cancels the running ones and waits for them (any thread).
+    void stopMakingThumbnail();
+    // Cancels the listings and passes and waits until every worker has ended
+    // (main thread; hand-offs of the workers are served meanwhile).
+    void stopThumbnailThreads();
+    // Threads a pass uses at most; 0 (the default) means one per core, at most eight.
+    void setThumbnailPassThreadCount(int count) { m_thumbnailPassThreadCount = count; }
+
+    // Sorts and refreshes on the main thread and waits (any thread); the third
+    // flag is not used.
+    void doSort(bool scrollTop, bool isNeedThumbnailMake, bool isNeedThumbnailDraw);
+    // Main thread: sorts when items are shown, then refreshes with the two flags.
+    void doSort(bool scrollTop, bool isThumMake);
+    // Main thread: sorts the shown items by the sort key and direction; the
+    // selection keeps its items and the first of them in the new order is current.
+    virtual void sortUsingDescriptorsThumbnailArray();
+    // The sort key as the palettes' sort menu numbers it (foundation/ThumbListing.h).
+    qint64 sortedBy() const;
+    void setSortedBy(qint64 menuNumber);
+    // The sort key as the grid keeps it.
+    qint64 sortKey() const { return m_sortedBy; }
+    bool isAscending() const { return m_isAscending; }
+    void setIsAscending(bool ascending) { m_isAscending = ascending; }
+    bool isRecursive() const { return m_isRecursive.load(); }
+    void setIsRecursive(bool recursive) { m_isRecursive = recursive; }
+    bool isObserveParentFolder() const { return m_isObserveParentFolder.load(); }
+    void setIsObserveParentFolder(bool observe) { m_isObserveParentFolder = observe; }
+    // The folder of the last listing that was published; any thread.
+    QString thumbnailParentPath() const;
+
+    // Watches the folders for changes of their entries, instead of what was
+    // watched before (main thread). Events arrive on the main thread in batches.
+    void startObserveFolder(const QStringList& paths);
+    void stopObserveFolder();
+    // The folders watched now.
+    QStringList observedFolders() const;
+    // One batch of folder events: first handed to the application's modal window
+    // when it takes them (FoundationFolderEventWindow); then, when the batch
+    // concerns the listed folder, "updateThumbnailFolderNotification" is posted
+    // once with the grid as sender.
+    virtual void catchObserveEventCallBack(const QStringList& pathArray);
+
+protected:
+    // The listing worker: waits for the worker mutex, lists, runs a thumbnail
+    // pass, asks for a redraw. Runs on the request's own worker thread.
+    virtual void threadMain_BackgroundImageArray(const QString& path);
+    // Lists the folder into the items (the caller holds the worker mutex). A new
+    // listing empties the grid first and, unless cancelled, publishes and sorts
+    // its result and keeps the path.
+    virtual void threadSub_BackgroundImageArray(const QString& path, bool isParent);
+    // Makes the item for an image file and appends it to all items (listing
+    // worker); index counts the items made by this listing. Answers 0 to go on,
+    // 1 to end the listing.
+    virtual int createThumbnailItem(const QString& path, qint64 index);
+    // Whether a file gets an item; the base takes image files.
+    virtual bool isValidFile(const QString& path) const;
+    // Sorts a list of shown items; grid classes with keys of their own replace
+    // it. Runs on the main thread, and on the listing worker for the sort that
+    // follows a listing: it reads only what listing wrote into the items.
+    virtual void sortShownItems(ItemList& items) const;
+    // Whether the listing of the calling worker was cancelled (a newer request,
+    // stopThumbnailThreads); false on threads that run no listing.
+    bool isListingCancelled() const;
+    // Tells the user that memory ran out (warning alert on the main thread) and
+    // answers 1, the result that ends a listing.
+    static int alertOutOfMemory();
+    // The grid's worker mutex: held by a listing worker from before it lists
+    // until after its thumbnail pass. Grid classes take it in their own workers
+    // by the same rules; the main thread never takes it.
+    std::mutex m_mutex_imageArray;
+
 protected:
     // Qt's events, turned into the operations below.
     bool event(QEvent* event) override;
@@ -244,8 +341,9 @@ protected:
     foundation::ThumbSelection m_selection;
     std::atomic<bool> m_isClear{true};
     qint64 m_type = 4;
-    qint64 m_sortedBy = 0;
-    bool m_isAscending = true;
+    // Read by the listing worker's sort too.
+    std::atomic<qint64> m_sortedBy{0};
+    std::atomic<bool> m_isAscending{true};
     double m_thumnailFontSize = 11;
     bool m_isDown = false;
     bool m_isDrag = false;
@@ -261,6 +359,17 @@ protected:
 
 private:
     struct Life;
+    struct ListingRequest;
+    void runListing(const std::shared_ptr<ListingRequest>& request, const QString& path);
+    void runThumbnailPass(quint64 generation);
+    // drawThumbnailAndInfoString on the main thread, without waiting (any thread).
+    void drawThumbnailLater(const ItemPtr& item);
+    void waitForThumbnailPasses();
+    void setViewArray(const ItemList& items);
+    // Shows the items in the sorted order; the selection keeps its items.
+    void showSortedItems(const ItemList& sorted);
+    void queueFolderEvent(const QString& path);
+    void addObserveFolders(const QString& root, const QStringList& folders);
     void applyFrameSize(const QSizeF& size);
     void scrollKey(int key);
     // A key performKeyEquivalent() may handle.
@@ -291,4 +400,29 @@ private:
     QCache<ScaledKey, QPixmap> m_scaledThumbnails;
     QPointer<QMenu> m_observedMenu;
     QList<QMetaObject::Connection> m_menuConnections;
+
+    // Listing. The records below are guarded by m_listingMutex, which nobody
+    // holds while waiting for anything.
+    mutable std::mutex m_listingMutex;
+    std::vector<std::unique_ptr<foundation::WorkerThread>> m_makingBackgroundImageArrayThreads;
+    std::vector<std::shared_ptr<ListingRequest>> m_listingRequests; // not yet ended
+    QString m_thumbnailParentPath;
+    std::atomic<bool> m_isParent_thread{true};
+    std::atomic<bool> m_isRecursive{false};
+    std::atomic<bool> m_isObserveParentFolder{false};
+    qint64 m_itemCounter = 0; // the holder of the worker mutex only
+    // Thumbnail passes, guarded by m_passMutex. A stop moves the generation on,
+    // so passes of listings requested before it never start.
+    std::mutex m_passMutex;
+    std::condition_variable m_passEnded;
+    bool m_disableStartMakingThumbnail = false;
+    int m_makingSmallThumbnailPasses = 0;
+    std::vector<std::shared_ptr<std::atomic<bool>>> m_makingSmallThumbnailThreadCancelled;
+    std::atomic<quint64> m_stopGeneration{0};
+    std::atomic<int> m_thumbnailPassThreadCount{0};
+    // Folder events (main thread).
+    QPointer<QFileSystemWatcher> m_observeStream;
+    QString m_observeRoot;
+    QStringList m_pendingFolderEvents;
+    bool m_folderEventsQueued = false;
 };

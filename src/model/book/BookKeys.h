@@ -85,6 +85,38 @@ inline const QString kMaxImageSize = QStringLiteral("MaxImageSize");
 inline const QString kWhiteBasePath = QStringLiteral("WhiteBasePath");
 inline const QString kPdfPath = QStringLiteral("PdfPath");
 
+// ---- Layout-box template files (INI sections and keys) ----
+inline const QString kTemplateInformation = QStringLiteral("information");
+inline const QString kTemplateBoxId = QStringLiteral("boxid");
+// A box section is this prefix and the box number from 1: "num1", "num2", ...
+inline const QString kTemplateBoxSectionPrefix = QStringLiteral("num");
+inline const QString kTemplateOffset = QStringLiteral("offset");
+inline const QString kTemplateX1 = QStringLiteral("x1");
+inline const QString kTemplateY1 = QStringLiteral("y1");
+inline const QString kTemplateX2 = QStringLiteral("x2");
+inline const QString kTemplateY2 = QStringLiteral("y2");
+inline const QString kTemplateRotate = QStringLiteral("rotate");
+inline const QString kTemplateFit = QStringLiteral("fit");
+inline const QString kTemplateFixed = QStringLiteral("fixed");
+inline const QString kTemplateFixedOn = QStringLiteral("on");
+inline const QString kTemplateType = QStringLiteral("type");
+inline const QString kTemplateTypeBox = QStringLiteral("box");
+
+// ---- Boxes of a template placed on a box area ----
+inline const QString kBoxIndex = QStringLiteral("box_index");
+// A rectangle text ("{{x, y}, {w, h}}") in page pixels.
+inline const QString kBoxRect = QStringLiteral("box_rect");
+inline const QString kBoxDegree = QStringLiteral("box_degree");
+inline const QString kBoxFit = QStringLiteral("box_fit");
+inline const QString kBoxFixed = QStringLiteral("box_fixed");
+
+// ---- Undo records of a layout box applied to a page ----
+// 0 the object was removed ("index"), 1 moved or changed (its inside
+// information before, "index" and "newIndex"), 2 created ("newIndex").
+inline const QString kLayoutStatus = QStringLiteral("status");
+inline const QString kLayoutIndex = QStringLiteral("index");
+inline const QString kLayoutNewIndex = QStringLiteral("newIndex");
+
 // ---- Path records ----
 inline const QString kLine = QStringLiteral("Line");
 inline const QString kArc = QStringLiteral("Arc");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/ColorRGB.h"
+#include "foundation/TKRUtils_ini.h"
 #include "foundation/TKRUtils_units.h"
 #include "model/objects/TKRUndoManager.h"
 #include "platform/ColorSpace.h"
@@ -330,6 +331,38 @@ public:
     // The selection and undo half of ungrouping the group at the index of the
     // group list; an index outside it changes nothing.
     void removeGroupAtIndex(qsizetype index);
+
+    // ---- layout boxes (TKRPageObject_layoutBox.cpp) ----
+    // What stopped a placing: nothing, the object limit, the photo-box limit.
+    enum LayoutStatus { LayoutDone = 0, LayoutObjectLimit = 1, LayoutBoxLimit = 2 };
+    // Places the template's boxes in the mount areas of the box area under
+    // insertPoint (micrometres), mirrored as the flags say, as one undo step.
+    // Selected photos go first into template boxes of their shape and fit mode,
+    // then into any; with isAuto the photo boxes already in the area move into
+    // the remaining ones; new empty boxes fill the rest. Empty fixed boxes in
+    // the area go, fixed boxes that were not used become free in place. Every
+    // placed box gets boxAreaIndex. objOverStatus, when given, tells whether a
+    // page limit stopped the placing.
+    void setLayoutBox(const TKRUtils::IniDocument& info, const QPointF& insertPoint, bool isHReverse, bool isVReverse,
+                      bool isAuto, int* objOverStatus, qint64 boxAreaIndex);
+    // Reverts the records of a layout step (newest first) and registers the
+    // redo; objects locked meanwhile are passed over.
+    void restoreSetLayoutBox(const ObjectList& objects, const QList<QVariantMap>& infoArray);
+    // Removes every unlocked, fixed photo box without a photo, as one undo step.
+    void removeEmptyFixedBox();
+    // 0 square, 1 vertical, 2 horizontal (foundation::BoxShape's order).
+    static int formFromObject(const QRectF& rect, double degree);
+    // The quarter turn nearest to the rotation: 0, 90, 180 or 270.
+    static qint64 setOffsetRotation(double degree);
+    // The objects ordered by their place in the object list, bottom first when
+    // ascending; objects not on the page come after all others.
+    ObjectList sortObjectByZOrder(const ObjectList& objects, bool isAscending) const;
+    // Photo boxes outside every group that overlap the rectangle (micrometres)
+    // by more than half a page pixel in width and in height, in stacking order.
+    ObjectList getBoxObjectInRect(const QRectF& rect) const;
+    // The template file last applied by the organizer's autolayout.
+    void setBoxTemplateFilePath(const QString& path) { m_boxTemplateFilePath = path; }
+    const QString& boxTemplateFilePath() const { return m_boxTemplateFilePath; }
 
     // ---- movement range and magnification (TKRPageObject_movementRange.cpp) ----
     // The frame an object may take so that at least the margin of it (5 mm,

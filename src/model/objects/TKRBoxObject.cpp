@@ -473,6 +473,18 @@ bool TKRBoxObject::isDecoration(const QVariantMap& info)
     return false;
 }
 
+qint64 TKRBoxObject::nearestQuarterTurn(double degree)
+{
+    const double turn = normalizedDegree(degree);
+    if (turn > 45 && turn <= 135)
+        return 90;
+    if (turn > 135 && turn <= 225)
+        return 180;
+    if (turn > 225 && turn <= 315)
+        return 270;
+    return 0;
+}
+
 QVariantMap TKRBoxObject::getDecoration(const QVariantMap& source, const QVariantMap& target)
 {
     using namespace objects;
@@ -480,14 +492,7 @@ QVariantMap TKRBoxObject::getDecoration(const QVariantMap& source, const QVarian
     // The quarter turn nearest to the source's turn of the photo on the page.
     const double turn = normalizedDegree(double(foundation::floatValue(source.value(kInsideDegree)))
                                          + double(foundation::integerValue(source.value(kInsideOffsetDegree))));
-    qint64 quarter = 0;
-    if (turn > 45 && turn <= 135)
-        quarter = 90;
-    else if (turn > 135 && turn <= 225)
-        quarter = 180;
-    else if (turn > 225 && turn <= 315)
-        quarter = 270;
-    result.insert(kInsideOffsetDegree, quarter);
+    result.insert(kInsideOffsetDegree, nearestQuarterTurn(turn));
     for (const QString& key : {kInsideImageDegree, kImageOffset, kImageScale, kInsideImageScaleFactor}) {
         if (source.contains(key))
             result.insert(key, source.value(key));

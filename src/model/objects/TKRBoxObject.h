@@ -184,6 +184,9 @@ public:
     // The target snapshot with the source's placement and quarter turn and,
     // when only the source is decorated, the source's decorations.
     static QVariantMap getDecoration(const QVariantMap& source, const QVariantMap& target);
+    // The quarter turn nearest to an angle: 90 for (45, 135], 180 for
+    // (135, 225], 270 for (225, 315], else 0 (after bringing it into [0, 360)).
+    static qint64 nearestQuarterTurn(double degree);
 
     // ---- placement of the photo ----
     QPointF imageOffsetInBox() const { return m_imageOffsetInBox; }

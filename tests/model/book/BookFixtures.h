@@ -1,8 +1,10 @@
 #pragma once
 
 #include "foundation/FoundationKeys.h"
+#include "foundation/GeometryText.h"
 #include "foundation/TKRSha256.h"
 #include "foundation/TKRUtils_folders.h"
+#include "model/book/BookKeys.h"
 #include "platform/UserDefaults.h"
 #include "settings/AppDelegateState.h"
 #include "settings/SettingsKeys.h"
@@ -56,6 +58,14 @@ inline QByteArray pageSet(const QByteArray& page, int documents, const QByteArra
                + "</document>";
     }
     return set + "</page-set>";
+}
+
+// A mount-area entry of a page's box area, rectangles in page pixels.
+inline QVariantMap mountArea(const QString& offset, const QRectF& box, const QRectF& max)
+{
+    return {{book::kOffset, offset},
+            {book::kBoxMountAreaBox, foundation::stringFromRect(box)},
+            {book::kBoxMountAreaMax, foundation::stringFromRect(max)}};
 }
 
 // Every test starts from known settings, product choice and run-wide flags, and

@@ -1,0 +1,64 @@
+#include "project/CTKRXmlOrganizerThumbData.h"
+
+#include "foundation/TextValues.h"
+#include "project/XmlSetVocabulary.h"
+
+namespace {
+
+QString qtText(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+} // namespace
+
+bool CTKRXmlOrganizerThumbData::ReadXMLFile(QByteArray bytes)
+{
+    TKRXmlOrganizerThumbDataParserDelegate delegate(*this);
+    // A malformed document keeps the photos read before the fault.
+    project::ParseXml(std::string_view(bytes.constData(), size_t(bytes.size())), delegate);
+    return true;
+}
+
+bool CTKRXmlOrganizerThumbData::ReadXMLFile(const QString& path)
+{
+    TKRXmlOrganizerThumbDataParserDelegate delegate(*this);
+    project::ParseXmlFile(path, delegate);
+    return true;
+}
+
+TKRXmlOrganizerThumbDataParserDelegate::TKRXmlOrganizerThumbDataParserDelegate(
+    CTKRXmlOrganizerThumbData& xmlOrganizerThumbData)
+    : m_xmlOrganizerThumbData(xmlOrganizerThumbData)
+{
+}
+
+void TKRXmlOrganizerThumbDataParserDelegate::startElement(std::string_view name, project::XmlAttributes attributes)
+{
+    using namespace project;
+    if (!m_readingOrganizerThumbData) {
+        if (name == setxml::kOrganizerThumbnail)
+            m_readingOrganizerThumbData = true;
+        return;
+    }
+    if (name != pagexml::kData)
+        return;
+    OrganizerPhoto photo;
+    photo.setRotation(foundation::intValue(qtText(XmlAttribute::find(attributes, pagexml::kRotate).value_or(""))));
+    // The stored name is the cache copy when there was one; it serves as both.
+    photo.originalPath = qtText(XmlAttribute::find(attributes, pagexml::kName).value_or(""));
+    photo.cachePath = photo.originalPath;
+    m_curOrganizerData = std::move(photo);
+}
+
+void TKRXmlOrganizerThumbDataParserDelegate::endElement(std::string_view name)
+{
+    if (!m_readingOrganizerThumbData || name != project::setxml::kOrganizerThumbnail)
+        return;
+    m_readingOrganizerThumbData = false;
+    if (!m_xmlOrganizerThumbData.m_organizerPhotos)
+        m_xmlOrganizerThumbData.m_organizerPhotos.emplace();
+    if (m_curOrganizerData)
+        m_xmlOrganizerThumbData.m_organizerPhotos->append(std::move(*m_curOrganizerData));
+    m_curOrganizerData.reset();
+}

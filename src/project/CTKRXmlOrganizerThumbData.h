@@ -1,0 +1,46 @@
+#pragma once
+
+#include "project/ProjectOrganizerServices.h"
+#include "project/XmlSaxReader.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The organizer thumbnail set of a project as it is read: one photo per
+// "organizer-thumbnail" element, in document order.
+//
+//   CTKRXmlOrganizerThumbData set;
+//   set.m_saveMode = engine.m_nSaveMode;
+//   set.ReadXMLFile(std::move(sectionBytes));
+//   if (set.m_organizerPhotos) album takes *set.m_organizerPhotos;
+class CTKRXmlOrganizerThumbData {
+public:
+    // Parses the bytes, taking them over; what was read before a malformed
+    // part stays. Always true.
+    bool ReadXMLFile(QByteArray bytes);
+    // The same for a file.
+    bool ReadXMLFile(const QString& path);
+
+    // The engine's save mode at the time of reading; the parse does not use it.
+    qint32 m_saveMode = 0;
+    // The photos read; none until the first entry ends.
+    std::optional<QList<OrganizerPhoto>> m_organizerPhotos;
+};
+
+// Fills a set from the document's parts.
+class TKRXmlOrganizerThumbDataParserDelegate : public project::XmlSaxHandler {
+public:
+    explicit TKRXmlOrganizerThumbDataParserDelegate(CTKRXmlOrganizerThumbData& xmlOrganizerThumbData);
+
+    void startElement(std::string_view name, project::XmlAttributes attributes) override;
+    void endElement(std::string_view name) override;
+
+private:
+    CTKRXmlOrganizerThumbData& m_xmlOrganizerThumbData;
+    // The photo of the entry being read; a second "data" replaces the first.
+    std::optional<OrganizerPhoto> m_curOrganizerData;
+    bool m_readingOrganizerThumbData = false;
+};
