@@ -28,6 +28,7 @@ class TKRBoxObject;
 class TKRGroupObject;
 class TKRIllustObject;
 class TKRTextObject;
+class ImageEffect;
 
 namespace objects {
 class PlacedObject;
@@ -387,13 +388,87 @@ public:
     // The mean of the two ratios of a placed size to a size, in percent.
     static double magnificationOf(const QSizeF& placedSize, const QSizeF& ownSize);
 
-    // ---- board (TKRPageObject_decorations.cpp) ----
+    // ---- board (TKRPageObject_board.cpp) ----
+    // A picture tiled over the whole page behind the objects.
     const QString& getBoardImagePath() const { return m_boardImagePath; }
     const QString& getBoardOriginalPath() const { return m_boardOriginalPath; }
     bool isBoardTemplateImage() const { return m_isBoardTemplateImage; }
-    // Sets or (with an empty path) removes the board; the same board again
-    // changes nothing.
+    // The board file decoded at full size (upright, in the book's colour space);
+    // null without a board.
+    const QImage& getBoardImage() const { return m_boardImage; }
+    // The board tiled over the page at a quarter of its pixel size; null when the
+    // page shows no board.
+    const QImage& getDrawBoardImage() const { return m_drawBoardImage; }
+    // The path as its own original, no template, with undo; an empty path
+    // removes the board.
+    void setBoard(const QString& path);
+    // Unless the book links its images the path becomes its image-cache copy.
+    // The board already shown changes nothing; a file that cannot be decoded
+    // leaves the page without a board (its original path stays).
     void setBoard(const QString& path, const QString& originalPath, bool templateFlag, bool registerUndo = true);
+    // The same while a page is read: no undo, no redraw; with isLink the path
+    // is used as it is.
+    void setBoardFirst(const QString& path, const QString& originalPath, bool templateFlag, bool isLink);
+    // The board tiled at its own pixel size over the page's pixel size, whole
+    // tiles from the bottom-left corner, scaled by the factor; null without a
+    // decoded board or when the bitmap cannot be had.
+    QImage newDrawBoadImage(double scale) const;
+
+    // ---- decorations and image effects (TKRPageObject_decorations.cpp) ----
+    // Argument lists are indexed like the object list (a skipped object still
+    // uses its entry; objects past the shortest list are left alone). Each
+    // operation visits the unlocked objects it may change, records their
+    // decorations and effect first, changes them and registers one undo step
+    // that restores the record (setDecorateAndEffect), then redraws the
+    // thumbnail; when nothing was visited nothing happens.
+    //
+    // Sloppy borders on photo boxes holding a photo; an empty path removes the
+    // border. A grouped box keeps its frame, others grow unless fixed.
+    void setSloppyBorder(const ObjectList& objects, const QStringList& fromPathArray,
+                         const QList<ColorRGB>& colorArray);
+    // Removes the borders of the boxes that have one, with or without a photo.
+    void cancelSloppyBorder(const ObjectList& objects);
+    // Stencils on photo boxes holding a photo; an empty path removes the stencil.
+    void setStencil(const ObjectList& objects, const QStringList& fromPathArray);
+    void cancelStencil(const ObjectList& objects);
+    // Puts back recorded decorations (photo boxes) and effects (every kind):
+    // decorations first, so that the effect switched off by a decoration comes
+    // back last. Entries are used up to the shortest list.
+    void setDecorateAndEffect(const ObjectList& objects, const QStringList& sloppyPath,
+                              const QStringList& sloppyOriginalPath, const QList<ColorRGB>& sloppyColor,
+                              const QStringList& stencilPath, const QStringList& stencileOriginalPath,
+                              const QList<ImageEffect>& effect);
+    // Gives every selected object the effect, sloppy border and stencil of the
+    // photo copied into the copy dictionary, as one undo step.
+    void pasteCopyInfoDic(const QVariantMap& copyDict);
+    // The template flags of the photo boxes in the list, locked ones too; one
+    // undo step on every call, no redraw.
+    void changeSloppyTemplateImageFlag(const ObjectList& objects, const QList<bool>& templateFlagArray);
+    void changeStencilTemplateImageFlag(const ObjectList& objects, const QList<bool>& templateFlagArray);
+    // Every effect part whose enable flag is not -1 (mixed).
+    void setImageEffect(const ObjectList& objects, const QList<ImageEffect>& withEffects);
+    // One effect type (ImageEffect::EffectType) switched on with a preset's values.
+    void setImageEffect(const ObjectList& objects, const QVariantMap& withEffectDict, int withType);
+    // Gives the unlocked boxes new inside information; undo gives back the old.
+    void imageResetOfBoxObject(const QList<BoxRef>& boxes, const QList<QVariantMap>& withInsideInfoArray);
+    // Replaces the text, with undo and without a thumbnail redraw.
+    void setTextToTextObject(const std::shared_ptr<TKRTextObject>& textObject, const QString& text);
+    // The undo step of an in-place edit that already changed the text.
+    void endTextObjectEditing(const std::shared_ptr<TKRTextObject>& textObject, const QString& beforeText);
+
+    // ---- copy and paste of objects (TKRPageObject_copyPaste.cpp) ----
+    // What a drop or paste reports: done, or which limit it would have passed
+    // (nothing changed then).
+    enum ObjOverStatus { ObjOverNone = 0, ObjOverObjectLimit = 1, ObjOverBoxLimit = 2 };
+    // Fresh copies of the copy dictionary's objects and groups, texts on top
+    // of the page and the rest just below its texts, as one undo step. With the
+    // menu flag the point (page micrometres) is an offset; otherwise the copied
+    // set's enclosing corner goes to it. The visible rectangle is not used.
+    ObjOverStatus pasteObjects(const QVariantMap& copyDict, const QPointF& mousePoint, const QRectF& visibleRect,
+                               bool menuFlag);
+    // The axis-parallel rectangle holding each rectangle turned by its object's
+    // rotation; the zero rectangle for no objects.
+    static QRectF getArrayRect(const ObjectList& objects, const QList<QRectF>& rectArray);
 
     // ---- thumbnail (TKRPageObject_thumbnail.cpp) ----
     QSizeF getThumbnailSize() const { return m_thumbnailSize; }
@@ -443,9 +518,6 @@ public:
     // Pictures of the whole page of rect's size, upright.
     QImage thumbnailImageInRect(const QRectF& rect);
     QImage previewSmallThumbnailImageInRect(const QRectF& rect);
-    // The board tiled over the whole page from its bottom-left corner, scaled
-    // by scale; null without a board.
-    QImage newDrawBoadImage(double scale) const;
     // Whether no flag but the autolayout's is set.
     bool isScreenMode() const;
 
@@ -575,6 +647,14 @@ private:
     Removal removeFromList(const ObjectList& objects);
     // Inserts an object not in the list at the clamped index; its index, or -1.
     qsizetype insertAt(const ObjectRef& object, qint64 index);
+    // The frame of the decoration operations: visits the objects that pass,
+    // records each before change(object, its index) and registers the restore.
+    void decorateObjects(const ObjectList& objects, const std::function<bool(const TKRBaseObject&)>& visits,
+                         const std::function<void(TKRBaseObject&, qsizetype)>& change);
+    // Both template-flag operations; sloppy chooses the flag.
+    void changeTemplateImageFlags(const ObjectList& objects, const QList<bool>& flags, bool sloppy);
+    // Decodes the board path and tiles it; clears the path when nothing decodes.
+    void loadBoardImages();
     // The transferred zoom and offset of a photo taken into a box from another
     // object whose frame has the diagonal sourceDiagonal.
     static void takeTransferredPlacement(TKRBoxObject& box, const QVariantMap& info, double sourceDiagonal);
