@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -57,7 +58,12 @@ public:
     using BoxRef = std::shared_ptr<TKRBoxObject>;
     using GroupRef = std::shared_ptr<TKRGroupObject>;
     using GroupList = QList<GroupRef>;
+    // Objects and groups alike.
+    using PlacedRef = std::shared_ptr<objects::PlacedObject>;
+    using PlacedList = QList<PlacedRef>;
 
+    // The answer of index queries that find nothing.
+    static constexpr qint64 kNotFound = std::numeric_limits<qint64>::max();
     // A page holds at most this many photo boxes, and this many objects of any kind.
     static constexpr qsizetype kMaxBoxObjectCount = 100;
     static constexpr qsizetype kMaxObjectCount = 255;
@@ -308,33 +314,99 @@ public:
     void changeObjectTemplateImageFlag(const BoxRef& fromObject, const BoxRef& toObject, bool fromFlag, bool toFlag);
 
     // ---- selection (TKRPageObject_selection.cpp) ----
+    // The selection holds leaf objects only, in the order they were selected;
+    // the last is the key object. Indexes outside the list answer false.
+    //
     // Selects the object at the index: extending adds or removes it, otherwise
-    // it becomes the selection. True when the selection list changed.
+    // it becomes the selection; a grouped object goes through the group's click
+    // rules. True when the selection list changed.
     bool selectObject(qint64 index, bool multiple);
+    // Passes a click at a view point through the selected locked object at the
+    // index to the topmost unlocked object under it; false, changing nothing,
+    // when there is none.
+    bool selectLockObject(qint64 index, const QPointF& point);
     // True when the object at the index was selected and no longer is.
     bool resetSelectedObject(qint64 index);
     // Deselects every object and group; true when a listed object was selected.
     bool resetSelectedObjects();
 
+    // ---- selection queries ----
+    bool objectSelecting() const { return !m_selectedObjectArray.isEmpty(); }
+    bool objectSelectingWithUnlock() const;
+    // A selected object that is unlocked, or locked with that description flag.
+    bool objectSelectingWithDescription(bool description) const;
+    bool objectSelectingWithType(int type) const;
+    ObjectList selectingObjectWithType(int type) const;
+    // Selected photo boxes, unlocked, holding a photo and in no group.
+    QList<BoxRef> selectingUnlockAndHasImageBoxObject() const;
+    // Selected photo boxes holding a photo that is no template image.
+    QList<BoxRef> selectingHasImageBoxObject() const;
+
+    // ---- status flags, one flag per object by index, with undo ----
+    // Grouped and locked objects are passed over.
+    void setObjectDescriptionStatus(const ObjectList& objects, const QList<bool>& isFixed);
+    // Photo boxes without a photo and grouped objects are passed over.
+    void setObjectLockedStatus(const ObjectList& objects, const QList<bool>& isFixed);
+    // Only free-standing, unlocked photo boxes take it.
+    void setBoxObjectFixedStatus(const ObjectList& objects, const QList<bool>& isFixed);
+
+    // ---- one property on several objects (a key of the property window) ----
+    static PlacedList asPlaced(const ObjectList& objects);
+    // Every unlocked object that has the key takes the value; with undo the
+    // previous values (and, for the keys that resize a text, the frames) come
+    // back in one step.
+    void setAttribute(const PlacedList& objects, const QVariant& withAttribute, const QString& forKey,
+                      bool registerUndo = true);
+    // The undo form: one value and, where given, one frame per object by index.
+    void setAttribute(const PlacedList& objects, const QVariantList& withAttributeArray,
+                      const QList<QRectF>& withRectArray, const QString& forKey, bool registerUndo = true);
+    // Each object's value for the key; an invalid QVariant where it has none.
+    static QVariantList objectAttributes(const PlacedList& objects, const QString& forKey);
+
+    // ---- fill areas ----
+    // The index of the last fill area under a view point, or kNotFound.
+    qint64 pointOnFillArea(const QPointF& point) const;
+    // An index outside the fill areas changes nothing.
+    void setFillRectColor(const ColorRGB& color, qint64 byIndex);
+
     // ---- groups (TKRPageObject_groups.cpp) ----
+    // The page's groups, nested ones included, in the order they were made.
     const GroupList& groupObjects() const { return m_groupObjects; }
-    // The outermost group holding the object or group; null when none does.
-    GroupRef groupObject(const objects::PlacedObject* object) const;
-    // The group whose direct members hold it; null when none.
-    GroupRef groupObjectOfObject(const objects::PlacedObject* object) const;
-    // Each entry replaced by its outermost group, duplicates dropped, in order
-    // of first appearance.
-    QList<std::shared_ptr<objects::PlacedObject>> groupObjectArray(
-        const QList<std::shared_ptr<objects::PlacedObject>>& objects) const;
-    QList<std::shared_ptr<objects::PlacedObject>> groupObjectArray(const ObjectList& objects) const;
+    // Groups the objects' outermost units as one undo step, leaving out locked
+    // and description objects and freeing fixed boxes.
+    void addGroupWithObjectArray(const ObjectList& objects);
     // Adds a group, selecting its members; undo removes it again.
     void addGroupWithGroupObject(const GroupRef& group);
+    // Adds a group as it is (loading, converting).
+    void addGroupObject(const GroupRef& group);
     // Ungroups one level; nested groups become outermost. A group the page does
     // not hold changes nothing.
     void removeGroup(const GroupRef& group);
     // The selection and undo half of ungrouping the group at the index of the
     // group list; an index outside it changes nothing.
     void removeGroupAtIndex(qsizetype index);
+    // The outermost group holding the object or group; null when none does.
+    GroupRef groupObject(const objects::PlacedObject* object) const;
+    // The group whose direct members hold it; null when none.
+    GroupRef groupObjectOfObject(const objects::PlacedObject* object) const;
+    // The outermost group holding the group, or the group itself.
+    GroupRef upperGroupObject(const GroupRef& group) const;
+    // Each entry replaced by its outermost group, duplicates dropped, in order
+    // of first appearance.
+    PlacedList groupObjectArray(const PlacedList& objects) const;
+    PlacedList groupObjectArray(const ObjectList& objects) const;
+    PlacedList selectedGroupObjectArray() const { return groupObjectArray(m_selectedObjectArray); }
+    // The selection with every leaf of the selected objects' groups, each
+    // group's other members just before its last selected one.
+    ObjectList selectedObjectAndGroupArray() const;
+    ObjectList selectedObjectArrayWithoutGroup() const;
+    // The highest list index among the group's leaves; -1 without leaves on
+    // the page, kNotFound for no group.
+    qint64 topObjectIndex(const GroupRef& group) const;
+    // A click on a member of a group: selects the group as a whole, singles
+    // members out inside a selected group, or takes the group out of a
+    // multiple selection. True when the selection list changed.
+    bool selectGroupObject(const ObjectRef& object, bool multiple, bool rightMouseDown);
 
     // ---- layout boxes (TKRPageObject_layoutBox.cpp) ----
     // What stopped a placing: nothing, the object limit, the photo-box limit.
@@ -482,6 +554,8 @@ public:
     void thumbnailRedraw();
     // Renders the thumbnail at its size.
     void setThumbnailData();
+    // Keeps a copy of a thumbnail made elsewhere, the size computed again.
+    void setThumbnailData(const QImage& image);
 
     // ---- memory ----
     // Every object and group drops its cached drawing data.
@@ -632,6 +706,11 @@ private:
     qsizetype clampedIndex(qint64 index) const;
     // Sets the object's frame (or the group's) to its movement range.
     void keepInRange(objects::PlacedObject& object) const;
+    // The selected photo boxes that hold a photo and pass the test.
+    QList<BoxRef> selectedPhotoBoxes(const std::function<bool(const TKRBoxObject&)>& test) const;
+    // The three status flags share one algorithm.
+    enum class StatusFlag { Description, Locked, Fixed };
+    void setObjectStatus(StatusFlag flag, const ObjectList& objects, const QList<bool>& isFixed);
     // Marks the object selected and moves it to the end of the selection (an
     // object not on the page is left alone).
     void appendToSelection(const ObjectRef& object);
