@@ -4,6 +4,8 @@
 
 #include "TestSupport.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,6 +24,7 @@ TKRBoxTemplate::Template withId(const QString& id)
 
 TEST(BoxTemplateCache, WithNoTemplatesTheQuitWritesAnEmptyCacheTheNextStartReads)
 {
+    ASSERT_TRUE(QDir().mkpath(TKRUtils::appUserRootFolderPath()));   // the launch makes it
     {
         app::BoxTemplateCache cache;
         cache.writeBoxTemplateDataXML();
