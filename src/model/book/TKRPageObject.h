@@ -29,6 +29,7 @@ class TKRBoxObject;
 class TKRGroupObject;
 class TKRIllustObject;
 class TKRTextObject;
+class ImageEffect;
 
 namespace objects {
 class PlacedObject;
@@ -57,6 +58,9 @@ public:
     using BoxRef = std::shared_ptr<TKRBoxObject>;
     using GroupRef = std::shared_ptr<TKRGroupObject>;
     using GroupList = QList<GroupRef>;
+    // Objects and groups alike.
+    using PlacedRef = std::shared_ptr<objects::PlacedObject>;
+    using PlacedList = QList<PlacedRef>;
 
     // The answer of index queries that find nothing.
     static constexpr qint64 kNotFound = std::numeric_limits<qint64>::max();
@@ -310,33 +314,99 @@ public:
     void changeObjectTemplateImageFlag(const BoxRef& fromObject, const BoxRef& toObject, bool fromFlag, bool toFlag);
 
     // ---- selection (TKRPageObject_selection.cpp) ----
+    // The selection holds leaf objects only, in the order they were selected;
+    // the last is the key object. Indexes outside the list answer false.
+    //
     // Selects the object at the index: extending adds or removes it, otherwise
-    // it becomes the selection. True when the selection list changed.
+    // it becomes the selection; a grouped object goes through the group's click
+    // rules. True when the selection list changed.
     bool selectObject(qint64 index, bool multiple);
+    // Passes a click at a view point through the selected locked object at the
+    // index to the topmost unlocked object under it; false, changing nothing,
+    // when there is none.
+    bool selectLockObject(qint64 index, const QPointF& point);
     // True when the object at the index was selected and no longer is.
     bool resetSelectedObject(qint64 index);
     // Deselects every object and group; true when a listed object was selected.
     bool resetSelectedObjects();
 
+    // ---- selection queries ----
+    bool objectSelecting() const { return !m_selectedObjectArray.isEmpty(); }
+    bool objectSelectingWithUnlock() const;
+    // A selected object that is unlocked, or locked with that description flag.
+    bool objectSelectingWithDescription(bool description) const;
+    bool objectSelectingWithType(int type) const;
+    ObjectList selectingObjectWithType(int type) const;
+    // Selected photo boxes, unlocked, holding a photo and in no group.
+    QList<BoxRef> selectingUnlockAndHasImageBoxObject() const;
+    // Selected photo boxes holding a photo that is no template image.
+    QList<BoxRef> selectingHasImageBoxObject() const;
+
+    // ---- status flags, one flag per object by index, with undo ----
+    // Grouped and locked objects are passed over.
+    void setObjectDescriptionStatus(const ObjectList& objects, const QList<bool>& isFixed);
+    // Photo boxes without a photo and grouped objects are passed over.
+    void setObjectLockedStatus(const ObjectList& objects, const QList<bool>& isFixed);
+    // Only free-standing, unlocked photo boxes take it.
+    void setBoxObjectFixedStatus(const ObjectList& objects, const QList<bool>& isFixed);
+
+    // ---- one property on several objects (a key of the property window) ----
+    static PlacedList asPlaced(const ObjectList& objects);
+    // Every unlocked object that has the key takes the value; with undo the
+    // previous values (and, for the keys that resize a text, the frames) come
+    // back in one step.
+    void setAttribute(const PlacedList& objects, const QVariant& withAttribute, const QString& forKey,
+                      bool registerUndo = true);
+    // The undo form: one value and, where given, one frame per object by index.
+    void setAttribute(const PlacedList& objects, const QVariantList& withAttributeArray,
+                      const QList<QRectF>& withRectArray, const QString& forKey, bool registerUndo = true);
+    // Each object's value for the key; an invalid QVariant where it has none.
+    static QVariantList objectAttributes(const PlacedList& objects, const QString& forKey);
+
+    // ---- fill areas ----
+    // The index of the last fill area under a view point, or kNotFound.
+    qint64 pointOnFillArea(const QPointF& point) const;
+    // An index outside the fill areas changes nothing.
+    void setFillRectColor(const ColorRGB& color, qint64 byIndex);
+
     // ---- groups (TKRPageObject_groups.cpp) ----
+    // The page's groups, nested ones included, in the order they were made.
     const GroupList& groupObjects() const { return m_groupObjects; }
-    // The outermost group holding the object or group; null when none does.
-    GroupRef groupObject(const objects::PlacedObject* object) const;
-    // The group whose direct members hold it; null when none.
-    GroupRef groupObjectOfObject(const objects::PlacedObject* object) const;
-    // Each entry replaced by its outermost group, duplicates dropped, in order
-    // of first appearance.
-    QList<std::shared_ptr<objects::PlacedObject>> groupObjectArray(
-        const QList<std::shared_ptr<objects::PlacedObject>>& objects) const;
-    QList<std::shared_ptr<objects::PlacedObject>> groupObjectArray(const ObjectList& objects) const;
+    // Groups the objects' outermost units as one undo step, leaving out locked
+    // and description objects and freeing fixed boxes.
+    void addGroupWithObjectArray(const ObjectList& objects);
     // Adds a group, selecting its members; undo removes it again.
     void addGroupWithGroupObject(const GroupRef& group);
+    // Adds a group as it is (loading, converting).
+    void addGroupObject(const GroupRef& group);
     // Ungroups one level; nested groups become outermost. A group the page does
     // not hold changes nothing.
     void removeGroup(const GroupRef& group);
     // The selection and undo half of ungrouping the group at the index of the
     // group list; an index outside it changes nothing.
     void removeGroupAtIndex(qsizetype index);
+    // The outermost group holding the object or group; null when none does.
+    GroupRef groupObject(const objects::PlacedObject* object) const;
+    // The group whose direct members hold it; null when none.
+    GroupRef groupObjectOfObject(const objects::PlacedObject* object) const;
+    // The outermost group holding the group, or the group itself.
+    GroupRef upperGroupObject(const GroupRef& group) const;
+    // Each entry replaced by its outermost group, duplicates dropped, in order
+    // of first appearance.
+    PlacedList groupObjectArray(const PlacedList& objects) const;
+    PlacedList groupObjectArray(const ObjectList& objects) const;
+    PlacedList selectedGroupObjectArray() const { return groupObjectArray(m_selectedObjectArray); }
+    // The selection with every leaf of the selected objects' groups, each
+    // group's other members just before its last selected one.
+    ObjectList selectedObjectAndGroupArray() const;
+    ObjectList selectedObjectArrayWithoutGroup() const;
+    // The highest list index among the group's leaves; -1 without leaves on
+    // the page, kNotFound for no group.
+    qint64 topObjectIndex(const GroupRef& group) const;
+    // A click on a member of a group: selects the group as a whole, singles
+    // members out inside a selected group, or takes the group out of a
+    // multiple selection. True when the selection list changed.
+    bool selectGroupObject(const ObjectRef& object, bool multiple, bool rightMouseDown);
 
     // ---- layout boxes (TKRPageObject_layoutBox.cpp) ----
     // What stopped a placing: nothing, the object limit, the photo-box limit.
@@ -390,13 +460,208 @@ public:
     // The mean of the two ratios of a placed size to a size, in percent.
     static double magnificationOf(const QSizeF& placedSize, const QSizeF& ownSize);
 
-    // ---- board (TKRPageObject_decorations.cpp) ----
+    // ---- moving and resizing by value (TKRPageObject_geometry.cpp) ----
+    // Positions and sizes are page micrometres; positions from the property
+    // window already carry the ruler origin. Objects that may not take a change
+    // are passed over and left out of its undo step.
+    //
+    // Gives each movable object the frame at its index (and the property
+    // values at its index when a list of them is given), kept on the page; the
+    // undo step puts every listed object back. Other operations register it as
+    // their undo.
+    void moveObject(const PlacedList& objects, const QList<QRectF>& toPosition,
+                    const std::optional<QList<QVariantMap>>& withOption = std::nullopt);
+    // One field of the property window for every object: paramKind 0 X, 2 Y
+    // (the object's turned origin lands there), 4 width, 5 height (texts keep
+    // their size, groups their proportions, turned objects their turned
+    // origin); for a single line (multiObject false) 0 and 2 set its start
+    // point's X and Y from toPosition, 1 and 3 its end point's from toPosition2.
+    void moveObject(const PlacedList& objects, const QPointF& toPosition,
+                    const QPointF& toPosition2, const QSizeF& toSize, int paramKind, bool multiObject);
+    // One arrow-key step: the objects (or, with moveImage, the photos inside
+    // the boxes, along each box's own axes) move by the delta, objects kept on
+    // the page. Steps without registUndo form a key sequence that
+    // endMoveObject closes as one undo step.
+    void moveObject(const PlacedList& objects, const QPointF& withDiff,
+                    bool moveImage, bool registUndo);
+    // Ends a key sequence: when its last step moved something, one undo step
+    // puts back every object and photo as the sequence found it (withDiff, the
+    // sequence's total, is what the canvas sums; the start state is exact even
+    // where the page edge or the photo's limit cut a step).
+    void endMoveObject(const PlacedList& objects, const QPointF& withDiff,
+                       bool moveImage);
+    // Whether the last arrow-key step moved an object or a photo.
+    bool isKeyMove() const { return m_isKeyMove; }
+
+    // ---- stacking order (TKRPageObject_stackingOrder.cpp) ----
+    // Texts stay the top block: the commands move objects within their class
+    // (texts or the others), offsets taken from the indexes before any move,
+    // in the order of the list. Each registers one undo step, also when
+    // nothing moved.
+    //
+    // Moves each object, in list order, by its offset in the list.
+    void moveObjectZOrder(const ObjectList& objects, const QList<qint64>& toMove);
+    void moveObjectToFront(const ObjectList& objects);
+    void moveObjectToBack(const ObjectList& objects);
+    void moveObjectToFrontEnd(const ObjectList& objects);
+    void moveObjectToBackEnd(const ObjectList& objects);
+    // Puts every non-text below every text, keeping each class's order; each
+    // object is added again with its own undo step.
+    void moveObjectToFrontEnd();
+
+    // ---- rotation and mirroring (TKRPageObject_rotation.cpp) ----
+    // Turns the objects by the angle; the photo of a fixed box turns by the
+    // nearest quarter instead and is fitted to the turned frame.
+    void rotateObjectConsideringReverse(const PlacedList& objects, double rotate);
+    // The undo form: per object by index an angle (a number) or, for a fixed
+    // box, its inside information (a dictionary).
+    void rotateObject(const PlacedList& objects, const QVariantList& propertyArray);
+    // Absolute angles, one per object by index.
+    void rotateObjectDirect(const PlacedList& objects,
+                            const QList<double>& rotateArray);
+    // Mirrors every object that may be mirrored: its angle is reflected.
+    void horzReverceObject(const PlacedList& objects);
+    void vertReverceObject(const PlacedList& objects);
+
+    // ---- photos inside boxes by value (TKRPageObject_photoInBox.cpp) ----
+    // A box's photo can be placed when it is readable and the box is not
+    // locked; other boxes are passed over.
+    //
+    // One photo field for every photo box whose photo can be placed: paramKind
+    // 0 the photo's X and 2 its Y from the box's turned origin (newOffset), 4
+    // its width and 5 its height (newSize, the zoom kept within what the box
+    // allows, the photo's top-left corner staying put).
+    void moveObjectInBox(const PlacedList& objects, const QPointF& newOffset,
+                         const QSizeF& newSize, int paramKind);
+    // How far the photo's top-left corner must move for its distance from the
+    // box's turned origin to become newOffset.
+    QPointF moveObjectOffset(const TKRBoxObject& object, const QPointF& newOffset) const;
+    // Printed size of photos and illustrations in percent, one per object by
+    // index; the box grows or shrinks with its photo.
+    void changeBoxObjectMagnification(const PlacedList& objects,
+                                      const QList<double>& magniArray);
+    // The photo's rotation, or raw zoom, inside each photo box.
+    void changeRotateInBox(const PlacedList& objects,
+                           const QList<double>& degreeArray);
+    void changeMagniInBox(const PlacedList& objects,
+                          const QList<double>& magniArray);
+    // Photo offset and raw zoom of every unlocked photo box (fixed ones too);
+    // the undo form of the photo fields.
+    void changeObjectOffsetAndRatioInBox(const PlacedList& objects,
+                                         const QList<QPointF>& offsetArray, const QList<double>& ratioArray);
+
+    // ---- align palette (TKRPageObject_align.cpp) ----
+    // Each works on the selection with groups as units, the last entry being
+    // the reference, and measures objects by their bounding rectangles (a
+    // line by its frame). Changes of 0.001 micrometres or less do not count.
+    //
+    // Moves the movable objects' edges or centres onto those of the
+    // rectangle round all of them: 1 left, 2 horizontal centres, 3 right, 4
+    // top, 5 vertical centres, 6 bottom.
+    void pullObjects(int pullType);
+    // The smallest rectangle holding every object's bounding rectangle; the
+    // zero rectangle for none.
+    static QRectF makeBesiegeObjectsRect(const PlacedList& objects);
+    // Gives objects the reference's width (1), height (2) or both (3); texts
+    // never change, groups keep their proportions.
+    void fitSelectedObjects(int fitType);
+    // Lines the objects up one after another at the distance, 1 left to
+    // right, 2 top to bottom, around the reference's place.
+    void alignSelectedObjects(int alignType, double distance);
+    // Spaces the objects evenly between the two outermost, 1 horizontally, 2
+    // vertically.
+    void equalizeSelectedObjects(int equalizeType);
+    // The commands' sort functions for a list sort: -1 when a comes first, 1
+    // when b does, 0 when equal. Contexts 3 and 4 compare the frames turned by
+    // each object's rotation (a line's being its direction), 1 and 2 the
+    // frames themselves. compareObjectRect orders by the centres' x (1, 3) or
+    // y (2, 4), any other context answering equal; compareequalizeObjectRect
+    // by the origins, x before y for 1 and 3, else y before x.
+    static int compareObjectRect(const objects::PlacedObject& a, const objects::PlacedObject& b, int context);
+    static int compareequalizeObjectRect(const objects::PlacedObject& a, const objects::PlacedObject& b,
+                                         int context);
+
+    // ---- board (TKRPageObject_board.cpp) ----
+    // A picture tiled over the whole page behind the objects.
     const QString& getBoardImagePath() const { return m_boardImagePath; }
     const QString& getBoardOriginalPath() const { return m_boardOriginalPath; }
     bool isBoardTemplateImage() const { return m_isBoardTemplateImage; }
-    // Sets or (with an empty path) removes the board; the same board again
-    // changes nothing.
+    // The board file decoded at full size (upright, in the book's colour space);
+    // null without a board.
+    const QImage& getBoardImage() const { return m_boardImage; }
+    // The board tiled over the page at a quarter of its pixel size; null when the
+    // page shows no board.
+    const QImage& getDrawBoardImage() const { return m_drawBoardImage; }
+    // The path as its own original, no template, with undo; an empty path
+    // removes the board.
+    void setBoard(const QString& path);
+    // Unless the book links its images the path becomes its image-cache copy.
+    // The board already shown changes nothing; a file that cannot be decoded
+    // leaves the page without a board (its original path stays).
     void setBoard(const QString& path, const QString& originalPath, bool templateFlag, bool registerUndo = true);
+    // The same while a page is read: no undo, no redraw; with isLink the path
+    // is used as it is.
+    void setBoardFirst(const QString& path, const QString& originalPath, bool templateFlag, bool isLink);
+    // The board tiled at its own pixel size over the page's pixel size, whole
+    // tiles from the bottom-left corner, scaled by the factor; null without a
+    // decoded board or when the bitmap cannot be had.
+    QImage newDrawBoadImage(double scale) const;
+
+    // ---- decorations and image effects (TKRPageObject_decorations.cpp) ----
+    // Argument lists are indexed like the object list (a skipped object still
+    // uses its entry; objects past the shortest list are left alone). Each
+    // operation visits the unlocked objects it may change, records their
+    // decorations and effect first, changes them and registers one undo step
+    // that restores the record (setDecorateAndEffect), then redraws the
+    // thumbnail; when nothing was visited nothing happens.
+    //
+    // Sloppy borders on photo boxes holding a photo; an empty path removes the
+    // border. A grouped box keeps its frame, others grow unless fixed.
+    void setSloppyBorder(const ObjectList& objects, const QStringList& fromPathArray,
+                         const QList<ColorRGB>& colorArray);
+    // Removes the borders of the boxes that have one, with or without a photo.
+    void cancelSloppyBorder(const ObjectList& objects);
+    // Stencils on photo boxes holding a photo; an empty path removes the stencil.
+    void setStencil(const ObjectList& objects, const QStringList& fromPathArray);
+    void cancelStencil(const ObjectList& objects);
+    // Puts back recorded decorations (photo boxes) and effects (every kind):
+    // decorations first, so that the effect switched off by a decoration comes
+    // back last. Entries are used up to the shortest list.
+    void setDecorateAndEffect(const ObjectList& objects, const QStringList& sloppyPath,
+                              const QStringList& sloppyOriginalPath, const QList<ColorRGB>& sloppyColor,
+                              const QStringList& stencilPath, const QStringList& stencileOriginalPath,
+                              const QList<ImageEffect>& effect);
+    // Gives every selected object the effect, sloppy border and stencil of the
+    // photo copied into the copy dictionary, as one undo step.
+    void pasteCopyInfoDic(const QVariantMap& copyDict);
+    // The template flags of the photo boxes in the list, locked ones too; one
+    // undo step on every call, no redraw.
+    void changeSloppyTemplateImageFlag(const ObjectList& objects, const QList<bool>& templateFlagArray);
+    void changeStencilTemplateImageFlag(const ObjectList& objects, const QList<bool>& templateFlagArray);
+    // Every effect part whose enable flag is not -1 (mixed).
+    void setImageEffect(const ObjectList& objects, const QList<ImageEffect>& withEffects);
+    // One effect type (ImageEffect::EffectType) switched on with a preset's values.
+    void setImageEffect(const ObjectList& objects, const QVariantMap& withEffectDict, int withType);
+    // Gives the unlocked boxes new inside information; undo gives back the old.
+    void imageResetOfBoxObject(const QList<BoxRef>& boxes, const QList<QVariantMap>& withInsideInfoArray);
+    // Replaces the text, with undo and without a thumbnail redraw.
+    void setTextToTextObject(const std::shared_ptr<TKRTextObject>& textObject, const QString& text);
+    // The undo step of an in-place edit that already changed the text.
+    void endTextObjectEditing(const std::shared_ptr<TKRTextObject>& textObject, const QString& beforeText);
+
+    // ---- copy and paste of objects (TKRPageObject_copyPaste.cpp) ----
+    // What a drop or paste reports: done, or which limit it would have passed
+    // (nothing changed then).
+    enum ObjOverStatus { ObjOverNone = 0, ObjOverObjectLimit = 1, ObjOverBoxLimit = 2 };
+    // Fresh copies of the copy dictionary's objects and groups, texts on top
+    // of the page and the rest just below its texts, as one undo step. With the
+    // menu flag the point (page micrometres) is an offset; otherwise the copied
+    // set's enclosing corner goes to it. The visible rectangle is not used.
+    ObjOverStatus pasteObjects(const QVariantMap& copyDict, const QPointF& mousePoint, const QRectF& visibleRect,
+                               bool menuFlag);
+    // The axis-parallel rectangle holding each rectangle turned by its object's
+    // rotation; the zero rectangle for no objects.
+    static QRectF getArrayRect(const ObjectList& objects, const QList<QRectF>& rectArray);
 
     // ---- thumbnail (TKRPageObject_thumbnail.cpp) ----
     QSizeF getThumbnailSize() const { return m_thumbnailSize; }
@@ -410,6 +675,8 @@ public:
     void thumbnailRedraw();
     // Renders the thumbnail at its size.
     void setThumbnailData();
+    // Keeps a copy of a thumbnail made elsewhere, the size computed again.
+    void setThumbnailData(const QImage& image);
 
     // ---- memory ----
     // Every object and group drops its cached drawing data.
@@ -446,9 +713,6 @@ public:
     // Pictures of the whole page of rect's size, upright.
     QImage thumbnailImageInRect(const QRectF& rect);
     QImage previewSmallThumbnailImageInRect(const QRectF& rect);
-    // The board tiled over the whole page from its bottom-left corner, scaled
-    // by scale; null without a board.
-    QImage newDrawBoadImage(double scale) const;
     // Whether no flag but the autolayout's is set.
     bool isScreenMode() const;
 
@@ -694,6 +958,11 @@ private:
     qsizetype clampedIndex(qint64 index) const;
     // Sets the object's frame (or the group's) to its movement range.
     void keepInRange(objects::PlacedObject& object) const;
+    // The selected photo boxes that hold a photo and pass the test.
+    QList<BoxRef> selectedPhotoBoxes(const std::function<bool(const TKRBoxObject&)>& test) const;
+    // The three status flags share one algorithm.
+    enum class StatusFlag { Description, Locked, Fixed };
+    void setObjectStatus(StatusFlag flag, const ObjectList& objects, const QList<bool>& isFixed);
     // Marks the object selected and moves it to the end of the selection (an
     // object not on the page is left alone).
     void appendToSelection(const ObjectRef& object);
@@ -709,9 +978,39 @@ private:
     Removal removeFromList(const ObjectList& objects);
     // Inserts an object not in the list at the clamped index; its index, or -1.
     qsizetype insertAt(const ObjectRef& object, qint64 index);
+    // The frame of the decoration operations: visits the objects that pass,
+    // records each before change(object, its index) and registers the restore.
+    void decorateObjects(const ObjectList& objects, const std::function<bool(const TKRBaseObject&)>& visits,
+                         const std::function<void(TKRBaseObject&, qsizetype)>& change);
+    // Both template-flag operations; sloppy chooses the flag.
+    void changeTemplateImageFlags(const ObjectList& objects, const QList<bool>& flags, bool sloppy);
+    // Decodes the board path and tiles it; clears the path when nothing decodes.
+    void loadBoardImages();
     // The transferred zoom and offset of a photo taken into a box from another
     // object whose frame has the diagonal sourceDiagonal.
     static void takeTransferredPlacement(TKRBoxObject& box, const QVariantMap& info, double sourceDiagonal);
+
+    // One object's geometry as an undo step puts it back: its frame and, as
+    // a frame cannot tell which diagonal a line follows, a line's end points;
+    // or, for a photo moved inside its box, the photo's offset.
+    struct Placement {
+        PlacedRef object;
+        std::optional<QRectF> rect;
+        std::optional<std::pair<QPointF, QPointF>> lineEnds;
+        std::optional<QPointF> photoOffset;
+    };
+    static Placement framePlacement(const PlacedRef& object);
+    static Placement photoPlacement(const PlacedRef& object);
+    // Puts the placements back as they are (no movement range) and registers
+    // the placements it replaced as the inverse step.
+    void restorePlacements(const QList<Placement>& placements);
+    // moveObject(objects, toPosition, withOption) where a line whose end
+    // points are given takes them before its frame.
+    void setObjectRects(const PlacedList& objects, const QList<QRectF>& rects,
+                        const std::optional<QList<QVariantMap>>& options,
+                        const QList<std::optional<std::pair<QPointF, QPointF>>>& lineEnds);
+    // Registers setObjectRects with the placements kept before a change.
+    void registerRectUndo(const QList<Placement>& kept);
 
     // The undo manager's level count from the system settings.
     static std::size_t undoLevelsFromSettings();
@@ -785,6 +1084,8 @@ private:
     bool m_isDraggedObj = false;
     qint64 m_draggDirection = 0;
     bool m_isKeyMove = false;
+    // Where the objects and photos of the running arrow-key sequence started.
+    QList<Placement> m_keyMoveStart;
     QRectF m_viewPaperRect;
     ObjectList m_selectedObjectArray;
     ObjectList m_selectedBlankObjectArray;
