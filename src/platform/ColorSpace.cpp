@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <tuple>
 
@@ -231,6 +232,45 @@ QImage ColorSpace::convertImage(const QImage& image, const ColorSpace& source, c
     cmsDoTransformLineStride(transform.get(), in.constBits(), out.bits(), cmsUInt32Number(in.width()),
                              cmsUInt32Number(in.height()), cmsUInt32Number(in.bytesPerLine()),
                              cmsUInt32Number(out.bytesPerLine()), 0, 0);
+    return out;
+}
+
+QByteArray ColorSpace::convertImageToSamples(const QImage& image, const ColorSpace& source,
+                                             const ColorSpace& target)
+{
+    if (image.isNull() || source.m_model != Model::RGB)
+        return {};
+    const QImage in = image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_RGB32
+        ? image
+        : image.convertToFormat(QImage::Format_ARGB32);
+    if (in.isNull())
+        return {};
+    cmsUInt32Number outFormat = 0;
+    switch (target.m_model) {
+    case Model::Gray:
+        outFormat = TYPE_GRAY_8;
+        break;
+    case Model::RGB:
+        outFormat = TYPE_RGB_8;
+        break;
+    case Model::CMYK:
+        outFormat = TYPE_CMYK_8;
+        break;
+    }
+    const qsizetype rowBytes = qsizetype(in.width()) * target.numberOfComponents();
+    QByteArray out;
+    try {
+        out.resize(rowBytes * in.height());
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+    const auto transform
+        = TransformCache::instance().get(source, kArgb32Format, target, outFormat, INTENT_PERCEPTUAL, 0);
+    if (!transform)
+        return {};
+    cmsDoTransformLineStride(transform.get(), in.constBits(), out.data(), cmsUInt32Number(in.width()),
+                             cmsUInt32Number(in.height()), cmsUInt32Number(in.bytesPerLine()),
+                             cmsUInt32Number(rowBytes), 0, 0);
     return out;
 }
 

@@ -49,6 +49,15 @@ public:
     // A null image when either space is CMYK or no transform can be made.
     static QImage convertImage(const QImage& image, const ColorSpace& source, const ColorSpace& target);
 
+    // The pixels of an RGB image, taken in the RGB space source, as 8-bit
+    // samples of target (perceptual intent): rows top first without padding,
+    // numberOfComponents() bytes a pixel, CMYK counting ink (0 none), alpha
+    // dropped. Serves writers of grey and CMYK files, which Qt's image formats
+    // cannot hold. Empty when source is not RGB, the buffer cannot be
+    // allocated or no transform can be made.
+    static QByteArray convertImageToSamples(const QImage& image, const ColorSpace& source,
+                                            const ColorSpace& target);
+
     // The profile's tone curve of one channel (0 red, 1 green, 2 blue; a gray
     // profile's one curve answers for all three), from device values 0-1 to
     // linear light, evaluated at count points. False when the profile describes

@@ -240,7 +240,16 @@ struct Encoder {
 
 using RowFn = const uchar* (*)(const void* context, int y, uchar* scratch);
 
-QByteArray encodeRows(int width, int height, bool cmyk, const JpegCodec::EncodeOptions& options,
+enum class Samples { Rgbx, Argb32, Gray, Cmyk };
+
+// Qt's 32-bit formats hold one native word per pixel.
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+constexpr J_COLOR_SPACE kArgb32Space = JCS_EXT_BGRX;
+#else
+constexpr J_COLOR_SPACE kArgb32Space = JCS_EXT_XRGB;
+#endif
+
+QByteArray encodeRows(int width, int height, Samples samples, const JpegCodec::EncodeOptions& options,
                       const void* context, RowFn row)
 {
     if (width <= 0 || height <= 0 || width > JPEG_MAX_DIMENSION || height > JPEG_MAX_DIMENSION)
@@ -265,8 +274,22 @@ QByteArray encodeRows(int width, int height, bool cmyk, const JpegCodec::EncodeO
     jpeg_mem_dest(&cinfo, &enc->buffer, &enc->bufferSize);
     cinfo.image_width = JDIMENSION(width);
     cinfo.image_height = JDIMENSION(height);
-    cinfo.input_components = 4;
-    cinfo.in_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBX;
+    const bool cmyk = samples == Samples::Cmyk;
+    cinfo.input_components = samples == Samples::Gray ? 1 : 4;
+    switch (samples) {
+    case Samples::Rgbx:
+        cinfo.in_color_space = JCS_EXT_RGBX;
+        break;
+    case Samples::Argb32:
+        cinfo.in_color_space = kArgb32Space;
+        break;
+    case Samples::Gray:
+        cinfo.in_color_space = JCS_GRAYSCALE;
+        break;
+    case Samples::Cmyk:
+        cinfo.in_color_space = JCS_CMYK;
+        break;
+    }
     jpeg_set_defaults(&cinfo);
     if (cmyk) {
         jpeg_set_colorspace(&cinfo, JCS_CMYK); // writes the Adobe marker, never JFIF
@@ -292,10 +315,10 @@ QByteArray encodeRows(int width, int height, bool cmyk, const JpegCodec::EncodeO
     return QByteArray(reinterpret_cast<const char*>(enc->buffer), qsizetype(enc->bufferSize));
 }
 
-struct CmykSource {
+struct PlaneSource {
     const uchar* data;
-    int width;
     qsizetype bytesPerLine;
+    qsizetype rowBytes = 0;
 };
 
 } // namespace
@@ -304,12 +327,16 @@ QByteArray JpegCodec::encode(const QImage& image, const EncodeOptions& options)
 {
     if (image.isNull())
         return {};
-    const QImage rgbx = image.format() == QImage::Format_RGBX8888 || image.format() == QImage::Format_RGBA8888
+    // Formats whose bytes libjpeg reads as they are need no converted copy,
+    // which for a page picture would be as large as the picture itself.
+    const QImage::Format format = image.format();
+    const bool direct32 = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32;
+    const QImage rgbx = direct32 || format == QImage::Format_RGBX8888 || format == QImage::Format_RGBA8888
         ? image
         : image.convertToFormat(QImage::Format_RGBX8888);
     if (rgbx.isNull())
         return {};
-    return encodeRows(rgbx.width(), rgbx.height(), false, options, &rgbx,
+    return encodeRows(rgbx.width(), rgbx.height(), direct32 ? Samples::Argb32 : Samples::Rgbx, options, &rgbx,
                       [](const void* ctx, int y, uchar*) {
                           return static_cast<const QImage*>(ctx)->constScanLine(y);
                       });
@@ -320,21 +347,33 @@ QByteArray JpegCodec::encodeCmyk(const uchar* cmyk, int width, int height, qsize
 {
     if (!cmyk || bytesPerLine < qsizetype(width) * 4)
         return {};
-    const CmykSource source {cmyk, width, bytesPerLine};
-    return encodeRows(width, height, true, options, &source, [](const void* ctx, int y, uchar* scratch) {
-        const auto* s = static_cast<const CmykSource*>(ctx);
+    const PlaneSource source {cmyk, bytesPerLine, qsizetype(width) * 4};
+    return encodeRows(width, height, Samples::Cmyk, options, &source, [](const void* ctx, int y, uchar* scratch) {
+        const auto* s = static_cast<const PlaneSource*>(ctx);
         const uchar* in = s->data + qsizetype(y) * s->bytesPerLine;
-        for (int i = 0; i < s->width * 4; ++i)
+        for (qsizetype i = 0; i < s->rowBytes; ++i)
             scratch[i] = uchar(255 - in[i]);
         return static_cast<const uchar*>(scratch);
     });
 }
 
-bool JpegCodec::writeFile(const QString& path, const QByteArray& bytes)
+QByteArray JpegCodec::encodeGrayscale(const uchar* gray, int width, int height, qsizetype bytesPerLine,
+                                      const EncodeOptions& options)
+{
+    if (!gray || bytesPerLine < qsizetype(width))
+        return {};
+    const PlaneSource source {gray, bytesPerLine, width};
+    return encodeRows(width, height, Samples::Gray, options, &source, [](const void* ctx, int y, uchar*) {
+        const auto* s = static_cast<const PlaneSource*>(ctx);
+        return s->data + qsizetype(y) * s->bytesPerLine;
+    });
+}
+
+bool JpegCodec::writeFile(const QString& path, const QByteArray& bytes, bool synced)
 {
     if (bytes.isEmpty())
         return false;
-    return writeFileAtomically(path, bytes);
+    return synced ? writeFileAtomically(path, bytes) : writeCacheFile(path, bytes);
 }
 
 } // namespace platform

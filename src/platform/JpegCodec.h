@@ -68,8 +68,14 @@ public:
     static QByteArray encodeCmyk(const uchar* cmyk, int width, int height, qsizetype bytesPerLine,
                                  const EncodeOptions& options);
 
-    // Writes beside the target and renames over it.
-    static bool writeFile(const QString& path, const QByteArray& bytes);
+    // Grey samples, one byte a pixel: a one-component JPEG.
+    static QByteArray encodeGrayscale(const uchar* gray, int width, int height, qsizetype bytesPerLine,
+                                      const EncodeOptions& options);
+
+    // Writes beside the target and renames over it. Without synced the data is
+    // not forced to the disk first: for scratch files that a later step reads
+    // again, where the sync per file would cost more than the rest.
+    static bool writeFile(const QString& path, const QByteArray& bytes, bool synced = true);
 };
 
 } // namespace platform

@@ -58,6 +58,23 @@ inline const QString kServerSection = QStringLiteral("SERVER");
 inline const QString kServerUrlKey = QStringLiteral("URL");
 inline const QString kServerTimeoutKey = QStringLiteral("TIMEOUT");
 
+// Limits of the printed size of photos, in percent of their own pixel size.
+inline const QString kCautionLimitRatioSection = QStringLiteral("CAUTION_LIMIT_RATIO");
+inline const QString kCautionMaxLimitKey = QStringLiteral("MAX_LIMIT");
+inline const QString kCautionMinLimitKey = QStringLiteral("MIN_LIMIT");
+
+// Pixel sizes of page pictures: the checking PDF's ("PDF") and the JPEG
+// export's ("JPEG"), each a length with its unit ("1500pixel", "50%").
+inline const QString kPdfSection = QStringLiteral("PDF");
+inline const QString kPdfWidthKey = QStringLiteral("WIDTH");
+inline const QString kPdfHeightKey = QStringLiteral("HEIGHT");
+inline const QString kJpegSection = QStringLiteral("JPEG");
+inline const QString kJpegWidthHighKey = QStringLiteral("WIDTH_HIGH");
+inline const QString kJpegHeightHighKey = QStringLiteral("HEIGHT_HIGH");
+inline const QString kJpegWidthLowKey = QStringLiteral("WIDTH_LOW");
+inline const QString kJpegHeightLowKey = QStringLiteral("HEIGHT_LOW");
+inline const QString kJpegFullSizeKey = QStringLiteral("100%");
+
 // Alerts about definition files that are missing, altered or unreadable.
 inline const QString kLangErrXmlTitle = QStringLiteral("STR_LANG_ERR_XML_TITLE");
 inline const QString kLangErrXmlFailed = QStringLiteral("STR_LANG_ERR_XML_FAILED");

@@ -193,3 +193,40 @@ TEST(ColorSpace, ToneCurvesLeadToLinearLight)
     }
     EXPECT_FALSE(ColorSpace::sRGB()->evaluateToneCurve(3, in, out, 3));
 }
+
+TEST(ColorSpace, RgbPixelsBecomeSamplesOfGreyAndCmykSpaces)
+{
+    const ColorSpaceRef cmyk = ColorSpace::fromIccData(testsupport::dataFile(QStringLiteral("icc/cmyk-black.icc")));
+    const ColorSpaceRef gray = ColorSpace::fromIccData(testsupport::dataFile(QStringLiteral("icc/gray-gamma22.icc")));
+    ASSERT_TRUE(cmyk);
+    ASSERT_TRUE(gray);
+    EXPECT_EQ(cmyk->model(), ColorSpace::Model::CMYK);
+
+    // White, black and a mid grey in three columns; premultiplied input is taken as it shows.
+    QImage image(3, 2, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < 2; ++y) {
+        image.setPixel(0, y, qRgb(255, 255, 255));
+        image.setPixel(1, y, qRgb(0, 0, 0));
+        image.setPixel(2, y, qRgb(119, 119, 119));
+    }
+    struct Case {
+        const char* name;
+        ColorSpaceRef target;
+        int components;
+        int whiteLast, blackLast; // the last sample of the white and the black pixel
+    };
+    for (const Case& c : {Case{"cmyk: ink, none on white", cmyk, 4, 0, 255},
+                          Case{"gray: light", gray, 1, 255, 0},
+                          Case{"rgb", ColorSpace::sRGB(), 3, 255, 0}}) {
+        SCOPED_TRACE(c.name);
+        const QByteArray samples = ColorSpace::convertImageToSamples(image, *ColorSpace::sRGB(), *c.target);
+        ASSERT_EQ(samples.size(), 3 * 2 * c.components);
+        const auto last = [&](int x, int y) { return quint8(samples[(y * 3 + x) * c.components + c.components - 1]); };
+        EXPECT_NEAR(last(0, 1), c.whiteLast, 2);
+        EXPECT_NEAR(last(1, 1), c.blackLast, 2);
+        EXPECT_GT(last(2, 0), 20);
+        EXPECT_LT(last(2, 0), 235);
+    }
+    EXPECT_TRUE(ColorSpace::convertImageToSamples(image, *gray, *cmyk).isEmpty()); // only from RGB
+    EXPECT_TRUE(ColorSpace::convertImageToSamples(QImage(), *ColorSpace::sRGB(), *cmyk).isEmpty());
+}

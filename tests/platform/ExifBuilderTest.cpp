@@ -44,3 +44,23 @@ TEST(ExifBuilder, BothDirectoriesHoldTheirFields)
     imageOnly.addShort(ExifBuilder::Image, 0x0112, 1);
     EXPECT_EQ(imageOnly.build().size(), 8 + 2 + 12 + 4);
 }
+
+TEST(ExifBuilder, RationalsAndTextsFollowTheirDirectory)
+{
+    ExifBuilder exif;
+    exif.addRational(ExifBuilder::Image, ExifBuilder::kXResolution, 350, 1);
+    exif.addRational(ExifBuilder::Image, ExifBuilder::kYResolution, 351, 1);
+    exif.addShort(ExifBuilder::Image, ExifBuilder::kResolutionUnit, ExifBuilder::kResolutionUnitInch);
+    exif.addAscii(ExifBuilder::Image, ExifBuilder::kSoftware, "ODD LENGTH"); // 11 bytes with its zero: padded
+    exif.addAscii(ExifBuilder::Image, 0x010F, "abc");                       // Make: fits into the entry
+    exif.addShort(ExifBuilder::Exif, ExifBuilder::kColorSpace, ExifBuilder::kColorSpaceUncalibrated);
+    const QByteArray block = exif.build();
+    EXPECT_EQ(block.size() % 2, 0);
+    const ImageMetadata read = ImageMetadata::fromExif(block, ImageMetadata::Scope::Everything);
+    ASSERT_TRUE(read.valid);
+    EXPECT_EQ(read.dpiX, 350);
+    EXPECT_EQ(read.dpiY, 351);
+    EXPECT_EQ(read.make, QStringLiteral("abc"));
+    EXPECT_EQ(read.fields.value(QStringLiteral("Exif.Image.Software")).toString(), QStringLiteral("ODD LENGTH"));
+    EXPECT_EQ(read.fields.value(QStringLiteral("Exif.Photo.ColorSpace")).toString(), QStringLiteral("65535"));
+}

@@ -67,7 +67,36 @@ TEST(JpegCodec, WritesDensityQualityProfileAndSegments)
     o.extraSegments = {{0xE1, QByteArray(70000, 'x')}};
     EXPECT_TRUE(JpegCodec::encode(picture, o).isEmpty());
 
+    // Qt's native 32-bit formats are read in place and encode to the same file.
+    for (const QImage::Format format : {QImage::Format_ARGB32, QImage::Format_RGB32})
+        EXPECT_EQ(JpegCodec::encode(picture.convertToFormat(format), o),
+                  JpegCodec::encode(picture.convertToFormat(QImage::Format_RGBX8888), o)) << format;
+
     const QString path = testsupport::sandboxDir() + "/out.jpg";
     EXPECT_TRUE(JpegCodec::writeFile(path, better));
     EXPECT_EQ(ImageReader::properties(path)->pixelWidth, 64);
+    EXPECT_TRUE(JpegCodec::writeFile(path, bytes, false));
+    EXPECT_EQ(testsupport::readFile(path), bytes);
+}
+
+TEST(JpegCodec, GreySamplesMakeAOneComponentJfifFile)
+{
+    uchar gray[3 * 5] = {};
+    for (int i = 0; i < 15; ++i)
+        gray[i] = uchar(i * 17);
+    JpegCodec::EncodeOptions o;
+    o.quality = 99;
+    o.xDensity = o.yDensity = 350;
+    const QByteArray bytes = JpegCodec::encodeGrayscale(gray, 3, 4, 4, o); // rows padded to 4 bytes
+    ASSERT_FALSE(bytes.isEmpty());
+    EXPECT_EQ(bytes.mid(6, 5), QByteArray("JFIF\0", 5));
+    const auto header = JpegCodec::readHeader(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size());
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->components, 1);
+    EXPECT_EQ(header->width, 3);
+    EXPECT_EQ(header->height, 4);
+    EXPECT_EQ(header->xDensity, 350);
+    const QImage decoded = JpegCodec::decode(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size(), 0);
+    EXPECT_NEAR(qRed(decoded.pixel(2, 3)), gray[3 * 4 + 2], 2);
+    EXPECT_TRUE(JpegCodec::encodeGrayscale(gray, 3, 4, 2, o).isEmpty()); // rows shorter than the width
 }

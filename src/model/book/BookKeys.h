@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // Notification names and dictionary keys of the album, its pages and the book
@@ -160,5 +161,27 @@ inline const QString kObjectIndex = QStringLiteral("OBJECT_INDEX");
 
 // ---- Texts of the string table ----
 inline const QString kStrCommonUntitled = QStringLiteral("STR_COMMON_UNTITLED");
+// Caution icons: tool tips, and the warnings of the order output (the latter
+// two with the maximum and the minimum limit set in).
+inline const QString kStrCautionMin = QStringLiteral("STR_MENU_O_P_FORMAT_CAUTION_MIN");
+inline const QString kStrCautionMax = QStringLiteral("STR_MENU_O_P_FORMAT_CAUTION_MAX");
+inline const QString kStrCautionGapBoxToImage = QStringLiteral("STR_MENU_O_P_FORMAT_GAP_BOX_TO_IMAGE");
+inline const QString kStrCautionPdfInvalidImageRatio = QStringLiteral("STR_WARNING_CAUTION_PDF_INVALID_IMAGE_RATIO");
+inline const QString kStrCautionPdf = QStringLiteral("STR_WARNING_CAUTION_PDF");
+inline const QString kStrCautionPdfGapBoxToImage = QStringLiteral("STR_WARNING_CAUTION_PDF_GAP_BOX_TO_IMAGE");
+// The warning about photos larger than the product takes, and its check box.
+inline const QString kStrGiantImageMessage = QStringLiteral("STR_GIANT_IMAGE_MESSAGE");
+inline const QString kStrGiantImageNoDisplay = QStringLiteral("STR_GIANT_IMAGE_MESSAGE_NO_DISPLAY_CHECK");
+
+// ---- Page pictures ----
+// What written page pictures name as their maker.
+inline const QByteArray kJpegSoftware = QByteArrayLiteral("VUZAVUZOD DUVER");
+// The name of a page's text bitmap: the prefix, then the text's number.
+inline const QString kTextBitmapFileFormat = QStringLiteral("%@Text%02ld.bmp");
+// The entry of one text bitmap.
+inline const QString kTextDataPath = QStringLiteral("TextDataPath");
+inline const QString kTextPixelSize = QStringLiteral("TextPixelSize");
+inline const QString kTextPosition = QStringLiteral("TextPosition");
+inline const QString kTextColor = QStringLiteral("TextColor");
 
 } // namespace book

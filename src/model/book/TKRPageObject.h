@@ -16,15 +16,18 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
 
+class QPainter;
 class TKRAlbumObject;
 class TKRBaseObject;
 class TKRBoxObject;
 class TKRGroupObject;
 class TKRIllustObject;
+class TKRTextObject;
 
 namespace objects {
 class PlacedObject;
@@ -392,10 +395,6 @@ public:
     // changes nothing.
     void setBoard(const QString& path, const QString& originalPath, bool templateFlag, bool registerUndo = true);
 
-    // ---- folder tool tips (TKRPageObject_caution.cpp) ----
-    // Asks the photo-folder palettes to rebuild their tool tips.
-    static void makeToolTipOfFolderTab();
-
     // ---- thumbnail (TKRPageObject_thumbnail.cpp) ----
     QSizeF getThumbnailSize() const { return m_thumbnailSize; }
     // The page size fitted into 800 x 800, cut to whole pixels.
@@ -413,7 +412,133 @@ public:
     // Every object and group drops its cached drawing data.
     void releaseWithoutMinimumInfo();
 
+    // ---- rendering (TKRPageObject_rendering.cpp) ----
+    // Where a drawing goes. Only the canvas shows the white base's guide
+    // marks; every other target is a picture.
+    enum class DrawTarget { Image, Canvas };
+    // What the next drawings are for (a thumbnail or preview picture, the
+    // full-size or reduced preview, the small page picture, output, the order
+    // PDF's page picture without texts, the autolayout's look). No flag set
+    // is the canvas. Stays set until the next call.
+    void drawSelect(bool select, bool preview, bool previewThumbnail, bool previewSmallThumbnail, bool exportDraw,
+                    bool pdf, bool autolayout);
+    // Draws the page into rect of the painter: white base, fill areas, board,
+    // the objects bottom first, then (canvas only) guide marks, handles and
+    // icons. isFit lays the page into rect (with a one-point margin on the
+    // canvas); otherwise the page's zoom and offset place it. With a task's
+    // state flag it waits while the flag asks for a pause, gives up when it
+    // asks for a stop and posts "IncrementPI" per object (share / objects).
+    // False when the page has no size, an object failed or the task stopped.
+    bool drawPageView(QPainter& painter, const QRectF& rect, bool draggingObj, bool isFit,
+                      const std::atomic<qint32>* withThreadStateFlag, double withMaxPIValuePerObject,
+                      DrawTarget target = DrawTarget::Image);
+    bool drawPageView(QPainter& painter, const QRectF& rect, bool draggingObj, bool isFit);
+    // The canvas's drawing at its zoom and offset.
+    void drawInRect(QPainter& painter, const QRectF& rect, bool draggingObj);
+    void presetDrawingRect(const QRectF& rect) { m_presetRect = rect; }
+    QRectF presetRect() const { return m_presetRect; }
+    // A picture of the page area areaRect (spec pixels) fitted into rect.
+    QImage previewImageInRectAtAreaRect(const QRectF& rect, bool isFullSize, const QRectF& areaRect);
+    QImage previewImageInRect(const QRectF& rect, bool isFullSize);
+    // Pictures of the whole page of rect's size, upright.
+    QImage thumbnailImageInRect(const QRectF& rect);
+    QImage previewSmallThumbnailImageInRect(const QRectF& rect);
+    // The board tiled over the whole page from its bottom-left corner, scaled
+    // by scale; null without a board.
+    QImage newDrawBoadImage(double scale) const;
+    // Whether no flag but the autolayout's is set.
+    bool isScreenMode() const;
+
+    // ---- caution and description icons, folder tool tips (TKRPageObject_caution.cpp) ----
+    // The caution icons of a photo box whose photo can be read, in view
+    // coordinates: one at its top-left corner when it is printed at a
+    // magnification outside the limits (percent) of the system settings, one
+    // at its top-right corner when the photo leaves a gap in the box. With msg,
+    // the texts for a tool tip or for the order output's warning, in that order.
+    QList<QRectF> calcCautionIconRect(const TKRBoxObject& box, bool isToolTip, QStringList* msg) const;
+    // The same for an illustration: only the magnification counts.
+    QList<QRectF> calcCautionIconRectIllust(const TKRIllustObject& illust, bool isToolTip, QStringList* msg) const;
+    // Both for a magnification already known.
+    QList<QRectF> calcCautionIconRect(const TKRBoxObject& box, double magnification, bool isToolTip,
+                                      QStringList* msg) const;
+    QList<QRectF> calcCautionIconRectIllust(const TKRBoxObject& illust, double magnification, bool isToolTip,
+                                            QStringList* msg) const;
+    // Whether the box's photo area reaches past its photo by more than 0.01
+    // micrometres on some side (false without a photo).
+    static bool hasGapBetweenBoxAndImage(const TKRBoxObject& box);
+    // The description icon at the object's top-left corner; the zero rectangle
+    // for other objects.
+    QRectF calcDescriptionIconRect(const TKRBaseObject& object) const;
+    // Warns, until the user ticks the window's check box, about a photo file
+    // larger than the product's largest image.
+    void checkImageSize(const QString& path) const;
+    // Asks the photo-folder palettes to rebuild their tool tips.
+    static void makeToolTipOfFolderTab();
+
+    // ---- page pictures: JPEG, text bitmaps, PNG (TKRPageObject_export.cpp) ----
+    // How a JPEG file is written: a user's file is synced before it replaces
+    // the old one; a scratch file that a later step embeds or copies is not.
+    enum class JpegFile { UserFile, ScratchFile };
+    // The page as a JPEG file at the output size of the system settings
+    // (forPdf without isCheck: the page's full size). False, writing nothing,
+    // when there is no book colour space, the drawing failed or was stopped,
+    // or the file could not be written.
+    bool exportJpeg(const QString& path, bool forPdf, bool isCheck, JpegFile file = JpegFile::UserFile);
+    // outputSize: 0 high, 1 low, other values full size.
+    bool exportJpeg(const QString& path, bool forPdf, bool isCheck,
+                    const std::atomic<qint32>* withThreadStateFlag, double withMaxPIValuePerObject, int outputSize,
+                    JpegFile file = JpegFile::UserFile);
+    // The page rectangle withRect (page pixels) scaled down to fit withSize,
+    // never enlarged; a size with a side of (nearly) 0 asks for the rectangle's own.
+    bool exportJpeg(const QString& path, bool forPdf, const QSizeF& withSize, const QRectF& withRect,
+                    const std::atomic<qint32>* withThreadStateFlag, double withMaxPIValuePerObject,
+                    JpegFile file = JpegFile::UserFile);
+    // The requested pixel size of exportJpeg's settings form.
+    QSizeF jpegOutputSize(bool forPdf, bool isCheck, int outputSize) const;
+    // The bitmap size for a page rectangle and a requested size, and the scale
+    // from page pixels to bitmap pixels.
+    static QSize jpegBitmapSize(const QRectF& rect, const QSizeF& requestedSize, double* scale);
+    // The JPEG bytes of a finished page picture (opaque, RGB numbers in the
+    // book's space when that is RGB, else in sRGB) for a book colour space and
+    // its name: quality 99, density and TIFF resolution dpi, Exif colour space,
+    // the space's profile; grey and CMYK books get grey and CMYK files. Empty
+    // when the picture cannot be converted or encoded.
+    static QByteArray encodePageJpeg(const QImage& picture, const platform::ColorSpaceRef& bookColorSpace,
+                                     const QString& colorSpaceName, double dpi);
+
+    // Every text of the page but descriptions as a one-bit 800-dpi bitmap
+    // named prefix + "TextNN.bmp" (NN its number among the page's texts),
+    // cut to the page, with one entry per written file appended to fileInfo
+    // (set only when the page has texts). False when a bitmap could not be
+    // written; the entries so far are still handed out.
+    bool exportTextBitmaps(const QString& prefix, QList<QVariantMap>* fileInfo) const;
+    // The area a text's glyphs may cover: its frame widened by the factors of
+    // its kind, turned with the text; micrometres.
+    static QRectF textRasterArea(const TKRTextObject& text);
+    // The bytes of a one-bit bitmap: the grey picture's rows and columns of
+    // area, MSB first, 1 where lighter than 63, rows of whole bytes.
+    static QByteArray packTextBitmap(const QImage& grey, const QRect& area);
+    // The text as a transparent PNG at the page's resolution, the raster area's
+    // size; false without a book colour space or a drawable area.
+    bool exportPNG(const TKRTextObject& text, const QString& filePath);
+
 private:
+    // The magnification icon and message of a box or an illustration.
+    QList<QRectF> magnificationCaution(const TKRBoxObject& box, double magnification, bool isToolTip,
+                                       const QString& outputWarningKey, QStringList* msg) const;
+    // The steps of drawPageView. The objects bottom first, for the view
+    // origin and ratio k; false when the task's flag stopped the drawing;
+    // drawn turns false when an object failed.
+    bool drawObjects(QPainter& painter, const QRectF& dirtyRect, const QPointF& origin, double k, double zoom,
+                     bool draggingObj, const std::atomic<qint32>* threadStateFlag, double share, bool* drawn);
+    // The white base's guide marks of the canvas, clipped to the page rectangle;
+    // q turns spec pixels into view points from origin.
+    void drawWhiteBaseOverlays(QPainter& painter, const QRectF& pageRect, const QPointF& origin, double q) const;
+    // Handles of every object and group, lock, caution and description icons.
+    void drawTrackersAndIcons(QPainter& painter, const QPointF& origin, double k, bool draggingObj);
+    // A transparent picture of the size (rounded), null when it cannot be one.
+    static QImage newPageImage(const QSizeF& size);
+
     // One user step: the undo registrations made while it lives form one group.
     class UndoGroup {
     public:

@@ -38,6 +38,5 @@ void TKRPageObject::setThumbnailData()
 {
     if (m_thumbnailSize.isEmpty())
         return;
-    // The page renderer draws the thumbnail at m_thumbnailSize here; until a
-    // page can be rendered the thumbnail stays as it is.
+    m_thumbnailData = thumbnailImageInRect(QRectF(QPointF(0, 0), m_thumbnailSize));
 }

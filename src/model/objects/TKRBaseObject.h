@@ -201,6 +201,11 @@ public:
     // stored effect values were made with.
     static double viewUnitsFromPaperPixels(double value, double paperDPI, double displayRatio);
 
+    // A colour as Qt is to paint it into a bitmap of ours (an object's or a
+    // page's), whose numbers are in bitmapSpace when that is an RGB space and
+    // in sRGB otherwise: the colour's components in that space, unchanged.
+    static platform::Color colorForBitmap(const platform::Color& color, const platform::ColorSpaceRef& bitmapSpace);
+
     // ---- flips (no mirror state is kept) ----
     void reverceHorz();
     void reverceVert();
@@ -300,10 +305,6 @@ protected:
                                const EffectDrawing& drawing);
     // The view transform of a draw: translation to the centre, then the rotation.
     static QTransform viewTransform(const QPointF& centre, double degree);
-    // A colour as Qt is to paint it into a bitmap of ours, whose numbers are in
-    // bitmapSpace when that is an RGB space and in sRGB otherwise: the colour's
-    // components in that space, handed on unchanged.
-    static platform::Color colorForBitmap(const platform::Color& color, const platform::ColorSpaceRef& bitmapSpace);
 
     bool m_selected = false;
     bool m_isThumbnailDraw = false;

@@ -14,6 +14,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QVariantMap>
 
 #include <gtest/gtest.h>
@@ -80,6 +81,11 @@ protected:
         setProduct("A4", "M", "24", "F", "srgb");
         AppDelegateState::sharedInstance().setIsNewAutolayout(false);
         QDir().mkpath(TKRUtils::xmlRootFolderPath());
+        // The settings store reads the shipped language and office lists when
+        // it is first made, whichever test makes it.
+        for (const char* name : {"language.xml", "office.xml"})
+            QFile::copy(TKRUtils::xmlOriginalRootFolderPath() + QLatin1Char('/') + QLatin1String(name),
+                        TKRUtils::xmlRootFolderPath() + QLatin1Char('/') + QLatin1String(name));
     }
 
     void TearDown() override
