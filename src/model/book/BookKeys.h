@@ -18,8 +18,28 @@ inline const QString kCreatePageCashNotification = QStringLiteral("CreatePageCas
 inline const QString kMakeToolTipOfFolder = QStringLiteral("makeToolTipOfFolder");
 // Sender: the page whose thumbnail was rendered again.
 inline const QString kUpdateThumbnailNotification = QStringLiteral("UpdateThumbnailNotification");
-// The image effect that travels with a copy, inside the copy dictionary.
+
+// ---- The copy dictionary of a selection ----
+// Loose objects (copies), their pixel frames and source list indexes, ascending.
+inline const QString kCopyArray = QStringLiteral("copyArray");
+inline const QString kRectArray = QStringLiteral("rectArray");
+inline const QString kZorderArray = QStringLiteral("zorderArray");
+// Copies of the outermost groups, and their copied leaves with pixel frames and
+// source indexes, ascending.
+inline const QString kCopyGroupArray = QStringLiteral("copyGroupArray");
+inline const QString kContainCopyArray = QStringLiteral("containCopyArray");
+inline const QString kContainRectOldArray = QStringLiteral("containRectOldArray");
+inline const QString kContainZorderOldArray = QStringLiteral("containZorderOldArray");
+// The image effect of one copied photo or illustration.
 inline const QString kCopyImageEffect = QStringLiteral("copyImageEffect");
+// The sloppy border and stencil of one copied photo box, with their keys.
+inline const QString kSloppyDic = QStringLiteral("sloppyDic");
+inline const QString kSloppyColor = QStringLiteral("sloppyColor");
+inline const QString kSloppyImagePath = QStringLiteral("sloppyImagePath");
+inline const QString kSloppyImageOriginalPath = QStringLiteral("sloppyImageOriginalPath");
+inline const QString kStencilDic = QStringLiteral("stencilDic");
+inline const QString kStencilImagePath = QStringLiteral("stencilImagePath");
+inline const QString kStencilImageOriginalPath = QStringLiteral("stencilImageOriginalPath");
 
 // ---- The spec dictionary ----
 inline const QString kBookSpecID = QStringLiteral("BookSpec_ID");

@@ -1,24 +1,9 @@
 #include "model/book/TKRAlbumObject.h"
 
 #include "model/book/BookKeys.h"
+#include "model/book/CopyDictionary.h"
 #include "model/book/TKRPageObject.h"
 #include "model/objects/ImageEffect.h"
-
-namespace {
-
-// The effect travels in the copy dictionary as a record or a shared record.
-std::shared_ptr<ImageEffect> effectFromVariant(const QVariant& value)
-{
-    if (value.metaType() == QMetaType::fromType<ImageEffect>())
-        return std::make_shared<ImageEffect>(value.value<ImageEffect>());
-    if (value.metaType() == QMetaType::fromType<std::shared_ptr<ImageEffect>>()) {
-        if (const auto shared = value.value<std::shared_ptr<ImageEffect>>())
-            return std::make_shared<ImageEffect>(*shared);
-    }
-    return nullptr;
-}
-
-} // namespace
 
 QPointF TKRAlbumObject::getCopyOffsetPoint()
 {
@@ -31,7 +16,7 @@ void TKRAlbumObject::handleCopyModeNotification(const platform::Notification& no
     m_storedInfoDict = notification.userInfo;
     m_copyMode = true;
     m_copyOffsetPoint = QPointF(0, 0);
-    const std::shared_ptr<ImageEffect> effect = effectFromVariant(notification.userInfo.value(book::kCopyImageEffect));
+    const std::shared_ptr<ImageEffect> effect = book::copiedImageEffect(notification.userInfo.value(book::kCopyImageEffect));
     if (effect)
         m_storedImageEffect = effect;
     m_copyModeEffect = effect != nullptr;

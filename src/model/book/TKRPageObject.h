@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -28,6 +29,7 @@ class TKRBoxObject;
 class TKRGroupObject;
 class TKRIllustObject;
 class TKRTextObject;
+class ImageEffect;
 
 namespace objects {
 class PlacedObject;
@@ -56,7 +58,12 @@ public:
     using BoxRef = std::shared_ptr<TKRBoxObject>;
     using GroupRef = std::shared_ptr<TKRGroupObject>;
     using GroupList = QList<GroupRef>;
+    // Objects and groups alike.
+    using PlacedRef = std::shared_ptr<objects::PlacedObject>;
+    using PlacedList = QList<PlacedRef>;
 
+    // The answer of index queries that find nothing.
+    static constexpr qint64 kNotFound = std::numeric_limits<qint64>::max();
     // A page holds at most this many photo boxes, and this many objects of any kind.
     static constexpr qsizetype kMaxBoxObjectCount = 100;
     static constexpr qsizetype kMaxObjectCount = 255;
@@ -307,33 +314,99 @@ public:
     void changeObjectTemplateImageFlag(const BoxRef& fromObject, const BoxRef& toObject, bool fromFlag, bool toFlag);
 
     // ---- selection (TKRPageObject_selection.cpp) ----
+    // The selection holds leaf objects only, in the order they were selected;
+    // the last is the key object. Indexes outside the list answer false.
+    //
     // Selects the object at the index: extending adds or removes it, otherwise
-    // it becomes the selection. True when the selection list changed.
+    // it becomes the selection; a grouped object goes through the group's click
+    // rules. True when the selection list changed.
     bool selectObject(qint64 index, bool multiple);
+    // Passes a click at a view point through the selected locked object at the
+    // index to the topmost unlocked object under it; false, changing nothing,
+    // when there is none.
+    bool selectLockObject(qint64 index, const QPointF& point);
     // True when the object at the index was selected and no longer is.
     bool resetSelectedObject(qint64 index);
     // Deselects every object and group; true when a listed object was selected.
     bool resetSelectedObjects();
 
+    // ---- selection queries ----
+    bool objectSelecting() const { return !m_selectedObjectArray.isEmpty(); }
+    bool objectSelectingWithUnlock() const;
+    // A selected object that is unlocked, or locked with that description flag.
+    bool objectSelectingWithDescription(bool description) const;
+    bool objectSelectingWithType(int type) const;
+    ObjectList selectingObjectWithType(int type) const;
+    // Selected photo boxes, unlocked, holding a photo and in no group.
+    QList<BoxRef> selectingUnlockAndHasImageBoxObject() const;
+    // Selected photo boxes holding a photo that is no template image.
+    QList<BoxRef> selectingHasImageBoxObject() const;
+
+    // ---- status flags, one flag per object by index, with undo ----
+    // Grouped and locked objects are passed over.
+    void setObjectDescriptionStatus(const ObjectList& objects, const QList<bool>& isFixed);
+    // Photo boxes without a photo and grouped objects are passed over.
+    void setObjectLockedStatus(const ObjectList& objects, const QList<bool>& isFixed);
+    // Only free-standing, unlocked photo boxes take it.
+    void setBoxObjectFixedStatus(const ObjectList& objects, const QList<bool>& isFixed);
+
+    // ---- one property on several objects (a key of the property window) ----
+    static PlacedList asPlaced(const ObjectList& objects);
+    // Every unlocked object that has the key takes the value; with undo the
+    // previous values (and, for the keys that resize a text, the frames) come
+    // back in one step.
+    void setAttribute(const PlacedList& objects, const QVariant& withAttribute, const QString& forKey,
+                      bool registerUndo = true);
+    // The undo form: one value and, where given, one frame per object by index.
+    void setAttribute(const PlacedList& objects, const QVariantList& withAttributeArray,
+                      const QList<QRectF>& withRectArray, const QString& forKey, bool registerUndo = true);
+    // Each object's value for the key; an invalid QVariant where it has none.
+    static QVariantList objectAttributes(const PlacedList& objects, const QString& forKey);
+
+    // ---- fill areas ----
+    // The index of the last fill area under a view point, or kNotFound.
+    qint64 pointOnFillArea(const QPointF& point) const;
+    // An index outside the fill areas changes nothing.
+    void setFillRectColor(const ColorRGB& color, qint64 byIndex);
+
     // ---- groups (TKRPageObject_groups.cpp) ----
+    // The page's groups, nested ones included, in the order they were made.
     const GroupList& groupObjects() const { return m_groupObjects; }
-    // The outermost group holding the object or group; null when none does.
-    GroupRef groupObject(const objects::PlacedObject* object) const;
-    // The group whose direct members hold it; null when none.
-    GroupRef groupObjectOfObject(const objects::PlacedObject* object) const;
-    // Each entry replaced by its outermost group, duplicates dropped, in order
-    // of first appearance.
-    QList<std::shared_ptr<objects::PlacedObject>> groupObjectArray(
-        const QList<std::shared_ptr<objects::PlacedObject>>& objects) const;
-    QList<std::shared_ptr<objects::PlacedObject>> groupObjectArray(const ObjectList& objects) const;
+    // Groups the objects' outermost units as one undo step, leaving out locked
+    // and description objects and freeing fixed boxes.
+    void addGroupWithObjectArray(const ObjectList& objects);
     // Adds a group, selecting its members; undo removes it again.
     void addGroupWithGroupObject(const GroupRef& group);
+    // Adds a group as it is (loading, converting).
+    void addGroupObject(const GroupRef& group);
     // Ungroups one level; nested groups become outermost. A group the page does
     // not hold changes nothing.
     void removeGroup(const GroupRef& group);
     // The selection and undo half of ungrouping the group at the index of the
     // group list; an index outside it changes nothing.
     void removeGroupAtIndex(qsizetype index);
+    // The outermost group holding the object or group; null when none does.
+    GroupRef groupObject(const objects::PlacedObject* object) const;
+    // The group whose direct members hold it; null when none.
+    GroupRef groupObjectOfObject(const objects::PlacedObject* object) const;
+    // The outermost group holding the group, or the group itself.
+    GroupRef upperGroupObject(const GroupRef& group) const;
+    // Each entry replaced by its outermost group, duplicates dropped, in order
+    // of first appearance.
+    PlacedList groupObjectArray(const PlacedList& objects) const;
+    PlacedList groupObjectArray(const ObjectList& objects) const;
+    PlacedList selectedGroupObjectArray() const { return groupObjectArray(m_selectedObjectArray); }
+    // The selection with every leaf of the selected objects' groups, each
+    // group's other members just before its last selected one.
+    ObjectList selectedObjectAndGroupArray() const;
+    ObjectList selectedObjectArrayWithoutGroup() const;
+    // The highest list index among the group's leaves; -1 without leaves on
+    // the page, kNotFound for no group.
+    qint64 topObjectIndex(const GroupRef& group) const;
+    // A click on a member of a group: selects the group as a whole, singles
+    // members out inside a selected group, or takes the group out of a
+    // multiple selection. True when the selection list changed.
+    bool selectGroupObject(const ObjectRef& object, bool multiple, bool rightMouseDown);
 
     // ---- layout boxes (TKRPageObject_layoutBox.cpp) ----
     // What stopped a placing: nothing, the object limit, the photo-box limit.
@@ -387,13 +460,87 @@ public:
     // The mean of the two ratios of a placed size to a size, in percent.
     static double magnificationOf(const QSizeF& placedSize, const QSizeF& ownSize);
 
-    // ---- board (TKRPageObject_decorations.cpp) ----
+    // ---- board (TKRPageObject_board.cpp) ----
+    // A picture tiled over the whole page behind the objects.
     const QString& getBoardImagePath() const { return m_boardImagePath; }
     const QString& getBoardOriginalPath() const { return m_boardOriginalPath; }
     bool isBoardTemplateImage() const { return m_isBoardTemplateImage; }
-    // Sets or (with an empty path) removes the board; the same board again
-    // changes nothing.
+    // The board file decoded at full size (upright, in the book's colour space);
+    // null without a board.
+    const QImage& getBoardImage() const { return m_boardImage; }
+    // The board tiled over the page at a quarter of its pixel size; null when the
+    // page shows no board.
+    const QImage& getDrawBoardImage() const { return m_drawBoardImage; }
+    // The path as its own original, no template, with undo; an empty path
+    // removes the board.
+    void setBoard(const QString& path);
+    // Unless the book links its images the path becomes its image-cache copy.
+    // The board already shown changes nothing; a file that cannot be decoded
+    // leaves the page without a board (its original path stays).
     void setBoard(const QString& path, const QString& originalPath, bool templateFlag, bool registerUndo = true);
+    // The same while a page is read: no undo, no redraw; with isLink the path
+    // is used as it is.
+    void setBoardFirst(const QString& path, const QString& originalPath, bool templateFlag, bool isLink);
+    // The board tiled at its own pixel size over the page's pixel size, whole
+    // tiles from the bottom-left corner, scaled by the factor; null without a
+    // decoded board or when the bitmap cannot be had.
+    QImage newDrawBoadImage(double scale) const;
+
+    // ---- decorations and image effects (TKRPageObject_decorations.cpp) ----
+    // Argument lists are indexed like the object list (a skipped object still
+    // uses its entry; objects past the shortest list are left alone). Each
+    // operation visits the unlocked objects it may change, records their
+    // decorations and effect first, changes them and registers one undo step
+    // that restores the record (setDecorateAndEffect), then redraws the
+    // thumbnail; when nothing was visited nothing happens.
+    //
+    // Sloppy borders on photo boxes holding a photo; an empty path removes the
+    // border. A grouped box keeps its frame, others grow unless fixed.
+    void setSloppyBorder(const ObjectList& objects, const QStringList& fromPathArray,
+                         const QList<ColorRGB>& colorArray);
+    // Removes the borders of the boxes that have one, with or without a photo.
+    void cancelSloppyBorder(const ObjectList& objects);
+    // Stencils on photo boxes holding a photo; an empty path removes the stencil.
+    void setStencil(const ObjectList& objects, const QStringList& fromPathArray);
+    void cancelStencil(const ObjectList& objects);
+    // Puts back recorded decorations (photo boxes) and effects (every kind):
+    // decorations first, so that the effect switched off by a decoration comes
+    // back last. Entries are used up to the shortest list.
+    void setDecorateAndEffect(const ObjectList& objects, const QStringList& sloppyPath,
+                              const QStringList& sloppyOriginalPath, const QList<ColorRGB>& sloppyColor,
+                              const QStringList& stencilPath, const QStringList& stencileOriginalPath,
+                              const QList<ImageEffect>& effect);
+    // Gives every selected object the effect, sloppy border and stencil of the
+    // photo copied into the copy dictionary, as one undo step.
+    void pasteCopyInfoDic(const QVariantMap& copyDict);
+    // The template flags of the photo boxes in the list, locked ones too; one
+    // undo step on every call, no redraw.
+    void changeSloppyTemplateImageFlag(const ObjectList& objects, const QList<bool>& templateFlagArray);
+    void changeStencilTemplateImageFlag(const ObjectList& objects, const QList<bool>& templateFlagArray);
+    // Every effect part whose enable flag is not -1 (mixed).
+    void setImageEffect(const ObjectList& objects, const QList<ImageEffect>& withEffects);
+    // One effect type (ImageEffect::EffectType) switched on with a preset's values.
+    void setImageEffect(const ObjectList& objects, const QVariantMap& withEffectDict, int withType);
+    // Gives the unlocked boxes new inside information; undo gives back the old.
+    void imageResetOfBoxObject(const QList<BoxRef>& boxes, const QList<QVariantMap>& withInsideInfoArray);
+    // Replaces the text, with undo and without a thumbnail redraw.
+    void setTextToTextObject(const std::shared_ptr<TKRTextObject>& textObject, const QString& text);
+    // The undo step of an in-place edit that already changed the text.
+    void endTextObjectEditing(const std::shared_ptr<TKRTextObject>& textObject, const QString& beforeText);
+
+    // ---- copy and paste of objects (TKRPageObject_copyPaste.cpp) ----
+    // What a drop or paste reports: done, or which limit it would have passed
+    // (nothing changed then).
+    enum ObjOverStatus { ObjOverNone = 0, ObjOverObjectLimit = 1, ObjOverBoxLimit = 2 };
+    // Fresh copies of the copy dictionary's objects and groups, texts on top
+    // of the page and the rest just below its texts, as one undo step. With the
+    // menu flag the point (page micrometres) is an offset; otherwise the copied
+    // set's enclosing corner goes to it. The visible rectangle is not used.
+    ObjOverStatus pasteObjects(const QVariantMap& copyDict, const QPointF& mousePoint, const QRectF& visibleRect,
+                               bool menuFlag);
+    // The axis-parallel rectangle holding each rectangle turned by its object's
+    // rotation; the zero rectangle for no objects.
+    static QRectF getArrayRect(const ObjectList& objects, const QList<QRectF>& rectArray);
 
     // ---- thumbnail (TKRPageObject_thumbnail.cpp) ----
     QSizeF getThumbnailSize() const { return m_thumbnailSize; }
@@ -407,6 +554,8 @@ public:
     void thumbnailRedraw();
     // Renders the thumbnail at its size.
     void setThumbnailData();
+    // Keeps a copy of a thumbnail made elsewhere, the size computed again.
+    void setThumbnailData(const QImage& image);
 
     // ---- memory ----
     // Every object and group drops its cached drawing data.
@@ -443,9 +592,6 @@ public:
     // Pictures of the whole page of rect's size, upright.
     QImage thumbnailImageInRect(const QRectF& rect);
     QImage previewSmallThumbnailImageInRect(const QRectF& rect);
-    // The board tiled over the whole page from its bottom-left corner, scaled
-    // by scale; null without a board.
-    QImage newDrawBoadImage(double scale) const;
     // Whether no flag but the autolayout's is set.
     bool isScreenMode() const;
 
@@ -560,6 +706,11 @@ private:
     qsizetype clampedIndex(qint64 index) const;
     // Sets the object's frame (or the group's) to its movement range.
     void keepInRange(objects::PlacedObject& object) const;
+    // The selected photo boxes that hold a photo and pass the test.
+    QList<BoxRef> selectedPhotoBoxes(const std::function<bool(const TKRBoxObject&)>& test) const;
+    // The three status flags share one algorithm.
+    enum class StatusFlag { Description, Locked, Fixed };
+    void setObjectStatus(StatusFlag flag, const ObjectList& objects, const QList<bool>& isFixed);
     // Marks the object selected and moves it to the end of the selection (an
     // object not on the page is left alone).
     void appendToSelection(const ObjectRef& object);
@@ -575,6 +726,14 @@ private:
     Removal removeFromList(const ObjectList& objects);
     // Inserts an object not in the list at the clamped index; its index, or -1.
     qsizetype insertAt(const ObjectRef& object, qint64 index);
+    // The frame of the decoration operations: visits the objects that pass,
+    // records each before change(object, its index) and registers the restore.
+    void decorateObjects(const ObjectList& objects, const std::function<bool(const TKRBaseObject&)>& visits,
+                         const std::function<void(TKRBaseObject&, qsizetype)>& change);
+    // Both template-flag operations; sloppy chooses the flag.
+    void changeTemplateImageFlags(const ObjectList& objects, const QList<bool>& flags, bool sloppy);
+    // Decodes the board path and tiles it; clears the path when nothing decodes.
+    void loadBoardImages();
     // The transferred zoom and offset of a photo taken into a box from another
     // object whose frame has the diagonal sourceDiagonal.
     static void takeTransferredPlacement(TKRBoxObject& box, const QVariantMap& info, double sourceDiagonal);

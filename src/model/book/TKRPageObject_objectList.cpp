@@ -149,7 +149,7 @@ bool TKRPageObject::insertObject(const ObjectList& objects, const QList<QRectF>&
     }
     for (const GroupRef& group : withGroupObjectArray)
         addGroupWithGroupObject(group);
-    for (const std::shared_ptr<objects::PlacedObject>& unit : groupObjectArray(inserted))
+    for (const PlacedRef& unit : groupObjectArray(inserted))
         keepInRange(*unit);
     makeToolTipOfFolderTab();
     thumbnailRedraw();

@@ -492,29 +492,3 @@ QImage TKRPageObject::previewSmallThumbnailImageInRect(const QRectF& rect)
         releaseWithoutMinimumInfo();
     return image;
 }
-
-QImage TKRPageObject::newDrawBoadImage(double scale) const
-{
-    if (m_boardImage.isNull() || !(scale > 0) || !std::isfinite(scale))
-        return QImage();
-    const QSize page(int(m_whiteBaseSize.width()), int(m_whiteBaseSize.height()));
-    if (page.isEmpty() || qint64(page.width()) * page.height() > platform::ImageReader::kMaxPixels)
-        return QImage();
-    QImage tiled(page, QImage::Format_ARGB32_Premultiplied);
-    if (tiled.isNull())
-        return tiled;
-    tiled.fill(Qt::transparent);
-    const int w = m_boardImage.width();
-    const int h = m_boardImage.height();
-    if (w > 0 && h > 0) {
-        // Rows start at the bottom edge, so a cut tile lies along the top.
-        QPainter painter(&tiled);
-        for (int bottom = page.height(); bottom > 0; bottom -= h)
-            for (int x = 0; x < page.width(); x += w)
-                painter.drawImage(QPoint(x, bottom - h), m_boardImage);
-    }
-    if (scale == 1)
-        return tiled;
-    return tiled.scaled(std::max(1, int(page.width() * scale)), std::max(1, int(page.height() * scale)),
-                        Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}

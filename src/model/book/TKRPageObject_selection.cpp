@@ -1,9 +1,12 @@
 #include "model/book/TKRPageObject.h"
 
 #include "model/objects/TKRBaseObject.h"
+#include "model/objects/TKRBoxObject.h"
 #include "model/objects/TKRGroupObject.h"
 
 #include <QSet>
+
+#include <algorithm>
 
 void TKRPageObject::appendToSelection(const ObjectRef& object)
 {
@@ -21,6 +24,8 @@ bool TKRPageObject::selectObject(qint64 index, bool multiple)
     const ObjectRef object = m_objectArray.at(index);
     if (object->isDescription() && !m_isDrawDescription)
         return false;
+    if (groupObject(object.get()))
+        return selectGroupObject(object, multiple, false);
 
     const ObjectList before = m_selectedObjectArray;
     if (multiple) {
@@ -67,6 +72,38 @@ bool TKRPageObject::selectObject(qint64 index, bool multiple)
     return m_selectedObjectArray != before;
 }
 
+bool TKRPageObject::selectLockObject(qint64 index, const QPointF& point)
+{
+    if (index < 0 || index >= m_objectArray.size())
+        return false;
+    const ObjectRef locked = m_objectArray.at(index);
+    if (!locked->isLocked() || !locked->isSelected())
+        return false;
+    ObjectRef below;
+    for (qsizetype i = m_objectArray.size() - 1; i >= 0 && !below; --i) {
+        const ObjectRef& candidate = m_objectArray.at(i);
+        if (candidate == locked || candidate->isLocked())
+            continue;
+        const QRectF view = getViewRectFromLayerRect(candidate->getRect());
+        if (point.x() >= view.left() && point.x() < view.right() && point.y() >= view.top()
+            && point.y() < view.bottom())
+            below = candidate;
+    }
+    if (!below)
+        return false;
+    resetSelectedObjects();
+    if (const GroupRef group = groupObject(below.get())) {
+        group->setSelected(true);
+        for (const std::shared_ptr<TKRBaseObject>& member : group->allObjects()) {
+            if (member != below)
+                appendToSelection(member);
+        }
+    }
+    appendToSelection(below);
+    locked->setSelected(false);
+    return true;
+}
+
 bool TKRPageObject::resetSelectedObject(qint64 index)
 {
     if (index < 0 || index >= m_objectArray.size())
@@ -91,4 +128,56 @@ bool TKRPageObject::resetSelectedObjects()
         group->removeAllDrawTrackerObjects();
     }
     return any;
+}
+
+// ---- queries ----
+
+bool TKRPageObject::objectSelectingWithUnlock() const
+{
+    return std::any_of(m_selectedObjectArray.cbegin(), m_selectedObjectArray.cend(),
+                       [](const ObjectRef& object) { return !object->isLocked(); });
+}
+
+bool TKRPageObject::objectSelectingWithDescription(bool description) const
+{
+    return std::any_of(m_selectedObjectArray.cbegin(), m_selectedObjectArray.cend(), [description](const ObjectRef& o) {
+        return !o->isLocked() || o->isDescription() == description;
+    });
+}
+
+bool TKRPageObject::objectSelectingWithType(int type) const
+{
+    return std::any_of(m_selectedObjectArray.cbegin(), m_selectedObjectArray.cend(),
+                       [type](const ObjectRef& object) { return object->objectType() == type; });
+}
+
+TKRPageObject::ObjectList TKRPageObject::selectingObjectWithType(int type) const
+{
+    ObjectList result;
+    for (const ObjectRef& object : m_selectedObjectArray) {
+        if (object->objectType() == type)
+            result.append(object);
+    }
+    return result;
+}
+
+QList<TKRPageObject::BoxRef> TKRPageObject::selectedPhotoBoxes(const std::function<bool(const TKRBoxObject&)>& test) const
+{
+    QList<BoxRef> result;
+    for (const ObjectRef& object : m_selectedObjectArray) {
+        const auto box = std::dynamic_pointer_cast<TKRBoxObject>(object);
+        if (box && box->objectType() == TKRBaseObject::BoxType && box->hasImage() && test(*box))
+            result.append(box);
+    }
+    return result;
+}
+
+QList<TKRPageObject::BoxRef> TKRPageObject::selectingUnlockAndHasImageBoxObject() const
+{
+    return selectedPhotoBoxes([this](const TKRBoxObject& box) { return !box.isLocked() && !groupObject(&box); });
+}
+
+QList<TKRPageObject::BoxRef> TKRPageObject::selectingHasImageBoxObject() const
+{
+    return selectedPhotoBoxes([](const TKRBoxObject& box) { return !box.isTemplateImage(); });
 }

@@ -40,3 +40,9 @@ void TKRPageObject::setThumbnailData()
         return;
     m_thumbnailData = thumbnailImageInRect(QRectF(QPointF(0, 0), m_thumbnailSize));
 }
+
+void TKRPageObject::setThumbnailData(const QImage& image)
+{
+    setThumbnailSize();
+    m_thumbnailData = image.copy();
+}

@@ -80,6 +80,17 @@ protected:
 
     TKRUndoManager& undo() { return page->undoManager(); }
 
+    // Shapes side by side at indexes 0 to count - 1.
+    TKRPageObject::ObjectList shapes(int count)
+    {
+        TKRPageObject::ObjectList objects;
+        for (int i = 0; i < count; ++i) {
+            objects.append(shape(QRectF(10000 + 20000 * i, 10000, 15000, 15000)));
+            page->addObjectNotUpdate(objects.last());
+        }
+        return objects;
+    }
+
     boxtest::FakeAlbum m_album;
     ObjectsAlbumServices::Scoped m_albumGuard{&m_album};
     std::unique_ptr<TKRPageObject> page;

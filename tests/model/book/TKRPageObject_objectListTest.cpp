@@ -250,7 +250,8 @@ TEST_F(PageObjects, ClearingThePageUndoesObjectsColoursAndBoardButNotGuidesOrOri
     const auto rect = shape();
     page->addObjectNotUpdate(rect);
     page->setBackColorArray({ColorRGB(10, 20, 30), ColorRGB(40, 50, 60)});
-    page->setBoard("/boards/wood.png", "/boards/wood.png", false, false);
+    const QString wood = boxtest::writePng(QStringLiteral("wood.png"), 30, 20);
+    page->setBoard(wood, wood, false, false);
     page->setGuideLineV({1000, 2000});
     page->setGuideLineH({3000});
     page->setOriginPoint(QPointF(500, 600));
@@ -272,7 +273,7 @@ TEST_F(PageObjects, ClearingThePageUndoesObjectsColoursAndBoardButNotGuidesOrOri
     undo().undo();
     EXPECT_EQ(order(page->getObjectArray()), order(rect));
     EXPECT_EQ(page->getBackColorArray(), (QList<ColorRGB>{ColorRGB(10, 20, 30), ColorRGB(40, 50, 60)}));
-    EXPECT_EQ(page->getBoardImagePath(), "/boards/wood.png");
+    EXPECT_EQ(page->getBoardImagePath(), wood);
     EXPECT_TRUE(page->getGuideLineV().isEmpty());
     EXPECT_EQ(page->originPoint(), QPointF());
     EXPECT_FALSE(undo().canUndo());
@@ -289,14 +290,15 @@ TEST_F(PageObjects, PastingAPageContentIsUndoneWithItsGuideLines)
     page->setFileId("old");
 
     const auto pasted = shape(QRectF(-18000, 1000, 20000, 20000));
-    page->pastePageObjects({pasted}, {5000, 6000}, {7000}, "/boards/b.png", "/boards/b.png", true,
+    const QString board = boxtest::writePng(QStringLiteral("b.png"), 30, 20);
+    page->pastePageObjects({pasted}, {5000, 6000}, {7000}, board, board, true,
                            {ColorRGB(1, 2, 3)}, QPointF(9, 9), 2.0, false, "new", {}, true);
     EXPECT_EQ(order(page->getObjectArray()), order(description, pasted));
     EXPECT_DOUBLE_EQ(pasted->getRect().x(), -15000);
     EXPECT_EQ(page->getGuideLineV(), (QList<double>{5000, 6000}));
     EXPECT_EQ(page->getGuideLineH(), QList<double>{7000});
     EXPECT_EQ(page->getBackColorArray(), (QList<ColorRGB>{ColorRGB(1, 2, 3), ColorRGB::whiteColorRGB()}));
-    EXPECT_EQ(page->getBoardImagePath(), "/boards/b.png");
+    EXPECT_EQ(page->getBoardImagePath(), board);
     EXPECT_TRUE(page->isBoardTemplateImage());
     EXPECT_EQ(page->getFileId(), "new");
 
