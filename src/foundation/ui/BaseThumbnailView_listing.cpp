@@ -316,8 +316,9 @@ void BaseThumbnailView::doSort(bool scrollTop, bool isNeedThumbnailMake, bool)
         doSort(scrollTop, isNeedThumbnailMake);
         return;
     }
-    // A large folder takes a while to sort: the order is worked out here and
-    // the main thread only shows it, unless the shown items changed meanwhile.
+    // A large folder takes a while to sort and lay out: the order is worked out
+    // here and the main thread only shows it (unless the shown items changed
+    // meanwhile); the cells are laid out here too, the frame on the main thread.
     const ItemList shown = viewArray();
     ItemList sorted = shown;
     if (!sorted.isEmpty())
@@ -328,9 +329,9 @@ void BaseThumbnailView::doSort(bool scrollTop, bool isNeedThumbnailMake, bool)
                 showSortedItems(sorted);
             else
                 sortUsingDescriptorsThumbnailArray();
-            updateThumbnailView(scrollTop, isNeedThumbnailMake, true);
         },
         true);
+    updateThumbnailView(scrollTop, isNeedThumbnailMake, true);
 }
 
 void BaseThumbnailView::doSort(bool scrollTop, bool isThumMake)
