@@ -653,6 +653,12 @@ public:
     // What a drop or paste reports: done, or which limit it would have passed
     // (nothing changed then).
     enum ObjOverStatus { ObjOverNone = 0, ObjOverObjectLimit = 1, ObjOverBoxLimit = 2 };
+    // The copy dictionary of the selection: copies of the objects in no group
+    // and of each whole outermost group that holds a selected object, in
+    // stacking order with their pixel frames; for a single photo or
+    // illustration also its decoration. Description objects count only in
+    // test mode; with withoutLocked locked objects are left out.
+    QVariantMap getSelectedSortObjectDict(bool withoutLocked) const;
     // Fresh copies of the copy dictionary's objects and groups, texts on top
     // of the page and the rest just below its texts, as one undo step. With the
     // menu flag the point (page micrometres) is an offset; otherwise the copied
