@@ -1,6 +1,7 @@
 #include "app/PlaceholderWindow.h"
 
 #include "app/TKRApplication.h"
+#include "catalogue/ui/TKRCreateNewBookWindowController.h"
 #include "platform/LocalizedStrings.h"
 
 #include <QAction>
@@ -34,6 +35,15 @@ PlaceholderWindow::PlaceholderWindow(QWidget* parent)
     setWindowTitle(localized("STR_APP_NAME"));
     resize(1024, 720);
     m_fileMenu = menuBar()->addMenu(localized("STR_MENU_M_FILE"));
+    QAction* newBook = m_fileMenu->addAction(localized("STR_MENU_M_NEW"));
+    newBook->setShortcut(QKeySequence::New);
+    connect(newBook, &QAction::triggered, this, [this] {
+        // The product is stored; building the album from it is the new-book flow's.
+        TKRCreateNewBookWindowController window(this);
+        if (window.isLoaded())
+            window.exec();
+    });
+    m_fileMenu->addSeparator();
     QAction* quit = m_fileMenu->addAction(localized("STR_MENU_M_EXIT"));
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     quit->setMenuRole(QAction::QuitRole);

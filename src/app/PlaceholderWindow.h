@@ -7,8 +7,9 @@ class QMenu;
 namespace app {
 
 // The window a run shows until the property window and the main menu exist:
-// the application's name and a File menu whose Quit (Ctrl+Q) runs the quit
-// sequence. Closing it asks to quit too, so a run never lingers without a window.
+// the application's name and a File menu with New Book (Ctrl+N), which runs
+// the new-book window, and Quit (Ctrl+Q), which runs the quit sequence.
+// Closing it asks to quit too, so a run never lingers without a window.
 class PlaceholderWindow : public QMainWindow {
 public:
     explicit PlaceholderWindow(QWidget* parent = nullptr);

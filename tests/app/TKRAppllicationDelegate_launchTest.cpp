@@ -1,6 +1,7 @@
 #include "app/AppKeys.h"
 #include "app/PlaceholderWindow.h"
 #include "app/TKRAppllicationDelegate.h"
+#include "foundation/TKRUtils_folders.h"
 #include "model/book/BookKeys.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/NotificationKeys.h"
@@ -8,6 +9,8 @@
 #include "LaunchFixture.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStandardPaths>
@@ -466,7 +469,7 @@ TEST_F(Launch, ARunEndedEarlyStoresNeitherCacheNorLayout)
     EXPECT_FALSE(platform::UserDefaults::standard().contains("windowsInfo"));
 }
 
-TEST_F(Launch, WithoutAPropertyWindowAPlaceholderHoldsTheQuitCommand)
+TEST_F(Launch, WithoutAPropertyWindowAPlaceholderHoldsTheNewBookAndQuitCommands)
 {
     AppPropertyWindowServices::Scoped none(nullptr);
     launch();
@@ -475,8 +478,27 @@ TEST_F(Launch, WithoutAPropertyWindowAPlaceholderHoldsTheQuitCommand)
     EXPECT_TRUE(window->isVisible());
     ASSERT_NE(window->fileMenu(), nullptr);
     const QList<QAction*> actions = window->fileMenu()->actions();
-    ASSERT_EQ(actions.size(), 1);
-    EXPECT_EQ(actions[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    ASSERT_EQ(actions.size(), 3);
+    EXPECT_EQ(actions[0]->text(), platform::LocalizedStrings::localized("STR_MENU_M_NEW"));
+    EXPECT_EQ(actions[0]->shortcut(), QKeySequence(QKeySequence::New));
+    EXPECT_TRUE(actions[1]->isSeparator());
+    EXPECT_EQ(actions[2]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    // New Book runs the new-book window over the office's book index.
+    settingsfixtures::writeStampedXml(QFileInfo(TKRUtils::bookIndexXmlFilePath()).fileName(),
+                                      "<bookindex id=\"bookindex\" version=\"1.0\"",
+                                      "<booktype><booktype-item val=\"HC\">Hard</booktype-item></booktype>"
+                                      "</bookindex>",
+                                      TKRUtils::xmlRootFolderPath());
+    QString shown;
+    QTimer::singleShot(0, window, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            shown = modal->metaObject()->className();
+            modal->close();
+        }
+    });
+    actions[0]->trigger();
+    EXPECT_EQ(shown, "TKRCreateNewBookWindowController");
 }
 
 TEST_F(Launch, ActivationChangesReachThePalettesAndTheAboutPanel)

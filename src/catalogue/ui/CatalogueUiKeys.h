@@ -14,6 +14,38 @@ inline const QString kCloseWindowNotification = QStringLiteral("CloseWindow");
 // ("object": the book's "BookAttributes").
 inline const QString kInitSetSelectBookNotification = QStringLiteral("initSetSelectBook");
 
+// The new-book window. "kChangedSelectBookTab": a tab of the strip became the
+// selected one ("object": {"WinNo", "tabType"}); "changeTab": select a tab
+// {"tabIndex"}; "setSelectBook": the choose tab restores its choice, or applies
+// the favourite {"TabSelectBook"}; "pirolexSetSelectBook": the photo-selection
+// product presets the pickers (user info: its codes); "chnageFavoriteView":
+// the favourites tab shows its list or editor {"tabType", "TabSelectBook",
+// "tabIsNewAddtion"}.
+inline const QString kChangedSelectBookTabNotification = QStringLiteral("kChangedSelectBookTab");
+inline const QString kChangeTabNotification = QStringLiteral("changeTab");
+inline const QString kSetSelectBookNotification = QStringLiteral("setSelectBook");
+inline const QString kPirolexSetSelectBookNotification = QStringLiteral("pirolexSetSelectBook");
+inline const QString kChnageFavoriteViewNotification = QStringLiteral("chnageFavoriteView");
+inline const QString kWinNoKey = QStringLiteral("WinNo");
+inline const QString kTabTypeKey = QStringLiteral("tabType");
+inline const QString kTabIndexKey = QStringLiteral("tabIndex");
+inline const QString kTabSelectBookKey = QStringLiteral("TabSelectBook");
+inline const QString kTabIsNewAddtionKey = QStringLiteral("tabIsNewAddtion");
+// The collaboration data's product ("BookTypeKey", "SizeKey", "PageKey", "FinishKey").
+inline const QString kPirolexProductKey = QStringLiteral("pirolexProduct");
+
+// ---- The new-book window's tabs ----
+// Tab types: the choose tab and the favourites tab.
+inline constexpr qint64 kChooseTabType = 0;
+inline constexpr qint64 kFavoriteTabType = 1;
+// The pictures of a tab, and the class name of an archived tab item.
+inline const QString kTabImageActive = QStringLiteral("tab_on.png");
+inline const QString kTabImageInactive = QStringLiteral("tab_off.png");
+inline const QString kSelectBookTabItemClassName = QStringLiteral("SelectBookTabItem");
+inline const QString kTabWinNumKey = QStringLiteral("_winNum");
+inline const QString kTabTypeArchiveKey = QStringLiteral("_tabType");
+inline const QString kTabIndexArchiveKey = QStringLiteral("_tabIndex");
+
 // ---- The panes' label texts (keys of their text dictionary) ----
 inline const QString kWindowTitle = QStringLiteral("WindowTitle");
 inline const QString kBookTypeTitle = QStringLiteral("BookTypeTitle");
@@ -50,6 +82,12 @@ inline const QString kStrCreateErrSelectSize = QStringLiteral("STR_CREATE_ERRSEL
 inline const QString kStrCreateErrSelectPage = QStringLiteral("STR_CREATE_ERRSELECT_PAGE");
 inline const QString kStrCreateErrSelectFinish = QStringLiteral("STR_CREATE_ERRSELECT_FINSH");
 inline const QString kStrCreateErrSelectColor = QStringLiteral("STR_CREATE_ERRSELECT_COLOR");
+// The tabs' labels, and a favourite whose book type the index no longer offers.
+inline const QString kStrSelectTabName = QStringLiteral("STR_ADD_FAVORITE_SELECT_TAB_NAME");
+inline const QString kStrFavoriteTabName = QStringLiteral("STR_ADD_FAVORITE_FAVORITE_TAB_NAME");
+inline const QString kStrCommonWarningTitle = QStringLiteral("STR_COMMON_WARNING_TITLE");
+inline const QString kStrNoSelectionItem = QStringLiteral("STR_ADD_FAVORITE_NO_SELECTION_ITEM");
+inline const QString kStrCommonOkBtn = QStringLiteral("STR_COMMON_OK_BTN");
 // The save-format pop-up: its label and its items in the order of their positions.
 inline const QString kStrSaveFormat = QStringLiteral("STR_OPTION_OPERATION_ALBUM");
 inline const QString kStrSaveFormatItems[] = {

@@ -21,6 +21,8 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include <algorithm>
+
 using catalogue::PickerLevel;
 using catalogue::PickerSender;
 
@@ -206,6 +208,120 @@ void NewDocumentView::showPicture(const QImage& image)
     }
     m_imageView->setPixmap(
         QPixmap::fromImage(image).scaled(m_imageView->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+namespace {
+
+// A code of a product handed in from elsewhere; a missing or non-text value is
+// an empty code.
+QString productCode(const QVariantMap& product, const QString& key)
+{
+    const QVariant value = product.value(key);
+    return value.typeId() == QMetaType::QString ? value.toString() : QStringLiteral("");
+}
+
+// The position of the book type with that code, from the placeholder on; -1 for none.
+int typePosition(const catalogue::PickerList& types, const QString& code)
+{
+    for (int i = 0; i < types.content.size(); ++i) {
+        if (types.content.at(i).toMap().value(catalogue::kBookTypeCode).toString() == code)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+void NewDocumentView::selectBook(const std::optional<QVariantMap>& entry)
+{
+    m_cascade.setPirolexSelectBook(std::nullopt);
+    if (m_cascade.isSelected(catalogue::kBookTypeLevel)) {
+        if (m_cascade.bookTypeSelectIndex() > 0)
+            m_cascade.list(catalogue::kBookTypeLevel).selectionIndex = int(m_cascade.bookTypeSelectIndex());
+        m_cascade.levelChanged(catalogue::kBookTypeLevel, PickerSender::Pane);
+    } else {
+        for (PickerLevel level : {catalogue::kBookTypeLevel, catalogue::kSizeLevel, catalogue::kPageLevel,
+                                  catalogue::kFinishLevel})
+            m_cascade.list(level).selectionIndex = 0;
+        for (PickerLevel level : {catalogue::kSizeLevel, catalogue::kPageLevel, catalogue::kFinishLevel,
+                                  catalogue::kColorSpaceLevel})
+            m_cascade.setEnabled(level, false);
+        m_cascade.setSaveFormatEnabled(false);
+    }
+    if (entry) {
+        for (PickerLevel level : {catalogue::kBookTypeLevel, catalogue::kSizeLevel, catalogue::kPageLevel,
+                                  catalogue::kFinishLevel})
+            m_cascade.forget(level);
+        const int position = typePosition(m_cascade.list(catalogue::kBookTypeLevel),
+                                          productCode(*entry, settings::kBookTypeKey));
+        if (position < 0) {
+            // The pop-ups keep what they show; nothing counts as chosen until the user chooses.
+            if (platform::UiServices* ui = platform::UiServices::instance()) {
+                platform::AlertRequest alert;
+                alert.title = localized(catalogue::kStrCommonWarningTitle);
+                alert.message = localized(catalogue::kStrNoSelectionItem);
+                alert.buttons = {localized(catalogue::kStrCommonOkBtn)};
+                ui->alert(alert);
+            }
+        } else {
+            m_cascade.list(catalogue::kBookTypeLevel).selectionIndex = position;
+            m_cascade.levelChanged(catalogue::kBookTypeLevel, PickerSender::Pane);
+            if (m_cascade.isSelected(catalogue::kBookTypeLevel))
+                presetLowerLevels(*entry);
+        }
+    }
+    updatePopUps();
+}
+
+void NewDocumentView::pirolexSelectBook(const std::optional<QVariantMap>& product)
+{
+    if (!product)
+        return;
+    m_cascade.setPirolexSelectBook(product);
+    const int position = typePosition(m_cascade.list(catalogue::kBookTypeLevel),
+                                      productCode(*product, settings::kBookTypeKey));
+    m_cascade.list(catalogue::kBookTypeLevel).selectionIndex = std::max(position, 0);
+    m_cascade.levelChanged(catalogue::kBookTypeLevel, PickerSender::Pane);
+    if (m_cascade.isSelected(catalogue::kBookTypeLevel)) {
+        presetLowerLevels(*product);
+        // What the product names but the index does not offer starts from the placeholders.
+        if (!m_cascade.isSelected(catalogue::kSizeLevel)) {
+            for (PickerLevel level : {catalogue::kSizeLevel, catalogue::kPageLevel, catalogue::kFinishLevel})
+                m_cascade.list(level).selectionIndex = 0;
+            m_cascade.setEnabled(catalogue::kPageLevel, false);
+            m_cascade.setEnabled(catalogue::kFinishLevel, false);
+            m_cascade.list(catalogue::kColorSpaceLevel).selectionIndex = 0;
+        } else if (!m_cascade.isSelected(catalogue::kPageLevel)) {
+            m_cascade.list(catalogue::kPageLevel).selectionIndex = 0;
+            m_cascade.list(catalogue::kFinishLevel).selectionIndex = 0;
+            m_cascade.setEnabled(catalogue::kFinishLevel, false);
+        } else if (!m_cascade.isSelected(catalogue::kFinishLevel)) {
+            m_cascade.list(catalogue::kFinishLevel).selectionIndex = 0;
+        }
+    }
+    updatePopUps();
+}
+
+void NewDocumentView::presetLowerLevels(const QVariantMap& product)
+{
+    const std::pair<PickerLevel, const QString*> levels[] = {{catalogue::kSizeLevel, &settings::kSizeKey},
+                                                             {catalogue::kPageLevel, &settings::kPageKey},
+                                                             {catalogue::kFinishLevel, &settings::kFinishKey}};
+    for (const auto& [level, key] : levels) {
+        if (const int position = m_cascade.positionOfCode(level, productCode(product, *key)))
+            m_cascade.list(level).selectionIndex = position;
+        m_cascade.levelChanged(level, PickerSender::Pane);
+    }
+    const QVariant stored
+        = m_store.configurationData(TKRConfigurationData::kAlbumSetting, AlbumSettingKey::DefaultColorSpace);
+    if (stored.isValid()) {
+        const int position
+            = m_store.configurationIntData(TKRConfigurationData::kAlbumSetting, AlbumSettingKey::DefaultColorSpace);
+        m_cascade.setDefaultColorSpace(position);
+        catalogue::PickerList& colorSpaces = m_cascade.list(catalogue::kColorSpaceLevel);
+        colorSpaces.selectionIndex = position;
+        m_cascade.levelChanged(catalogue::kColorSpaceLevel, PickerSender::Pane);
+    }
 }
 
 void NewDocumentView::okButtonClicked()

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -49,6 +50,16 @@ public:
 
     // The product picture of the book type ("" for the placeholder's), on a worker.
     void startDownload(const QString& bookTypeCode);
+
+    // Without an entry the pane restores its choice (the choose tab shows
+    // again): the remembered book type, and every lower choice still offered.
+    // With a favourite ("BookTypeKey", "SizeKey", "PageKey", "FinishKey") the
+    // pickers are preset from it; a book type no longer offered is told.
+    void selectBook(const std::optional<QVariantMap>& entry);
+    // The photo-selection product presets the pickers and supplies the codes of
+    // the levels left unchosen from now on; a type it names that is not offered
+    // presets nothing.
+    void pirolexSelectBook(const std::optional<QVariantMap>& product);
 
     void okButtonClicked();
     void cancelButtonClicked();
@@ -100,6 +111,9 @@ protected:
 
 private:
     void levelChanged(catalogue::PickerLevel level, const QObject* sender);
+    // Selects the entry with the product's code of each level below the book
+    // type and runs its step; then the colour space at the stored position.
+    void presetLowerLevels(const QVariantMap& product);
     void buildWidgets();
     void showPicture(const QImage& image);
 

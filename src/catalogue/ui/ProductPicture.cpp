@@ -26,6 +26,8 @@ namespace {
 constexpr qint64 kMaxPictureBytes = 64LL * 1024 * 1024;
 // How often a waiting worker looks whether the one before it has ended.
 constexpr std::chrono::milliseconds kWaitStep{10};
+// How often the main thread looks whether the workers it waits for have ended.
+constexpr std::chrono::milliseconds kJoinStep{2};
 
 QString pictureFolder() { return TKRUtils::productImageRootFolderPath(); }
 
@@ -97,6 +99,11 @@ bool ProductPicture::isWorking() const
 
 void ProductPicture::waitForWorkers()
 {
+    // A worker never waits for the main thread (pictures are handed over without
+    // waiting), so this wait serves no events: it often runs while the pane's
+    // window is being taken apart, where no event may be delivered.
+    while (isWorking())
+        std::this_thread::sleep_for(kJoinStep);
     for (Worker& worker : m_workers)
         worker.thread.join();
     m_workers.clear();

@@ -43,7 +43,7 @@ public:
     void windowClose();
     // Some worker has not ended yet.
     bool isWorking() const;
-    // Waits until every worker has ended (main thread; hand-offs are served).
+    // Waits until every worker has ended (main thread; no events are served).
     void waitForWorkers();
 
     // The last answer of the service ({"url", "checksum"}), empty before one came.

@@ -460,6 +460,127 @@ public:
     // The mean of the two ratios of a placed size to a size, in percent.
     static double magnificationOf(const QSizeF& placedSize, const QSizeF& ownSize);
 
+    // ---- moving and resizing by value (TKRPageObject_geometry.cpp) ----
+    // Positions and sizes are page micrometres; positions from the property
+    // window already carry the ruler origin. Objects that may not take a change
+    // are passed over and left out of its undo step.
+    //
+    // Gives each movable object the frame at its index (and the property
+    // values at its index when a list of them is given), kept on the page; the
+    // undo step puts every listed object back. Other operations register it as
+    // their undo.
+    void moveObject(const PlacedList& objects, const QList<QRectF>& toPosition,
+                    const std::optional<QList<QVariantMap>>& withOption = std::nullopt);
+    // One field of the property window for every object: paramKind 0 X, 2 Y
+    // (the object's turned origin lands there), 4 width, 5 height (texts keep
+    // their size, groups their proportions, turned objects their turned
+    // origin); for a single line (multiObject false) 0 and 2 set its start
+    // point's X and Y from toPosition, 1 and 3 its end point's from toPosition2.
+    void moveObject(const PlacedList& objects, const QPointF& toPosition,
+                    const QPointF& toPosition2, const QSizeF& toSize, int paramKind, bool multiObject);
+    // One arrow-key step: the objects (or, with moveImage, the photos inside
+    // the boxes, along each box's own axes) move by the delta, objects kept on
+    // the page. Steps without registUndo form a key sequence that
+    // endMoveObject closes as one undo step.
+    void moveObject(const PlacedList& objects, const QPointF& withDiff,
+                    bool moveImage, bool registUndo);
+    // Ends a key sequence: when its last step moved something, one undo step
+    // puts back every object and photo as the sequence found it (withDiff, the
+    // sequence's total, is what the canvas sums; the start state is exact even
+    // where the page edge or the photo's limit cut a step).
+    void endMoveObject(const PlacedList& objects, const QPointF& withDiff,
+                       bool moveImage);
+    // Whether the last arrow-key step moved an object or a photo.
+    bool isKeyMove() const { return m_isKeyMove; }
+
+    // ---- stacking order (TKRPageObject_stackingOrder.cpp) ----
+    // Texts stay the top block: the commands move objects within their class
+    // (texts or the others), offsets taken from the indexes before any move,
+    // in the order of the list. Each registers one undo step, also when
+    // nothing moved.
+    //
+    // Moves each object, in list order, by its offset in the list.
+    void moveObjectZOrder(const ObjectList& objects, const QList<qint64>& toMove);
+    void moveObjectToFront(const ObjectList& objects);
+    void moveObjectToBack(const ObjectList& objects);
+    void moveObjectToFrontEnd(const ObjectList& objects);
+    void moveObjectToBackEnd(const ObjectList& objects);
+    // Puts every non-text below every text, keeping each class's order; each
+    // object is added again with its own undo step.
+    void moveObjectToFrontEnd();
+
+    // ---- rotation and mirroring (TKRPageObject_rotation.cpp) ----
+    // Turns the objects by the angle; the photo of a fixed box turns by the
+    // nearest quarter instead and is fitted to the turned frame.
+    void rotateObjectConsideringReverse(const PlacedList& objects, double rotate);
+    // The undo form: per object by index an angle (a number) or, for a fixed
+    // box, its inside information (a dictionary).
+    void rotateObject(const PlacedList& objects, const QVariantList& propertyArray);
+    // Absolute angles, one per object by index.
+    void rotateObjectDirect(const PlacedList& objects,
+                            const QList<double>& rotateArray);
+    // Mirrors every object that may be mirrored: its angle is reflected.
+    void horzReverceObject(const PlacedList& objects);
+    void vertReverceObject(const PlacedList& objects);
+
+    // ---- photos inside boxes by value (TKRPageObject_photoInBox.cpp) ----
+    // A box's photo can be placed when it is readable and the box is not
+    // locked; other boxes are passed over.
+    //
+    // One photo field for every photo box whose photo can be placed: paramKind
+    // 0 the photo's X and 2 its Y from the box's turned origin (newOffset), 4
+    // its width and 5 its height (newSize, the zoom kept within what the box
+    // allows, the photo's top-left corner staying put).
+    void moveObjectInBox(const PlacedList& objects, const QPointF& newOffset,
+                         const QSizeF& newSize, int paramKind);
+    // How far the photo's top-left corner must move for its distance from the
+    // box's turned origin to become newOffset.
+    QPointF moveObjectOffset(const TKRBoxObject& object, const QPointF& newOffset) const;
+    // Printed size of photos and illustrations in percent, one per object by
+    // index; the box grows or shrinks with its photo.
+    void changeBoxObjectMagnification(const PlacedList& objects,
+                                      const QList<double>& magniArray);
+    // The photo's rotation, or raw zoom, inside each photo box.
+    void changeRotateInBox(const PlacedList& objects,
+                           const QList<double>& degreeArray);
+    void changeMagniInBox(const PlacedList& objects,
+                          const QList<double>& magniArray);
+    // Photo offset and raw zoom of every unlocked photo box (fixed ones too);
+    // the undo form of the photo fields.
+    void changeObjectOffsetAndRatioInBox(const PlacedList& objects,
+                                         const QList<QPointF>& offsetArray, const QList<double>& ratioArray);
+
+    // ---- align palette (TKRPageObject_align.cpp) ----
+    // Each works on the selection with groups as units, the last entry being
+    // the reference, and measures objects by their bounding rectangles (a
+    // line by its frame). Changes of 0.001 micrometres or less do not count.
+    //
+    // Moves the movable objects' edges or centres onto those of the
+    // rectangle round all of them: 1 left, 2 horizontal centres, 3 right, 4
+    // top, 5 vertical centres, 6 bottom.
+    void pullObjects(int pullType);
+    // The smallest rectangle holding every object's bounding rectangle; the
+    // zero rectangle for none.
+    static QRectF makeBesiegeObjectsRect(const PlacedList& objects);
+    // Gives objects the reference's width (1), height (2) or both (3); texts
+    // never change, groups keep their proportions.
+    void fitSelectedObjects(int fitType);
+    // Lines the objects up one after another at the distance, 1 left to
+    // right, 2 top to bottom, around the reference's place.
+    void alignSelectedObjects(int alignType, double distance);
+    // Spaces the objects evenly between the two outermost, 1 horizontally, 2
+    // vertically.
+    void equalizeSelectedObjects(int equalizeType);
+    // The commands' sort functions for a list sort: -1 when a comes first, 1
+    // when b does, 0 when equal. Contexts 3 and 4 compare the frames turned by
+    // each object's rotation (a line's being its direction), 1 and 2 the
+    // frames themselves. compareObjectRect orders by the centres' x (1, 3) or
+    // y (2, 4), any other context answering equal; compareequalizeObjectRect
+    // by the origins, x before y for 1 and 3, else y before x.
+    static int compareObjectRect(const objects::PlacedObject& a, const objects::PlacedObject& b, int context);
+    static int compareequalizeObjectRect(const objects::PlacedObject& a, const objects::PlacedObject& b,
+                                         int context);
+
     // ---- board (TKRPageObject_board.cpp) ----
     // A picture tiled over the whole page behind the objects.
     const QString& getBoardImagePath() const { return m_boardImagePath; }
@@ -532,6 +653,12 @@ public:
     // What a drop or paste reports: done, or which limit it would have passed
     // (nothing changed then).
     enum ObjOverStatus { ObjOverNone = 0, ObjOverObjectLimit = 1, ObjOverBoxLimit = 2 };
+    // The copy dictionary of the selection: copies of the objects in no group
+    // and of each whole outermost group that holds a selected object, in
+    // stacking order with their pixel frames; for a single photo or
+    // illustration also its decoration. Description objects count only in
+    // test mode; with withoutLocked locked objects are left out.
+    QVariantMap getSelectedSortObjectDict(bool withoutLocked) const;
     // Fresh copies of the copy dictionary's objects and groups, texts on top
     // of the page and the rest just below its texts, as one undo step. With the
     // menu flag the point (page micrometres) is an offset; otherwise the copied
@@ -738,6 +865,28 @@ private:
     // object whose frame has the diagonal sourceDiagonal.
     static void takeTransferredPlacement(TKRBoxObject& box, const QVariantMap& info, double sourceDiagonal);
 
+    // One object's geometry as an undo step puts it back: its frame and, as
+    // a frame cannot tell which diagonal a line follows, a line's end points;
+    // or, for a photo moved inside its box, the photo's offset.
+    struct Placement {
+        PlacedRef object;
+        std::optional<QRectF> rect;
+        std::optional<std::pair<QPointF, QPointF>> lineEnds;
+        std::optional<QPointF> photoOffset;
+    };
+    static Placement framePlacement(const PlacedRef& object);
+    static Placement photoPlacement(const PlacedRef& object);
+    // Puts the placements back as they are (no movement range) and registers
+    // the placements it replaced as the inverse step.
+    void restorePlacements(const QList<Placement>& placements);
+    // moveObject(objects, toPosition, withOption) where a line whose end
+    // points are given takes them before its frame.
+    void setObjectRects(const PlacedList& objects, const QList<QRectF>& rects,
+                        const std::optional<QList<QVariantMap>>& options,
+                        const QList<std::optional<std::pair<QPointF, QPointF>>>& lineEnds);
+    // Registers setObjectRects with the placements kept before a change.
+    void registerRectUndo(const QList<Placement>& kept);
+
     // The undo manager's level count from the system settings.
     static std::size_t undoLevelsFromSettings();
     static bool drawDescriptionFromSettings();
@@ -810,6 +959,8 @@ private:
     bool m_isDraggedObj = false;
     qint64 m_draggDirection = 0;
     bool m_isKeyMove = false;
+    // Where the objects and photos of the running arrow-key sequence started.
+    QList<Placement> m_keyMoveStart;
     QRectF m_viewPaperRect;
     ObjectList m_selectedObjectArray;
     ObjectList m_selectedBlankObjectArray;

@@ -4,6 +4,7 @@
 #include "model/book/CopyDictionary.h"
 #include "model/objects/TKRBoxObject.h"
 #include "model/objects/TKRGroupObject.h"
+#include "settings/AppDelegateState.h"
 
 #include <algorithm>
 
@@ -58,6 +59,55 @@ void place(QList<Pasted*>& set, const QPointF& point, bool menuFlag)
 }
 
 } // namespace
+
+QVariantMap TKRPageObject::getSelectedSortObjectDict(bool withoutLocked) const
+{
+    const bool testMode = AppDelegateState::sharedInstance().isTestMode();
+    const auto qualifies = [&](const TKRBaseObject& object) {
+        if (withoutLocked && object.isLocked())
+            return false;
+        return testMode || !object.isDescription();
+    };
+
+    const ObjectList selection = selectedObjectAndGroupArray();
+    book::CopyContents contents;
+    QList<const TKRGroupObject*> met;
+    for (qsizetype i = selection.size() - 1; i >= 0; --i) {
+        const ObjectRef& entry = selection.at(i);
+        const GroupRef group = groupObject(entry.get());
+        if (!group) {
+            const qsizetype index = indexOfObject(entry.get());
+            if (index >= 0 && qualifies(*entry))
+                contents.objects.prepend({entry->copy(), book::copyPixelRect(entry->getRect(), m_dpi), index});
+            continue;
+        }
+        if (met.contains(group.get()))
+            continue;
+        met.append(group.get());
+        // The members are taken from the group's copy, so that a paste can
+        // find them in it.
+        const GroupRef copy = group->copy();
+        const TKRGroupObject::LeafList leaves = group->allObjects();
+        const TKRGroupObject::LeafList copiedLeaves = copy->allObjects();
+        for (qsizetype j = std::min(leaves.size(), copiedLeaves.size()) - 1; j >= 0; --j) {
+            const std::shared_ptr<TKRBaseObject>& leaf = leaves.at(j);
+            const qsizetype index = indexOfObject(leaf.get());
+            if (index >= 0 && qualifies(*leaf))
+                contents.members.prepend({copiedLeaves.at(j), book::copyPixelRect(leaf->getRect(), m_dpi), index});
+        }
+        contents.groups.prepend(copy);
+    }
+    const auto byIndex = [](const book::CopiedObject& a, const book::CopiedObject& b) { return a.zorder < b.zorder; };
+    std::stable_sort(contents.objects.begin(), contents.objects.end(), byIndex);
+    std::stable_sort(contents.members.begin(), contents.members.end(), byIndex);
+
+    QVariantMap dictionary;
+    if (selection.size() == 1 && !m_selectedObjectArray.isEmpty() && qualifies(*m_selectedObjectArray.first()))
+        book::writeCopiedDecoration(*m_selectedObjectArray.first(), dictionary);
+    if (!contents.isEmpty())
+        book::writeCopyContents(contents, dictionary);
+    return dictionary;
+}
 
 QRectF TKRPageObject::getArrayRect(const ObjectList& objects, const QList<QRectF>& rectArray)
 {

@@ -75,7 +75,12 @@ public:
     // Scales the leaves into the new frame; an axis on which the group has no
     // size keeps the leaves' sizes.
     void setRect(const QRectF& rect) override;
-    void setRect(const QRectF&, const QVariantMap&) override {}
+    // The group's own property (its angle), then the frame.
+    void setRect(const QRectF& rect, const QVariantMap& withAttributes) override
+    {
+        setAttributes(withAttributes);
+        setRect(rect);
+    }
     QRectF getRectResizeStart() const override { return m_rectResizeStart; }
     QRectF getRectAndAttributes(QVariantMap* attributes) const override;
     QRectF getRealRectAndAttributes(QVariantMap* attributes) const override;

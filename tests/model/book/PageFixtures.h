@@ -80,6 +80,15 @@ protected:
 
     TKRUndoManager& undo() { return page->undoManager(); }
 
+    // Puts the objects on the page and forgets the steps that did it.
+    template <class... Objects>
+    void place(const Objects&... objects)
+    {
+        for (const bool added : {page->addObject(objects)...})
+            ASSERT_TRUE(added);
+        undo().removeAllActions();
+    }
+
     // Shapes side by side at indexes 0 to count - 1.
     TKRPageObject::ObjectList shapes(int count)
     {

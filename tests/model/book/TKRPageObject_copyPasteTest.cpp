@@ -5,6 +5,8 @@
 #include "model/book/CopyDictionary.h"
 #include "model/objects/ImageEffect.h"
 #include "model/objects/TKRGroupObject.h"
+#include "model/objects/TKRIllustObject.h"
+#include "settings/AppDelegateState.h"
 
 using namespace pagefixtures;
 
@@ -79,17 +81,21 @@ TEST_F(PagePaste, APointerPastePutsTheEnclosingCornerAtThePointer)
 
 TEST_F(PagePaste, PixelSizesTravelBetweenResolutions)
 {
-    // Made on a 350-dpi page: 700 x 350 pixels are 50.8 x 25.4 mm there.
+    // Made on a 350-dpi page: 700 x 350 pixels there.
     TKRPageObject source(0, pageInfoAt(350), nullptr);
-    const QRectF frame = source.micrometresFromPixels(QRectF(350, 350, 700, 350));
-    const QRectF pixels = book::copyPixelRect(frame, 350);
+    const auto copied = shape(source.micrometresFromPixels(QRectF(350, 350, 700, 350)));
+    source.addObjectNotUpdate(copied);
+    source.selectObject(0, false);
+    const QVariantMap dictionary = source.getSelectedSortObjectDict(false);
+    const QRectF pixels = dictionary.value(book::kRectArray).toList().value(0).toRectF();
     EXPECT_NEAR(pixels.width(), 700, 1e-3);
     EXPECT_NEAR(pixels.height(), 350, 1e-3);
 
-    page->pasteObjects(copyOf({{shape(), pixels, 0}}), {}, {}, true);
+    page->pasteObjects(dictionary, {}, {}, true);
     const QRectF pasted = page->getObjectArray().last()->getRect();
-    EXPECT_NEAR(pasted.width(), frame.width() * 350 / 300, 0.01);
-    EXPECT_NEAR(pasted.height(), frame.height() * 350 / 300, 0.01);
+    EXPECT_NEAR(pasted.width(), copied->getRect().width() * 350 / 300, 0.01);
+    EXPECT_NEAR(pasted.height(), copied->getRect().height() * 350 / 300, 0.01);
+    EXPECT_NEAR(pasted.width(), page->micrometresFromPixels(700.0), 0.01);
 }
 
 TEST_F(PagePaste, LimitsChangeNothing)
@@ -252,4 +258,175 @@ TEST_F(PagePaste, DecorationPasteGoesToEverySelectedObject)
     // Without a copied effect there is nothing to paste.
     page->pasteCopyInfoDic({{book::kCopyImageEffect, QStringLiteral("effect")}});
     EXPECT_FALSE(undo().canUndo());
+}
+
+// ---- copying ----
+
+namespace {
+
+class PageCopy : public PagePaste {
+protected:
+    void TearDown() override
+    {
+        AppDelegateState::sharedInstance().setIsTestMode(false);
+        PagePaste::TearDown();
+    }
+
+    // Shapes a page pixel apart, at the page's indexes 0 to count - 1.
+    QList<std::shared_ptr<TKRShapeObject>> shapes(int count)
+    {
+        QList<std::shared_ptr<TKRShapeObject>> result;
+        for (int i = 0; i < count; ++i) {
+            result.append(shape(QRectF(10000 + 1000 * i, 20000, 5000 + 100 * i, 4000)));
+            page->addObjectNotUpdate(result.last());
+        }
+        return result;
+    }
+
+    template <class T>
+    static QList<T> listOf(const QVariantMap& dictionary, const QString& key)
+    {
+        QList<T> result;
+        for (const QVariant& value : dictionary.value(key).toList())
+            result.append(value.value<T>());
+        return result;
+    }
+};
+
+} // namespace
+
+TEST_F(PageCopy, LooseObjectsInStackingOrderWithTheirFrames)
+{
+    const auto o = shapes(6);
+    page->selectObject(5, false);
+    page->selectObject(2, true);
+    const QVariantMap dictionary = page->getSelectedSortObjectDict(false);
+
+    EXPECT_EQ(listOf<qulonglong>(dictionary, book::kZorderArray), (QList<qulonglong>{2, 5}));
+    const auto copies = listOf<std::shared_ptr<TKRBaseObject>>(dictionary, book::kCopyArray);
+    const auto rects = listOf<QRectF>(dictionary, book::kRectArray);
+    ASSERT_EQ(copies.size(), 2);
+    ASSERT_EQ(rects.size(), 2);
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        const auto& original = o.at(k == 0 ? 2 : 5);
+        EXPECT_NE(copies.at(k), original);
+        EXPECT_EQ(copies.at(k)->getRect(), original->getRect());
+        EXPECT_EQ(rects.at(k), book::copyPixelRect(original->getRect(), 300));
+    }
+    EXPECT_TRUE(dictionary.value(book::kCopyGroupArray).toList().isEmpty());
+    EXPECT_FALSE(dictionary.contains(book::kCopyImageEffect));
+
+    // Pasted back at the pointer, the set keeps its shape.
+    page->pasteObjects(dictionary, o.at(2)->getRect().topLeft(), {}, false);
+    const TKRPageObject::ObjectList& objects = page->getObjectArray();
+    ASSERT_EQ(objects.size(), 8);
+    boxtest::expectRectNear(objects.at(6)->getRect(), o.at(2)->getRect(), 0.01);
+    boxtest::expectRectNear(objects.at(7)->getRect(), o.at(5)->getRect(), 0.01);
+}
+
+TEST_F(PageCopy, AGroupMemberCopiesItsWholeOutermostGroup)
+{
+    const auto o = shapes(5);
+    page->addGroupWithObjectArray({o[1], o[3]});
+    page->addGroupWithObjectArray({o[1], o[4]}); // the inner group with o[4]
+    page->resetSelectedObjects();
+    page->selectObject(0, false);
+    page->selectObject(4, true);
+    const QVariantMap dictionary = page->getSelectedSortObjectDict(false);
+
+    EXPECT_EQ(listOf<qulonglong>(dictionary, book::kZorderArray), QList<qulonglong>{0});
+    const auto groups = listOf<std::shared_ptr<TKRGroupObject>>(dictionary, book::kCopyGroupArray);
+    ASSERT_EQ(groups.size(), 1);
+    EXPECT_EQ(groups.at(0)->involveObjectArray().size(), 1);
+    EXPECT_EQ(listOf<qulonglong>(dictionary, book::kContainZorderOldArray), (QList<qulonglong>{1, 3, 4}));
+    const auto members = listOf<std::shared_ptr<TKRBaseObject>>(dictionary, book::kContainCopyArray);
+    ASSERT_EQ(members.size(), 3);
+    for (const auto& member : members)
+        EXPECT_TRUE(groups.at(0)->isContainGroup(member.get(), true));
+    EXPECT_EQ(members.at(2)->getRect(), o[4]->getRect());
+
+    // On another page the group comes back whole, nested group included.
+    TKRPageObject other(0, pageInfoAt(300), nullptr);
+    ASSERT_EQ(other.pasteObjects(dictionary, {}, {}, true), TKRPageObject::ObjOverNone);
+    EXPECT_EQ(other.totalObjectCount(), 4);
+    EXPECT_EQ(other.groupObjects().size(), 2);
+    const auto pastedGroup = other.groupObject(other.getObjectArray().at(1).get());
+    ASSERT_TRUE(pastedGroup);
+    EXPECT_EQ(pastedGroup->allObjects().size(), 3);
+}
+
+TEST_F(PageCopy, WhatQualifies)
+{
+    const auto o = shapes(3);
+    o[1]->setLocked(true);
+    o[2]->setIsDescription(true);
+    page->setDrawDescription(true);
+    for (qint64 i = 0; i < 3; ++i)
+        page->selectObject(i, true);
+
+    struct Case {
+        const char* name;
+        bool withoutLocked;
+        bool testMode;
+        QList<qulonglong> copied;
+    };
+    const Case cases[] = {
+        {"locked objects go along", false, false, {0, 1}},
+        {"locked objects left out", true, false, {0}},
+        {"descriptions in test mode", false, true, {0, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppDelegateState::sharedInstance().setIsTestMode(c.testMode);
+        EXPECT_EQ(listOf<qulonglong>(page->getSelectedSortObjectDict(c.withoutLocked), book::kZorderArray), c.copied);
+    }
+    // Nothing that qualifies: no lists at all.
+    AppDelegateState::sharedInstance().setIsTestMode(false);
+    page->resetSelectedObjects();
+    page->selectObject(2, false);
+    EXPECT_TRUE(page->getSelectedSortObjectDict(false).isEmpty());
+}
+
+TEST_F(PageCopy, OneCopiedPhotoCarriesItsDecoration)
+{
+    const auto box = photoBox();
+    box->setSloppyBorder({}, QStringLiteral("/materials/frame.png"), QStringLiteral("/originals/frame.png"),
+                         ColorRGB(1, 2, 3), true);
+    const auto illust = std::make_shared<TKRIllustObject>();
+    const auto other = shape();
+    for (const auto& object :
+         {TKRPageObject::ObjectRef(box), TKRPageObject::ObjectRef(illust), TKRPageObject::ObjectRef(other)})
+        page->addObjectNotUpdate(object);
+
+    page->selectObject(0, false);
+    const QVariantMap photo = page->getSelectedSortObjectDict(false);
+    EXPECT_TRUE(book::copiedImageEffect(photo.value(book::kCopyImageEffect)));
+    const QVariantMap sloppy = photo.value(book::kSloppyDic).toMap();
+    EXPECT_EQ(sloppy.value(book::kSloppyColor).value<ColorRGB>(), ColorRGB(1, 2, 3));
+    EXPECT_EQ(sloppy.value(book::kSloppyImagePath).toString(), QStringLiteral("/materials/frame.png"));
+    EXPECT_EQ(sloppy.value(book::kSloppyImageOriginalPath).toString(), QStringLiteral("/originals/frame.png"));
+    EXPECT_TRUE(photo.contains(book::kStencilDic));
+    EXPECT_TRUE(photo.value(book::kStencilDic).toMap().isEmpty());
+
+    struct Case {
+        const char* name;
+        QList<qint64> selection;
+        bool effect;
+        bool decorations;
+    };
+    const Case cases[] = {
+        {"an illustration", {1}, true, false},
+        {"a shape", {2}, false, false},
+        {"two objects", {0, 1}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        page->resetSelectedObjects();
+        for (qint64 index : c.selection)
+            page->selectObject(index, true);
+        const QVariantMap dictionary = page->getSelectedSortObjectDict(false);
+        EXPECT_EQ(dictionary.contains(book::kCopyImageEffect), c.effect);
+        EXPECT_EQ(dictionary.contains(book::kSloppyDic), c.decorations);
+    }
 }

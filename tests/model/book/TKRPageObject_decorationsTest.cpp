@@ -6,6 +6,7 @@
 #include "model/objects/ImageEffect.h"
 #include "model/objects/ObjectsKeys.h"
 #include "model/objects/TKRGroupObject.h"
+#include "platform/NotificationCenter.h"
 
 #include <functional>
 
@@ -20,6 +21,12 @@ const ColorRGB kTint(10, 20, 30);
 
 class PageDecorations : public PageTest {
 protected:
+    int thumbnails = 0;
+    platform::ObserverGuard m_thumbnailGuard{platform::NotificationCenter::defaultCenter(),
+                                             platform::NotificationCenter::defaultCenter().addObserver(
+                                                 book::kUpdateThumbnailNotification, nullptr,
+                                                 [this](const platform::Notification&) { ++thumbnails; })};
+
     std::shared_ptr<TKRBoxObject> addBox(const QRectF& frame = QRectF(20000, 20000, 40000, 30000))
     {
         auto box = photoBox(frame);
@@ -71,6 +78,7 @@ TEST_F(PageDecorations, NothingToChangeRegistersNothing)
     page->cancelStencil({empty, rect});
     page->imageResetOfBoxObject({locked}, {empty->getInsideInformation()});
     EXPECT_FALSE(undo().canUndo());
+    EXPECT_EQ(thumbnails, 0);
     EXPECT_FALSE(locked->isAppliedSloppyBorder());
     EXPECT_FALSE(locked->isAppliedStencil());
 }
@@ -84,6 +92,7 @@ TEST_F(PageDecorations, BorderReplacesShadowAndStencilAndOneUndoBringsThemBack)
     ASSERT_TRUE(box->isAppliedStencil());
 
     page->setSloppyBorder({box}, {kFrame}, {kTint});
+    EXPECT_EQ(thumbnails, 1);
     EXPECT_EQ(box->sloppyImagePath(), kFrame);
     EXPECT_EQ(box->sloppyColor(), kTint);
     EXPECT_FALSE(box->isAppliedStencil());
@@ -250,6 +259,7 @@ TEST_F(PageDecorations, TemplateFlags)
     page->changeStencilTemplateImageFlag({locked}, {true});
     EXPECT_TRUE(locked->isSloppyTemplateImage());
     EXPECT_TRUE(locked->isStencilTemplateImage());
+    EXPECT_EQ(thumbnails, 0);
     undo().undo();
     EXPECT_FALSE(locked->isStencilTemplateImage());
     undo().undo();
@@ -289,4 +299,5 @@ TEST_F(PageDecorations, ImageResetAndText)
     EXPECT_EQ(edited->text(), QStringLiteral("before"));
     undo().redo();
     EXPECT_EQ(edited->text(), QStringLiteral("typed"));
+    EXPECT_EQ(thumbnails, 2); // the two resets only
 }
