@@ -4,6 +4,7 @@
 
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
+#include <libxml/tree.h>
 
 #include <algorithm>
 #include <deque>
@@ -140,7 +141,14 @@ xmlSAXHandler saxHandler()
 }
 
 struct ContextFree {
-    void operator()(xmlParserCtxtPtr context) const { xmlFreeParserCtxt(context); }
+    void operator()(xmlParserCtxtPtr context) const
+    {
+        // The parser keeps a document of its own for what a DTD declares,
+        // even without a tree; the context does not free it.
+        if (context->myDoc)
+            xmlFreeDoc(context->myDoc);
+        xmlFreeParserCtxt(context);
+    }
 };
 
 // One push parse: bytes go in as they come, the end is told once.

@@ -204,4 +204,12 @@ inline const QString kTextPixelSize = QStringLiteral("TextPixelSize");
 inline const QString kTextPosition = QStringLiteral("TextPosition");
 inline const QString kTextColor = QStringLiteral("TextColor");
 
+// ---- Payloads of photo drops and applies ----
+// An organizer or collaboration item: the image to show, the photo it stands
+// for, and its rotation in degrees ("rorate" in drops, "rotate" in applies).
+inline const QString kDropFilePath = QStringLiteral("filePath");
+inline const QString kDropOriginalPath = QStringLiteral("originalPath");
+inline const QString kDropRotation = QStringLiteral("rorate");
+inline const QString kApplyRotation = QStringLiteral("rotate");
+
 } // namespace book

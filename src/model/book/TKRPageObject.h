@@ -795,6 +795,113 @@ public:
     // size; false without a book colour space or a drawable area.
     bool exportPNG(const TKRTextObject& text, const QString& filePath);
 
+    // ---- photos and illustrations dropped or applied (TKRPageObject_dropping.cpp) ----
+    // Payload items are file path strings, or for the organizer (source 9) and
+    // the collaboration folder (16) dictionaries with "filePath", "originalPath"
+    // and "rorate" ("rotate" when applied). An item of the wrong type or without
+    // a path gives no object and does not move the stagger point; a file that
+    // cannot be read still gives one, a square of half the shorter page side.
+    // Each new object is shrunk to the page when "AutoFittingOfImageSize" is on,
+    // the next one placed 100 page pixels further right and down. All of them
+    // are added as one undo step and selected besides the current selection.
+    // objOverStatus (when given) becomes a LayoutStatus: over a limit, counted
+    // over the payload items, nothing changes.
+    //
+    // Photos dropped at a view point; sourceType is the palette tab type code
+    // (-1 for files from outside the application).
+    void DropImageForThumbnail(const QVariantList& images, const QPointF& dropPoint, int sourceType,
+                               int* objOverStatus);
+    // Photos applied at a view point, the first centred on it; isOrg: the items
+    // are dictionaries.
+    void NoticeImageForThumbnail(const QVariantList& images, const QPointF& centerPoint, bool isOrg,
+                                 int* objOverStatus);
+    // Illustrations (file paths) dropped or applied; the illustration limit
+    // takes the place of the photo-box limit.
+    void DropIllustImageForThumbnail(const QVariantList& images, const QPointF& dropPoint, int* objOverStatus);
+    void NoticeIllustImageForThumbnail(const QVariantList& images, const QPointF& centerPoint, int* objOverStatus);
+    // A page holds at most this many illustrations.
+    static constexpr qsizetype kMaxIllustObjectCount = 100;
+
+    // ---- objects re-created while loading, drawing tools (TKRPageObject_creating.cpp) ----
+    // Loading: each new object is inserted by the stacking rule alone (no
+    // limits, no undo, no thumbnail) and handed back for the caller to finish.
+    //
+    // A photo box, or an illustration, given its image unless both paths are empty.
+    std::shared_ptr<TKRBoxObject> createBackImageForThumbnail(const QString& path, const QString& originalPath,
+                                                              const QSizeF& imageSize, bool isEncoding, bool isLink);
+    std::shared_ptr<TKRIllustObject> createBackIllustForThumbnail(const QString& path, const QString& originalPath,
+                                                                  const QSizeF& imageSize, bool isEncoding,
+                                                                  bool isLink);
+    // A line (type 2 of "AppMenuObjType"), rectangle (3) or ellipse (4)
+    // started at the view point, not selected; null for any other type.
+    ObjectRef createBackShapeObject(const QPointF& point, const QVariantMap& withAttributes);
+    // A text in the rectangle whose origin is a view point and whose size is
+    // in micrometres, its font size refitted to it.
+    std::shared_ptr<TKRTextObject> createBackTextObjectAt(const QRectF& rect, const QVariantMap& withAttributes,
+                                                          const QString& txtData);
+    // The same in the frame the text takes from its attributes.
+    std::shared_ptr<TKRTextObject> createBackTextObjectAt(const QVariantMap& withAttributes, const QString& txtData);
+
+    // The line or shape a drawing tool is drawing out: held by the page, not on
+    // it, until it is set (added and selected alone) or cleared.
+    void createShapeObject(const QPointF& point, const QVariantMap& withAttributes);
+    void draggShapeObject(const QPointF& point, quint64 modifierFlags);
+    void setShapeObject();
+    void clearShapeObject();
+    // Draws the held shape on the canvas.
+    void shapeDrawingDraw(QPainter& painter, const QRectF& dirtyRect);
+    const ObjectRef& tempShapeObject() const { return m_tempShapeObject; }
+    QPointF shapeStartpoint() const { return m_shapeStartpoint; }
+
+    // The text the text tool or a caption is starting: an empty text whose
+    // frame is the square of the editing size at the view point. The
+    // autolayout's workers make captions this way: nothing here touches a widget.
+    void createTextObjectAt(const QPointF& point, const QVariantMap& withAttributes);
+    // Adds the held text on top, selected alone.
+    void setTextObject();
+    // Adds the held text on top without selecting it, as one undo step; on a
+    // full page the text stays held.
+    void addTextObjectNotSelect();
+    void clearTextObject();
+    const std::shared_ptr<TKRTextObject>& tempTextObject() const { return m_tempTextObject; }
+
+    // ---- hit tests and counts (TKRPageObject_hitTests.cpp) ----
+    // Points are canvas view points, judged by each object's own hit test as
+    // last drawn; lists are searched from the top (the end) down, and indexes
+    // that find nothing are kNotFound.
+    //
+    // The topmost object whose body is under the point; null when none.
+    ObjectRef objectHitTest(const QPointF& point) const;
+    // Its list index.
+    qint64 pointOnObject(const QPointF& point) const;
+    // The indexes of every object whose body is under the point, topmost first.
+    QList<qint64> pointOnObjects(const QPointF& point) const;
+    // The placeholder of the running drag whose frame holds the point (minimum
+    // edges inside, maximum edges outside), searched from the last; its index
+    // among the placeholders.
+    qint64 pointOnBlankObject(const QPointF& point) const;
+    // The same over a list of frames, with the point in micrometres.
+    static qint64 indexOfFrameAt(const ObjectList& objects, const QPointF& layerPoint);
+    // The topmost selected object in no group whose body or handle is hit.
+    qint64 pointOnNotGroupObjectTopSelected(const QPointF& point) const;
+    // For the selection from its last entry, the members of each entry's
+    // outermost group from the last: the list index of the member hit for
+    // the earliest such entry.
+    qint64 pointOnContainGroupObjectTopSelected(const QPointF& point) const;
+    // The group-list index of the selected outermost group of the topmost
+    // object whose group is hit.
+    qint64 pointOnGroupObjectTopSelected(const QPointF& point) const;
+    // The selection index of the last selected object whose handle is hit.
+    qint64 pointOnDragPointIncludeSelected(const QPointF& point) const;
+    // The selection index of the last-selected member of the first outermost
+    // group, from the selection's end, whose handle is hit.
+    qint64 pointOnGroupDragPointIncludeSelected(const QPointF& point) const;
+    // The object's list index (its stacking position).
+    qint64 getObjectIndex(const objects::PlacedObject* object) const;
+    qsizetype objectCount() const { return m_objectArray.size(); }
+    // Objects of the type code; groups are not in the list, so 6 and 7 count none.
+    qsizetype objectCount(int type) const;
+
 private:
     // The magnification icon and message of a box or an illustration.
     QList<QRectF> magnificationCaution(const TKRBoxObject& box, double magnification, bool isToolTip,
@@ -811,6 +918,30 @@ private:
     void drawTrackersAndIcons(QPainter& painter, const QPointF& origin, double k, bool draggingObj);
     // A transparent picture of the size (rounded), null when it cannot be one.
     static QImage newPageImage(const QSizeF& size);
+
+    // One object made for a drop or an apply, with the payload rotation it
+    // came with.
+    struct NewImageObject {
+        BoxRef object;
+        int rotation = 0;
+        bool isFirstItem = false;
+    };
+    // Whether count more objects keep the page within its limits: the object
+    // limit, and the kind's (photo boxes or illustrations) with its count; the
+    // status when they do not.
+    bool dropFitsLimits(qsizetype count, qsizetype kindCount, qsizetype kindLimit, int* objOverStatus) const;
+    // The size (micrometres) a new photo or illustration takes on the page.
+    QSizeF placementSize(const TKRBoxObject& object, int rotation) const;
+    // An illustration for each path of the payload.
+    static QList<NewImageObject> newIllustObjects(const QVariantList& images);
+    // Frames the objects from the layer point start at stagger steps (the
+    // first item's object centred on it when centreFirst), adds them as one
+    // undo step and selects them.
+    void placeNewImageObjects(const QList<NewImageObject>& images, QPointF start, bool centreFirst,
+                              bool refreshFolderTips);
+    // Gives a new text the font sizes of the attributes' point size s (14 when
+    // they give none): the editing size at the zoom, s, and the 800-dpi size.
+    void setNewTextSizes(TKRTextObject& text, const QVariantMap& attributes) const;
 
     // One user step: the undo registrations made while it lives form one group.
     class UndoGroup {
@@ -944,7 +1075,7 @@ private:
     QSizeF m_maxImageSize;
     QVariantList m_wbBezierDictArray;
     QVariantList m_pdfBezierDictArray;
-    ObjectRef m_tempTextObject;
+    std::shared_ptr<TKRTextObject> m_tempTextObject;
     ObjectRef m_tempShapeObject;
     QPointF m_shapeStartpoint;
     QPointF m_draggStartpoint;

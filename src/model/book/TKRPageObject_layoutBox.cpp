@@ -170,9 +170,8 @@ void TKRPageObject::setLayoutBox(const TKRUtils::IniDocument& info, const QPoint
     Classified c;
     QList<TemplateBox> afterSelected = templateBoxes;
     if (!mountAreas.isEmpty()) {
-        for (const ObjectRef& object : std::as_const(m_selectedObjectArray)) {
-            const BoxRef box = photoBox(object);
-            if (!box || box->isLocked() || !box->hasImage() || groupObject(box.get()) || c.contains(box))
+        for (const BoxRef& box : selectingUnlockAndHasImageBoxObject()) {
+            if (c.contains(box))
                 continue;
             (takeMatching(afterSelected, shapeOf(*box), box->imageAutoFit()) ? c.selectedMatching : c.selectedOther)
                 .append(box);

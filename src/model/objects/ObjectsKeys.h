@@ -26,6 +26,8 @@ inline const QString kAppMenuTextAlign = QStringLiteral("AppMenuTextAlign");
 inline const QString kAppMenuEqualSpacing = QStringLiteral("AppMenuEqualSpacing");
 inline const QString kAppMenuIsUsedBold = QStringLiteral("AppMenuIsUsedBold");
 inline const QString kAppMenuIsUsedItalic = QStringLiteral("AppMenuIsUsedItalic");
+// The kind of object a drawing tool makes (an object type code).
+inline const QString kAppMenuObjType = QStringLiteral("AppMenuObjType");
 // The "AppMenuTextAlign" dictionary of attribute and setAttribute.
 inline const QString kTextAlignAlignKey = QStringLiteral("align");
 inline const QString kTextAlignEqualSpacingKey = QStringLiteral("equalSpacing");
