@@ -78,6 +78,7 @@ Fixture& fixture()
 
 void ReadCache(benchmark::State& state)
 {
+    fixture();   // made once, outside the timing
     for (auto _ : state) {
         book::BoxTemplateList list;
         list.readBoxTemplateDataXML(fixture().cache);
