@@ -41,8 +41,8 @@ public:
     // rules from must admit the current book of the user defaults (an absent
     // scope admits every code).
     std::optional<QVariantList> ReadConvRuleInfo(const CBookInfo& product) const override;
-    // Follows XInclude references of the spec within the definition folder (or
-    // the spec's own folder when it lies elsewhere).
+    // Follows XInclude references of the book file within the definition folder (or
+    // the book file's own folder when it lies elsewhere).
     QVariantMap GetSpecPageInfo(const QString& specPath, const QString& pageFileId) const override;
     // A list without an entry for the product leaves its path key as it was;
     // an empty code leaves its pair of keys out of "BookAttributes".

@@ -1,6 +1,6 @@
 #include "catalogue/CTKRXmlBookIndex.h"
 
-#include "catalogue/BookSpecConversions.h"
+#include "catalogue/ProductConversions.h"
 #include "foundation/TKRUtils_folders.h"
 
 std::optional<QVariantList> CTKRXmlBookIndex::ReadConvRuleInfo(const CBookInfo& product) const
@@ -8,11 +8,11 @@ std::optional<QVariantList> CTKRXmlBookIndex::ReadConvRuleInfo(const CBookInfo& 
     const QString specPath = TKRUtils::xmlRootFilePath(GetBookSpecFilePath(product));
     if (specPath.isEmpty())
         return std::nullopt;
-    const std::optional<QList<catalogue::ConversionSource>> sources = catalogue::readBookSpecConversions(specPath);
+    const std::optional<QList<catalogue::ConversionSource>> sources = catalogue::readProductConversions(specPath);
     if (!sources)
         return std::nullopt;
     // Both levels are matched against the book that is open now; the product only
-    // names the spec that holds the rules.
+    // names the book file that holds the rules.
     const catalogue::ProductCodes current = catalogue::currentBookCodes().value_or(catalogue::ProductCodes{});
     for (const catalogue::ConversionSource& source : *sources) {
         if (!source.scope.admits(current))

@@ -1,6 +1,6 @@
 #include "catalogue/ConversionTargets.h"
 
-#include "catalogue/BookSpecConversions.h"
+#include "catalogue/ProductConversions.h"
 #include "catalogue/CatalogueKeys.h"
 #include "foundation/FoundationKeys.h"
 #include "foundation/TKRUtils_folders.h"
@@ -280,7 +280,7 @@ ConversionTargets buildConversionTargets(const QVariantMap& bookIndexDict, Conve
         return {};
     platform::UserDefaults& defaults = platform::UserDefaults::standard();
     const QString specPath = TKRUtils::xmlRootFilePath(defaults.string(settings::kBookSpecFilePath));
-    const std::optional<QList<ConversionSource>> sources = readBookSpecConversions(specPath);
+    const std::optional<QList<ConversionSource>> sources = readProductConversions(specPath);
     if (!sources)
         return {};
 

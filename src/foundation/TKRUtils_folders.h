@@ -49,7 +49,7 @@ QString layoutSetCustomRootFolderPath();
 // The definition folder: the service's definition XML files and ICC profiles.
 QString xmlOriginalRootFolderPath();
 QString xmlRootFolderPath();
-// A path that a definition file or the stored product names ("/spec/a.xml"),
+// A path that a definition file or the stored product names ("/books/a.xml"),
 // appended to the definition folder as it stands and cleaned; empty when it is
 // empty or would lead anywhere but into the folder.
 QString xmlRootFilePath(const QString& relativePath);

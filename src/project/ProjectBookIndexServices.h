@@ -84,12 +84,12 @@ public:
     // when no entry admits it.
     virtual QString GetBookSpecFilePath(const CBookInfo& product) const = 0;
     // The page description of the data file pageFileId in the book spec at
-    // specPath (a full path); empty when the spec or the page is not found, and
+    // specPath (a full path); empty when the book file or the page is not found, and
     // an empty answer counts as "not found". Needs no reading of the index.
     virtual QVariantMap GetSpecPageInfo(const QString& specPath, const QString& pageFileId) const = 0;
     // The conversion rules the product's book spec allows towards the current
     // book ("ConvRule_From", "ConvRule_To", "ConvRule_NoConvert" each); nullopt
-    // when the spec cannot be read or has none for the current book, an empty
+    // when the book file cannot be read or has none for the current book, an empty
     // list when the matching entry has no rules.
     virtual std::optional<QVariantList> ReadConvRuleInfo(const CBookInfo& product) const = 0;
     // Makes the product the current book: replaces "BookAttributes" and the four

@@ -37,7 +37,7 @@ const QByteArray kIndexBody = R"(
       <colorspace-item val="SRGB" filepath="sRGB.icc">sRGB</colorspace-item>
     </colorspace-set>
   </colorspace>
-  <spec booktype="HC" size="A4" page="ALL" finish="ALL" colorspace="ALL" filepath="/spec/hc.xml"/>
+  <spec booktype="HC" size="A4" page="ALL" finish="ALL" colorspace="ALL" filepath="/books/hc.xml"/>
   <orderform booktype="ALL" size="ALL" page="ALL" finish="ALL" colorspace="ALL" filepath="/order/form.xml"/>
   <bookopen-message booktype="HC">first</bookopen-message>
   <bookopen-message booktype="HC,SC">listed</bookopen-message>
@@ -166,7 +166,7 @@ TEST_F(BookIndexModel, ModelKeepsTheIndexOrderWithTheUsersSwitches)
     EXPECT_EQ(srgb.value(catalogue::kColorSpaceFile), "sRGB.icc");
     EXPECT_EQ(srgb.value(catalogue::kColorSpaceName), "sRGB");
     EXPECT_EQ(model.value(catalogue::kBookSpecList).toList().first().toMap().value(catalogue::kFilePath),
-              "/spec/hc.xml");
+              "/books/hc.xml");
     EXPECT_EQ(model.value(catalogue::kOrderFormList).toList().size(), 1);
     EXPECT_TRUE(model.contains(catalogue::kUIList));
 

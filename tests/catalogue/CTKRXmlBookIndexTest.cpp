@@ -129,12 +129,12 @@ TEST(CTKRXmlBookIndex, ConversionRulesComeFromTheFirstConvThatAdmitsTheCurrentBo
     const QString index = writeDefinition(
         "bookindex_test.xml",
         bookIndex("<spec booktype=\"HC\" size=\"ALL\" page=\"ALL\" finish=\"ALL\" colorspace=\"ALL\" "
-                  "filepath=\"/spec/hc.xml\"/>"
+                  "filepath=\"/books/hc.xml\"/>"
                   "<spec booktype=\"ODD\" size=\"ALL\" page=\"ALL\" finish=\"ALL\" colorspace=\"ALL\" "
-                  "filepath=\"/spec/odd.xml\"/>"
+                  "filepath=\"/books/odd.xml\"/>"
                   "<spec booktype=\"OUT\" size=\"ALL\" page=\"ALL\" finish=\"ALL\" colorspace=\"ALL\" "
                   "filepath=\"/../outside.xml\"/>"));
-    writeDefinition("spec/hc.xml", bookSpec(R"(
+    writeDefinition("books/hc.xml", bookSpec(R"(
       <converts booktype="SC" size="A4" page="ALL" finish="MATT">
         <conv booktype="HC" size="A4"><conv-rule from="NOT" to="CURRENT"/></conv>
         <conv booktype="SC" size="A4"><conv-rule from="C1" to="C2"/></conv>
@@ -149,7 +149,7 @@ TEST(CTKRXmlBookIndex, ConversionRulesComeFromTheFirstConvThatAdmitsTheCurrentBo
       <converts booktype="LF"><conv/></converts>
       <converts booktype="ALL" size="ALL" colorspace="CMYK"><conv><conv-rule from="CM" to="YK"/></conv></converts>
     )"));
-    writeDefinition("spec/odd.xml", document("catalogue", "<converts><conv><conv-rule from=\"A\"/></conv></converts>"));
+    writeDefinition("books/odd.xml", document("catalogue", "<converts><conv><conv-rule from=\"A\"/></conv></converts>"));
     testsupport::writeFile(TKRUtils::appUserRootFolderPath() + "/outside.xml",
                            bookSpec("<converts><conv><conv-rule from=\"OUT\" to=\"OUT\"/></conv></converts>"));
 
@@ -157,7 +157,7 @@ TEST(CTKRXmlBookIndex, ConversionRulesComeFromTheFirstConvThatAdmitsTheCurrentBo
     ASSERT_TRUE(reader.ReadXMLFile(index));
     struct Case {
         const char* name;
-        const char* product; // the book type of the spec's product
+        const char* product; // the book type of the file's product
         QStringList current; // type, size, page, finish, colour space of the open book
         const char* rules;
     };
@@ -188,7 +188,7 @@ TEST(CTKRXmlBookIndex, SpecPageInfoOfTheFirstDataFileWithTheId)
                     "<datafile id=\"INC\"><finish-area x=\"1\" y=\"2\" width=\"3\" height=\"4\"/></datafile>", false);
     testsupport::writeFile(TKRUtils::appUserRootFolderPath() + "/outside.xml",
                            "<datafile id=\"OUT\"><fill-area x=\"1\" y=\"1\" width=\"1\" height=\"1\"/></datafile>");
-    const QString spec = writeDefinition("spec/page.xml", bookSpec(R"(
+    const QString spec = writeDefinition("books/page.xml", bookSpec(R"(
       <files>
         <datafile id="P">
           <whitebase width="3000.5" height="2000" dpi="300" origin-x="9"/>

@@ -64,7 +64,7 @@ class ConversionTargets : public ::testing::Test {
 protected:
     catalogue::ConversionTargets build(const QByteArray& converts, ConversionTargetsUser user)
     {
-        writeDefinition("spec/current.xml", bookSpec(converts));
+        writeDefinition("books/current.xml", bookSpec(converts));
         QVariantMap model;
         EXPECT_TRUE(catalogue::readBookIndex(writeDefinition("bookindex_test.xml", kIndex),
                                              user == ConversionTargetsUser::Autolayout
@@ -74,7 +74,7 @@ protected:
         return catalogue::buildConversionTargets(model, user);
     }
 
-    void SetUp() override { setCurrentBook("SC", "A4", "p24", "MATT", "RGB", "/spec/current.xml"); }
+    void SetUp() override { setCurrentBook("SC", "A4", "p24", "MATT", "RGB", "/books/current.xml"); }
 };
 
 } // namespace
@@ -232,8 +232,8 @@ TEST_F(ConversionTargets, TableAndPreselection)
         {"no book attributes", [&] { defaults.remove(foundation::kBookAttributes); }},
         {"empty book attributes", [&] { defaults.setValue(foundation::kBookAttributes, QVariantMap()); }},
         {"spec of another root",
-         [&] { writeDefinition("spec/other.xml", document("office", converts)); defaults.setValue(settings::kBookSpecFilePath, "/spec/other.xml"); }},
-        {"spec outside the folder", [&] { defaults.setValue(settings::kBookSpecFilePath, "/../spec/current.xml"); }},
+         [&] { writeDefinition("books/other.xml", document("office", converts)); defaults.setValue(settings::kBookSpecFilePath, "/books/other.xml"); }},
+        {"spec outside the folder", [&] { defaults.setValue(settings::kBookSpecFilePath, "/../books/current.xml"); }},
     };
     for (const auto& e : empties) {
         SCOPED_TRACE(e.name);

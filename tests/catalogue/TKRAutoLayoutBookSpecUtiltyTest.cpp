@@ -21,12 +21,12 @@ TEST(TKRAutoLayoutBookSpecUtilty, AnswersTheRawTextOfTheFirstTargetPageItem)
         <page-set booktype="HC" size="A4"><page-item val="p24">24 on A4</page-item><page-item val="p99">99</page-item></page-set>
       </page>
     )"));
-    writeDefinition("spec/current.xml", bookSpec(R"(
+    writeDefinition("books/current.xml", bookSpec(R"(
       <converts booktype="HC" size="A4">
         <conv booktype="SC" size="A4" page="p24"/>
         <conv booktype="HC" size="A5,A4" page="p24"/>
       </converts>)"));
-    setCurrentBook("HC", "A4", "p24", "", "", "/spec/current.xml");
+    setCurrentBook("HC", "A4", "p24", "", "", "/books/current.xml");
 
     const TKRAutoLayoutBookSpecUtilty books;
     struct Case {
@@ -62,7 +62,7 @@ TEST(TKRAutoLayoutBookSpecUtilty, AnswersTheRawTextOfTheFirstTargetPageItem)
     EXPECT_EQ(books.getBookPageRaw("p24").value_or("(none)"), "#SOFT_24");
     // Without a current book, or without a readable index, nothing is offered.
     EXPECT_FALSE(TKRAutoLayoutBookSpecUtilty().getBookPageRaw("p24"));
-    setCurrentBook("HC", "A4", "p24", "", "", "/spec/current.xml");
+    setCurrentBook("HC", "A4", "p24", "", "", "/books/current.xml");
     EXPECT_TRUE(TKRAutoLayoutBookSpecUtilty().getBookPageRaw("p24"));
     QFile::remove(TKRUtils::xmlRootFolderPath() + "/bookindex_test.xml");
     const TKRAutoLayoutBookSpecUtilty noIndex;

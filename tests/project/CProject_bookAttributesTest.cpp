@@ -80,7 +80,7 @@ FakeBookIndexReader catalogue()
     index.m_finishGroups = {finishGroup({"ALL"}, {finish("MATT", "Matt"), finish("GLOSS", "Gloss")})};
     index.m_colorSpaceGroups = {colorSpaceGroup({"ALL"}, {colorSpace("srgb", "/icc/srgb.icc", "sRGB"),
                                                           colorSpace("ALL", "/icc/any.icc", "Any")})};
-    index.m_bookSpecFilePath = "/spec/book.xml";
+    index.m_bookSpecFilePath = "/books/book.xml";
     return index;
 }
 
@@ -89,7 +89,7 @@ protected:
     void SetUp() override
     {
         BookTest::SetUp();
-        writeSpec("spec/book.xml",
+        writeSpec("books/book.xml",
                   bookSpec("<files>" + dataFile("P", 1000, 800) + "</files>" + pageSet("ALL", 2, "P",
                                                                                          "booktype=\"ALL\" size=\"ALL\" finish=\"ALL\"")));
         m_books.m_template = catalogue();
@@ -183,13 +183,13 @@ TEST_F(BookAttributes, AFailingOpenLeavesThePreviousBookAlone)
         m_books.m_readable = true;
         c.change(m_books);
         setProduct("OLD", "OLD", "OLD", "OLD", "OLD");
-        platform::UserDefaults::standard().setValue(settings::kBookSpecFilePath, "/spec/old.xml");
+        platform::UserDefaults::standard().setValue(settings::kBookSpecFilePath, "/books/old.xml");
         const QVariantMap before = attributes();
 
         CProject engine;
         EXPECT_FALSE(engine.CreateBook(c.codes));
         EXPECT_EQ(attributes(), before);
-        EXPECT_EQ(platform::UserDefaults::standard().string(settings::kBookSpecFilePath), "/spec/old.xml");
+        EXPECT_EQ(platform::UserDefaults::standard().string(settings::kBookSpecFilePath), "/books/old.xml");
         EXPECT_FALSE(engine.curentAlbum());
     }
 
@@ -291,8 +291,8 @@ TEST_F(BookAttributes, AnAlbumNeedsABookSpecInsideTheDefinitionFolder)
     };
     const Case cases[] = {
         {"no book spec stored", QVariant(), false},
-        {"a path out of the definition folder", "/../spec/book.xml", false},
-        {"the stored spec", "/spec/book.xml", true},
+        {"a path out of the definition folder", "/../books/book.xml", false},
+        {"the stored spec", "/books/book.xml", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -27,7 +27,7 @@ namespace settings {
 struct DefinitionXmlElement;
 } // namespace settings
 
-// The book: the spec dictionary read from the product's book spec file, the
+// The book: the book dictionary read from the product's book file, the
 // per-page spec dictionaries of the page set that fits the user's product
 // choice, and one page per document of that set, in book order. It keeps what
 // the canvas and the palettes share across pages (the copy buffer and its paste
@@ -70,7 +70,7 @@ public:
     TKRAlbumObject(const TKRAlbumObject&) = delete;
     TKRAlbumObject& operator=(const TKRAlbumObject&) = delete;
 
-    // Keeps the spec dictionary and builds the album from it.
+    // Keeps the book dictionary and builds the album from it.
     void initWithNewAlbum(const QVariantMap& specDictionary);
     // Creates the pages from the per-page spec dictionaries.
     void createAlbum();

@@ -40,7 +40,7 @@ class PlacedObject;
 // data file), from which the page takes its geometry once.
 //
 // Three coordinate systems meet here:
-//  - spec pixels: every length of the spec dictionary, at the page's dpi;
+//  - book pixels: every length of the book dictionary, at the page's dpi;
 //  - layer coordinates: micrometres, origin at the page's top-left corner, y
 //    down; placed objects, guide lines and the ruler origin live here. A pixel
 //    value p becomes (float(float(p / dpi) * 25.4) * 1000) in single precision;
@@ -91,7 +91,7 @@ public:
     // stagger step of drops and pastes, in page pixels.
     static QPointF shiftPoint(const QPointF& point);
 
-    // ---- geometry from the spec dictionary (TKRPageObject_specGeometry.cpp) ----
+    // ---- geometry from the book dictionary (TKRPageObject_specGeometry.cpp) ----
     // Takes the page's geometry from its spec dictionary; an empty one changes nothing.
     void setPageInfo(const QVariantMap& pageInfo);
     // The drawable path dictionary of one spec path, or nullopt when its
@@ -137,7 +137,7 @@ public:
     void setPageNum(qint64 pageNum) { m_pageNum = pageNum; }
     qint64 getOldPageNum() const { return m_oldPageNum; }
     void setOldPageNum(qint64 oldPageNum) { m_oldPageNum = oldPageNum; }
-    // The page's default page file in the definition folder; empty when the spec
+    // The page's default page file in the definition folder; empty when the book file
     // names none or its path leads out of that folder.
     QString pageDataFilePath() const;
     QString dataFileName() const { return m_dataFileName; }

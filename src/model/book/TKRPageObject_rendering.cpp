@@ -45,7 +45,7 @@ private:
     QPainter& m_painter;
 };
 
-// A colour of the spec's guide marks: "RRGGBB" (a shorter text is black) and
+// A colour of the book file's guide marks: "RRGGBB" (a shorter text is black) and
 // an opacity in percent (1 when absent).
 QColor markColor(const QVariant& hex, const QVariant& opacityPercent)
 {

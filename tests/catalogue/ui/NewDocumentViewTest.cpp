@@ -133,7 +133,7 @@ TEST_F(NewDocumentViewTest, ThePopUpsFollowTheCascadeAndOkStoresTheProduct)
                            {"ColorSpaceKey", "SRGB"},
                            {"ColorSpaceValue", "sRGB"},
                            {"ColorSpaceFile", "/icc/sRGB.icc"}}));
-    EXPECT_EQ(onDisk.string("BookSpecFilePath"), "/spec/any.xml");
+    EXPECT_EQ(onDisk.string("BookSpecFilePath"), "/books/any.xml");
     EXPECT_EQ(onDisk.string("OrderFormFilePath"), "/order/any.xml");
     EXPECT_EQ(onDisk.string("XMLFormatFilePath"), "/fmt/hc.xml");
     EXPECT_EQ(onDisk.string("UIFilePath"), "/ui/earlier.xml"); // no entry for it: left as it was

@@ -46,7 +46,7 @@ inline const QByteArray kPickerIndex = R"(
       <colorspace-item val="SRGB" filepath="/icc/sRGB.icc">sRGB</colorspace-item>
     </colorspace-set>
   </colorspace>
-  <spec booktype="ALL" size="ALL" page="ALL" finish="ALL" colorspace="ALL" filepath="/spec/any.xml"/>
+  <spec booktype="ALL" size="ALL" page="ALL" finish="ALL" colorspace="ALL" filepath="/books/any.xml"/>
   <orderform booktype="PH" size="CARD" page="" finish="" colorspace="SRGB" filepath="/order/card.xml"/>
   <orderform booktype="ALL" size="ALL" page="ALL" finish="ALL" colorspace="ALL" filepath="/order/any.xml"/>
   <xmlfmt booktype="HC" size="ALL" page="ALL" finish="ALL" colorspace="ALL" filepath="/fmt/hc.xml"/>

@@ -267,7 +267,7 @@ TEST_F(PageObjects, ClearingThePageUndoesObjectsColoursAndBoardButNotGuidesOrOri
     EXPECT_TRUE(page->getBoardImagePath().isEmpty());
     EXPECT_TRUE(page->getGuideLineV().isEmpty());
     EXPECT_TRUE(page->getGuideLineH().isEmpty());
-    EXPECT_EQ(page->originPoint(), QPointF()); // no album: the spec gives no origin
+    EXPECT_EQ(page->originPoint(), QPointF()); // no album: no book file gives an origin
     EXPECT_GE(notices, 1);
 
     undo().undo();

@@ -1,4 +1,4 @@
-#include "catalogue/BookSpecConversions.h"
+#include "catalogue/ProductConversions.h"
 
 #include "catalogue/CatalogueKeys.h"
 #include "catalogue/DefinitionText.h"
@@ -55,7 +55,7 @@ QStringList ConversionScope::listOrAll(int i) const
     return lists[i] ? *lists[i] : QStringList{kAllCodes};
 }
 
-std::optional<QList<ConversionSource>> readBookSpecConversions(const QString& specPath)
+std::optional<QList<ConversionSource>> readProductConversions(const QString& specPath)
 {
     const DefinitionText document = readDefinitionText(specPath);
     if (!document.root || document.root->name != QLatin1String("bookspec"))

@@ -38,7 +38,7 @@ struct ConversionSource {   // one "converts"
 
 // The conversions of the book spec at specPath (a full path), in document
 // order; nullopt when the file cannot be read as text or its root is not "bookspec".
-std::optional<QList<ConversionSource>> readBookSpecConversions(const QString& specPath);
+std::optional<QList<ConversionSource>> readProductConversions(const QString& specPath);
 
 // The current book's codes from the user defaults' "BookAttributes"; nullopt
 // when there is no such dictionary or it is empty.

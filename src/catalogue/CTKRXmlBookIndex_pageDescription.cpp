@@ -15,7 +15,7 @@ namespace {
 
 using Element = settings::DefinitionXmlElement;
 
-// Numbers of the spec are single precision; an unreadable or endless one is 0.
+// Numbers of a book file are single precision; an unreadable or endless one is 0.
 double number(const Element& element, const char* name)
 {
     const float value = foundation::floatValue(element.attribute(QLatin1String(name)));
