@@ -154,7 +154,7 @@ public:
     bool isRemovable() const { return m_removable; }
     const QVariantList& getBoxAreaArray() const { return m_boxAreaArray; }
     const QVariantMap& getAlBoxMountAreaDict() const { return m_alBoxMountAreaDict; }
-    // The page size in spec pixels.
+    // The page size in book pixels.
     double getPageWidth() const { return m_whiteBaseSize.width(); }
     double getPageHeight() const { return m_whiteBaseSize.height(); }
     void setPagePoint(const QSizeF& whiteBaseSize) { m_whiteBaseSize = whiteBaseSize; }
@@ -180,10 +180,10 @@ public:
     const QVariantList& getFlipInfoArray() const { return m_flipInfoArray; }
     const QVariantList& getProofAreaArray() const { return m_proofAreaArray; }
     const QVariantList& getPreviewAreaArray() const { return m_previewAreaArray; }
-    // Guide stops in micrometres; nullopt when the spec gives none.
+    // Guide stops in micrometres; nullopt when the book file gives none.
     const std::optional<QList<double>>& getHGuideLineStopArray() const { return m_hGuideLineStopArray; }
     const std::optional<QList<double>>& getVGuideLineStopArray() const { return m_vGuideLineStopArray; }
-    // Snapping distances at the page edges, spec pixels.
+    // Snapping distances at the page edges, book pixels.
     double getLeftAdsorb() const { return m_leftAdsorb; }
     double getRightAdsorb() const { return m_rightAdsorb; }
     double getTopAdsorb() const { return m_topAdsorb; }
@@ -201,7 +201,7 @@ public:
     void setIsReadPageData(bool read) { m_isReadPageData = read; }
     QRectF getLayerRect() const { return m_basePaperRect; }
     QPointF getViewPaperOffset() const { return m_offset; }
-    // The ruler origin the spec gives for this page, in micrometres.
+    // The ruler origin the book file gives for this page, in micrometres.
     QPointF getDefaultOriginCoordPos() const;
     TKRUndoManager& undoManager() { return m_undoMan; }
     int getUnitType() const { return m_unit; }
@@ -713,7 +713,7 @@ public:
     void drawInRect(QPainter& painter, const QRectF& rect, bool draggingObj);
     void presetDrawingRect(const QRectF& rect) { m_presetRect = rect; }
     QRectF presetRect() const { return m_presetRect; }
-    // A picture of the page area areaRect (spec pixels) fitted into rect.
+    // A picture of the page area areaRect (book pixels) fitted into rect.
     QImage previewImageInRectAtAreaRect(const QRectF& rect, bool isFullSize, const QRectF& areaRect);
     QImage previewImageInRect(const QRectF& rect, bool isFullSize);
     // Pictures of the whole page of rect's size, upright.
@@ -912,7 +912,7 @@ private:
     bool drawObjects(QPainter& painter, const QRectF& dirtyRect, const QPointF& origin, double k, double zoom,
                      bool draggingObj, const std::atomic<qint32>* threadStateFlag, double share, bool* drawn);
     // The white base's guide marks of the canvas, clipped to the page rectangle;
-    // q turns spec pixels into view points from origin.
+    // q turns book pixels into view points from origin.
     void drawWhiteBaseOverlays(QPainter& painter, const QRectF& pageRect, const QPointF& origin, double q) const;
     // Handles of every object and group, lock, caution and description icons.
     void drawTrackersAndIcons(QPainter& painter, const QPointF& origin, double k, bool draggingObj);

@@ -61,7 +61,7 @@ private:
     platform::ObserverGuard m_guard;
 };
 
-// Pages whose spec pixels are view points at zoom 1: 25400 dpi on a 25400-dpi display.
+// Pages whose book pixels are view points at zoom 1: 25400 dpi on a 25400-dpi display.
 class PageRendering : public PageTest {
 protected:
     void SetUp() override
