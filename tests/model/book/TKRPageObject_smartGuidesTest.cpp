@@ -297,3 +297,32 @@ TEST_F(SmartGuides, AResizeDragSnapsThroughThePage)
     // A page edge still snaps.
     EXPECT_NEAR(drag(QPointF(kPageWidth - 30, 40000), objects::kOptionKeyMask).x(), kPageWidth - handle.x(), 1e-6);
 }
+
+TEST_F(SmartGuides, AGroupCornerDragSnapsThroughThePageLikeAProportionalObject)
+{
+    page->setAdsorbToGuideLine(true);
+    page->setGuideLineV({124000});
+    page->setGuideLineH({83000});
+    place(shape(QRectF(150000, 150000, 5000, 5000)));
+    auto left = shape(QRectF(20000, 30000, 50000, 50000));
+    auto right = shape(QRectF(70000, 30000, 50000, 50000));
+    place(left, right);
+    page->addGroupWithObjectArray({left, right});
+    ASSERT_EQ(page->groupObjects().size(), 1);
+    const TKRPageObject::GroupRef group = page->groupObjects().first();
+    for (const auto& leaf : group->allObjects())
+        leaf->startHandringTracekrWith(8);
+    group->startHandringTracekrWith(8);
+
+    TKRBaseObject single;
+    single.setRect(group->getRect());
+    single.startHandringTracekrWith(8);
+    for (const QPointF mouse : {QPointF(123000, 82000), QPointF(148000, 148000)}) {
+        SCOPED_TRACE(mouse.x());
+        const QPointF move = group->getRealMoveValueFor(mouse, 8, 0, true, *page);
+        EXPECT_NE(move, mouse - QPointF(120000, 80000)) << "it snapped";
+        const QPointF expected = single.getRealMoveValueFor(mouse, 8, objects::kShiftKeyMask, true, *page);
+        EXPECT_NEAR(move.x(), expected.x(), 1e-6);
+        EXPECT_NEAR(move.y(), expected.y(), 1e-6);
+    }
+}
