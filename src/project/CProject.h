@@ -3,6 +3,7 @@
 #include "foundation/TKRUtils_ini.h"
 #include "project/CTKRDecoration.h"
 #include "project/CTKRXmlOrganizerThumbData.h"
+#include "project/CTKRXmlPageData.h"
 
 #include <QList>
 #include <QString>
@@ -319,4 +320,6 @@ public:
     qint64 m_nSaveFormatVersion = -1;
     // The organizer photos of the project being read.
     CTKRXmlOrganizerThumbData m_organizerThumbData;
+    // The page being read, reused for every page of the operation.
+    CTKRXmlPageData m_pageData;
 };

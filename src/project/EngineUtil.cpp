@@ -179,4 +179,32 @@ quint32 getColorRef(const ColorRGB& color)
         | quint32(color.selectColorBlue() & 0xFF) << 16;
 }
 
+std::string packagedImagePath(std::string_view folderPath, std::string_view value)
+{
+    if (value.empty() || value.front() != '/')
+        return {};
+    for (size_t start = 1; start <= value.size();) {
+        size_t end = value.find('/', start);
+        if (end == std::string_view::npos)
+            end = value.size();
+        if (value.substr(start, end - start) == "..")
+            return {};
+        start = end + 1;
+    }
+    return std::string(folderPath) + std::string(value);
+}
+
+std::string linkedImagePath(std::string_view value)
+{
+    if (value.empty())
+        return {};
+    std::string joined = TKRUtils::appUserRootFolderPath().toStdString() + std::string(value);
+    if (!existsOrIsLink(qtPath(joined))) {
+        const QString asGiven = QString::fromUtf8(value.data(), qsizetype(value.size()));
+        if (QFileInfo(asGiven).isAbsolute() && QFileInfo::exists(asGiven))
+            return std::string(value);
+    }
+    return joined;
+}
+
 } // namespace project

@@ -64,4 +64,15 @@ std::string GetUserDirectory(int kind);
 // The colour as a colour reference: the low byte of each channel.
 quint32 getColorRef(const ColorRGB& color);
 
+// Where a packaged image named in a file lies: folderPath (the folder of the
+// file being read) followed by value ("/<project>/Picture/a.jpg"). Empty when
+// value is empty, does not begin with "/" or has a ".." component: a file may
+// only name images below its own folder, never the user's other files.
+std::string packagedImagePath(std::string_view folderPath, std::string_view value);
+// Where a linked image named relative to the user root lies: the user root
+// followed by value. Writers keep the full path of an image outside the user
+// root, so when that joined path does not exist and value is itself an
+// existing absolute path, value. Empty for an empty value.
+std::string linkedImagePath(std::string_view value);
+
 } // namespace project
