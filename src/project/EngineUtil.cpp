@@ -5,6 +5,7 @@
 #include "foundation/TKRFileManager.h"
 #include "foundation/TKRUtils_folders.h"
 #include "foundation/TKRUtils_text.h"
+#include "model/objects/ObjectsAlbumServices.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -52,6 +53,44 @@ std::string Util::GetFolderPath(std::string_view path)
 {
     const size_t slash = path.rfind('/');
     return std::string(slash == std::string_view::npos ? path : path.substr(0, slash));
+}
+
+std::string Util::LastPathComponent(std::string_view path)
+{
+    const size_t slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string Util::PathExtension(std::string_view path)
+{
+    const std::string name = LastPathComponent(path);
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
+std::string Util::WithoutUserRoot(const std::string& path)
+{
+    const std::string root = TKRUtils::appUserRootFolderPath().toStdString();
+    if (!root.empty() && path.size() > root.size() && path.compare(0, root.size(), root) == 0
+        && path[root.size()] == '/')
+        return path.substr(root.size());
+    return path;
+}
+
+size_t Util::PositionInPathList(std::vector<std::string>& list, const std::string& path)
+{
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (CompareNoCase(list[i], path))
+            return i;
+    }
+    list.push_back(path);
+    return list.size() - 1;
+}
+
+int Util::OpenAlbumSaveMode()
+{
+    const ObjectsAlbumServices* album = ObjectsAlbumServices::instance();
+    return album ? album->saveMode() : -1;
 }
 
 bool Util::CompareNoCase(std::string_view text, std::string_view other)

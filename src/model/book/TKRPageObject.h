@@ -136,6 +136,8 @@ public:
     void setOwner(TKRAlbumObject* owner) { m_owner = owner; }
     qint64 getPageNum() const { return m_pageNum; }
     void setPageNum(qint64 pageNum) { m_pageNum = pageNum; }
+    // Edited since the last proof-server linkage (kept by the undo manager).
+    bool isProofBookEditFlag() const { return m_undoMan.isProofBookEditFlag(); }
     qint64 getOldPageNum() const { return m_oldPageNum; }
     void setOldPageNum(qint64 oldPageNum) { m_oldPageNum = oldPageNum; }
     // The page's default page file in the definition folder; empty when the book file
