@@ -137,8 +137,8 @@ public:
     bool isProofBookEditedFlagForAllPage() const;
     // Whether every page holds something the user put there (true without pages).
     bool isUserChanged() const;
-    // Whether some page shows a caution icon; every page's messages, in page
-    // order, are appended to msg when it is given.
+    // Whether some page shows a caution icon; msg, when given, becomes every
+    // page's messages in page order.
     bool isCautionObject(QStringList* msg) const;
 
     // ---- page recovery cache (TKRAlbumObject_pageCache.cpp) ----

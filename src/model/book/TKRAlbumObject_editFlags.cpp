@@ -51,7 +51,13 @@ bool TKRAlbumObject::isUserChanged() const
 bool TKRAlbumObject::isCautionObject(QStringList* msg) const
 {
     bool caution = false;
-    for (const PageRef& page : std::as_const(m_pageObjectArray))
-        caution = page->isCautionObject(msg) || caution;
+    QStringList collected;
+    for (const PageRef& page : std::as_const(m_pageObjectArray)) {
+        QStringList messages;
+        caution = page->isCautionObject(&messages) || caution;
+        collected.append(messages);
+    }
+    if (msg)
+        *msg = collected;
     return caution;
 }

@@ -779,8 +779,8 @@ public:
     // Whether the page holds anything the user put there: an object that is no
     // description, a board, or a fill colour that is not white.
     bool isUserChanged() const;
-    // Whether a readable photo or illustration shows a caution icon; their
-    // messages are appended to msg (repeats kept) when it is given.
+    // Whether a readable photo or illustration shows a caution icon; msg,
+    // when given, becomes the list of their messages (repeats kept).
     bool isCautionObject(QStringList* msg) const;
     // The placeholder boxes of the running drag.
     const ObjectList& getBlankObjectArray() const { return m_selectedBlankObjectArray; }

@@ -70,6 +70,7 @@ bool TKRPageObject::isUserChanged() const
 bool TKRPageObject::isCautionObject(QStringList* msg) const
 {
     bool caution = false;
+    QStringList collected;
     for (const ObjectRef& object : std::as_const(m_objectArray)) {
         if (object->isDescription())
             continue;
@@ -86,9 +87,10 @@ bool TKRPageObject::isCautionObject(QStringList* msg) const
         }
         if (std::any_of(icons.cbegin(), icons.cend(), [](const QRectF& icon) { return icon != QRectF(); })) {
             caution = true;
-            if (msg)
-                msg->append(messages);
+            collected.append(messages);
         }
     }
+    if (msg)
+        *msg = collected;
     return caution;
 }

@@ -142,10 +142,9 @@ TEST_F(PageEditFlags, CautionCollectsEveryMessageOfEveryCautionedPhoto)
     place(enlarged, description, unreadable, shape());
 
     EXPECT_TRUE(page->isCautionObject(nullptr));
-    messages = QStringList{QStringLiteral("kept")};
+    messages = QStringList{QStringLiteral("replaced")};
     EXPECT_TRUE(page->isCautionObject(&messages));
-    ASSERT_EQ(messages.size(), 3);
-    EXPECT_EQ(messages.at(0), QStringLiteral("kept"));
-    EXPECT_TRUE(messages.at(1).contains(QStringLiteral("500")));
-    EXPECT_EQ(messages.at(2), platform::LocalizedStrings::localized(book::kStrCautionPdfGapBoxToImage));
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages.at(0).contains(QStringLiteral("500")));
+    EXPECT_EQ(messages.at(1), platform::LocalizedStrings::localized(book::kStrCautionPdfGapBoxToImage));
 }
