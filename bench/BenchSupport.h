@@ -12,7 +12,6 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -24,22 +23,6 @@
 #include <jpeglib.h>
 
 namespace benchsupport {
-
-// Pages and objects read the user's settings and folders: while this lives,
-// the benchmark has an empty home of its own, where it may write its files.
-class PrivateHome {
-public:
-    PrivateHome()
-    {
-        qputenv("HOME", m_dir.path().toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", (m_dir.path() + "/config").toLocal8Bit());
-        qputenv("XDG_DATA_HOME", (m_dir.path() + "/data").toLocal8Bit());
-    }
-    QString path() const { return m_dir.path(); }
-
-private:
-    QTemporaryDir m_dir;
-};
 
 // Smooth gradients with fine noise, so that a decoder has about as much work
 // as with a real camera file.

@@ -5,20 +5,16 @@
 // does (encoding the snapshot with its PNG thumbnail, writing the file beside
 // its target and renaming it over).
 
-#include "../BenchSupport.h"
+#include "../PageBenchSupport.h"
 
-#include "model/book/BookKeys.h"
 #include "model/book/TKROrganizerData.h"
-#include "model/book/TKRPageObject.h"
-#include "model/objects/TKRBoxObject.h"
-#include "model/objects/TKRTextObject.h"
 #include "platform/AtomicFile.h"
-#include "settings/SettingsKeys.h"
-#include "settings/TKRSystemSettings.h"
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -30,30 +26,28 @@ constexpr double kDpi = 300;
 
 double micrometres(double pixels) { return pixels / kDpi * 25400; }
 
-// The page measured and the folder of its files.
-struct Bench {
-    benchsupport::PrivateHome home;
-    std::unique_ptr<TKRPageObject> page;
-};
-Bench* bench = nullptr;
+QString& workFolder()
+{
+    static QString folder;
+    return folder;
+}
 
-TKRPageObject* page() { return bench->page.get(); }
-QString workFolder() { return bench->home.path(); }
+std::shared_ptr<TKRPageObject>& page()
+{
+    static std::shared_ptr<TKRPageObject> p;
+    return p;
+}
 
 void makePage()
 {
-    const QVariantMap info{{book::kWhiteBase, QVariantMap{{book::kSize, QStringLiteral("{7000, 5000}")},
-                                                          {book::kDPI, QStringLiteral("300")}}}};
-    bench->page = std::make_unique<TKRPageObject>(0, info, nullptr);
-    page()->setThumbnailRedrawFlag(false);
-
-    // Boxes in a grid of 10 x 10 cells; the texts over the top row.
+    page() = benchsupport::newPage();
+    const QStringList photos = benchsupport::writePhotos(workFolder(), 3, QSize(300, 200));
+    // Boxes in a grid of 10 x 10 cells; the texts over the top rows.
     for (int i = 0; i < 100; ++i) {
-        const QRectF cell(micrometres((i % 10) * 700 + 40), micrometres((i / 10) * 500 + 40), micrometres(620),
-                          micrometres(420));
         auto box = std::make_shared<TKRBoxObject>();
-        box->setRect(cell);
-        const QString photo = workFolder() + QStringLiteral("/photo%1.jpg").arg(i % 3);
+        box->setRect(QRectF(micrometres((i % 10) * 700 + 40), micrometres((i / 10) * 500 + 40), micrometres(620),
+                            micrometres(420)));
+        const QString& photo = photos.at(i % 3);
         box->setImagePath(photo, photo, QSizeF(3000, 2000), false, true);
         box->imageEffect()->setIsEnableKeyLine(1);
         page()->addObjectNotUpdate(box);
@@ -74,9 +68,9 @@ void makePage()
     painter.end();
     page()->setThumbnailData(thumbnail);
     QList<std::shared_ptr<TKROrganizerData>> records;
-    for (int i = 0; i < 2; ++i) {
+    for (const QString& photo : photos.mid(0, 2)) {
         auto record = std::make_shared<TKROrganizerData>();
-        record->setOriginalPath(workFolder() + QStringLiteral("/photo%1.jpg").arg(i));
+        record->setOriginalPath(photo);
         records.append(record);
     }
     page()->setOrganizerData(records);
@@ -114,17 +108,17 @@ BENCHMARK(BM_WriteFromSnapshot)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    benchsupport::useHome(home.path());
+    workFolder() = home.path();
+    // Texts need the font database of a GUI application.
     QGuiApplication app(argc, argv);
-    Bench measured;
-    bench = &measured;
-    TKRSystemSettings::sharedInstance().setSystemSettingTKRDic({{settings::kDisplayDpiEntry, 72.0}});
+    benchsupport::useSrgbBook();
 
     makePage();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    bench = nullptr;
+    page().reset();
     return 0;
 }

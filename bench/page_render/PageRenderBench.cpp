@@ -5,7 +5,7 @@
 // the full-size JPEG export (drawing, encoding, writing a scratch file); the
 // 800-dpi one-bit bitmaps of the 20 texts.
 
-#include "../BenchSupport.h"
+#include "../PageBenchSupport.h"
 
 #include "foundation/FoundationKeys.h"
 #include "foundation/TKRUtils_folders.h"
@@ -25,6 +25,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -36,75 +37,24 @@ constexpr double kDpi = 300;
 const QSize kPagePixels(7000, 5000);
 const QSize kPhotoSize(3000, 2000);
 
-double micrometres(double pixels) { return pixels / kDpi * 25400; }
-
 QString& workFolder()
 {
     static QString folder;
     return folder;
 }
 
-std::unique_ptr<TKRPageObject>& page()
+std::shared_ptr<TKRPageObject>& page()
 {
-    static std::unique_ptr<TKRPageObject> p;
+    static std::shared_ptr<TKRPageObject> p;
     return p;
 }
 
 void makePage()
 {
-    QStringList photos;
-    for (int i = 0; i < 3; ++i) {
-        const QString path = workFolder() + QStringLiteral("/photo%1.jpg").arg(i);
-        platform::JpegCodec::EncodeOptions options;
-        options.quality = 90;
-        platform::JpegCodec::writeFile(
-            path, platform::JpegCodec::encode(benchsupport::photoLikePicture(kPhotoSize.width(), kPhotoSize.height(), i),
-                                              options));
-        photos << path;
-    }
-
-    const QVariantMap info{{book::kWhiteBase, QVariantMap{{book::kSize, QStringLiteral("{7000, 5000}")},
-                                                          {book::kDPI, QStringLiteral("300")}}}};
-    page() = std::make_unique<TKRPageObject>(0, info, nullptr);
-    page()->setThumbnailRedrawFlag(false);
-
-    // A grid of 10 x 6 cells, 700 x 833 pixels each: boxes, shapes, texts in turn.
-    for (int i = 0; i < 60; ++i) {
-        const QRectF cell(micrometres((i % 10) * 700 + 40), micrometres((i / 10) * 833 + 40), micrometres(620),
-                          micrometres(750));
-        std::shared_ptr<TKRBaseObject> object;
-        switch (i % 3) {
-        case 0: {
-            auto box = std::make_shared<TKRBoxObject>();
-            box->setRect(cell);
-            const QString& photo = photos.at((i / 3) % 3);
-            box->setImagePath(photo, photo, QSizeF(kPhotoSize), false, true);
-            box->imageEffect()->setIsEnableKeyLine(1);
-            box->imageEffect()->setIsEnableDropShadow(1);
-            object = box;
-            break;
-        }
-        case 1: {
-            auto shape = std::make_shared<TKRShapeObject>();
-            shape->createShape(i % 2 ? TKRBaseObject::RectType : TKRBaseObject::EllipseType, cell.topLeft());
-            shape->setRect(cell);
-            shape->setSelected(false);
-            shape->setAttribute(QVariant::fromValue(ColorRGB(40 + i * 3, 120, 200 - i * 2)), objects::kAppMenuColorRGB);
-            object = shape;
-            break;
-        }
-        default: {
-            auto text = std::make_shared<TKRTextObject>();
-            text->changeTextFont(QStringLiteral("DejaVuSans"));
-            text->setFontPointSizeFor1stEdit(14, 14, 800.0 * 14 / 72);
-            text->setText(QStringLiteral("Summer %1\nby the lake").arg(i));
-            text->setRect(QRectF(cell.topLeft(), QSizeF(cell.width(), cell.height() / 3)));
-            object = text;
-            break;
-        }
-        }
-        page()->addObjectNotUpdate(object);
-    }
+    page() = benchsupport::newPage();
+    // A grid of 10 x 6 cells, 700 x 833 pixels each.
+    benchsupport::fillPage(*page(), 60, 10, QSizeF(700, 833), 40, QSizeF(620, 750),
+                           benchsupport::writePhotos(workFolder(), 3, kPhotoSize), kPhotoSize);
 }
 
 // The canvas at zoom 1, the page's size in view points.
@@ -200,26 +150,12 @@ BENCHMARK(BM_TextBitmaps20)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
+    QTemporaryDir home;
+    benchsupport::useHome(home.path());
     // Texts need the font database of a GUI application.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const benchsupport::PrivateHome home;
     workFolder() = home.path();
-    TKRSystemSettings::sharedInstance().setSystemSettingTKRDic({{settings::kDisplayDpiEntry, 72.0}});
-
-    // An sRGB book, its profile in the definition folder beside the shipped lists.
-    QDir().mkpath(TKRUtils::xmlRootFolderPath());
-    for (const QString& name : {QStringLiteral("language.xml"), QStringLiteral("office.xml")})
-        QFile::copy(TKRUtils::xmlOriginalRootFolderPath() + QLatin1Char('/') + name,
-                    TKRUtils::xmlRootFolderPath() + QLatin1Char('/') + name);
-    QFile profile(TKRUtils::xmlRootFolderPath() + QStringLiteral("/sRGB.icc"));
-    if (profile.open(QIODevice::WriteOnly))
-        profile.write(platform::ColorSpace::sRGB()->iccData());
-    profile.close();
-    platform::UserDefaults::standard().setValue(
-        foundation::kBookAttributes,
-        QVariantMap{{foundation::kColorSpaceKey, QStringLiteral("sRGB")}, {foundation::kColorSpaceFile, QStringLiteral("sRGB.icc")}});
+    benchsupport::useSrgbBook();
 
     makePage();
     benchmark::Initialize(&argc, argv);

@@ -3,7 +3,9 @@
 #include "foundation/TKRUtils_ini.h"
 #include "project/CTKRDecoration.h"
 #include "project/CTKRXmlOrganizerThumbData.h"
+#include "project/CTKRXmlPageData.h"
 
+#include <QList>
 #include <QString>
 
 #include <QByteArray>
@@ -17,6 +19,7 @@
 
 class ProjectBookIndexReader;
 class SHA256;
+class TKRBaseObject;
 class TKRAlbumObject;
 class TKRPageObject;
 struct TTKRColorSpace;
@@ -196,6 +199,47 @@ public:
     // the free space is the system's (a test may answer for it).
     virtual bool CheckFreeSpace(const std::string& stagingFolder, const std::string& imagePath) const;
 
+    // ---- page documents (CProject_pageXml.cpp, CProject_pageObjects.cpp) ----
+    // The parts of one page's document, each as text or streamed into the
+    // running digest and the open output file, called in document order by the
+    // project, page-split, page-file and page-template writers. saveEvent is
+    // kEventSaveProject in a whole-project save and the running operation code
+    // (kEventSavePageFile or kEventPageCopy) in a page-file save; the organizer
+    // photos of the objects look at m_nEventType instead. Images travel by
+    // m_nSaveMode: embedded as base64, linked where they lie, or copied into
+    // the staging folder (which becomes m_strRootPath, the image folder)
+    // and referenced from the project file's folder.
+    //
+    // The "page" start tag; pageIds maps page names to the IDs written instead
+    // of the page's own.
+    std::string CreatePageData(const TKRPageObject& page, const TKRUtils::IniSection* pageIds = nullptr) const;
+    // The "book" start tag: the album's file ID and the current product's codes.
+    std::string CreateBookData() const;
+    // The "whitebase" element, or project::kErrorCreateData /
+    // kErrorSaveDiskfull when the board cannot be embedded or copied.
+    std::string CreateWhiteBaseData(const TKRPageObject& page, const std::string& stagingFolder, qint64 saveEvent);
+    // Streams the "object-set" element one object at a time. 0 done; -1 a
+    // failed write, encoding, decoding, folder, marker or copy; -2 no room on
+    // the staging folder's disk; -3 a photo's file is missing in a packaged
+    // save. What was written and copied stays; the caller discards it.
+    int SaveObjectData(const TKRPageObject& page, qint64 saveEvent, const std::string& stagingFolder,
+                       SHA256& digest, int fileDescriptor);
+    // Streams the "organizer-set" element one photo at a time (whole-project
+    // saves only): 0, -1 or -2 as above. The number is not used.
+    int SaveOrganizerData(const TKRPageObject& page, qint64, const std::string& stagingFolder, SHA256& digest,
+                          int fileDescriptor);
+    // The "guideline-set" element (a page copy adds the ruler origin and the
+    // zoom); the number is not used.
+    std::string CreateGuideLineData(const TKRPageObject& page, qint64, qint64 saveEvent) const;
+    // The "proof-set" element.
+    std::string CreateProofSystemData(const TKRPageObject& page, qint64 saveEvent) const;
+    // The "group-set" element: each outermost group once, its leaves by their
+    // positions among the objects SaveObjectData writes.
+    std::string CreateGroupData(const TKRPageObject& page, qint64 saveEvent) const;
+    // The objects SaveObjectData writes, in stacking order: all but the
+    // description objects, all of them in a page-file save in test mode.
+    static QList<std::shared_ptr<TKRBaseObject>> WrittenObjects(const TKRPageObject& page, qint64 saveEvent);
+
     // ---- the organizer's photos (CProject_organizer.cpp) ----
     // Writes the album's organizer photos as a set document at the descriptor's
     // position (none for a template); the bytes written, -1 on a failed write.
@@ -240,7 +284,12 @@ public:
     // compared without regard to ASCII case; a position numbers its copy.
     std::vector<std::string> m_savedSlopyPaths;
     std::vector<std::string> m_savedStencilPaths;
+    // The written-image list of photos and illustrations: its 1-based
+    // positions number embedded, organizer and link-copy payloads.
     std::vector<std::string> m_savedImagePaths;
+    // The photos and illustrations of the current page written as file
+    // paths; numbers packaged copies.
+    qint64 m_nPageFileCount = 0;
     // 1 one file, 2 page split, 3 linked images, 4 packaged images; set by the
     // caller of a write, by a read from the file; -1 until then.
     qint32 m_nSaveMode = -1;
@@ -271,4 +320,6 @@ public:
     qint64 m_nSaveFormatVersion = -1;
     // The organizer photos of the project being read.
     CTKRXmlOrganizerThumbData m_organizerThumbData;
+    // The page being read, reused for every page of the operation.
+    CTKRXmlPageData m_pageData;
 };

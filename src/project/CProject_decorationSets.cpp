@@ -7,10 +7,10 @@
 #include "foundation/TKRUtils_files.h"
 #include "foundation/TKRUtils_folders.h"
 #include "model/book/TKRPageObject.h"
-#include "model/objects/ObjectsAlbumServices.h"
 #include "model/objects/TKRBoxObject.h"
 #include "project/EngineFormat.h"
 #include "project/EngineUtil.h"
+#include "project/PageXmlWriter.h"
 #include "project/ProjectKeys.h"
 #include "project/XmlSetVocabulary.h"
 #include "project/XmlText.h"
@@ -52,44 +52,13 @@ struct Payload {
     QByteArrayList chunks;
 };
 
-std::string lastComponent(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The image's extension with its dot, from the file name only; empty without one.
-std::string extension(const std::string& path)
-{
-    const std::string name = lastComponent(path);
-    const size_t dot = name.rfind('.');
-    return dot == std::string::npos ? std::string() : name.substr(dot);
-}
-
-// The image path relative to the user root ("/Mask/a.png") when it lies below
-// it, else the path as it is.
-std::string withoutUserRoot(const std::string& path)
-{
-    const std::string root = TKRUtils::appUserRootFolderPath().toStdString();
-    if (!root.empty() && path.size() > root.size() && path.compare(0, root.size(), root) == 0
-        && path[root.size()] == '/')
-        return path.substr(root.size());
-    return path;
-}
-
-size_t positionInSavedPaths(std::vector<std::string>& savedPaths, const std::string& path)
-{
-    const auto it = std::find_if(savedPaths.cbegin(), savedPaths.cend(),
-                                 [&](const std::string& saved) { return project::Util::CompareNoCase(saved, path); });
-    if (it != savedPaths.cend())
-        return size_t(it - savedPaths.cbegin());
-    savedPaths.push_back(path);
-    return savedPaths.size() - 1;
-}
+using project::Util::LastPathComponent;
+using project::Util::PathExtension;
+using project::Util::WithoutUserRoot;
 
 std::string numberedName(const DecorationLines& lines, qint64 number, const std::string& path)
 {
-    return std::string(lines.namePrefix) + std::to_string(number) + extension(path);
+    return std::string(lines.namePrefix) + std::to_string(number) + PathExtension(path);
 }
 
 // Copies the image into the staging folder's image sub-folder under name;
@@ -165,20 +134,8 @@ void appendEntry(std::string& out, const DecorationSet& set, bool pageEntry, siz
                   payload.name, pagexml::FlagText(templateFlag), quint64(payload.chunks.size()));
     if (payload.embedded) {
         out += setxml::kDataOpenEnd;
-        // Chunks are appended as they are: base64 needs no escaping, and they
-        // are far too large for the formatter.
-        for (qsizetype j = 0; j < payload.chunks.size(); ++j) {
-            const std::string number = std::to_string(j + 1);
-            out += '<';
-            out += pagexml::kChunkPrefix;
-            out += number;
-            out += '>';
-            out.append(payload.chunks[j].constData(), size_t(payload.chunks[j].size()));
-            out += "</";
-            out += pagexml::kChunkPrefix;
-            out += number;
-            out += ">\n";
-        }
+        // Chunk lines of the sets are not indented.
+        pagewriter::AppendChunkLines(out, payload.chunks, 0);
         out += setxml::kDataEndLine;
     } else {
         ToXMLString(payload.value);
@@ -196,13 +153,13 @@ qint64 saveDecorationSet(CProject& engine, const DecorationSet& set, const std::
     for (size_t i = 0; i < set.records.size(); ++i) {
         const CTKRDecoration& record = *set.records[i];
         const std::string& path = record.filePath;
-        positionInSavedPaths(set.savedPaths, path);
+        project::Util::PositionInPathList(set.savedPaths, path);
 
         Payload payload;
         EntryFailure failure = EntryFailure::None;
         if (engine.m_nSaveMode == foundation::LinkedImages && !record.isTemplate) {
-            payload.name = lastComponent(path);
-            payload.value = withoutUserRoot(path);
+            payload.name = LastPathComponent(path);
+            payload.value = WithoutUserRoot(path);
             // A cache image (one restored from an embedded set) does not
             // outlive the next opening: it goes beside the project.
             if (TKRCacheData::isInCacheFolder(QString::fromStdString(path))) {
@@ -264,7 +221,7 @@ std::string createDecorationDataForPageData(CProject& engine, const DecorationSe
         if (!pageUses(page, set, record))
             continue;
         const std::string& path = record.filePath;
-        const size_t position = positionInSavedPaths(set.savedPaths, path);
+        const size_t position = project::Util::PositionInPathList(set.savedPaths, path);
 
         Payload payload;
         EntryFailure failure = EntryFailure::None;
@@ -273,10 +230,9 @@ std::string createDecorationDataForPageData(CProject& engine, const DecorationSe
             payload.value = path;
         } else if (engine.m_nSaveMode == foundation::PackagedImages && !record.isTemplate) {
             failure = payloads.packaged(path, payload);
-        } else if (linked && ObjectsAlbumServices::instance()
-                   && ObjectsAlbumServices::instance()->saveMode() == foundation::LinkedImages) {
-            payload.name = lastComponent(path);
-            payload.value = withoutUserRoot(path);
+        } else if (linked && project::Util::OpenAlbumSaveMode() == foundation::LinkedImages) {
+            payload.name = LastPathComponent(path);
+            payload.value = WithoutUserRoot(path);
         } else if (linked) {
             payload.name = numberedName(set.lines, qint64(position) + 1, path);
             failure = copyIntoStaging(engine, set.lines, stagingFolder, path, payload.name, false);

@@ -5,6 +5,7 @@
 #include "foundation/TKRFileManager.h"
 #include "foundation/TKRUtils_folders.h"
 #include "foundation/TKRUtils_text.h"
+#include "model/objects/ObjectsAlbumServices.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -52,6 +53,44 @@ std::string Util::GetFolderPath(std::string_view path)
 {
     const size_t slash = path.rfind('/');
     return std::string(slash == std::string_view::npos ? path : path.substr(0, slash));
+}
+
+std::string Util::LastPathComponent(std::string_view path)
+{
+    const size_t slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string Util::PathExtension(std::string_view path)
+{
+    const std::string name = LastPathComponent(path);
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
+std::string Util::WithoutUserRoot(const std::string& path)
+{
+    const std::string root = TKRUtils::appUserRootFolderPath().toStdString();
+    if (!root.empty() && path.size() > root.size() && path.compare(0, root.size(), root) == 0
+        && path[root.size()] == '/')
+        return path.substr(root.size());
+    return path;
+}
+
+size_t Util::PositionInPathList(std::vector<std::string>& list, const std::string& path)
+{
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (CompareNoCase(list[i], path))
+            return i;
+    }
+    list.push_back(path);
+    return list.size() - 1;
+}
+
+int Util::OpenAlbumSaveMode()
+{
+    const ObjectsAlbumServices* album = ObjectsAlbumServices::instance();
+    return album ? album->saveMode() : -1;
 }
 
 bool Util::CompareNoCase(std::string_view text, std::string_view other)
@@ -138,6 +177,34 @@ quint32 getColorRef(const ColorRGB& color)
 {
     return quint32(color.selectColorRed() & 0xFF) | quint32(color.selectColorGreen() & 0xFF) << 8
         | quint32(color.selectColorBlue() & 0xFF) << 16;
+}
+
+std::string packagedImagePath(std::string_view folderPath, std::string_view value)
+{
+    if (value.empty() || value.front() != '/')
+        return {};
+    for (size_t start = 1; start <= value.size();) {
+        size_t end = value.find('/', start);
+        if (end == std::string_view::npos)
+            end = value.size();
+        if (value.substr(start, end - start) == "..")
+            return {};
+        start = end + 1;
+    }
+    return std::string(folderPath) + std::string(value);
+}
+
+std::string linkedImagePath(std::string_view value)
+{
+    if (value.empty())
+        return {};
+    std::string joined = TKRUtils::appUserRootFolderPath().toStdString() + std::string(value);
+    if (!existsOrIsLink(qtPath(joined))) {
+        const QString asGiven = QString::fromUtf8(value.data(), qsizetype(value.size()));
+        if (QFileInfo(asGiven).isAbsolute() && QFileInfo::exists(asGiven))
+            return std::string(value);
+    }
+    return joined;
 }
 
 } // namespace project

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 class ColorRGB;
 
@@ -27,6 +28,20 @@ std::string GetProjectName(std::string_view path);
 std::string GetFolderPath(std::string_view path);
 // Equal without regard to ASCII case.
 bool CompareNoCase(std::string_view text, std::string_view other);
+// The text after the last "/"; all of it without one.
+std::string LastPathComponent(std::string_view path);
+// The file name's extension with its dot ("/a.b/c.JPG" -> ".JPG"); empty when
+// the name has no dot.
+std::string PathExtension(std::string_view path);
+// The path relative to the user root ("/Mask/a.png") when it lies below it
+// (at a folder boundary), else the path as it is.
+std::string WithoutUserRoot(const std::string& path);
+// The 0-based position of the path in the list, looked up without regard to
+// ASCII case; a path not yet there is appended first.
+size_t PositionInPathList(std::vector<std::string>& list, const std::string& path);
+// The open book's save mode, as the image writers compare it with the
+// engine's; -1 when no book is open.
+int OpenAlbumSaveMode();
 // Copies source over target. An existing target (file or folder) is made
 // writable and removed only once the copy stands complete beside it, so a
 // failed copy leaves it as it was; false when the copy or the removal fails.
@@ -48,5 +63,16 @@ std::string GetUserDirectory(int kind);
 
 // The colour as a colour reference: the low byte of each channel.
 quint32 getColorRef(const ColorRGB& color);
+
+// Where a packaged image named in a file lies: folderPath (the folder of the
+// file being read) followed by value ("/<project>/Picture/a.jpg"). Empty when
+// value is empty, does not begin with "/" or has a ".." component: a file may
+// only name images below its own folder, never the user's other files.
+std::string packagedImagePath(std::string_view folderPath, std::string_view value);
+// Where a linked image named relative to the user root lies: the user root
+// followed by value. Writers keep the full path of an image outside the user
+// root, so when that joined path does not exist and value is itself an
+// existing absolute path, value. Empty for an empty value.
+std::string linkedImagePath(std::string_view value);
 
 } // namespace project

@@ -27,10 +27,62 @@ std::string_view entityOf(char c)
     }
 }
 
+// The length of a character XML 1.0 cannot carry that starts at i, 0 when the
+// byte there starts a character it can.
+size_t unwantedLength(const std::string& text, size_t i)
+{
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20)
+        return c == '\t' || c == '\n' || c == '\r' ? 0 : 1;
+    if (i + 2 >= text.size())
+        return 0;
+    const unsigned char c1 = static_cast<unsigned char>(text[i + 1]);
+    const unsigned char c2 = static_cast<unsigned char>(text[i + 2]);
+    // U+D800-U+DFFF encoded alone, and U+FFFE, U+FFFF.
+    if (c == 0xED && c1 >= 0xA0 && c1 <= 0xBF)
+        return 3;
+    if (c == 0xEF && c1 == 0xBF && (c2 == 0xBE || c2 == 0xBF))
+        return 3;
+    return 0;
+}
+
+void dropUnwanted(std::string& text)
+{
+    size_t to = 0;
+    for (size_t from = 0; from < text.size();) {
+        const size_t skip = unwantedLength(text, from);
+        if (skip > 0) {
+            from += skip;
+            continue;
+        }
+        text[to++] = text[from++];
+    }
+    text.resize(to);
+}
+
 } // namespace
+
+std::string XmlTextValue(const QString& text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            kept += c;
+            kept += text[++i];
+        } else if (!c.isSurrogate()) {
+            kept += c;
+        }
+    }
+    std::string utf8 = kept.toStdString();
+    ToXMLString(utf8);
+    return utf8;
+}
 
 void ToXMLString(std::string& text)
 {
+    dropUnwanted(text);
     // The text grows to its final size once and is then walked from its end,
     // each byte moved to its place: entities already written lie behind the
     // walk and are never looked at again, and a text full of ampersands costs

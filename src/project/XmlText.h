@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <string>
 #include <string_view>
 
@@ -16,8 +18,15 @@ namespace project {
 
 // The five predefined entities in place of ampersand, less-than, greater-than,
 // double quote and apostrophe; inserted entities are never escaped again.
+// Characters an XML 1.0 document cannot carry are left out: C0 controls other
+// than tab, line feed and carriage return, U+FFFE, U+FFFF and surrogates
+// encoded on their own. One of them would stop a reader at that point, and
+// everything after it (the rest of a page's objects) would be lost.
 // Backslashes and every other byte stay as they are.
 void ToXMLString(std::string& text);
+// The text as UTF-8, escaped as ToXMLString does; an unpaired surrogate is
+// left out too (UTF-8 cannot carry it).
+std::string XmlTextValue(const QString& text);
 // Every occurrence of search replaced, left to right, each search continuing
 // after the inserted text; an empty search text changes nothing.
 void Replace(std::string& text, std::string_view search, std::string_view replacement);

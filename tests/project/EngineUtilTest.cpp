@@ -131,3 +131,44 @@ TEST_F(EngineUtilFiles, CreateReplacesWhatIsThereByAnEmptyFile)
     EXPECT_EQ(QFileInfo(q(path("data.tmp"))).size(), 0);
     EXPECT_FALSE(project::Util::CreateFile(path("no/such/folder/file")));
 }
+
+TEST(EngineUtil, PackagedImagesLieBelowTheFolderBeingRead)
+{
+    const struct {
+        const char* value;
+        const char* path;
+    } cases[] = {
+        {"/Trip/Picture/a.jpg", "/books/Trip/Picture/a.jpg"},
+        {"/Trip/./Picture/..a.jpg", "/books/Trip/./Picture/..a.jpg"},
+        {"", ""},
+        {"Trip/Picture/a.jpg", ""}, // would name a sibling of the folder
+        {"/../secret.png", ""},
+        {"/Trip/../../secret.png", ""},
+        {"/Trip/..", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(project::packagedImagePath("/books", c.value), c.path);
+    }
+}
+
+TEST(EngineUtil, LinkedImagesLieBelowTheUserRootUnlessTheirFullPathWasKept)
+{
+    const QString root = TKRUtils::appUserRootFolderPath();
+    const QString outside = testsupport::sandboxDir() + "/outside/board.png";
+    ASSERT_TRUE(testsupport::writeFile(root + "/Board/b.png", "b"));
+    ASSERT_TRUE(testsupport::writeFile(outside, "o"));
+    const struct {
+        QString value;
+        QString path;
+    } cases[] = {
+        {"/Board/b.png", root + "/Board/b.png"},
+        {outside, outside},
+        {"/Board/missing.png", root + "/Board/missing.png"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        EXPECT_EQ(project::linkedImagePath(c.value.toStdString()), c.path.toStdString());
+    }
+}

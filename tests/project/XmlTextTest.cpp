@@ -30,6 +30,31 @@ TEST(XmlText, EscapingWritesTheFiveEntitiesOnce)
     }
 }
 
+TEST(XmlText, CharactersXmlCannotCarryAreLeftOut)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        std::string written;
+    } cases[] = {
+        {"controls", std::string("a\x01" "b\x1F" "\x00" "c", 6), "abc"},
+        {"tab, line feed, carriage return", "a\tb\nc\rd", "a\tb\nc\rd"},
+        {"U+FFFE and U+FFFF", "a\xEF\xBF\xBE&\xEF\xBF\xBF", "a&amp;"},
+        {"an encoded surrogate", "a\xED\xA0\x80" "b", "ab"},
+        {"U+FFFD and U+D7FF stay", "\xEF\xBF\xBD\xED\x9F\xBF", "\xEF\xBF\xBD\xED\x9F\xBF"},
+        {"a cut sequence at the end stays", "a\xEF\xBF", "a\xEF\xBF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = c.text;
+        project::ToXMLString(text);
+        EXPECT_EQ(text, c.written);
+    }
+    const QString surrogates = QString("a") + QChar(0xD800) + "b" + QChar(0xDC00) + QString::fromUcs4(U"\U0001F600");
+    EXPECT_EQ(project::XmlTextValue(surrogates), "ab\xF0\x9F\x98\x80");
+    EXPECT_EQ(project::XmlTextValue("<\x02>"), "&lt;&gt;");
+}
+
 TEST(XmlText, ReplacingContinuesAfterTheInsertedText)
 {
     const struct {

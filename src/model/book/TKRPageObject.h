@@ -22,6 +22,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QPainter;
 class TKRAlbumObject;
@@ -137,6 +138,8 @@ public:
     void setOwner(TKRAlbumObject* owner) { m_owner = owner; }
     qint64 getPageNum() const { return m_pageNum; }
     void setPageNum(qint64 pageNum) { m_pageNum = pageNum; }
+    // Edited since the last proof-server linkage (kept by the undo manager).
+    bool isProofBookEditFlag() const { return m_undoMan.isProofBookEditFlag(); }
     qint64 getOldPageNum() const { return m_oldPageNum; }
     void setOldPageNum(qint64 oldPageNum) { m_oldPageNum = oldPageNum; }
     // The page's default page file in the definition folder; empty when the book file
@@ -218,8 +221,6 @@ public:
     const QList<double>& getGuideLineH() const { return m_guideLineH; }
     void setGuideLineV(const QList<double>& guideLines) { m_guideLineV = guideLines; }
     void setGuideLineH(const QList<double>& guideLines) { m_guideLineH = guideLines; }
-    bool draggedObject() const { return m_isDraggedObj; }
-    void setDraggedObject(bool dragged) { m_isDraggedObj = dragged; }
 
     // ---- the object list (TKRPageObject_objectList.cpp) ----
     // The list is the stacking order, bottom first; texts form the top block.
@@ -782,8 +783,6 @@ public:
     // Whether a readable photo or illustration shows a caution icon; msg,
     // when given, becomes the list of their messages (repeats kept).
     bool isCautionObject(QStringList* msg) const;
-    // The placeholder boxes of the running drag.
-    const ObjectList& getBlankObjectArray() const { return m_selectedBlankObjectArray; }
 
     // ---- rendering (TKRPageObject_rendering.cpp) ----
     // Where a drawing goes. Only the canvas shows the white base's guide
@@ -999,6 +998,59 @@ public:
     // Objects of the type code; groups are not in the list, so 6 and 7 count none.
     qsizetype objectCount(int type) const;
 
+    // ---- dragging objects with the mouse (TKRPageObject_dragging.cpp) ----
+    // The canvas arms a drag at mouse-down (select tool, after the selection
+    // was updated), sends every mouse-dragged point with the event's modifier
+    // flags, and on mouse-up first takes the placeholder boxes out
+    // (deleteBlankBox), then either puts a dragged-out photo back into its slot
+    // (undoOneBoxFromBlankBox or undoBoxFromBlankBox, then cancelDraggObject)
+    // or commits (endDraggObject). Points are view points; every step works
+    // from where the objects stood when the drag was armed.
+    //
+    // Arms a drag of the selection at the point: on a handle of a selected
+    // object or of its group a resize or rotation, on a selected object's body
+    // a move. Dragging the body of a fixed photo box that holds a photo takes
+    // the box out of its slot: an empty fixed placeholder box takes its place
+    // in the list and the box, unfixed, goes on top of the non-texts. Nothing
+    // is armed when nothing under the point may be dragged that way.
+    void startDraggObject(const QPointF& point);
+    // One drag step to the point. A move snaps the key object (the last unit
+    // of the selection) to guide lines and page edges first, then, axis by
+    // axis where they did not snap, to smart guides; Option leaves out guide
+    // lines and smart guides, Shift keeps the move on its dominant axis. A
+    // resize follows the key object's handle and resizes the others by the
+    // same fraction of their own size; a rotation turns every unit by the
+    // angle swept about the last selected object's start centre. Nothing
+    // happens without an armed drag or a selection.
+    void draggObject(const QPointF& point, quint64 modifierFlags);
+    // Commits the drag: placeholders back at their slots, frames kept on the
+    // page, one undo step. A drag that never moved (or whose photo was
+    // exchanged meanwhile) registers nothing.
+    void endDraggObject();
+    // Puts everything back as the drag found it, without an undo step.
+    void cancelDraggObject();
+    // Whether a step of this drag moved away from the start point.
+    bool draggedObject() const { return m_isDraggedObj; }
+    void setDraggedObject(bool dragged) { m_isDraggedObj = dragged; }
+    // Whether a drag is armed.
+    bool draggingObject() const { return m_isStartDragged; }
+    // The hit code of the armed drag: -1 none, 0 move, 1 to 8 resize, 9 to 12 rotate.
+    qint64 draggingHitCode() const { return m_resizeClipping; }
+    // 0 undecided, 1 mostly horizontal, -1 mostly vertical: decided by the
+    // first step of a drag.
+    qint64 draggDirection() const { return m_draggDirection; }
+    bool isPushAltKey() const { return m_isPushAltKey; }
+    // Takes the placeholder boxes out of the list, recording where each was
+    // (each index taken after the earlier ones were removed).
+    void deleteBlankBox();
+    // The single dragged photo box back into its slot, fixed again.
+    void undoOneBoxFromBlankBox();
+    // Every dragged-out photo box back into its slot, fixed again.
+    void undoBoxFromBlankBox();
+    const QList<qint64>& getBlankObjectDeleteIndexArray() const { return m_blankObjectDeleteIndexArray; }
+    // The placeholder boxes of the running drag, in the order they were made.
+    const ObjectList& getBlankObjectArray() const { return m_selectedBlankObjectArray; }
+
 private:
     // The magnification icon and message of a box or an illustration.
     QList<QRectF> magnificationCaution(const TKRBoxObject& box, double magnification, bool isToolTip,
@@ -1115,6 +1167,51 @@ private:
     // Registers setObjectRects with the placements kept before a change.
     void registerRectUndo(const QList<Placement>& kept);
 
+    // What a committed drag's undo and redo steps carry: the dragged objects
+    // with their frames and attributes (and a line's end points, which a frame
+    // cannot tell), the placeholder boxes with theirs and their list indexes,
+    // and the groups with their rotations.
+    struct DragRecord {
+        ObjectList objects;
+        QList<QRectF> rects;
+        QList<QVariantMap> options;
+        QList<std::optional<std::pair<QPointF, QPointF>>> lineEnds;
+        ObjectList blankObjects;
+        QList<QRectF> blankRects;
+        QList<QVariantMap> blankOptions;
+        QList<qint64> indexes;
+        GroupList groups;
+        QList<double> groupRotations;
+    };
+    // Undo of a committed drag: the objects back at the recorded frames, the
+    // dragged-out boxes back in their placeholders' slots; registers the redo.
+    void moveObjectRemoveObject(const DragRecord& record);
+    // Redo: the objects at the recorded frames, the placeholders back below
+    // them; registers the undo.
+    void moveObjectInsertObject(const DragRecord& record);
+    // Both halves: records each object's frame, attributes and line ends and
+    // each group's rotation into replaced, then gives back the record's (kept
+    // on the page; with onlyMovable objects that cannot move stay). Photo
+    // boxes fixed again by their attributes go to refixed.
+    void restoreDragFrames(const DragRecord& record, bool onlyMovable, DragRecord& replaced,
+                           QList<BoxRef>* refixed);
+    // The cancel's restore: start frames and group rotations, no undo step.
+    void cancelMoveObject(const DragRecord& record);
+    // The drag's copies of the start lists and placeholder lists.
+    DragRecord dragStartRecord() const;
+    // Empties the drag's lists.
+    void clearDragLists();
+    // One move step, one resize step, one rotation step.
+    void draggMove(const PlacedList& units, const QPointF& point, quint64 modifierFlags);
+    void draggResize(const PlacedList& units, const QPointF& point, quint64 modifierFlags);
+    void draggRotate(const PlacedList& units, const QPointF& point, quint64 modifierFlags);
+    // The key object's moved frame R (its bounding rectangle on the page) and
+    // unrotated frame U snapped: guide lines and page edges, then smart guides
+    // on each axis those left alone. Answers the snapped R.
+    QRectF draggSnappedRect(const QRectF& R, const QRectF& U, double degree, bool optionHeld);
+    // Takes the object out of the list and puts it back at the clamped index.
+    void moveInList(const ObjectRef& object, qint64 index);
+
     // The undo manager's level count from the system settings.
     static std::size_t undoLevelsFromSettings();
     static bool drawDescriptionFromSettings();
@@ -1182,7 +1279,7 @@ private:
     QList<QRectF> m_draggStartBlankObjectRect;
     QList<QRectF> m_draggStartBlankObjectRectOnPage;
     QList<QVariantMap> m_draggStartBlankObjectOptions;
-    qint64 m_resizeClipping = 0;
+    qint64 m_resizeClipping = -1;
     bool m_isStartDragged = false;
     bool m_isDraggedObj = false;
     qint64 m_draggDirection = 0;
@@ -1193,6 +1290,9 @@ private:
     ObjectList m_selectedObjectArray;
     ObjectList m_selectedBlankObjectArray;
     QList<qint64> m_blankObjectDeleteIndexArray;
+    // The objects the running drag moves, as selectedObjectAndGroupArray gave
+    // them when it was armed; the start lists are parallel to it.
+    ObjectList m_draggObjectArray;
     bool m_isThumbnail = false;
     bool m_isExport = false;
     bool m_isPreviewThumbnail = false;

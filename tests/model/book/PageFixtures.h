@@ -10,6 +10,8 @@
 #include "model/objects/TKRTextObject.h"
 
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 
 #include <memory>
 
@@ -103,6 +105,24 @@ protected:
     boxtest::FakeAlbum m_album;
     ObjectsAlbumServices::Scoped m_albumGuard{&m_album};
     std::unique_ptr<TKRPageObject> page;
+};
+
+// A page laid into an 800 x 560 canvas. Objects answer hit tests from the
+// outline and handles of their last drawing, so tests draw before they point.
+class CanvasPageTest : public PageTest {
+protected:
+    void SetUp() override
+    {
+        PageTest::SetUp();
+        page->calcScaleRatio(QRectF(0, 0, 800, 560), false);
+    }
+
+    void drawCanvas()
+    {
+        QImage canvas(800, 560, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&canvas);
+        page->drawInRect(painter, canvas.rect(), false);
+    }
 };
 
 } // namespace pagefixtures

@@ -12,22 +12,8 @@ namespace {
 
 constexpr qint64 kNotFound = TKRPageObject::kNotFound;
 
-class PageHits : public PageTest {
+class PageHits : public CanvasPageTest {
 protected:
-    void SetUp() override
-    {
-        PageTest::SetUp();
-        page->calcScaleRatio(QRectF(0, 0, 800, 560), false);
-    }
-
-    // Objects judge points by the outline and handles of their last drawing.
-    void drawCanvas()
-    {
-        QImage canvas(800, 560, QImage::Format_ARGB32_Premultiplied);
-        QPainter painter(&canvas);
-        page->drawInRect(painter, canvas.rect(), false);
-    }
-
     std::shared_ptr<TKRShapeObject> add(const QRectF& frame)
     {
         auto s = shape(frame);

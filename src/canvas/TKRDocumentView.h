@@ -1,0 +1,254 @@
+#pragma once
+
+#include "platform/NotificationCenter.h"
+
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class TKRBoxOperation;
+class TKRImplaceTextView;
+class TKRPageObject;
+class TKRTextObject;
+namespace objects {
+class PlacedObject;
+}
+
+// The page canvas: shows one page of the book in a page tab and turns the
+// user's work on it into calls on that page, which keeps the selection, the
+// objects and their undo steps. It lives inside a CanvasScrollView and works
+// in view points with the origin at the top left, y down, as Qt does.
+//
+// Every canvas keeps a standing set of observations for its whole life; only
+// the canvas of the active page ("ActiveDocumentWindow") holds the editing set.
+// Changes of the selection are announced with "DOCWNDSELECTOBJECT".
+class TKRDocumentView : public QWidget {
+    Q_OBJECT
+public:
+    using Notification = platform::Notification;
+    using PageRef = std::shared_ptr<TKRPageObject>;
+
+    // The largest difference of two zooms taken as equal.
+    static constexpr double kScaleEpsilon = 2.220446049250313e-16;
+    // The zoom tool's step and the zoom range, in single precision.
+    static constexpr float kScaleStep = 0.2f;
+    static constexpr float kMinScaleRatio = 0.15f;
+    static constexpr float kMaxScaleRatio = 4.0f;
+    // The canvas's background around and under the page.
+    static constexpr int kBackgroundGrey = 170;
+
+    explicit TKRDocumentView(QWidget* parent = nullptr);
+    ~TKRDocumentView() override;
+
+    // The names of the editing set in the order they are observed.
+    static QStringList editingNotificationNames();
+
+    // ---- page and geometry ----
+    // Takes the page and applies the "DocumentWindowSetting" switches.
+    void setPageObject(const PageRef& page);
+    const PageRef& getPageObject() const { return m_pageObject; }
+    bool textEditing() const { return m_editingTextView != nullptr; }
+    // Lays the page into the visible rectangle and sizes the canvas to the
+    // larger of the page and the visible rectangle in each dimension.
+    void calcViewSize(const QRectF& visibleRect, bool isCalc);
+    // A zoom that differs from the page's keeps the page's one as the zoom
+    // before; a negative zoom asks the page to fit.
+    void setScaleRatio(double scaleRatio);
+    double getScaleRatio() const;
+    double preScaleRatio() const { return m_preScaleRatio; }
+    // Scrolls so that the view point is the visible area's top-left corner.
+    void scrollPoint(const QPointF& point);
+    // One step of the zoom tool (lupeMode 1 enlarge, 2 reduce; reverse turns
+    // the direction round), posted as "ChangeScaleDocumentWindow" around the
+    // view point for the active page's view to apply.
+    void changeScaleRatio(bool reverse, const QPointF& localPoint, int lupeMode);
+    int lupeMode() const { return m_lupeMode; }
+    // The visible part of the canvas, in view points.
+    QRectF visibleRect() const;
+
+    // ---- view switches ----
+    // Sets the page's unit and shows or hides the rulers; nothing without a page.
+    void setShowRulerSwitch(bool show, int byUnit);
+    void setShowGuideLineSwitch(bool show);
+    // Snapping to guide lines works only while guide lines are shown.
+    void setAdsorbToGuideLine(bool adsorb);
+    void setShowSmartGuideSwitch(bool show);
+    void setShowSmartPointerSwitch(bool show);
+    bool isShowingRuler() const { return m_showRulerSwitch; }
+    bool isShowingGuideLine() const { return m_showGuideLineSwitch; }
+    bool isAdsorbToGuideLine() const { return m_adsorbToGuideLine; }
+    bool isShowingSmartGuide() const { return m_showSmartGuideSwitch; }
+    bool isShowingSmartPointer() const { return m_showSmartPointerSwitch; }
+    // 0 none, 1 the ruler origin, 2 a horizontal, 3 a vertical guide line.
+    int rulerDraggMode() const { return m_rulerDraggMode; }
+    void setRulerDraggMode(int mode) { m_rulerDraggMode = mode; }
+    // Redraws the canvas and both rulers.
+    void rulerViewSetNeedDisplay();
+
+    // ---- drawing and pointers ----
+    // Paints the dirty rectangle: grey, the page, the shape being drawn,
+    // guide lines, the origin cross, the band, then the rulers' update.
+    void drawRect(QPainter& painter, const QRectF& dirtyRect);
+    // The pointer of the current tool.
+    void resetCursorRects();
+    void applyToolCursor(int toolMode);
+    TKRBoxOperation* boxOperation() const { return m_boxOperation; }
+
+    // ---- the selection report ----
+    // Re-decides the palettes' buttons and posts "DOCWNDSELECTOBJECT".
+    void sendSelectedObjectInfo();
+    // The same report for the shape being drawn, without the palettes.
+    void sendTempShapeObjectInfo();
+    QVariantMap selectedObjectInfo() const;
+    QVariantMap tempShapeObjectInfo() const;
+
+    // ---- handlers of the standing set ----
+    // Moves the editing set to the canvas whose page number is announced.
+    virtual void activeDocumentWindowNotification(const Notification& notification);
+    virtual void handleSelect(const Notification& notification);
+    virtual void handleShape(const Notification& notification);
+    virtual void handleText(const Notification& notification);
+    virtual void handleBackColor(const Notification& notification);
+    virtual void handleLupe(const Notification& notification);
+    virtual void handlePalm(const Notification& notification);
+    // Shows the posted pointer while this canvas's window is the active one.
+    virtual void handleChangeMouseCursor(const Notification& notification);
+    virtual void handleApplyImage(const Notification& notification);
+    virtual void handleChangeValueFromShow(const Notification& notification);
+
+    // ---- handlers of the editing set (the active canvas only) ----
+    virtual void handleUndo(const Notification& notification);
+    virtual void handleRedo(const Notification& notification);
+    virtual void handleTrash(const Notification& notification);
+    virtual void handleRotateR(const Notification& notification);
+    virtual void handleRotateL(const Notification& notification);
+    virtual void handleShapeColor(const Notification& notification);
+    virtual void handleShapeLineSize(const Notification& notification);
+    virtual void handleTextFontFamily(const Notification& notification);
+    virtual void handleTextFontSize(const Notification& notification);
+    virtual void handleTextVertical(const Notification& notification);
+    virtual void handleTextBold(const Notification& notification);
+    virtual void handleTextItalic(const Notification& notification);
+    virtual void handleTextUnderLine(const Notification& notification);
+    virtual void handleTextKerning(const Notification& notification);
+    virtual void handleTextAlign(const Notification& notification);
+    virtual void handleEffect(const Notification& notification);
+    virtual void handleMagni(const Notification& notification);
+    virtual void handleLupeExpand(const Notification& notification);
+    virtual void handleLupeReduction(const Notification& notification);
+    virtual void handleTempShapeColor(const Notification& notification);
+    virtual void handleResetShapeColor(const Notification& notification);
+    virtual void handleApplySloppyBorder(const Notification& notification);
+    virtual void handleCancelSloppyBorder(const Notification& notification);
+    virtual void handleApplyStencil(const Notification& notification);
+    virtual void handleCancelStencil(const Notification& notification);
+    virtual void handleApplyBoard(const Notification& notification);
+    virtual void handleCancelBoard(const Notification& notification);
+    virtual void handleApplyIllust(const Notification& notification);
+    virtual void handleApplyBox(const Notification& notification);
+    virtual void handleCancelBox(const Notification& notification);
+    virtual void handleApplyGuideLine(const Notification& notification);
+    virtual void handleApplyPageTemplate(const Notification& notification);
+    virtual void handleImageEffect(const Notification& notification);
+    virtual void handleExportJpegData(const Notification& notification);
+    virtual void handleExportJpegDataLow(const Notification& notification);
+    virtual void handleReplaceJpegData(const Notification& notification);
+    virtual void handleChangeObjectInsideInfo(const Notification& notification);
+    virtual void handleChangeObjectRect(const Notification& notification);
+    virtual void handleChangeObjectAngle(const Notification& notification);
+    virtual void handleChangeObjectMagni(const Notification& notification);
+    virtual void handleChangeObjectRectInBox(const Notification& notification);
+    virtual void handleChangeObjectAngleInBox(const Notification& notification);
+    virtual void handleChangeObjectMagniInBox(const Notification& notification);
+    virtual void handleRasterizePageText(const Notification& notification);
+    virtual void handleExportPageData(const Notification& notification);
+    virtual void handleReplacePageData(const Notification& notification);
+    virtual void handleOutputPageTemplate(const Notification& notification);
+    virtual void handleOutputBox(const Notification& notification);
+    virtual void handleOutputGuideLine(const Notification& notification);
+    virtual void handlePullObjects(const Notification& notification);
+    virtual void handleFitObjects(const Notification& notification);
+    virtual void handleAlignObjects(const Notification& notification);
+    virtual void handleEqualizeObjects(const Notification& notification);
+    virtual void handleResignFirstResponder(const Notification& notification);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+
+    // The steps of drawRect that belong to the page, the guide lines, the
+    // rulers and the mouse gestures.
+    virtual void drawPage(QPainter& painter, const QRectF& dirtyRect, bool draggingObj);
+    virtual void drawGuideLine(QPainter& painter, const QRectF& dirtyRect);
+    virtual void drawRulerGuideLine(QPainter& painter);
+    virtual void drawSelectionRect(QPainter& painter);
+    virtual void updateHorizontalRuler();
+    virtual void updateVerticalRuler();
+
+private:
+    using Handler = void (TKRDocumentView::*)(const Notification&);
+    struct Observation {
+        const QString* name;
+        Handler handler;
+    };
+    static const std::vector<Observation>& standingSet();
+    static const std::vector<Observation>& editingSet();
+    platform::ObserverGuard observe(const QString& name, Handler handler, const void* sender = nullptr);
+
+    // Reads "DocumentWindowSetting" and applies its switches in their order.
+    void applyDocumentWindowSetting();
+    // The page's snapping follows the guide-line switch and the snapping switch.
+    void applyPageSnapping();
+    void applyPageSmartGuides();
+    // Whether the page is dragging one of its guide lines.
+    bool pageHandlesGuideLine() const;
+    // Adds the keys of the reported object's kind and the page's keys.
+    void addReportedObjectKeys(QVariantMap& info, const objects::PlacedObject& object, int type,
+                               const QRectF& rect) const;
+    void addPageKeys(QVariantMap& info) const;
+    void postReport(const QVariantMap& info);
+    // Selection changed, report, redraw: the tool buttons' common start.
+    void deselectReportRedraw(bool report);
+
+    bool m_didInitRulerFlag = false;
+    bool m_showRulerSwitch = false;
+    bool m_showGuideLineSwitch = false;
+    bool m_showSmartGuideSwitch = false;
+    bool m_showSmartPointerSwitch = false;
+    bool m_adsorbToGuideLine = false;
+    QWidget* m_subHorizontalRulerView = nullptr;
+    QWidget* m_subVerticalRulerView = nullptr;
+    QPointF m_draggStartPoint;
+    int m_rulerDraggMode = 0;
+    qint64 m_draggingGuidIdx = -1;
+    PageRef m_pageObject;
+    TKRBoxOperation* m_boxOperation = nullptr;
+    bool m_lupeDraggMode = false;
+    int m_lupeMode = 1;
+    TKRImplaceTextView* m_editingTextView = nullptr;
+    std::shared_ptr<TKRTextObject> m_editingTextObject;
+    QString m_textBeginEditing;
+    QPointF m_lastMousePosition;
+    QPointF m_arrowKeyMoveDiff;
+    bool m_arrowKeyMoveWithCtrl = false;
+    QVariantList m_tooltipArray;
+    QVariantList m_tempAttributes;
+    bool m_isSelectObjectDrag = false;
+    QPointF m_selectionPoint;
+    QRectF m_oldDragRect;
+    int m_currentCursor = 0;
+    double m_preScaleRatio = -1;
+
+    std::vector<platform::ObserverGuard> m_standingObservers;
+    // "ApplyImage" is observed by every canvas until the first page becomes
+    // active; from then on only the active canvas answers it.
+    platform::ObserverGuard m_standingApplyImage;
+    std::vector<platform::ObserverGuard> m_editingObservers;
+};

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "../model/book/PageFixtures.h"
+
+#include "canvas/CanvasShellServices.h"
+#include "canvas/TKRDocumentView.h"
+#include "platform/NotificationCenter.h"
+#include "platform/NotificationKeys.h"
+
+#include <vector>
+
+namespace canvasfixtures {
+
+// Counts the shell's button decisions.
+struct RecordingShell : CanvasShellServices {
+    int toolDecisions = 0;
+    int alignDecisions = 0;
+    void decideToolButtonsEnabled() override { ++toolDecisions; }
+    void decideAlignButtonsEnabled() override { ++alignDecisions; }
+};
+
+// Every post of one name, as it arrived.
+struct Recorder {
+    explicit Recorder(const QString& name)
+    {
+        auto& center = platform::NotificationCenter::defaultCenter();
+        guard = platform::ObserverGuard(center, center.addObserver(name, nullptr, [this](const auto& n) {
+                                            posts.push_back(n);
+                                        }));
+    }
+    QVariant lastObject() const
+    {
+        return posts.empty() ? QVariant() : posts.back().userInfo.value(platform::kNotificationObjectKey);
+    }
+
+    std::vector<platform::Notification> posts;
+    platform::ObserverGuard guard;
+};
+
+// A real page (the fixture's, 254 dpi) shown by a canvas with a recording shell.
+class CanvasTest : public pagefixtures::PageTest {
+protected:
+    void SetUp() override
+    {
+        PageTest::SetUp();
+        // The fixture owns the page; the canvas only shares a view of it.
+        pageRef = TKRDocumentView::PageRef(std::shared_ptr<void>(), page.get());
+    }
+    void TearDown() override
+    {
+        view.reset();
+        PageTest::TearDown();
+    }
+    TKRDocumentView& canvas()
+    {
+        if (!view) {
+            view = std::make_unique<TKRDocumentView>();
+            view->setPageObject(pageRef);
+        }
+        return *view;
+    }
+
+    RecordingShell shell;
+    CanvasShellServices::Scoped shellGuard{&shell};
+    TKRDocumentView::PageRef pageRef;
+    std::unique_ptr<TKRDocumentView> view;
+};
+
+} // namespace canvasfixtures
