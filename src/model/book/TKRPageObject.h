@@ -772,7 +772,6 @@ public:
     void setProofBookEditFlag() { setProofBookEditFlag(true); }
     void setProofBookEditFlag(bool flag);
     void cancelProofBookEditFlag() { setProofBookEditFlag(false); }
-    bool isProofBookEditFlag() const { return m_undoMan.isProofBookEditFlag(); }
     // Marks the page proof-book edited when a photo, sloppy-border or stencil
     // file of a photo box was modified after the last linkage time
     // ("yyyyMMddHHmmss", UTC); nothing without a parseable time.
