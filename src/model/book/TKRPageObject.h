@@ -1,8 +1,10 @@
 #pragma once
 
 #include "foundation/ColorRGB.h"
+#include "foundation/FileError.h"
 #include "foundation/TKRUtils_ini.h"
 #include "foundation/TKRUtils_units.h"
+#include "model/objects/ObjectsSnappingPage.h"
 #include "model/objects/TKRUndoManager.h"
 #include "platform/ColorSpace.h"
 #include "platform/KeyedArchive.h"
@@ -54,7 +56,7 @@ class PlacedObject;
 // files, each declared below in its own section. Pages are plain objects held by
 // the album through shared pointers; they are changed on the main thread and may
 // be drawn by output workers.
-class TKRPageObject {
+class TKRPageObject : public ObjectsSnappingPage {
 public:
     using ObjectRef = std::shared_ptr<TKRBaseObject>;
     using ObjectList = QList<ObjectRef>;
@@ -996,6 +998,101 @@ public:
     qsizetype objectCount() const { return m_objectArray.size(); }
     // Objects of the type code; groups are not in the list, so 6 and 7 count none.
     qsizetype objectCount(int type) const;
+
+    // ---- guide lines (TKRPageObject_guideLines.cpp) ----
+    // Positions are layer micrometres, kept in the order they were added; every
+    // read hands them out in single precision. An index outside a list changes
+    // nothing (and reads 0). Each edit below registers its inverse as one undo
+    // step, so undo and redo walk through the same pairs.
+    qsizetype guideLineVCount() const { return m_guideLineV.size(); }
+    qsizetype guideLineHCount() const { return m_guideLineH.size(); }
+    double guideLineVAt(qint64 index) const;
+    double guideLineHAt(qint64 index) const;
+    // Whether a guide line lies under the 5 x 5 view-point probe whose corner is
+    // 2 points above and left of the point: vertical lines first, the last
+    // matching index winning. isH and index (each may be null) are only written
+    // on a hit.
+    bool guideLineHitTest(const QPointF& point, bool* isH, qint64* index) const;
+    void addGuideLineV(double pos);
+    void addGuideLineH(double pos);
+    // Every vertical position, then every horizontal one, each its own step.
+    void addGuideLineVArray(const QList<double>& vArray, const QList<double>& hArray);
+    void insertGuideLineV(qint64 index, double pos);
+    void insertGuideLineH(qint64 index, double pos);
+    void removeGuideLineV(qint64 index, double oldPos);
+    void removeGuideLineH(qint64 index, double oldPos);
+    void modGuideLineV(qint64 index, double oldPos, double newPos);
+    void modGuideLineH(qint64 index, double oldPos, double newPos);
+    void modGuideLineUndoV(qint64 index, double oldPos, double newPos);
+    void modGuideLineUndoH(qint64 index, double oldPos, double newPos);
+    // Empties both lists without an undo step.
+    void removeAllGuideLine();
+    // Both lists replaced by copies of the given ones; undo brings the earlier back.
+    void resetGuideLine(const QList<double>& vArray, const QList<double>& hArray);
+    void resetGuideLineUndo(const QList<double>& vArray, const QList<double>& hArray);
+    // "posVArray" and "posHArray": the positions as read, in list order.
+    QVariantMap getGuideLineInfoDict() const;
+    // The guide line the canvas or a ruler is dragging; the page only keeps it.
+    void setHandringGuideLine(bool handring, bool isH, double pos);
+    void getHandringGuideLine(bool* handring, bool* isH, double* pos) const;
+    // Units of the guide-line set file, in the order of the output window's choice.
+    enum GuideLineFileUnit { GuideLineInch = 0, GuideLineMillimetre = 1, GuideLinePixel = 2, GuideLinePercent = 3 };
+    // Writes the guide-line set file, values measured from the book's ruler
+    // origin in the unit; false with code WriteInvalidFileName in error (when
+    // given) when the file cannot be written.
+    bool outputGuideLine(const QString& path, int unitNo, foundation::FileError* error) const;
+
+    // ---- snapping (TKRPageObject_snapping.cpp) ----
+    // Queries that change nothing. Guide lines, stops, the selection and photo
+    // edges reach 15 view points at the current zoom; a page edge its book
+    // snapping distance plus half a page pixel; every reach is strict.
+    //
+    // Snapping to guide lines: the canvas turns it on while they are shown.
+    void setAdsorbToGuideLine(bool adsorb) { m_adsorbToGuideLine = adsorb; }
+    bool isAdsorbToGuideLine() const { return m_adsorbToGuideLine; }
+    // Option held: no guide lines and no smart guides until it is set again.
+    void setPushAltKey(bool pushed) override { m_isPushAltKey = pushed; }
+    // The rectangle moved on each axis onto the first guide line its near edge,
+    // middle or far edge reaches, else (with toPageEdge) onto a page edge.
+    QRectF getAdsorbRect(const QRectF& rect, bool toPageEdge) const;
+    // The first guide line within reach (with a limit, only those strictly
+    // above it when underOrOver, below it otherwise), else a page edge on the
+    // admitted side, else the value.
+    double getAdsorbValue(double value, bool toH, bool toPageEdge, bool useLimit, double limitVal,
+                          bool underOrOver) const override;
+    double getAdsorbValue(double value, bool toH, bool toPageEdge) const;
+    // A guide line being placed (isH: a horizontal one, so a y position): the
+    // first stop within reach, else an edge or centre of a selected object or
+    // group, else the position. Neither the snapping switch nor Option matter.
+    double adjustGuideLineStop(double pos, bool isH) const;
+    // The box's photo offset corrected so that a photo edge near a box edge
+    // meets it.
+    QPointF getImageOffsetForAdsorb(const TKRBoxObject& box) const;
+
+    // ---- smart guides (TKRPageObject_smartGuides.cpp) ----
+    // Alignment with the other objects (their turned corners and centres) and
+    // with the book's guide-line stops while objects are dragged or a shape is
+    // drawn. Selected objects and the members of their groups never attract.
+    void setShowSmartGuide(bool show) { m_showSmartGuide = show; }
+    bool isShowSmartGuide() const override { return m_showSmartGuide; }
+    // Marker circles at the aligned points.
+    void setShowSmartPointer(bool show) { m_showSmartPointer = show; }
+    bool isShowSmartPointer() const { return m_showSmartPointer; }
+    // The bounding rectangle of the frame turned by degree, moved on each axis
+    // so that its best-aligned point lands on its target (one page pixel off an
+    // abutting edge). Offset and ratio are not used.
+    QRectF getAbsorbSmartGuideRect(const QRectF& rect, const QPointF& offset, double ratio, double degree) const;
+    // The dragged handle's position after snapping the frame's corners that
+    // move with it.
+    QPointF getAbsorbSmartGuidePoint(const QRectF& rect, double degree, int byResizeClip,
+                                     const QPointF& byNewPoint) const override;
+    // One coordinate (toH: a y value) on the nearest alignment within reach.
+    double getAbsorbSmartGuideValue(double value, bool toH) const override;
+    // The alignment lines of the dragged object or drawn shape, and the stops
+    // it meets, in the view (offset and view points per micrometre) within
+    // baseRect.
+    void drawSmartGuideDraggedObject(QPainter& painter, const QPointF& offset, double ratio,
+                                     const QRectF& baseRect) const;
 
     // ---- dragging objects with the mouse (TKRPageObject_dragging.cpp) ----
     // The canvas arms a drag at mouse-down (select tool, after the selection
