@@ -51,6 +51,7 @@ TEST_F(PageArchive, RoundTripKeepsTheEditingState)
     page->setFileId(QStringLiteral("F1"));
     page->setGuideLineH({1000, 2500.5});
     page->setGuideLineV({3000});
+    page->setAdsorbToGuideLine(true);
     page->setBackColorArray({ColorRGB(200, 10, 10)});
     page->setUnitType(TKRPageObject::Inch);
     page->setOriginPoint(QPointF(12.5, 7));
@@ -75,6 +76,7 @@ TEST_F(PageArchive, RoundTripKeepsTheEditingState)
     EXPECT_EQ(decoded->getObjectArray().at(2)->objectType(), TKRBaseObject::TextType);
     EXPECT_EQ(decoded->getGuideLineH(), (QList<double>{1000, 2500.5}));
     EXPECT_EQ(decoded->getGuideLineV(), QList<double>{3000});
+    EXPECT_TRUE(decoded->isAdsorbToGuideLine());
     EXPECT_EQ(decoded->getBackColorArray(), (QList<ColorRGB>{ColorRGB(200, 10, 10), ColorRGB::whiteColorRGB()}));
     EXPECT_EQ(decoded->getUnitType(), TKRPageObject::Inch);
     EXPECT_EQ(decoded->originPoint(), QPointF(12.5, 7));
@@ -101,6 +103,7 @@ TEST_F(PageArchive, RoundTripKeepsTheEditingState)
     EXPECT_EQ(live.getPageWidth(), 2540);
     EXPECT_FALSE(live.getDrawBoardImage().isNull());
     EXPECT_TRUE(live.isEdited());
+    EXPECT_TRUE(live.isAdsorbToGuideLine());
     EXPECT_EQ(live.getPageNum(), 4);
     // Its lists are its own to change.
     live.setGuideLineH(live.getGuideLineH() + QList<double>{4000});
