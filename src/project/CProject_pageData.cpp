@@ -2,7 +2,7 @@
 
 #include "foundation/ColorRGB.h"
 #include "foundation/TKRUtils_folders.h"
-#include "model/book/BookOrganizerServices.h"
+#include "model/book/TKROrganizerData.h"
 #include "model/book/TKRPageObject.h"
 #include "model/objects/FontFaces.h"
 #include "model/objects/ImageEffect.h"
@@ -173,12 +173,6 @@ const CTKRDecoration* decorationAt(const CProject::DecorationList& list, qint64 
     return found == list.end() ? nullptr : found->get();
 }
 
-// An organizer photo of the page with the index its page document gave it.
-struct IndexedOrganizerPhoto {
-    qint64 index;
-    OrganizerPhoto photo;
-};
-
 } // namespace
 
 int CProject::SetPageData(TKRPageObject& page, qint64)
@@ -199,22 +193,22 @@ int CProject::SetPageData(TKRPageObject& page, qint64)
         page.setBoardFirst(qtText(record.board.filePath), qtText(record.board.originalPath), record.board.isTemplate,
                            isLink);
 
-    std::optional<std::vector<IndexedOrganizerPhoto>> organizerLookup;
-    qsizetype organizerCount = 0;
+    // The lookup pairs each organizer photo with the index its page document
+    // gave it; only a project's own pages take organizer photos.
+    std::optional<std::vector<std::pair<qint64, std::shared_ptr<TKROrganizerData>>>> organizerLookup;
     if (opening) {
         page.setBoxTemplateFilePath(qtText(record.layoutPath));
-        QList<OrganizerPhoto> photos;
+        TKRPageObject::OrganizerDataList photos;
         organizerLookup.emplace();
         for (const CTKROrganizer& entry : record.organizers) {
-            OrganizerPhoto photo;
-            photo.originalPath = qtText(entry.originalPath);
-            photo.cachePath = qtText(entry.filePath);
-            photo.setRotation(entry.rotate);
+            auto photo = std::make_shared<TKROrganizerData>();
+            photo->setOriginalPath(qtText(entry.originalPath));
+            photo->setCachePath(qtText(entry.filePath));
+            photo->setRotation(entry.rotate);
             photos.append(photo);
-            organizerLookup->push_back({entry.index, photo});
+            organizerLookup->emplace_back(entry.index, photo);
         }
-        organizerCount = photos.size();
-        book::setOrganizerData(page, photos);
+        page.setOrganizerData(photos);
     }
 
     const bool testMode = AppDelegateState::sharedInstance().isTestMode();
@@ -266,14 +260,14 @@ int CProject::SetPageData(TKRPageObject& page, qint64)
             break;
         }
         case TTKRObjectData::kPhotoBox: {
-            if (pict.organizerIndex >= 0 && organizerLookup && pict.organizerIndex <= organizerCount) {
-                const auto found = std::find_if(organizerLookup->begin(), organizerLookup->end(),
-                                                [&](const IndexedOrganizerPhoto& entry) {
-                                                    return entry.index == pict.organizerIndex;
-                                                });
+            if (pict.organizerIndex >= 0 && organizerLookup
+                && pict.organizerIndex <= page.organizerData().size()) {
+                const auto found =
+                    std::find_if(organizerLookup->begin(), organizerLookup->end(),
+                                 [&](const auto& entry) { return entry.first == pict.organizerIndex; });
                 if (found != organizerLookup->end()) {
-                    pict.filePath = found->photo.cachePath.toStdString();
-                    pict.originalPath = found->photo.originalPath.toStdString();
+                    pict.filePath = found->second->cachePath().toStdString();
+                    pict.originalPath = found->second->originalPath().toStdString();
                 }
             }
             auto box = page.createBackImageForThumbnail(qtText(pict.filePath), qtText(pict.originalPath),
@@ -360,7 +354,7 @@ int CProject::SetPageData(TKRPageObject& page, qint64)
     }
 
     if (fileVersion >= kVersionProofState) {
-        page.undoManager().setProofBookEditFlag(record.proofSystem.update);
+        page.setProofBookEditFlag(record.proofSystem.update);
         page.setOldPageNum(record.proofSystem.proofNum);
         page.setLastLinkageTime(qtText(record.proofSystem.proofTime));
     }

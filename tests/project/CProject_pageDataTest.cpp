@@ -1,7 +1,7 @@
 #include "project/CProject.h"
 
 #include "PageDocuments.h"
-#include "model/book/BookOrganizerServices.h"
+#include "model/book/TKROrganizerData.h"
 #include "model/objects/FontFaces.h"
 #include "model/objects/ImageEffect.h"
 #include "model/objects/ObjectsKeys.h"
@@ -29,17 +29,6 @@ private:
     static void handle(QtMsgType, const QMessageLogContext&, const QString& text) { s_lines.append(text); }
     inline static QStringList s_lines;
     QtMessageHandler m_previous = nullptr;
-};
-
-// An organizer that keeps what a page was given.
-class KeepingOrganizer : public BookOrganizerServices {
-public:
-    QList<OrganizerPhoto> organizerData(const TKRPageObject& page) const override { return m_kept.value(&page); }
-    void setOrganizerData(TKRPageObject& page, const QList<OrganizerPhoto>& photos) override
-    {
-        m_kept.insert(&page, photos);
-    }
-    QHash<const TKRPageObject*, QList<OrganizerPhoto>> m_kept;
 };
 
 TTKRObjectData objectOf(qint64 type, const QRectF& rect = QRectF(1000, 2000, 30000, 20000))
@@ -275,8 +264,6 @@ TEST_F(PageData, TextsRaiseSmallSizesAndReplaceMissingFonts)
 
 TEST_F(PageData, OrganizerPhotosOnlyWhenOpeningAProject)
 {
-    KeepingOrganizer organizer;
-    BookOrganizerServices::Scoped installed(&organizer);
     record().layoutPath = "/layouts/a.xml";
     for (int i = 0; i < 3; ++i) {
         CTKROrganizer entry;
@@ -297,10 +284,11 @@ TEST_F(PageData, OrganizerPhotosOnlyWhenOpeningAProject)
     EXPECT_EQ(built->imagePath(), "/cache/1.jpg");
     EXPECT_EQ(built->imageOriginalPath(), "/photos/1.jpg");
     EXPECT_EQ(page->boxTemplateFilePath(), "/layouts/a.xml");
-    const QList<OrganizerPhoto> kept = organizer.m_kept.value(page.get());
+    const TKRPageObject::OrganizerDataList& kept = page->organizerData();
     ASSERT_EQ(kept.size(), 3);
-    EXPECT_EQ(kept[2].cachePath, "/cache/2.jpg");
-    EXPECT_EQ(kept[2].rotation, 180);
+    EXPECT_EQ(kept[2]->cachePath(), "/cache/2.jpg");
+    EXPECT_EQ(kept[2]->originalPath(), "/photos/2.jpg");
+    EXPECT_EQ(kept[2]->rotation(), 180);
 
     m_engine.m_pageData = read;
     record().objects = {box};
@@ -308,7 +296,7 @@ TEST_F(PageData, OrganizerPhotosOnlyWhenOpeningAProject)
     built = dynamic_cast<TKRBoxObject*>(page->getObjectArray()[0].get());
     ASSERT_TRUE(built);
     EXPECT_EQ(built->imagePath(), "");
-    EXPECT_FALSE(organizer.m_kept.contains(page.get()));
+    EXPECT_TRUE(page->organizerData().isEmpty());
 }
 
 TEST_F(PageData, DecorationsAreFoundByTheirIndex)

@@ -36,13 +36,6 @@ public:
 
     // The page's organizer photos in the page's order.
     virtual QList<OrganizerPhoto> organizerData(const TKRPageObject& page) const = 0;
-    // Gives the page its organizer photos as a stored book names them; a
-    // service that keeps none ignores them.
-    virtual void setOrganizerData(TKRPageObject& page, const QList<OrganizerPhoto>& photos)
-    {
-        Q_UNUSED(page)
-        Q_UNUSED(photos)
-    }
 };
 
 namespace book {
@@ -52,14 +45,6 @@ inline QList<OrganizerPhoto> organizerData(const TKRPageObject& page)
 {
     const BookOrganizerServices* organizer = BookOrganizerServices::instance();
     return organizer ? organizer->organizerData(page) : QList<OrganizerPhoto>();
-}
-
-// Hands a read page's organizer photos to the installed service; nothing
-// without one.
-inline void setOrganizerData(TKRPageObject& page, const QList<OrganizerPhoto>& photos)
-{
-    if (BookOrganizerServices* organizer = BookOrganizerServices::instance())
-        organizer->setOrganizerData(page, photos);
 }
 
 } // namespace book
