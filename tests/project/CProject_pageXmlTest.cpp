@@ -4,7 +4,10 @@
 #include "foundation/FoundationKeys.h"
 #include "model/book/TKRAlbumObject.h"
 #include "model/objects/TKRGroupObject.h"
+#include "model/objects/ObjectsKeys.h"
 #include "model/objects/TKRLineObject.h"
+#include "model/objects/TKRTextObject.h"
+#include "project/CTKRXmlPageData.h"
 #include "platform/UserDefaults.h"
 #include "settings/AppDelegateState.h"
 #include "settings/SettingsKeys.h"
@@ -231,8 +234,9 @@ TEST_F(PageXml, ABoardThatCannotBeCopiedGivesTheFailureTexts)
 
 TEST_F(PageXml, OnlyAPageCopyCarriesTheRulerOriginAndZoom)
 {
+    // 2.99999999 is 3 in single precision, as the page reads it back.
     page->setGuideLineH({10.9, 5});
-    page->setGuideLineV({7});
+    page->setGuideLineV({2.99999999});
     page->setOriginPoint(QPointF(12.5, -3));
     page->setScaleRatio(1.5);
     for (const qint64 event : {CProject::kEventSaveProject, CProject::kEventSavePageFile, CProject::kEventPageCopy}) {
@@ -243,6 +247,7 @@ TEST_F(PageXml, OnlyAPageCopyCarriesTheRulerOriginAndZoom)
         EXPECT_EQ(xml.text("//guideline[1]/@locate"), "10");
         EXPECT_EQ(xml.text("//guideline[2]/@locate"), "5");
         EXPECT_EQ(xml.text("//guideline[3]/@type"), "vertical");
+        EXPECT_EQ(xml.text("//guideline[3]/@locate"), "3");
         const bool copy = event == CProject::kEventPageCopy;
         EXPECT_EQ(xml.count("//guideline-set/origin") + xml.count("//guideline-set/disp"), copy ? 2 : 0);
         if (copy) {
@@ -311,4 +316,68 @@ TEST_F(PageXml, GroupsListTheirLeavesAmongTheWrittenObjects)
     AppDelegateState::sharedInstance().setIsTestMode(false);
     EXPECT_EQ(test.count("//object"), 5);
     EXPECT_EQ(test.text("//group/@object-array"), "1,2,4");
+}
+
+TEST_F(PageXml, ThePageReaderGetsBackWhatWasWritten)
+{
+    auto text = std::make_shared<TKRTextObject>();
+    text->setRect(QRectF(100, 200, 5000, 2000));
+    text->setTextNotCalc("Tom & \"Jerry\"\nline 2");
+    text->setAttribute(12.5, objects::kAppMenuFontSize);
+    text->setAttribute(true, objects::kAppMenuVerticalText);
+    text->setAttribute(QVariantMap{{objects::kTextAlignAlignKey, 2}, {objects::kTextAlignEqualSpacingKey, false}},
+                       objects::kAppMenuTextAlign);
+    auto line = std::make_shared<TKRLineObject>();
+    line->setStartPoint(QPointF(-100, 200), QPointF(3000, 4000));
+    auto rectangle = pagefixtures::shape(QRectF(-1500, 2000, 3000, 1000));
+    rectangle->setRotateDegree(90.5);
+    rectangle->imageEffect()->setIsEnableDropShadow(1);
+    rectangle->imageEffect()->setDropShadowSize(42);
+    auto description = pagefixtures::shape();
+    description->setIsDescription(true);
+    for (const TKRPageObject::ObjectRef& object : TKRPageObject::ObjectList{description, line, rectangle, text})
+        page->addObjectNotUpdate(object);
+    auto group = TKRGroupObject::initWithObjectArray({line, rectangle});
+    ASSERT_TRUE(group);
+    page->addGroupObject(group);
+    page->setGuideLineH({300});
+    page->setGuideLineV({400, 500});
+    page->setOldPageNum(4);
+    page->setBackColorArray({ColorRGB(18, 52, 86)});
+
+    const Written written = write(CProject::kEventSaveProject);
+    ASSERT_EQ(written.code, 0);
+    CProject::m_nEventType = CProject::kEventOpenProject;
+    CTKRXmlPageData record;
+    record.payloadMode = 1;
+    record.version = CProject::kFormatVersion;
+    record.ReadXMLFile(written.document);
+    CProject::m_nEventType = 0;
+
+    EXPECT_EQ(record.pageID, "P-1");
+    EXPECT_EQ(record.pageFileID, "cover");
+    ASSERT_EQ(record.fillAreaColors.size(), 2u);
+    EXPECT_EQ(record.fillAreaColors[0], 0x563412u);
+    ASSERT_EQ(record.objects.size(), 3u);
+    const TTKRObjectData& readLine = record.objects[0];
+    EXPECT_EQ(readLine.type, TTKRObjectData::kLine);
+    EXPECT_EQ(readLine.lineData.begin, QPointF(-100, 200));
+    EXPECT_EQ(readLine.lineData.end, QPointF(3000, 4000));
+    const TTKRObjectData& readRectangle = record.objects[1];
+    EXPECT_EQ(readRectangle.type, TTKRObjectData::kRectangle);
+    EXPECT_EQ(readRectangle.rect, QRectF(-1500, 2000, 3000, 1000));
+    EXPECT_DOUBLE_EQ(readRectangle.rotate, 90.5);
+    EXPECT_TRUE(readRectangle.dropShadow.enable);
+    EXPECT_EQ(readRectangle.dropShadow.param.size, 42);
+    EXPECT_EQ(readRectangle.color, 0x0000FFu);
+    const TTKRObjectData& readText = record.objects[2];
+    EXPECT_EQ(readText.textData.text, "Tom & \"Jerry\"\nline 2");
+    EXPECT_EQ(readText.textData.fontSize, 13);
+    EXPECT_EQ(readText.textData.textType, 1);
+    EXPECT_EQ(readText.textData.textMode, 2);
+    ASSERT_EQ(record.groups.size(), 1u);
+    EXPECT_EQ(record.groups[0].objectIndices, (std::vector<qint64>{0, 1}));
+    ASSERT_EQ(record.guideLines.size(), 3u);
+    EXPECT_EQ(record.guideLines[2].locate, 500);
+    EXPECT_EQ(record.proofSystem.proofNum, 4);
 }
