@@ -204,6 +204,11 @@ inline const QString kTextPixelSize = QStringLiteral("TextPixelSize");
 inline const QString kTextPosition = QStringLiteral("TextPosition");
 inline const QString kTextColor = QStringLiteral("TextColor");
 
+// ---- Guide lines ----
+// The guide-line info dictionary: the vertical (x) and horizontal (y) positions.
+inline const QString kPosVArray = QStringLiteral("posVArray");
+inline const QString kPosHArray = QStringLiteral("posHArray");
+
 // ---- Payloads of photo drops and applies ----
 // An organizer or collaboration item: the image to show, the photo it stands
 // for, and its rotation in degrees ("rorate" in drops, "rotate" in applies).

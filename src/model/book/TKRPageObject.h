@@ -1,10 +1,13 @@
 #pragma once
 
 #include "foundation/ColorRGB.h"
+#include "foundation/FileError.h"
 #include "foundation/TKRUtils_ini.h"
 #include "foundation/TKRUtils_units.h"
+#include "model/objects/ObjectsSnappingPage.h"
 #include "model/objects/TKRUndoManager.h"
 #include "platform/ColorSpace.h"
+#include "platform/KeyedArchive.h"
 
 #include <QImage>
 #include <QList>
@@ -30,6 +33,7 @@ class TKRBoxObject;
 class TKRGroupObject;
 class TKRIllustObject;
 class TKRTextObject;
+class TKROrganizerData;
 class ImageEffect;
 
 namespace objects {
@@ -52,7 +56,7 @@ class PlacedObject;
 // files, each declared below in its own section. Pages are plain objects held by
 // the album through shared pointers; they are changed on the main thread and may
 // be drawn by output workers.
-class TKRPageObject {
+class TKRPageObject : public ObjectsSnappingPage {
 public:
     using ObjectRef = std::shared_ptr<TKRBaseObject>;
     using ObjectList = QList<ObjectRef>;
@@ -689,6 +693,98 @@ public:
     // Every object and group drops its cached drawing data.
     void releaseWithoutMinimumInfo();
 
+    // ---- organizer records ----
+    using OrganizerDataRef = std::shared_ptr<TKROrganizerData>;
+    using OrganizerDataList = QList<OrganizerDataRef>;
+    // The photos the organizer allocated to this page, in allocation order.
+    const OrganizerDataList& organizerData() const { return m_organizerData; }
+    // The page keeps its own list holding the same records.
+    void setOrganizerData(const OrganizerDataList& records) { m_organizerData = records; }
+
+    // ---- keyed archive (TKRPageObject_archive.cpp) ----
+    // The page's whole editing state; not the geometry it takes from the book
+    // file, the selection, drag state, undo stack, linkage time or board images.
+    static inline const QString kClassName = QStringLiteral("TKRPageObject");
+    // The state at one moment, taken on the thread that edits the page: placed
+    // objects and organizer records already archived, everything else as
+    // values, so that encoding it may run on any thread while editing goes on.
+    struct ArchiveSnapshot {
+        // A group's rotation and its direct members: an index into the object
+        // list, or into the snapshot's groups when isGroup.
+        struct Member {
+            qint64 index = 0;
+            bool isGroup = false;
+        };
+        struct Group {
+            double degree = 0;
+            QList<Member> members;
+        };
+        QString fileId;
+        QList<platform::ArchiveEncoder> objects;
+        QRectF presetRect;
+        double paperRatio = 0;
+        bool isFitView = false;
+        double scaleRatio = 0;
+        QRectF basePaperRect;
+        QPointF offset;
+        QImage thumbnail;
+        QSizeF thumbnailSize;
+        qint32 unit = 0;
+        QPointF originPoint;
+        QList<double> guideLineH;
+        QList<double> guideLineV;
+        bool adsorbToGuideLine = false;
+        QList<ColorRGB> backColors;
+        qint64 pageNum = 0;
+        qint64 oldPageNum = 0;
+        bool edited = false;
+        bool proofBookEdited = false;
+        QList<platform::ArchiveEncoder> organizerData;
+        QString boardImagePath;
+        QString boardOriginalPath;
+        bool isBoardTemplateImage = false;
+        QList<Group> groups;
+    };
+    // Groups that lost a member from the object list (or hold such a group)
+    // are left out.
+    ArchiveSnapshot archiveSnapshot() const;
+    // Writes the archive's keys in their order.
+    static void encodeSnapshot(const ArchiveSnapshot& snapshot, platform::ArchiveEncoder& coder);
+    void encodeWithCoder(platform::ArchiveEncoder& coder) const;
+    platform::ArchiveEncoder archive() const;
+    // A page rebuilt from the archive, or null when it cannot be one: an
+    // object of no placed kind, a record or colour of another class, a group
+    // member outside its list, in two groups, or a group inside itself. Missing
+    // keys read as none, 0 or NO; zoom and paper ratio read in single precision.
+    static std::shared_ptr<TKRPageObject> initWithCoder(const platform::ArchiveDecoder& coder);
+    // Every class a page archive may hold (the decoder's allow-list).
+    static QSet<QString> archiveClasses();
+    // Takes over the state of a decoded page: its objects, groups and records
+    // themselves, copies of its lists and values, its edit flags; the board is
+    // decoded and tiled again for this page. This page keeps its geometry, undo
+    // stack and selection.
+    void setCashInfo(const TKRPageObject& page);
+
+    // ---- edit flags and checks (TKRPageObject_editFlags.cpp) ----
+    // Edited: changed since the last save. Proof-book edited: changed since the
+    // last upload to the proof server ("ChangeProofEditFlag" when it changes).
+    void setEditFlag() { m_undoMan.setEdited(true); }
+    void cancelEditedFlag() { m_undoMan.cancelEditedFlag(); }
+    bool isEdited() const { return m_undoMan.isEdited(); }
+    void setProofBookEditFlag() { setProofBookEditFlag(true); }
+    void setProofBookEditFlag(bool flag);
+    void cancelProofBookEditFlag() { setProofBookEditFlag(false); }
+    // Marks the page proof-book edited when a photo, sloppy-border or stencil
+    // file of a photo box was modified after the last linkage time
+    // ("yyyyMMddHHmmss", UTC); nothing without a parseable time.
+    void checkUpdatingthumbnails();
+    // Whether the page holds anything the user put there: an object that is no
+    // description, a board, or a fill colour that is not white.
+    bool isUserChanged() const;
+    // Whether a readable photo or illustration shows a caution icon; msg,
+    // when given, becomes the list of their messages (repeats kept).
+    bool isCautionObject(QStringList* msg) const;
+
     // ---- rendering (TKRPageObject_rendering.cpp) ----
     // Where a drawing goes. Only the canvas shows the white base's guide
     // marks; every other target is a picture.
@@ -902,6 +998,101 @@ public:
     qsizetype objectCount() const { return m_objectArray.size(); }
     // Objects of the type code; groups are not in the list, so 6 and 7 count none.
     qsizetype objectCount(int type) const;
+
+    // ---- guide lines (TKRPageObject_guideLines.cpp) ----
+    // Positions are layer micrometres, kept in the order they were added; every
+    // read hands them out in single precision. An index outside a list changes
+    // nothing (and reads 0). Each edit below registers its inverse as one undo
+    // step, so undo and redo walk through the same pairs.
+    qsizetype guideLineVCount() const { return m_guideLineV.size(); }
+    qsizetype guideLineHCount() const { return m_guideLineH.size(); }
+    double guideLineVAt(qint64 index) const;
+    double guideLineHAt(qint64 index) const;
+    // Whether a guide line lies under the 5 x 5 view-point probe whose corner is
+    // 2 points above and left of the point: vertical lines first, the last
+    // matching index winning. isH and index (each may be null) are only written
+    // on a hit.
+    bool guideLineHitTest(const QPointF& point, bool* isH, qint64* index) const;
+    void addGuideLineV(double pos);
+    void addGuideLineH(double pos);
+    // Every vertical position, then every horizontal one, each its own step.
+    void addGuideLineVArray(const QList<double>& vArray, const QList<double>& hArray);
+    void insertGuideLineV(qint64 index, double pos);
+    void insertGuideLineH(qint64 index, double pos);
+    void removeGuideLineV(qint64 index, double oldPos);
+    void removeGuideLineH(qint64 index, double oldPos);
+    void modGuideLineV(qint64 index, double oldPos, double newPos);
+    void modGuideLineH(qint64 index, double oldPos, double newPos);
+    void modGuideLineUndoV(qint64 index, double oldPos, double newPos);
+    void modGuideLineUndoH(qint64 index, double oldPos, double newPos);
+    // Empties both lists without an undo step.
+    void removeAllGuideLine();
+    // Both lists replaced by copies of the given ones; undo brings the earlier back.
+    void resetGuideLine(const QList<double>& vArray, const QList<double>& hArray);
+    void resetGuideLineUndo(const QList<double>& vArray, const QList<double>& hArray);
+    // "posVArray" and "posHArray": the positions as read, in list order.
+    QVariantMap getGuideLineInfoDict() const;
+    // The guide line the canvas or a ruler is dragging; the page only keeps it.
+    void setHandringGuideLine(bool handring, bool isH, double pos);
+    void getHandringGuideLine(bool* handring, bool* isH, double* pos) const;
+    // Units of the guide-line set file, in the order of the output window's choice.
+    enum GuideLineFileUnit { GuideLineInch = 0, GuideLineMillimetre = 1, GuideLinePixel = 2, GuideLinePercent = 3 };
+    // Writes the guide-line set file, values measured from the book's ruler
+    // origin in the unit; false with code WriteInvalidFileName in error (when
+    // given) when the file cannot be written.
+    bool outputGuideLine(const QString& path, int unitNo, foundation::FileError* error) const;
+
+    // ---- snapping (TKRPageObject_snapping.cpp) ----
+    // Queries that change nothing. Guide lines, stops, the selection and photo
+    // edges reach 15 view points at the current zoom; a page edge its book
+    // snapping distance plus half a page pixel; every reach is strict.
+    //
+    // Snapping to guide lines: the canvas turns it on while they are shown.
+    void setAdsorbToGuideLine(bool adsorb) { m_adsorbToGuideLine = adsorb; }
+    bool isAdsorbToGuideLine() const { return m_adsorbToGuideLine; }
+    // Option held: no guide lines and no smart guides until it is set again.
+    void setPushAltKey(bool pushed) override { m_isPushAltKey = pushed; }
+    // The rectangle moved on each axis onto the first guide line its near edge,
+    // middle or far edge reaches, else (with toPageEdge) onto a page edge.
+    QRectF getAdsorbRect(const QRectF& rect, bool toPageEdge) const;
+    // The first guide line within reach (with a limit, only those strictly
+    // above it when underOrOver, below it otherwise), else a page edge on the
+    // admitted side, else the value.
+    double getAdsorbValue(double value, bool toH, bool toPageEdge, bool useLimit, double limitVal,
+                          bool underOrOver) const override;
+    double getAdsorbValue(double value, bool toH, bool toPageEdge) const;
+    // A guide line being placed (isH: a horizontal one, so a y position): the
+    // first stop within reach, else an edge or centre of a selected object or
+    // group, else the position. Neither the snapping switch nor Option matter.
+    double adjustGuideLineStop(double pos, bool isH) const;
+    // The box's photo offset corrected so that a photo edge near a box edge
+    // meets it.
+    QPointF getImageOffsetForAdsorb(const TKRBoxObject& box) const;
+
+    // ---- smart guides (TKRPageObject_smartGuides.cpp) ----
+    // Alignment with the other objects (their turned corners and centres) and
+    // with the book's guide-line stops while objects are dragged or a shape is
+    // drawn. Selected objects and the members of their groups never attract.
+    void setShowSmartGuide(bool show) { m_showSmartGuide = show; }
+    bool isShowSmartGuide() const override { return m_showSmartGuide; }
+    // Marker circles at the aligned points.
+    void setShowSmartPointer(bool show) { m_showSmartPointer = show; }
+    bool isShowSmartPointer() const { return m_showSmartPointer; }
+    // The bounding rectangle of the frame turned by degree, moved on each axis
+    // so that its best-aligned point lands on its target (one page pixel off an
+    // abutting edge). Offset and ratio are not used.
+    QRectF getAbsorbSmartGuideRect(const QRectF& rect, const QPointF& offset, double ratio, double degree) const;
+    // The dragged handle's position after snapping the frame's corners that
+    // move with it.
+    QPointF getAbsorbSmartGuidePoint(const QRectF& rect, double degree, int byResizeClip,
+                                     const QPointF& byNewPoint) const override;
+    // One coordinate (toH: a y value) on the nearest alignment within reach.
+    double getAbsorbSmartGuideValue(double value, bool toH) const override;
+    // The alignment lines of the dragged object or drawn shape, and the stops
+    // it meets, in the view (offset and view points per micrometre) within
+    // baseRect.
+    void drawSmartGuideDraggedObject(QPainter& painter, const QPointF& offset, double ratio,
+                                     const QRectF& baseRect) const;
 
     // ---- dragging objects with the mouse (TKRPageObject_dragging.cpp) ----
     // The canvas arms a drag at mouse-down (select tool, after the selection
@@ -1225,4 +1416,5 @@ private:
     bool m_isMutiActive = false;
     bool m_isPushAltKey = false;
     QString m_boxTemplateFilePath;
+    OrganizerDataList m_organizerData;
 };

@@ -6,7 +6,6 @@
 
 #include "foundation/TKRUtils_geometry.h"
 #include "model/objects/ObjectsKeys.h"
-#include "model/objects/ObjectsSnappingPage.h"
 #include "model/objects/TKRBoxObject.h"
 #include "model/objects/TKRGroupObject.h"
 #include "model/objects/TKRLineObject.h"
@@ -50,26 +49,6 @@ T at(const QList<T>& list, qsizetype index)
 {
     return index < list.size() ? list.at(index) : T();
 }
-
-// Until the page answers the snapping queries itself, a resize snaps to nothing.
-class UnsnappedPage : public ObjectsSnappingPage {
-public:
-    explicit UnsnappedPage(bool* pushAltKey)
-        : m_pushAltKey(pushAltKey)
-    {
-    }
-    bool isShowSmartGuide() const override { return false; }
-    void setPushAltKey(bool pushed) override { *m_pushAltKey = pushed; }
-    double getAdsorbValue(double value, bool, bool, bool, double, bool) override { return value; }
-    double getAbsorbSmartGuideValue(double value, bool) override { return value; }
-    QPointF getAbsorbSmartGuidePoint(const QRectF&, double, int, const QPointF& byNewPoint) override
-    {
-        return byNewPoint;
-    }
-
-private:
-    bool* m_pushAltKey;
-};
 
 } // namespace
 
@@ -223,10 +202,16 @@ void TKRPageObject::draggObject(const QPointF& point, quint64 modifierFlags)
 
 QRectF TKRPageObject::draggSnappedRect(const QRectF& R, const QRectF& U, double degree, bool optionHeld)
 {
-    Q_UNUSED(U)
-    Q_UNUSED(degree)
-    Q_UNUSED(optionHeld)
-    return R;
+    // Guide lines and page edges win; smart guides take the axes they left.
+    QRectF A = getAdsorbRect(R, true);
+    if (m_showSmartGuide && !optionHeld) {
+        const QRectF S = getAbsorbSmartGuideRect(U, m_offset, m_paperRatio * m_scaleRatio, degree);
+        if (A.x() == R.x())
+            A.moveLeft(S.x());
+        if (A.y() == R.y())
+            A.moveTop(S.y());
+    }
+    return A;
 }
 
 void TKRPageObject::draggMove(const PlacedList& units, const QPointF& point, quint64 modifierFlags)
@@ -262,9 +247,8 @@ void TKRPageObject::draggResize(const PlacedList& units, const QPointF& point, q
     const int handle = int(m_resizeClipping);
     const bool dirIsH = m_draggDirection == 1;
     objects::PlacedObject& key = *units.last();
-    UnsnappedPage snapping(&m_isPushAltKey);
     const QPointF moved =
-        key.getRealMoveValueFor(getLayerPointFromViewPoint(point), handle, modifierFlags, dirIsH, snapping);
+        key.getRealMoveValueFor(getLayerPointFromViewPoint(point), handle, modifierFlags, dirIsH, *this);
 
     // The others grow by the key object's fraction of its own size.
     const QSizeF keySize = getLayerSizeFromViewSize(getViewSizeFromLayerSize(key.getRectResizeStart().size()));

@@ -192,6 +192,9 @@ bool TKRPageObject::drawPageView(QPainter& painter, const QRectF& rect, bool dra
         drawWhiteBaseOverlays(painter, pageRect, origin, q);
     if (screen)
         drawTrackersAndIcons(painter, origin, k, draggingObj);
+    if (screen && target == DrawTarget::Canvas && m_showSmartGuide && !m_isPushAltKey
+        && (m_isDraggedObj || m_tempShapeObject))
+        drawSmartGuideDraggedObject(painter, origin, k, rect);
     return drawn;
 }
 

@@ -20,12 +20,12 @@ public:
     // limit (over: above it), else, with toPageEdge, a page edge within its snap
     // distance on that side, else value.
     virtual double getAdsorbValue(double value, bool toH, bool toPageEdge, bool useLimit, double limitVal,
-                                  bool underOrOver) = 0;
+                                  bool underOrOver) const = 0;
     // The nearest key coordinate within reach, else value.
-    virtual double getAbsorbSmartGuideValue(double value, bool toH) = 0;
+    virtual double getAbsorbSmartGuideValue(double value, bool toH) const = 0;
     // newPoint moved, axis by axis, so that the handle's corner (or the two
     // corners of its edge) of rect, turned by degree and placed with its handle
     // at newPoint, lands on the nearest key coordinate within reach.
     virtual QPointF getAbsorbSmartGuidePoint(const QRectF& rect, double degree, int byResizeClip,
-                                             const QPointF& byNewPoint) = 0;
+                                             const QPointF& byNewPoint) const = 0;
 };

@@ -6,6 +6,7 @@
 #include "model/objects/TKRIllustObject.h"
 #include "model/objects/TKRLineObject.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 
 #include <thread>
@@ -233,6 +234,9 @@ TEST_F(PageCreation, CaptionsCanBeMadeOnAWorkerThread)
         }
     });
     worker.join();
+    // The thumbnail notices the worker queued for the main thread are
+    // delivered here, not to a later test whose page may take this address.
+    QCoreApplication::processEvents();
     EXPECT_EQ(page->textObjectCount(), 3);
     EXPECT_FALSE(page->tempTextObject());
 }

@@ -514,3 +514,34 @@ TEST_F(PageDrag, UndoOfATurnedGroupPutsALineBackOnItsOwnDiagonal)
     undo().undo();
     expectEnds(QPointF(40000, 40000), QPointF(70000, 60000));
 }
+
+TEST_F(PageDrag, AMoveSnapsToGuideLinesFirstAndToSmartGuidesOnTheAxesTheyLeave)
+{
+    const double point = page->getLayerSizeFromViewSize(QSizeF(1, 1)).width();
+    const auto other = shape(QRectF(120000 + 2 * point, 100000, 20000, 20000));
+    const auto s = shape(QRectF(80000, 60000, 20000, 20000));
+    place(other, s);
+    select({s});
+    page->setAdsorbToGuideLine(true);
+    page->setShowSmartGuide(true);
+    page->setGuideLineV({120000});
+    // Left edge 2 points right of the guide line (and on the other's left
+    // edge), top 3 points below the other's top.
+    const QSizeF by = page->getViewSizeFromLayerSize(QSizeF(40000 + 2 * point, 40000 + 3 * point));
+    const struct {
+        const char* name;
+        quint64 flags;
+        QPointF expected;
+    } cases[] = {
+        {"guide line on x, smart guide on y", 0, {120000, 100000}},
+        {"Option: neither", objects::kOptionKeyMask, {120000 + 2 * point, 100000 + 3 * point}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        page->startDraggObject(centre(*s));
+        page->draggObject(centre(*s) + QPointF(by.width(), by.height()), c.flags);
+        expectRect(s->getRect(), QRectF(c.expected, QSizeF(20000, 20000)));
+        page->cancelDraggObject();
+        drawCanvas();
+    }
+}

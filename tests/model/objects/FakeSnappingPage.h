@@ -37,7 +37,7 @@ public:
     bool isShowSmartGuide() const override { return smartGuide; }
     void setPushAltKey(bool pushed) override { pushAlt = pushed; }
 
-    double getAdsorbValue(double v, bool toH, bool toPageEdge, bool useLimit, double limit, bool over) override
+    double getAdsorbValue(double v, bool toH, bool toPageEdge, bool useLimit, double limit, bool over) const override
     {
         if (guideSnapping && !pushAlt) {
             for (const float g : toH ? horizontalGuides : verticalGuides) {
@@ -58,12 +58,12 @@ public:
         return v;
     }
 
-    double getAbsorbSmartGuideValue(double v, bool toH) override
+    double getAbsorbSmartGuideValue(double v, bool toH) const override
     {
         return nearestKey(v, toH).value_or(v);
     }
 
-    QPointF getAbsorbSmartGuidePoint(const QRectF& rect, double degree, int handle, const QPointF& p) override
+    QPointF getAbsorbSmartGuidePoint(const QRectF& rect, double degree, int handle, const QPointF& p) const override
     {
         degree = std::fmod(std::fmod(degree, 360) + 360, 360);
         const QPointF c = rect.center();
