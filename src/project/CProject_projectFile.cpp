@@ -384,10 +384,10 @@ bool CProject::SaveProject(const std::string& path, const std::string& imageFold
         }
         if (::lseek(objects, 0, SEEK_SET) < 0)
             return fail(project::kStrErrorProjectSave);
-        const Copy result = copyChunks(
+        const Copy objectsCopied = copyChunks(
             objects, body, kObjectDataCopyChunk, [&](const char*, std::size_t size) { documentSize += size; }, poll);
-        if (result != Copy::Done)
-            return result == Copy::Stopped ? stopped() : fail(project::kStrErrorProjectSave);
+        if (objectsCopied != Copy::Done)
+            return objectsCopied == Copy::Stopped ? stopped() : fail(project::kStrErrorProjectSave);
         closeFile(objects);
         ::unlink(objectDataPath.c_str());
         if (SaveStringData(tail, body) < 0)
