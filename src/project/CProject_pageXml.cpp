@@ -157,12 +157,11 @@ std::string CProject::CreateGuideLineData(const TKRPageObject& page, qint64, qin
 {
     const std::string member = Spaces(MemberIndent(saveEvent));
     std::string out = Spaces(kSetIndent) + std::string(pagexml::kGuideLineSetStartLine);
-    const auto appendLines = [&](const QList<double>& lines, std::string_view type) {
-        for (const double position : lines)
-            out += member + Format(pagexml::kGuideLineFormat, type, TruncatedInteger(position));
-    };
-    appendLines(page.getGuideLineH(), pagexml::kHorizontal);
-    appendLines(page.getGuideLineV(), pagexml::kVertical);
+    // Positions as the page reads them back (single precision), truncated.
+    for (qsizetype i = 0; i < page.guideLineHCount(); ++i)
+        out += member + Format(pagexml::kGuideLineFormat, pagexml::kHorizontal, TruncatedInteger(page.guideLineHAt(i)));
+    for (qsizetype i = 0; i < page.guideLineVCount(); ++i)
+        out += member + Format(pagexml::kGuideLineFormat, pagexml::kVertical, TruncatedInteger(page.guideLineVAt(i)));
     if (saveEvent == kEventPageCopy) {
         const QPointF origin = page.originPoint();
         out += member + Format(pagexml::kOriginFormat, origin.x(), origin.y());

@@ -37,6 +37,9 @@ inline const QString kXMLFormatFilePath = QStringLiteral("XMLFormatFilePath");
 inline const QString kUIFilePath = QStringLiteral("UIFilePath");
 // "AlbumSetting": the save mode (foundation::SaveMode) a new book takes.
 inline const QString kDefaultSaveMode = QStringLiteral("DefaultSaveMode");
+// The save mode of the book last saved or opened, as an integer; a recovery
+// from the page cache gives it to the rebuilt book.
+inline const QString kCurrentSaveMode = QStringLiteral("CurrentSaveMode");
 
 // The last good screen measurement, kept for displays that cannot tell their size.
 inline const QString kDisplayInfo = QStringLiteral("DisplayInfo");

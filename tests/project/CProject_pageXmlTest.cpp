@@ -234,8 +234,9 @@ TEST_F(PageXml, ABoardThatCannotBeCopiedGivesTheFailureTexts)
 
 TEST_F(PageXml, OnlyAPageCopyCarriesTheRulerOriginAndZoom)
 {
+    // 2.99999999 is 3 in single precision, as the page reads it back.
     page->setGuideLineH({10.9, 5});
-    page->setGuideLineV({7});
+    page->setGuideLineV({2.99999999});
     page->setOriginPoint(QPointF(12.5, -3));
     page->setScaleRatio(1.5);
     for (const qint64 event : {CProject::kEventSaveProject, CProject::kEventSavePageFile, CProject::kEventPageCopy}) {
@@ -246,6 +247,7 @@ TEST_F(PageXml, OnlyAPageCopyCarriesTheRulerOriginAndZoom)
         EXPECT_EQ(xml.text("//guideline[1]/@locate"), "10");
         EXPECT_EQ(xml.text("//guideline[2]/@locate"), "5");
         EXPECT_EQ(xml.text("//guideline[3]/@type"), "vertical");
+        EXPECT_EQ(xml.text("//guideline[3]/@locate"), "3");
         const bool copy = event == CProject::kEventPageCopy;
         EXPECT_EQ(xml.count("//guideline-set/origin") + xml.count("//guideline-set/disp"), copy ? 2 : 0);
         if (copy) {

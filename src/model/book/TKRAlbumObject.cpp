@@ -3,6 +3,7 @@
 #include "foundation/TKRQueue.h"
 #include "foundation/TextValues.h"
 #include "model/book/BookKeys.h"
+#include "model/book/PageCacheWriter.h"
 #include "model/book/TKRPageObject.h"
 #include "model/objects/ImageEffect.h"
 #include "model/objects/TKRBaseObject.h"
@@ -38,6 +39,7 @@ TKRAlbumObject::TKRAlbumObject()
     , m_albumFilePath(platform::LocalizedStrings::localized(book::kStrCommonUntitled))
     , m_saveMode(defaultSaveMode())
     , m_objectObserver(std::make_unique<TKRQueue>())
+    , m_pageCacheWriter(std::make_unique<book::PageCacheWriter>())
 {
     m_imageThumbCache.reserve(kThumbCacheReserve);
     m_copyModeObserver = observe(book::kCopyModeNotification, &TKRAlbumObject::handleCopyModeNotification);
@@ -74,6 +76,7 @@ void TKRAlbumObject::createAlbum()
         pages.append(std::make_shared<TKRPageObject>(i, m_curDocumentArray.at(i), this));
     m_pageObjectArray = pages;
 
+    m_pageCashObserver = observe(book::kCreatePageCashNotification, &TKRAlbumObject::createPageCash);
     // A recovery reads the cache files of these pages before anything may
     // overwrite them.
     if (!isRecoveringPageCash())
@@ -101,6 +104,9 @@ void TKRAlbumObject::deleteAlbum()
     }
     m_objectObserver->removeAllPathsFromQueue();
     m_albumObservers.clear();
+    m_pageCashObserver.reset();
+    // No cache file of a closed book may be written after this.
+    m_pageCacheWriter->waitForPendingWrites();
     m_albumFilePath.clear();
     m_origDocumentDict.clear();
     m_pageObjectArray.clear();

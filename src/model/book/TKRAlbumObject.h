@@ -23,6 +23,9 @@
 class ImageEffect;
 class TKRBoxObject;
 class TKRPageObject;
+namespace book {
+class PageCacheWriter;
+} // namespace book
 class TKRQueue;
 namespace settings {
 struct DefinitionXmlElement;
@@ -124,6 +127,53 @@ public:
     bool isForcingConvert() const { return m_isForcingConvert; }
     void setConvertMode(bool forcing) { m_isForcingConvert = forcing; }
 
+    // ---- edit flags and checks over all pages (TKRAlbumObject_editFlags.cpp) ----
+    // Every page edited and proof-book edited.
+    void setEditedFlag();
+    void cancelEditedFlag();
+    void setProofBookEditFlag();
+    void checkUpdatingthumbnailsForAllPage();
+    // Whether some page is edited, or proof-book edited.
+    bool isEdited() const;
+    bool isProofBookEditedFlagForAllPage() const;
+    // Whether every page holds something the user put there (true without pages).
+    bool isUserChanged() const;
+    // Whether some page shows a caution icon; msg, when given, becomes every
+    // page's messages in page order.
+    bool isCautionObject(QStringList* msg) const;
+
+    // ---- page recovery cache (TKRAlbumObject_pageCache.cpp) ----
+    // One file per page, "apc" and the page index, in the page cache folder;
+    // it holds the page archive. The book file, save mode and product come from
+    // the user defaults.
+    //
+    // The prefix every cache file shares: the folder joined with "apc".
+    static QString pageCashName();
+    // The prefix and the page index.
+    static QString pageCashName(qint64 page);
+    // The prefix and "tmp": the name a page re-ordering swaps files through.
+    static QString pageCashTmpName();
+    // "CreatePageCashNotification" (object: a page index): snapshots that page
+    // on the posting thread and hands it to the album's writer thread.
+    void createPageCash(const platform::Notification& notification);
+    // Restores page n from its file: false for a missing, unreadable or damaged
+    // file. The page takes the archived state, its number n and the name of its
+    // spec dictionary.
+    bool readPageCash(qint64 page);
+    // Returns when the album's cache files asked for so far are written.
+    void waitForPageCashWrites();
+    // Removes every entry of the folder whose name begins with "apc", after
+    // every pending write of the process has finished.
+    static void deletePageCash();
+    // Whether a recovery is possible: a product and a book file in the user
+    // defaults and at least one cache file.
+    static bool existCashData();
+    // The book rebuilt from the book file of the user defaults and every page's
+    // cache file (each rewritten from its restored page); null, showing
+    // nothing, when the book file cannot be read or a page's file is missing
+    // or damaged.
+    static std::shared_ptr<TKRAlbumObject> loadProjectWithCashData();
+
     // ---- the pages' image files (TKRAlbumObject_pageImageFiles.cpp) ----
     // The pages' missing-photo checks in book order: true when no page misses
     // a photo, else false with the first page's first missing path.
@@ -201,6 +251,9 @@ private:
     platform::ObserverGuard m_copyModeObserver;
     // Registered by createAlbum, dropped by deleteAlbum.
     std::vector<platform::ObserverGuard> m_albumObservers;
+    // The cache-writing observer, registered once by createAlbum.
+    platform::ObserverGuard m_pageCashObserver;
+    std::unique_ptr<book::PageCacheWriter> m_pageCacheWriter;
 
     static std::atomic<bool> s_isRecoveringPageCash;
 };

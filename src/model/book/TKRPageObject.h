@@ -7,6 +7,7 @@
 #include "model/objects/ObjectsSnappingPage.h"
 #include "model/objects/TKRUndoManager.h"
 #include "platform/ColorSpace.h"
+#include "platform/KeyedArchive.h"
 
 #include <QImage>
 #include <QList>
@@ -32,6 +33,7 @@ class TKRBoxObject;
 class TKRGroupObject;
 class TKRIllustObject;
 class TKRTextObject;
+class TKROrganizerData;
 class ImageEffect;
 
 namespace objects {
@@ -776,6 +778,98 @@ public:
     // Every object and group drops its cached drawing data.
     void releaseWithoutMinimumInfo();
 
+    // ---- organizer records ----
+    using OrganizerDataRef = std::shared_ptr<TKROrganizerData>;
+    using OrganizerDataList = QList<OrganizerDataRef>;
+    // The photos the organizer allocated to this page, in allocation order.
+    const OrganizerDataList& organizerData() const { return m_organizerData; }
+    // The page keeps its own list holding the same records.
+    void setOrganizerData(const OrganizerDataList& records) { m_organizerData = records; }
+
+    // ---- keyed archive (TKRPageObject_archive.cpp) ----
+    // The page's whole editing state; not the geometry it takes from the book
+    // file, the selection, drag state, undo stack, linkage time or board images.
+    static inline const QString kClassName = QStringLiteral("TKRPageObject");
+    // The state at one moment, taken on the thread that edits the page: placed
+    // objects and organizer records already archived, everything else as
+    // values, so that encoding it may run on any thread while editing goes on.
+    struct ArchiveSnapshot {
+        // A group's rotation and its direct members: an index into the object
+        // list, or into the snapshot's groups when isGroup.
+        struct Member {
+            qint64 index = 0;
+            bool isGroup = false;
+        };
+        struct Group {
+            double degree = 0;
+            QList<Member> members;
+        };
+        QString fileId;
+        QList<platform::ArchiveEncoder> objects;
+        QRectF presetRect;
+        double paperRatio = 0;
+        bool isFitView = false;
+        double scaleRatio = 0;
+        QRectF basePaperRect;
+        QPointF offset;
+        QImage thumbnail;
+        QSizeF thumbnailSize;
+        qint32 unit = 0;
+        QPointF originPoint;
+        QList<double> guideLineH;
+        QList<double> guideLineV;
+        bool adsorbToGuideLine = false;
+        QList<ColorRGB> backColors;
+        qint64 pageNum = 0;
+        qint64 oldPageNum = 0;
+        bool edited = false;
+        bool proofBookEdited = false;
+        QList<platform::ArchiveEncoder> organizerData;
+        QString boardImagePath;
+        QString boardOriginalPath;
+        bool isBoardTemplateImage = false;
+        QList<Group> groups;
+    };
+    // Groups that lost a member from the object list (or hold such a group)
+    // are left out.
+    ArchiveSnapshot archiveSnapshot() const;
+    // Writes the archive's keys in their order.
+    static void encodeSnapshot(const ArchiveSnapshot& snapshot, platform::ArchiveEncoder& coder);
+    void encodeWithCoder(platform::ArchiveEncoder& coder) const;
+    platform::ArchiveEncoder archive() const;
+    // A page rebuilt from the archive, or null when it cannot be one: an
+    // object of no placed kind, a record or colour of another class, a group
+    // member outside its list, in two groups, or a group inside itself. Missing
+    // keys read as none, 0 or NO; zoom and paper ratio read in single precision.
+    static std::shared_ptr<TKRPageObject> initWithCoder(const platform::ArchiveDecoder& coder);
+    // Every class a page archive may hold (the decoder's allow-list).
+    static QSet<QString> archiveClasses();
+    // Takes over the state of a decoded page: its objects, groups and records
+    // themselves, copies of its lists and values, its edit flags; the board is
+    // decoded and tiled again for this page. This page keeps its geometry, undo
+    // stack and selection.
+    void setCashInfo(const TKRPageObject& page);
+
+    // ---- edit flags and checks (TKRPageObject_editFlags.cpp) ----
+    // Edited: changed since the last save. Proof-book edited: changed since the
+    // last upload to the proof server ("ChangeProofEditFlag" when it changes).
+    void setEditFlag() { m_undoMan.setEdited(true); }
+    void cancelEditedFlag() { m_undoMan.cancelEditedFlag(); }
+    bool isEdited() const { return m_undoMan.isEdited(); }
+    void setProofBookEditFlag() { setProofBookEditFlag(true); }
+    void setProofBookEditFlag(bool flag);
+    void cancelProofBookEditFlag() { setProofBookEditFlag(false); }
+    // Marks the page proof-book edited when a photo, sloppy-border or stencil
+    // file of a photo box was modified after the last linkage time
+    // ("yyyyMMddHHmmss", UTC); nothing without a parseable time.
+    void checkUpdatingthumbnails();
+    // Whether the page holds anything the user put there: an object that is no
+    // description, a board, or a fill colour that is not white.
+    bool isUserChanged() const;
+    // Whether a readable photo or illustration shows a caution icon; msg,
+    // when given, becomes the list of their messages (repeats kept).
+    bool isCautionObject(QStringList* msg) const;
+
     // ---- rendering (TKRPageObject_rendering.cpp) ----
     // Where a drawing goes. Only the canvas shows the white base's guide
     // marks; every other target is a picture.
@@ -1409,4 +1503,5 @@ private:
     bool m_isMutiActive = false;
     bool m_isPushAltKey = false;
     QString m_boxTemplateFilePath;
+    OrganizerDataList m_organizerData;
 };

@@ -15,6 +15,14 @@ namespace {
 
 class Thumbnail : public PageTest {
 protected:
+    void SetUp() override
+    {
+        // Notices that workers of earlier tests queued for the main thread
+        // would reach this test's page if it took a freed page's address.
+        QCoreApplication::processEvents();
+        PageTest::SetUp();
+    }
+
     // Counts "UpdateThumbnailNotification" from the page and where it arrived.
     int updates = 0;
     bool allOnMainThread = true;
