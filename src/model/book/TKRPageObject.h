@@ -623,21 +623,33 @@ public:
     // missing photos to the file of the same name in selectImagePath's folder.
     // The number of boxes re-linked.
     qsizetype reLinkPage(const QString& missingPath, const QString& selectImagePath, bool isOtherImage);
-    // Every object's images become image-cache copies (the board stays).
+    // The index of the first organizer record whose cache path is path;
+    // kNotFound when none is.
+    qint64 indexOfOrganizerData(const QString& path) const;
+    // Gives every organizer record without a cache path one: its original
+    // when the open book links its images, else the image cache's copy.
+    void organizerDataMoveCache();
+    // Every object's images and every record's cache path become image-cache
+    // copies (the board stays).
     void moveToCacheDirectoryForAllImageFile();
     // Copies the page's board, photos, sloppy borders and stencils into the
     // package folder's "Board", "Picture", "Slopy" and "Mask" folders, named
     // after the page's output base name; with link the page then refers to the
-    // copies. Illustrations and template photos stay where they are. False when
-    // a copy failed: with link, an object whose copy failed keeps its reference.
+    // copies. A photo of an organizer record leaves an empty ".lnk" marker in
+    // "Picture"; the records' files go to "Picture/Organizer", replacing what
+    // is there. Illustrations and template photos stay where they are. False
+    // when a copy failed: with link, an object whose copy failed keeps its
+    // reference.
     bool moveToPackageFormatForAllImageFile(const QString& packagePath, bool link);
-    // "Object": one path dictionary per object, in list order; and back, by
-    // position up to the shorter list (a missing entry leaves that part alone).
+    // "Object": one path dictionary per object, in list order; "Organizer":
+    // one per record; and back, by position up to the shorter list (a missing
+    // entry leaves that part alone).
     QVariantMap allImageFilePath() const;
     void setAllImageFilePath(const QVariantMap& paths);
     // The shapes of the selected photo boxes that are unlocked, hold a photo
     // and are in no group, by frame and rotation ("vertical", "horizontal",
-    // "square").
+    // "square"); with none and the box setting "InterlockWithImages" on, the
+    // organizer records' shown pixel sizes and rotations.
     QVariantMap numberOfImageCnt() const;
 
     // ---- align palette (TKRPageObject_align.cpp) ----

@@ -1,9 +1,13 @@
 #include "model/book/TKRPageObject.h"
 
+#include "foundation/TKRImageCache.h"
 #include "foundation/TKRUtils_files.h"
 #include "model/book/BookKeys.h"
+#include "model/book/TKROrganizerData.h"
+#include "model/objects/ObjectsAlbumServices.h"
 #include "model/objects/ObjectsKeys.h"
 #include "model/objects/TKRBoxObject.h"
+#include "settings/TKRConfigurationData.h"
 
 #include <QDir>
 #include <QFile>
@@ -152,10 +156,36 @@ qsizetype TKRPageObject::reLinkPage(const QString& missingPath, const QString& s
     return count;
 }
 
+qint64 TKRPageObject::indexOfOrganizerData(const QString& path) const
+{
+    for (qsizetype i = 0; i < m_organizerData.size(); ++i) {
+        if (m_organizerData.at(i) && m_organizerData.at(i)->cachePath() == path)
+            return i;
+    }
+    return kNotFound;
+}
+
+void TKRPageObject::organizerDataMoveCache()
+{
+    const auto* album = ObjectsAlbumServices::instance();
+    const bool linked = album && album->saveMode() == foundation::LinkedImages;
+    for (const OrganizerDataRef& record : std::as_const(m_organizerData)) {
+        if (!record || !record->cachePath().isEmpty())
+            continue;
+        record->setCachePath(linked ? record->originalPath()
+                                    : TKRImageCache::sharedInstance().cachePath(record->originalPath()));
+    }
+}
+
 void TKRPageObject::moveToCacheDirectoryForAllImageFile()
 {
     for (const ObjectRef& object : std::as_const(m_objectArray))
         object->moveToCacheDirectoryForAllImageFile();
+    auto& cache = TKRImageCache::sharedInstance();
+    for (const OrganizerDataRef& record : std::as_const(m_organizerData)) {
+        if (record)
+            record->setCachePath(cache.cachePath(record->cachePath()));
+    }
 }
 
 bool TKRPageObject::moveToPackageFormatForAllImageFile(const QString& packagePath, bool link)
@@ -175,6 +205,24 @@ bool TKRPageObject::moveToPackageFormatForAllImageFile(const QString& packagePat
             allCopied = false;
         else if (link)
             setBoard(target);
+    }
+
+    // The records' copies are made first, so that a box pointed at one finds
+    // it; the records themselves are re-pointed last, after the boxes found
+    // their records by the cache paths they hold now.
+    QList<bool> organizerCopied;
+    for (qsizetype i = 0; i < m_organizerData.size(); ++i) {
+        const OrganizerDataRef& record = m_organizerData.at(i);
+        organizerCopied.append(false);
+        if (!record || record->cachePath().isEmpty())
+            continue;
+        const QString folder = package.organizerFolder();
+        const QString target = joined(folder, QStringLiteral("%1-%2.%3").arg(base, QString::number(i + 1),
+                                                                              extensionOf(record->cachePath())));
+        if (QFileInfo(target).isFile() || QFileInfo(target).isSymLink())
+            QFile::remove(target);
+        organizerCopied.last() = TKRUtils::makeDirectory(folder) && PackageWriter::copy(record->cachePath(), target);
+        allCopied = allCopied && organizerCopied.last();
     }
 
     qint64 photoCounter = 0;
@@ -206,7 +254,24 @@ bool TKRPageObject::moveToPackageFormatForAllImageFile(const QString& packagePat
             else
                 boxCopied = false;
         };
-        if (box->hasImage() && !box->isTemplateImage()) {
+        const qint64 record = box->hasImage() ? indexOfOrganizerData(box->imagePath()) : kNotFound;
+        if (box->hasImage() && !box->isTemplateImage() && record != kNotFound) {
+            // The photo lives in the organizer's folder: a marker names it.
+            const QString ext = extensionOf(box->imagePath());
+            const QString copyName = QStringLiteral("%1-%2.%3").arg(base, QString::number(record + 1), ext);
+            const QString marker =
+                package.freeName(package.folder(book::kPackagePictureFolder), photoCounter, [&](qint64 i) {
+                    return QStringLiteral("%1-%2.%3.%4.%5")
+                        .arg(base, QString::number(i), ext, copyName, book::kPackageLinkExtension);
+                });
+            QFile markerFile(marker);
+            if (marker.isEmpty() || !markerFile.open(QIODevice::WriteOnly))
+                boxCopied = false;
+            if (organizerCopied.value(record))
+                take(objects::kImagePathKey, objects::kOriginalPathKey, joined(package.organizerFolder(), copyName));
+            else
+                boxCopied = false;
+        } else if (box->hasImage() && !box->isTemplateImage()) {
             copyPart(
                 box->imagePath(), book::kPackagePictureFolder, photoCounter,
                 [&](qint64 i, const QString& ext) {
@@ -235,6 +300,18 @@ bool TKRPageObject::moveToPackageFormatForAllImageFile(const QString& packagePat
         if (boxCopied)
             box->linkAllImageFile();
     }
+    if (link) {
+        for (qsizetype i = 0; i < m_organizerData.size(); ++i) {
+            const OrganizerDataRef& record = m_organizerData.at(i);
+            if (!organizerCopied.at(i))
+                continue;
+            const QString copy = joined(package.organizerFolder(),
+                                        QStringLiteral("%1-%2.%3").arg(base, QString::number(i + 1),
+                                                                       extensionOf(record->cachePath())));
+            record->setOriginalPath(copy);
+            record->setCachePath(copy);
+        }
+    }
     return allCopied;
 }
 
@@ -244,7 +321,13 @@ QVariantMap TKRPageObject::allImageFilePath() const
     objectPaths.reserve(m_objectArray.size());
     for (const ObjectRef& object : m_objectArray)
         objectPaths.append(object->allImageFilePath());
-    return {{book::kAllImageObject, objectPaths}};
+    QVariantList organizerPaths;
+    for (const OrganizerDataRef& record : m_organizerData) {
+        organizerPaths.append(record ? QVariantMap{{book::kAllImageOriginalPath, record->originalPath()},
+                                                   {book::kAllImageCachePath, record->cachePath()}}
+                                     : QVariantMap());
+    }
+    return {{book::kAllImageObject, objectPaths}, {book::kAllImageOrganizer, organizerPaths}};
 }
 
 void TKRPageObject::setAllImageFilePath(const QVariantMap& paths)
@@ -255,10 +338,33 @@ void TKRPageObject::setAllImageFilePath(const QVariantMap& paths)
         for (qsizetype i = 0; i < count; ++i)
             m_objectArray.at(i)->setAllImageFilePath(objectPaths.at(i).toMap());
     }
+    if (paths.contains(book::kAllImageOrganizer)) {
+        const QVariantList organizerPaths = paths.value(book::kAllImageOrganizer).toList();
+        const qsizetype count = std::min(organizerPaths.size(), m_organizerData.size());
+        for (qsizetype i = 0; i < count; ++i) {
+            const OrganizerDataRef& record = m_organizerData.at(i);
+            const QVariantMap entry = organizerPaths.at(i).toMap();
+            if (!record)
+                continue;
+            record->setOriginalPath(entry.value(book::kAllImageOriginalPath).toString());
+            record->setCachePath(entry.value(book::kAllImageCachePath).toString());
+        }
+    }
 }
 
 QVariantMap TKRPageObject::numberOfImageCnt() const
 {
     const QList<BoxRef> boxes = selectingUnlockAndHasImageBoxObject();
+    using Key = TKRConfigurationData::BoxKey;
+    if (boxes.isEmpty()
+        && TKRConfigurationData::sharedInstance().configurationBoolData(TKRConfigurationData::kBox,
+                                                                        Key::InterlockWithImages)) {
+        QList<std::pair<QRectF, double>> shapes;
+        for (const OrganizerDataRef& record : m_organizerData) {
+            if (record)
+                shapes.append({record->imageSize(), double(record->rotation())});
+        }
+        return shapeCounts(shapes);
+    }
     return numberOfBoxImageCnt(ObjectList(boxes.begin(), boxes.end()));
 }

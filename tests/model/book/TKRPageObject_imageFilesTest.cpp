@@ -2,6 +2,7 @@
 
 #include "PageFixtures.h"
 
+#include "model/book/TKROrganizerData.h"
 #include "model/objects/TKRIllustObject.h"
 #include "settings/TKRConfigurationData.h"
 
@@ -211,4 +212,67 @@ TEST_F(PageImageFiles, StaggerStep)
 {
     EXPECT_EQ(TKRPageObject::shiftPoint(QPointF(0, 0)), QPointF(100, 100));
     EXPECT_EQ(TKRPageObject::shiftPoint(QPointF(-5, 7.5)), QPointF(95, 107.5));
+}
+
+TEST_F(PageImageFiles, OrganizerRecords)
+{
+    EXPECT_EQ(page->indexOfOrganizerData("/any.png"), TKRPageObject::kNotFound);
+
+    const QString original = photoFile("org/original.png");
+    auto placed = std::make_shared<TKROrganizerData>();
+    placed->setOriginalPath(original);
+    placed->setCachePath("/cache/kept.png");
+    auto unplaced = std::make_shared<TKROrganizerData>();
+    unplaced->setOriginalPath(original);
+    page->setOrganizerData({placed, unplaced});
+    EXPECT_EQ(page->indexOfOrganizerData("/cache/kept.png"), 0);
+
+    // The test's book links its images: the original is the cache path.
+    page->organizerDataMoveCache();
+    EXPECT_EQ(placed->cachePath(), "/cache/kept.png");
+    EXPECT_EQ(unplaced->cachePath(), original);
+
+    const QVariantMap paths = page->allImageFilePath();
+    placed->setCachePath("/moved.png");
+    page->setAllImageFilePath({{"Organizer", QVariantList{paths.value("Organizer").toList().at(0)}}});
+    EXPECT_EQ(placed->cachePath(), "/cache/kept.png");
+    EXPECT_EQ(placed->originalPath(), original);
+}
+
+TEST_F(PageImageFiles, PackagedOrganizerPhotoLeavesAMarker)
+{
+    const QString package = sandbox("org.vdpk");
+    const QString cached = photoFile("cache/org-photo.png");
+    auto record = std::make_shared<TKROrganizerData>();
+    record->setOriginalPath(photoFile("user/org-photo.png"));
+    record->setCachePath(cached);
+    page->setOrganizerData({record});
+    const auto box = boxAt(cached);
+    page->setIOFileName("p");
+    // The organizer copy replaces what is there.
+    const QString stale = sandbox("org.vdpk/Picture/Organizer/p-1.png");
+    QFile(stale).open(QIODevice::WriteOnly);
+
+    EXPECT_TRUE(page->moveToPackageFormatForAllImageFile(package, true));
+    const QString marker = package + "/Picture/p-1.png.p-1.png.lnk";
+    EXPECT_TRUE(QFileInfo(marker).isFile());
+    EXPECT_EQ(QFileInfo(marker).size(), 0);
+    EXPECT_EQ(entries(package + "/Picture"), QStringList{"p-1.png.p-1.png.lnk"});
+    EXPECT_GT(QFileInfo(stale).size(), 0);
+    EXPECT_EQ(box->imagePath(), stale);
+    EXPECT_EQ(record->cachePath(), stale);
+    EXPECT_EQ(record->originalPath(), stale);
+}
+
+TEST_F(PageImageFiles, ShapesOfOrganizerPhotosWhenInterlocked)
+{
+    TKRConfigurationData::sharedInstance().setConfigurationBoolData(true, TKRConfigurationData::kBox,
+                                                                     TKRConfigurationData::BoxKey::InterlockWithImages);
+    auto wide = std::make_shared<TKROrganizerData>();
+    wide->setCachePath(boxtest::writePng("org-wide.png", 40, 20));
+    auto turned = std::make_shared<TKROrganizerData>();
+    turned->setCachePath(boxtest::writePng("org-wide.png", 40, 20));
+    turned->setRotation(90);
+    page->setOrganizerData({wide, turned});
+    EXPECT_EQ(page->numberOfImageCnt(), (QVariantMap{{"vertical", 1}, {"horizontal", 1}, {"square", 0}}));
 }
