@@ -56,15 +56,26 @@ void TKRDocumentView::setShowSmartPointerSwitch(bool show)
 
 void TKRDocumentView::applyPageSnapping()
 {
-    // The page learns its snapping and guide-line state once it has guide
-    // lines of its own; until then the switches are kept here only.
+    // Snapping to hidden guide lines would pull objects towards lines the user
+    // cannot see.
+    if (m_pageObject)
+        m_pageObject->setAdsorbToGuideLine(m_showGuideLineSwitch && m_adsorbToGuideLine);
 }
 
 void TKRDocumentView::applyPageSmartGuides()
 {
+    if (!m_pageObject)
+        return;
+    m_pageObject->setShowSmartGuide(m_showSmartGuideSwitch);
+    m_pageObject->setShowSmartPointer(m_showSmartPointerSwitch);
 }
 
 bool TKRDocumentView::pageHandlesGuideLine() const
 {
-    return false;
+    bool handring = false;
+    bool isH = false;
+    double pos = 0;
+    if (m_pageObject)
+        m_pageObject->getHandringGuideLine(&handring, &isH, &pos);
+    return handring;
 }

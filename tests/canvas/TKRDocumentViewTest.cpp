@@ -199,7 +199,9 @@ TEST_F(Canvas, SwitchesComeFromTheDocumentWindowSettings)
     EXPECT_EQ(page->getUnitType(), 2);
     EXPECT_TRUE(canvas().isShowingGuideLine());
     EXPECT_TRUE(canvas().isAdsorbToGuideLine());
+    EXPECT_TRUE(page->isAdsorbToGuideLine());
     EXPECT_FALSE(canvas().isShowingSmartGuide());
+    EXPECT_TRUE(page->isShowSmartPointer());
     EXPECT_TRUE(canvas().isShowingSmartPointer());
     EXPECT_EQ(reports.posts.size(), 1u) << "the ruler switch reports the selection in the new unit";
     EXPECT_EQ(reports.lastObject().toMap().value(canvas::kAppMenuUnitType, -1), -1)
@@ -247,4 +249,50 @@ TEST_F(Canvas, EachToolAsksTheOverlayForItsPointer)
         EXPECT_EQ(pointers.posts.back().sender, canvas().boxOperation());
         EXPECT_EQ(pointers.posts.back().userInfo.value(canvas::kCursorKey).value<QCursor>().shape(), c.shape);
     }
+}
+
+TEST_F(Canvas, PageSnapsOnlyToShownGuideLines)
+{
+    struct Case {
+        const char* name;
+        bool guides;
+        bool snapping;
+        bool pageSnaps;
+    };
+    const Case cases[] = {
+        {"guides shown, snapping on", true, true, true},
+        {"guides hidden, snapping on", false, true, false},
+        {"guides shown, snapping off", true, false, false},
+    };
+    TKRDocumentView& view = canvas();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Either order of the two switches ends the same.
+        view.setShowGuideLineSwitch(c.guides);
+        view.setAdsorbToGuideLine(c.snapping);
+        EXPECT_EQ(page->isAdsorbToGuideLine(), c.pageSnaps);
+        view.setAdsorbToGuideLine(!c.snapping);
+        view.setShowGuideLineSwitch(!c.guides);
+        view.setAdsorbToGuideLine(c.snapping);
+        view.setShowGuideLineSwitch(c.guides);
+        EXPECT_EQ(page->isAdsorbToGuideLine(), c.pageSnaps);
+        EXPECT_EQ(view.isAdsorbToGuideLine(), c.snapping) << "the canvas keeps the user's switch";
+    }
+
+    view.setShowSmartGuideSwitch(true);
+    view.setShowSmartPointerSwitch(false);
+    EXPECT_TRUE(page->isShowSmartGuide());
+    EXPECT_FALSE(page->isShowSmartPointer());
+}
+
+TEST_F(Canvas, ADraggedGuideLineAsksForDragQuality)
+{
+    RecordingCanvas view;
+    view.setPageObject(pageRef);
+    page->setHandringGuideLine(true, true, 5000);
+    paint(view, QRectF(0, 0, 200, 200));
+    EXPECT_TRUE(view.draggingObj);
+    page->setHandringGuideLine(false, true, 0);
+    paint(view, QRectF(0, 0, 200, 200));
+    EXPECT_FALSE(view.draggingObj);
 }

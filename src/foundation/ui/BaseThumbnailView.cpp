@@ -364,13 +364,15 @@ bool BaseThumbnailView::event(QEvent* event)
     }
     if (event->type() == QEvent::ParentChange) {
         // Inside a scroll area the grid follows the size of its visible part.
-        if (m_scrollArea)
-            m_scrollArea->viewport()->removeEventFilter(this);
+        if (m_viewport)
+            m_viewport->removeEventFilter(this);
         m_scrollArea = nullptr;
+        m_viewport = nullptr;
         QWidget* port = parentWidget();
         auto* area = port ? qobject_cast<QScrollArea*>(port->parentWidget()) : nullptr;
         if (area && area->viewport() == port) {
             m_scrollArea = area;
+            m_viewport = port;
             port->installEventFilter(this);
         }
     }
@@ -379,7 +381,9 @@ bool BaseThumbnailView::event(QEvent* event)
 
 bool BaseThumbnailView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_scrollArea && watched == m_scrollArea->viewport() && event->type() == QEvent::Resize) {
+    // The viewport is compared by identity: while the scroll area is being torn down it is no
+    // longer a scroll area, and the viewport still sends events to its filters.
+    if (watched == m_viewport.data() && event->type() == QEvent::Resize) {
         if (m_inRelayout)
             m_relayoutPending = true;
         else

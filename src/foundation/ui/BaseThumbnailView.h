@@ -384,6 +384,7 @@ private:
     QSizeF m_frameSizeTmp;
     std::shared_ptr<Life> m_life;
     QPointer<QScrollArea> m_scrollArea;
+    QPointer<QWidget> m_viewport;
     bool m_inRelayout = false;
     bool m_relayoutPending = false;
     // Scaled thumbnails by image and size in device pixels; costs in KB.

@@ -545,3 +545,24 @@ TEST_F(PageDrag, AMoveSnapsToGuideLinesFirstAndToSmartGuidesOnTheAxesTheyLeave)
         drawCanvas();
     }
 }
+
+TEST_F(PageDrag, OptionStillLetsTheMoveSnapToThePageEdge)
+{
+    const auto s = shape(QRectF(80000, 60000, 20000, 20000));
+    place(s);
+    select({s});
+    page->setAdsorbToGuideLine(true);
+    page->setGuideLineV({30});
+    // The left edge ends 20 micrometres right of the page edge, within half a
+    // book pixel; the guide line 10 micrometres further would win without Option.
+    const QSizeF by = page->getViewSizeFromLayerSize(QSizeF(-80000 + 20, 0));
+    const QPointF from = centre(*s);
+    const QPointF to = from + QPointF(by.width(), by.height());
+    page->startDraggObject(from);
+    page->draggObject(to, objects::kOptionKeyMask);
+    EXPECT_TRUE(page->isPushAltKey());
+    EXPECT_NEAR(s->getRect().x(), 0, 1e-6);
+    page->draggObject(to, 0);
+    EXPECT_NEAR(s->getRect().x(), 30, 1e-3);
+    page->cancelDraggObject();
+}
