@@ -1,5 +1,7 @@
 #pragma once
 
+#include "canvas/CanvasKeys.h"
+
 #include <QString>
 
 // Names the application shell posts, observes and stores.
@@ -10,9 +12,9 @@ inline const QString kOrgCloseOrgWindow = QStringLiteral("OrgCloseOrgWindow");
 inline const QString kAutolayoutCloseAutolayoutWindow = QStringLiteral("AutolayoutCloseAutolayoutWindow");
 
 // Commands the tool palette and the menu post, handled for the whole application.
-inline const QString kToolPreview = QStringLiteral("TOOLPREVIEW");
-inline const QString kToolPdf = QStringLiteral("TOOLPDF");
-inline const QString kToolConvertBookType = QStringLiteral("TOOLCONVERTBOOKTYPE");
+inline const QString& kToolPreview = canvas::kToolPreview;
+inline const QString& kToolPdf = canvas::kToolPdf;
+inline const QString& kToolConvertBookType = canvas::kToolConvertBookType;
 inline const QString kSimplePreview = QStringLiteral("SimplePreview");
 inline const QString kReLinkLayoutNotification = QStringLiteral("ReLinkLayoutNotification");
 inline const QString kRebuildCacheOfBoxData = QStringLiteral("RebuildCacheOfBoxData");

@@ -1,4 +1,5 @@
 #include "app/AppKeys.h"
+#include "app/FloatingToolPalettes.h"
 #include "app/SingleInstance.h"
 #include "app/TKRApplication.h"
 #include "app/TKRAppllicationDelegate.h"
@@ -69,6 +70,8 @@ int main(int argc, char** argv)
     TKRAppllicationDelegate delegate;
     application.setDelegate(&delegate);
     AppTemplateCacheServices::install(&delegate.boxTemplateCache());
+    FloatingToolPalettes toolPalettes;
+    AppToolPaletteServices::install(&toolPalettes);
     instance.setReceiver([&delegate](const app::InstanceMessage& message) {
         if (message.name == appkeys::kOpenFiles) {
             for (const QVariant& path : message.userInfo.value(appkeys::kCommands).toList())
@@ -81,6 +84,7 @@ int main(int argc, char** argv)
         instance.deliver(*command);
 
     const int status = application.run(files, [&instance] { instance.setReady(); });
+    AppToolPaletteServices::install(nullptr);
     AppTemplateCacheServices::install(nullptr);
     application.setDelegate(nullptr);
     ProjectBookIndexServices::install(nullptr);

@@ -1,6 +1,7 @@
 #include "canvas/CanvasInput.h"
 
 #include "canvas/CanvasKeys.h"
+#include "canvas/ToolButtonsPanel.h"
 #include "model/objects/ObjectsKeys.h"
 
 namespace canvas {
@@ -21,8 +22,11 @@ quint64 modifierFlags(Qt::KeyboardModifiers modifiers)
 
 int currentToolMode()
 {
-    // The tool palette is not there yet: every canvas works with the select tool.
-    return kToolModeSelect;
+    // Until a tool button is pressed the palette shows the select tool on, and
+    // without a palette (pages shown on their own) the select tool is all there is.
+    const ToolButtonsPanel* palette = ToolButtonsPanel::existingInstance();
+    const int mode = palette ? palette->toolMode() : -1;
+    return mode < 0 ? kToolModeSelect : mode;
 }
 
 } // namespace canvas

@@ -86,6 +86,13 @@ inline const QString kEquazlizeObjects = QStringLiteral("EquazlizeObjects");
 // Observed with the in-place editor of the moment as the only sender.
 inline const QString kResignFirstResponder = QStringLiteral("ResignFirstResponder");
 
+// ---- posted by the tool palette for the application and the editors ----
+inline const QString kToolPreview = QStringLiteral("TOOLPREVIEW");
+inline const QString kToolConvertBookType = QStringLiteral("TOOLCONVERTBOOKTYPE");
+inline const QString kToolPdf = QStringLiteral("TOOLPDF");
+// After "TOOLBACKCOLOR": the background colour pane opens its colour window.
+inline const QString kOpenColorWindow = QStringLiteral("openColorWindow");
+
 // ---- posted by the canvas ----
 // Object: the selection report (a QVariantMap).
 inline const QString kDocWndSelectObject = QStringLiteral("DOCWNDSELECTOBJECT");

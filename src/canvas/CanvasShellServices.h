@@ -12,4 +12,6 @@ public:
     // the main window's page and its selection.
     virtual void decideToolButtonsEnabled() = 0;
     virtual void decideAlignButtonsEnabled() = 0;
+    // Whether the main window is a page window.
+    virtual bool isMainWindowPageWindow() const { return false; }
 };

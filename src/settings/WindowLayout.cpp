@@ -129,12 +129,7 @@ constexpr int kBottom = 4;
 constexpr double kStripHeight = 210;
 constexpr double kSideContentWidth = 264 + 5;
 
-// The size of a palette of square buttons and its buttons per row: rows that do
-// not divide the button count keep the single-row size.
-struct ButtonPalette {
-    QSizeF size;
-    qint64 buttonCountWidth = 0;
-};
+} // namespace
 
 ButtonPalette buttonPalette(const QVariantMap& settings, const char* section, const char* key, int buttons,
                             QSizeF singleRow, double columnHeight)
@@ -149,8 +144,6 @@ ButtonPalette buttonPalette(const QVariantMap& settings, const char* section, co
     palette.buttonCountWidth = rows;
     return palette;
 }
-
-} // namespace
 
 std::optional<double> layoutNumber(const QVariant& value)
 {

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -31,6 +32,16 @@ qint64 layoutInteger(const QVariant& value);
 
 // A stored "windowsInfo" when it is a dictionary of a usable version.
 std::optional<QVariantMap> usableWindowsInfo(const QVariant& stored);
+
+// The size of a palette of square 34-point buttons and its buttons per row, read
+// from a section and key of the system settings: a count that does not divide
+// the button count keeps singleRow, the one-column size.
+struct ButtonPalette {
+    QSizeF size;
+    qint64 buttonCountWidth = 0;
+};
+ButtonPalette buttonPalette(const QVariantMap& settings, const char* section, const char* key, int buttons,
+                            QSizeF singleRow, double columnHeight);
 
 // "S" 0.8, "M" 1.0, "L" 1.2, anything else 1.0.
 double getThumbnailSizeRate(const QString& size);
