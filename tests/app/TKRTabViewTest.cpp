@@ -1,7 +1,6 @@
 #include "app/TKRTabView.h"
 
 #include "app/TKRTab.h"
-
 #include "foundation/ui/WindowNumber.h"
 
 #include <gtest/gtest.h>
