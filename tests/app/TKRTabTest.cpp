@@ -63,7 +63,8 @@ protected:
 
     void mouse(QWidget* target, QEvent::Type type, QPoint local, QPointF global, Qt::MouseButtons buttons)
     {
-        QMouseEvent event(type, local, global, Qt::LeftButton, buttons, Qt::NoModifier);
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, local, global, button, buttons, Qt::NoModifier);
         QApplication::sendEvent(target, &event);
     }
 
