@@ -233,7 +233,7 @@ TEST_F(TKRTabTest, DragDecidesAtRelease)
             EXPECT_EQ(info.fromTabIndex(), 0);
             EXPECT_EQ(info.toWinNumber(), 0);
             EXPECT_EQ(info.toMousePoint(),
-                      foundation::WindowMetrics::flippedScreenRect(QRectF(globalUp, QSizeF())).topLeft());
+                      foundation::WindowMetrics::flippedScreenRect(QRectF(globalUp, QSizeF(0, 0))).topLeft());
         }
         if (c.handsOver) {
             const auto decoder = platform::ArchiveDecoder::fromData(link.droppedData, {TKRTabItem::kArchiveClassName});
