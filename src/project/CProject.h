@@ -261,6 +261,28 @@ public:
     // section cannot be read (with m_errorMessage) or the file not written.
     bool SetPirolexData(int fileDescriptor, quint64 size);
 
+    // ---- the project file (CProject_projectFile.cpp, layout in ProjectFileLayout.h) ----
+    // Writes the open book as one project file at path: the body is streamed
+    // into a scratch file of the cache folder while header, folder records and
+    // page table go to the target, whose header checksum is taken before the
+    // body is appended. imageFolderPath is the staging folder that packaged
+    // images are copied into; it is made afresh. True when the file is complete
+    // and also when the task was stopped; false on a failure (m_errorMessage
+    // set) and on a confirmed cancel (no text). The target is never removed:
+    // the caller discards a failed file. Only one such write runs at a time.
+    bool SaveProject(const std::string& path, const std::string& imageFolderPath);
+    // The thumbnail JPEG of page pageIndex, upright and without alpha,
+    // written atomically: a template project's page drawn afresh, any other
+    // page's stored thumbnail. False without an image or when the write fails.
+    virtual bool SavePageThumbnail(const std::string& path, qint64 pageIndex);
+    // 64 lower-case hex digits of the SHA-256 of the text's bytes.
+    static std::string CreateStringDataCheckSum(std::string_view text);
+    // Appends the text at the end of the open file; its size, or -1 when not
+    // all of it was written.
+    static qint64 SaveStringData(std::string_view text, int fileDescriptor);
+    // The pages a project write stores, in book order: the album's.
+    virtual QList<std::shared_ptr<TKRPageObject>> PagesToSave() const;
+
     // ---- alerts (CProject_alerts.cpp) ----
     // Each shows the common warning on the main thread and waits until it is
     // closed; callable from any thread.

@@ -4,7 +4,7 @@
 #include "foundation/TKRBase64.h"
 #include "foundation/TKRCacheData.h"
 #include "foundation/TKRUtils_files.h"
-#include "model/book/BookOrganizerServices.h"
+#include "model/book/TKROrganizerData.h"
 #include "model/book/TKRPageObject.h"
 #include "model/objects/Channelmixer.h"
 #include "model/objects/ImageEffect.h"
@@ -69,7 +69,7 @@ public:
         , m_stagingFolder(stagingFolder)
         , m_member(MemberIndent(saveEvent))
         , m_ioFileName(page.getIOFileName().toStdString())
-        , m_organizer(book::organizerData(page))
+        , m_organizer(page.organizerData())
     {
     }
 
@@ -228,7 +228,7 @@ private:
         // organizer's own entry.
         if (!illustration && CProject::m_nEventType == CProject::kEventSaveProject) {
             for (qsizetype m = 0; m < m_organizer.size(); ++m) {
-                if (m_organizer[m].cachePath != box.imagePath())
+                if (!m_organizer[m] || m_organizer[m]->cachePath() != box.imagePath())
                     continue;
                 if (m_engine.m_bTemplate)
                     return embed(imagePath, payload);
@@ -429,7 +429,7 @@ private:
     const std::string& m_stagingFolder;
     const size_t m_member;
     const std::string m_ioFileName;
-    const QList<OrganizerPhoto> m_organizer;
+    const TKRPageObject::OrganizerDataList m_organizer;
     const quint32 m_chunkLimit = CProject::GetImageSeparateLimit();
 };
 
@@ -469,22 +469,24 @@ int CProject::SaveOrganizerData(const TKRPageObject& page, qint64, const std::st
     if (!m_bTemplate) {
         const quint32 chunkLimit = GetImageSeparateLimit();
         const std::string ioFileName = page.getIOFileName().toStdString();
-        const QList<OrganizerPhoto> photos = book::organizerData(page);
+        const TKRPageObject::OrganizerDataList& photos = page.organizerData();
         for (qsizetype i = 0; i < photos.size(); ++i) {
-            const OrganizerPhoto& photo = photos[i];
-            const std::string cachePath = photo.cachePath.toStdString();
+            if (!photos[i])
+                continue;
+            const TKROrganizerData& photo = *photos[i];
+            const std::string cachePath = photo.cachePath().toStdString();
             std::string_view formatType = pagexml::kFormatNone;
             QByteArrayList chunks;
             switch (m_nSaveMode) {
             case foundation::SingleFile:
             case foundation::PageSplit:
                 formatType = pagexml::kFormatBase64;
-                if (!foundation::EncodeBase64ToList(photo.cachePath, chunks, chunkLimit))
+                if (!foundation::EncodeBase64ToList(photo.cachePath(), chunks, chunkLimit))
                     return -1;
                 break;
             case foundation::LinkedImages:
                 formatType = pagexml::kFormatFilePath;
-                chunks.append(QByteArray::fromStdString(XmlTextValue(photo.cachePath)));
+                chunks.append(QByteArray::fromStdString(XmlTextValue(photo.cachePath())));
                 break;
             case foundation::PackagedImages: {
                 formatType = pagexml::kFormatFilePath;
@@ -507,8 +509,8 @@ int CProject::SaveOrganizerData(const TKRPageObject& page, qint64, const std::st
                 break;
             }
             std::string text = Spaces(kOrganizerIndent);
-            text += Format(pagexml::kOrganizerFormat, qint64(i), formatType, XmlTextValue(photo.originalPath),
-                           photo.rotation, qint64(chunks.size()));
+            text += Format(pagexml::kOrganizerFormat, qint64(i), formatType, XmlTextValue(photo.originalPath()),
+                           photo.rotation(), qint64(chunks.size()));
             AppendChunkLines(text, chunks, kOrganizerChunkIndent);
             text += Spaces(kOrganizerIndent);
             text += pagexml::kOrganizerEndLine;

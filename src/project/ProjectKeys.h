@@ -19,6 +19,11 @@ inline const std::string kErrorCreateData = "ErrorCreateData";
 
 // ---- Localised texts of the engine's failures ----
 inline const QString kStrErrorProjectOpen = QStringLiteral("STR_ERROR_PROJECT_OPEN");
+inline const QString kStrErrorProjectSave = QStringLiteral("STR_ERROR_PROJECT_SAVE");
+// The disk of the target or of its image folder is full.
+inline const QString kStrErrorProjectSaveDiskfull = QStringLiteral("STR_ERROR_PROJECT_SAVE_DISKFULL");
+// A page's content could not be written.
+inline const QString kStrErrorPageSaveDetail = QStringLiteral("STR_ERROR_PAGE_SAVE_DETAIL");
 
 // ---- The system settings the engine reads ----
 // Base64 text of an embedded image is cut into chunks of LIMIT_NUM x 1024

@@ -60,8 +60,6 @@ protected:
     static QString sandbox(const QString& name) { return testsupport::sandboxDir() + "/" + name; }
 
     std::unique_ptr<TKRPageObject> second;
-    FakePageOrganizer m_organizer;
-    BookOrganizerServices::Scoped m_organizerGuard{&m_organizer};
 };
 
 } // namespace
@@ -288,8 +286,8 @@ TEST_F(PageObjects, OrganizerPhotosTravelWithTheirEntry)
     const QString cached = sandbox("cache/org.png");
     auto box = photo(cached);
     place(photo(sandbox("a.png")), box);
-    m_organizer.m_photos.insert(page.get(), {organizerPhoto("/orig/x.png", sandbox("cache/x.png"), 90),
-                                             organizerPhoto("/orig/org.png", cached, -90)});
+    page->setOrganizerData({organizerPhoto("/orig/x.png", sandbox("cache/x.png"), 90),
+                            organizerPhoto("/orig/org.png", cached, -90)});
 
     const ParsedXml project(write(*page, CProject::kEventSaveProject).document);
     ASSERT_TRUE(project.ok());
@@ -323,7 +321,7 @@ TEST_F(PageObjects, PackagedOrganizerPhotosLeaveMarkersAndCopies)
     m_album.mode = 4;
     const QString cached = sandbox("cache/org.png");
     place(photo(cached));
-    m_organizer.m_photos.insert(page.get(), {organizerPhoto("/orig/org.png", cached)});
+    page->setOrganizerData({organizerPhoto("/orig/org.png", cached)});
     page->setBoxTemplateFilePath("/t/Box&1.ini");
 
     const ParsedXml xml(write(*page, CProject::kEventSaveProject).document);

@@ -4,7 +4,7 @@
 
 #include "foundation/SHA256.h"
 #include "foundation/TKRSha256.h"
-#include "model/book/BookOrganizerServices.h"
+#include "model/book/TKROrganizerData.h"
 #include "project/CProject.h"
 #include "project/PageXmlWriter.h"
 #include "project/ProjectKeys.h"
@@ -72,19 +72,13 @@ private:
     xmlDocPtr m_doc;
 };
 
-// The organizer photos of pages, by page.
-class FakePageOrganizer : public BookOrganizerServices {
-public:
-    QList<OrganizerPhoto> organizerData(const TKRPageObject& page) const override { return m_photos.value(&page); }
-    QHash<const TKRPageObject*, QList<OrganizerPhoto>> m_photos;
-};
-
-inline OrganizerPhoto organizerPhoto(const QString& original, const QString& cache, qint64 rotation = 0)
+inline std::shared_ptr<TKROrganizerData> organizerPhoto(const QString& original, const QString& cache,
+                                                        qint64 rotation = 0)
 {
-    OrganizerPhoto photo;
-    photo.originalPath = original;
-    photo.cachePath = cache;
-    photo.setRotation(rotation);
+    auto photo = std::make_shared<TKROrganizerData>();
+    photo->setOriginalPath(original);
+    photo->setCachePath(cache);
+    photo->setRotation(rotation);
     return photo;
 }
 

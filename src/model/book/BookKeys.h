@@ -209,6 +209,29 @@ inline const QString kTextColor = QStringLiteral("TextColor");
 inline const QString kPosVArray = QStringLiteral("posVArray");
 inline const QString kPosHArray = QStringLiteral("posHArray");
 
+// ---- Counts of photos or boxes by shape, as layouts are chosen by them ----
+inline const QString kShapeSquare = QStringLiteral("square");
+inline const QString kShapeVertical = QStringLiteral("vertical");
+inline const QString kShapeHorizontal = QStringLiteral("horizontal");
+
+// ---- A page's image paths handed out around a save ----
+// One path dictionary per object, and one per organizer record.
+inline const QString kAllImageObject = QStringLiteral("Object");
+inline const QString kAllImageOrganizer = QStringLiteral("Organizer");
+// An organizer record's entry.
+inline const QString kAllImageOriginalPath = QStringLiteral("OriginalPath");
+inline const QString kAllImageCachePath = QStringLiteral("CachePath");
+
+// ---- Folders and names of a packaged project's images ----
+inline const QString kPackagePictureFolder = QStringLiteral("Picture");
+inline const QString kPackageMaskFolder = QStringLiteral("Mask");
+inline const QString kPackageSlopyFolder = QStringLiteral("Slopy");
+inline const QString kPackageBoardFolder = QStringLiteral("Board");
+inline const QString kPackageOrganizerFolder = QStringLiteral("Organizer");
+inline const QString kPackageSlopyName = QStringLiteral("Slopy-%1.%2");
+inline const QString kPackageMaskName = QStringLiteral("Mask-%1.%2");
+inline const QString kPackageLinkExtension = QStringLiteral("lnk");
+
 // ---- Payloads of photo drops and applies ----
 // An organizer or collaboration item: the image to show, the photo it stands
 // for, and its rotation in degrees ("rorate" in drops, "rotate" in applies).

@@ -1,16 +1,10 @@
 #pragma once
 
-#include "platform/ServiceSlot.h"
-
 #include <QList>
 #include <QString>
 
-class TKRPageObject;
-
-// The photos the organizer allocated to a page, as the project files write
-// them. Pages do not keep these records yet: until they do, the installed
-// service answers for a page, and with none installed a page has no organizer
-// photos.
+// An organizer photo as the project files read the organizer's set; pages
+// keep their own records (TKROrganizerData).
 
 // One organizer photo.
 struct OrganizerPhoto {
@@ -29,22 +23,3 @@ struct OrganizerPhoto {
             rotation += 360;
     }
 };
-
-class BookOrganizerServices : public platform::ServiceSlot<BookOrganizerServices> {
-public:
-    virtual ~BookOrganizerServices() = default;
-
-    // The page's organizer photos in the page's order.
-    virtual QList<OrganizerPhoto> organizerData(const TKRPageObject& page) const = 0;
-};
-
-namespace book {
-
-// The page's organizer photos through the installed service; none without one.
-inline QList<OrganizerPhoto> organizerData(const TKRPageObject& page)
-{
-    const BookOrganizerServices* organizer = BookOrganizerServices::instance();
-    return organizer ? organizer->organizerData(page) : QList<OrganizerPhoto>();
-}
-
-} // namespace book

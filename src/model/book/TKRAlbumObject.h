@@ -21,6 +21,7 @@
 #include <vector>
 
 class ImageEffect;
+class TKRBoxObject;
 class TKRPageObject;
 namespace book {
 class PageCacheWriter;
@@ -172,6 +173,21 @@ public:
     // nothing, when the book file cannot be read or a page's file is missing
     // or damaged.
     static std::shared_ptr<TKRAlbumObject> loadProjectWithCashData();
+
+    // ---- the pages' image files (TKRAlbumObject_pageImageFiles.cpp) ----
+    // The pages' missing-photo checks in book order: true when no page misses
+    // a photo, else false with the first page's first missing path.
+    bool existAllImageFilePath(QString* missingPath) const;
+    qsizetype existAllImageFilePathCount() const;
+    // Empty when no photo is missing.
+    QString existAllImageFileFirstPath() const;
+    // Re-links every page; each page that re-linked a photo has its canvas and
+    // rulers redrawn when it is open. The number of boxes re-linked.
+    qsizetype reLinkAllPage(const QString& missingPath, const QString& selectImagePath, bool isOtherImage);
+    // Every page's photo boxes, pages in order.
+    QList<std::shared_ptr<TKRBoxObject>> allPageBoxArray() const;
+    // Every page's photo boxes that are locked or descriptions.
+    QList<std::shared_ptr<TKRBoxObject>> allPageDescriptionBoxArray() const;
 
     // ---- copy buffer of objects (TKRAlbumObject_copyBuffer.cpp) ----
     bool copyMode() const { return m_copyMode; }

@@ -563,6 +563,103 @@ public:
     void changeObjectOffsetAndRatioInBox(const PlacedList& objects,
                                          const QList<QPointF>& offsetArray, const QList<double>& ratioArray);
 
+    // ---- photos into boxes (TKRPageObject_boxPhotos.cpp) ----
+    // The autolayouts fill boxes from their workers while their progress
+    // window holds the user interface: setThumbnailAtBox (both forms),
+    // boxObjectArrayWithDescription and removeObjectImageWithoutDescription
+    // touch no widget and never wait for the main thread.
+    //
+    // A free photo box per file, staggered by 100 page pixels from the point
+    // (micrometres), sized as a drop sizes it, numbered startIndex + i in box
+    // area 0, added as one undo step and not selected.
+    void setEmptyBox(const QStringList& filePaths, const QPointF& leftTopPoint, qint64 startIndex);
+    // Counts under "vertical", "horizontal" and "square" (each always
+    // present): of the boxes by frame and rotation, or of the photos of photo
+    // boxes holding one by the photo's rectangle and extra quarter turn.
+    static QVariantMap numberOfBoxImageCnt(const ObjectList& boxes);
+    static QVariantMap numberOfImageCnt(const ObjectList& objects);
+    // Shows the image in the box, fitted, selected, as one undo step; nothing
+    // when the box already shows that photo at that quarter turn and the file
+    // is as old as the one it shows. An empty originalPath is imagePath.
+    void setThumbnailAtBox(const BoxRef& box, const QString& imagePath, const QString& originalPath, double degree);
+    // The same through the organizer's transfer (no notice, no redraw).
+    void setThumbnailAtBoxFromOrganizer(const BoxRef& box, const QString& imagePath, const QString& originalPath,
+                                        double degree);
+    // Moves photos among the boxes that are neither locked nor descriptions,
+    // in box-area order, so that position i shows what newOrder[i] names;
+    // oldOrder (one entry per box) follows the exchanges. With isOffsetDegree
+    // the quarter turns travel with the photos. The thumbnail is rendered once.
+    void sortPageThumbnails(const QList<qint64>& newOrder, QList<qint64>& oldOrder, bool isOffsetDegree);
+    // Every photo box, in list order.
+    QList<BoxRef> boxObjectArray() const;
+    // false: the photo boxes neither locked nor descriptions; true: those
+    // that are one or the other.
+    QList<BoxRef> boxObjectArrayWithDescription(bool withDescription) const;
+    // From startIndex on, every photo box of the list loses its photo with its
+    // effects and decorations; no undo step.
+    void removeObjectImage(const ObjectList& objects, qint64 startIndex);
+    // From startIndex on, every photo box neither locked nor a description
+    // loses its photo (effects and decorations stay) and its template flag;
+    // no undo step.
+    void removeObjectImageWithoutDescription(const ObjectList& objects, qint64 startIndex);
+    // Every text, as one undo step.
+    void removeAllTkrTextObject();
+    // Empties the page at once: no undo step, no rendering; the selection and
+    // the groups go with the objects.
+    void removeAllObject();
+    // Every object that is no description, without an undo step.
+    void removeAllObjectsWithoutDescription();
+    // Every photo box neither locked nor a description, as one undo step.
+    void removeAllBoxObjectWithOutDescriptionObject();
+    // Marks the page as part of an autolayout's multiple selection; the page
+    // does nothing with it.
+    void setMutiActive(bool active) { m_isMutiActive = active; }
+    bool isMutiActive() const { return m_isMutiActive; }
+
+    // ---- image files of the page (TKRPageObject_imageFiles.cpp) ----
+    // Only the photos of photo boxes holding one count: a photo is missing when
+    // nothing, or a folder, lies at its image path. Objects bottom to top.
+    //
+    // True when no photo is missing; else false with the first missing path
+    // in missingPath (when given).
+    bool existAllImageFilePath(QString* missingPath) const;
+    qsizetype existAllImageFilePathCount() const;
+    // The first missing path; empty when none is.
+    QString existAllImageFileFirstPath() const;
+    // Points every photo box whose photo is missing at missingPath to
+    // selectImagePath, each as an undo step; with isOtherImage the other
+    // missing photos to the file of the same name in selectImagePath's folder.
+    // The number of boxes re-linked.
+    qsizetype reLinkPage(const QString& missingPath, const QString& selectImagePath, bool isOtherImage);
+    // The index of the first organizer record whose cache path is path;
+    // kNotFound when none is.
+    qint64 indexOfOrganizerData(const QString& path) const;
+    // Gives every organizer record without a cache path one: its original
+    // when the open book links its images, else the image cache's copy.
+    void organizerDataMoveCache();
+    // Every object's images and every record's cache path become image-cache
+    // copies (the board stays).
+    void moveToCacheDirectoryForAllImageFile();
+    // Copies the page's board, photos, sloppy borders and stencils into the
+    // package folder's "Board", "Picture", "Slopy" and "Mask" folders, named
+    // after the page's output base name; with link the page then refers to the
+    // copies. A photo of an organizer record leaves an empty ".lnk" marker in
+    // "Picture"; the records' files go to "Picture/Organizer", replacing what
+    // is there. Illustrations and template photos stay where they are. False
+    // when a copy failed: with link, an object whose copy failed keeps its
+    // reference.
+    bool moveToPackageFormatForAllImageFile(const QString& packagePath, bool link);
+    // "Object": one path dictionary per object, in list order; "Organizer":
+    // one per record; and back, by position up to the shorter list (a missing
+    // entry leaves that part alone).
+    QVariantMap allImageFilePath() const;
+    void setAllImageFilePath(const QVariantMap& paths);
+    // The shapes of the selected photo boxes that are unlocked, hold a photo
+    // and are in no group, by frame and rotation ("vertical", "horizontal",
+    // "square"); with none and the box setting "InterlockWithImages" on, the
+    // organizer records' shown pixel sizes and rotations.
+    QVariantMap numberOfImageCnt() const;
+
     // ---- align palette (TKRPageObject_align.cpp) ----
     // Each works on the selection with groups as units, the last entry being
     // the reference, and measures objects by their bounding rectangles (a
@@ -1172,6 +1269,8 @@ private:
     // A transparent picture of the size (rounded), null when it cannot be one.
     static QImage newPageImage(const QSizeF& size);
 
+    // "vertical", "horizontal" and "square" counts of rectangles at rotations.
+    static QVariantMap shapeCounts(const QList<std::pair<QRectF, double>>& shapes);
     // One object made for a drop or an apply, with the payload rotation it
     // came with.
     struct NewImageObject {

@@ -158,5 +158,6 @@ void TKRPageObject::checkImageSize(const QString& path) const
 
 void TKRPageObject::makeToolTipOfFolderTab()
 {
-    platform::NotificationCenter::defaultCenter().post(book::kMakeToolTipOfFolder);
+    // Fill tasks reach here on their worker; the palettes listen on the main thread.
+    platform::NotificationCenter::defaultCenter().postOnMainThread(book::kMakeToolTipOfFolder);
 }

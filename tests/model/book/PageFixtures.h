@@ -5,6 +5,7 @@
 
 #include "model/book/BookKeys.h"
 #include "model/book/TKRPageObject.h"
+#include "model/objects/ImageEffect.h"
 #include "model/objects/TKRBoxObject.h"
 #include "model/objects/TKRShapeObject.h"
 #include "model/objects/TKRTextObject.h"
@@ -55,6 +56,14 @@ inline std::shared_ptr<TKRBoxObject> photoBox(const QRectF& frame = QRectF(20000
     box->setRect(frame);
     box->setImagePath(path);
     return box;
+}
+
+// Switches the object's drop shadow on through a record of its own.
+inline void switchDropShadowOn(TKRBaseObject& object)
+{
+    auto effect = std::make_shared<ImageEffect>(*object.imageEffect());
+    effect->setIsEnableDropShadow(1);
+    object.setImageEffect(effect);
 }
 
 // The page's objects by identity, for comparing orders.

@@ -33,13 +33,6 @@ protected:
         page->addObjectNotUpdate(box);
         return box;
     }
-
-    static void switchDropShadowOn(TKRBaseObject& object)
-    {
-        auto effect = std::make_shared<ImageEffect>(*object.imageEffect());
-        effect->setIsEnableDropShadow(1);
-        object.setImageEffect(effect);
-    }
 };
 
 } // namespace

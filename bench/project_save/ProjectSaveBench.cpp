@@ -1,0 +1,191 @@
+// A book of 24 pages whose photo boxes show four photo-like JPEG files of about
+// 6 MB (one on each page, in turn), each page with a stored 800-pixel
+// thumbnail, saved as a project file: with the photos embedded (mode 1) and
+// packaged beside the file (mode 4). Measured next to it in the same run: a
+// plain copy of the embedded file's bytes, and a bare base64 encode-and-write
+// of the four photos. Each save reports the bytes it wrote per second and the
+// peak memory the process reached during the save (reset before each), which
+// must not grow with the book. Everything lives in a temporary folder that
+// goes at the end.
+
+#include "../PageBenchSupport.h"
+
+#include "foundation/TKRBase64.h"
+#include "model/book/TKRAlbumObject.h"
+#include "project/CProject.h"
+
+#include <QDirIterator>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kPages = 24;
+const QSize kPhotoSize(4200, 3000);
+
+QString& workFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+QStringList& photos()
+{
+    static QStringList list;
+    return list;
+}
+
+class BookEngine : public CProject {
+public:
+    QList<std::shared_ptr<TKRPageObject>> PagesToSave() const override { return pages; }
+    QList<std::shared_ptr<TKRPageObject>> pages;
+};
+
+QList<std::shared_ptr<TKRPageObject>>& pages()
+{
+    static QList<std::shared_ptr<TKRPageObject>> list;
+    return list;
+}
+
+void makeBook()
+{
+    photos() = benchsupport::writePhotos(workFolder(), 4, kPhotoSize);
+    const QImage thumbnail = benchsupport::photoLikePicture(800, 571, 9);
+    for (int i = 0; i < kPages; ++i) {
+        auto page = benchsupport::newPage();
+        page->setIOFileName(QStringLiteral("p%1").arg(i + 1));
+        auto box = std::make_shared<TKRBoxObject>();
+        box->setRect(QRectF(20000, 20000, 300000, 200000));
+        const QString& photo = photos().at(i % photos().size());
+        box->setImagePath(photo, photo, QSizeF(kPhotoSize), false, true);
+        page->addObjectNotUpdate(box);
+        page->setThumbnailData(thumbnail);
+        pages().append(page);
+    }
+}
+
+// The process's peak resident memory in kB since the last reset.
+qint64 peakKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+qint64 treeBytes(const QString& path)
+{
+    qint64 total = QFileInfo(path).isFile() ? QFileInfo(path).size() : 0;
+    QDirIterator it(path, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        total += QFileInfo(it.next()).size();
+    return total;
+}
+
+QString target(int mode) { return workFolder() + QStringLiteral("/out/Book%1.vd2").arg(mode); }
+QString staging(int mode) { return workFolder() + QStringLiteral("/out/Book%1").arg(mode); }
+
+void saveBook(benchmark::State& state, int mode)
+{
+    qint64 written = 0;
+    qint64 peak = 0;
+    for (auto _ : state) {
+        BookEngine engine;
+        engine.m_album = std::make_shared<TKRAlbumObject>();
+        engine.m_album->setFileId(QStringLiteral("BENCH"));
+        engine.m_nSaveMode = mode;
+        engine.m_strRootPath = staging(mode).toStdString();
+        engine.pages = pages();
+        resetPeak();
+        if (!engine.SaveProject(target(mode).toStdString(), staging(mode).toStdString()))
+            state.SkipWithError(qPrintable(engine.m_errorMessage));
+        peak = std::max(peak, peakKilobytes());
+        state.PauseTiming();
+        written = treeBytes(target(mode)) + treeBytes(staging(mode));
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * written);
+    state.counters["MB"] = double(written) / 1e6;
+    state.counters["peakMB"] = double(peak) / 1024;
+}
+
+void BM_SaveEmbedded(benchmark::State& state) { saveBook(state, 1); }
+void BM_SavePackaged(benchmark::State& state) { saveBook(state, 4); }
+
+// The embedded file's bytes copied as they are.
+void BM_PlainCopy(benchmark::State& state)
+{
+    const QString source = target(1);
+    const QString copy = workFolder() + QStringLiteral("/copy.bin");
+    for (auto _ : state) {
+        QFile::remove(copy);
+        if (!QFile::copy(source, copy))
+            state.SkipWithError("no file to copy");
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * QFileInfo(source).size());
+    QFile::remove(copy);
+}
+
+// The four photos base64-encoded and written, nothing else.
+void BM_Base64EncodeAndWrite(benchmark::State& state)
+{
+    const QString out = workFolder() + QStringLiteral("/base64.txt");
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        QFile file(out);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            state.SkipWithError("cannot write");
+        bytes = 0;
+        for (const QString& photo : photos()) {
+            QFile in(photo);
+            if (!in.open(QIODevice::ReadOnly))
+                state.SkipWithError("cannot read");
+            const QByteArray data = in.readAll();
+            const QByteArray text = foundation::base64Encode(data.constData(), data.size());
+            file.write(text);
+            bytes += text.size();
+        }
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
+    QFile::remove(out);
+}
+
+} // namespace
+
+BENCHMARK(BM_SaveEmbedded)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Base64EncodeAndWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SavePackaged)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir home;
+    benchsupport::useHome(home.path());
+    QGuiApplication app(argc, argv);
+    workFolder() = home.path();
+    benchsupport::useSrgbBook();
+    makeBook();
+    for (const QString& photo : photos())
+        std::printf("photo %s: %lld bytes\n", qPrintable(QFileInfo(photo).fileName()),
+                    static_cast<long long>(QFileInfo(photo).size()));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    pages().clear();
+    return 0;
+}

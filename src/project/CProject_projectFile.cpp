@@ -1,0 +1,516 @@
+#include "project/CProject.h"
+
+#include "foundation/AppDelegateServices.h"
+#include "foundation/SHA256.h"
+#include "foundation/TKRCacheData.h"
+#include "foundation/TKRSha256.h"
+#include "foundation/TKRUtils_files.h"
+#include "foundation/TKRUtils_folders.h"
+#include "foundation/TKRUtils_system.h"
+#include "foundation/TextValues.h"
+#include "model/book/TKRAlbumObject.h"
+#include "model/book/TKRPageObject.h"
+#include "platform/AtomicFile.h"
+#include "platform/JpegCodec.h"
+#include "platform/LocalizedStrings.h"
+#include "project/EngineFormat.h"
+#include "project/EngineUtil.h"
+#include "project/PageXmlWriter.h"
+#include "project/XmlPageLines.h"
+#include "project/ProjectFileLayout.h"
+#include "project/ProjectKeys.h"
+#include "project/XmlPageVocabulary.h"
+#include "project/XmlText.h"
+#include "settings/AppDelegateState.h"
+#include "settings/TKRConfigurationData.h"
+#include "settings/TKRSystemValues.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QPainter>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace project::layout;
+
+constexpr mode_t kFileMode = 0664;
+
+int openForWriting(const std::string& path, int extraFlags = 0)
+{
+    int fd;
+    do
+        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | extraFlags, kFileMode);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+void closeFile(int& fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+}
+
+// One read, retried on EINTR; -1 on an error.
+ssize_t readSome(int fd, char* buffer, std::size_t size)
+{
+    ssize_t got;
+    do
+        got = ::read(fd, buffer, size);
+    while (got < 0 && errno == EINTR);
+    return got;
+}
+
+bool appendAll(int fd, const char* bytes, std::size_t size)
+{
+    if (::lseek(fd, 0, SEEK_END) < 0)
+        return false;
+    return CProject::WriteData(fd, std::string_view(bytes, size));
+}
+
+// Reads from to the end of its file in chunks of chunkSize, appends each
+// chunk to the end of to (none when to is -1), shows it to seen and asks stop
+// after it.
+enum class Copy { Done, Failed, Stopped };
+template <class Seen, class Stop>
+Copy copyChunks(int from, int to, std::size_t chunkSize, const Seen& seen, const Stop& stop)
+{
+    const std::unique_ptr<char[]> buffer(new char[chunkSize]);
+    for (;;) {
+        const ssize_t got = readSome(from, buffer.get(), chunkSize);
+        if (got < 0)
+            return Copy::Failed;
+        if (got == 0)
+            return Copy::Done;
+        if (to >= 0 && !appendAll(to, buffer.get(), std::size_t(got)))
+            return Copy::Failed;
+        seen(buffer.get(), std::size_t(got));
+        if (stop())
+            return Copy::Stopped;
+    }
+}
+
+void putLittleEndian(QByteArray& out, qint64 offset, quint64 value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out[offset + i] = char((value >> (8 * i)) & 0xFF);
+}
+
+// The text in a fixed field: its bytes, zero-filled; the caller has checked the length.
+void putField(QByteArray& out, qint64 offset, const std::string& text)
+{
+    std::memcpy(out.data() + offset, text.data(), text.size());
+}
+
+quint8 low8(int value) { return quint8(value & 0xFF); }
+
+// The four components of the application's version, missing ones 0.
+std::array<quint8, kAppVersionComponents> applicationVersionBytes()
+{
+    std::array<quint8, kAppVersionComponents> bytes{};
+    const QStringList parts = QCoreApplication::applicationVersion().split(QLatin1Char('.'));
+    for (int i = 0; i < kAppVersionComponents && i < parts.size(); ++i)
+        bytes[i] = low8(foundation::intValue(parts.at(i)));
+    return bytes;
+}
+
+} // namespace
+
+QList<std::shared_ptr<TKRPageObject>> CProject::PagesToSave() const
+{
+    if (!m_album)
+        return {};
+    return m_album->getPageArray();
+}
+
+std::string CProject::CreateStringDataCheckSum(std::string_view text)
+{
+    SHA256 digest;
+    PushStringData(text, digest);
+    return project::HexDigest(digest);
+}
+
+qint64 CProject::SaveStringData(std::string_view text, int fileDescriptor)
+{
+    if (::lseek(fileDescriptor, 0, SEEK_END) < 0)
+        return -1;
+    if (!WriteData(fileDescriptor, text))
+        return -1;
+    return qint64(text.size());
+}
+
+bool CProject::SavePageThumbnail(const std::string& path, qint64 pageIndex)
+{
+    const QList<std::shared_ptr<TKRPageObject>> pages = PagesToSave();
+    if (pageIndex < 0 || pageIndex >= pages.size() || !pages.at(pageIndex))
+        return false;
+    TKRPageObject& page = *pages.at(pageIndex);
+    // A template project's pages may carry thumbnails of another product's
+    // pages; they are drawn afresh.
+    QImage image = m_bTemplate ? page.thumbnailImageInRect(QRectF(QPointF(0, 0), page.getThumbnailSize()))
+                               : page.thumbnailData();
+    if (image.isNull())
+        return false;
+    // Stored upright and without alpha, so every reader shows it as it is.
+    if (image.hasAlphaChannel()) {
+        QImage flat(image.size(), QImage::Format_RGB32);
+        flat.fill(Qt::white);
+        flat.setDevicePixelRatio(image.devicePixelRatio());
+        {
+            QPainter painter(&flat);
+            painter.drawImage(0, 0, image);
+        }
+        image = flat;
+    }
+    platform::JpegCodec::EncodeOptions options;
+    options.quality = 100;
+    const QByteArray jpeg = platform::JpegCodec::encode(image, options);
+    if (jpeg.isEmpty())
+        return false;
+    return platform::writeFileAtomically(QString::fromStdString(path), jpeg);
+}
+
+bool CProject::SaveProject(const std::string& path, const std::string& imageFolderPath)
+{
+    // Each exit goes through one of these: whatever is still open is closed and
+    // the scratch files go, so a failed or stopped run leaves only the target
+    // (which the caller discards) behind.
+    const std::string cache = TKRCacheData::cacheFolderPath().toStdString();
+    const std::string saveCachePath = cache + "/" + kSaveCacheFileName;
+    const std::string objectDataPath = cache + "/" + kObjectDataFileName;
+    int target = -1;
+    int body = -1;
+    int objects = -1;
+    int thumbnail = -1;
+    const auto cleanUp = [&] {
+        closeFile(thumbnail);
+        closeFile(objects);
+        closeFile(body);
+        closeFile(target);
+        ::unlink(objectDataPath.c_str());
+        ::unlink(saveCachePath.c_str());
+    };
+    const auto fail = [&](const QString& key) {
+        cleanUp();
+        m_errorMessage = platform::LocalizedStrings::localized(key);
+        return false;
+    };
+    const auto stopped = [&] {
+        cleanUp();
+        return true;
+    };
+    const auto poll = [this] { return PollStop(); };
+
+    // 1
+    m_nEventType = kEventSaveProject;
+    MakeSlopyStencilArray();
+    m_strFolderPath = project::Util::GetFolderPath(path);
+    m_strProjectName = project::Util::GetProjectName(path);
+    const QList<std::shared_ptr<TKRPageObject>> pages = PagesToSave();
+    const qint64 pageCount = pages.size();
+    if (pageCount > kMaxPages)
+        return fail(project::kStrErrorProjectSave);
+
+    // 2 - 4
+    if (!TKRUtils::makeDirectoryFromFilePath(QString::fromStdString(path)))
+        return fail(project::kStrErrorProjectSave);
+    if (PollStop())
+        return stopped();
+    if (!TKRUtils::makeDirectoryFromFilePath(QString::fromStdString(cache + "/tmp")))
+        return fail(project::kStrErrorProjectSave);
+    const QString staging = QString::fromStdString(imageFolderPath);
+    if (!staging.isEmpty()) {
+        if (QFileInfo(staging).isDir() && !QFileInfo(staging).isSymLink()) {
+            TKRUtils::deleteDirectory(staging);
+            if (PollStop())
+                return stopped();
+        }
+        if (!TKRUtils::makeDirectoryFromFilePath(staging))
+            return fail(project::kStrErrorProjectSave);
+    }
+
+    // 5
+    target = openForWriting(path);
+    if (target < 0)
+        return fail(project::kStrErrorProjectSave);
+    body = openForWriting(saveCachePath);
+    if (body < 0)
+        return fail(project::kStrErrorProjectSave);
+    SetProgress(0);
+
+    // 6: the sections, appended to the scratch body.
+    std::array<quint64, kSectionCount> sectionSizes{};
+    const auto sectionFailure = [&](qint64 written, bool diskFullCounts) {
+        return fail(diskFullCounts && written == -2 ? project::kStrErrorProjectSaveDiskfull
+                                                    : project::kStrErrorProjectSave);
+    };
+    qint64 written = SaveStencilData(imageFolderPath, body);
+    if (written < 0)
+        return sectionFailure(written, true);
+    sectionSizes[0] = quint64(written);
+    SetProgress(7);
+    written = SaveSlopyBorderData(imageFolderPath, body);
+    if (written < 0)
+        return sectionFailure(written, true);
+    sectionSizes[1] = quint64(written);
+    SetProgress(14);
+    written = SaveOrganizerThumnailData(imageFolderPath, body);
+    if (written < 0)
+        return sectionFailure(written, false);
+    sectionSizes[2] = quint64(written);
+    SetProgress(20);
+    written = SavePirolexInfoData(body);
+    if (written < 0)
+        return sectionFailure(written, false);
+    sectionSizes[3] = quint64(written);
+    SetProgress(26);
+
+    // 7: thumbnails.
+    std::vector<quint64> thumbnailSizes(pageCount, 0);
+    std::vector<std::string> thumbnailChecksums(pageCount);
+    std::vector<quint64> documentSizes(pageCount, 0);
+    qint64 tenths = 260;
+    for (qint64 k = 0; k < pageCount; ++k) {
+        if (IsCancel()) {
+            cleanUp();
+            return false;
+        }
+        const std::string thumbnailPath = cache + "/" + project::Format(kThumbnailFileFormat, int(k));
+        if (!SavePageThumbnail(thumbnailPath, k))
+            return fail(project::kStrErrorProjectSave);
+        do
+            thumbnail = ::open(thumbnailPath.c_str(), O_RDONLY | O_CLOEXEC);
+        while (thumbnail < 0 && errno == EINTR);
+        if (thumbnail < 0) {
+            // The page still opens; its thumbnail is simply absent.
+            thumbnailChecksums[k] = CreateStringDataCheckSum({});
+            if (SaveStringData({}, body) < 0)
+                return fail(project::kStrErrorProjectSave);
+        } else {
+            SHA256 digest;
+            quint64 copied = 0;
+            const Copy result = copyChunks(
+                thumbnail, body, kThumbnailCopyChunk,
+                [&](const char* bytes, std::size_t size) {
+                    digest.Push(bytes, quint32(size));
+                    copied += size;
+                },
+                poll);
+            if (result != Copy::Done)
+                return result == Copy::Stopped ? stopped() : fail(project::kStrErrorProjectSave);
+            closeFile(thumbnail);
+            thumbnailSizes[k] = copied;
+            thumbnailChecksums[k] = project::HexDigest(digest);
+        }
+        ::unlink(thumbnailPath.c_str());
+        if (PollStop())
+            return stopped();
+        tenths += 100 / pageCount;
+        SetProgress(double(tenths / 10));
+    }
+
+    // 8: the identifier file, an outside input: one that does not read as
+    // INI is as good as none.
+    SetProgress(30);
+    std::optional<TKRUtils::IniSection> idSet;
+    {
+        const QString idSetPath = TKRUtils::appUserRootFolderPath() + QLatin1Char('/') +
+                                  QString::fromStdString(m_strProjectName) + QLatin1Char('.') +
+                                  QLatin1String(kIdSetExtension);
+        if (QFileInfo(idSetPath).isFile()) {
+            foundation::FileError error{};
+            const std::optional<TKRUtils::IniDocument> document = TKRUtils::readWindowsIniFile(idSetPath, &error);
+            if (document && document->contains(project::kIdSetSection))
+                idSet = document->value(project::kIdSetSection);
+        }
+    }
+    const TKRUtils::IniSection* pageIds = idSet ? &*idSet : nullptr;
+
+    // 9: page documents.
+    const std::string hashedRoot = project::PageRootLineForHashing();
+    const std::string pageEnd = project::pagewriter::Spaces(project::pagewriter::kProjectPageEndIndent) +
+                                std::string(project::pagexml::kPageEndLine);
+    const std::string rootEnd(project::pagexml::kRootEndLine);
+    const std::string declaration(project::pagexml::kDeclarationLine);
+    tenths = 300;
+    for (qint64 k = 0; k < pageCount; ++k) {
+        TKRPageObject& page = *pages.at(k);
+        SHA256 digest;
+        PushStringData(declaration, digest);
+        PushStringData(hashedRoot, digest);
+        const std::string pageLine = CreatePageData(page, pageIds);
+        PushStringData(pageLine, digest);
+        const std::string whiteBase = CreateWhiteBaseData(page, imageFolderPath, kEventSaveProject);
+        if (whiteBase == project::kErrorSaveDiskfull)
+            return fail(project::kStrErrorProjectSaveDiskfull);
+        if (whiteBase == project::kErrorCreateData)
+            return fail(project::kStrErrorPageSaveDetail);
+        PushStringData(whiteBase, digest);
+
+        objects = openForWriting(objectDataPath, O_APPEND);
+        if (objects < 0)
+            return fail(project::kStrErrorProjectSave);
+        int result = SaveObjectData(page, kEventSaveProject, imageFolderPath, digest, objects);
+        if (result < 0)
+            return fail(result == -1 ? project::kStrErrorProjectSave : project::kStrErrorProjectSaveDiskfull);
+        if (PollStop())
+            return stopped();
+        result = SaveOrganizerData(page, 0, imageFolderPath, digest, objects);
+        if (result < 0)
+            return fail(result == -1 ? project::kStrErrorPageSaveDetail : project::kStrErrorProjectSaveDiskfull);
+        if (PollStop())
+            return stopped();
+
+        const std::string tail = CreateGuideLineData(page, 0, kEventSaveProject) +
+                                 CreateProofSystemData(page, kEventSaveProject) +
+                                 CreateGroupData(page, kEventSaveProject) + pageEnd + rootEnd;
+        PushStringData(tail, digest);
+        const std::string root = project::FinishXmlChecksum(digest, hashedRoot);
+        if (PollStop())
+            return stopped();
+
+        quint64 documentSize = 0;
+        for (const std::string* piece : {&declaration, &root, &pageLine, &whiteBase}) {
+            if (SaveStringData(*piece, body) < 0)
+                return fail(project::kStrErrorProjectSave);
+            documentSize += piece->size();
+        }
+        if (::lseek(objects, 0, SEEK_SET) < 0)
+            return fail(project::kStrErrorProjectSave);
+        const Copy objectsCopied = copyChunks(
+            objects, body, kObjectDataCopyChunk, [&](const char*, std::size_t size) { documentSize += size; }, poll);
+        if (objectsCopied != Copy::Done)
+            return objectsCopied == Copy::Stopped ? stopped() : fail(project::kStrErrorProjectSave);
+        closeFile(objects);
+        ::unlink(objectDataPath.c_str());
+        if (SaveStringData(tail, body) < 0)
+            return fail(project::kStrErrorProjectSave);
+        documentSize += tail.size();
+        documentSizes[k] = documentSize;
+        tenths += 300 / pageCount;
+        SetProgress(double(tenths / 10));
+        if (PollStop())
+            return stopped();
+    }
+
+    // 10 - 13: the header, built whole (it is small) and written in one go.
+    SetProgress(60);
+    const std::string codes[kStringFieldCount] = {GetFileID(pageIds), GetBookType(), GetPageSize(),
+                                                  GetPageNum(), GetFinish(), GetColorSpace()};
+    for (const std::string& code : codes) {
+        // A longer text would shift every field after it.
+        if (qint64(code.size()) > kStringFieldSize)
+            return fail(project::kStrErrorProjectSave);
+    }
+    QStringList folders;
+    if (!m_bTemplate) {
+        if (AppDelegateServices* delegate = AppDelegateServices::instance())
+            for (const QString& folder : delegate->folderPathList()) {
+                // Beyond what one record or the count byte holds, the tab is
+                // kept by the palettes only.
+                if (folders.size() < kMaxFolderRecords && folder.toUtf8().size() <= kFolderRecordSize)
+                    folders.append(folder);
+            }
+    }
+    const qint64 pageTableOffset = PageTableOffset(kFormatVersion, int(folders.size()));
+    QByteArray header(pageTableOffset + kPageEntrySize * pageCount, '\0');
+    header[kVersionOffset] = char(kFormatVersion);
+    for (int i = 0; i < kStringFieldCount; ++i)
+        header[kCodeLengthsOffset + i] = char(low8(int(codes[i].size())));
+    header[kPageCountOffset] = char(pageCount);
+    const auto version = applicationVersionBytes();
+    for (int i = 0; i < kAppVersionComponents; ++i)
+        header[kAppVersionOffset + i] = char(version[i]);
+    if (PollStop())
+        return stopped();
+    header[kPlatformOffset] = char(kPlatformCode);
+    header[kSaveModeOffset] = char(SaveModeCode(m_nSaveMode));
+    header[kDisplayModeOffset] = char(low8(AppDelegateState::sharedInstance().displayMode()));
+    header[kTemplateSaveModeOffset] = char(m_bTemplate ? TemplateSaveModeCode(m_nTemplateSaveMode) : 0);
+    std::memcpy(header.data() + kChecksumOffset, foundation::kXmlChecksumConstant, kChecksumSize);
+    for (int i = 0; i < kStringFieldCount; ++i)
+        putField(header, kStringsOffset + kStringFieldSize * i, codes[i]);
+    if (PollStop())
+        return stopped();
+    const qint32 bookQueueId = TKRConfigurationData::sharedInstance().configurationIntData(
+        TKRConfigurationData::kProofBookInfo, TKRConfigurationData::ProofBookInfoKey::BookQueueID);
+    putLittleEndian(header, kBookQueueIdOffset, quint32(bookQueueId), 4);
+    header[kWordSizeOffset] = char(low8(TKRUtils::getOSBitNum()));
+    header[kFolderCountOffset] = char(folders.size());
+    const TKRSystemValues& system = TKRSystemValues::sharedInstance();
+    int systemPart = 0;
+    for (const char* name : {"os-version-major", "os-version-minor", "os-version-revision"})
+        header[kSystemVersionOffset + systemPart++] =
+            char(low8(foundation::intValue(system.getSystemValue(QString::fromLatin1(name)))));
+    header[kHandOverFlagOffset] = char(AppDelegateState::sharedInstance().isMoveOrganizerFromTemplate() ? 1 : 0);
+    SetProgress(70);
+    for (int i = 0; i < kSectionCount; ++i)
+        putLittleEndian(header, kSectionSizesOffset + 8 * i, sectionSizes[i], 8);
+    for (qsizetype i = 0; i < folders.size(); ++i) {
+        const QByteArray bytes = folders.at(i).toUtf8();
+        std::memcpy(header.data() + kHeaderSize + kFolderRecordSize * i, bytes.constData(), bytes.size());
+    }
+
+    // 14: the page table.
+    tenths = 700;
+    for (qint64 k = 0; k < pageCount; ++k) {
+        if (IsCancel()) {
+            cleanUp();
+            return false;
+        }
+        const qint64 entry = pageTableOffset + kPageEntrySize * k;
+        putLittleEndian(header, entry + kPageEntryThumbnailSizeOffset, thumbnailSizes[k], 8);
+        putLittleEndian(header, entry + kPageEntryDocumentSizeOffset, documentSizes[k], 8);
+        std::memcpy(header.data() + entry + kPageEntryChecksumOffset, thumbnailChecksums[k].data(), kChecksumSize);
+        if (PollStop())
+            return stopped();
+        tenths += 100 / pageCount;
+        SetProgress(double(tenths / 10));
+    }
+    if (!WriteData(target, std::string_view(header.constData(), std::size_t(header.size()))))
+        return fail(project::kStrErrorProjectSave);
+
+    // 15: the header checksum, over what the target holds so far.
+    SetProgress(80);
+    {
+        if (::lseek(target, 0, SEEK_SET) < 0)
+            return fail(project::kStrErrorProjectSave);
+        SHA256 digest;
+        const Copy result = copyChunks(
+            target, -1, kFileCopyChunk,
+            [&](const char* bytes, std::size_t size) { digest.Push(bytes, quint32(size)); }, poll);
+        if (result != Copy::Done)
+            return result == Copy::Stopped ? stopped() : fail(project::kStrErrorProjectSave);
+        const std::string checksum = project::HexDigest(digest);
+        if (::pwrite(target, checksum.data(), kChecksumSize, kChecksumOffset) != kChecksumSize)
+            return fail(project::kStrErrorProjectSave);
+    }
+
+    // 16: the body last.
+    SetProgress(90);
+    if (::lseek(body, 0, SEEK_SET) < 0)
+        return fail(project::kStrErrorProjectSave);
+    const Copy result = copyChunks(body, target, kFileCopyChunk, [](const char*, std::size_t) {}, poll);
+    if (result != Copy::Done)
+        return result == Copy::Stopped ? stopped() : fail(project::kStrErrorProjectSave);
+
+    // 17
+    closeFile(body);
+    ::unlink(saveCachePath.c_str());
+    if (::close(target) != 0) {
+        target = -1;
+        return fail(project::kStrErrorProjectSave);
+    }
+    target = -1;
+    SetProgress(100);
+    ClearSlopyStencilArray();
+    PollStop();
+    return true;
+}
