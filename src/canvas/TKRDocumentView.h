@@ -10,6 +10,8 @@
 #include <QVariantMap>
 #include <QWidget>
 
+class QMouseEvent;
+
 #include <memory>
 #include <vector>
 
@@ -109,6 +111,31 @@ public:
     QVariantMap selectedObjectInfo() const;
     QVariantMap tempShapeObjectInfo() const;
 
+    // ---- mouse ----
+    // A page holds at most this many objects, and of them this many photo boxes.
+    static constexpr int kMaxObjectCount = 255;
+    static constexpr int kMaxBoxObjectCount = 100;
+    // The limit alert after the current event: code 1 the photo box limit,
+    // anything else the object limit.
+    void showObjectMaxAlert(int code);
+    // The band from the press to the mouse, normalised; empty while no band is dragged.
+    QRectF dragSelectionRect() const;
+
+    // ---- guide lines ----
+    // Grabs the shown guide line under the point; false when there is none.
+    bool GuideLineStartOperation(const QPointF& point);
+    // Ends a guide-line gesture at the point: a line let go on the ruler side
+    // of the visible area is removed, any other moved or added; false when no
+    // gesture was under way.
+    bool GuideLineEndOperation(const QPointF& point);
+    // Replaces the page's guide lines by a set of pixel positions
+    // ("X-guideline" {"x1", ...}, "Y-guideline" {"y1", ...}) in one undo step.
+    void setGuideLineData(const QVariantMap& data);
+    // Whether the text is a value with an optional unit; otherwise the user is told.
+    bool checkValue(const QString& text);
+    // The dragged guide line's position as the readout shows it.
+    QString guideLineReadoutText() const;
+
     // ---- handlers of the standing set ----
     // Moves the editing set to the canvas whose page number is announced.
     virtual void activeDocumentWindowNotification(const Notification& notification);
@@ -182,6 +209,10 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
     // The steps of drawRect that belong to the page, the guide lines, the
     // rulers and the mouse gestures.
@@ -216,6 +247,33 @@ private:
     void postReport(const QVariantMap& info);
     // Selection changed, report, redraw: the tool buttons' common start.
     void deselectReportRedraw(bool report);
+
+    // The mouse gestures (TKRDocumentView_mouse.cpp).
+    void mouseMoved(const QPointF& point, quint64 flags);
+    void mouseDown(QMouseEvent* event, int clickCount);
+    void selectToolDown(const QPointF& point, quint64 flags, int clickCount);
+    void mouseDragged(QMouseEvent* event);
+    void objectDrag(const QPointF& point, quint64 flags);
+    void selectionBandDrag(bool command);
+    void mouseUp(QMouseEvent* event);
+    void selectToolUp(const QPointF& point, quint64 flags);
+    void rightMouseDown(QMouseEvent* event);
+    void autoscroll(const QPointF& point);
+    // The last selected object, or its group when the object itself is missed,
+    // and the hit code at the point; null without a selection.
+    const objects::PlacedObject* lastSelectedHit(const QPointF& point, int* hit) const;
+    // The pointer of a handle of the object.
+    void applyHandleCursor(const objects::PlacedObject& object, int hit, quint64 flags);
+    // A new guide line pulled from the visible edge while the rulers are hidden.
+    bool startGuideLineFromEdge(const QPointF& point);
+    void showGuideLineReadout(const QPointF& point, bool atPress);
+    void guideLineDrag(const QPointF& point);
+    void setGuideLineDraggMode(int mode);
+    double m_guideLineOldPos = 0;
+    // The press's click count: 2 for a double click, 3 for a press right after one.
+    int m_clickCount = 0;
+    QPointF m_dragMousePoint;
+    qint64 m_doubleClickTime = -1;
 
     bool m_didInitRulerFlag = false;
     bool m_showRulerSwitch = false;
