@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/objects/ui/ObjectsEditingCanvas.h"
 #include "platform/NotificationCenter.h"
 
 #include <QPointF>
@@ -31,7 +32,7 @@ class PlacedObject;
 // Every canvas keeps a standing set of observations for its whole life; only
 // the canvas of the active page ("ActiveDocumentWindow") holds the editing set.
 // Changes of the selection are announced with "DOCWNDSELECTOBJECT".
-class TKRDocumentView : public QWidget {
+class TKRDocumentView : public QWidget, public ObjectsEditingCanvas {
     Q_OBJECT
 public:
     using Notification = platform::Notification;
@@ -57,6 +58,8 @@ public:
     void setPageObject(const PageRef& page);
     const PageRef& getPageObject() const { return m_pageObject; }
     bool textEditing() const { return m_editingTextView != nullptr; }
+    // The open in-place editor, or null.
+    TKRImplaceTextView* editingTextView() const { return m_editingTextView; }
     // Lays the page into the visible rectangle and sizes the canvas to the
     // larger of the page and the visible rectangle in each dimension.
     void calcViewSize(const QRectF& visibleRect, bool isCalc);
@@ -136,6 +139,43 @@ public:
     // The dragged guide line's position as the readout shows it.
     QString guideLineReadoutText() const;
 
+    // ---- editing commands ----
+    // Whether a menu item of the canvas can be chosen, and the title it shows
+    // (empty: keep the item's own), by the item's action name ("undo:",
+    // "copy:", ...).
+    struct MenuItemState {
+        bool enabled = false;
+        QString title;
+    };
+    MenuItemState validateMenuItem(const QString& action) const;
+    // Takes the selection off the page in one undo step.
+    void removeActiveObject();
+    // Empties the page and redraws it and its rulers.
+    void clearPage();
+    // Lets the page's photo boxes showing the file drop their previews; true
+    // when any did.
+    bool reloadThumbnailFromFilePath(const QString& path);
+    // In-place editing of a text object; a second start while one is open is
+    // ignored.
+    void startEditingTextObject(const std::shared_ptr<TKRTextObject>& textObject);
+    // Ends the in-place editing: cancel (Escape) puts back the text from
+    // before it; an emptied text goes, a new one left empty is dropped.
+    void stopEditing(bool cancel) override;
+
+public slots:
+    void undo();
+    void redo();
+    // The copy goes to the book's copy buffer, not the system clipboard.
+    void copy();
+    void cut();
+    // The Edit menu's item passes its tag 4: the copies keep their places,
+    // shifted further at every paste; otherwise they go to the mouse.
+    void paste(int tag = 0);
+    void pasteImageEffectOnly();
+    void deleteObjects();
+    void selectAll();
+
+public:
     // ---- handlers of the standing set ----
     // Moves the editing set to the canvas whose page number is announced.
     virtual void activeDocumentWindowNotification(const Notification& notification);
@@ -247,6 +287,8 @@ private:
     void postReport(const QVariantMap& info);
     // Selection changed, report, redraw: the tool buttons' common start.
     void deselectReportRedraw(bool report);
+    // One undo or redo step of the page, reported and redrawn; nothing without one.
+    void stepUndoManager(bool redo);
 
     // The mouse gestures (TKRDocumentView_mouse.cpp).
     void mouseMoved(const QPointF& point, quint64 flags);

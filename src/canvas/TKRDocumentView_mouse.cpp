@@ -1,5 +1,6 @@
 #include "canvas/TKRDocumentView.h"
 
+#include "canvas/CanvasEditorsServices.h"
 #include "canvas/CanvasInput.h"
 #include "canvas/CanvasKeys.h"
 #include "canvas/CanvasScrollView.h"
@@ -15,6 +16,7 @@
 #include "model/objects/TKRBoxObject.h"
 #include "model/objects/TKRGroupObject.h"
 #include "model/objects/TKRLineObject.h"
+#include "model/objects/TKRTextObject.h"
 #include "platform/NotificationKeys.h"
 #include "platform/UiServices.h"
 
@@ -171,6 +173,7 @@ void TKRDocumentView::mouseDown(QMouseEvent* event, int clickCount)
     if (event->button() == Qt::LeftButton)
         m_selectionPoint = point;
     TKRCoordPosWindowController::sharedInstance().orderOut();
+    stopEditing(false);
 
     if (event->modifiers() & Qt::MetaModifier) {
         rightMouseDown(event);
@@ -190,8 +193,13 @@ void TKRDocumentView::mouseDown(QMouseEvent* event, int clickCount)
         m_boxOperation->changeCloseHandCursor();
         break;
     case canvas::kToolModeShape:
-        m_pageObject->createShapeObject(point, QVariantMap());
+        m_pageObject->createShapeObject(point, canvas::editorDataInfo());
         update();
+        break;
+    case canvas::kToolModeText:
+        m_pageObject->createTextObjectAt(point, canvas::editorDataInfo());
+        if (const std::shared_ptr<TKRTextObject> text = m_pageObject->tempTextObject())
+            startEditingTextObject(text);
         break;
     case canvas::kToolModeSelect:
         selectToolDown(point, canvas::modifierFlags(event->modifiers()), clickCount);
@@ -220,8 +228,26 @@ void TKRDocumentView::selectToolDown(const QPointF& point, quint64 flags, int cl
 
     if (clickCount == 2) {
         const qint64 index = page.pointOnObject(point);
-        if (index != TKRPageObject::kNotFound && page.getObjectArray().at(index)->isSelected())
+        if (index != TKRPageObject::kNotFound && page.getObjectArray().at(index)->isSelected()) {
+            const TKRPageObject::ObjectRef object = page.getObjectArray().at(index);
+            if (object->isLocked())
+                return;
+            if (object->objectType() == TKRBaseObject::TextType) {
+                if (!page.groupObject(object.get()))
+                    startEditingTextObject(std::dynamic_pointer_cast<TKRTextObject>(object));
+                return;
+            }
+            // The effect window opens here once it exists.
             return;
+        }
+    }
+
+    // The effect window offers the effect of the object last worked on.
+    if (CanvasEditorsServices* editors = CanvasEditorsServices::instance()) {
+        if (const TKRPageObject::ObjectRef last = page.getLastSelectObject()) {
+            if (const std::shared_ptr<ImageEffect> effect = last->imageEffect())
+                editors->setSaveEffect(*effect);
+        }
     }
 
     if (!handleHit) {
@@ -598,6 +624,12 @@ void TKRDocumentView::rightMouseDown(QMouseEvent* event)
     m_lastMousePosition = event->position();
     ToolButtonsPanel* palette = ToolButtonsPanel::existingInstance();
     switch (canvas::currentToolMode()) {
+    case canvas::kToolModeText:
+        if (textEditing()) {
+            stopEditing(false);
+            break;
+        }
+        [[fallthrough]];
     case canvas::kToolModeShape:
         if (m_pageObject)
             m_pageObject->clearShapeObject();
@@ -605,7 +637,6 @@ void TKRDocumentView::rightMouseDown(QMouseEvent* event)
     case canvas::kToolModePalm:
     case canvas::kToolModeBackColor:
     case canvas::kToolModeLupe:
-    case canvas::kToolModeText:
         if (palette)
             palette->changeSelectMode();
         sendSelectedObjectInfo();

@@ -5,6 +5,7 @@
 #include "canvas/CanvasScrollView.h"
 #include "canvas/ToolButtonsPanel.h"
 #include "model/book/TKRPageObject.h"
+#include "model/objects/ObjectsKeys.h"
 #include "model/objects/TKRBoxObject.h"
 #include "model/objects/TKRLineObject.h"
 #include "model/objects/TKRShapeObject.h"
@@ -110,6 +111,7 @@ TEST_F(CanvasMouse, TheShapeToolRefusesToStartAtTheObjectLimitAndWarnsAfterTheEv
         shapes(count);
         shown();
         useTool(canvas::kToolModeShape);
+        editors.dataInfo = {{objects::kAppMenuObjType, TKRBaseObject::RectType}};
         if (full)
             scriptedUi().expectAlert(0);
         const qsizetype asked = scriptedUi().alerts().size();
@@ -118,9 +120,7 @@ TEST_F(CanvasMouse, TheShapeToolRefusesToStartAtTheObjectLimitAndWarnsAfterTheEv
         EXPECT_EQ(scriptedUi().alerts().size(), asked);
         QCoreApplication::processEvents();
 
-        if (full) {
-            EXPECT_EQ(page->tempShapeObject(), nullptr);
-        }
+        EXPECT_EQ(page->tempShapeObject() != nullptr, !full);
         EXPECT_EQ(scriptedUi().alerts().size(), asked + (full ? 1 : 0));
         if (full) {
             EXPECT_EQ(scriptedUi().alerts().last().message, "STR_WARNING_NOT_PUT_ANY_MORE");
@@ -195,12 +195,16 @@ TEST_F(CanvasMouse, BodyCornerAndRotationDragsEachLeaveOneUndoStepAndAClickNone)
 TEST_F(CanvasMouse, TheBandSelectsWhatItCrossesOrHolds)
 {
     const auto small = shape(QRectF(20000, 20000, 20000, 20000));
-    const auto large = shape(QRectF(120000, 20000, 60000, 60000));
+    // An ellipse: a press in its frame's corner misses it, so a band can start there.
+    const auto large = shape();
+    large->createShape(TKRBaseObject::EllipseType, QPointF());
+    large->setRect(QRectF(120000, 20000, 60000, 60000));
     auto line = std::make_shared<TKRLineObject>();
     line->setStartPoint(QPointF(20000, 100000), QPointF(140000, 170000));
     place(small, large, line);
     shown();
     const QRectF s = viewRect(*small);
+    const QRectF l = viewRect(*large);
     const QPointF lineStart = page->getViewPointFromLayerPoint(line->getStartPoint());
     const QPointF lineEnd = page->getViewPointFromLayerPoint(line->getEndPoint());
     const QPointF lineMiddle = (lineStart + lineEnd) / 2;
@@ -216,6 +220,10 @@ TEST_F(CanvasMouse, TheBandSelectsWhatItCrossesOrHolds)
         {"around, right to left", s.bottomRight() + QPointF(5, 5), s.topLeft() - QPointF(5, 5), {small.get()}},
         {"corner touch", s.bottomRight() + QPointF(20, 20), s.bottomRight() - QPointF(2, 2), {small.get()}},
         {"across a line", lineMiddle + QPointF(-15, 15), lineMiddle + QPointF(15, -15), {line.get()}},
+        {"across a shape's edge", s.topLeft() - QPointF(10, 10), s.center(), {small.get()}},
+        {"inside a large object's frame", l.topLeft() + QPointF(3, 3), l.topLeft() + QPointF(12, 12), {}},
+        {"in a line's frame, away from the line", QPointF(lineStart.x() + 5, lineEnd.y() - 10),
+         QPointF(lineStart.x() + 15, lineEnd.y() - 5), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
