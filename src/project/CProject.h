@@ -6,6 +6,7 @@
 #include "project/CTKRXmlOrganizerThumbData.h"
 #include "project/CTKRXmlPageData.h"
 
+#include <QImage>
 #include <QList>
 #include <QString>
 
@@ -24,6 +25,7 @@ class TKRBaseObject;
 class TKRAlbumObject;
 class TKRPageObject;
 struct TTKRColorSpace;
+struct TTKRPageTemplateFiles;
 struct TTKRXMLValue;
 namespace foundation {
 class ProgressTask;
@@ -299,6 +301,14 @@ public:
     // set) and on a confirmed cancel (no text). The target is never removed:
     // the caller discards a failed file. Only one such write runs at a time.
     bool SaveProject(const std::string& path, const std::string& imageFolderPath);
+    // The main file of a page-split book at mainPath, a project file without
+    // the pages' content: no mask or sloppy-border set, and page documents
+    // holding only the organizer and proof sets. rootPath, the project's
+    // final path without its extension, is kept for the writers. Sets the
+    // engine's save mode to page split. Result and text as SaveProject.
+    bool SaveProjectInPageSplitFormat(const std::string& mainPath, const std::string& rootPath);
+    // The one writer behind both.
+    bool WriteProjectFile(const std::string& path, const std::string& imageFolderPath, bool pageSplit);
     // The thumbnail JPEG of page pageIndex, upright and without alpha,
     // written atomically: a template project's page drawn afresh, any other
     // page's stored thumbnail. False without an image or when the write fails.
@@ -334,6 +344,52 @@ public:
     // queue identifier, no automatic linkage, and the link option of every
     // page with at least two proof areas (0 for an option beyond them).
     void SetProofSystemInfoTopList(qint32 bookQueueId);
+
+    // ---- thumbnails read without opening the file (CProject_thumbnail.cpp) ----
+    // Reads exactly size bytes at offset without moving the descriptor; false
+    // on an error or when the file ends first.
+    static bool ReadDataAt(int fileDescriptor, quint64 offset, void* into, std::size_t size);
+    // Kinds of file GetFirstThumbnail is asked about, as the caller classes them.
+    static constexpr int kFileTypeProject = 5;       // a single-file project
+    static constexpr int kFileTypeProjectOther = 10; // also a single-file project
+    static constexpr int kFileTypePage = 7;          // a page file or page template
+    // A thumbnail taken out of a file.
+    struct ExtractedThumbnail {
+        enum Result { Matched, Differs, ReadFailed };
+        Result result = ReadFailed;
+        // Decoded from memory, upright as stored; null when it does not decode
+        // (an empty thumbnail matches the checksum of empty input).
+        QImage image;
+    };
+    // The one routine both readers use: reads the size bytes at offset of the
+    // open file in blocks, checks their SHA-256 against checksum (64 hex
+    // digits, letter case ignored) and decodes them in memory. No scratch
+    // file, so any number of threads may extract at once. The caller has
+    // checked that offset + size lies within the file.
+    static ExtractedThumbnail ExtractThumbnail(int fileDescriptor, quint64 offset, quint64 size,
+                                               std::string_view checksum);
+    // The stored thumbnail of a file without opening it: the first page's of
+    // a single-file project (kFileTypeProject, kFileTypeProjectOther, format
+    // version kept in m_nSaveFormatVersion), a page file's or page template's
+    // (kFileTypePage). Null for any other kind, a short or damaged file, no
+    // pages or a wrong checksum; a failed read also sets m_errorMessage. The
+    // file is only read. Any thread, an engine of its own.
+    QImage GetFirstThumbnail(const std::string& path, int fileType);
+
+    // ---- page templates (CProject_pageTemplate.cpp, layout in PageTemplateLayout.h) ----
+    // Reads a template's thumbnail and its six text fields, never its page;
+    // true when the thumbnail matched its checksum and the fields were read.
+    // Needs nothing of the engine; any thread.
+    static bool GetPageTemplateInfo(const std::string& path, TTKRPageTemplateFiles& info);
+    // Whether the template (its page's data-file ID and the product codes it
+    // was made for) may go onto page pageIndex of m_album: the same data-file
+    // ID, or a conversion rule that the template product's book spec gives
+    // towards the current book. False with m_errorMessage otherwise. Reads
+    // the book index given and one book spec, never the template file.
+    bool isUsePageTemplateData(const ProjectBookIndexReader& bookIndex, const std::string& templatePath,
+                               qint64 pageIndex, const QString& pageFileId, const QString& bookType,
+                               const QString& bookSize, const QString& bookNumber, const QString& bookFinish,
+                               const QString& bookColor);
 
     // ---- alerts (CProject_alerts.cpp) ----
     // Each shows the common warning on the main thread and waits until it is

@@ -179,6 +179,20 @@ bool CProject::SavePageThumbnail(const std::string& path, qint64 pageIndex)
 
 bool CProject::SaveProject(const std::string& path, const std::string& imageFolderPath)
 {
+    return WriteProjectFile(path, imageFolderPath, false);
+}
+
+bool CProject::SaveProjectInPageSplitFormat(const std::string& mainPath, const std::string& rootPath)
+{
+    m_strRootPath = rootPath;
+    m_nSaveMode = project::kModePageSplit;
+    // The pages' content and their images go to the page files; the main
+    // file has no image folder of its own.
+    return WriteProjectFile(mainPath, {}, true);
+}
+
+bool CProject::WriteProjectFile(const std::string& path, const std::string& imageFolderPath, bool pageSplit)
+{
     // Each exit goes through one of these: whatever is still open is closed and
     // the scratch files go, so a failed or stopped run leaves only the target
     // (which the caller discards) behind.
@@ -210,7 +224,9 @@ bool CProject::SaveProject(const std::string& path, const std::string& imageFold
 
     // 1
     m_nEventType = kEventSaveProject;
-    MakeSlopyStencilArray();
+    // The decorations of a page-split book live in its page files.
+    if (!pageSplit)
+        MakeSlopyStencilArray();
     m_strFolderPath = project::Util::GetFolderPath(path);
     m_strProjectName = project::Util::GetProjectName(path);
     const QList<std::shared_ptr<TKRPageObject>> pages = PagesToSave();
@@ -251,32 +267,37 @@ bool CProject::SaveProject(const std::string& path, const std::string& imageFold
         return fail(diskFullCounts && written == -2 ? project::kStrErrorProjectSaveDiskfull
                                                     : project::kStrErrorProjectSave);
     };
-    qint64 written = SaveStencilData(imageFolderPath, body);
-    if (written < 0)
-        return sectionFailure(written, true);
-    sectionSizes[0] = quint64(written);
-    SetProgress(7);
-    written = SaveSlopyBorderData(imageFolderPath, body);
-    if (written < 0)
-        return sectionFailure(written, true);
-    sectionSizes[1] = quint64(written);
-    SetProgress(14);
+    qint64 written = 0;
+    if (!pageSplit) {
+        written = SaveStencilData(imageFolderPath, body);
+        if (written < 0)
+            return sectionFailure(written, true);
+        sectionSizes[0] = quint64(written);
+        SetProgress(7);
+        written = SaveSlopyBorderData(imageFolderPath, body);
+        if (written < 0)
+            return sectionFailure(written, true);
+        sectionSizes[1] = quint64(written);
+        SetProgress(14);
+    } else {
+        SetProgress(20);
+    }
     written = SaveOrganizerThumnailData(imageFolderPath, body);
     if (written < 0)
         return sectionFailure(written, false);
     sectionSizes[2] = quint64(written);
-    SetProgress(20);
+    SetProgress(pageSplit ? 26 : 20);
     written = SavePirolexInfoData(body);
     if (written < 0)
         return sectionFailure(written, false);
     sectionSizes[3] = quint64(written);
-    SetProgress(26);
+    SetProgress(pageSplit ? 32 : 26);
 
     // 7: thumbnails.
     std::vector<quint64> thumbnailSizes(pageCount, 0);
     std::vector<std::string> thumbnailChecksums(pageCount);
     std::vector<quint64> documentSizes(pageCount, 0);
-    qint64 tenths = 260;
+    qint64 tenths = pageSplit ? 320 : 260;
     for (qint64 k = 0; k < pageCount; ++k) {
         if (IsCancel()) {
             cleanUp();
@@ -347,37 +368,47 @@ bool CProject::SaveProject(const std::string& path, const std::string& imageFold
         PushStringData(hashedRoot, digest);
         const std::string pageLine = CreatePageData(page, pageIds);
         PushStringData(pageLine, digest);
-        const std::string whiteBase = CreateWhiteBaseData(page, imageFolderPath, kEventSaveProject);
-        if (whiteBase == project::kErrorSaveDiskfull)
-            return fail(project::kStrErrorProjectSaveDiskfull);
-        if (whiteBase == project::kErrorCreateData)
-            return fail(project::kStrErrorPageSaveDetail);
-        PushStringData(whiteBase, digest);
+        // A page-split main file keeps only what opening the book needs; the
+        // page's content is in its page file.
+        std::string whiteBase;
+        if (!pageSplit) {
+            whiteBase = CreateWhiteBaseData(page, imageFolderPath, kEventSaveProject);
+            if (whiteBase == project::kErrorSaveDiskfull)
+                return fail(project::kStrErrorProjectSaveDiskfull);
+            if (whiteBase == project::kErrorCreateData)
+                return fail(project::kStrErrorPageSaveDetail);
+            PushStringData(whiteBase, digest);
+        }
 
         objects = openForWriting(objectDataPath, O_APPEND);
         if (objects < 0)
             return fail(project::kStrErrorProjectSave);
-        int result = SaveObjectData(page, kEventSaveProject, imageFolderPath, digest, objects);
-        if (result < 0)
-            return fail(result == -1 ? project::kStrErrorProjectSave : project::kStrErrorProjectSaveDiskfull);
-        if (PollStop())
-            return stopped();
+        int result = 0;
+        if (!pageSplit) {
+            result = SaveObjectData(page, kEventSaveProject, imageFolderPath, digest, objects);
+            if (result < 0)
+                return fail(result == -1 ? project::kStrErrorProjectSave : project::kStrErrorProjectSaveDiskfull);
+            if (PollStop())
+                return stopped();
+        }
         result = SaveOrganizerData(page, 0, imageFolderPath, digest, objects);
         if (result < 0)
             return fail(result == -1 ? project::kStrErrorPageSaveDetail : project::kStrErrorProjectSaveDiskfull);
         if (PollStop())
             return stopped();
 
-        const std::string tail = CreateGuideLineData(page, 0, kEventSaveProject) +
-                                 CreateProofSystemData(page, kEventSaveProject) +
-                                 CreateGroupData(page, kEventSaveProject) + pageEnd + rootEnd;
+        const std::string tail =
+            pageSplit ? CreateProofSystemData(page, kEventSaveProject) + pageEnd + rootEnd
+                      : CreateGuideLineData(page, 0, kEventSaveProject) + CreateProofSystemData(page, kEventSaveProject) +
+                            CreateGroupData(page, kEventSaveProject) + pageEnd + rootEnd;
         PushStringData(tail, digest);
         const std::string root = project::FinishXmlChecksum(digest, hashedRoot);
         if (PollStop())
             return stopped();
 
         quint64 documentSize = 0;
-        for (const std::string* piece : {&declaration, &root, &pageLine, &whiteBase}) {
+        const std::string* const pieces[] = {&declaration, &root, &pageLine, &whiteBase};
+        for (const std::string* piece : pieces) {
             if (SaveStringData(*piece, body) < 0)
                 return fail(project::kStrErrorProjectSave);
             documentSize += piece->size();
@@ -401,7 +432,8 @@ bool CProject::SaveProject(const std::string& path, const std::string& imageFold
     }
 
     // 10 - 13: the header, built whole (it is small) and written in one go.
-    SetProgress(60);
+    if (!pageSplit)
+        SetProgress(60);
     const std::string codes[kStringFieldCount] = {GetFileID(pageIds), GetBookType(), GetPageSize(),
                                                   GetPageNum(), GetFinish(), GetColorSpace()};
     for (const std::string& code : codes) {
@@ -449,8 +481,15 @@ bool CProject::SaveProject(const std::string& path, const std::string& imageFold
     for (const char* name : {"os-version-major", "os-version-minor", "os-version-revision"})
         header[kSystemVersionOffset + systemPart++] =
             char(low8(foundation::intValue(system.getSystemValue(QString::fromLatin1(name)))));
-    header[kHandOverFlagOffset] = char(AppDelegateState::sharedInstance().isMoveOrganizerFromTemplate() ? 1 : 0);
-    SetProgress(70);
+    header[kHandOverFlagOffset] =
+        char(!pageSplit && AppDelegateState::sharedInstance().isMoveOrganizerFromTemplate() ? 1 : 0);
+    // A page-split save goes on counting from its page documents.
+    if (pageSplit) {
+        tenths += 100;
+        SetProgress(double(tenths / 10));
+    } else {
+        SetProgress(70);
+    }
     for (int i = 0; i < kSectionCount; ++i)
         putLittleEndian(header, kSectionSizesOffset + 8 * i, sectionSizes[i], 8);
     for (qsizetype i = 0; i < folders.size(); ++i) {
@@ -459,7 +498,8 @@ bool CProject::SaveProject(const std::string& path, const std::string& imageFold
     }
 
     // 14: the page table.
-    tenths = 700;
+    if (!pageSplit)
+        tenths = 700;
     for (qint64 k = 0; k < pageCount; ++k) {
         if (IsCancel()) {
             cleanUp();

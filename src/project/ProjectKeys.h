@@ -26,6 +26,10 @@ inline const QString kStrErrorProjectSave = QStringLiteral("STR_ERROR_PROJECT_SA
 inline const QString kStrErrorProjectSaveDiskfull = QStringLiteral("STR_ERROR_PROJECT_SAVE_DISKFULL");
 // A page's content could not be written.
 inline const QString kStrErrorPageSaveDetail = QStringLiteral("STR_ERROR_PAGE_SAVE_DETAIL");
+// A page file that cannot be read, is damaged or fits none of the chosen pages.
+inline const QString kStrPageReplaceWarningLoadData = QStringLiteral("STR_PAGE_REPLACE_WARNING_LOAD_DATA");
+// The page's product cannot be converted into the book's.
+inline const QString kStrPageReplaceWarningReplaceDisable = QStringLiteral("STR_PAGE_REPLACE_WARNING_REPLACE_DISABLE");
 
 // ---- The system settings the engine reads ----
 // Base64 text of an embedded image is cut into chunks of LIMIT_NUM x 1024

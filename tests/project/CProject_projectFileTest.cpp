@@ -262,6 +262,53 @@ TEST_F(ProjectFile, ATemplateProjectHasNoFolderRecordsAndFreshThumbnails)
     }
 }
 
+TEST_F(ProjectFile, APageSplitMainFileLeavesThePagesContentToThePageFiles)
+{
+    AppDelegateState::sharedInstance().setIsMoveOrganizerFromTemplate(true);
+    for (auto& page : m_book.pages) {
+        page->addObjectNotUpdate(pagefixtures::shape());
+        page->addGuideLineV(1000);
+    }
+    ScriptedTask task;
+    m_book.m_progressTask = &task;
+    const std::string root = (testsupport::sandboxDir() + "/final/Book").toStdString();
+    ASSERT_TRUE(m_book.SaveProjectInPageSplitFormat(target().toStdString(), root));
+    EXPECT_TRUE(m_book.m_errorMessage.isEmpty());
+    EXPECT_EQ(m_book.m_nSaveMode, 2);
+    EXPECT_EQ(m_book.m_strRootPath, root);
+    const SavedFile file = saved();
+    EXPECT_EQ(file.byte(13), 4);
+    EXPECT_EQ(file.byte(475), 0);
+    EXPECT_EQ(file.number(528, 8), 0u);
+    EXPECT_EQ(file.number(536, 8), 0u);
+    EXPECT_EQ(file.field(16, 64), file.headerChecksum());
+    qint64 end = file.thumbnailStart(4);
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        const QByteArray document = file.document(k);
+        EXPECT_TRUE(TKRSha256::checkXmlSHA256FromData(document));
+        const ParsedXml xml(document);
+        EXPECT_EQ(xml.count("//page"), 1);
+        EXPECT_EQ(xml.count("//organizer-set"), 1);
+        EXPECT_EQ(xml.count("//proof-set"), 1);
+        for (const char* absent : {"//object-set", "//whitebase", "//guideline-set", "//group-set"})
+            EXPECT_EQ(xml.count(absent), 0) << absent;
+        end += qint64(file.documentSize(k));
+    }
+    EXPECT_EQ(end, file.bytes.size());
+    EXPECT_EQ(task.values, (std::vector<int>{0, 20, 26, 32, 34, 37, 39, 42, 30, 37, 45, 52, 60, 70, 72, 75, 77, 80,
+                                             80, 90, 100}));
+    expectNoScratchFiles();
+    m_book.m_progressTask = nullptr;
+
+    // The file's first thumbnail is the first page's.
+    CProject reader;
+    const QImage first = reader.GetFirstThumbnail(target().toStdString(), CProject::kFileTypeProject);
+    EXPECT_EQ(first.size(), QSize(80, 60));
+    EXPECT_GT(qRed(first.pixel(2, 2)), 200);
+    EXPECT_GT(qGreen(first.pixel(70, 50)), 200);
+}
+
 TEST_F(ProjectFile, TheIdentifierFileOverridesIdentifiers)
 {
     const QString idSet = TKRUtils::appUserRootFolderPath() + "/Book.idset";

@@ -1,0 +1,127 @@
+// Lists 500 generated page templates the way the page-template palette builds
+// its list: each file's thumbnail (an 800 x 600 JPEG) checked and decoded and
+// its six text fields read, while the large page document behind them (about
+// 1 MB per file) is never touched. Measured beside a bare libjpeg-turbo decode
+// of the same JPEGs read from the same files, the floor of any such listing.
+// Everything lives in a temporary folder that goes at the end.
+
+#include "../PageBenchSupport.h"
+
+#include "platform/JpegCodec.h"
+#include "project/CProject.h"
+#include "project/TTKRPageTemplateFiles.h"
+
+#include <QCryptographicHash>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kTemplates = 500;
+constexpr int kDistinctPictures = 8;
+constexpr qint64 kDocumentSize = 1024 * 1024;
+
+QStringList& templates()
+{
+    static QStringList list;
+    return list;
+}
+
+QList<qint64>& thumbnailSizes()
+{
+    static QList<qint64> list;
+    return list;
+}
+
+void putNumber(QByteArray& out, qint64 offset, quint64 value)
+{
+    for (int i = 0; i < 8; ++i)
+        out[offset + i] = char((value >> (8 * i)) & 0xFF);
+}
+
+bool writeTemplates(const QString& folder)
+{
+    QList<QByteArray> pictures;
+    for (int i = 0; i < kDistinctPictures; ++i) {
+        platform::JpegCodec::EncodeOptions options;
+        options.quality = 90;
+        pictures.append(platform::JpegCodec::encode(benchsupport::photoLikePicture(800, 600, i), options));
+    }
+    const QByteArray document = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VuzavUzodZoriv>" +
+        QByteArray(kDocumentSize, 'x') + "</VuzavUzodZoriv>\n";
+    for (int i = 0; i < kTemplates; ++i) {
+        const QByteArray& thumbnail = pictures.at(i % kDistinctPictures);
+        QByteArray bytes(224, '\0');
+        bytes[0] = char(28);
+        bytes[1] = char(1);
+        putNumber(bytes, 144, quint64(thumbnail.size()));
+        bytes.replace(160, 64, QCryptographicHash::hash(thumbnail, QCryptographicHash::Sha256).toHex());
+        bytes += thumbnail;
+        for (const QByteArray code : {QByteArray("bdp"), QByteArray("a4"), QByteArray("p24"), QByteArray("gloss"),
+                 QByteArray("srgb"), QByteArray("p") + QByteArray::number(i % 24)})
+            bytes += code + QByteArray(128 - code.size(), '\0');
+        bytes += document;
+        const QString path = folder + QStringLiteral("/t%1.vdpagetpl").arg(i);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return false;
+        templates().append(path);
+        thumbnailSizes().append(thumbnail.size());
+    }
+    return true;
+}
+
+void BM_GetPageTemplateInfo(benchmark::State& state)
+{
+    for (auto _ : state) {
+        int listed = 0;
+        for (const QString& path : templates()) {
+            TTKRPageTemplateFiles info;
+            listed += CProject::GetPageTemplateInfo(path.toStdString(), info) && !info.thumbnailImage.isNull();
+        }
+        if (listed != kTemplates)
+            state.SkipWithError("a template was not listed");
+    }
+    state.counters["ms_per_file"] = benchmark::Counter(
+        double(kTemplates) / 1000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The same thumbnails read from the files and decoded by libjpeg-turbo alone.
+void BM_BareDecode(benchmark::State& state)
+{
+    for (auto _ : state) {
+        for (qsizetype i = 0; i < templates().size(); ++i) {
+            QFile file(templates().at(i));
+            if (!file.open(QIODevice::ReadOnly) || !file.seek(224))
+                state.SkipWithError("unreadable");
+            const QByteArray jpeg = file.read(thumbnailSizes().at(i));
+            QImage image = platform::JpegCodec::decode(
+                reinterpret_cast<const uchar*>(jpeg.constData()), std::size_t(jpeg.size()), 0);
+            benchmark::DoNotOptimize(image);
+        }
+    }
+    state.counters["ms_per_file"] = benchmark::Counter(
+        double(kTemplates) / 1000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+} // namespace
+
+BENCHMARK(BM_GetPageTemplateInfo)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BareDecode)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir home;
+    benchsupport::useHome(home.path());
+    QGuiApplication app(argc, argv);
+    if (!writeTemplates(home.path()))
+        return 1;
+    benchmark::Initialize(&argc, argv);
+    benchsupport::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("listing over bare decode", "BM_GetPageTemplateInfo", "BM_BareDecode");
+    benchmark::Shutdown();
+    return 0;
+}
