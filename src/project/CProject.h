@@ -2,6 +2,7 @@
 
 #include "foundation/TKRUtils_ini.h"
 #include "project/CTKRDecoration.h"
+#include "project/CTKRXmlDecorationSets.h"
 #include "project/CTKRXmlOrganizerThumbData.h"
 #include "project/CTKRXmlPageData.h"
 
@@ -98,6 +99,9 @@ public:
     // Writes all of the bytes at the descriptor's position; false as soon as
     // the system writes none or fails.
     static bool WriteData(int fileDescriptor, std::string_view bytes);
+    // Reads exactly size bytes at the descriptor's position; false at the end
+    // of the file or on an error.
+    static bool ReadData(int fileDescriptor, void* into, size_t size);
     // The next size bytes of the open file, read whole; nullopt when the file
     // holds fewer bytes after its position (checked before anything is
     // allocated) or the read fails.
@@ -195,6 +199,16 @@ public:
                                              const TKRPageObject& page);
     std::string CreateSlopyBorderDataForPageData(const std::string& stagingFolder, qint64 operationCode,
                                                  const TKRPageObject& page);
+    // Read the mask set (the sloppy-border set) of size bytes at the
+    // descriptor's position into m_stencilData (m_slopyBorderData) with the
+    // engine's save mode and template flag, and append its decorations to
+    // m_stencilArray (m_slopyArray). The caller sets the set record's
+    // folderPath and version first. True also for size 0 (nothing read) and
+    // for a document that breaks off after its checksum was right; false when
+    // the section cannot be read or its checksum is wrong (m_errorMessage set
+    // for the checksum).
+    bool SetStencilData(int fileDescriptor, quint64 size);
+    bool SetSlopyBorderData(int fileDescriptor, quint64 size);
     // Whether the disk of the staging folder has room for a copy of the image;
     // the free space is the system's (a test may answer for it).
     virtual bool CheckFreeSpace(const std::string& stagingFolder, const std::string& imagePath) const;
@@ -240,6 +254,20 @@ public:
     // description objects, all of them in a page-file save in test mode.
     static QList<std::shared_ptr<TKRBaseObject>> WrittenObjects(const TKRPageObject& page, qint64 saveEvent);
 
+    // ---- a read page record onto a page (CProject_pageData.cpp) ----
+    // Builds the page from m_pageData, which the page reader has just filled:
+    // file ID, fill areas, board, organizer photos (opening a project only),
+    // objects with their effects and decorations (from m_stencilArray and
+    // m_slopyArray), thumbnail (unless page split), guide lines, the page
+    // copy's display settings, proof state (from format version 7, taken from
+    // m_nSaveFormatVersion) and groups, all without undo. At most 255 objects,
+    // 100 photo boxes and 100 illustrations are made; the rest are logged as
+    // left out. Sets m_bNotAvailableFont and m_bFontSizeUnderMin, which the
+    // caller answers with the alerts after its last page. Photo boxes that
+    // take an organizer photo get its paths in the record too. The number is
+    // not used; always 1.
+    int SetPageData(TKRPageObject& page, qint64);
+
     // ---- the organizer's photos (CProject_organizer.cpp) ----
     // Writes the album's organizer photos as a set document at the descriptor's
     // position (none for a template); the bytes written, -1 on a failed write.
@@ -282,6 +310,30 @@ public:
     static qint64 SaveStringData(std::string_view text, int fileDescriptor);
     // The pages a project write stores, in book order: the album's.
     virtual QList<std::shared_ptr<TKRPageObject>> PagesToSave() const;
+
+    // ---- opening a project (CProject_projectOpen.cpp, layout in ProjectFileLayout.h) ----
+    // Reads the project file at path into a new album (m_album): header and
+    // its checksum, the product, the sections, every page's thumbnail and
+    // document. False without an album: m_errorMessage says why, empty after
+    // a stop. True with an album; m_errorMessage is then set when a section,
+    // a thumbnail or a page could not be read (those pages keep their empty
+    // layout). Restores the display mode, the organizer hand-over flag, the
+    // collaboration flag, the folder tabs and the proof-server settings the
+    // file carries. Every size in the file is checked against the bytes left
+    // before anything is allocated; one page document is held at a time.
+    bool OpenProject(const std::string& path);
+    // Empties both decoration lists and deletes the cache folder, which
+    // holds every image the previous read restored.
+    void Dispose();
+    // Reads a thumbnail of size bytes at the descriptor's position, checks it
+    // against the checksum and gives it to the page, scaled to the page's
+    // thumbnail size; false (m_errorMessage set for a read or checksum
+    // failure) leaves the page without one.
+    bool SetThumbnailData(int fileDescriptor, quint64 size, const std::string& checksum, TKRPageObject& page);
+    // Rewrites the proof-server settings from m_proofSystemList: the book's
+    // queue identifier, no automatic linkage, and the link option of every
+    // page with at least two proof areas (0 for an option beyond them).
+    void SetProofSystemInfoTopList(qint32 bookQueueId);
 
     // ---- alerts (CProject_alerts.cpp) ----
     // Each shows the common warning on the main thread and waits until it is
@@ -340,8 +392,13 @@ public:
     // The format version (byte 0) of the file a reader read; the task and the
     // single-page wrapper copy it after the call. -1 before a read.
     qint64 m_nSaveFormatVersion = -1;
+    // The mask and sloppy-border sets of the project being read.
+    CTKRXmlStencilData m_stencilData;
+    CTKRXmlSlopyBorderData m_slopyBorderData;
     // The organizer photos of the project being read.
     CTKRXmlOrganizerThumbData m_organizerThumbData;
     // The page being read, reused for every page of the operation.
     CTKRXmlPageData m_pageData;
+    // The proof state of every page read, in page order.
+    std::vector<CTKRProofSystem> m_proofSystemList;
 };
