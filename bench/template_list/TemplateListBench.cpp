@@ -59,7 +59,7 @@ bool writeTemplates(const QString& folder)
         putNumber(bytes, 144, quint64(thumbnail.size()));
         bytes.replace(160, 64, QCryptographicHash::hash(thumbnail, QCryptographicHash::Sha256).toHex());
         bytes += thumbnail;
-        for (const QByteArray code : {QByteArray("bdp"), QByteArray("a4"), QByteArray("p24"), QByteArray("gloss"),
+        for (const QByteArray& code : {QByteArray("bdp"), QByteArray("a4"), QByteArray("p24"), QByteArray("gloss"),
                  QByteArray("srgb"), QByteArray("p") + QByteArray::number(i % 24)})
             bytes += code + QByteArray(128 - code.size(), '\0');
         bytes += document;
