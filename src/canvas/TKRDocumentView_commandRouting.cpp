@@ -2,10 +2,13 @@
 
 #include "canvas/CanvasDialogs.h"
 #include "canvas/CanvasKeys.h"
+#include "foundation/ColorRGB.h"
+#include "foundation/TKRUtils_folders.h"
 #include "foundation/TKRUtils_units.h"
 #include "foundation/TextValues.h"
 #include "foundation/ui/InputSource.h"
 #include "model/book/TKRPageObject.h"
+#include "model/objects/ImageEffect.h"
 #include "model/objects/ObjectsKeys.h"
 #include "model/objects/TKRBoxObject.h"
 #include "model/objects/TKRLineObject.h"
@@ -418,6 +421,38 @@ void TKRDocumentView::handleMagni(const Notification&)
     }
     update();
     sendSelectedObjectInfo();
+}
+
+void TKRDocumentView::handleImageEffect(const Notification& notification)
+{
+    if (!m_pageObject)
+        return;
+    const QVariant effectValue = notification.userInfo.value(objects::kInsideImageEffect);
+    if (!effectValue.canConvert<ImageEffect>())
+        return;
+    const ImageEffect effect = effectValue.value<ImageEffect>();
+    const QVariantList entries = objectOf(notification).toList();
+    const auto& selection = m_pageObject->getSelectedObjectArray();
+    for (qsizetype i = 0; i < selection.size(); ++i) {
+        const auto& object = selection[i];
+        if (object->isLocked())
+            continue;
+        // A preview without shadow or key line shows the box's own border and mask again.
+        const QVariantMap entry = entries.value(i).toMap();
+        auto* box = dynamic_cast<TKRBoxObject*>(object.get());
+        if (box && object->objectType() == TKRBaseObject::BoxType && !effect.isEnableDropShadow()) {
+            const QVariant sloppyColor = entry.value(QStringLiteral("sloppyColor"));
+            if (entry.contains(QStringLiteral("sloppyFilePath")) && sloppyColor.canConvert<ColorRGB>()) {
+                box->setSloppyBorder(TKRUtils::sloppyBorderBaseImagePath(),
+                                     entry.value(QStringLiteral("sloppyFilePath")).toString(),
+                                     sloppyColor.value<ColorRGB>());
+            }
+            if (!effect.isEnableKeyLine() && entry.contains(QStringLiteral("stencilFilePath")))
+                box->setStencil(entry.value(QStringLiteral("stencilFilePath")).toString());
+        }
+        object->setImageEffectParts(effect);
+    }
+    update();
 }
 
 // ---- zoom pane ----

@@ -244,10 +244,6 @@ void TKRDocumentView::handleApplyPageTemplate(const Notification&)
 {
 }
 
-void TKRDocumentView::handleImageEffect(const Notification&)
-{
-}
-
 void TKRDocumentView::handleExportJpegData(const Notification&)
 {
 }

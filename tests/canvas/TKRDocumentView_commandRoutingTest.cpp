@@ -7,6 +7,7 @@
 #include "foundation/ColorRGB.h"
 #include "foundation/ui/NSTextInputSelectTextField.h"
 #include "model/book/BookKeys.h"
+#include "model/objects/ImageEffect.h"
 #include "model/objects/ObjectsKeys.h"
 #include "model/objects/TKRBoxObject.h"
 
@@ -250,4 +251,24 @@ TEST_F(CommandRouting, UnreadablePhotoKeepsItsZoom)
          {{canvas::kAppMenuImageMagni, page->magnification(*readable) * 1.5}});
     EXPECT_EQ(unreadable->imageZoomingInBox(), before);
     EXPECT_NE(readable->imageZoomingInBox(), readableBefore);
+}
+
+TEST_F(CommandRouting, LiveEffectPreviewSkipsLockedObjects)
+{
+    const auto open = photoBox(QRectF(20000, 20000, 40000, 30000));
+    const auto locked = photoBox(QRectF(120000, 20000, 40000, 30000));
+    place(open, locked);
+    canvas();
+    activate(0);
+    page->selectObject(0, false);
+    page->selectObject(1, true);
+    locked->setLocked(true);
+
+    ImageEffect effect;
+    effect.setDropShadowSize(7);
+    post(canvas::kImageEffectNotification, {{objects::kInsideImageEffect, QVariant::fromValue(effect)},
+                                            {platform::kNotificationObjectKey, QVariantList{QVariantMap(), QVariantMap()}}});
+    ASSERT_TRUE(open->imageEffect());
+    EXPECT_EQ(open->imageEffect()->dropShadowSize(), 7);
+    EXPECT_TRUE(!locked->imageEffect() || locked->imageEffect()->dropShadowSize() != 7);
 }
