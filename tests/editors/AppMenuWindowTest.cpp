@@ -5,10 +5,13 @@
 #include "editors/EditorsKeys.h"
 #include "editors/InitialMenuView.h"
 #include "foundation/ColorRGB.h"
+#include "foundation/TKRUtils_folders.h"
 #include "model/objects/ObjectsKeys.h"
 #include "platform/NotificationKeys.h"
 #include "platform/UserDefaults.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -30,6 +33,18 @@ public:
     bool m_open = false;
 };
 
+// The settings store reads the shipped language and office lists when it is
+// first made, whichever test makes it.
+struct DefinitionFiles {
+    DefinitionFiles()
+    {
+        QDir().mkpath(TKRUtils::xmlRootFolderPath());
+        for (const char* name : {"language.xml", "office.xml"})
+            QFile::copy(TKRUtils::xmlOriginalRootFolderPath() + QLatin1Char('/') + QLatin1String(name),
+                        TKRUtils::xmlRootFolderPath() + QLatin1Char('/') + QLatin1String(name));
+    }
+};
+
 class AppMenuWindowTest : public ::testing::Test {
 protected:
     void post(const QString& name, const QVariant& object = {})
@@ -47,6 +62,7 @@ protected:
                                                       {canvas::kAppMenuWbSize, page}});
     }
 
+    DefinitionFiles m_definitionFiles;
     FakeShell m_shell;
     CanvasShellServices::Scoped m_shellGuard{&m_shell};
     AppMenuWindow m_window;
