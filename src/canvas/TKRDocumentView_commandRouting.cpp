@@ -410,7 +410,9 @@ void TKRDocumentView::handleMagni(const Notification&)
 {
     if (!m_pageObject || !m_pageObject->objectSelecting())
         return;
-    for (const auto& object : m_pageObject->getSelectedObjectArray()) {
+    // Each reset selects its box: the list is taken before the first.
+    const TKRPageObject::ObjectList selection = m_pageObject->getSelectedObjectArray();
+    for (const auto& object : selection) {
         const auto box = std::dynamic_pointer_cast<TKRBoxObject>(object);
         if (!box || object->objectType() != TKRBaseObject::BoxType)
             continue;

@@ -10,6 +10,7 @@
 #include "model/objects/ImageEffect.h"
 #include "model/objects/ObjectsKeys.h"
 #include "model/objects/TKRBoxObject.h"
+#include "platform/UserDefaults.h"
 
 #include <QTimer>
 
@@ -159,17 +160,8 @@ TEST_F(CommandRouting, GuardsKeepEditsFromTheWrongSelection)
 
 TEST_F(CommandRouting, SpacingDialogDistributesInItsUnit)
 {
-    // A page 2000 pixels wide at 254 dpi: 10 % of its width is 200 px, 20 mm.
-    auto wide = std::make_unique<TKRPageObject>(
-        0, QVariantMap{{book::kWhiteBase, QVariantMap{{book::kSize, "{2000, 1778}"}, {book::kDPI, "254"}}}}, nullptr);
-    pageRef = TKRDocumentView::PageRef(std::shared_ptr<void>(), wide.get());
-    const auto left = shape(QRectF(10000, 10000, 15000, 15000));
-    const auto right = shape(QRectF(100000, 10000, 15000, 15000));
-    wide->addObject(left);
-    wide->addObject(right);
-    canvas();
-    activate(0);
-
+    platform::UserDefaults::standard().setValue(QStringLiteral("DocumentWindowSetting"),
+                                                QVariantMap{{QStringLiteral("DocumentWindowRulerUnit"), 1}});
     struct Case {
         const char* name;
         std::optional<QString> answer;
@@ -182,8 +174,18 @@ TEST_F(CommandRouting, SpacingDialogDistributesInItsUnit)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        left->setRect(QRectF(10000, 10000, 15000, 15000));
-        right->setRect(QRectF(100000, 10000, 15000, 15000));
+        // A page 2000 pixels wide at 254 dpi: 10 % of its width is 200 px, 20 mm.
+        auto wide = std::make_unique<TKRPageObject>(
+            0, QVariantMap{{book::kWhiteBase, QVariantMap{{book::kSize, "{2000, 1778}"}, {book::kDPI, "254"}}}},
+            nullptr);
+        const auto left = shape(QRectF(10000, 10000, 15000, 15000));
+        const auto right = shape(QRectF(100000, 10000, 15000, 15000));
+        wide->addObject(left);
+        wide->addObject(right);
+        view.reset();
+        pageRef = TKRDocumentView::PageRef(std::shared_ptr<void>(), wide.get());
+        canvas();
+        activate(0);
         wide->selectObject(0, false);
         wide->selectObject(1, true);
         Recorder reports(canvas::kDocWndSelectObject);
@@ -192,8 +194,8 @@ TEST_F(CommandRouting, SpacingDialogDistributesInItsUnit)
         EXPECT_EQ(spacing.defaultText, QStringLiteral("0.00 mm"));
         EXPECT_NEAR(right->getRect().left() - left->getRect().right(), c.gap, 1);
         EXPECT_FALSE(reports.posts.empty());
+        view.reset();
     }
-    view.reset();
 }
 
 TEST_F(CommandRouting, ZoomPaneStopsAtTheLargestZoom)
