@@ -2,6 +2,7 @@
 
 #include "foundation/TKRUtils_ini.h"
 #include "project/CTKRDecoration.h"
+#include "project/CTKRXmlDecorationSets.h"
 #include "project/CTKRXmlOrganizerThumbData.h"
 #include "project/CTKRXmlPageData.h"
 
@@ -195,6 +196,16 @@ public:
                                              const TKRPageObject& page);
     std::string CreateSlopyBorderDataForPageData(const std::string& stagingFolder, qint64 operationCode,
                                                  const TKRPageObject& page);
+    // Read the mask set (the sloppy-border set) of size bytes at the
+    // descriptor's position into m_stencilData (m_slopyBorderData) with the
+    // engine's save mode and template flag, and append its decorations to
+    // m_stencilArray (m_slopyArray). The caller sets the set record's
+    // folderPath and version first. True also for size 0 (nothing read) and
+    // for a document that breaks off after its checksum was right; false when
+    // the section cannot be read or its checksum is wrong (m_errorMessage set
+    // for the checksum).
+    bool SetStencilData(int fileDescriptor, quint64 size);
+    bool SetSlopyBorderData(int fileDescriptor, quint64 size);
     // Whether the disk of the staging folder has room for a copy of the image;
     // the free space is the system's (a test may answer for it).
     virtual bool CheckFreeSpace(const std::string& stagingFolder, const std::string& imagePath) const;
@@ -239,6 +250,20 @@ public:
     // The objects SaveObjectData writes, in stacking order: all but the
     // description objects, all of them in a page-file save in test mode.
     static QList<std::shared_ptr<TKRBaseObject>> WrittenObjects(const TKRPageObject& page, qint64 saveEvent);
+
+    // ---- a read page record onto a page (CProject_pageData.cpp) ----
+    // Builds the page from m_pageData, which the page reader has just filled:
+    // file ID, fill areas, board, organizer photos (opening a project only),
+    // objects with their effects and decorations (from m_stencilArray and
+    // m_slopyArray), thumbnail (unless page split), guide lines, the page
+    // copy's display settings, proof state (from format version 7, taken from
+    // m_nSaveFormatVersion) and groups, all without undo. At most 255 objects,
+    // 100 photo boxes and 100 illustrations are made; the rest are logged as
+    // left out. Sets m_bNotAvailableFont and m_bFontSizeUnderMin, which the
+    // caller answers with the alerts after its last page. Photo boxes that
+    // take an organizer photo get its paths in the record too. The number is
+    // not used; always 1.
+    int SetPageData(TKRPageObject& page, qint64);
 
     // ---- the organizer's photos (CProject_organizer.cpp) ----
     // Writes the album's organizer photos as a set document at the descriptor's
@@ -340,6 +365,9 @@ public:
     // The format version (byte 0) of the file a reader read; the task and the
     // single-page wrapper copy it after the call. -1 before a read.
     qint64 m_nSaveFormatVersion = -1;
+    // The mask and sloppy-border sets of the project being read.
+    CTKRXmlStencilData m_stencilData;
+    CTKRXmlSlopyBorderData m_slopyBorderData;
     // The organizer photos of the project being read.
     CTKRXmlOrganizerThumbData m_organizerThumbData;
     // The page being read, reused for every page of the operation.

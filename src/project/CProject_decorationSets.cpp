@@ -6,6 +6,7 @@
 #include "foundation/TKRSha256.h"
 #include "foundation/TKRUtils_files.h"
 #include "foundation/TKRUtils_folders.h"
+#include "platform/LocalizedStrings.h"
 #include "model/book/TKRPageObject.h"
 #include "model/objects/TKRBoxObject.h"
 #include "project/EngineFormat.h"
@@ -271,4 +272,43 @@ std::string CProject::CreateSlopyBorderDataForPageData(const std::string& stagin
                                                        const TKRPageObject& page)
 {
     return createDecorationDataForPageData(*this, slopySet(*this), stagingFolder, operationCode, page);
+}
+
+// ---- reading a project's sets ----
+
+namespace {
+
+bool readDecorationSet(CProject& engine, CTKRXmlDecorationSet& set, CProject::DecorationList& list,
+                       int fileDescriptor, quint64 size)
+{
+    if (size == 0)
+        return true;
+    std::optional<QByteArray> section = CProject::ReadSectionData(fileDescriptor, size);
+    if (!section)
+        return false;
+    if (!TKRSha256::checkXmlSHA256FromData(*section)) {
+        engine.m_errorMessage = platform::LocalizedStrings::localized(project::kStrErrorProjectOpen);
+        return false;
+    }
+    set.saveMode = engine.m_nSaveMode;
+    set.isTemplate = engine.m_bTemplate;
+    const size_t first = set.decorations.size();
+    set.ReadXMLFile(std::move(*section));
+    for (size_t i = first; i < set.decorations.size(); ++i) {
+        if (set.decorations[i])
+            list.push_back(set.decorations[i]);
+    }
+    return true;
+}
+
+} // namespace
+
+bool CProject::SetStencilData(int fileDescriptor, quint64 size)
+{
+    return readDecorationSet(*this, m_stencilData, m_stencilArray, fileDescriptor, size);
+}
+
+bool CProject::SetSlopyBorderData(int fileDescriptor, quint64 size)
+{
+    return readDecorationSet(*this, m_slopyBorderData, m_slopyArray, fileDescriptor, size);
 }

@@ -19,6 +19,13 @@ class ColorRGB;
 // 16-23; page XML writes the same colour as six hex digits, red first.
 namespace project {
 
+// How a book's images travel, as the engine keeps it in memory (files store
+// other codes); -1 until a reader decides.
+inline constexpr qint32 kModeSingleFile = 1;
+inline constexpr qint32 kModePageSplit = 2;
+inline constexpr qint32 kModeLinked = 3;
+inline constexpr qint32 kModePackaged = 4;
+
 namespace Util {
 
 // The text after the last "/" (all of it without one), cut before its last "."

@@ -7,6 +7,7 @@
 #include "model/objects/ObjectsAlbumServices.h"
 #include "project/CProject.h"
 #include "project/EngineUtil.h"
+#include "project/XmlImageFiles.h"
 #include "project/XmlPageVocabulary.h"
 
 #include <cmath>
@@ -17,11 +18,6 @@
 using namespace project;
 
 namespace {
-
-constexpr qint32 kModeSingleFile = 1;
-constexpr qint32 kModePageSplit = 2;
-constexpr qint32 kModeLinked = 3;
-constexpr qint32 kModePackaged = 4;
 
 // Format versions that changed how images are stored.
 constexpr quint8 kVersionLock = 2;         // objects carry their lock
@@ -108,40 +104,6 @@ quint32 attributeColor(XmlAttributes attributes, std::string_view name)
 bool isChunk(std::string_view name)
 {
     return name.starts_with(pagexml::kChunkPrefix);
-}
-
-// The extension of a cache copy, without its dot: from the file name alone,
-// never from a folder of the path; a leading dot starts none.
-QString cacheExtension(std::string_view path)
-{
-    const size_t slash = path.rfind('/');
-    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    const size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos || dot == 0)
-        return {};
-    return qtText(name.substr(dot + 1));
-}
-
-std::string newCacheFile(std::string_view nameForExtension)
-{
-    return TKRUtils::cacheFilePath(cacheExtension(nameForExtension)).toStdString();
-}
-
-void decodeInto(std::string_view base64, const std::string& path)
-{
-    foundation::DecodeBase64(QByteArray::fromRawData(base64.data(), qsizetype(base64.size())),
-                             QString::fromStdString(path));
-}
-
-// A new cache copy of the packaged image; empty when the value leads out of the
-// folder being read or the copy fails.
-std::string copyPackaged(const std::string& folderPath, std::string_view value, std::string_view nameForExtension)
-{
-    const std::string source = packagedImagePath(folderPath, value);
-    if (source.empty())
-        return {};
-    const std::string target = newCacheFile(nameForExtension);
-    return Util::CopyFile(source, target) ? target : std::string();
 }
 
 // Appends a chunk; false when there was no room for it.
@@ -554,7 +516,7 @@ void TKRXmlPageDataParserDelegate::readBoard(Attributes attributes)
         if (page.version < kVersionSplitBoard) {
             if (!value.empty()) {
                 board.filePath = newCacheFile(name);
-                decodeInto(value, board.filePath);
+                decodeBase64Into(value, board.filePath);
             }
         } else {
             board.splitCount = foundation::intValue(qtText(attribute(attributes, pagexml::kSplitCount)));
@@ -572,7 +534,7 @@ void TKRXmlPageDataParserDelegate::readBoard(Attributes attributes)
             originalReplaced = true;
         }
     } else if (page.payloadMode == kModePackaged) {
-        board.filePath = value.empty() ? std::string() : copyPackaged(page.folderPath, value, name);
+        board.filePath = value.empty() ? std::string() : copyPackagedToCache(page.folderPath, value, name);
     } else {
         board.filePath.clear();
     }
@@ -616,7 +578,7 @@ void TKRXmlPageDataParserDelegate::readPicture(Attributes attributes)
             m_pictDecodePending = true;
         } else if (!value.empty()) {
             pict.filePath = newCacheFile(name);
-            decodeInto(value, pict.filePath);
+            decodeBase64Into(value, pict.filePath);
         }
     } else if (page.payloadMode == kModeLinked) {
         const std::string source =
@@ -667,7 +629,7 @@ void TKRXmlPageDataParserDelegate::readDecorationData(Attributes attributes)
     } else if (page.payloadMode == kModeSingleFile || decoration.isTemplate) {
         if (page.version < kVersionSplitBoard) {
             decoration.filePath = newCacheFile(name);
-            decodeInto(value, decoration.filePath);
+            decodeBase64Into(value, decoration.filePath);
         } else {
             decoration.splitCount = foundation::intValue(qtText(attribute(attributes, pagexml::kSplitCount)));
             decoration.filePath.clear();
@@ -681,7 +643,7 @@ void TKRXmlPageDataParserDelegate::readDecorationData(Attributes attributes)
     } else if (page.payloadMode == kModePackaged && albumInLinkMode()) {
         decoration.filePath = packagedImagePath(page.folderPath, value);
     } else if (page.payloadMode == kModePackaged) {
-        const std::string copy = copyPackaged(page.folderPath, value, name);
+        const std::string copy = copyPackagedToCache(page.folderPath, value, name);
         if (!copy.empty())
             decoration.filePath = copy;
     }
@@ -697,14 +659,14 @@ void TKRXmlPageDataParserDelegate::resolveOrganizer()
     case kModePageSplit:
         organizer.filePath = newCacheFile(organizer.originalPath);
         if (!organizer.failed)
-            decodeInto(joined, organizer.filePath);
+            decodeBase64Into(joined, organizer.filePath);
         organizer.base64Text = QByteArray();
         break;
     case kModeLinked:
         organizer.filePath = joined;
         break;
     case kModePackaged:
-        organizer.filePath = copyPackaged(page.folderPath, joined, organizer.originalPath);
+        organizer.filePath = copyPackagedToCache(page.folderPath, joined, organizer.originalPath);
         break;
     default:
         organizer.filePath.clear();
@@ -853,7 +815,7 @@ bool TKRXmlPageDataParserDelegate::endPageDecoration(std::string_view name)
         (sloppyBorder ? m_readingSloppyBorder : m_readingMask) = false;
         if (m_pictInfo) {
             if (m_pictInfoDecodePending && m_pictInfo->splitCount > 0 && !m_pictInfoFailed)
-                decodeInto(m_pictInfo->base64Text, m_pictInfo->filePath);
+                decodeBase64Into(m_pictInfo->base64Text, m_pictInfo->filePath);
             m_pictInfo->base64Text = std::string();
             (sloppyBorder ? m_xmlPageData.sloppyBorders : m_xmlPageData.masks).push_back(std::move(m_pictInfo));
         }

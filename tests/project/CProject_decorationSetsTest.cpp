@@ -6,6 +6,8 @@
 #include "foundation/TKRCacheData.h"
 #include "foundation/TKRSha256.h"
 #include "foundation/TKRUtils_folders.h"
+#include "platform/LocalizedStrings.h"
+#include "project/EngineUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -410,4 +412,212 @@ TEST_F(PageEntries, AFailedCopyGivesTheMarkerText)
         page.addObjectNotUpdate(decoratedboxes::decoratedBox(path, ColorRGB(0, 0, 0), {}));
         EXPECT_EQ(engine.CreateSlopyBorderDataForPageData(staging(), CProject::kEventSavePageFile, page), c.marker);
     }
+}
+
+// ---- reading the sets back ----
+
+namespace {
+
+// A set document of the body's entries, stamped with its checksum.
+QByteArray setDocument(bool sloppyBorder, const QByteArray& body)
+{
+    const QByteArray root = sloppyBorder ? "sloppy-border-set" : "mask-set";
+    QByteArray document = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + root + " checksum=\""
+                          + QByteArray(foundation::kXmlChecksumConstant) + "\">\n" + body + "</" + root + ">\n";
+    EXPECT_TRUE(TKRSha256::stampXmlSHA256InData(document));
+    return document;
+}
+
+QByteArray maskEntry(int index, const QByteArray& data)
+{
+    return "  <mask index=\"" + QByteArray::number(index) + "\">\n    " + data + "\n  </mask>\n";
+}
+
+QByteArray embeddedData(const QByteArray& name, const QByteArrayList& chunks, int splitCount = -1)
+{
+    QByteArray data = "<data format-type=\"base64\" name=\"" + name + "\" template=\"false\" split-count=\""
+                      + QByteArray::number(splitCount < 0 ? chunks.size() : splitCount) + "\">\n";
+    for (int i = 0; i < chunks.size(); ++i)
+        data += "<value_" + QByteArray::number(i + 1) + ">" + chunks[i] + "</value_" + QByteArray::number(i + 1)
+                + ">\n";
+    return data + "</data>";
+}
+
+QByteArray pathData(const QByteArray& name, const QByteArray& value)
+{
+    return "<data format-type=\"filepath\" name=\"" + name + "\" template=\"false\" split-count=\"0\" value=\""
+           + value + "\"/>";
+}
+
+class DecorationSetReading : public ::testing::Test {
+protected:
+    // Opening a project makes the cache folder before any section is read.
+    void SetUp() override { ASSERT_TRUE(QDir().mkpath(QString::fromStdString(project::GetUserDirectory(4)))); }
+    static QString sectionPath() { return testsupport::sandboxDir() + "/section"; }
+
+    // Reads the document (or a size given for it) as a section of a file of that version.
+    bool read(const QByteArray& document, bool sloppyBorder, quint8 version = 28, qint64 size = -1)
+    {
+        EXPECT_TRUE(testsupport::writeFile(sectionPath(), document));
+        const int fd = ::open(qPrintable(sectionPath()), O_RDONLY);
+        EXPECT_GE(fd, 0);
+        CTKRXmlDecorationSet& set = sloppyBorder ? static_cast<CTKRXmlDecorationSet&>(m_engine.m_slopyBorderData)
+                                                 : m_engine.m_stencilData;
+        set.version = version;
+        set.folderPath = testsupport::sandboxDir().toStdString() + "/project";
+        const bool done = sloppyBorder ? m_engine.SetSlopyBorderData(fd, quint64(size < 0 ? document.size() : size))
+                                       : m_engine.SetStencilData(fd, quint64(size < 0 ? document.size() : size));
+        ::close(fd);
+        return done;
+    }
+
+    CProject m_engine;
+};
+
+} // namespace
+
+TEST_F(DecorationSetReading, WrittenSetsReadBackIntoTheEngineLists)
+{
+    const QByteArray mask = bytesOf(5000);
+    const QByteArray border = bytesOf(300);
+    ASSERT_TRUE(testsupport::writeFile(testsupport::sandboxDir() + "/m.png", mask));
+    ASSERT_TRUE(testsupport::writeFile(testsupport::sandboxDir() + "/b.png", border));
+    CProject writer;
+    writer.m_nSaveMode = 1;
+    writer.AddDecoration((testsupport::sandboxDir() + "/m.png").toStdString(), CTKRDecoration::kMask, 0, false);
+    writer.AddDecoration((testsupport::sandboxDir() + "/b.png").toStdString(), CTKRDecoration::kSloppyBorder,
+                         0x0080FF, true);
+    for (const bool sloppyBorder : {false, true}) {
+        SCOPED_TRACE(sloppyBorder ? "sloppy borders" : "masks");
+        const int fd = ::open(qPrintable(sectionPath()), O_RDWR | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        const qint64 size = sloppyBorder ? writer.SaveSlopyBorderData("", fd) : writer.SaveStencilData("", fd);
+        ::close(fd);
+        ASSERT_GT(size, 0);
+        m_engine.m_nSaveMode = 1;
+        ASSERT_TRUE(read(testsupport::readFile(sectionPath()), sloppyBorder));
+        const CProject::DecorationList& list = sloppyBorder ? m_engine.m_slopyArray : m_engine.m_stencilArray;
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_EQ(list[0]->index, 0);
+        EXPECT_EQ(list[0]->kind, sloppyBorder ? CTKRDecoration::kSloppyBorder : CTKRDecoration::kMask);
+        EXPECT_EQ(list[0]->color, sloppyBorder ? 0x0080FFu : 0u);
+        EXPECT_EQ(list[0]->isTemplate, sloppyBorder);
+        EXPECT_TRUE(list[0]->filePath.starts_with(project::GetUserDirectory(4) + "/"));
+        EXPECT_TRUE(list[0]->filePath.ends_with(".png"));
+        EXPECT_EQ(testsupport::readFile(QString::fromStdString(list[0]->filePath)), sloppyBorder ? border : mask);
+    }
+}
+
+TEST_F(DecorationSetReading, EmbeddedImagesByVersionChunkOrderAndOwnFiles)
+{
+    m_engine.m_nSaveMode = 1;
+    const QByteArray image = bytesOf(40);
+    const QByteArray b64 = image.toBase64();
+    // Version 16 carries the image in "value" itself.
+    const QByteArray old = "<data format-type=\"base64\" name=\"old.png\" template=\"false\" value=\"" + b64 + "\"/>";
+    ASSERT_TRUE(read(setDocument(false, maskEntry(0, old)), false, 16));
+    // Chunks numbered 2 then 1 are joined as they come; the same image twice
+    // goes into two files; a split count of 0 gives no image.
+    const QByteArray chunked = "<data format-type=\"base64\" name=\"c\" template=\"false\" split-count=\"2\">\n"
+                               "<value_2>" + b64.left(20) + "</value_2>\n<value_1>" + b64.mid(20)
+                               + "</value_1>\n</data>";
+    ASSERT_TRUE(read(setDocument(false, maskEntry(1, chunked) + maskEntry(2, embeddedData("d.png", {b64}))
+                                            + maskEntry(3, embeddedData("e.png", {b64}))
+                                            + maskEntry(4, embeddedData("f.png", {b64}, 0))),
+                     false));
+    const CProject::DecorationList& list = m_engine.m_stencilArray;
+    ASSERT_EQ(list.size(), 5u);
+    EXPECT_EQ(testsupport::readFile(QString::fromStdString(list[0]->filePath)), image);
+    EXPECT_TRUE(list[0]->filePath.ends_with(".png"));
+    EXPECT_EQ(list[1]->index, 1);
+    EXPECT_EQ(project::Util::PathExtension(list[1]->filePath), "");
+    EXPECT_EQ(testsupport::readFile(QString::fromStdString(list[1]->filePath)),
+              QByteArray::fromBase64(b64.left(20) + b64.mid(20)));
+    EXPECT_EQ(testsupport::readFile(QString::fromStdString(list[2]->filePath)), image);
+    EXPECT_EQ(testsupport::readFile(QString::fromStdString(list[3]->filePath)), image);
+    EXPECT_NE(list[2]->filePath, list[3]->filePath);
+    EXPECT_TRUE(list[4]->filePath.empty());
+    EXPECT_TRUE(list[4]->base64Text.empty());
+}
+
+TEST_F(DecorationSetReading, LinkedAndPackagedImages)
+{
+    const std::string root = TKRUtils::appUserRootFolderPath().toStdString();
+    struct Case {
+        const char* name;
+        qint32 saveMode;
+        quint8 version;
+        QByteArray value;
+        std::string expected; // "copy" for a cache copy
+    } cases[] = {
+        {"linked, version 22: the value as it stands", 3, 22, "/Mask/a.png", "/Mask/a.png"},
+        {"linked, version 23: below the user root", 3, 23, "/Mask/a.png", root + "/Mask/a.png"},
+        {"undetermined: the first entry says packaged", -1, 28, "/Book/Mask/Mask-1.png", "copy"},
+        {"packaged image missing", 4, 28, "/Book/Mask/none.png", ""},
+        {"packaged value leading out of the folder", 4, 28, "/../secret.png", ""},
+    };
+    const QByteArray image = bytesOf(64);
+    ASSERT_TRUE(testsupport::writeFile(testsupport::sandboxDir() + "/project/Book/Mask/Mask-1.png", image));
+    ASSERT_TRUE(testsupport::writeFile(testsupport::sandboxDir() + "/secret.png", image));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_engine.m_stencilArray.clear();
+        m_engine.m_stencilData = CTKRXmlStencilData();
+        m_engine.m_nSaveMode = c.saveMode;
+        ASSERT_TRUE(read(setDocument(false, maskEntry(7, pathData("Mask-1.png", c.value))), false, c.version));
+        ASSERT_EQ(m_engine.m_stencilArray.size(), 1u);
+        const CTKRDecoration& mask = *m_engine.m_stencilArray[0];
+        EXPECT_EQ(mask.index, 7);
+        if (c.expected == "copy") {
+            EXPECT_EQ(m_engine.m_stencilData.saveMode, 4);
+            EXPECT_TRUE(mask.filePath.starts_with(project::GetUserDirectory(4) + "/"));
+            EXPECT_EQ(testsupport::readFile(QString::fromStdString(mask.filePath)), image);
+        } else {
+            EXPECT_EQ(mask.filePath, c.expected);
+        }
+    }
+}
+
+TEST_F(DecorationSetReading, SloppyBorderTintsAreReadRedFirst)
+{
+    m_engine.m_nSaveMode = 3;
+    const QByteArray body = "  <sloppy-border index=\"0\" color=\"FF8000\">\n    " + pathData("s.png", "/x/s.png")
+                            + "\n  </sloppy-border>\n  <sloppy-border index=\"1\" color=\"0080ff\">\n    "
+                            + pathData("t.png", "/x/t.png") + "\n  </sloppy-border>\n";
+    ASSERT_TRUE(read(setDocument(true, body), true, 22));
+    ASSERT_EQ(m_engine.m_slopyArray.size(), 2u);
+    EXPECT_EQ(m_engine.m_slopyArray[0]->color, 0x0080FFu);
+    EXPECT_EQ(m_engine.m_slopyArray[1]->color, 0xFF8000u);
+    EXPECT_EQ(m_engine.m_slopyArray[1]->kind, CTKRDecoration::kSloppyBorder);
+    EXPECT_TRUE(m_engine.m_stencilArray.empty());
+}
+
+TEST_F(DecorationSetReading, BadSectionsAndEmptySets)
+{
+    m_engine.m_nSaveMode = 3;
+    // Size 0: nothing is read, the set is absent.
+    EXPECT_TRUE(read("", false, 28, 0));
+    EXPECT_TRUE(m_engine.m_stencilArray.empty());
+    EXPECT_TRUE(m_engine.m_errorMessage.isEmpty());
+
+    QByteArray document = setDocument(false, maskEntry(0, pathData("a", "/a")));
+    // A size beyond the file's bytes is refused before anything is allocated.
+    EXPECT_FALSE(read(document, false, 28, document.size() + 1));
+    EXPECT_FALSE(read(document, false, 28, qint64(1) << 62));
+    // A changed byte fails the checksum.
+    QByteArray changed = document;
+    changed[changed.indexOf("/a\"")] = 'b';
+    EXPECT_FALSE(read(changed, false));
+    EXPECT_EQ(m_engine.m_errorMessage, platform::LocalizedStrings::localized("STR_ERROR_PROJECT_OPEN"));
+    EXPECT_TRUE(m_engine.m_stencilArray.empty());
+
+    // A document that breaks off after a right checksum keeps its complete entries.
+    QByteArray broken = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<mask-set checksum=\""
+                        + QByteArray(foundation::kXmlChecksumConstant) + "\">\n" + maskEntry(0, pathData("a", "/a"))
+                        + "  <mask index=\"1\">\n    " + pathData("b", "/b") + "\n  <oops></mask>\n</mask-set>\n";
+    ASSERT_TRUE(TKRSha256::stampXmlSHA256InData(broken));
+    m_engine.m_errorMessage.clear();
+    EXPECT_TRUE(read(broken, false, 22));
+    ASSERT_EQ(m_engine.m_stencilArray.size(), 1u);
+    EXPECT_EQ(m_engine.m_stencilArray[0]->filePath, "/a");
 }
