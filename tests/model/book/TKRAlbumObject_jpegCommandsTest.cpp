@@ -82,8 +82,10 @@ TEST_F(AlbumJpegCommands, AMissingPhotoStopsTheExportWithAWarningReturnCannotDis
         SCOPED_TRACE(command.toStdString());
         scriptedUi().expectAlert(0);
         post(command, indexes({0, 1}));
-        EXPECT_FALSE(scriptedUi().alerts().last().hasDefaultButton);
-        EXPECT_TRUE(scriptedUi().alerts().last().message.contains(QStringLiteral("/gone/photo.jpg")));
+        const QList<platform::AlertRequest> alerts = scriptedUi().alerts();
+        ASSERT_FALSE(alerts.isEmpty());
+        EXPECT_FALSE(alerts.last().hasDefaultButton);
+        EXPECT_TRUE(alerts.last().message.contains(QStringLiteral("/gone/photo.jpg")));
     }
     EXPECT_TRUE(shell.panels.isEmpty());
     EXPECT_TRUE(output.exports.isEmpty());
