@@ -69,25 +69,6 @@ void makeBook()
     }
 }
 
-// The process's peak resident memory in kB since the last reset.
-qint64 peakKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
-void resetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
 qint64 treeBytes(const QString& path)
 {
     qint64 total = QFileInfo(path).isFile() ? QFileInfo(path).size() : 0;
@@ -111,10 +92,10 @@ void saveBook(benchmark::State& state, int mode)
         engine.m_nSaveMode = mode;
         engine.m_strRootPath = staging(mode).toStdString();
         engine.pages = pages();
-        resetPeak();
+        benchsupport::resetPeak();
         if (!engine.SaveProject(target(mode).toStdString(), staging(mode).toStdString()))
             state.SkipWithError(qPrintable(engine.m_errorMessage));
-        peak = std::max(peak, peakKilobytes());
+        peak = std::max(peak, benchsupport::peakKilobytes());
         state.PauseTiming();
         written = treeBytes(target(mode)) + treeBytes(staging(mode));
         state.ResumeTiming();

@@ -18,6 +18,17 @@ inline const QString& kToolConvertBookType = canvas::kToolConvertBookType;
 inline const QString kSimplePreview = QStringLiteral("SimplePreview");
 inline const QString kReLinkLayoutNotification = QStringLiteral("ReLinkLayoutNotification");
 inline const QString kRebuildCacheOfBoxData = QStringLiteral("RebuildCacheOfBoxData");
+
+// Page tabs. Selection: user info kTabPage / kTabIndex (one of them -1) and
+// kTabWinNo, the window number of the strip's window.
+inline const QString kDocumentTabChanged = QStringLiteral("DocumentTabChanged");
+inline const QString kTabPage = QStringLiteral("Page");
+inline const QString kTabIndex = QStringLiteral("Index");
+inline const QString kTabWinNo = QStringLiteral("WinNo");
+// Object: a foundation::DockingTabNotifyInfo.
+inline const QString& kCloseTKRTab = canvas::kCloseTKRTab;
+inline const QString kMoveTKRTabForNewWin = QStringLiteral("MoveTKRTabForNewWin");
+inline const QString kMoveTKRTabForExistWin = QStringLiteral("MoveTKRTabForExistWin");
 // The collaboration's folder palette reads its selection again (no object, no user info).
 inline const QString kReloadPirolexFolder = QStringLiteral("ReloadPirolexFolder");
 

@@ -2,6 +2,13 @@
 
 #include "platform/ServiceSlot.h"
 
+#include <QtGlobal>
+
+#include <memory>
+
+class TKRAlbumObject;
+class TKRDocumentView;
+
 // What the canvas asks of the application shell. The application installs it;
 // with none installed every call does nothing.
 class CanvasShellServices : public platform::ServiceSlot<CanvasShellServices> {
@@ -14,4 +21,13 @@ public:
     virtual void decideAlignButtonsEnabled() = 0;
     // Whether the main window is a page window.
     virtual bool isMainWindowPageWindow() const { return false; }
+    // The canvas showing the page of that index in the open book; null when
+    // no page window shows it.
+    virtual TKRDocumentView* documentViewWithPage(qint64 pageIndex) const
+    {
+        Q_UNUSED(pageIndex);
+        return nullptr;
+    }
+    // The open book, which keeps the copy buffer; null without an open book.
+    virtual std::shared_ptr<TKRAlbumObject> currentAlbum() const { return nullptr; }
 };

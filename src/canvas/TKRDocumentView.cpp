@@ -154,14 +154,6 @@ void TKRDocumentView::drawPage(QPainter& painter, const QRectF& dirtyRect, bool 
     m_pageObject->drawInRect(painter, dirtyRect, draggingObj);
 }
 
-void TKRDocumentView::drawGuideLine(QPainter&, const QRectF&)
-{
-}
-
-void TKRDocumentView::drawRulerGuideLine(QPainter&)
-{
-}
-
 void TKRDocumentView::drawSelectionRect(QPainter&)
 {
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/objects/ui/ObjectsEditingCanvas.h"
 #include "platform/NotificationCenter.h"
 
 #include <QPointF>
@@ -9,6 +10,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <QWidget>
+
+class QMouseEvent;
 
 #include <memory>
 #include <vector>
@@ -29,7 +32,7 @@ class PlacedObject;
 // Every canvas keeps a standing set of observations for its whole life; only
 // the canvas of the active page ("ActiveDocumentWindow") holds the editing set.
 // Changes of the selection are announced with "DOCWNDSELECTOBJECT".
-class TKRDocumentView : public QWidget {
+class TKRDocumentView : public QWidget, public ObjectsEditingCanvas {
     Q_OBJECT
 public:
     using Notification = platform::Notification;
@@ -55,6 +58,8 @@ public:
     void setPageObject(const PageRef& page);
     const PageRef& getPageObject() const { return m_pageObject; }
     bool textEditing() const { return m_editingTextView != nullptr; }
+    // The open in-place editor, or null.
+    TKRImplaceTextView* editingTextView() const { return m_editingTextView; }
     // Lays the page into the visible rectangle and sizes the canvas to the
     // larger of the page and the visible rectangle in each dimension.
     void calcViewSize(const QRectF& visibleRect, bool isCalc);
@@ -109,6 +114,68 @@ public:
     QVariantMap selectedObjectInfo() const;
     QVariantMap tempShapeObjectInfo() const;
 
+    // ---- mouse ----
+    // A page holds at most this many objects, and of them this many photo boxes.
+    static constexpr int kMaxObjectCount = 255;
+    static constexpr int kMaxBoxObjectCount = 100;
+    // The limit alert after the current event: code 1 the photo box limit,
+    // anything else the object limit.
+    void showObjectMaxAlert(int code);
+    // The band from the press to the mouse, normalised; empty while no band is dragged.
+    QRectF dragSelectionRect() const;
+
+    // ---- guide lines ----
+    // Grabs the shown guide line under the point; false when there is none.
+    bool GuideLineStartOperation(const QPointF& point);
+    // Ends a guide-line gesture at the point: a line let go on the ruler side
+    // of the visible area is removed, any other moved or added; false when no
+    // gesture was under way.
+    bool GuideLineEndOperation(const QPointF& point);
+    // Replaces the page's guide lines by a set of pixel positions
+    // ("X-guideline" {"x1", ...}, "Y-guideline" {"y1", ...}) in one undo step.
+    void setGuideLineData(const QVariantMap& data);
+    // Whether the text is a value with an optional unit; otherwise the user is told.
+    bool checkValue(const QString& text);
+    // The dragged guide line's position as the readout shows it.
+    QString guideLineReadoutText() const;
+
+    // ---- editing commands ----
+    // Whether a menu item of the canvas can be chosen, and the title it shows
+    // (empty: keep the item's own), by the item's action name ("undo:",
+    // "copy:", ...).
+    struct MenuItemState {
+        bool enabled = false;
+        QString title;
+    };
+    MenuItemState validateMenuItem(const QString& action) const;
+    // Takes the selection off the page in one undo step.
+    void removeActiveObject();
+    // Empties the page and redraws it and its rulers.
+    void clearPage();
+    // Lets the page's photo boxes showing the file drop their previews; true
+    // when any did.
+    bool reloadThumbnailFromFilePath(const QString& path);
+    // In-place editing of a text object; a second start while one is open is
+    // ignored.
+    void startEditingTextObject(const std::shared_ptr<TKRTextObject>& textObject);
+    // Ends the in-place editing: cancel (Escape) puts back the text from
+    // before it; an emptied text goes, a new one left empty is dropped.
+    void stopEditing(bool cancel) override;
+
+public slots:
+    void undo();
+    void redo();
+    // The copy goes to the book's copy buffer, not the system clipboard.
+    void copy();
+    void cut();
+    // The Edit menu's item passes its tag 4: the copies keep their places,
+    // shifted further at every paste; otherwise they go to the mouse.
+    void paste(int tag = 0);
+    void pasteImageEffectOnly();
+    void deleteObjects();
+    void selectAll();
+
+public:
     // ---- handlers of the standing set ----
     // Moves the editing set to the canvas whose page number is announced.
     virtual void activeDocumentWindowNotification(const Notification& notification);
@@ -182,6 +249,10 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
     // The steps of drawRect that belong to the page, the guide lines, the
     // rulers and the mouse gestures.
@@ -216,6 +287,35 @@ private:
     void postReport(const QVariantMap& info);
     // Selection changed, report, redraw: the tool buttons' common start.
     void deselectReportRedraw(bool report);
+    // One undo or redo step of the page, reported and redrawn; nothing without one.
+    void stepUndoManager(bool redo);
+
+    // The mouse gestures (TKRDocumentView_mouse.cpp).
+    void mouseMoved(const QPointF& point, quint64 flags);
+    void mouseDown(QMouseEvent* event, int clickCount);
+    void selectToolDown(const QPointF& point, quint64 flags, int clickCount);
+    void mouseDragged(QMouseEvent* event);
+    void objectDrag(const QPointF& point, quint64 flags);
+    void selectionBandDrag(bool command);
+    void mouseUp(QMouseEvent* event);
+    void selectToolUp(const QPointF& point, quint64 flags);
+    void rightMouseDown(QMouseEvent* event);
+    void autoscroll(const QPointF& point);
+    // The last selected object, or its group when the object itself is missed,
+    // and the hit code at the point; null without a selection.
+    const objects::PlacedObject* lastSelectedHit(const QPointF& point, int* hit) const;
+    // The pointer of a handle of the object.
+    void applyHandleCursor(const objects::PlacedObject& object, int hit, quint64 flags);
+    // A new guide line pulled from the visible edge while the rulers are hidden.
+    bool startGuideLineFromEdge(const QPointF& point);
+    void showGuideLineReadout(const QPointF& point, bool atPress);
+    void guideLineDrag(const QPointF& point);
+    void setGuideLineDraggMode(int mode);
+    double m_guideLineOldPos = 0;
+    // The press's click count: 2 for a double click, 3 for a press right after one.
+    int m_clickCount = 0;
+    QPointF m_dragMousePoint;
+    qint64 m_doubleClickTime = -1;
 
     bool m_didInitRulerFlag = false;
     bool m_showRulerSwitch = false;

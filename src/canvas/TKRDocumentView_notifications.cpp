@@ -187,14 +187,17 @@ void TKRDocumentView::handleChangeValueFromShow(const Notification&)
 
 void TKRDocumentView::handleUndo(const Notification&)
 {
+    undo();
 }
 
 void TKRDocumentView::handleRedo(const Notification&)
 {
+    redo();
 }
 
 void TKRDocumentView::handleTrash(const Notification&)
 {
+    deleteObjects();
 }
 
 void TKRDocumentView::handleRotateR(const Notification&)
@@ -399,4 +402,5 @@ void TKRDocumentView::handleEqualizeObjects(const Notification&)
 
 void TKRDocumentView::handleResignFirstResponder(const Notification&)
 {
+    stopEditing(false);
 }

@@ -71,6 +71,22 @@ bool CProject::WriteData(int fileDescriptor, std::string_view bytes)
     return true;
 }
 
+bool CProject::ReadData(int fileDescriptor, void* into, size_t size)
+{
+    auto* at = static_cast<char*>(into);
+    while (size > 0) {
+        // One read returns at most about 2 GB on Linux; the loop takes the rest.
+        const ssize_t got = ::read(fileDescriptor, at, std::min<size_t>(size, size_t(1) << 30));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        at += got;
+        size -= size_t(got);
+    }
+    return true;
+}
+
 std::optional<QByteArray> CProject::ReadSectionData(int fileDescriptor, quint64 size)
 {
     // A size taken from a damaged or hostile header must not decide how much
@@ -87,16 +103,7 @@ std::optional<QByteArray> CProject::ReadSectionData(int fileDescriptor, quint64 
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }
-    char* at = bytes.data();
-    quint64 left = size;
-    while (left > 0) {
-        const ssize_t got = ::read(fileDescriptor, at, size_t(std::min<quint64>(left, quint64(1) << 30)));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return std::nullopt;
-        at += got;
-        left -= quint64(got);
-    }
+    if (!ReadData(fileDescriptor, bytes.data(), size_t(size)))
+        return std::nullopt;
     return bytes;
 }

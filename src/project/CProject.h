@@ -99,6 +99,9 @@ public:
     // Writes all of the bytes at the descriptor's position; false as soon as
     // the system writes none or fails.
     static bool WriteData(int fileDescriptor, std::string_view bytes);
+    // Reads exactly size bytes at the descriptor's position; false at the end
+    // of the file or on an error.
+    static bool ReadData(int fileDescriptor, void* into, size_t size);
     // The next size bytes of the open file, read whole; nullopt when the file
     // holds fewer bytes after its position (checked before anything is
     // allocated) or the read fails.
@@ -308,6 +311,30 @@ public:
     // The pages a project write stores, in book order: the album's.
     virtual QList<std::shared_ptr<TKRPageObject>> PagesToSave() const;
 
+    // ---- opening a project (CProject_projectOpen.cpp, layout in ProjectFileLayout.h) ----
+    // Reads the project file at path into a new album (m_album): header and
+    // its checksum, the product, the sections, every page's thumbnail and
+    // document. False without an album: m_errorMessage says why, empty after
+    // a stop. True with an album; m_errorMessage is then set when a section,
+    // a thumbnail or a page could not be read (those pages keep their empty
+    // layout). Restores the display mode, the organizer hand-over flag, the
+    // collaboration flag, the folder tabs and the proof-server settings the
+    // file carries. Every size in the file is checked against the bytes left
+    // before anything is allocated; one page document is held at a time.
+    bool OpenProject(const std::string& path);
+    // Empties both decoration lists and deletes the cache folder, which
+    // holds every image the previous read restored.
+    void Dispose();
+    // Reads a thumbnail of size bytes at the descriptor's position, checks it
+    // against the checksum and gives it to the page, scaled to the page's
+    // thumbnail size; false (m_errorMessage set for a read or checksum
+    // failure) leaves the page without one.
+    bool SetThumbnailData(int fileDescriptor, quint64 size, const std::string& checksum, TKRPageObject& page);
+    // Rewrites the proof-server settings from m_proofSystemList: the book's
+    // queue identifier, no automatic linkage, and the link option of every
+    // page with at least two proof areas (0 for an option beyond them).
+    void SetProofSystemInfoTopList(qint32 bookQueueId);
+
     // ---- alerts (CProject_alerts.cpp) ----
     // Each shows the common warning on the main thread and waits until it is
     // closed; callable from any thread.
@@ -372,4 +399,6 @@ public:
     CTKRXmlOrganizerThumbData m_organizerThumbData;
     // The page being read, reused for every page of the operation.
     CTKRXmlPageData m_pageData;
+    // The proof state of every page read, in page order.
+    std::vector<CTKRProofSystem> m_proofSystemList;
 };

@@ -19,6 +19,8 @@ inline const std::string kErrorCreateData = "ErrorCreateData";
 
 // ---- Localised texts of the engine's failures ----
 inline const QString kStrErrorProjectOpen = QStringLiteral("STR_ERROR_PROJECT_OPEN");
+// The file was written by a newer version of the program.
+inline const QString kStrErrorProjectOpenVersionError = QStringLiteral("STR_ERROR_PROJECT_OPEN_VERSION_ERROR");
 inline const QString kStrErrorProjectSave = QStringLiteral("STR_ERROR_PROJECT_SAVE");
 // The disk of the target or of its image folder is full.
 inline const QString kStrErrorProjectSaveDiskfull = QStringLiteral("STR_ERROR_PROJECT_SAVE_DISKFULL");

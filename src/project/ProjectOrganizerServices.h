@@ -20,4 +20,6 @@ public:
 
     // The album's organizer photos, in the organizer's order.
     virtual QList<OrganizerPhoto> organizerThumbnailDatas(const TKRAlbumObject& album) const = 0;
+    // Gives an opened album the organizer photos its file stored.
+    virtual void setOrganizerThumbnailDatas(TKRAlbumObject& album, const QList<OrganizerPhoto>& photos) = 0;
 };

@@ -2,21 +2,34 @@
 
 #include "../model/book/PageFixtures.h"
 
+#include "canvas/CanvasEditorsServices.h"
 #include "canvas/CanvasShellServices.h"
 #include "canvas/TKRDocumentView.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationKeys.h"
 
+#include <memory>
 #include <vector>
 
 namespace canvasfixtures {
 
-// Counts the shell's button decisions.
+// Counts the shell's button decisions; the open book is the test's.
 struct RecordingShell : CanvasShellServices {
     int toolDecisions = 0;
     int alignDecisions = 0;
+    std::shared_ptr<TKRAlbumObject> album;
     void decideToolButtonsEnabled() override { ++toolDecisions; }
     void decideAlignButtonsEnabled() override { ++alignDecisions; }
+    std::shared_ptr<TKRAlbumObject> currentAlbum() const override { return album; }
+};
+
+// Hands out the property window's attributes for new objects and keeps the
+// effects offered to the effect window.
+struct FakeEditors : CanvasEditorsServices {
+    QVariantMap dataInfo;
+    QList<ImageEffect> savedEffects;
+    QVariantMap getDataInfo() const override { return dataInfo; }
+    void setSaveEffect(const ImageEffect& effect) override { savedEffects.append(effect); }
 };
 
 // Every post of one name, as it arrived.
@@ -62,6 +75,8 @@ protected:
 
     RecordingShell shell;
     CanvasShellServices::Scoped shellGuard{&shell};
+    FakeEditors editors;
+    CanvasEditorsServices::Scoped editorsGuard{&editors};
     TKRDocumentView::PageRef pageRef;
     std::unique_ptr<TKRDocumentView> view;
 };

@@ -16,6 +16,7 @@ namespace {
 class FakeOrganizer : public ProjectOrganizerServices {
 public:
     QList<OrganizerPhoto> organizerThumbnailDatas(const TKRAlbumObject&) const override { return m_photos; }
+    void setOrganizerThumbnailDatas(TKRAlbumObject&, const QList<OrganizerPhoto>& photos) override { m_photos = photos; }
     QList<OrganizerPhoto> m_photos;
 };
 

@@ -332,6 +332,14 @@ public:
     bool selectLockObject(qint64 index, const QPointF& point);
     // True when the object at the index was selected and no longer is.
     bool resetSelectedObject(qint64 index);
+    // Selects the listed object and puts it at the end of the selection.
+    void moveToSelectionEnd(const ObjectRef& object) { appendToSelection(object); }
+    // Deselects the group and every leaf of it and clears its trackers.
+    void deselectGroup(const GroupRef& group);
+    // Moves the selected members of the entry's group to the end of the
+    // selection in their order, the entry itself last, so that a grabbed group
+    // handle drags from that entry. False for an index outside the selection.
+    bool raiseSelectedGroupEntry(qint64 selectionIndex);
     // Deselects every object and group; true when a listed object was selected.
     bool resetSelectedObjects();
 

@@ -104,6 +104,25 @@ bool TKRPageObject::selectLockObject(qint64 index, const QPointF& point)
     return true;
 }
 
+bool TKRPageObject::raiseSelectedGroupEntry(qint64 selectionIndex)
+{
+    if (selectionIndex < 0 || selectionIndex >= m_selectedObjectArray.size())
+        return false;
+    const ObjectRef entry = m_selectedObjectArray.at(selectionIndex);
+    const GroupRef group = groupObject(entry.get());
+    ObjectList rest;
+    ObjectList members;
+    for (const ObjectRef& selected : std::as_const(m_selectedObjectArray)) {
+        if (selected == entry)
+            continue;
+        const GroupRef own = group ? groupObject(selected.get()) : GroupRef();
+        (own == group && group ? members : rest).append(selected);
+    }
+    m_selectedObjectArray = rest + members;
+    m_selectedObjectArray.append(entry);
+    return true;
+}
+
 bool TKRPageObject::resetSelectedObject(qint64 index)
 {
     if (index < 0 || index >= m_objectArray.size())
@@ -113,6 +132,18 @@ bool TKRPageObject::resetSelectedObject(qint64 index)
     object->setSelected(false);
     m_selectedObjectArray.removeAll(object);
     return wasSelected;
+}
+
+void TKRPageObject::deselectGroup(const GroupRef& group)
+{
+    if (!group)
+        return;
+    for (const auto& member : group->allObjects()) {
+        member->setSelected(false);
+        m_selectedObjectArray.removeIf([&](const ObjectRef& selected) { return selected.get() == member.get(); });
+    }
+    group->setSelected(false);
+    group->removeAllDrawTrackerObjects();
 }
 
 bool TKRPageObject::resetSelectedObjects()

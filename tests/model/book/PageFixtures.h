@@ -15,6 +15,7 @@
 #include <QPainter>
 
 #include <memory>
+#include <optional>
 
 namespace pagefixtures {
 
@@ -78,6 +79,21 @@ template <class... Objects>
 QList<const TKRBaseObject*> order(const Objects&... objects)
 {
     return {objects.get()...};
+}
+
+// A view point near the bottom-right corner where the object (or group)
+// answers a hit code in [first, last]; objects answer from their last drawing.
+inline std::optional<QPointF> handleNearCorner(const objects::PlacedObject& object, int first, int last)
+{
+    const QPointF corner = object.getTrackerPointArray().at(3);
+    for (double dy = -10; dy <= 10; dy += 1) {
+        for (double dx = -10; dx <= 10; dx += 1) {
+            const int hit = object.hitTest(corner + QPointF(dx, dy));
+            if (hit >= first && hit <= last)
+                return corner + QPointF(dx, dy);
+        }
+    }
+    return std::nullopt;
 }
 
 class PageTest : public bookfixtures::BookTest {

@@ -65,19 +65,9 @@ protected:
         return page->getViewRectFromLayerRect(object.getRect()).center();
     }
 
-    // A view point near the bottom-right corner where the object (or group)
-    // answers a hit code in [first, last].
     static std::optional<QPointF> handle(const objects::PlacedObject& object, int first, int last)
     {
-        const QPointF corner = object.getTrackerPointArray().at(3);
-        for (double dy = -10; dy <= 10; dy += 1) {
-            for (double dx = -10; dx <= 10; dx += 1) {
-                const int hit = object.hitTest(corner + QPointF(dx, dy));
-                if (hit >= first && hit <= last)
-                    return corner + QPointF(dx, dy);
-            }
-        }
-        return std::nullopt;
+        return handleNearCorner(object, first, last);
     }
 
     QSizeF layer(const QPointF& viewDelta) const

@@ -1,0 +1,667 @@
+#include "canvas/TKRDocumentView.h"
+
+#include "canvas/CanvasEditorsServices.h"
+#include "canvas/CanvasInput.h"
+#include "canvas/CanvasKeys.h"
+#include "canvas/CanvasScrollView.h"
+#include "canvas/CanvasShellServices.h"
+#include "canvas/TKRBoxOperation.h"
+#include "canvas/TKRCoordPosWindowController.h"
+#include "canvas/ToolButtonsPanel.h"
+#include "foundation/Geometry.h"
+#include "foundation/TKRUtils_geometry.h"
+#include "model/book/TKRPageObject.h"
+#include "model/objects/ObjectsKeys.h"
+#include "model/objects/TKRBaseObject.h"
+#include "model/objects/TKRBoxObject.h"
+#include "model/objects/TKRGroupObject.h"
+#include "model/objects/TKRLineObject.h"
+#include "model/objects/TKRTextObject.h"
+#include "platform/NotificationKeys.h"
+#include "platform/UiServices.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr int kHitCornerHandles[] = {1, 3, 6, 8};
+constexpr int kFirstRotationHandle = 9;
+constexpr int kLastRotationHandle = 12;
+// The overlay's mode while the grabbed box or handle is dragged.
+constexpr int kBoxMovedMode = 9;
+// A zoom band smaller than this in both directions counts as a click.
+constexpr double kLupeBandMinimum = 10;
+
+bool isCornerHandle(int hit)
+{
+    return std::find(std::begin(kHitCornerHandles), std::end(kHitCornerHandles), hit) != std::end(kHitCornerHandles);
+}
+
+bool isRotationHandle(int hit)
+{
+    return hit >= kFirstRotationHandle && hit <= kLastRotationHandle;
+}
+
+// The pointer's turn for a handle: the object's rotation, negated unless it is
+// mirrored horizontally, negated again when mirrored vertically, plus the
+// handle's own correction.
+double handleCursorAngle(const objects::PlacedObject& object, int hit)
+{
+    double angle = object.rotateDegree();
+    if (!object.isHReverse())
+        angle = -angle;
+    if (object.isVReverse())
+        angle = -angle;
+    return angle + object.getTrackerCorrectionAngle(hit);
+}
+
+// The object's outline in view points: a line's two ends, any other object's
+// turned frame.
+int viewOutline(const TKRPageObject& page, const TKRBaseObject& object, std::array<QPointF, 4>& points)
+{
+    if (const auto* line = dynamic_cast<const TKRLineObject*>(&object)) {
+        points[0] = page.getViewPointFromLayerPoint(line->getStartPoint());
+        points[1] = page.getViewPointFromLayerPoint(line->getEndPoint());
+        return 2;
+    }
+    const QRectF rect = page.getViewRectFromLayerRect(object.getRect());
+    TKRUtils::getRotatePointFromRect(rect, -object.rotateDegree(), rect.center(), points.data());
+    return 4;
+}
+
+} // namespace
+
+// ---- events ----
+
+void TKRDocumentView::mousePressEvent(QMouseEvent* event)
+{
+    // Qt reports the third press of a triple click as a plain press; count it
+    // from the double click's time so that it can be ignored.
+    int clickCount = 1;
+    if (m_doubleClickTime >= 0
+        && qint64(event->timestamp()) - m_doubleClickTime <= QApplication::doubleClickInterval())
+        clickCount = 3;
+    m_doubleClickTime = -1;
+    m_clickCount = clickCount;
+    if (event->button() == Qt::RightButton) {
+        rightMouseDown(event);
+        return;
+    }
+    mouseDown(event, clickCount);
+}
+
+void TKRDocumentView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    m_doubleClickTime = qint64(event->timestamp());
+    m_clickCount = 2;
+    if (event->button() == Qt::RightButton) {
+        rightMouseDown(event);
+        return;
+    }
+    mouseDown(event, 2);
+}
+
+void TKRDocumentView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() & Qt::LeftButton) {
+        mouseDragged(event);
+        return;
+    }
+    if (!window()->isActiveWindow())
+        return;
+    mouseMoved(event->position(), canvas::modifierFlags(event->modifiers()));
+}
+
+void TKRDocumentView::mouseMoved(const QPointF& point, quint64 flags)
+{
+    m_lastMousePosition = point;
+    const int tool = canvas::currentToolMode();
+    if (tool == canvas::kToolModePalm) {
+        m_boxOperation->changeOpenHandCursor();
+        return;
+    }
+    if (tool != canvas::kToolModeSelect) {
+        applyToolCursor(tool);
+        return;
+    }
+    if (!m_pageObject)
+        return;
+    // Only the selection answers the pointer: a handle or body of the last
+    // selected object (or its group), else a shown guide line.
+    int hit = TKRBaseObject::kHitNone;
+    const objects::PlacedObject* object = lastSelectedHit(point, &hit);
+    if (!object || hit == TKRBaseObject::kHitNone) {
+        bool isH = false;
+        if (m_showGuideLineSwitch && m_pageObject->guideLineHitTest(point, &isH, nullptr))
+            isH ? m_boxOperation->changeRefBoxHCursor() : m_boxOperation->changeRefBoxVCursor();
+        else
+            m_boxOperation->changeDefMouseCursor();
+        return;
+    }
+    if (hit == TKRBaseObject::kHitBody && object->objectType() == TKRBaseObject::TextType)
+        m_boxOperation->changeIBeamCursor();
+    else
+        applyHandleCursor(*object, hit, flags);
+}
+
+void TKRDocumentView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    mouseUp(event);
+}
+
+// ---- press ----
+
+void TKRDocumentView::mouseDown(QMouseEvent* event, int clickCount)
+{
+    if (CanvasShellServices* shell = CanvasShellServices::instance()) {
+        shell->decideToolButtonsEnabled();
+        shell->decideAlignButtonsEnabled();
+    }
+    const QPointF point = event->position();
+    m_draggStartPoint = point;
+    m_dragMousePoint = point;
+    if (clickCount > 2)
+        return;
+    if (event->button() == Qt::LeftButton)
+        m_selectionPoint = point;
+    TKRCoordPosWindowController::sharedInstance().orderOut();
+    stopEditing(false);
+
+    if (event->modifiers() & Qt::MetaModifier) {
+        rightMouseDown(event);
+        return;
+    }
+    if (!m_pageObject)
+        return;
+
+    const int tool = canvas::currentToolMode();
+    if ((tool == canvas::kToolModeShape || tool == canvas::kToolModeText)
+        && m_pageObject->totalObjectCount() >= kMaxObjectCount) {
+        showObjectMaxAlert(0);
+        return;
+    }
+    switch (tool) {
+    case canvas::kToolModePalm:
+        m_boxOperation->changeCloseHandCursor();
+        break;
+    case canvas::kToolModeShape:
+        m_pageObject->createShapeObject(point, canvas::editorDataInfo());
+        update();
+        break;
+    case canvas::kToolModeText:
+        m_pageObject->createTextObjectAt(point, canvas::editorDataInfo());
+        if (const std::shared_ptr<TKRTextObject> text = m_pageObject->tempTextObject())
+            startEditingTextObject(text);
+        break;
+    case canvas::kToolModeSelect:
+        selectToolDown(point, canvas::modifierFlags(event->modifiers()), clickCount);
+        break;
+    default:
+        break;
+    }
+}
+
+void TKRDocumentView::selectToolDown(const QPointF& point, quint64 flags, int clickCount)
+{
+    TKRPageObject& page = *m_pageObject;
+    const qint64 handle = page.pointOnDragPointIncludeSelected(point);
+    const qint64 groupHandle = page.pointOnGroupDragPointIncludeSelected(point);
+    const bool handleHit = handle != TKRPageObject::kNotFound;
+    const bool groupHandleHit = groupHandle != TKRPageObject::kNotFound;
+
+    if (!handleHit && !groupHandleHit && GuideLineStartOperation(point)) {
+        showGuideLineReadout(point, true);
+        return;
+    }
+    if (startGuideLineFromEdge(point)) {
+        showGuideLineReadout(point, true);
+        return;
+    }
+
+    if (clickCount == 2) {
+        const qint64 index = page.pointOnObject(point);
+        if (index != TKRPageObject::kNotFound && page.getObjectArray().at(index)->isSelected()) {
+            const TKRPageObject::ObjectRef object = page.getObjectArray().at(index);
+            if (object->isLocked())
+                return;
+            if (object->objectType() == TKRBaseObject::TextType) {
+                if (!page.groupObject(object.get()))
+                    startEditingTextObject(std::dynamic_pointer_cast<TKRTextObject>(object));
+                return;
+            }
+            // The effect window opens here once it exists.
+            return;
+        }
+    }
+
+    // The effect window offers the effect of the object last worked on.
+    if (CanvasEditorsServices* editors = CanvasEditorsServices::instance()) {
+        if (const TKRPageObject::ObjectRef last = page.getLastSelectObject()) {
+            if (const std::shared_ptr<ImageEffect> effect = last->imageEffect())
+                editors->setSaveEffect(*effect);
+        }
+    }
+
+    if (!handleHit) {
+        if (!groupHandleHit) {
+            const qint64 index = page.pointOnObject(point);
+            bool changed = false;
+            if (index == TKRPageObject::kNotFound) {
+                changed = page.resetSelectedObjects();
+            } else {
+                const bool command = flags & objects::kCommandKeyMask;
+                changed = page.selectObject(index, command);
+                if (!changed && !command)
+                    changed = page.selectLockObject(index, point);
+            }
+            if (changed) {
+                sendSelectedObjectInfo();
+                update();
+            }
+        } else {
+            page.raiseSelectedGroupEntry(groupHandle);
+        }
+    }
+
+    int hit = TKRBaseObject::kHitNone;
+    if (const objects::PlacedObject* object = lastSelectedHit(point, &hit)) {
+        m_boxOperation->hide();
+        if (hit == TKRBaseObject::kHitBody) {
+            m_boxOperation->changeBoxMoveMouseCursor();
+            m_boxOperation->setOperationMode(kBoxMovedMode);
+        } else if (hit > TKRBaseObject::kHitBody) {
+            if (isRotationHandle(hit))
+                m_boxOperation->changeRotateCursor(handleCursorAngle(*object, hit));
+            else
+                applyHandleCursor(*object, hit, flags);
+            m_boxOperation->setOperationMode(kBoxMovedMode);
+        } else {
+            m_boxOperation->setOperationMode(0);
+        }
+    } else {
+        m_boxOperation->setOperationMode(0);
+    }
+    page.startDraggObject(point);
+}
+
+const objects::PlacedObject* TKRDocumentView::lastSelectedHit(const QPointF& point, int* hit) const
+{
+    *hit = TKRBaseObject::kHitNone;
+    const TKRPageObject::ObjectRef last = m_pageObject->getLastSelectObject();
+    if (!last)
+        return nullptr;
+    *hit = last->hitTest(point);
+    if (*hit != TKRBaseObject::kHitNone)
+        return last.get();
+    if (const TKRPageObject::GroupRef group = m_pageObject->groupObject(last.get())) {
+        *hit = group->hitTest(point);
+        return group.get();
+    }
+    return last.get();
+}
+
+void TKRDocumentView::applyHandleCursor(const objects::PlacedObject& object, int hit, quint64 flags)
+{
+    if (hit == TKRBaseObject::kHitNone) {
+        m_boxOperation->changeDefMouseCursor();
+        return;
+    }
+    if (hit == TKRBaseObject::kHitBody) {
+        m_boxOperation->changeBoxMoveMouseCursor();
+        return;
+    }
+    const auto* box = dynamic_cast<const TKRBoxObject*>(&object);
+    const double angle = handleCursorAngle(object, hit);
+    if (isRotationHandle(hit)) {
+        if (!(box && box->objectType() == TKRBaseObject::BoxType && box->isFixed()))
+            m_boxOperation->changeRotateCursor(angle);
+        return;
+    }
+    if (!box) {
+        m_boxOperation->changeExpandCursor(angle);
+        return;
+    }
+    if (box->isFixed())
+        return;
+    const bool shift = flags & objects::kShiftKeyMask;
+    const bool command = flags & objects::kCommandKeyMask;
+    const bool trim = isCornerHandle(hit) ? (shift && command) : !(shift || command);
+    if (trim)
+        m_boxOperation->changeTrimmingCursor(angle);
+    else
+        m_boxOperation->changeExpandCursor(angle);
+}
+
+// ---- drag ----
+
+void TKRDocumentView::mouseDragged(QMouseEvent* event)
+{
+    if (textEditing() || !m_pageObject)
+        return;
+    const QPointF point = event->position();
+    m_dragMousePoint = point;
+    if (m_rulerDraggMode == 2 || m_rulerDraggMode == 3) {
+        guideLineDrag(point);
+        return;
+    }
+    const quint64 flags = canvas::modifierFlags(event->modifiers());
+    const int tool = canvas::currentToolMode();
+    switch (tool) {
+    case canvas::kToolModeShape:
+        if (m_pageObject->tempShapeObject()) {
+            QPointF snapped = point;
+            if (m_pageObject->isShowSmartGuide()) {
+                const QPointF page = m_pageObject->getLayerPointFromViewPoint(point);
+                snapped = m_pageObject->getViewPointFromLayerPoint(
+                    QPointF(m_pageObject->getAbsorbSmartGuideValue(page.x(), false),
+                            m_pageObject->getAbsorbSmartGuideValue(page.y(), true)));
+            }
+            m_pageObject->draggShapeObject(snapped, flags);
+            sendTempShapeObjectInfo();
+            update();
+        }
+        applyToolCursor(tool);
+        autoscroll(point);
+        break;
+    case canvas::kToolModePalm:
+        scrollPoint(visibleRect().topLeft() - (point - m_draggStartPoint));
+        applyToolCursor(tool);
+        break;
+    case canvas::kToolModeText:
+    case canvas::kToolModeBackColor:
+        applyToolCursor(tool);
+        break;
+    case canvas::kToolModeLupe:
+        applyToolCursor(tool);
+        m_isSelectObjectDrag = true;
+        m_oldDragRect = dragSelectionRect();
+        if (m_oldDragRect.width() >= kLupeBandMinimum || m_oldDragRect.height() >= kLupeBandMinimum)
+            m_lupeDraggMode = true;
+        autoscroll(point);
+        update();
+        break;
+    case canvas::kToolModeSelect: {
+        TKRCoordPosWindowController::sharedInstance().orderOut();
+        const int mode = m_boxOperation->getOperationMode();
+        if (mode == 0 && !m_pageObject->draggingObject()) {
+            selectionBandDrag(flags & objects::kCommandKeyMask);
+        } else if (mode >= 0 && mode <= 4) {
+            if (mode > 0)
+                m_boxOperation->hide();
+            objectDrag(point, flags);
+        } else if (mode == kBoxMovedMode) {
+            int hit = TKRBaseObject::kHitNone;
+            if (const objects::PlacedObject* object = lastSelectedHit(m_draggStartPoint, &hit))
+                applyHandleCursor(*object, hit, flags);
+            objectDrag(point, flags);
+        }
+        // Modes 5 to 8 operate the image inside a box through the overlay.
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void TKRDocumentView::objectDrag(const QPointF& point, quint64 flags)
+{
+    if (!m_pageObject->objectSelecting())
+        return;
+    m_pageObject->draggObject(point, flags);
+    autoscroll(point);
+    sendSelectedObjectInfo();
+    update();
+}
+
+QRectF TKRDocumentView::dragSelectionRect() const
+{
+    if (!m_isSelectObjectDrag)
+        return QRectF();
+    return QRectF(m_selectionPoint, m_dragMousePoint).normalized();
+}
+
+void TKRDocumentView::selectionBandDrag(bool command)
+{
+    TKRPageObject& page = *m_pageObject;
+    const bool first = !m_isSelectObjectDrag;
+    m_isSelectObjectDrag = true;
+    const QRectF band = dragSelectionRect();
+    std::array<QPointF, 4> newBand;
+    std::array<QPointF, 4> oldBand;
+    TKRUtils::getPointFromRect(band, newBand.data());
+    TKRUtils::getPointFromRect(m_oldDragRect, oldBand.data());
+
+    // The band changes only the objects that enter or leave it; the list is
+    // copied because a group's reordering touches the selection, not the list.
+    const TKRPageObject::ObjectList objects = page.getObjectArray();
+    std::array<QPointF, 4> outline;
+    auto inBand = [&](const std::array<QPointF, 4>& polygon, int count) {
+        return foundation::IsContainedPolygonInPolygon(outline.data(), count, polygon.data(), 4);
+    };
+    for (const TKRPageObject::ObjectRef& object : objects) {
+        const int count = viewOutline(page, *object, outline);
+        const bool inNew = inBand(newBand, count);
+        const bool inOld = !first && inBand(oldBand, count);
+        if (inNew == inOld)
+            continue;
+        const qint64 index = page.getObjectIndex(object.get());
+        const TKRPageObject::GroupRef group = page.groupObject(object.get());
+        if (inNew) {
+            if (group && group->isSelected()) {
+                page.moveToSelectionEnd(object);
+                group->setLastSelectObject(object.get());
+            } else {
+                page.selectObject(index, true);
+            }
+            continue;
+        }
+        if (command) {
+            if (object->isSelected())
+                page.resetSelectedObject(index);
+            else
+                page.selectObject(index, true);
+            continue;
+        }
+        if (!group) {
+            page.resetSelectedObject(index);
+            continue;
+        }
+        group->setLastSelectObject(object.get());
+        bool memberInBand = false;
+        for (const auto& member : group->allObjects()) {
+            const int memberCount = viewOutline(page, *member, outline);
+            if (inBand(newBand, memberCount)) {
+                memberInBand = true;
+                break;
+            }
+        }
+        if (!memberInBand)
+            page.deselectGroup(group);
+    }
+    sendSelectedObjectInfo();
+    autoscroll(m_dragMousePoint);
+    update();
+    m_oldDragRect = band;
+}
+
+void TKRDocumentView::autoscroll(const QPointF& point)
+{
+    if (visibleRect().contains(point))
+        return;
+    // The scroll area steps towards the pointer the way a held button scrolls.
+    if (auto* scroll = CanvasScrollView::enclosingScrollView(this)) {
+        scroll->ensureVisible(int(point.x()), int(point.y()), 0, 0);
+        rulerViewSetNeedDisplay();
+    }
+}
+
+// ---- release ----
+
+void TKRDocumentView::mouseUp(QMouseEvent* event)
+{
+    const QPointF point = event->position();
+    const quint64 flags = canvas::modifierFlags(event->modifiers());
+    m_draggStartPoint = QPointF();
+    if (m_isSelectObjectDrag)
+        update();
+    m_isSelectObjectDrag = false;
+    if (!m_pageObject)
+        return;
+    if (GuideLineEndOperation(point)) {
+        TKRCoordPosWindowController::sharedInstance().orderOut();
+        m_pageObject->cancelDraggObject();
+        return;
+    }
+
+    m_pageObject->deleteBlankBox();
+    switch (canvas::currentToolMode()) {
+    case canvas::kToolModePalm:
+        m_boxOperation->changeOpenHandCursor();
+        break;
+    case canvas::kToolModeText:
+        sendSelectedObjectInfo();
+        update();
+        break;
+    case canvas::kToolModeShape:
+        if (m_pageObject->tempShapeObject()) {
+            m_pageObject->setShapeObject();
+            sendSelectedObjectInfo();
+            update();
+            if (ToolButtonsPanel* palette = ToolButtonsPanel::existingInstance())
+                palette->changeSelectMode();
+            sendSelectedObjectInfo();
+        }
+        break;
+    case canvas::kToolModeLupe:
+        if (m_lupeDraggMode) {
+            const QRectF band = m_oldDragRect;
+            const QRectF visible = visibleRect();
+            const double factor = visible.height() / visible.width() > band.height() / band.width()
+                                      ? visible.width() / band.width()
+                                      : visible.height() / band.height();
+            const QPointF shift = m_showRulerSwitch ? QPointF(20, -20) : QPointF(5, -30);
+            const QPointF centre = m_pageObject->getLayerPointFromViewPoint(band.center() + shift);
+            platform::NotificationCenter::defaultCenter().post(
+                canvas::kChangeScaleDocumentWindow, this,
+                {{platform::kNotificationObjectKey, getScaleRatio() * factor},
+                 {canvas::kCenterPoint, centre}});
+            m_lupeDraggMode = false;
+        } else {
+            changeScaleRatio(flags & objects::kOptionKeyMask, point, 1);
+        }
+        sendSelectedObjectInfo();
+        update();
+        break;
+    case canvas::kToolModeSelect:
+        if (textEditing()) {
+            sendSelectedObjectInfo();
+            m_pageObject->cancelDraggObject();
+            update();
+        } else {
+            selectToolUp(point, flags);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void TKRDocumentView::selectToolUp(const QPointF& point, quint64 flags)
+{
+    TKRPageObject& page = *m_pageObject;
+    int hit = TKRBaseObject::kHitNone;
+    if (const objects::PlacedObject* object = lastSelectedHit(point, &hit)) {
+        if (isRotationHandle(hit))
+            m_boxOperation->changeRotateCursor(handleCursorAngle(*object, hit));
+        else
+            applyHandleCursor(*object, hit, flags);
+    }
+    if (hit == TKRBaseObject::kHitNone) {
+        m_boxOperation->changeDefMouseCursor();
+        m_boxOperation->setOperationMode(0);
+    }
+
+    if (page.draggedObject()) {
+        qsizetype objectCount = page.totalObjectCount();
+        qsizetype boxCount = page.boxObjectCount();
+        for (const TKRPageObject::ObjectRef& blank : page.getBlankObjectArray()) {
+            ++objectCount;
+            if (blank->objectType() == TKRBaseObject::BoxType)
+                ++boxCount;
+        }
+        const bool tooManyObjects = objectCount > kMaxObjectCount;
+        const bool tooManyBoxes = boxCount > kMaxBoxObjectCount;
+        if (tooManyObjects || tooManyBoxes) {
+            page.undoBoxFromBlankBox();
+            page.cancelDraggObject();
+            update();
+            showObjectMaxAlert(tooManyBoxes && !tooManyObjects ? 1 : 0);
+            return;
+        }
+        page.endDraggObject();
+        sendSelectedObjectInfo();
+        update();
+    } else if (page.draggingObject()) {
+        page.undoBoxFromBlankBox();
+        sendSelectedObjectInfo();
+        page.cancelDraggObject();
+        update();
+    }
+}
+
+// ---- secondary click ----
+
+void TKRDocumentView::rightMouseDown(QMouseEvent* event)
+{
+    m_lastMousePosition = event->position();
+    ToolButtonsPanel* palette = ToolButtonsPanel::existingInstance();
+    switch (canvas::currentToolMode()) {
+    case canvas::kToolModeText:
+        if (textEditing()) {
+            stopEditing(false);
+            break;
+        }
+        [[fallthrough]];
+    case canvas::kToolModeShape:
+        if (m_pageObject)
+            m_pageObject->clearShapeObject();
+        [[fallthrough]];
+    case canvas::kToolModePalm:
+    case canvas::kToolModeBackColor:
+    case canvas::kToolModeLupe:
+        if (palette)
+            palette->changeSelectMode();
+        sendSelectedObjectInfo();
+        update();
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- alerts ----
+
+void TKRDocumentView::showObjectMaxAlert(int code)
+{
+    // The alert's own loop must not run inside the mouse handler.
+    QTimer::singleShot(0, this, [code] {
+        platform::UiServices* ui = platform::UiServices::instance();
+        if (!ui)
+            return;
+        platform::AlertRequest request;
+        request.title = QStringLiteral("STR_COMMON_ERROR_TITLE");
+        request.message =
+            code == 1 ? QStringLiteral("STR_WARNING_NOT_PUT_ANY_IMAGE") : QStringLiteral("STR_WARNING_NOT_PUT_ANY_MORE");
+        request.buttons = {QStringLiteral("STR_COMMON_OK_BTN")};
+        request.style = platform::AlertStyle::Warning;
+        ui->alert(request);
+    });
+}

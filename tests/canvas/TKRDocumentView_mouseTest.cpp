@@ -1,0 +1,421 @@
+#include "CanvasFixtures.h"
+#include "../support/ScriptedUiServices.h"
+
+#include "canvas/CanvasKeys.h"
+#include "canvas/CanvasScrollView.h"
+#include "canvas/ToolButtonsPanel.h"
+#include "model/book/TKRPageObject.h"
+#include "model/objects/ObjectsKeys.h"
+#include "model/objects/TKRBoxObject.h"
+#include "model/objects/TKRLineObject.h"
+#include "model/objects/TKRShapeObject.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using namespace canvasfixtures;
+using namespace pagefixtures;
+
+namespace {
+
+class CanvasMouse : public CanvasTest {
+protected:
+    void TearDown() override
+    {
+        delete ToolButtonsPanel::existingInstance();
+        CanvasTest::TearDown();
+    }
+
+    // The canvas laid out at 800 x 560 and painted once, so that objects
+    // answer hit tests from their drawn outlines.
+    TKRDocumentView& shown()
+    {
+        TKRDocumentView& view = canvas();
+        if (view.width() == 0)
+            view.calcViewSize(QRectF(0, 0, 800, 560), true);
+        paint();
+        return view;
+    }
+    void paint()
+    {
+        QImage image(canvas().size(), QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        canvas().drawRect(painter, QRectF(image.rect()));
+    }
+    void clearPage()
+    {
+        page->resetSelectedObjects();
+        page->removeObjectAbsolutely(page->getObjectArray(), false);
+        undo().removeAllActions();
+    }
+    void useTool(int tool) { ToolButtonsPanel::sharedInstance().changeToolMode(tool); }
+
+    void send(QEvent::Type type, const QPointF& at, Qt::KeyboardModifiers modifiers = {},
+              Qt::MouseButton button = Qt::LeftButton)
+    {
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+        QMouseEvent event(type, at, canvas().mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : button,
+                          buttons, modifiers);
+        QApplication::sendEvent(target ? target : &canvas(), &event);
+    }
+    void press(const QPointF& at, Qt::KeyboardModifiers modifiers = {})
+    {
+        send(QEvent::MouseButtonPress, at, modifiers);
+    }
+    void drag(const QPointF& from, const QPointF& to, Qt::KeyboardModifiers modifiers = {})
+    {
+        press(from, modifiers);
+        send(QEvent::MouseMove, (from + to) / 2, modifiers);
+        send(QEvent::MouseMove, to, modifiers);
+        send(QEvent::MouseButtonRelease, to, modifiers);
+    }
+
+    QRectF viewRect(const objects::PlacedObject& object) const
+    {
+        return page->getViewRectFromLayerRect(object.getRect());
+    }
+    static std::optional<QPointF> handle(const objects::PlacedObject& object, int first, int last)
+    {
+        return handleNearCorner(object, first, last);
+    }
+    void select(const TKRPageObject::ObjectRef& object)
+    {
+        page->selectObject(page->getObjectIndex(object.get()), false);
+        paint();
+    }
+    // Events go to this canvas when set (one inside a scroll view).
+    TKRDocumentView* target = nullptr;
+
+    QStringList alertMessages() const
+    {
+        QStringList messages;
+        for (const auto& request : scriptedUi().alerts())
+            messages.append(request.message);
+        return messages;
+    }
+};
+
+TEST_F(CanvasMouse, TheShapeToolRefusesToStartAtTheObjectLimitAndWarnsAfterTheEvent)
+{
+    for (const int count : {254, 255}) {
+        SCOPED_TRACE(count);
+        const bool full = count == TKRDocumentView::kMaxObjectCount;
+        clearPage();
+        shapes(count);
+        shown();
+        useTool(canvas::kToolModeShape);
+        editors.dataInfo = {{objects::kAppMenuObjType, TKRBaseObject::RectType}};
+        if (full)
+            scriptedUi().expectAlert(0);
+        const qsizetype asked = scriptedUi().alerts().size();
+
+        press(QPointF(400, 400));
+        EXPECT_EQ(scriptedUi().alerts().size(), asked);
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(page->tempShapeObject() != nullptr, !full);
+        EXPECT_EQ(scriptedUi().alerts().size(), asked + (full ? 1 : 0));
+        if (full) {
+            EXPECT_EQ(scriptedUi().alerts().last().message, "STR_WARNING_NOT_PUT_ANY_MORE");
+        }
+        send(QEvent::MouseButtonRelease, QPointF(400, 400));
+    }
+}
+
+TEST_F(CanvasMouse, AClickRefusedBySelectionFallsToTheLockedObjectOnlyWithoutCommand)
+{
+    for (const bool command : {false, true}) {
+        SCOPED_TRACE(command ? "command" : "plain");
+        clearPage();
+        const auto below = shape(QRectF(20000, 20000, 40000, 40000));
+        const auto locked = shape(QRectF(30000, 30000, 40000, 40000));
+        locked->setLocked(true);
+        place(below, locked);
+        shown();
+        select(locked);
+
+        const QPointF overlap = viewRect(*below).intersected(viewRect(*locked)).center();
+        press(overlap, command ? Qt::ControlModifier : Qt::NoModifier);
+        send(QEvent::MouseButtonRelease, overlap);
+
+        EXPECT_EQ(below->isSelected(), !command);
+    }
+}
+
+TEST_F(CanvasMouse, BodyCornerAndRotationDragsEachLeaveOneUndoStepAndAClickNone)
+{
+    struct Case {
+        const char* name;
+        int first;
+        int last;
+        QPointF by;
+    };
+    const Case cases[] = {
+        {"body", 0, 0, QPointF(40, 25)},
+        {"corner", 8, 8, QPointF(30, 20)},
+        {"rotation", 9, 12, QPointF(-40, 30)},
+        {"click", 0, 0, QPointF(0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearPage();
+        const auto object = shape(QRectF(60000, 50000, 40000, 30000));
+        place(object);
+        shown();
+        select(object);
+        const QRectF before = object->getRect();
+        const double turnBefore = object->rotateDegree();
+
+        const std::optional<QPointF> from =
+            c.first == 0 ? std::optional<QPointF>(viewRect(*object).center()) : handle(*object, c.first, c.last);
+        ASSERT_TRUE(from);
+        if (c.by.isNull()) {
+            press(*from);
+            send(QEvent::MouseButtonRelease, *from);
+            EXPECT_FALSE(undo().canUndo());
+            continue;
+        }
+        drag(*from, *from + c.by);
+        EXPECT_TRUE(object->getRect() != before || object->rotateDegree() != turnBefore);
+        ASSERT_TRUE(undo().canUndo());
+        undo().undo();
+        EXPECT_FALSE(undo().canUndo());
+        EXPECT_EQ(object->getRect(), before);
+        EXPECT_DOUBLE_EQ(object->rotateDegree(), turnBefore);
+    }
+}
+
+TEST_F(CanvasMouse, TheBandSelectsWhatItCrossesOrHolds)
+{
+    const auto small = shape(QRectF(20000, 20000, 20000, 20000));
+    // An ellipse: a press in its frame's corner misses it, so a band can start there.
+    const auto large = shape();
+    large->createShape(TKRBaseObject::EllipseType, QPointF());
+    large->setRect(QRectF(120000, 20000, 60000, 60000));
+    auto line = std::make_shared<TKRLineObject>();
+    line->setStartPoint(QPointF(20000, 100000), QPointF(140000, 170000));
+    place(small, large, line);
+    shown();
+    const QRectF s = viewRect(*small);
+    const QRectF l = viewRect(*large);
+    const QPointF lineStart = page->getViewPointFromLayerPoint(line->getStartPoint());
+    const QPointF lineEnd = page->getViewPointFromLayerPoint(line->getEndPoint());
+    const QPointF lineMiddle = (lineStart + lineEnd) / 2;
+
+    struct Case {
+        const char* name;
+        QPointF from;
+        QPointF to;
+        QList<const TKRBaseObject*> selected;
+    };
+    const Case cases[] = {
+        {"around, left to right", s.topLeft() - QPointF(5, 5), s.bottomRight() + QPointF(5, 5), {small.get()}},
+        {"around, right to left", s.bottomRight() + QPointF(5, 5), s.topLeft() - QPointF(5, 5), {small.get()}},
+        {"corner touch", s.bottomRight() + QPointF(20, 20), s.bottomRight() - QPointF(2, 2), {small.get()}},
+        {"across a line", lineMiddle + QPointF(-15, 15), lineMiddle + QPointF(15, -15), {line.get()}},
+        {"across a shape's edge", s.topLeft() - QPointF(10, 10), s.center(), {small.get()}},
+        {"inside a large object's frame", l.topLeft() + QPointF(3, 3), l.topLeft() + QPointF(12, 12), {}},
+        {"in a line's frame, away from the line", QPointF(lineStart.x() + 5, lineEnd.y() - 10),
+         QPointF(lineStart.x() + 15, lineEnd.y() - 5), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        page->resetSelectedObjects();
+        paint();
+        drag(c.from, c.to);
+        QList<const TKRBaseObject*> selected;
+        for (const auto& object : page->getSelectedObjectArray())
+            selected.append(object.get());
+        EXPECT_EQ(selected, c.selected);
+    }
+}
+
+TEST_F(CanvasMouse, ABandLeavingAnObjectDeselectsItAgain)
+{
+    const auto object = shape(QRectF(20000, 20000, 20000, 20000));
+    place(object);
+    shown();
+    const QRectF r = viewRect(*object);
+    const QPointF from = r.topLeft() - QPointF(5, 5);
+    press(from);
+    send(QEvent::MouseMove, r.bottomRight() + QPointF(5, 5));
+    EXPECT_TRUE(object->isSelected());
+    send(QEvent::MouseMove, from + QPointF(2, 2));
+    EXPECT_FALSE(object->isSelected());
+    send(QEvent::MouseButtonRelease, from + QPointF(2, 2));
+}
+
+TEST_F(CanvasMouse, AZoomBandUnderTenPointsIsAClickAndALongerOneZoomsToTheBand)
+{
+    shown();
+    useTool(canvas::kToolModeLupe);
+    const double zoom = canvas().getScaleRatio();
+    const QRectF visible = canvas().visibleRect();
+
+    Recorder posts(canvas::kChangeScaleDocumentWindow);
+    drag(QPointF(300, 200), QPointF(309, 209));
+    ASSERT_EQ(posts.posts.size(), 1u);
+    EXPECT_NEAR(posts.lastObject().toDouble(), zoom + TKRDocumentView::kScaleStep, 1e-6);
+
+    drag(QPointF(300, 200), QPointF(310, 201));
+    ASSERT_EQ(posts.posts.size(), 2u);
+    const double factor = visible.height() / visible.width() > 1.0 / 10.0 ? visible.width() / 10 : visible.height();
+    EXPECT_NEAR(posts.lastObject().toDouble(), zoom * factor, 1e-6);
+}
+
+TEST_F(CanvasMouse, ADragPassingThePhotoBoxLimitIsUndoneWithThePhotoBoxWarning)
+{
+    // A fixed photo leaves a placeholder in its slot while it is dragged out,
+    // which would make the hundredth box the hundred-and-first.
+    const auto dragged = photoBox(QRectF(60000, 50000, 40000, 30000), QSize(400, 300), true);
+    page->addObjectNotUpdate(dragged);
+    for (int i = 1; i < TKRDocumentView::kMaxBoxObjectCount; ++i)
+        page->addObjectNotUpdate(photoBox(QRectF(1000 + 2000 * (i % 10), 120000 + 5000 * (i / 10), 1500, 1500)));
+    undo().removeAllActions();
+    shown();
+    select(dragged);
+    const QRectF before = dragged->getRect();
+
+    scriptedUi().expectAlert(0);
+    const QPointF from = viewRect(*dragged).center();
+    drag(from, from + QPointF(60, 40));
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(alertMessages(), QStringList{"STR_WARNING_NOT_PUT_ANY_IMAGE"});
+    EXPECT_EQ(dragged->getRect(), before);
+    EXPECT_TRUE(dragged->isFixed());
+    EXPECT_EQ(page->boxObjectCount(), TKRDocumentView::kMaxBoxObjectCount);
+    EXPECT_FALSE(undo().canUndo());
+}
+
+TEST_F(CanvasMouse, WithRulersHiddenAPressAtTheVisibleEdgePullsANewGuideLine)
+{
+    struct Case {
+        const char* name;
+        double fromLeft;
+        bool rulers;
+        int mode;
+    };
+    const Case cases[] = {
+        {"five points in", 5, false, 3},
+        {"six points in", 6, false, 0},
+        {"rulers shown", 5, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CanvasScrollView scroll;
+        auto* owned = new TKRDocumentView;
+        owned->setPageObject(pageRef);
+        scroll.setDocumentView(owned);
+        scroll.resize(300, 200);
+        scroll.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&scroll));
+        owned->calcViewSize(QRectF(0, 0, 100, 100), true);
+        owned->scrollPoint(QPointF(40, 30));
+        owned->setShowRulerSwitch(c.rulers, 1);
+        target = owned;
+
+        const QPointF at = owned->visibleRect().topLeft() + QPointF(c.fromLeft, 60);
+        press(at);
+        EXPECT_EQ(owned->rulerDraggMode(), c.mode);
+        send(QEvent::MouseButtonRelease, at + QPointF(30, 0));
+        EXPECT_EQ(page->guideLineVCount(), c.mode == 3 ? 1 : 0);
+        EXPECT_EQ(owned->rulerDraggMode(), 0);
+        page->removeAllGuideLine();
+        target = nullptr;
+    }
+}
+
+TEST_F(CanvasMouse, AShownGuideLineIsGrabbedOverAnObjectMovedAndDroppedOnTheRulerSide)
+{
+    const auto object = shape(QRectF(60000, 50000, 40000, 30000));
+    place(object);
+    const double lineX = object->getRect().center().x();
+    page->addGuideLineV(lineX);
+    undo().removeAllActions();
+    shown();
+    canvas().setShowGuideLineSwitch(true);
+    const QPointF onLine(page->getViewPointFromLayerPoint(QPointF(lineX, 0)).x(), viewRect(*object).center().y());
+
+    press(onLine);
+    EXPECT_EQ(canvas().rulerDraggMode(), 3);
+    send(QEvent::MouseMove, onLine + QPointF(50, 0));
+    send(QEvent::MouseButtonRelease, onLine + QPointF(50, 0));
+    EXPECT_FALSE(object->isSelected());
+    const double moved = page->guideLineVAt(0);
+    EXPECT_GT(moved, lineX);
+    undo().undo();
+    EXPECT_FLOAT_EQ(page->guideLineVAt(0), lineX);
+    undo().redo();
+    EXPECT_FLOAT_EQ(page->guideLineVAt(0), moved);
+    undo().undo();
+
+    // Let go left of the visible area: the line goes, and undo brings it back
+    // where the gesture found it.
+    paint();
+    press(onLine);
+    send(QEvent::MouseMove, QPointF(-20, onLine.y()));
+    send(QEvent::MouseButtonRelease, QPointF(-20, onLine.y()));
+    EXPECT_EQ(page->guideLineVCount(), 0);
+    undo().undo();
+    ASSERT_EQ(page->guideLineVCount(), 1);
+    EXPECT_FLOAT_EQ(page->guideLineVAt(0), lineX);
+}
+
+TEST_F(CanvasMouse, AGuideLineSetReplacesTheLinesInOneUndoStep)
+{
+    // The fixture's page has 254 dpi: 100 pixels are 10 mm.
+    struct Case {
+        const char* name;
+        QVariantMap set;
+        QList<double> vertical;
+        QList<double> horizontal;
+    };
+    const Case cases[] = {
+        {"three vertical",
+         {{"X-guideline", QVariantMap{{"x1", 100}, {"x2", "200"}, {"x3", 300.0}}}},
+         {10000, 20000, 30000},
+         {}},
+        {"a missing key reads as 0", {{"Y-guideline", QVariantMap{{"y1", 100}, {"y3", 300}}}}, {}, {10000, 0}},
+        {"no finite number reads as 0", {{"Y-guideline", QVariantMap{{"y1", "nan"}, {"y2", "inf"}}}}, {}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        page->removeAllGuideLine();
+        page->addGuideLineH(5000);
+        undo().removeAllActions();
+
+        canvas().setGuideLineData(c.set);
+        QList<double> vertical;
+        for (qsizetype i = 0; i < page->guideLineVCount(); ++i)
+            vertical.append(page->guideLineVAt(i));
+        QList<double> horizontal;
+        for (qsizetype i = 0; i < page->guideLineHCount(); ++i)
+            horizontal.append(page->guideLineHAt(i));
+        EXPECT_EQ(vertical, c.vertical);
+        EXPECT_EQ(horizontal, c.horizontal);
+
+        undo().undo();
+        EXPECT_EQ(page->guideLineVCount(), 0);
+        EXPECT_EQ(page->guideLineHCount(), 1);
+        EXPECT_FALSE(undo().canUndo());
+    }
+}
+
+TEST_F(CanvasMouse, AValueCheckWarnsAboutTextThatIsNoValue)
+{
+    EXPECT_TRUE(canvas().checkValue("-12.5 mm"));
+    scriptedUi().expectAlert(0);
+    EXPECT_FALSE(canvas().checkValue("twelve"));
+    ASSERT_EQ(scriptedUi().alerts().size(), 1);
+    EXPECT_EQ(scriptedUi().alerts().last().message, "STR_POS_GENERAL_ALERT");
+}
+
+} // namespace
