@@ -4,6 +4,10 @@
 // zoom 1 and 2: a full repaint of the whole canvas, and the repaint of one
 // object's rectangle while a box is being dragged (drag quality). Every
 // figure is one frame; the caches are warm, as they are while the user works.
+//
+// The mouse steps use a full page of 255 objects, all selected: one hover
+// event, and one drag event of a selection band sweeping over the page. Each
+// figure is one event, drawing left out (the canvas only marks itself).
 
 #include "../PageBenchSupport.h"
 
@@ -13,12 +17,15 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QtTest/QTest>
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -63,6 +70,73 @@ void repaint(QImage& image, const QRectF& dirty)
     view()->drawRect(painter, dirty);
 }
 
+// A page at its object limit, laid out and drawn once so that hit tests
+// answer, in an active window of its own.
+struct MousePage {
+    std::shared_ptr<TKRPageObject> page;
+    std::unique_ptr<TKRDocumentView> view;
+    std::vector<QPointF> points;
+};
+
+MousePage& mousePage()
+{
+    static MousePage m;
+    return m;
+}
+
+void makeMousePage(const QString& folder)
+{
+    MousePage& m = mousePage();
+    m.page = benchsupport::newPage();
+    benchsupport::fillPage(*m.page, TKRDocumentView::kMaxObjectCount, 20, QSizeF(350, 380), 20, QSizeF(310, 340),
+                           benchsupport::writePhotos(folder, 3, kPhotoSize), kPhotoSize);
+    m.view = std::make_unique<TKRDocumentView>();
+    m.view->setPageObject(m.page);
+    m.view->calcViewSize(QRectF(0, 0, 100, 100), true);
+    m.view->show();
+    m.view->activateWindow();
+    // Hover answers only in the active window.
+    if (!QTest::qWaitForWindowActive(m.view.get()))
+        qWarning("The canvas's window did not become active: hover figures measure nothing.");
+    m.view->selectAll();
+    QImage image(m.view->size(), QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    m.view->drawRect(painter, QRectF(image.rect()));
+    // A sweep over the page's diagonal in 64 steps.
+    const QSizeF size = m.view->size();
+    for (int i = 1; i <= 64; ++i)
+        m.points.emplace_back(size.width() * i / 65, size.height() * i / 65);
+}
+
+void send(QEvent::Type type, const QPointF& at, Qt::MouseButtons buttons)
+{
+    TKRDocumentView& view = *mousePage().view;
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, at, view.mapToGlobal(at), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(&view, &event);
+}
+
+void BM_HoverEvent(benchmark::State& state)
+{
+    const std::vector<QPointF>& points = mousePage().points;
+    size_t i = 0;
+    for (auto _ : state)
+        send(QEvent::MouseMove, points[i++ % points.size()], Qt::NoButton);
+    state.counters["objects"] = double(mousePage().page->objectCount());
+}
+
+void BM_BandDragEvent(benchmark::State& state)
+{
+    const std::vector<QPointF>& points = mousePage().points;
+    // The band starts in the page's corner, where no object lies.
+    send(QEvent::MouseButtonPress, QPointF(1, 1), Qt::LeftButton);
+    size_t i = 0;
+    for (auto _ : state)
+        send(QEvent::MouseMove, points[i++ % points.size()], Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, QPointF(1, 1), Qt::NoButton);
+    state.counters["selected"] = double(mousePage().page->getSelectedObjectArray().size());
+}
+
 void BM_FullRepaint(benchmark::State& state)
 {
     const double zoom = double(state.range(0));
@@ -94,6 +168,8 @@ void BM_DragOneObject(benchmark::State& state)
 
 BENCHMARK(BM_FullRepaint)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragOneObject)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HoverEvent)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BandDragEvent)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
@@ -103,10 +179,13 @@ int main(int argc, char** argv)
     benchsupport::useSrgbBook();
 
     makePage(home.path());
+    makeMousePage(home.path());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     view().reset();
     page().reset();
+    mousePage().view.reset();
+    mousePage().page.reset();
     return 0;
 }

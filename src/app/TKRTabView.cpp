@@ -1,7 +1,9 @@
 #include "app/TKRTabView.h"
 
 #include "app/AppKeys.h"
+#include "app/TKRMainView.h"
 #include "foundation/ui/WindowNumber.h"
+#include "model/book/TKRPageObject.h"
 
 TKRTabView::TKRTabView(QWidget* parent)
     : QStackedWidget(parent)
@@ -11,6 +13,14 @@ TKRTabView::TKRTabView(QWidget* parent)
     m_tabChanged = platform::ObserverGuard(
         center, center.addObserver(appkeys::kDocumentTabChanged, nullptr,
                                    [this](const platform::Notification& n) { handleTkrTabChanged(n.userInfo); }));
+}
+
+void TKRTabView::addTkrTabViewItem(const std::shared_ptr<TKRPageObject>& page)
+{
+    if (!m_mainView || !page)
+        return;
+    m_mainView->setPageObject(page);
+    addTkrTabViewItem(m_mainView, page->getPageNum());
 }
 
 void TKRTabView::addTkrTabViewItem(QWidget* view, qint64 pageNumber)

@@ -4,7 +4,11 @@
 
 #include <QStackedWidget>
 
+#include <memory>
 #include <vector>
+
+class TKRMainView;
+class TKRPageObject;
 
 // The page views of a page window's tabs, showing the selected one; position i
 // matches the strip's item i. It follows the strip's selection notices for its
@@ -14,6 +18,11 @@ class TKRTabView : public QStackedWidget {
 public:
     explicit TKRTabView(QWidget* parent = nullptr);
 
+    // The page view the window brings along for its first page.
+    void setMainView(TKRMainView* view) { m_mainView = view; }
+    TKRMainView* mainView() const { return m_mainView; }
+    // Adds the window's page view, given the page; nothing without either.
+    void addTkrTabViewItem(const std::shared_ptr<TKRPageObject>& page);
     // Adds a page view showing the given page number; the first becomes current.
     void addTkrTabViewItem(QWidget* view, qint64 pageNumber);
     // Only for 0 <= index < count.
@@ -28,6 +37,7 @@ public:
     void handleTkrTabChanged(const QVariantMap& userInfo);
 
 private:
+    TKRMainView* m_mainView = nullptr;
     std::vector<qint64> m_pageNumbers;
     platform::ObserverGuard m_tabChanged;
 };

@@ -1,5 +1,6 @@
 #include "app/AppKeys.h"
 #include "app/FloatingToolPalettes.h"
+#include "app/PageWindowShell.h"
 #include "app/SingleInstance.h"
 #include "app/TKRApplication.h"
 #include "app/TKRAppllicationDelegate.h"
@@ -72,6 +73,8 @@ int main(int argc, char** argv)
     AppTemplateCacheServices::install(&delegate.boxTemplateCache());
     FloatingToolPalettes toolPalettes;
     AppToolPaletteServices::install(&toolPalettes);
+    app::PageWindowShell canvasShell;
+    CanvasShellServices::install(&canvasShell);
     instance.setReceiver([&delegate](const app::InstanceMessage& message) {
         if (message.name == appkeys::kOpenFiles) {
             for (const QVariant& path : message.userInfo.value(appkeys::kCommands).toList())
@@ -84,6 +87,7 @@ int main(int argc, char** argv)
         instance.deliver(*command);
 
     const int status = application.run(files, [&instance] { instance.setReady(); });
+    CanvasShellServices::install(nullptr);
     AppToolPaletteServices::install(nullptr);
     AppTemplateCacheServices::install(nullptr);
     application.setDelegate(nullptr);

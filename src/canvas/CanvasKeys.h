@@ -93,6 +93,13 @@ inline const QString kToolPdf = QStringLiteral("TOOLPDF");
 // After "TOOLBACKCOLOR": the background colour pane opens its colour window.
 inline const QString kOpenColorWindow = QStringLiteral("openColorWindow");
 
+// ---- display switches: posted by the menus, the rulers' unit menu and the
+// preferences once "DocumentWindowSetting" holds the new value ----
+inline const QString kToggleRuler = QStringLiteral("ToggleRuler");
+inline const QString kToggleGuideLine = QStringLiteral("ToggleGuideLine");
+inline const QString kToggleAbsorbGuide = QStringLiteral("ToggleAbsorbGuide");
+inline const QString kToggleSmartbGuide = QStringLiteral("ToggleSmartbGuide");
+
 // ---- posted by the canvas ----
 // Object: the selection report (a QVariantMap).
 inline const QString kDocWndSelectObject = QStringLiteral("DOCWNDSELECTOBJECT");

@@ -16,7 +16,9 @@ class QMouseEvent;
 #include <memory>
 #include <vector>
 
+class TKRBaseObject;
 class TKRBoxOperation;
+class TKRGroupObject;
 class TKRImplaceTextView;
 class TKRPageObject;
 class TKRTextObject;
@@ -123,6 +125,8 @@ public:
     void showObjectMaxAlert(int code);
     // The band from the press to the mouse, normalised; empty while no band is dragged.
     QRectF dragSelectionRect() const;
+    // Where the mouse last was over the canvas (a paste from the context menu goes there).
+    QPointF lastMousePosition() const { return m_lastMousePosition; }
 
     // ---- guide lines ----
     // Grabs the shown guide line under the point; false when there is none.
@@ -292,6 +296,8 @@ private:
 
     // The mouse gestures (TKRDocumentView_mouse.cpp).
     void mouseMoved(const QPointF& point, quint64 flags);
+    void groupHover(const TKRGroupObject& group, int hit, const QPointF& point);
+    void objectHover(const TKRBaseObject& object, int hit, quint64 flags);
     void mouseDown(QMouseEvent* event, int clickCount);
     void selectToolDown(const QPointF& point, quint64 flags, int clickCount);
     void mouseDragged(QMouseEvent* event);

@@ -132,22 +132,85 @@ void TKRDocumentView::mouseMoved(const QPointF& point, quint64 flags)
     }
     if (!m_pageObject)
         return;
-    // Only the selection answers the pointer: a handle or body of the last
-    // selected object (or its group), else a shown guide line.
-    int hit = TKRBaseObject::kHitNone;
-    const objects::PlacedObject* object = lastSelectedHit(point, &hit);
-    if (!object || hit == TKRBaseObject::kHitNone) {
+    const TKRPageObject& page = *m_pageObject;
+    // Only selected objects and groups answer the pointer.
+    const qint64 objectIndex = page.pointOnNotGroupObjectTopSelected(point);
+    const qint64 groupIndex = page.pointOnGroupObjectTopSelected(point);
+    const TKRPageObject::ObjectRef object =
+        objectIndex != TKRPageObject::kNotFound ? page.getObjectArray().value(objectIndex) : nullptr;
+    const TKRPageObject::GroupRef group =
+        groupIndex != TKRPageObject::kNotFound ? page.groupObjects().value(groupIndex) : nullptr;
+    if (!object && !group) {
         bool isH = false;
-        if (m_showGuideLineSwitch && m_pageObject->guideLineHitTest(point, &isH, nullptr))
+        if (m_showGuideLineSwitch && page.guideLineHitTest(point, &isH, nullptr)) {
             isH ? m_boxOperation->changeRefBoxHCursor() : m_boxOperation->changeRefBoxVCursor();
-        else
-            m_boxOperation->changeDefMouseCursor();
+            return;
+        }
+        m_boxOperation->hide();
+        m_boxOperation->changeDefMouseCursor();
         return;
     }
-    if (hit == TKRBaseObject::kHitBody && object->objectType() == TKRBaseObject::TextType)
-        m_boxOperation->changeIBeamCursor();
+
+    const int objectHit = object ? object->hitTest(point) : TKRBaseObject::kHitNone;
+    const int groupHit = group ? group->hitTest(point) : TKRBaseObject::kHitNone;
+    bool useGroup = !object;
+    if (object && group && groupHit > TKRBaseObject::kHitBody) {
+        useGroup = objectHit <= TKRBaseObject::kHitBody
+            || page.getSelectedObjectArray().indexOf(object) < page.topObjectIndex(group);
+    }
+    if (!visibleRect().contains(point))
+        return;
+    if (useGroup)
+        groupHover(*group, groupHit, point);
     else
-        applyHandleCursor(*object, hit, flags);
+        objectHover(*object, objectHit, flags);
+}
+
+void TKRDocumentView::groupHover(const TKRGroupObject& group, int hit, const QPointF& point)
+{
+    m_boxOperation->hide();
+    if (hit == TKRBaseObject::kHitBody) {
+        const qint64 member = m_pageObject->pointOnContainGroupObjectTopSelected(point);
+        if (member == TKRPageObject::kNotFound)
+            m_boxOperation->changeDefMouseCursor();
+        else
+            m_boxOperation->changeBoxMoveMouseCursor();
+        return;
+    }
+    if (isCornerHandle(hit))
+        m_boxOperation->changeExpandCursor(handleCursorAngle(group, hit));
+    else if (isRotationHandle(hit))
+        m_boxOperation->changeRotateCursor(handleCursorAngle(group, hit));
+    else
+        m_boxOperation->changeDefMouseCursor();
+}
+
+void TKRDocumentView::objectHover(const TKRBaseObject& object, int hit, quint64 flags)
+{
+    if (hit != TKRBaseObject::kHitBody) {
+        m_boxOperation->hide();
+        applyHandleCursor(object, hit, flags);
+        return;
+    }
+    const auto* box = dynamic_cast<const TKRBoxObject*>(&object);
+    if (box && object.objectType() == TKRBaseObject::BoxType) {
+        // A photo that may be worked inside its box is the overlay's business,
+        // unless it cannot be read.
+        m_boxOperation->hide();
+        if (box->canControlInternalImage() && !box->canReadImage()) {
+            m_boxOperation->changeBoxMoveMouseCursor();
+            m_boxOperation->setOperationMode(kBoxMovedMode);
+        }
+        return;
+    }
+    m_boxOperation->hide();
+    if (object.objectType() == TKRBaseObject::TextType) {
+        const auto* text = dynamic_cast<const TKRTextObject*>(&object);
+        if (!text || !text->isEditing())
+            m_boxOperation->changeIBeamCursor();
+        return;
+    }
+    m_boxOperation->changeBoxMoveMouseCursor();
 }
 
 void TKRDocumentView::mouseReleaseEvent(QMouseEvent* event)

@@ -232,10 +232,22 @@ std::optional<QString> TextFormat::format(const QString& format, const std::vect
             ++i;
             continue;
         }
+        // "%2$@": a localised format may take its arguments in another order.
+        size_t position = next++;
+        qsizetype digitsEnd = i;
+        while (digitsEnd < format.size() && isDigit(format.at(digitsEnd)))
+            ++digitsEnd;
+        if (digitsEnd > i && digitsEnd < format.size() && format.at(digitsEnd) == QLatin1Char('$')) {
+            int n = 0;
+            if (!readCount(format, i, n) || n == 0)
+                return std::nullopt;
+            position = size_t(n - 1);
+            ++i;
+        }
         const std::optional<ConversionSpecifier> specifier = parseConversionSpecifier(format, i);
-        if (!specifier || next >= arguments.size())
+        if (!specifier || position >= arguments.size())
             return std::nullopt;
-        const Argument& a = arguments[next++];
+        const Argument& a = arguments[position];
         const char16_t conversion = textS && specifier->conversion == 's' ? u'@' : specifier->conversion;
         switch (conversion) {
         case '@':

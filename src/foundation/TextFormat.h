@@ -16,7 +16,8 @@ namespace foundation {
 // the length modifiers h hh l ll q L j z t: "@" an object's text, "d" "i" "u" "o"
 // "x" "X" integers, "f" "F" "e" "E" "g" "G" real numbers. "*" widths and every
 // other conversion make the format invalid. With textS, "s" takes a text as "@"
-// does: our own file writers' formats, whose "%s" always meant a text.
+// does: our own file writers' formats, whose "%s" always meant a text. A
+// conversion may name its argument, counted from 1 ("%2$.0f%1$@").
 class TextFormat {
 public:
     TextFormat() = delete;

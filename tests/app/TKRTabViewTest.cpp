@@ -1,5 +1,8 @@
 #include "app/TKRTabView.h"
 
+#include "../model/book/PageFixtures.h"
+
+#include "app/TKRMainView.h"
 #include "app/TKRTab.h"
 #include "foundation/ui/WindowNumber.h"
 
@@ -32,4 +35,21 @@ TEST(TKRTabView, FollowsSelectionOfItsOwnWindowsStrip)
     EXPECT_TRUE(tabView->delTkrTabViewItem(0));
     EXPECT_FALSE(tabView->delTkrTabViewItem(3));
     EXPECT_EQ(tabView->pageNumberAt(0), 9);
+}
+
+class TKRTabViewPageTest : public pagefixtures::PageTest {};
+
+TEST_F(TKRTabViewPageTest, AddingAPageGivesItToTheWindowsPageView)
+{
+    TKRTabView tabView;
+    auto shared = std::make_shared<TKRPageObject>(3, pagefixtures::pageInfo(), nullptr);
+    tabView.addTkrTabViewItem(shared);
+    EXPECT_EQ(tabView.count(), 0);
+
+    auto* view = new TKRMainView;
+    tabView.setMainView(view);
+    tabView.addTkrTabViewItem(shared);
+    EXPECT_EQ(view->getPageObject(), shared);
+    EXPECT_EQ(tabView.currentWidget(), view);
+    EXPECT_EQ(tabView.pageNumberAt(0), 3);
 }

@@ -17,6 +17,8 @@
 #include "settings/AppDelegateState.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QMouseEvent>
 #include <QtTest/QTest>
 
@@ -46,10 +48,12 @@ protected:
     TKRDocumentView& shown()
     {
         TKRDocumentView& view = canvas();
-        if (view.width() == 0)
+        if (!laidOut)
             view.calcViewSize(QRectF(0, 0, 800, 560), true);
+        laidOut = true;
         return view;
     }
+    bool laidOut = false;
     void useTool(int tool) { ToolButtonsPanel::sharedInstance().changeToolMode(tool); }
     void click(const QPointF& at)
     {
@@ -185,6 +189,42 @@ TEST_F(CanvasCommands, AnExistingTextEndsByItsEditing)
         ASSERT_EQ(page->objectCount(), 1);
         EXPECT_EQ(t->text(), QStringLiteral("before"));
     }
+}
+
+TEST_F(CanvasCommands, ADoubleClickOnASelectedTextEditsItAndAThirdPressIsIgnored)
+{
+    // A text takes the size of its words in its face.
+    auto t = text();
+    t->changeTextFont(QStringLiteral("DejaVuSans"));
+    t->setFontPointSizeFor1stEdit(14, 14, 800.0 * 14 / 72);
+    t->setText(QStringLiteral("Double"));
+    place(t);
+    page->selectObject(0, false);
+    // Objects answer hit tests from their last drawing.
+    QImage image(shown().size(), QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    shown().drawRect(painter, QRectF(image.rect()));
+    const QPointF at = page->getViewRectFromLayerRect(t->getRect()).center();
+    auto send = [&](QEvent::Type type) {
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, shown().mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&shown(), &event);
+    };
+    send(QEvent::MouseButtonPress);
+    send(QEvent::MouseButtonRelease);
+    EXPECT_FALSE(shown().textEditing());
+    send(QEvent::MouseButtonDblClick);
+    send(QEvent::MouseButtonRelease);
+    ASSERT_TRUE(shown().textEditing());
+    EXPECT_EQ(editor()->textObject(), t);
+
+    // A press would end the editing; the third of a triple click does nothing.
+    send(QEvent::MouseButtonPress);
+    send(QEvent::MouseButtonRelease);
+    EXPECT_TRUE(shown().textEditing());
+    send(QEvent::MouseButtonPress);
+    EXPECT_FALSE(shown().textEditing());
+    send(QEvent::MouseButtonRelease);
 }
 
 TEST_F(CanvasCommands, ASecondEditingStartIsIgnored)

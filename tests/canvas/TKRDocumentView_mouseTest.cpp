@@ -38,8 +38,9 @@ protected:
     TKRDocumentView& shown()
     {
         TKRDocumentView& view = canvas();
-        if (view.width() == 0)
+        if (!laidOut)
             view.calcViewSize(QRectF(0, 0, 800, 560), true);
+        laidOut = true;
         paint();
         return view;
     }
@@ -55,6 +56,7 @@ protected:
         page->removeObjectAbsolutely(page->getObjectArray(), false);
         undo().removeAllActions();
     }
+    bool laidOut = false;
     void useTool(int tool) { ToolButtonsPanel::sharedInstance().changeToolMode(tool); }
 
     void send(QEvent::Type type, const QPointF& at, Qt::KeyboardModifiers modifiers = {},
@@ -127,6 +129,33 @@ TEST_F(CanvasMouse, TheShapeToolRefusesToStartAtTheObjectLimitAndWarnsAfterTheEv
         }
         send(QEvent::MouseButtonRelease, QPointF(400, 400));
     }
+}
+
+TEST_F(CanvasMouse, HoverAnswersOnlyForTheSelectionAndOnlyInTheActiveWindow)
+{
+    const auto selected = shape(QRectF(60000, 50000, 40000, 30000));
+    const auto other = shape(QRectF(120000, 20000, 30000, 30000));
+    place(selected, other);
+    shown();
+    select(selected);
+    Recorder pointers(canvas::kBoxObjCursor);
+    auto pointerAt = [&](const QPointF& at) {
+        const size_t before = pointers.posts.size();
+        send(QEvent::MouseMove, at, Qt::NoModifier, Qt::NoButton);
+        return pointers.posts.size() == before ? std::optional<Qt::CursorShape>()
+                                               : pointers.posts.back().userInfo.value(canvas::kCursorKey).value<QCursor>().shape();
+    };
+
+    // Hover waits for the canvas's window to be the active one.
+    EXPECT_EQ(pointerAt(viewRect(*selected).center()), std::nullopt);
+    canvas().show();
+    canvas().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&canvas()));
+
+    // The body of a selected object offers to move it (the pointer is an image of our own).
+    EXPECT_EQ(pointerAt(viewRect(*selected).center()), Qt::BitmapCursor);
+    EXPECT_EQ(pointerAt(viewRect(*other).center()), Qt::ArrowCursor);
+    EXPECT_EQ(canvas().lastMousePosition(), viewRect(*other).center());
 }
 
 TEST_F(CanvasMouse, AClickRefusedBySelectionFallsToTheLockedObjectOnlyWithoutCommand)

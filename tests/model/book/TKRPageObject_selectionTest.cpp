@@ -137,3 +137,52 @@ TEST_F(Selection, QueriesReadTheSelection)
     EXPECT_EQ(page->selectingHasImageBoxObject(),
               (QList<TKRPageObject::BoxRef>{lockedBox, freeBox, groupedBox}));
 }
+
+TEST_F(Selection, AGrabbedGroupEntryGoesLastAfterItsSelectedMembers)
+{
+    const auto o = shapes(4);
+    const auto group = TKRGroupObject::initWithObjectArray({o[0], o[2]});
+    page->addGroupObject(group);
+    page->selectObject(0, false); // the group: a, c
+    page->selectObject(1, true);  // b
+    page->selectObject(3, true);  // d
+    // A group's members stand in the selection with its last selected one last.
+    ASSERT_EQ(order(page->getSelectedObjectArray()), order(o[2], o[0], o[1], o[3]));
+
+    struct Case {
+        const char* name;
+        qint64 entry;
+        bool answer;
+        QList<const TKRBaseObject*> after;
+    };
+    const Case cases[] = {
+        {"a member: its group's other member before it", 0, true, order(o[1], o[3], o[0], o[2])},
+        {"a free object alone", 1, true, order(o[1], o[0], o[2], o[3])},
+        {"outside the selection", 4, false, order(o[1], o[0], o[2], o[3])},
+        {"negative", -1, false, order(o[1], o[0], o[2], o[3])},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(page->raiseSelectedGroupEntry(c.entry), c.answer);
+        EXPECT_EQ(order(page->getSelectedObjectArray()), c.after);
+    }
+}
+
+TEST_F(Selection, DeselectingAGroupTakesEveryMemberOut)
+{
+    const auto o = shapes(3);
+    const auto group = TKRGroupObject::initWithObjectArray({o[0], o[1]});
+    page->addGroupObject(group);
+    page->selectObject(0, false);
+    page->selectObject(2, true);
+    ASSERT_TRUE(group->isSelected());
+
+    page->deselectGroup(group);
+
+    EXPECT_EQ(order(page->getSelectedObjectArray()), order(o[2]));
+    EXPECT_FALSE(group->isSelected());
+    EXPECT_FALSE(o[0]->isSelected());
+    EXPECT_FALSE(o[1]->isSelected());
+    page->deselectGroup(nullptr);
+    EXPECT_EQ(order(page->getSelectedObjectArray()), order(o[2]));
+}
