@@ -225,10 +225,8 @@ inline const QString kStrGiantImageMessage = QStringLiteral("STR_GIANT_IMAGE_MES
 inline const QString kStrGiantImageNoDisplay = QStringLiteral("STR_GIANT_IMAGE_MESSAGE_NO_DISPLAY_CHECK");
 // Questions and warnings of the album's save, read and page commands.
 inline const QString kStrCommonConfirmation = QStringLiteral("STR_COMMON_CONFIRMATION");
-inline const QString kStrCommonWarningTitle = QStringLiteral("STR_COMMON_WARNING_TITLE");
 inline const QString kStrCommonYesBtn = QStringLiteral("STR_COMMON_YES_BTN");
 inline const QString kStrCommonNoBtn = QStringLiteral("STR_COMMON_NO_BTN");
-inline const QString kStrCommonOkBtn = QStringLiteral("STR_COMMON_OK_BTN");
 inline const QString kStrPirolexNoPirolexFile = QStringLiteral("STR_PIROLEX_NO_PIROLEX_FILE");
 inline const QString kStrWarningOpenVer24Earlier = QStringLiteral("STR_WARNING_OPEN_VER24_EARLIER");
 // Both take the missing path for "%@".
