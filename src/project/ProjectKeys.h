@@ -26,6 +26,10 @@ inline const QString kStrErrorProjectSave = QStringLiteral("STR_ERROR_PROJECT_SA
 inline const QString kStrErrorProjectSaveDiskfull = QStringLiteral("STR_ERROR_PROJECT_SAVE_DISKFULL");
 // A page's content could not be written.
 inline const QString kStrErrorPageSaveDetail = QStringLiteral("STR_ERROR_PAGE_SAVE_DETAIL");
+// Leaving link mode while a linked photo is missing; one placeholder, the path.
+inline const QString kStrErrorProjectSaveBrokenLink = QStringLiteral("STR_ERROR_PROJECT_SAVE_BROKEN_LINK");
+// No room for a page file or page template on the target's volume.
+inline const QString kStrErrorPageSaveDiskfull = QStringLiteral("STR_ERROR_PAGE_SAVE_DISKFULL");
 
 // ---- The system settings the engine reads ----
 // Base64 text of an embedded image is cut into chunks of LIMIT_NUM x 1024
