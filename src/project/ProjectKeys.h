@@ -30,6 +30,9 @@ inline const QString kStrErrorPageSaveDetail = QStringLiteral("STR_ERROR_PAGE_SA
 inline const QString kStrErrorProjectSaveBrokenLink = QStringLiteral("STR_ERROR_PROJECT_SAVE_BROKEN_LINK");
 // No room for a page file or page template on the target's volume.
 inline const QString kStrErrorPageSaveDiskfull = QStringLiteral("STR_ERROR_PAGE_SAVE_DISKFULL");
+// A linked photo of a page to be saved as a page template is missing; its
+// path is the text's one argument.
+inline const QString kStrErrorPageTemplateSaveBrokenLink = QStringLiteral("STR_ERROR_PAGE_TEMPLATE_SAVE_BROKEN_LINK");
 
 // ---- The system settings the engine reads ----
 // Base64 text of an embedded image is cut into chunks of LIMIT_NUM x 1024
