@@ -42,12 +42,14 @@ TKRAlbumObject::TKRAlbumObject()
     , m_pageCacheWriter(std::make_unique<book::PageCacheWriter>())
 {
     m_imageThumbCache.reserve(kThumbCacheReserve);
+    m_objectObserver->setDelegate(this);
     m_copyModeObserver = observe(book::kCopyModeNotification, &TKRAlbumObject::handleCopyModeNotification);
 }
 
 TKRAlbumObject::~TKRAlbumObject()
 {
     m_copyModeObserver.reset();
+    m_objectObserver->setDelegate(nullptr);
     deleteAlbum();
     m_objectObserver->removeAllPathsFromQueue();
     // Placed objects must not reach a book that is gone.
@@ -77,6 +79,7 @@ void TKRAlbumObject::createAlbum()
     m_pageObjectArray = pages;
 
     m_pageCashObserver = observe(book::kCreatePageCashNotification, &TKRAlbumObject::createPageCash);
+    m_albumObservers.push_back(observe(book::kRasterizeAllPageText, &TKRAlbumObject::rasterizeAllPageText));
     // A recovery reads the cache files of these pages before anything may
     // overwrite them.
     if (!isRecoveringPageCash())
@@ -94,6 +97,8 @@ void TKRAlbumObject::createAlbum()
         m_maxPageSize.setWidth(std::max(m_maxPageSize.width(), page->getPageWidth()));
         m_maxPageSize.setHeight(std::max(m_maxPageSize.height(), page->getPageHeight()));
     }
+
+    observePageCommands();
 }
 
 void TKRAlbumObject::deleteAlbum()
@@ -120,9 +125,14 @@ void TKRAlbumObject::deleteAlbum()
 
 void TKRAlbumObject::createAllPageCash()
 {
-    platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();
     for (qsizetype i = 0; i < m_pageObjectArray.size(); ++i)
-        center.post(book::kCreatePageCashNotification, this, {{platform::kNotificationObjectKey, qint64(i)}});
+        requestPageCash(i);
+}
+
+void TKRAlbumObject::requestPageCash(qint64 pageIndex)
+{
+    platform::NotificationCenter::defaultCenter().post(book::kCreatePageCashNotification, this,
+                                                       {{platform::kNotificationObjectKey, pageIndex}});
 }
 
 bool TKRAlbumObject::isRecoveringPageCash() { return s_isRecoveringPageCash.load(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/TKRQueue.h"
 #include "foundation/TKRUtils_files.h"
 #include "model/objects/ObjectsAlbumServices.h"
 #include "platform/NotificationCenter.h"
@@ -22,11 +23,14 @@
 
 class ImageEffect;
 class TKRBoxObject;
+class TKROrganizerData;
+namespace foundation {
+class ProgressTask;
+} // namespace foundation
 class TKRPageObject;
 namespace book {
 class PageCacheWriter;
 } // namespace book
-class TKRQueue;
 namespace settings {
 struct DefinitionXmlElement;
 } // namespace settings
@@ -44,7 +48,9 @@ struct DefinitionXmlElement;
 //
 // The class is large: its operations are spread over TKRAlbumObject_<concern>.cpp
 // files, each declared below in its own section.
-class TKRAlbumObject : public ObjectsAlbumServices {
+//
+// It is the delegate of its own watcher of the photo files its objects show.
+class TKRAlbumObject : public ObjectsAlbumServices, public TKRQueueDelegate {
 public:
     using PageRef = std::shared_ptr<TKRPageObject>;
     using PageList = QList<PageRef>;
@@ -188,6 +194,53 @@ public:
     QList<std::shared_ptr<TKRBoxObject>> allPageBoxArray() const;
     // Every page's photo boxes that are locked or descriptions.
     QList<std::shared_ptr<TKRBoxObject>> allPageDescriptionBoxArray() const;
+    // The pages' image-file work over every page, in book order.
+    void moveToCacheDirectoryForAllImageFile();
+    // False when a copy of some page failed.
+    bool moveToPackageFormatForAllImageFile(const QString& packagePath, bool link);
+    // {page index as text: that page's allImageFilePath}; setting gives each
+    // page its entry and leaves pages without one alone.
+    QVariantMap allImageFilePath() const;
+    void setAllImageFilePath(const QVariantMap& paths);
+
+    // ---- organizer and autolayout records, page order (TKRAlbumObject_organizer.cpp) ----
+    // The organizer's and the autolayout's thumbnail records, kept for them.
+    void setOrganizerThumbnailDatas(const QVariantList& records) { m_organizerThumbnailDatas = records; }
+    const QVariantList& organizerThumbnailDatas() const { return m_organizerThumbnailDatas; }
+    void setAutolayoutThumbnailDatas(const QVariantList& records) { m_autolayoutThumbnailDatas = records; }
+    const QVariantList& autolayoutThumbnailDatas() const { return m_autolayoutThumbnailDatas; }
+    using OrganizerDataList = QList<std::shared_ptr<TKROrganizerData>>;
+    // Gives the shown pages their organizer records: a list as long as the
+    // page list by page index, one as long as the shown pages in their order;
+    // any other list by page index as far as it reaches.
+    void setOrganizerDatas(const QList<OrganizerDataList>& records);
+    // The records of each shown page, in page order.
+    QList<OrganizerDataList> organizerDatas() const;
+    void organizerDataMoveCache();
+    // Re-orders the pages: newOrder[i] is the old index of the page that
+    // stands at position i. A page that moves takes the number, names and
+    // PDF title of its new slot and is marked edited; its recovery-cache file
+    // is written again. A list that is no permutation of the page indexes
+    // changes nothing.
+    void replacePageOfAutolayout(const QList<qint64>& newOrder);
+
+    // ---- watching photo files (TKRAlbumObject_watching.cpp) ----
+    // A watched file appeared, went or changed: every open page showing it
+    // is redrawn and marked edited and proof-book edited. Main thread.
+    void watcher(TKRQueue* kq, const QString& receivedNotification, const QString& path) override;
+
+    // ---- fonts and undo over all pages (TKRAlbumObject_pageQueries.cpp) ----
+    // The fonts texts use that this machine lacks, each once, in page and
+    // list order.
+    QStringList usingNotSystemFont() const;
+    // Forgets every page's undo and redo steps.
+    void resetUndoStack();
+
+    // ---- texts turned into pictures (TKRAlbumObject_rasterize.cpp) ----
+    // "RasterizeAllPageText": every page's texts that are no descriptions
+    // become pictures in the book's progress window; the open pages are
+    // redrawn afterwards.
+    void rasterizeAllPageText(const platform::Notification& notification);
 
     // ---- copy buffer of objects (TKRAlbumObject_copyBuffer.cpp) ----
     bool copyMode() const { return m_copyMode; }
@@ -200,6 +253,63 @@ public:
     bool isCanPasteGuideLine() const { return m_pasteGuideLineMode; }
     // Keeps the copy that travels as the notification's user info.
     void handleCopyModeNotification(const platform::Notification& notification);
+
+    // ---- saving, opening and reading pages through the project files (TKRAlbumObject_project.cpp) ----
+    // Saves the book; true when saved, and the project path is then the target.
+    // While a collaboration file is in use but missing, saves only when the user
+    // says so (false otherwise).
+    bool saveProject(const QString& path, int saveMode);
+    // Saves the book as a template project; the project path stays.
+    bool saveTemplateProject(const QString& path, const QString& watermarkText, bool isLockObject);
+    // The book of a project file, or null; the template save mode (-1 when none)
+    // and the file's format version go to the places when given.
+    static std::shared_ptr<TKRAlbumObject> loadProject(const QString& path, int* saveMode,
+                                                       qint64* saveFormatVersion);
+    // Reads every page's default page file that exists, moving the task's bar
+    // (when given) from where it stands to piEndValue; false when one failed.
+    bool readDefaultSettingPageData(foundation::ProgressTask* progress, double piEndValue);
+    // Reads page files of a page-split project into the pages at those indexes.
+    void readPageDataInPageSplitFormat(const QStringList& filePaths, const QList<qint64>& selectPages);
+    // The same for indexes into the shown pages: each page's file beside the project.
+    void requestReadPageData(const QList<qint64>& shownIndexes);
+    void setAlbumFilePath(const QString& path) { m_albumFilePath = path; }
+    bool isNoListenNoLinkedOverwriteAlert() const { return m_isNoListenNoLinkedOverwriteAlert; }
+    void setIsNoListenNoLinkedOverwriteAlert(bool on) { m_isNoListenNoLinkedOverwriteAlert = on; }
+    // The page-copy buffer: the page file and the data-file id of the page in it
+    // (empty while the buffer is empty).
+    static QString pageCopyFilePath();
+    QString getPagecopyFileID() const { return m_pagecopyFileID; }
+    void setPagecopyFileID(const QString& fileId) { m_pagecopyFileID = fileId; }
+    bool isPageCopy() const { return !m_pagecopyFileID.isEmpty(); }
+    // Whether every listed page is of the copied page's data file (true for none).
+    bool canPageCopy(const QList<qint64>& pageIndexes) const;
+    void deletePageCopy();
+
+    // ---- page commands (TKRAlbumObject_pageCommands.cpp, TKRAlbumObject_jpegCommands.cpp) ----
+    // Handlers of the notifications whose object is a list of page indexes;
+    // indexes outside the book are passed over.
+    void selectThumbnailNotification(const platform::Notification& notification);
+    void closeThumbnailNotification(const platform::Notification& notification);
+    void copyPage(const platform::Notification& notification);
+    void pastePage(const platform::Notification& notification);
+    void copyGuideline(const platform::Notification& notification);
+    void pasteGuideline(const platform::Notification& notification);
+    // Object: the new order, a permutation of the page indexes (anything else is ignored).
+    void replacePage(const platform::Notification& notification);
+    void exportPageData(const platform::Notification& notification);
+    void replacePageData(const platform::Notification& notification);
+    void clearPage(const platform::Notification& notification);
+    void requestExportJpegData(const platform::Notification& notification);
+    void requestExportJpegLowData(const platform::Notification& notification);
+    void requestExportAllPageJpegData(const platform::Notification& notification);
+    void requestExportAllPageJpegLowData(const platform::Notification& notification);
+    void requestReplaceJpegData(const platform::Notification& notification);
+    void requestReplaceAllPageJpegData(const platform::Notification& notification);
+    // Mode 0 the high output size, 1 the low one.
+    void exportJpeg(const QList<qint64>& pageIndexes, int mode);
+    void exportAllPageJpeg(int mode);
+    // The copied guide lines: "posVArray" and "posHArray" in page pixels.
+    QVariantMap copyGuideLineDict() const { return m_copyGuideLineDict; }
 
     // ---- what placed objects ask of the open book (TKRAlbumObject_services.cpp) ----
     void addObservedPath(const QString& path) override;
@@ -216,6 +326,19 @@ private:
     using Handler = void (TKRAlbumObject::*)(const platform::Notification&);
     // Observes the notification from any sender for as long as the guard lives.
     platform::ObserverGuard observe(const QString& name, Handler handler);
+    // The page commands' observers, kept until deleteAlbum.
+    void observePageCommands();
+    // The valid page indexes of a command's object, in its order.
+    QList<qint64> pageIndexesOf(const platform::Notification& notification) const;
+    // Asks for the page's recovery-cache file.
+    void requestPageCash(qint64 pageIndex);
+    // After pages changed: redraws the canvas and rulers of each open one and
+    // asks for each page's recovery-cache file.
+    void refreshPages(const QList<qint64>& pageIndexes);
+    // False, after warning with the text key and the first missing path, when
+    // one of the pages misses an image file.
+    bool warnIfImageMissing(const QList<qint64>& pageIndexes, const QString& messageKey,
+                            bool hasDefaultButton) const;
 
     QString m_fileId;
     PageList m_pageObjectArray;
@@ -243,6 +366,8 @@ private:
     mutable std::mutex m_imageThumbCacheMutex;
     QHash<QString, QImage> m_imageThumbCache;
     std::unique_ptr<TKRQueue> m_objectObserver;
+    QVariantList m_organizerThumbnailDatas;
+    QVariantList m_autolayoutThumbnailDatas;
     bool m_isEditFlagOfProofSystem = false;
     bool m_isForcingConvert = false;
     bool m_isOpenAllPageData = true;
