@@ -26,6 +26,9 @@ inline const QString kStrErrorProjectSave = QStringLiteral("STR_ERROR_PROJECT_SA
 inline const QString kStrErrorProjectSaveDiskfull = QStringLiteral("STR_ERROR_PROJECT_SAVE_DISKFULL");
 // A page's content could not be written.
 inline const QString kStrErrorPageSaveDetail = QStringLiteral("STR_ERROR_PAGE_SAVE_DETAIL");
+// A linked photo of a page to be saved as a page template is missing; its
+// path is the text's one argument.
+inline const QString kStrErrorPageTemplateSaveBrokenLink = QStringLiteral("STR_ERROR_PAGE_TEMPLATE_SAVE_BROKEN_LINK");
 
 // ---- The system settings the engine reads ----
 // Base64 text of an embedded image is cut into chunks of LIMIT_NUM x 1024
