@@ -321,6 +321,18 @@ public:
     // The pages a project write stores, in book order: the album's.
     virtual QList<std::shared_ptr<TKRPageObject>> PagesToSave() const;
 
+    // ---- template projects (CProject_templateProject.cpp, TemplateWatermark.h) ----
+    // Writes the album as a template project at path (SaveProject with the
+    // template flag the caller set): the chosen photo boxes show watermarked
+    // copies of their photos while it is written. Afterwards, whatever the
+    // result, the album gets back m_nTemplateSaveMode and every box its own
+    // photo; the copies stay in the cache folder. The watermark text is
+    // UTF-8; locked boxes are marked only with isLockObject. SaveProject's
+    // result; false with project::kStrErrorProjectSave, writing nothing, when
+    // a copy could not be made of a photo that is there.
+    bool SaveTemplateProject(const std::string& path, const std::string& rootPath, const std::string& watermarkText,
+                             bool isLockObject);
+
     // ---- opening a project (CProject_projectOpen.cpp, layout in ProjectFileLayout.h) ----
     // Reads the project file at path into a new album (m_album): header and
     // its checksum, the product, the sections, every page's thumbnail and

@@ -30,6 +30,13 @@ inline const QString kStrErrorPageSaveDetail = QStringLiteral("STR_ERROR_PAGE_SA
 inline const QString kStrPageReplaceWarningLoadData = QStringLiteral("STR_PAGE_REPLACE_WARNING_LOAD_DATA");
 // The page's product cannot be converted into the book's.
 inline const QString kStrPageReplaceWarningReplaceDisable = QStringLiteral("STR_PAGE_REPLACE_WARNING_REPLACE_DISABLE");
+// Leaving link mode while a linked photo is missing; one placeholder, the path.
+inline const QString kStrErrorProjectSaveBrokenLink = QStringLiteral("STR_ERROR_PROJECT_SAVE_BROKEN_LINK");
+// No room for a page file or page template on the target's volume.
+inline const QString kStrErrorPageSaveDiskfull = QStringLiteral("STR_ERROR_PAGE_SAVE_DISKFULL");
+// A linked photo of a page to be saved as a page template is missing; its
+// path is the text's one argument.
+inline const QString kStrErrorPageTemplateSaveBrokenLink = QStringLiteral("STR_ERROR_PAGE_TEMPLATE_SAVE_BROKEN_LINK");
 
 // ---- The system settings the engine reads ----
 // Base64 text of an embedded image is cut into chunks of LIMIT_NUM x 1024
