@@ -24,6 +24,8 @@
 #include <QSize>
 #include <QStringList>
 
+#include <memory>
+
 namespace benchsupport {
 
 // Pages and objects read the user's settings: the benchmark's home is folder.
@@ -126,6 +128,20 @@ inline void fillPage(TKRPageObject& page, int count, int columns, const QSizeF& 
         }
         page.addObjectNotUpdate(object);
     }
+}
+
+// The benchmark's scratch folder and the page its bodies measure: set up once
+// in main, before the benchmarks run.
+inline QString& workFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+inline std::shared_ptr<TKRPageObject>& page()
+{
+    static std::shared_ptr<TKRPageObject> p;
+    return p;
 }
 
 } // namespace benchsupport

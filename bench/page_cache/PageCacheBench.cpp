@@ -26,17 +26,8 @@ constexpr double kDpi = 300;
 
 double micrometres(double pixels) { return pixels / kDpi * 25400; }
 
-QString& workFolder()
-{
-    static QString folder;
-    return folder;
-}
-
-std::shared_ptr<TKRPageObject>& page()
-{
-    static std::shared_ptr<TKRPageObject> p;
-    return p;
-}
+using benchsupport::page;
+using benchsupport::workFolder;
 
 void makePage()
 {

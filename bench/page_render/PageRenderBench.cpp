@@ -37,17 +37,8 @@ constexpr double kDpi = 300;
 const QSize kPagePixels(7000, 5000);
 const QSize kPhotoSize(3000, 2000);
 
-QString& workFolder()
-{
-    static QString folder;
-    return folder;
-}
-
-std::shared_ptr<TKRPageObject>& page()
-{
-    static std::shared_ptr<TKRPageObject> p;
-    return p;
-}
+using benchsupport::page;
+using benchsupport::workFolder;
 
 void makePage()
 {

@@ -6,6 +6,7 @@
 #include "app/TKRAppllicationDelegate.h"
 #include "catalogue/BookIndexService.h"
 #include "foundation/ui/QtUiServices.h"
+#include "model/book/ui/QtBookTaskServices.h"
 #include "platform/ApplicationIdentity.h"
 
 #include <QCommandLineParser>
@@ -67,6 +68,8 @@ int main(int argc, char** argv)
     platform::UiServices::install(&uiServices);
     catalogue::BookIndexService bookIndex;
     ProjectBookIndexServices::install(&bookIndex);
+    book::QtBookTaskServices bookTasks;
+    BookTaskServices::install(&bookTasks);
 
     TKRAppllicationDelegate delegate;
     application.setDelegate(&delegate);
@@ -91,6 +94,7 @@ int main(int argc, char** argv)
     AppToolPaletteServices::install(nullptr);
     AppTemplateCacheServices::install(nullptr);
     application.setDelegate(nullptr);
+    BookTaskServices::install(nullptr);
     ProjectBookIndexServices::install(nullptr);
     platform::UiServices::install(nullptr);
     return status;

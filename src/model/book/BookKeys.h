@@ -240,4 +240,16 @@ inline const QString kDropOriginalPath = QStringLiteral("originalPath");
 inline const QString kDropRotation = QStringLiteral("rorate");
 inline const QString kApplyRotation = QStringLiteral("rotate");
 
+// ---- Texts turned into pictures ----
+// No object: every text of every page becomes a picture.
+inline const QString kRasterizeAllPageText = QStringLiteral("RasterizeAllPageText");
+// The folder of the user root that holds the pictures.
+inline const QString kRasterizeCacheFolder = QStringLiteral("cache");
+inline const QString kStrCommonWarningTitle = QStringLiteral("STR_COMMON_WARNING_TITLE");
+inline const QString kStrWarningFailRasterize = QStringLiteral("STR_WARNING_FAIL_RASTERIZE");
+inline const QString kStrCommonOkBtn = QStringLiteral("STR_COMMON_OK_BTN");
+inline const QString kStrPrgTitleRasterizing = QStringLiteral("STR_PRG_TITLE_RASTERIZING");
+inline const QString kStrPrgTitleDrawBgAllPages = QStringLiteral("STR_PRG_TITLE_DRAW_BG_ALL_PAGES");
+inline const QString kStrPrgMessage = QStringLiteral("STR_PRG_MESSAGE");
+
 } // namespace book

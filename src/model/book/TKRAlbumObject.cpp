@@ -42,12 +42,14 @@ TKRAlbumObject::TKRAlbumObject()
     , m_pageCacheWriter(std::make_unique<book::PageCacheWriter>())
 {
     m_imageThumbCache.reserve(kThumbCacheReserve);
+    m_objectObserver->setDelegate(this);
     m_copyModeObserver = observe(book::kCopyModeNotification, &TKRAlbumObject::handleCopyModeNotification);
 }
 
 TKRAlbumObject::~TKRAlbumObject()
 {
     m_copyModeObserver.reset();
+    m_objectObserver->setDelegate(nullptr);
     deleteAlbum();
     m_objectObserver->removeAllPathsFromQueue();
     // Placed objects must not reach a book that is gone.
@@ -77,6 +79,7 @@ void TKRAlbumObject::createAlbum()
     m_pageObjectArray = pages;
 
     m_pageCashObserver = observe(book::kCreatePageCashNotification, &TKRAlbumObject::createPageCash);
+    m_albumObservers.push_back(observe(book::kRasterizeAllPageText, &TKRAlbumObject::rasterizeAllPageText));
     // A recovery reads the cache files of these pages before anything may
     // overwrite them.
     if (!isRecoveringPageCash())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/TKRQueue.h"
 #include "foundation/TKRUtils_files.h"
 #include "model/objects/ObjectsAlbumServices.h"
 #include "platform/NotificationCenter.h"
@@ -22,11 +23,11 @@
 
 class ImageEffect;
 class TKRBoxObject;
+class TKROrganizerData;
 class TKRPageObject;
 namespace book {
 class PageCacheWriter;
 } // namespace book
-class TKRQueue;
 namespace settings {
 struct DefinitionXmlElement;
 } // namespace settings
@@ -44,7 +45,9 @@ struct DefinitionXmlElement;
 //
 // The class is large: its operations are spread over TKRAlbumObject_<concern>.cpp
 // files, each declared below in its own section.
-class TKRAlbumObject : public ObjectsAlbumServices {
+//
+// It is the delegate of its own watcher of the photo files its objects show.
+class TKRAlbumObject : public ObjectsAlbumServices, public TKRQueueDelegate {
 public:
     using PageRef = std::shared_ptr<TKRPageObject>;
     using PageList = QList<PageRef>;
@@ -188,6 +191,53 @@ public:
     QList<std::shared_ptr<TKRBoxObject>> allPageBoxArray() const;
     // Every page's photo boxes that are locked or descriptions.
     QList<std::shared_ptr<TKRBoxObject>> allPageDescriptionBoxArray() const;
+    // The pages' image-file work over every page, in book order.
+    void moveToCacheDirectoryForAllImageFile();
+    // False when a copy of some page failed.
+    bool moveToPackageFormatForAllImageFile(const QString& packagePath, bool link);
+    // {page index as text: that page's allImageFilePath}; setting gives each
+    // page its entry and leaves pages without one alone.
+    QVariantMap allImageFilePath() const;
+    void setAllImageFilePath(const QVariantMap& paths);
+
+    // ---- organizer and autolayout records, page order (TKRAlbumObject_organizer.cpp) ----
+    // The organizer's and the autolayout's thumbnail records, kept for them.
+    void setOrganizerThumbnailDatas(const QVariantList& records) { m_organizerThumbnailDatas = records; }
+    const QVariantList& organizerThumbnailDatas() const { return m_organizerThumbnailDatas; }
+    void setAutolayoutThumbnailDatas(const QVariantList& records) { m_autolayoutThumbnailDatas = records; }
+    const QVariantList& autolayoutThumbnailDatas() const { return m_autolayoutThumbnailDatas; }
+    using OrganizerDataList = QList<std::shared_ptr<TKROrganizerData>>;
+    // Gives the shown pages their organizer records: a list as long as the
+    // page list by page index, one as long as the shown pages in their order;
+    // any other list by page index as far as it reaches.
+    void setOrganizerDatas(const QList<OrganizerDataList>& records);
+    // The records of each shown page, in page order.
+    QList<OrganizerDataList> organizerDatas() const;
+    void organizerDataMoveCache();
+    // Re-orders the pages: newOrder[i] is the old index of the page that
+    // stands at position i. A page that moves takes the number, names and
+    // PDF title of its new slot and is marked edited; its recovery-cache file
+    // is written again. A list that is no permutation of the page indexes
+    // changes nothing.
+    void replacePageOfAutolayout(const QList<qint64>& newOrder);
+
+    // ---- watching photo files (TKRAlbumObject_watching.cpp) ----
+    // A watched file appeared, went or changed: every open page showing it
+    // is redrawn and marked edited and proof-book edited. Main thread.
+    void watcher(TKRQueue* kq, const QString& receivedNotification, const QString& path) override;
+
+    // ---- fonts and undo over all pages (TKRAlbumObject_pageQueries.cpp) ----
+    // The fonts texts use that this machine lacks, each once, in page and
+    // list order.
+    QStringList usingNotSystemFont() const;
+    // Forgets every page's undo and redo steps.
+    void resetUndoStack();
+
+    // ---- texts turned into pictures (TKRAlbumObject_rasterize.cpp) ----
+    // "RasterizeAllPageText": every page's texts that are no descriptions
+    // become pictures in the book's progress window; the open pages are
+    // redrawn afterwards.
+    void rasterizeAllPageText(const platform::Notification& notification);
 
     // ---- copy buffer of objects (TKRAlbumObject_copyBuffer.cpp) ----
     bool copyMode() const { return m_copyMode; }
@@ -243,6 +293,8 @@ private:
     mutable std::mutex m_imageThumbCacheMutex;
     QHash<QString, QImage> m_imageThumbCache;
     std::unique_ptr<TKRQueue> m_objectObserver;
+    QVariantList m_organizerThumbnailDatas;
+    QVariantList m_autolayoutThumbnailDatas;
     bool m_isEditFlagOfProofSystem = false;
     bool m_isForcingConvert = false;
     bool m_isOpenAllPageData = true;

@@ -60,3 +60,36 @@ QList<std::shared_ptr<TKRBoxObject>> TKRAlbumObject::allPageDescriptionBoxArray(
         boxes.append(page->boxObjectArrayWithDescription(true));
     return boxes;
 }
+
+void TKRAlbumObject::moveToCacheDirectoryForAllImageFile()
+{
+    for (const PageRef& page : std::as_const(m_pageObjectArray))
+        page->moveToCacheDirectoryForAllImageFile();
+}
+
+bool TKRAlbumObject::moveToPackageFormatForAllImageFile(const QString& packagePath, bool link)
+{
+    bool copied = true;
+    for (const PageRef& page : std::as_const(m_pageObjectArray)) {
+        if (!page->moveToPackageFormatForAllImageFile(packagePath, link))
+            copied = false;
+    }
+    return copied;
+}
+
+QVariantMap TKRAlbumObject::allImageFilePath() const
+{
+    QVariantMap paths;
+    for (qsizetype i = 0; i < m_pageObjectArray.size(); ++i)
+        paths.insert(QString::number(i), m_pageObjectArray.at(i)->allImageFilePath());
+    return paths;
+}
+
+void TKRAlbumObject::setAllImageFilePath(const QVariantMap& paths)
+{
+    for (qsizetype i = 0; i < m_pageObjectArray.size(); ++i) {
+        const auto entry = paths.constFind(QString::number(i));
+        if (entry != paths.cend())
+            m_pageObjectArray.at(i)->setAllImageFilePath(entry->toMap());
+    }
+}

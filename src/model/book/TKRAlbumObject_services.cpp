@@ -21,5 +21,8 @@ QImage TKRAlbumObject::thumbImage(const QString& path) const
 void TKRAlbumObject::addThumbImage(const QImage& image, const QString& path)
 {
     std::lock_guard lock(m_imageThumbCacheMutex);
-    m_imageThumbCache.insert(path, image);
+    if (image.isNull())
+        m_imageThumbCache.remove(path);
+    else
+        m_imageThumbCache.insert(path, image);
 }

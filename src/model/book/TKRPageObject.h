@@ -1252,7 +1252,80 @@ public:
     // The placeholder boxes of the running drag, in the order they were made.
     const ObjectList& getBlankObjectArray() const { return m_selectedBlankObjectArray; }
 
+    // ---- content of another product's page, page queries (TKRPageObject_conversion.cpp) ----
+    // The content is scaled from the other page's finish area into this
+    // page's: by the tighter of the two ratios, centred on the other axis; a
+    // finish area without width or height scales by 1 without offsets. Texts
+    // refit their font size, photos keep their crop, every object is kept on
+    // the page and takes the current book's colour space. Copies, never the
+    // other page's objects, come here; nothing is selected afterwards.
+    //
+    // Fills this (new) page from the old product's page: its file id, objects
+    // without descriptions, each outermost group as one flat group, fill
+    // colours and board; no undo step. Guide lines, origin and zoom stay.
+    void convPageObject(const TKRPageObject& source);
+    // Replaces this page's content with a page read from a file: every object
+    // (descriptions too), every group flattened (nested ones as groups of
+    // their own), guide lines, colours, board and file id, as one undo step
+    // when isUndo. With doLink the images are then copied into the package
+    // folder loadDir and referred to there.
+    void convPageObjectForUndo(const TKRPageObject& loaded, const QString& loadDir, bool doLink, bool isUndo);
+    // A length in page pixels as view points at the page's zoom.
+    double getPageResolution(double pixels) const;
+    // The font family of every text, in list order, repeats kept.
+    QStringList usingTextFont() const;
+    // The picture of every photo box holding one, in list order: a template
+    // photo's image path, any other's original path.
+    QStringList usingImagePath() const;
+    // Forgets every undo and redo step of the page.
+    void resetUndoStack() { m_undoMan.removeAllActions(); }
+
+    // ---- flip areas (TKRPageObject_flip.cpp) ----
+    // Areas are page-pixel rectangles of the book file; an object belongs to
+    // one when the centre of its frame lies in it (minimum edges inside,
+    // maximum edges outside).
+    enum FlipKind { FlipHorizontal = 1, FlipVertical = 2 };
+    // The area whose displayed name (through the text table) is name; the
+    // zero rectangle when none is.
+    QRectF getFlipAreaRectFromName(const QString& name) const;
+    // Loose objects and outermost groups, not locked, in the area.
+    PlacedList getObjectArrayInFlipRect(const QRectF& area) const;
+    // Of those, the photo boxes that are no descriptions.
+    QList<BoxRef> getBoxObjectArrayInFlipRect(const QRectF& area) const;
+    // Mirrors the unlocked objects and groups about the area's vertical
+    // (FlipHorizontal) or horizontal (FlipVertical) centre line: lines by
+    // their end points, everything else by its centre, turned so that a
+    // second flip gives every rotation back. One undo step; an empty list
+    // changes nothing.
+    void flipObjects(int flipKind, const QRectF& flipArea, const PlacedList& flipObjectsArray);
+    // The angle an object turned by degree takes when it is mirrored.
+    static double flippedDegree(double degree);
+
+    // ---- texts turned into pictures, objects swapped (TKRPageObject_rasterize.cpp) ----
+    // Each text becomes a photo box showing a transparent PNG of it (in the
+    // user root's "cache" folder) in the text's place, turned like it, as one
+    // undo step. When the page's limits refuse, a warning is shown (on the
+    // main thread, also from a task's worker) and the texts stay.
+    void rasterizeText(const ObjectList& texts);
+    // Puts each new object in the place of the old one of the same index: a
+    // grouped one into its group, each new one (kept on the page) directly
+    // below the texts unless it is a text; the old ones leave the page. The
+    // inverse is the undo step. When the page is open its new objects are
+    // selected, each group once. False, changing nothing, when the result
+    // would hold more than 100 photo boxes or 255 objects.
+    bool replaceObjectsForRasterizeText(const ObjectList& newObjects, const ObjectList& delObjects);
+    // The same with no limit test, each new object taking the old one's place
+    // in the stacking order.
+    void changeBetweenIllustAndImage(const ObjectList& newObjects, const ObjectList& delObjects);
+
 private:
+    // The pairs of newObjects and delObjects that can be swapped: the old one
+    // on the page, the new one not yet.
+    QList<std::pair<ObjectRef, ObjectRef>> replacementPairs(const ObjectList& newObjects,
+                                                            const ObjectList& delObjects) const;
+    // Swaps the pairs; atOldIndex puts each new object where its old one was,
+    // otherwise by the stacking rule. Selects when the page is open (select).
+    void replaceObjectPairs(const QList<std::pair<ObjectRef, ObjectRef>>& pairs, bool atOldIndex, bool select);
     // The magnification icon and message of a box or an illustration.
     QList<QRectF> magnificationCaution(const TKRBoxObject& box, double magnification, bool isToolTip,
                                        const QString& outputWarningKey, QStringList* msg) const;

@@ -5,6 +5,7 @@
 #include "foundation/TKRSha256.h"
 #include "foundation/TKRUtils_folders.h"
 #include "model/book/BookKeys.h"
+#include "model/book/TKRAlbumObject.h"
 #include "platform/UserDefaults.h"
 #include "settings/AppDelegateState.h"
 #include "settings/SettingsKeys.h"
@@ -59,6 +60,15 @@ inline QByteArray pageSet(const QByteArray& page, int documents, const QByteArra
                + "</document>";
     }
     return set + "</page-set>";
+}
+
+// A book of one page set with the documents "Page 0" ... (output names "io0"
+// ..., PDF titles "t0" ...), each page of data file "P"; null when it cannot be read.
+inline std::shared_ptr<TKRAlbumObject> albumWithPages(int documents)
+{
+    const QString path = writeSpec(QStringLiteral("pages.xml"),
+                                   bookSpec("<files>" + dataFile("P", 1000, 800) + "</files>" + pageSet("ALL", documents)));
+    return TKRAlbumObject::albumWithSpecXml(path);
 }
 
 // A mount-area entry of a page's box area, rectangles in page pixels.

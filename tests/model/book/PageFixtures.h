@@ -58,6 +58,18 @@ inline std::shared_ptr<TKRBoxObject> photoBox(const QRectF& frame = QRectF(20000
     return box;
 }
 
+// The product's colour space: its key and a profile from the test data.
+inline void useBookColorSpace(const QString& key, const QString& iccFile)
+{
+    const QString name = QStringLiteral("book.icc");
+    ASSERT_TRUE(testsupport::writeFile(TKRUtils::xmlRootFolderPath() + QLatin1Char('/') + name,
+                                       testsupport::dataFile(QStringLiteral("icc/") + iccFile)));
+    QVariantMap attributes = platform::UserDefaults::standard().dictionary(foundation::kBookAttributes);
+    attributes.insert(foundation::kColorSpaceKey, key);
+    attributes.insert(foundation::kColorSpaceFile, name);
+    platform::UserDefaults::standard().setValue(foundation::kBookAttributes, attributes);
+}
+
 // Switches the object's drop shadow on through a record of its own.
 inline void switchDropShadowOn(TKRBaseObject& object)
 {

@@ -1,28 +1,15 @@
 #include "model/book/TKRAlbumObject.h"
 
 #include "BookFixtures.h"
+#include "FakeBookCanvases.h"
 #include "../objects/BoxTestSupport.h"
 
-#include "model/book/BookCanvasServices.h"
 #include "model/book/TKRPageObject.h"
 #include "model/objects/TKRBoxObject.h"
 
 using namespace bookfixtures;
 
 namespace {
-
-struct FakeCanvases : BookCanvasServices {
-    QList<qint64> redrawn;
-    bool setNeedsDisplay(qint64) override { return false; }
-    bool rulerViewSetNeedDisplay(qint64 pageIndex) override
-    {
-        redrawn.append(pageIndex);
-        return true;
-    }
-    bool clearPage(qint64) override { return false; }
-    bool reloadThumbnailFromFilePath(qint64, const QString&) override { return false; }
-    void enableToolButton(int, bool) override {}
-};
 
 class AlbumImageFiles : public BookTest {
 protected:
@@ -49,7 +36,7 @@ protected:
 
     boxtest::FakeAlbum m_objects;
     ObjectsAlbumServices::Scoped m_objectsGuard{&m_objects};
-    FakeCanvases m_canvases;
+    FakeBookCanvases m_canvases;
     BookCanvasServices::Scoped m_canvasGuard{&m_canvases};
     std::shared_ptr<TKRAlbumObject> album;
 };
@@ -81,7 +68,7 @@ TEST_F(AlbumImageFiles, ReLinkRedrawsThePagesThatChanged)
 
     EXPECT_EQ(album->reLinkAllPage(gone, chosen, false), 1);
     EXPECT_EQ(box->imagePath(), chosen);
-    EXPECT_EQ(m_canvases.redrawn, (QList<qint64>{2}));
+    EXPECT_EQ(m_canvases.rulersRedrawn, (QList<qint64>{2}));
 }
 
 TEST_F(AlbumImageFiles, BoxListsOfAllPages)
@@ -94,4 +81,26 @@ TEST_F(AlbumImageFiles, BoxListsOfAllPages)
     using Boxes = QList<std::shared_ptr<TKRBoxObject>>;
     EXPECT_EQ(album->allPageBoxArray(), (Boxes{a, locked, c}));
     EXPECT_EQ(album->allPageDescriptionBoxArray(), (Boxes{locked}));
+}
+
+TEST_F(AlbumImageFiles, PathsAndPackagesOverAllPages)
+{
+    const auto a = addBox(0, boxtest::writePng("a.png", 20, 20));
+    const auto c = addBox(2, boxtest::writePng("c.png", 20, 20));
+
+    const QVariantMap paths = album->allImageFilePath();
+    EXPECT_EQ(paths.keys(), (QStringList{"0", "1", "2"}));
+    QVariantMap changed = paths;
+    changed.remove("2");
+    a->setImagePath(boxtest::writePng("other.png", 20, 20));
+    const QString cPath = c->imagePath();
+    c->setImagePath(boxtest::writePng("other-c.png", 20, 20));
+    album->setAllImageFilePath(changed);
+    EXPECT_EQ(a->imagePath(), boxtest::sandboxPath("a.png")) << "page 0 took its entry";
+    EXPECT_NE(c->imagePath(), cPath) << "page 2 had none and stays";
+
+    const QString package = testsupport::sandboxDir() + "/package";
+    EXPECT_TRUE(album->moveToPackageFormatForAllImageFile(package, true));
+    EXPECT_TRUE(a->imagePath().startsWith(package + "/Picture/"));
+    EXPECT_TRUE(c->imagePath().startsWith(package + "/Picture/"));
 }

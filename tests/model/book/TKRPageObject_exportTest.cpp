@@ -19,6 +19,7 @@
 
 using namespace bookfixtures;
 using pagefixtures::PageTest;
+using pagefixtures::useBookColorSpace;
 
 namespace {
 
@@ -26,18 +27,6 @@ const uchar* bytesOf(const QByteArray& data) { return reinterpret_cast<const uch
 
 class PageExport : public PageTest {
 protected:
-    // The product's colour space: its key and a profile from the test data.
-    static void useBookColorSpace(const QString& key, const QString& iccFile)
-    {
-        const QString name = QStringLiteral("book.icc");
-        ASSERT_TRUE(testsupport::writeFile(TKRUtils::xmlRootFolderPath() + QLatin1Char('/') + name,
-                                           testsupport::dataFile(QStringLiteral("icc/") + iccFile)));
-        QVariantMap attributes = platform::UserDefaults::standard().dictionary(foundation::kBookAttributes);
-        attributes.insert(foundation::kColorSpaceKey, key);
-        attributes.insert(foundation::kColorSpaceFile, name);
-        platform::UserDefaults::standard().setValue(foundation::kBookAttributes, attributes);
-    }
-
     static QVariantMap pageInfo(const QString& size, const QString& dpi = QStringLiteral("300"))
     {
         return {{book::kWhiteBase, QVariantMap{{book::kSize, size}, {book::kDPI, dpi}}}};

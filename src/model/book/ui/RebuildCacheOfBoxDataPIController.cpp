@@ -8,17 +8,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QPushButton>
-#include <QTimer>
 
 #include <sys/stat.h>
 
 #include <algorithm>
 
 namespace {
-
-// How long the full bar stays up before the window closes.
-constexpr int kEndDelayMs = 300;
 
 bool statOf(const QString& path, struct stat& info)
 {
@@ -28,7 +23,7 @@ bool statOf(const QString& path, struct stat& info)
 } // namespace
 
 RebuildCacheOfBoxDataPIController::RebuildCacheOfBoxDataPIController(QWidget* parent)
-    : PIController(parent)
+    : SelfClosingPIController(parent)
 {
 }
 
@@ -53,42 +48,10 @@ void RebuildCacheOfBoxDataPIController::setControllTitlrString()
     PIController::setControllTitlrString();
 }
 
-void RebuildCacheOfBoxDataPIController::startThread()
-{
-    m_cancelFlag = false;
-    m_stopPIFlag = false;
-    m_runThreadFlag = true;
-    m_okButton->hide();
-    m_cancelButton->hide();
-    m_otherButton->hide();
-    setThreadStateFlag(kThreadRun);
-    startWorker([this] { runThread({}); });
-}
-
 void RebuildCacheOfBoxDataPIController::runThread(std::any)
 {
     m_output = readBoxTemplateData();
     performEndThread();
-}
-
-void RebuildCacheOfBoxDataPIController::endThread()
-{
-    const bool* done = std::any_cast<bool>(&m_output);
-    if (done && *done) {
-        setValuePI(piMaxValue());
-        QTimer::singleShot(kEndDelayMs, this, [this] { finish(); });
-    } else {
-        finish();
-    }
-}
-
-void RebuildCacheOfBoxDataPIController::finish()
-{
-    done(0);
-    hide();
-    m_cancelFlag = false;
-    m_runThreadFlag = false;
-    setThreadStateFlag(kThreadEnded);
 }
 
 bool RebuildCacheOfBoxDataPIController::readBoxTemplateData()

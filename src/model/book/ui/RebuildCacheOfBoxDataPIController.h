@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/ui/PIController.h"
 #include "model/book/BoxTemplateList.h"
+#include "model/book/ui/SelfClosingPIController.h"
 
 #include <QString>
 
@@ -13,7 +13,7 @@
 // has no buttons and closes itself shortly after the bar is full.
 //
 // Owner: create, exec(), take boxDataArrray(), destroy.
-class RebuildCacheOfBoxDataPIController : public PIController {
+class RebuildCacheOfBoxDataPIController : public SelfClosingPIController {
 public:
     explicit RebuildCacheOfBoxDataPIController(QWidget* parent = nullptr);
     ~RebuildCacheOfBoxDataPIController() override;
@@ -31,13 +31,9 @@ public:
 protected:
     void windowDidLoad() override;
     void setControllTitlrString() override;
-    void startThread() override;
     void runThread(std::any inputParam) override;
-    void endThread() override;
 
 private:
-    void finish();
-
     book::BoxTemplateEntries m_boxDataArrray;
     // Folders entered (device, inode), so a link back up the tree is entered once.
     std::set<std::pair<quint64, quint64>> m_visitedFolders;

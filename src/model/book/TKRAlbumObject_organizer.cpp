@@ -1,0 +1,78 @@
+#include "model/book/TKRAlbumObject.h"
+
+#include "model/book/BookKeys.h"
+#include "model/book/TKRPageObject.h"
+#include "platform/NotificationKeys.h"
+
+void TKRAlbumObject::setOrganizerDatas(const QList<OrganizerDataList>& records)
+{
+    const PageList shown = getShownPageArray();
+    // Hidden pages before shown ones would shift a list made per shown page
+    // against the page indexes.
+    if (records.size() == shown.size() && records.size() != m_pageObjectArray.size()) {
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            shown.at(i)->setOrganizerData(records.at(i));
+        return;
+    }
+    for (qsizetype i = 0; i < m_pageObjectArray.size() && i < records.size(); ++i) {
+        if (m_pageObjectArray.at(i)->showFlag())
+            m_pageObjectArray.at(i)->setOrganizerData(records.at(i));
+    }
+}
+
+QList<TKRAlbumObject::OrganizerDataList> TKRAlbumObject::organizerDatas() const
+{
+    QList<OrganizerDataList> records;
+    for (const PageRef& page : m_pageObjectArray) {
+        if (page->showFlag())
+            records.append(page->organizerData());
+    }
+    return records;
+}
+
+void TKRAlbumObject::organizerDataMoveCache()
+{
+    for (const PageRef& page : std::as_const(m_pageObjectArray)) {
+        if (page->showFlag())
+            page->organizerDataMoveCache();
+    }
+}
+
+void TKRAlbumObject::replacePageOfAutolayout(const QList<qint64>& newOrder)
+{
+    const qsizetype count = m_pageObjectArray.size();
+    if (newOrder.size() != count)
+        return;
+    QList<bool> taken(count, false);
+    for (const qint64 old : newOrder) {
+        if (old < 0 || old >= count || taken.at(old))
+            return;
+        taken[old] = true;
+    }
+
+    PageList pages;
+    QList<qint64> moved;
+    for (qsizetype i = 0; i < count; ++i) {
+        const PageRef& page = m_pageObjectArray.at(newOrder.at(i));
+        if (newOrder.at(i) != i) {
+            // The page takes over its new slot; the spec dictionaries describe positions.
+            page->setPageNum(i);
+            if (i < m_curDocumentArray.size()) {
+                const QVariantMap& document = m_curDocumentArray.at(i);
+                page->setPageName(document.value(book::kDocumentName).toString());
+                page->setIOFileName(document.value(book::kDocumentIOFileName).toString());
+                page->setPdfTitle(document.value(book::kDocumentPDFTitle).toString());
+            }
+            page->setEditFlag();
+            moved.append(i);
+        }
+        pages.append(page);
+    }
+    // Cache file i holds whatever page stands at position i: writes queued
+    // for the old order land first, then the moved positions are written again.
+    waitForPageCashWrites();
+    m_pageObjectArray = pages;
+    platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();
+    for (const qint64 position : std::as_const(moved))
+        center.post(book::kCreatePageCashNotification, this, {{platform::kNotificationObjectKey, position}});
+}
