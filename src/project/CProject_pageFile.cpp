@@ -53,18 +53,6 @@ bool isSharedTemporaryFolder(const QString& path)
     return clean == QLatin1String("/tmp") || clean == QDir::cleanPath(platform::TemporaryFolder::path());
 }
 
-// The page model's conversion, when it offers one.
-template <class Page>
-bool convertPage(Page& target, const Page& loaded, const QString& loadDir, bool doLink, bool isUndo)
-{
-    if constexpr (requires { target.convPageObjectForUndo(loaded, loadDir, doLink, isUndo); }) {
-        target.convPageObjectForUndo(loaded, loadDir, doLink, isUndo);
-        return true;
-    } else {
-        return false;
-    }
-}
-
 template <class Album>
 void recordPageCopy(Album& album, const QString& pageFileId)
 {
@@ -105,7 +93,8 @@ bool CProject::RuleConvProcess(TKRPageObject& target, const TKRPageObject& loade
 bool CProject::RuleConvProcess(TKRPageObject& target, const TKRPageObject& loaded, const QString& loadDir,
                                bool doLink, bool isUndo)
 {
-    return convertPage(target, loaded, loadDir, doLink, isUndo);
+    target.convPageObjectForUndo(loaded, loadDir, doLink, isUndo);
+    return true;
 }
 
 std::string CProject::PageCopyFilePath()

@@ -1,5 +1,6 @@
 #include "project/CProject.h"
 
+#include "DecoratedBoxes.h"
 #include "FakeBookIndex.h"
 #include "PageDocuments.h"
 
@@ -8,6 +9,7 @@
 #include "model/book/TKRAlbumObject.h"
 #include "model/objects/ObjectsKeys.h"
 #include "model/objects/TKRBoxObject.h"
+#include "model/objects/TKRGroupObject.h"
 #include "model/objects/TKRTextObject.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/TemporaryFolder.h"
@@ -92,7 +94,11 @@ protected:
         QByteArray files = "<files>";
         QByteArray set = "<page-set booktype=\"ALL\" size=\"ALL\" finish=\"ALL\" page=\"ALL\">";
         for (const QByteArray id : {"cover20", "p1", "p2", "p3"}) {
-            files += bookfixtures::dataFile(id, 1000, 800);
+            // The geometry of pagefixtures::pageInfo, which the index gives for
+            // the page files' product: a page keeps its size when it is pasted.
+            files += bookfixtures::dataFile(id, 3000, 2100,
+                                            "<fill-area x=\"0\" y=\"0\" width=\"1500\" height=\"2100\"/>"
+                                            "<fill-area x=\"1500\" y=\"0\" width=\"1500\" height=\"2100\"/>");
             set += "<document file=\"" + id + "\" iofilename=\"io-" + id + "\" pdftitle=\"t\">Page</document>";
         }
         bookfixtures::writeSpec("books/book.xml", bookfixtures::bookSpec(files + "</files>" + set + "</page-set>"));
@@ -523,4 +529,81 @@ TEST_F(PageFile, OldCoversAreRenumberedInBdpBooks)
         }
         EXPECT_EQ(reader.GetSaveFormatVersion(), version);
     }
+}
+
+namespace {
+
+QString textOf(const TKRPageObject& page)
+{
+    for (const auto& object : page.getObjectArray()) {
+        if (auto* t = dynamic_cast<TKRTextObject*>(object.get()))
+            return t->text();
+    }
+    return {};
+}
+
+} // namespace
+
+TEST_F(PageFile, ACopiedPagePastesWhole)
+{
+    TKRPageObject& page = *m_book->getPageArray()[1];
+    const QString decoration = boxtest::writePng("decoration.png", 64, 48);
+    const decoratedboxes::PlacedObjects placed = decoratedboxes::placeOnPage(page, decoration);
+    const auto& [photo, bordered, masked, shape] = placed;
+    ASSERT_EQ(page.groupObjects().size(), 1);
+    page.setGuideLineV({400, 500});
+    page.setBackColorArray({ColorRGB(18, 52, 86), ColorRGB(1, 2, 3)});
+    page.setBoardFirst(decoration, decoration, false, true);
+
+    const QString buffer = QString::fromStdString(CProject::PageCopyFilePath());
+    EXPECT_TRUE(buffer.endsWith("/cachePageCopy/PageCopy.tmp"));
+    CountingEngine copier;
+    ASSERT_TRUE(savePage(copier, 1, CProject::kEventPageCopy, -1, buffer)) << qPrintable(copier.m_errorMessage);
+
+    const std::shared_ptr<TKRAlbumObject> source = m_book;
+    m_book = makeBook();
+    ASSERT_TRUE(m_book);
+    CountingEngine paster;
+    ASSERT_TRUE(load(paster, {1}, CProject::kEventPageCopy, buffer)) << qPrintable(paster.m_errorMessage);
+    const TKRPageObject& pasted = *m_book->getPageArray()[1];
+    const TKRPageObject::ObjectList& objects = pasted.getObjectArray();
+    ASSERT_EQ(objects.size(), page.getObjectArray().size());
+    EXPECT_EQ(textOf(pasted), "page 1");
+    for (qsizetype k = 0; k < objects.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(objects[k]->getRect(), page.getObjectArray()[k]->getRect());
+        EXPECT_EQ(*objects[k]->imageEffect(), *page.getObjectArray()[k]->imageEffect());
+    }
+    const auto box = [&](const TKRBaseObject* object) {
+        const TKRPageObject::ObjectList& all = page.getObjectArray();
+        const auto at = std::find_if(all.begin(), all.end(), [object](const auto& o) { return o.get() == object; });
+        return dynamic_cast<TKRBoxObject*>(objects[at - all.begin()].get());
+    };
+    ASSERT_TRUE(box(photo.get()) && box(bordered.get()) && box(masked.get()));
+    EXPECT_EQ(QImage(box(photo.get())->imagePath()).size(), QSize(400, 300));
+    EXPECT_EQ(QImage(box(bordered.get())->sloppyImagePath()).size(), QSize(64, 48));
+    EXPECT_EQ(QImage(box(masked.get())->stencilImagePath()).size(), QSize(64, 48));
+    EXPECT_EQ(pasted.groupObjects().size(), 1);
+    EXPECT_EQ(pasted.getGuideLineV(), (QList<double>{400, 500}));
+    EXPECT_EQ(pasted.getBackColorArray(), (QList<ColorRGB>{ColorRGB(18, 52, 86), ColorRGB(1, 2, 3)}));
+    EXPECT_EQ(QImage(pasted.getBoardImagePath()).size(), QSize(64, 48));
+    // The other pages keep what they had.
+    EXPECT_EQ(textOf(*m_book->getPageArray()[2]), "page 2");
+}
+
+TEST_F(PageFile, ADefaultPageFillsANewBookWithoutATask)
+{
+    for (const auto& object : m_book->getPageArray()[2]->getObjectArray())
+        if (auto* t = dynamic_cast<TKRTextObject*>(object.get()))
+            t->setTextNotCalc(QStringLiteral("default text"));
+    CountingEngine writer;
+    ASSERT_TRUE(savePage(writer, 2));
+    m_book = makeBook();
+    ASSERT_TRUE(m_book);
+    CountingEngine reader;
+    ASSERT_EQ(reader.m_progressTask, nullptr);
+    ASSERT_TRUE(load(reader, {2}, CProject::kEventDefaultPage)) << qPrintable(reader.m_errorMessage);
+    EXPECT_EQ(textOf(*m_book->getPageArray()[2]), "default text");
+    EXPECT_EQ(m_book->getPageArray()[2]->getObjectArray().size(), 1);
+    EXPECT_EQ(textOf(*m_book->getPageArray()[1]), "page 1");
 }
