@@ -16,6 +16,9 @@ struct AlertRequest {
     QString checkBoxTitle;     // empty: no check box
     bool checkBoxState = false;
     AlertStyle style = AlertStyle::Warning;
+    // false: no button answers Return, so a warning cannot be waved away by a
+    // key press meant for something else.
+    bool hasDefaultButton = true;
 };
 
 struct AlertAnswer {

@@ -44,11 +44,18 @@ platform::AlertAnswer QtUiServices::alert(const platform::AlertRequest& request)
         QList<QAbstractButton*> buttons;
         for (int i = 0; i < titles.size() && i < 3; ++i) {
             // The first button is the default; the last of several answers Escape.
-            auto role = i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole;
+            // Without a default the first button takes no accept role either:
+            // the button box would make the first accepting button the default.
+            auto role = i != 0 ? QMessageBox::RejectRole
+                                : (request.hasDefaultButton ? QMessageBox::AcceptRole : QMessageBox::ActionRole);
             QPushButton* b = box.addButton(titles[i], role);
             buttons << b;
-            if (i == 0)
+            if (!request.hasDefaultButton) {
+                b->setAutoDefault(false);
+                b->setDefault(false);
+            } else if (i == 0) {
                 box.setDefaultButton(b);
+            }
         }
         box.setEscapeButton(buttons.size() > 1 ? buttons.last() : buttons.first());
         QCheckBox* check = nullptr;

@@ -19,6 +19,37 @@ inline const QString kMakeToolTipOfFolder = QStringLiteral("makeToolTipOfFolder"
 // Sender: the page whose thumbnail was rendered again.
 inline const QString kUpdateThumbnailNotification = QStringLiteral("UpdateThumbnailNotification");
 
+// ---- Page commands the album answers (object: a list of page indexes unless told) ----
+inline const QString kClosePageNotification = QStringLiteral("ClosePageNotification");
+// Only the first index is used by the two copies.
+inline const QString kCopyPage = QStringLiteral("CopyPage");
+inline const QString kPastePage = QStringLiteral("PastePage");
+inline const QString kCopyGuideline = QStringLiteral("CopyGuideline");
+inline const QString kPasteGuideline = QStringLiteral("PasteGuideline");
+// Object: the new order; entry i is the index the page now at i had before.
+inline const QString kReplacePageNotification = QStringLiteral("ReplacePageNotification");
+inline const QString kExportPageData = QStringLiteral("ExportPageData");
+inline const QString kReplacePageData = QStringLiteral("ReplacePageData");
+inline const QString kClearPage = QStringLiteral("ClearPage");
+inline const QString kExportJpegData = QStringLiteral("ExportJpegData");
+inline const QString kExportJpegLowData = QStringLiteral("ExportJpegLowData");
+// The four below carry no object.
+inline const QString kExportAllPageJpegData = QStringLiteral("ExportAllPageJpegData");
+inline const QString kExportAllPageJpegLowData = QStringLiteral("ExportAllPageJpegLowData");
+inline const QString kReplaceJpegData = QStringLiteral("ReplaceJpegData");
+inline const QString kReplaceAllPageJpegData = QStringLiteral("ReplaceAllPageJpegData");
+// Posted by the album after a re-order; no object.
+inline const QString kChangeProofEditFlag = QStringLiteral("ChangeProofEditFlag");
+// Posted when every page of a page-split project has been read; user info
+// {"changeFlag": true}.
+inline const QString kChangeValidityOfButton = QStringLiteral("ChangeValidityOfButton");
+inline const QString kChangeFlag = QStringLiteral("changeFlag");
+
+// ---- The page-copy buffer ----
+// The folder under the user root and the page file in it.
+inline const QString kPageCopyFolder = QStringLiteral("cachePageCopy");
+inline const QString kPageCopyFileName = QStringLiteral("PageCopy.tmp");
+
 // ---- The copy dictionary of a selection ----
 // Loose objects (copies), their pixel frames and source list indexes, ascending.
 inline const QString kCopyArray = QStringLiteral("copyArray");
@@ -192,6 +223,19 @@ inline const QString kStrCautionPdfGapBoxToImage = QStringLiteral("STR_WARNING_C
 // The warning about photos larger than the product takes, and its check box.
 inline const QString kStrGiantImageMessage = QStringLiteral("STR_GIANT_IMAGE_MESSAGE");
 inline const QString kStrGiantImageNoDisplay = QStringLiteral("STR_GIANT_IMAGE_MESSAGE_NO_DISPLAY_CHECK");
+// Questions and warnings of the album's save, read and page commands.
+inline const QString kStrCommonConfirmation = QStringLiteral("STR_COMMON_CONFIRMATION");
+inline const QString kStrCommonYesBtn = QStringLiteral("STR_COMMON_YES_BTN");
+inline const QString kStrCommonNoBtn = QStringLiteral("STR_COMMON_NO_BTN");
+inline const QString kStrPirolexNoPirolexFile = QStringLiteral("STR_PIROLEX_NO_PIROLEX_FILE");
+inline const QString kStrWarningOpenVer24Earlier = QStringLiteral("STR_WARNING_OPEN_VER24_EARLIER");
+// Both take the missing path for "%@".
+inline const QString kStrWarningBrokenLink = QStringLiteral("STR_WARNING_BROKEN_LINK");
+inline const QString kStrWarningBrokenLinkJpeg = QStringLiteral("STR_WARNING_BROKEN_LINK_JPEG");
+inline const QString kStrPageClearWarningTitle = QStringLiteral("STR_PAIN_PAGE_CLEAR_WARNING_TITLE");
+inline const QString kStrPageClearWarning = QStringLiteral("STR_PAIN_PAGE_CLEAR_WARNING");
+inline const QString kStrPageClearWarningOkBtn = QStringLiteral("STR_PAIN_PAGE_CLEAR_WARNING_OK_BTN");
+inline const QString kStrPageClearWarningCancelBtn = QStringLiteral("STR_PAIN_PAGE_CLEAR_WARNING_CANCEL_BTN");
 
 // ---- Page pictures ----
 // What written page pictures name as their maker.

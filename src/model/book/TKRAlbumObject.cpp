@@ -97,6 +97,8 @@ void TKRAlbumObject::createAlbum()
         m_maxPageSize.setWidth(std::max(m_maxPageSize.width(), page->getPageWidth()));
         m_maxPageSize.setHeight(std::max(m_maxPageSize.height(), page->getPageHeight()));
     }
+
+    observePageCommands();
 }
 
 void TKRAlbumObject::deleteAlbum()
@@ -123,9 +125,14 @@ void TKRAlbumObject::deleteAlbum()
 
 void TKRAlbumObject::createAllPageCash()
 {
-    platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();
     for (qsizetype i = 0; i < m_pageObjectArray.size(); ++i)
-        center.post(book::kCreatePageCashNotification, this, {{platform::kNotificationObjectKey, qint64(i)}});
+        requestPageCash(i);
+}
+
+void TKRAlbumObject::requestPageCash(qint64 pageIndex)
+{
+    platform::NotificationCenter::defaultCenter().post(book::kCreatePageCashNotification, this,
+                                                       {{platform::kNotificationObjectKey, pageIndex}});
 }
 
 bool TKRAlbumObject::isRecoveringPageCash() { return s_isRecoveringPageCash.load(); }

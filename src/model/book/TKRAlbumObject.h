@@ -24,6 +24,9 @@
 class ImageEffect;
 class TKRBoxObject;
 class TKROrganizerData;
+namespace foundation {
+class ProgressTask;
+} // namespace foundation
 class TKRPageObject;
 namespace book {
 class PageCacheWriter;
@@ -251,6 +254,63 @@ public:
     // Keeps the copy that travels as the notification's user info.
     void handleCopyModeNotification(const platform::Notification& notification);
 
+    // ---- saving, opening and reading pages through the project files (TKRAlbumObject_project.cpp) ----
+    // Saves the book; true when saved, and the project path is then the target.
+    // While a collaboration file is in use but missing, saves only when the user
+    // says so (false otherwise).
+    bool saveProject(const QString& path, int saveMode);
+    // Saves the book as a template project; the project path stays.
+    bool saveTemplateProject(const QString& path, const QString& watermarkText, bool isLockObject);
+    // The book of a project file, or null; the template save mode (-1 when none)
+    // and the file's format version go to the places when given.
+    static std::shared_ptr<TKRAlbumObject> loadProject(const QString& path, int* saveMode,
+                                                       qint64* saveFormatVersion);
+    // Reads every page's default page file that exists, moving the task's bar
+    // (when given) from where it stands to piEndValue; false when one failed.
+    bool readDefaultSettingPageData(foundation::ProgressTask* progress, double piEndValue);
+    // Reads page files of a page-split project into the pages at those indexes.
+    void readPageDataInPageSplitFormat(const QStringList& filePaths, const QList<qint64>& selectPages);
+    // The same for indexes into the shown pages: each page's file beside the project.
+    void requestReadPageData(const QList<qint64>& shownIndexes);
+    void setAlbumFilePath(const QString& path) { m_albumFilePath = path; }
+    bool isNoListenNoLinkedOverwriteAlert() const { return m_isNoListenNoLinkedOverwriteAlert; }
+    void setIsNoListenNoLinkedOverwriteAlert(bool on) { m_isNoListenNoLinkedOverwriteAlert = on; }
+    // The page-copy buffer: the page file and the data-file id of the page in it
+    // (empty while the buffer is empty).
+    static QString pageCopyFilePath();
+    QString getPagecopyFileID() const { return m_pagecopyFileID; }
+    void setPagecopyFileID(const QString& fileId) { m_pagecopyFileID = fileId; }
+    bool isPageCopy() const { return !m_pagecopyFileID.isEmpty(); }
+    // Whether every listed page is of the copied page's data file (true for none).
+    bool canPageCopy(const QList<qint64>& pageIndexes) const;
+    void deletePageCopy();
+
+    // ---- page commands (TKRAlbumObject_pageCommands.cpp, TKRAlbumObject_jpegCommands.cpp) ----
+    // Handlers of the notifications whose object is a list of page indexes;
+    // indexes outside the book are passed over.
+    void selectThumbnailNotification(const platform::Notification& notification);
+    void closeThumbnailNotification(const platform::Notification& notification);
+    void copyPage(const platform::Notification& notification);
+    void pastePage(const platform::Notification& notification);
+    void copyGuideline(const platform::Notification& notification);
+    void pasteGuideline(const platform::Notification& notification);
+    // Object: the new order, a permutation of the page indexes (anything else is ignored).
+    void replacePage(const platform::Notification& notification);
+    void exportPageData(const platform::Notification& notification);
+    void replacePageData(const platform::Notification& notification);
+    void clearPage(const platform::Notification& notification);
+    void requestExportJpegData(const platform::Notification& notification);
+    void requestExportJpegLowData(const platform::Notification& notification);
+    void requestExportAllPageJpegData(const platform::Notification& notification);
+    void requestExportAllPageJpegLowData(const platform::Notification& notification);
+    void requestReplaceJpegData(const platform::Notification& notification);
+    void requestReplaceAllPageJpegData(const platform::Notification& notification);
+    // Mode 0 the high output size, 1 the low one.
+    void exportJpeg(const QList<qint64>& pageIndexes, int mode);
+    void exportAllPageJpeg(int mode);
+    // The copied guide lines: "posVArray" and "posHArray" in page pixels.
+    QVariantMap copyGuideLineDict() const { return m_copyGuideLineDict; }
+
     // ---- what placed objects ask of the open book (TKRAlbumObject_services.cpp) ----
     void addObservedPath(const QString& path) override;
     void removeObservedPath(const QString& path) override;
@@ -266,6 +326,19 @@ private:
     using Handler = void (TKRAlbumObject::*)(const platform::Notification&);
     // Observes the notification from any sender for as long as the guard lives.
     platform::ObserverGuard observe(const QString& name, Handler handler);
+    // The page commands' observers, kept until deleteAlbum.
+    void observePageCommands();
+    // The valid page indexes of a command's object, in its order.
+    QList<qint64> pageIndexesOf(const platform::Notification& notification) const;
+    // Asks for the page's recovery-cache file.
+    void requestPageCash(qint64 pageIndex);
+    // After pages changed: redraws the canvas and rulers of each open one and
+    // asks for each page's recovery-cache file.
+    void refreshPages(const QList<qint64>& pageIndexes);
+    // False, after warning with the text key and the first missing path, when
+    // one of the pages misses an image file.
+    bool warnIfImageMissing(const QList<qint64>& pageIndexes, const QString& messageKey,
+                            bool hasDefaultButton) const;
 
     QString m_fileId;
     PageList m_pageObjectArray;

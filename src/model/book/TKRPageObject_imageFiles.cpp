@@ -3,6 +3,7 @@
 #include "foundation/TKRImageCache.h"
 #include "foundation/TKRUtils_files.h"
 #include "model/book/BookKeys.h"
+#include "model/book/PageFileName.h"
 #include "model/book/TKROrganizerData.h"
 #include "model/objects/ObjectsAlbumServices.h"
 #include "model/objects/ObjectsKeys.h"
@@ -46,12 +47,8 @@ class PackageWriter {
 public:
     PackageWriter(const QString& root, const QString& baseName)
         : m_root(root)
-        , m_base(baseName)
+        , m_base(book::pageFileBaseName(baseName))
     {
-        // The base name comes from the book file: it must not lead out of
-        // the package.
-        m_base.replace(QLatin1Char('/'), QLatin1Char('_'));
-        m_base.replace(QLatin1Char('\\'), QLatin1Char('_'));
     }
 
     const QString& base() const { return m_base; }

@@ -114,6 +114,7 @@ TEST_F(Album, PasteOffsetsGrowFromEachCopy)
     EXPECT_EQ(album.storedImageEffect()->dropShadowSize(), 7);
     EXPECT_EQ(album.getCopyOffsetPoint(), QPointF(100, 100));
     EXPECT_EQ(album.getCopyOffsetPoint(), QPointF(200, 200));
+    EXPECT_EQ(album.getCopyOffsetPoint(), QPointF(300, 300));
 
     // A new copy without an effect starts again at zero and keeps the last effect.
     platform::NotificationCenter::defaultCenter().post(book::kCopyModeNotification, nullptr, {{"objects", 4}});
