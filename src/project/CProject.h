@@ -338,8 +338,6 @@ public:
     bool RuleConvProcess(TKRPageObject& target, const TKRPageObject& loaded, const QString& loadDir, bool doLink);
     virtual bool RuleConvProcess(TKRPageObject& target, const TKRPageObject& loaded, const QString& loadDir,
                                  bool doLink, bool isUndo);
-    // The album notes which page the page-copy buffer holds.
-    virtual void RecordPageCopyFileID(const QString& pageFileId);
     // The page-copy buffer: "PageCopy.tmp" in the user root's "cachePageCopy".
     static std::string PageCopyFilePath();
 

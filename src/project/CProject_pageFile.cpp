@@ -53,13 +53,6 @@ bool isSharedTemporaryFolder(const QString& path)
     return clean == QLatin1String("/tmp") || clean == QDir::cleanPath(platform::TemporaryFolder::path());
 }
 
-template <class Album>
-void recordPageCopy(Album& album, const QString& pageFileId)
-{
-    if constexpr (requires { album.setPagecopyFileID(pageFileId); })
-        album.setPagecopyFileID(pageFileId);
-}
-
 quint64 littleEndian(const unsigned char* bytes)
 {
     quint64 value = 0;
@@ -78,12 +71,6 @@ QStringList ruleList(const QVariantMap& rule, const QString& key)
 }
 
 } // namespace
-
-void CProject::RecordPageCopyFileID(const QString& pageFileId)
-{
-    if (m_album)
-        recordPageCopy(*m_album, pageFileId);
-}
 
 bool CProject::RuleConvProcess(TKRPageObject& target, const TKRPageObject& loaded, const QString& loadDir, bool doLink)
 {
@@ -237,8 +224,8 @@ bool CProject::SavePageData(const std::string& pagePath, const std::string& root
     if (pageIndex < 0 || pageIndex >= pages.size() || !pages.at(pageIndex))
         return fail(project::kStrErrorPageSaveDetail);
     const TKRPageObject& page = *pages.at(pageIndex);
-    if (eventType == kEventPageCopy)
-        RecordPageCopyFileID(page.getPageFileId());
+    if (eventType == kEventPageCopy && m_album)
+        m_album->setPagecopyFileID(page.getPageFileId());
 
     // 10
     const std::string declaration(project::pagexml::kDeclarationLine);
