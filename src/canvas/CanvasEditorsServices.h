@@ -17,6 +17,13 @@ public:
     virtual QVariantMap getDataInfo() const = 0;
     // Keeps the effect as the one the effect window offers next.
     virtual void setSaveEffect(const ImageEffect& effect) = 0;
+    // The tooltip text of an object from its attributes with the page's
+    // resolution, white-base size and geometry relative to the ruler origin.
+    virtual QString Tooltips(const QVariantMap& attributes) const
+    {
+        Q_UNUSED(attributes);
+        return {};
+    }
 };
 
 namespace canvas {

@@ -30,4 +30,6 @@ public:
     }
     // The open book, which keeps the copy buffer; null without an open book.
     virtual std::shared_ptr<TKRAlbumObject> currentAlbum() const { return nullptr; }
+    // Whether a book is open.
+    virtual bool isDocumentOpen() const { return currentAlbum() != nullptr; }
 };

@@ -200,78 +200,6 @@ void TKRDocumentView::handleTrash(const Notification&)
     deleteObjects();
 }
 
-void TKRDocumentView::handleRotateR(const Notification&)
-{
-}
-
-void TKRDocumentView::handleRotateL(const Notification&)
-{
-}
-
-void TKRDocumentView::handleShapeColor(const Notification&)
-{
-}
-
-void TKRDocumentView::handleShapeLineSize(const Notification&)
-{
-}
-
-void TKRDocumentView::handleTextFontFamily(const Notification&)
-{
-}
-
-void TKRDocumentView::handleTextFontSize(const Notification&)
-{
-}
-
-void TKRDocumentView::handleTextVertical(const Notification&)
-{
-}
-
-void TKRDocumentView::handleTextBold(const Notification&)
-{
-}
-
-void TKRDocumentView::handleTextItalic(const Notification&)
-{
-}
-
-void TKRDocumentView::handleTextUnderLine(const Notification&)
-{
-}
-
-void TKRDocumentView::handleTextKerning(const Notification&)
-{
-}
-
-void TKRDocumentView::handleTextAlign(const Notification&)
-{
-}
-
-void TKRDocumentView::handleEffect(const Notification&)
-{
-}
-
-void TKRDocumentView::handleMagni(const Notification&)
-{
-}
-
-void TKRDocumentView::handleLupeExpand(const Notification&)
-{
-}
-
-void TKRDocumentView::handleLupeReduction(const Notification&)
-{
-}
-
-void TKRDocumentView::handleTempShapeColor(const Notification&)
-{
-}
-
-void TKRDocumentView::handleResetShapeColor(const Notification&)
-{
-}
-
 void TKRDocumentView::handleApplySloppyBorder(const Notification&)
 {
 }
@@ -316,10 +244,6 @@ void TKRDocumentView::handleApplyPageTemplate(const Notification&)
 {
 }
 
-void TKRDocumentView::handleImageEffect(const Notification&)
-{
-}
-
 void TKRDocumentView::handleExportJpegData(const Notification&)
 {
 }
@@ -333,30 +257,6 @@ void TKRDocumentView::handleReplaceJpegData(const Notification&)
 }
 
 void TKRDocumentView::handleChangeObjectInsideInfo(const Notification&)
-{
-}
-
-void TKRDocumentView::handleChangeObjectRect(const Notification&)
-{
-}
-
-void TKRDocumentView::handleChangeObjectAngle(const Notification&)
-{
-}
-
-void TKRDocumentView::handleChangeObjectMagni(const Notification&)
-{
-}
-
-void TKRDocumentView::handleChangeObjectRectInBox(const Notification&)
-{
-}
-
-void TKRDocumentView::handleChangeObjectAngleInBox(const Notification&)
-{
-}
-
-void TKRDocumentView::handleChangeObjectMagniInBox(const Notification&)
 {
 }
 
@@ -381,22 +281,6 @@ void TKRDocumentView::handleOutputBox(const Notification&)
 }
 
 void TKRDocumentView::handleOutputGuideLine(const Notification&)
-{
-}
-
-void TKRDocumentView::handlePullObjects(const Notification&)
-{
-}
-
-void TKRDocumentView::handleFitObjects(const Notification&)
-{
-}
-
-void TKRDocumentView::handleAlignObjects(const Notification&)
-{
-}
-
-void TKRDocumentView::handleEqualizeObjects(const Notification&)
 {
 }
 

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+// The names the property window meets the canvas and its panes by, beside
+// those of canvas/CanvasKeys.h.
+namespace editors {
+
+// Posted by the shape-kind buttons of the shape panes; the window is their
+// only observer and decides from them which kind the shape tool draws.
+inline const QString kExtensionMenuRectangle = QStringLiteral("EXTENSIONMENURECTANGLE");
+inline const QString kExtensionMenuEllipse = QStringLiteral("EXTENSIONMENUELLIPSE");
+inline const QString kExtensionMenuLine = QStringLiteral("EXTENSIONMENULINE");
+
+// Written into a converted report: the unrotated rectangle's top-left corner
+// turned about its centre, which the panes show as X/Y.
+inline const QString kAppMenuRotatedPoint = QStringLiteral("AppMenuRotatedPoint");
+// Keys of the attributes a tooltip is made from.
+inline const QString kImagePath = QStringLiteral("imagePath");
+inline const QString kMagni = QStringLiteral("magni");
+
+// The width/height interlock button's pictures.
+inline const QString kInterlockImage = QStringLiteral("size_btn_interlock");
+inline const QString kInterlockHoverImage = QStringLiteral("size_btn_interlock_hov");
+inline const QString kInterlockDisabledImage = QStringLiteral("size_btn_interlock_dis");
+
+// The panes in tab order.
+enum MenuTab {
+    kInitialTab = 0,
+    kRectangleTab = 1,
+    kEllipseTab = 2,
+    kLineTab = 3,
+    kTextTab = 4,
+    kBoxTab = 5,
+    kIllustTab = 6,
+    kHeteroTab = 7,
+    kGroupTab = 8,
+    kBgColorTab = 9,
+    kLupeTab = 10,
+    kMenuTabCount = 11,
+};
+
+// The shape kinds the shape tool draws, in the order of their panes.
+enum DrawType { kDrawRectangle = 0, kDrawEllipse = 1, kDrawLine = 2 };
+
+} // namespace editors
