@@ -340,6 +340,17 @@ public:
                                  bool doLink, bool isUndo);
     // The page-copy buffer: "PageCopy.tmp" in the user root's "cachePageCopy".
     static std::string PageCopyFilePath();
+    // ---- template projects (CProject_templateProject.cpp, TemplateWatermark.h) ----
+    // Writes the album as a template project at path (SaveProject with the
+    // template flag the caller set): the chosen photo boxes show watermarked
+    // copies of their photos while it is written. Afterwards, whatever the
+    // result, the album gets back m_nTemplateSaveMode and every box its own
+    // photo; the copies stay in the cache folder. The watermark text is
+    // UTF-8; locked boxes are marked only with isLockObject. SaveProject's
+    // result; false with project::kStrErrorProjectSave, writing nothing, when
+    // a copy could not be made of a photo that is there.
+    bool SaveTemplateProject(const std::string& path, const std::string& rootPath, const std::string& watermarkText,
+                             bool isLockObject);
 
     // ---- opening a project (CProject_projectOpen.cpp, layout in ProjectFileLayout.h) ----
     // Reads the project file at path into a new album (m_album): header and

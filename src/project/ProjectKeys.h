@@ -40,6 +40,9 @@ inline const QString kStrPageReplaceWarningReplaceDisableStyle =
     QStringLiteral("STR_PAGE_REPLACE_WARNING_REPLACE_DISABLE_STYLE");
 // The page's product cannot be converted into the book's.
 inline const QString kStrPageReplaceWarningReplaceDisable = QStringLiteral("STR_PAGE_REPLACE_WARNING_REPLACE_DISABLE");
+// A linked photo of a page to be saved as a page template is missing; its
+// path is the text's one argument.
+inline const QString kStrErrorPageTemplateSaveBrokenLink = QStringLiteral("STR_ERROR_PAGE_TEMPLATE_SAVE_BROKEN_LINK");
 
 // ---- The system settings the engine reads ----
 // Base64 text of an embedded image is cut into chunks of LIMIT_NUM x 1024
