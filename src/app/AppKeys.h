@@ -29,6 +29,9 @@ inline const QString kTabWinNo = QStringLiteral("WinNo");
 inline const QString& kCloseTKRTab = canvas::kCloseTKRTab;
 inline const QString kMoveTKRTabForNewWin = QStringLiteral("MoveTKRTabForNewWin");
 inline const QString kMoveTKRTabForExistWin = QStringLiteral("MoveTKRTabForExistWin");
+// A page window closed (no object); the preferences were saved (flags not read here).
+inline const QString kCloseDocumentViewNotification = QStringLiteral("CloseDocumentViewNotification");
+inline const QString kChangeValueFromOption = QStringLiteral("changeValueFromOption");
 // The collaboration's folder palette reads its selection again (no object, no user info).
 inline const QString kReloadPirolexFolder = QStringLiteral("ReloadPirolexFolder");
 

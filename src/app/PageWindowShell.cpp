@@ -1,13 +1,93 @@
 #include "app/PageWindowShell.h"
 
-#include <QApplication>
+#include "app/TKRDocument.h"
+#include "app/TKRWindow.h"
+#include "model/book/BookKeys.h"
+#include "model/book/TKRAlbumObject.h"
+#include "platform/NotificationKeys.h"
+
 #include <QWidget>
 
 namespace app {
 
+PageWindowShell::PageWindowShell()
+{
+    auto& center = platform::NotificationCenter::defaultCenter();
+    m_openPage = platform::ObserverGuard(
+        center, center.addObserver(book::kOpenPage, nullptr, [](const platform::Notification& n) {
+            openPages(n.userInfo.value(platform::kNotificationObjectKey).toList());
+        }));
+}
+
+void PageWindowShell::openPages(const QVariantList& pages)
+{
+    for (const QVariant& number : pages) {
+        TKRDocument* document = TKRDocument::currentDocument();
+        if (!document || !document->albumObject())
+            return;
+        bool ok = false;
+        const qint64 page = number.toLongLong(&ok);
+        if (!ok || page < 0 || page >= document->albumObject()->getPageCount())
+            continue;
+        document->makeWindowControllersWithPage(document->albumObject()->getPageObjectAtPage(page));
+    }
+}
+
+void PageWindowShell::decideToolButtonsEnabled()
+{
+    TKRDocument::decideToolButtonsEnabled();
+}
+
+void PageWindowShell::decideAlignButtonsEnabled()
+{
+    TKRDocument::decideAlignButtonsEnabled();
+}
+
 bool PageWindowShell::isMainWindowPageWindow() const
 {
-    return isPageWindow(QApplication::activeWindow());
+    return isPageWindow(TKRWindow::mainWindow());
+}
+
+TKRDocumentView* PageWindowShell::documentViewWithPage(qint64 pageIndex) const
+{
+    const TKRDocument* document = TKRDocument::existingDocument();
+    return document ? document->documentViewWithPage(pageIndex) : nullptr;
+}
+
+std::shared_ptr<TKRAlbumObject> PageWindowShell::currentAlbum() const
+{
+    const auto& album = TKRDocument::environment().album;
+    return album ? album() : nullptr;
+}
+
+void PageWindowShell::setHideAllWindowControllers(bool hide)
+{
+    if (TKRDocument* document = TKRDocument::existingDocument())
+        document->setHideAllWindowControllers(hide);
+}
+
+bool PageWindowShell::isOpendWindowControllersWithPage(qint64 pageIndex) const
+{
+    const TKRDocument* document = TKRDocument::existingDocument();
+    return document && document->isOpendWindowControllersWithPage(pageIndex);
+}
+
+void PageWindowShell::makeWindowControllersWithPage(const std::shared_ptr<TKRPageObject>& page)
+{
+    if (TKRDocument* document = TKRDocument::currentDocument())
+        document->makeWindowControllersWithPage(page);
+}
+
+void PageWindowShell::closeWindowControllersWithPage(qint64 pageIndex)
+{
+    if (TKRDocument* document = TKRDocument::existingDocument())
+        document->closeWindowControllersWithPage(pageIndex);
+}
+
+void PageWindowShell::updateWindowControllers()
+{
+    if (TKRDocument* document = TKRDocument::existingDocument())
+        document->updateWindowControllers();
 }
 
 bool PageWindowShell::isPageWindow(const QWidget* window)

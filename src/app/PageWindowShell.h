@@ -1,23 +1,51 @@
 #pragma once
 
+#include "app/AppDocumentServices.h"
 #include "canvas/CanvasShellServices.h"
+#include "model/book/BookShellServices.h"
+#include "platform/NotificationCenter.h"
 
 class QWidget;
 
 namespace app {
 
-// What the canvas asks of the application shell. The main window is the
-// active window; page windows are the windows whose class is TKRWindow.
-// Deciding the palettes' buttons from the main window's page belongs to the
-// book document; until it is part of the shell those calls leave the buttons
-// as they are.
-class PageWindowShell : public CanvasShellServices {
+// What the canvas, the book and the application delegate ask of the book's
+// page windows, answered by the document of the open book. It also turns
+// "OpenPage" requests into page windows. The book's file panels and message
+// window are not the page windows' business: they answer "cancelled" here. Page windows are the windows whose class is
+// TKRWindow; the main window is the one TKRWindow's rule names.
+class PageWindowShell : public CanvasShellServices, public AppDocumentServices, public BookShellServices {
 public:
-    void decideToolButtonsEnabled() override {}
-    void decideAlignButtonsEnabled() override {}
+    PageWindowShell();
+
+    void decideToolButtonsEnabled() override;
+    void decideAlignButtonsEnabled() override;
     bool isMainWindowPageWindow() const override;
+    TKRDocumentView* documentViewWithPage(qint64 pageIndex) const override;
+    std::shared_ptr<TKRAlbumObject> currentAlbum() const override;
+
+    void setHideAllWindowControllers(bool hide) override;
+
+    std::optional<QString> openPanel(int, const QString&) override { return std::nullopt; }
+    std::optional<QString> savePanel(int, const QString&, const QStringList&) override { return std::nullopt; }
+    std::optional<SaveChoice> savePanelOfPageMulti(const QStringList&) override { return std::nullopt; }
+    std::optional<SaveChoice> savePanelOfSelectSaveType(int, const QString&, const QStringList&) override
+    {
+        return std::nullopt;
+    }
+    bool runMessageWindow(const QString&, const QString&) override { return false; }
+    bool isOpendWindowControllersWithPage(qint64 pageIndex) const override;
+    void makeWindowControllersWithPage(const std::shared_ptr<TKRPageObject>& page) override;
+    void closeWindowControllersWithPage(qint64 pageIndex) override;
+    void updateWindowControllers() override;
+
+    // Shows each listed page of the open book ("OpenPage", object: page numbers).
+    static void openPages(const QVariantList& pages);
 
     static bool isPageWindow(const QWidget* window);
+
+private:
+    platform::ObserverGuard m_openPage;
 };
 
 } // namespace app

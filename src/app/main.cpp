@@ -4,6 +4,12 @@
 #include "app/SingleInstance.h"
 #include "app/TKRApplication.h"
 #include "app/TKRAppllicationDelegate.h"
+#include "app/TKRDocument.h"
+#include "app/AppPaletteServices.h"
+#include "app/AppPropertyWindowServices.h"
+#include "canvas/BookCanvasService.h"
+#include "canvas/TKRAlignButtonsPanel.h"
+#include "canvas/ToolButtonsPanel.h"
 #include "catalogue/BookIndexService.h"
 #include "foundation/ui/QtUiServices.h"
 #include "model/book/ui/QtBookTaskServices.h"
@@ -78,6 +84,30 @@ int main(int argc, char** argv)
     AppToolPaletteServices::install(&toolPalettes);
     app::PageWindowShell canvasShell;
     CanvasShellServices::install(&canvasShell);
+    AppDocumentServices::install(&canvasShell);
+    BookShellServices::install(&canvasShell);
+    canvas::BookCanvasService bookCanvas;
+    BookCanvasServices::install(&bookCanvas);
+    TKRDocument::Environment documentEnvironment;
+    documentEnvironment.album = [&delegate] { return delegate.getAlbumObject(); };
+    documentEnvironment.releaseAlbum = [&delegate] { delegate.setAlbumObject(nullptr); };
+    documentEnvironment.propertyWindowFrame = []() -> std::optional<QRectF> {
+        const AppPropertyWindowServices* property = AppPropertyWindowServices::instance();
+        return property ? property->frame() : std::nullopt;
+    };
+    documentEnvironment.paletteFrames = [&delegate] {
+        QList<QRectF> frames;
+        if (const AppPaletteServices* palettes = delegate.dockingManager())
+            frames = palettes->getWndPosArray();
+        if (const ToolButtonsPanel* tools = ToolButtonsPanel::existingInstance(); tools && tools->isVisible())
+            frames.append(tools->frame());
+        if (const TKRAlignButtonsPanel* align = TKRAlignButtonsPanel::existingInstance(); align && align->isVisible())
+            frames.append(align->frame());
+        return frames;
+    };
+    documentEnvironment.freeDisplaySpace = [&delegate] { return delegate.freeDisplaySpaceFrame(); };
+    documentEnvironment.setDragCursor = [&delegate](int type) { delegate.setCursor(type); };
+    TKRDocument::setEnvironment(std::move(documentEnvironment));
     instance.setReceiver([&delegate](const app::InstanceMessage& message) {
         if (message.name == appkeys::kOpenFiles) {
             for (const QVariant& path : message.userInfo.value(appkeys::kCommands).toList())
@@ -90,6 +120,11 @@ int main(int argc, char** argv)
         instance.deliver(*command);
 
     const int status = application.run(files, [&instance] { instance.setReady(); });
+    TKRDocument::closeDocument();
+    TKRDocument::setEnvironment({});
+    BookCanvasServices::install(nullptr);
+    BookShellServices::install(nullptr);
+    AppDocumentServices::install(nullptr);
     CanvasShellServices::install(nullptr);
     AppToolPaletteServices::install(nullptr);
     AppTemplateCacheServices::install(nullptr);

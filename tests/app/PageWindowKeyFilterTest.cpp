@@ -1,16 +1,15 @@
 #include "app/PageWindowKeyFilter.h"
 
+#include "app/TKRDocument.h"
+#include "app/TKRWindow.h"
+#include "app/TKRWindowController.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QWidget>
 
 #include <gtest/gtest.h>
-
-// A page window as the filter knows it: by its class name.
-class TKRWindow : public QWidget {
-    Q_OBJECT
-};
 
 namespace {
 
@@ -35,7 +34,9 @@ TEST(PageWindowKeyFilter, CtrlArrowReleasesStayInThePageWindowsFocusWidget)
     app::PageWindowKeyFilter filter;
     qApp->installEventFilter(&filter);
 
-    TKRWindow page;
+    TKRDocument document(nullptr);
+    TKRWindowController controller(document);
+    TKRWindow& page = *controller.window();
     auto* focused = new Receiver(&page);
     auto* other = new Receiver(&page);
     page.show();
@@ -72,4 +73,3 @@ TEST(PageWindowKeyFilter, CtrlArrowReleasesStayInThePageWindowsFocusWidget)
     qApp->removeEventFilter(&filter);
 }
 
-#include "PageWindowKeyFilterTest.moc"

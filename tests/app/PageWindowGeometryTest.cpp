@@ -1,0 +1,99 @@
+#include "app/PageWindowGeometry.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QRectF kArea(0, 0, 1200, 900);
+
+} // namespace
+
+TEST(PageWindowGeometry, DivideGivesTheGridsColumnByColumnFromTheTop)
+{
+    const struct {
+        const char* name;
+        int count;
+        QList<QRectF> frames;
+    } cases[] = {
+        {"one fills", 1, {kArea}},
+        {"two side by side", 2, {{0, 0, 600, 900}, {600, 0, 600, 900}}},
+        {"three columns", 3, {{0, 0, 400, 900}, {400, 0, 400, 900}, {800, 0, 400, 900}}},
+        {"two by two", 4, {{0, 450, 600, 450}, {0, 0, 600, 450}, {600, 450, 600, 450}, {600, 0, 600, 450}}},
+        {"five: last cell halved",
+         5,
+         {{0, 450, 600, 450}, {0, 0, 600, 450}, {600, 450, 600, 450}, {600, 225, 600, 225}, {600, 0, 600, 225}}},
+        {"ten: three by three, last halved",
+         10,
+         {{0, 600, 400, 300},
+          {0, 300, 400, 300},
+          {0, 0, 400, 300},
+          {400, 600, 400, 300},
+          {400, 300, 400, 300},
+          {400, 0, 400, 300},
+          {800, 600, 400, 300},
+          {800, 300, 400, 300},
+          {800, 150, 400, 150},
+          {800, 0, 400, 150}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(app::createDivideRect(kArea, c.count), c.frames);
+    }
+}
+
+TEST(PageWindowGeometry, DivideSevenSplitsOnlyTheThirdColumnsBottom)
+{
+    const auto frames = app::createDivideRect(kArea, 7);
+    ASSERT_EQ(frames.size(), 7);
+    EXPECT_EQ(frames[4], QRectF(800, 450, 400, 450));
+    EXPECT_EQ(frames[5], QRectF(800, 225, 400, 225));
+    EXPECT_EQ(frames[6], QRectF(800, 0, 400, 225));
+}
+
+TEST(PageWindowGeometry, DivideNothingOrEmptyAreaGivesNoList)
+{
+    EXPECT_TRUE(app::createDivideRect(kArea, 0).isEmpty());
+    EXPECT_TRUE(app::createDivideRect(QRectF(10, 10, 0, 500), 3).isEmpty());
+}
+
+TEST(PageWindowGeometry, MoveClearTakesTheShorterPushAndWrapsAtTheScreen)
+{
+    const QRectF screen(0, 0, 1600, 1000);
+    const qreal bar = 22;
+    const struct {
+        const char* name;
+        QRectF frame;
+        QList<QRectF> avoid;
+        QPointF origin;
+    } cases[] = {
+        // Corner 10 inside the palette's right edge, 150 below its top: dx 11 against dy 51.
+        {"palette pushes right", {390, 250, 500, 300}, {{100, 500, 300, 200}}, {401, 250}},
+        {"wide palette pushes down", {390, 250, 500, 300}, {{100, 540, 800, 200}}, {390, 239}},
+        {"clear corner stays", {600, 250, 500, 300}, {{100, 500, 300, 200}}, {600, 250}},
+        {"right past the screen wraps left", {1500, 250, 300, 300}, {{1400, 200, 300, 400}}, {0, 250}},
+        {"down past the screen wraps to the top", {0, -290, 300, 300}, {{0, -100, 2000, 200}}, {0, 700}},
+        {"each rectangle once",
+         {100, 100, 300, 300},
+         {{50, 350, 60, 100}, {100, 350, 60, 100}},
+         {161, 100}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(app::moveWindowPosWithoutLapOver(c.frame, c.avoid, bar, screen), c.origin);
+    }
+}
+
+TEST(PageWindowGeometry, PropertyWindowBottomBoundsFramesAndCascade)
+{
+    const QRectF property(0, 900, 1600, 100); // bottom edge at y 900
+    // A stored frame whose top is 40 above the bottom edge opens 40 lower.
+    EXPECT_EQ(app::frameBelowPropertyWindow({50, 500, 700, 440}, property), QRectF(50, 460, 700, 440));
+    EXPECT_EQ(app::frameBelowPropertyWindow({50, 400, 700, 440}, property), QRectF(50, 400, 700, 440));
+
+    EXPECT_EQ(app::zoomFrame({0, 0, 1600, 1000}, property), QRectF(0, 0, 1600, 900));
+    EXPECT_EQ(app::zoomFrame({0, 0, 1600, 800}, property), QRectF(0, 0, 1600, 800));
+
+    EXPECT_EQ(app::cascadePointBelowPropertyWindow({30, 950}, property), QPointF(30, 900));
+    EXPECT_EQ(app::cascadePointBelowPropertyWindow({30, 850}, property), QPointF(30, 850));
+    EXPECT_EQ(app::cascadeTopLeftFromPoint({30, 850}, 22), QPointF(52, 828));
+}
