@@ -5,20 +5,25 @@
 // plain copy of the embedded file's bytes, and a bare base64 encode-and-write
 // of the four photos. Each save reports the bytes it wrote per second and the
 // peak memory the process reached during the save (reset before each), which
-// must not grow with the book. Everything lives in a temporary folder that
-// goes at the end.
+// must not grow with the book. The whole save path (staging in the temporary
+// folder, free-space check, commit over an existing file and image folder) is
+// measured for both modes too, with the commit's share of its time. Everything
+// lives in a temporary folder that goes at the end.
 
 #include "../PageBenchSupport.h"
 
 #include "foundation/TKRBase64.h"
 #include "model/book/TKRAlbumObject.h"
 #include "project/CProject.h"
+#include "project/ProjectSaveTransactions.h"
 
 #include <QDirIterator>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -105,7 +110,68 @@ void saveBook(benchmark::State& state, int mode)
     state.counters["peakMB"] = double(peak) / 1024;
 }
 
+// The engine writes into the staging places; the time it takes is kept apart
+// from the rest of the transaction.
+class TimedStaging : public project::SaveStaging {
+public:
+    bool writeProject(TKRAlbumObject&, int saveMode, const QString& stagingFile, const QString& imageFolder,
+                      QString* error) override
+    {
+        const auto start = std::chrono::steady_clock::now();
+        BookEngine engine;
+        engine.m_album = std::make_shared<TKRAlbumObject>();
+        engine.m_album->setFileId(QStringLiteral("BENCH"));
+        engine.m_nSaveMode = saveMode;
+        engine.m_strRootPath = imageFolder.toStdString();
+        engine.pages = pages();
+        const bool done =
+            engine.SaveProject(stagingFile.toStdString(), project::pathWithoutExtension(stagingFile).toStdString());
+        *error = engine.m_errorMessage;
+        writeSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return done;
+    }
+    bool writePageSplitProject(TKRAlbumObject&, const QString&, const QString&, QString*) override { return false; }
+    bool writeTemplateProject(TKRAlbumObject&, int, const QString&, const QString&, const QString&, bool,
+                              QString*) override
+    {
+        return false;
+    }
+    bool writePage(TKRAlbumObject&, const QString&, const QString&, qint64, int, QString*) override { return false; }
+    bool writePageTemplate(TKRAlbumObject&, const QString&, const QString&, qint64, int, const QString&, bool,
+                           QString*) override
+    {
+        return false;
+    }
+    void setOpenPageSplitFormatProject(bool) const override {}
+
+    double writeSeconds = 0.0;
+};
+
+void saveWholePath(benchmark::State& state, int mode)
+{
+    TKRAlbumObject album;
+    album.setSaveMode(mode);
+    project::SaveRequest request;
+    request.album = &album;
+    request.filePath = workFolder() + QStringLiteral("/final/Book%1.vd2").arg(mode);
+    request.saveMode = mode;
+    QDir().mkpath(workFolder() + QStringLiteral("/final"));
+    TimedStaging staging;
+    double totalSeconds = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        QString error;
+        if (!project::ProjectSave(staging, request, &error))
+            state.SkipWithError(qPrintable(error));
+        totalSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["MB"] = double(treeBytes(request.filePath) + treeBytes(project::pathWithoutExtension(request.filePath))) / 1e6;
+    state.counters["commitShare"] = totalSeconds > 0 ? (totalSeconds - staging.writeSeconds) / totalSeconds : 0.0;
+}
+
 void BM_SaveEmbedded(benchmark::State& state) { saveBook(state, 1); }
+void BM_WholeSaveEmbedded(benchmark::State& state) { saveWholePath(state, 1); }
+void BM_WholeSavePackaged(benchmark::State& state) { saveWholePath(state, 4); }
 void BM_SavePackaged(benchmark::State& state) { saveBook(state, 4); }
 
 // The embedded file's bytes copied as they are.
@@ -152,6 +218,8 @@ BENCHMARK(BM_SaveEmbedded)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Base64EncodeAndWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SavePackaged)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WholeSaveEmbedded)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WholeSavePackaged)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {

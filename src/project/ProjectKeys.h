@@ -40,6 +40,10 @@ inline const QString kStrPageReplaceWarningReplaceDisableStyle =
     QStringLiteral("STR_PAGE_REPLACE_WARNING_REPLACE_DISABLE_STYLE");
 // The page's product cannot be converted into the book's.
 inline const QString kStrPageReplaceWarningReplaceDisable = QStringLiteral("STR_PAGE_REPLACE_WARNING_REPLACE_DISABLE");
+// Leaving link mode while a linked photo is missing; one placeholder, the path.
+inline const QString kStrErrorProjectSaveBrokenLink = QStringLiteral("STR_ERROR_PROJECT_SAVE_BROKEN_LINK");
+// No room for a page file or page template on the target's volume.
+inline const QString kStrErrorPageSaveDiskfull = QStringLiteral("STR_ERROR_PAGE_SAVE_DISKFULL");
 // A linked photo of a page to be saved as a page template is missing; its
 // path is the text's one argument.
 inline const QString kStrErrorPageTemplateSaveBrokenLink = QStringLiteral("STR_ERROR_PAGE_TEMPLATE_SAVE_BROKEN_LINK");
