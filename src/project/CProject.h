@@ -321,6 +321,35 @@ public:
     // The pages a project write stores, in book order: the album's.
     virtual QList<std::shared_ptr<TKRPageObject>> PagesToSave() const;
 
+    // ---- page files (CProject_pageFile.cpp, layout in PageFileLayout.h) ----
+    // Writes page pageIndex of the album as one page file at pagePath: the
+    // header with its checksum, the thumbnail, then the page document, whose
+    // body is streamed into a scratch file of the cache folder first. rootPath
+    // is the image folder, where the file finally lies without its extension.
+    // eventType is kEventSavePageFile or kEventPageCopy (byte 1 then says no
+    // save mode). The staging folder (pagePath without its extension) is
+    // made afresh. True when the file is complete and also when the task was
+    // stopped; false on a failure (m_errorMessage set). The page file stays
+    // as far as it was written: the caller discards it.
+    bool SavePageData(const std::string& pagePath, const std::string& rootPath, qint64 pageIndex,
+                      qint64 eventType);
+    // Puts the page of the page file at path onto the album's pages at the
+    // indexes of selection, for operation code kEventLoadPageFile,
+    // kEventPageCopy or kEventDefaultPage: header and checksums checked, the
+    // document parsed into m_pageData, a page of the file's own product built
+    // from it, and each target that a conversion rule of the book spec or its
+    // own file ID admits takes it over. True when at least one target took
+    // it, or the task was stopped; false with m_errorMessage otherwise.
+    // Targets changed before a failure keep their content.
+    bool LoadPageData(const std::string& path, const std::vector<qint64>& selection, qint64 code);
+    // The target takes over the loaded page's content, scaled to its own
+    // geometry, with images of a packaged or linked page file found under
+    // loadDir; registered for undo unless isUndo is false.
+    bool RuleConvProcess(TKRPageObject& target, const TKRPageObject& loaded, const QString& loadDir, bool doLink);
+    virtual bool RuleConvProcess(TKRPageObject& target, const TKRPageObject& loaded, const QString& loadDir,
+                                 bool doLink, bool isUndo);
+    // The page-copy buffer: "PageCopy.tmp" in the user root's "cachePageCopy".
+    static std::string PageCopyFilePath();
     // ---- template projects (CProject_templateProject.cpp, TemplateWatermark.h) ----
     // Writes the album as a template project at path (SaveProject with the
     // template flag the caller set): the chosen photo boxes show watermarked

@@ -13,6 +13,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/JpegCodec.h"
 #include "platform/LocalizedStrings.h"
+#include "project/EngineFiles.h"
 #include "project/EngineFormat.h"
 #include "project/EngineUtil.h"
 #include "project/PageXmlWriter.h"
@@ -39,63 +40,10 @@
 namespace {
 
 using namespace project::layout;
-
-constexpr mode_t kFileMode = 0664;
-
-int openForWriting(const std::string& path, int extraFlags = 0)
-{
-    int fd;
-    do
-        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | extraFlags, kFileMode);
-    while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
-void closeFile(int& fd)
-{
-    if (fd >= 0)
-        ::close(fd);
-    fd = -1;
-}
-
-// One read, retried on EINTR; -1 on an error.
-ssize_t readSome(int fd, char* buffer, std::size_t size)
-{
-    ssize_t got;
-    do
-        got = ::read(fd, buffer, size);
-    while (got < 0 && errno == EINTR);
-    return got;
-}
-
-bool appendAll(int fd, const char* bytes, std::size_t size)
-{
-    if (::lseek(fd, 0, SEEK_END) < 0)
-        return false;
-    return CProject::WriteData(fd, std::string_view(bytes, size));
-}
-
-// Reads from to the end of its file in chunks of chunkSize, appends each
-// chunk to the end of to (none when to is -1), shows it to seen and asks stop
-// after it.
-enum class Copy { Done, Failed, Stopped };
-template <class Seen, class Stop>
-Copy copyChunks(int from, int to, std::size_t chunkSize, const Seen& seen, const Stop& stop)
-{
-    const std::unique_ptr<char[]> buffer(new char[chunkSize]);
-    for (;;) {
-        const ssize_t got = readSome(from, buffer.get(), chunkSize);
-        if (got < 0)
-            return Copy::Failed;
-        if (got == 0)
-            return Copy::Done;
-        if (to >= 0 && !appendAll(to, buffer.get(), std::size_t(got)))
-            return Copy::Failed;
-        seen(buffer.get(), std::size_t(got));
-        if (stop())
-            return Copy::Stopped;
-    }
-}
+using project::CloseFile;
+using project::Copy;
+using project::CopyChunks;
+using project::OpenForWriting;
 
 void putLittleEndian(QByteArray& out, qint64 offset, quint64 value, int bytes)
 {
@@ -204,10 +152,10 @@ bool CProject::WriteProjectFile(const std::string& path, const std::string& imag
     int objects = -1;
     int thumbnail = -1;
     const auto cleanUp = [&] {
-        closeFile(thumbnail);
-        closeFile(objects);
-        closeFile(body);
-        closeFile(target);
+        CloseFile(thumbnail);
+        CloseFile(objects);
+        CloseFile(body);
+        CloseFile(target);
         ::unlink(objectDataPath.c_str());
         ::unlink(saveCachePath.c_str());
     };
@@ -253,10 +201,10 @@ bool CProject::WriteProjectFile(const std::string& path, const std::string& imag
     }
 
     // 5
-    target = openForWriting(path);
+    target = OpenForWriting(path);
     if (target < 0)
         return fail(project::kStrErrorProjectSave);
-    body = openForWriting(saveCachePath);
+    body = OpenForWriting(saveCachePath);
     if (body < 0)
         return fail(project::kStrErrorProjectSave);
     SetProgress(0);
@@ -306,9 +254,7 @@ bool CProject::WriteProjectFile(const std::string& path, const std::string& imag
         const std::string thumbnailPath = cache + "/" + project::Format(kThumbnailFileFormat, int(k));
         if (!SavePageThumbnail(thumbnailPath, k))
             return fail(project::kStrErrorProjectSave);
-        do
-            thumbnail = ::open(thumbnailPath.c_str(), O_RDONLY | O_CLOEXEC);
-        while (thumbnail < 0 && errno == EINTR);
+        thumbnail = project::OpenForReading(thumbnailPath);
         if (thumbnail < 0) {
             // The page still opens; its thumbnail is simply absent.
             thumbnailChecksums[k] = CreateStringDataCheckSum({});
@@ -317,7 +263,7 @@ bool CProject::WriteProjectFile(const std::string& path, const std::string& imag
         } else {
             SHA256 digest;
             quint64 copied = 0;
-            const Copy result = copyChunks(
+            const Copy result = CopyChunks(
                 thumbnail, body, kThumbnailCopyChunk,
                 [&](const char* bytes, std::size_t size) {
                     digest.Push(bytes, quint32(size));
@@ -326,7 +272,7 @@ bool CProject::WriteProjectFile(const std::string& path, const std::string& imag
                 poll);
             if (result != Copy::Done)
                 return result == Copy::Stopped ? stopped() : fail(project::kStrErrorProjectSave);
-            closeFile(thumbnail);
+            CloseFile(thumbnail);
             thumbnailSizes[k] = copied;
             thumbnailChecksums[k] = project::HexDigest(digest);
         }
@@ -380,7 +326,7 @@ bool CProject::WriteProjectFile(const std::string& path, const std::string& imag
             PushStringData(whiteBase, digest);
         }
 
-        objects = openForWriting(objectDataPath, O_APPEND);
+        objects = OpenForWriting(objectDataPath, O_APPEND);
         if (objects < 0)
             return fail(project::kStrErrorProjectSave);
         int result = 0;
@@ -415,11 +361,11 @@ bool CProject::WriteProjectFile(const std::string& path, const std::string& imag
         }
         if (::lseek(objects, 0, SEEK_SET) < 0)
             return fail(project::kStrErrorProjectSave);
-        const Copy objectsCopied = copyChunks(
+        const Copy objectsCopied = CopyChunks(
             objects, body, kObjectDataCopyChunk, [&](const char*, std::size_t size) { documentSize += size; }, poll);
         if (objectsCopied != Copy::Done)
             return objectsCopied == Copy::Stopped ? stopped() : fail(project::kStrErrorProjectSave);
-        closeFile(objects);
+        CloseFile(objects);
         ::unlink(objectDataPath.c_str());
         if (SaveStringData(tail, body) < 0)
             return fail(project::kStrErrorProjectSave);
@@ -523,7 +469,7 @@ bool CProject::WriteProjectFile(const std::string& path, const std::string& imag
         if (::lseek(target, 0, SEEK_SET) < 0)
             return fail(project::kStrErrorProjectSave);
         SHA256 digest;
-        const Copy result = copyChunks(
+        const Copy result = CopyChunks(
             target, -1, kFileCopyChunk,
             [&](const char* bytes, std::size_t size) { digest.Push(bytes, quint32(size)); }, poll);
         if (result != Copy::Done)
@@ -537,12 +483,12 @@ bool CProject::WriteProjectFile(const std::string& path, const std::string& imag
     SetProgress(90);
     if (::lseek(body, 0, SEEK_SET) < 0)
         return fail(project::kStrErrorProjectSave);
-    const Copy result = copyChunks(body, target, kFileCopyChunk, [](const char*, std::size_t) {}, poll);
+    const Copy result = CopyChunks(body, target, kFileCopyChunk, [](const char*, std::size_t) {}, poll);
     if (result != Copy::Done)
         return result == Copy::Stopped ? stopped() : fail(project::kStrErrorProjectSave);
 
     // 17
-    closeFile(body);
+    CloseFile(body);
     ::unlink(saveCachePath.c_str());
     if (::close(target) != 0) {
         target = -1;

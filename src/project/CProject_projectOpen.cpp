@@ -31,8 +31,6 @@ namespace {
 
 // Files of this version and later come from a newer program.
 constexpr int kRefusedVersion = layout::kHandOverFlagVersion + 1;
-// Files up to this version numbered the covers of one book type otherwise.
-constexpr int kOldCoverVersion = 8;
 constexpr quint8 kOtherPlatformCode = 1;
 
 QString openError()
@@ -67,25 +65,6 @@ quint64 plus(quint64 a, quint64 b)
 bool seekTo(int fd, quint64 offset)
 {
     return offset <= quint64(std::numeric_limits<off_t>::max()) && ::lseek(fd, off_t(offset), SEEK_SET) >= 0;
-}
-
-// The cover numbering of old files of the book type "bdp", by size code.
-std::string renumberedCover(const std::string& size, const std::string& pageFileId)
-{
-    struct Cover {
-        const char* size;
-        const char* from;
-        const char* to;
-    };
-    static constexpr Cover kCovers[] = {
-        {"a3q", "cover10", "cover20"}, {"a3q", "cover20", "cover30"}, {"a3q", "cover30", "cover40"},
-        {"a4", "cover40", "cover20"},  {"a4", "cover50", "cover30"},  {"a4", "cover60", "cover40"},
-    };
-    for (const Cover& cover : kCovers) {
-        if (size == cover.size && project::Util::CompareNoCase(pageFileId, cover.from))
-            return cover.to;
-    }
-    return pageFileId;
 }
 
 // Closes the project file however the reading ends.
@@ -377,7 +356,7 @@ bool CProject::OpenProject(const std::string& path)
     }
 
     SetProgress(35);
-    const bool oldCovers = version <= kOldCoverVersion && codes[1] == "bdp";
+    const bool oldCovers = project::UsesOldCoverNumbers(version, codes[1]);
     for (int k = 0; k < readable; ++k) {
         if (IsCancel())
             return damaged();
@@ -405,7 +384,7 @@ bool CProject::OpenProject(const std::string& path)
         m_pageData.templateDefault = m_bTemplate;
         m_pageData.ReadXMLFile(std::move(*document));
         if (oldCovers)
-            m_pageData.pageFileID = renumberedCover(codes[2], m_pageData.pageFileID);
+            m_pageData.pageFileID = project::RenumberedOldCover(codes[2], m_pageData.pageFileID);
         if (!project::Util::CompareNoCase(m_pageData.pageFileID, page->getPageFileId().toStdString())) {
             m_errorMessage = openError();
             continue;

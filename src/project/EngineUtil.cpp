@@ -159,6 +159,30 @@ quint32 Util::ConvColor2COLORREF(std::string_view text)
     return channel(0) | channel(2) << 8 | channel(4) << 16;
 }
 
+bool UsesOldCoverNumbers(int formatVersion, std::string_view bookTypeCode)
+{
+    constexpr int kLastOldCoverVersion = 8;
+    return formatVersion <= kLastOldCoverVersion && bookTypeCode == "bdp";
+}
+
+std::string RenumberedOldCover(std::string_view sizeCode, const std::string& pageFileId)
+{
+    struct Cover {
+        const char* size;
+        const char* from;
+        const char* to;
+    };
+    static constexpr Cover kCovers[] = {
+        {"a3q", "cover10", "cover20"}, {"a3q", "cover20", "cover30"}, {"a3q", "cover30", "cover40"},
+        {"a4", "cover40", "cover20"},  {"a4", "cover50", "cover30"},  {"a4", "cover60", "cover40"},
+    };
+    for (const Cover& cover : kCovers) {
+        if (sizeCode == cover.size && Util::CompareNoCase(pageFileId, cover.from))
+            return cover.to;
+    }
+    return pageFileId;
+}
+
 std::string GetUserDirectory(int kind)
 {
     switch (kind) {

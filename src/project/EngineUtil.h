@@ -63,6 +63,13 @@ quint32 ConvColor2COLORREF(std::string_view text);
 
 } // namespace Util
 
+// Files up to format version 8 numbered the covers of the book type "bdp"
+// otherwise: whether a file of the version read into a book of the type does.
+bool UsesOldCoverNumbers(int formatVersion, std::string_view bookTypeCode);
+// The page file ID of such an old cover as the book of the size code numbers
+// it now (ASCII case ignored, the first match applies); any other ID as it is.
+std::string RenumberedOldCover(std::string_view sizeCode, const std::string& pageFileId);
+
 // Folders of the user root, without a trailing "/": kinds 1, 2 and 4 the cache
 // folder (scratch files, thumbnails, restored images), 3 the sloppy-border
 // folder; any other kind the empty text.

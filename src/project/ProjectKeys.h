@@ -26,8 +26,18 @@ inline const QString kStrErrorProjectSave = QStringLiteral("STR_ERROR_PROJECT_SA
 inline const QString kStrErrorProjectSaveDiskfull = QStringLiteral("STR_ERROR_PROJECT_SAVE_DISKFULL");
 // A page's content could not be written.
 inline const QString kStrErrorPageSaveDetail = QStringLiteral("STR_ERROR_PAGE_SAVE_DETAIL");
+// A photo of the page is missing; a format taking the photo's path.
+inline const QString kStrErrorPageSaveBrokenLink = QStringLiteral("STR_ERROR_PAGE_SAVE_BROKEN_LINK");
+// The page file was written by a newer version of the program.
+inline const QString kStrErrorPageOpenVersionError = QStringLiteral("STR_ERROR_PAGE_OPEN_VERSION_ERROR");
 // A page file that cannot be read, is damaged or fits none of the chosen pages.
 inline const QString kStrPageReplaceWarningLoadData = QStringLiteral("STR_PAGE_REPLACE_WARNING_LOAD_DATA");
+// No pages, or pages that are not in the book, were chosen.
+inline const QString kStrPageReplaceWarningSelectPageUnjust =
+    QStringLiteral("STR_PAGE_REPLACE_WARNING_SELECT_PAGE_UNJUST");
+// A linked book and a page file that carries its images.
+inline const QString kStrPageReplaceWarningReplaceDisableStyle =
+    QStringLiteral("STR_PAGE_REPLACE_WARNING_REPLACE_DISABLE_STYLE");
 // The page's product cannot be converted into the book's.
 inline const QString kStrPageReplaceWarningReplaceDisable = QStringLiteral("STR_PAGE_REPLACE_WARNING_REPLACE_DISABLE");
 // Leaving link mode while a linked photo is missing; one placeholder, the path.

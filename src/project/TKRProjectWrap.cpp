@@ -139,9 +139,10 @@ bool TKRProjectWrap::loadPageTemplateData(const QString& path, const QList<qint6
     return finish(*engine, result);
 }
 
-bool TKRProjectWrap::runSavePageData(CProject& engine, const std::string&, const std::string&, qint64, qint64)
+bool TKRProjectWrap::runSavePageData(CProject& engine, const std::string& path, const std::string& rootPath,
+                                     qint64 pageIndex, qint64 code)
 {
-    return unavailable(engine, project::kStrErrorPageSaveDetail);
+    return engine.SavePageData(path, rootPath, pageIndex, code);
 }
 
 bool TKRProjectWrap::runSavePageTemplateData(CProject& engine, const std::string&, const std::string&, qint64,
@@ -150,9 +151,10 @@ bool TKRProjectWrap::runSavePageTemplateData(CProject& engine, const std::string
     return unavailable(engine, project::kStrErrorPageSaveDetail);
 }
 
-bool TKRProjectWrap::runLoadPageData(CProject& engine, const std::string&, const std::vector<qint64>&, qint64)
+bool TKRProjectWrap::runLoadPageData(CProject& engine, const std::string& path, const std::vector<qint64>& selection,
+                                     qint64 code)
 {
-    return unavailable(engine, project::kStrErrorProjectOpen);
+    return engine.LoadPageData(path, selection, code);
 }
 
 bool TKRProjectWrap::runLoadPageDataInPageSplitFormat(CProject& engine, const std::vector<std::string>&,

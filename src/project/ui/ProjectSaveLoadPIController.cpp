@@ -10,6 +10,7 @@
 #include "platform/UiServices.h"
 #include "project/CProject.h"
 #include "project/ProjectKeys.h"
+#include "project/TKRProjectWrap.h"
 
 #include <QProgressBar>
 #include <QPushButton>
@@ -265,10 +266,18 @@ std::shared_ptr<TKRAlbumObject> ProjectSaveLoadPIController::projectLoad()
 
 bool ProjectSaveLoadPIController::loadPages(QString* error)
 {
-    // Page files are read through the page wrapper, which this task does not
-    // have yet.
-    *error = localized("STR_ERROR_PROJECT_OPEN");
-    return false;
+    TKRProjectWrap wrap;
+    wrap.setAlbum(borrowed(*m_album));
+    bool loaded = false;
+    switch (m_eventType) {
+    case PageSplitLoadEvent: loaded = wrap.loadPageDataInPageSplitFormat(m_filePathArray, m_selectPageArray, this); break;
+    case PageTemplateLoadEvent: loaded = wrap.loadPageTemplateData(m_fileName, m_selectPageArray, this, m_eventType); break;
+    default: loaded = wrap.loadPageData(m_fileName, m_selectPageArray, this, m_eventType); break;
+    }
+    m_saveFormatVersion = wrap.saveFormatVersion();
+    if (!loaded)
+        *error = wrap.errMsg();
+    return loaded;
 }
 
 bool ProjectSaveLoadPIController::writeProject(TKRAlbumObject& album, int saveMode, const QString& stagingFile,
@@ -299,18 +308,26 @@ bool ProjectSaveLoadPIController::writeTemplateProject(TKRAlbumObject&, int, con
     return false;
 }
 
-bool ProjectSaveLoadPIController::writePage(TKRAlbumObject&, const QString&, const QString&, qint64, int,
-                                            QString* error)
+bool ProjectSaveLoadPIController::writePage(TKRAlbumObject& album, const QString& stagingFile,
+                                            const QString& rootPath, qint64 pageIndex, int saveMode, QString* error)
 {
-    *error = localized("STR_ERROR_PAGE_SAVE_DETAIL");
-    return false;
+    TKRProjectWrap wrap;
+    wrap.setAlbum(borrowed(album));
+    const bool written = wrap.savePageData(stagingFile, rootPath, pageIndex, this, PageSaveEvent, saveMode);
+    *error = wrap.errMsg();
+    return written;
 }
 
-bool ProjectSaveLoadPIController::writePageTemplate(TKRAlbumObject&, const QString&, const QString&, qint64, int,
-                                                    const QString&, bool, QString* error)
+bool ProjectSaveLoadPIController::writePageTemplate(TKRAlbumObject& album, const QString& stagingFile,
+                                                    const QString& rootPath, qint64 pageIndex, int saveMode,
+                                                    const QString& watermarkText, bool isLockObject, QString* error)
 {
-    *error = localized("STR_ERROR_PAGE_SAVE_DETAIL");
-    return false;
+    TKRProjectWrap wrap;
+    wrap.setAlbum(borrowed(album));
+    const bool written = wrap.savePageTemplateData(stagingFile, rootPath, pageIndex, this, PageSaveEvent, saveMode,
+                                                   watermarkText, isLockObject);
+    *error = wrap.errMsg();
+    return written;
 }
 
 void ProjectSaveLoadPIController::engineWorkEnded()

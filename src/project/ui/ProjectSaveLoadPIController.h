@@ -99,7 +99,7 @@ protected:
     void endThread() override;
 
     // The page loads go through the page wrapper; false with its text.
-    virtual bool loadPages(QString* error);
+    bool loadPages(QString* error);
 
 private:
     std::shared_ptr<TKRAlbumObject> projectCreate();

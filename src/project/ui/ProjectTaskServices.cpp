@@ -1,6 +1,9 @@
 #include "project/ui/ProjectTaskServices.h"
 
+#include "project/TKRProjectWrap.h"
 #include "project/ui/ProjectSaveLoadPIController.h"
+
+#include "model/book/TKRAlbumObject.h"
 
 BookProjectServices::ProjectTaskOutput ProjectTaskServices::runProjectTask(const ProjectTask& task)
 {
@@ -35,14 +38,30 @@ BookProjectServices::ProjectTaskOutput ProjectTaskServices::runProjectTask(const
     return output;
 }
 
-bool ProjectTaskServices::loadPageData(TKRAlbumObject&, const QString&, const QList<qint64>&,
-                                       foundation::ProgressTask*, int)
+namespace {
+
+// The caller owns the book for the whole call.
+std::shared_ptr<TKRAlbumObject> borrowed(TKRAlbumObject& album)
 {
-    return false;
+    return std::shared_ptr<TKRAlbumObject>(std::shared_ptr<TKRAlbumObject>(), &album);
 }
 
-bool ProjectTaskServices::savePageData(TKRAlbumObject&, const QString&, const QString&, qint64,
-                                       foundation::ProgressTask*, int, int)
+} // namespace
+
+bool ProjectTaskServices::loadPageData(TKRAlbumObject& album, const QString& path,
+                                       const QList<qint64>& selectPageArray, foundation::ProgressTask* progressCon,
+                                       int eventType)
 {
-    return false;
+    TKRProjectWrap wrap;
+    wrap.setAlbum(borrowed(album));
+    return wrap.loadPageData(path, selectPageArray, progressCon, eventType);
+}
+
+bool ProjectTaskServices::savePageData(TKRAlbumObject& album, const QString& path, const QString& rootPath,
+                                       qint64 nPageIndex, foundation::ProgressTask* progressCon, int eventType,
+                                       int saveMode)
+{
+    TKRProjectWrap wrap;
+    wrap.setAlbum(borrowed(album));
+    return wrap.savePageData(path, rootPath, nPageIndex, progressCon, eventType, saveMode);
 }

@@ -7,8 +7,7 @@
 class ProjectTaskServices : public BookProjectServices {
 public:
     ProjectTaskOutput runProjectTask(const ProjectTask& task) override;
-    // Page files are read and written through the page wrapper, which is not
-    // part of this yet: both answer failure.
+    // Page files are read and written through the page wrapper.
     bool loadPageData(TKRAlbumObject& album, const QString& path, const QList<qint64>& selectPageArray,
                       foundation::ProgressTask* progressCon, int eventType) override;
     bool savePageData(TKRAlbumObject& album, const QString& path, const QString& rootPath, qint64 nPageIndex,

@@ -1,0 +1,608 @@
+#include "project/CProject.h"
+
+#include "DecoratedBoxes.h"
+#include "FakeBookIndex.h"
+#include "PageDocuments.h"
+
+#include "foundation/ProgressTask.h"
+#include "foundation/TKRCacheData.h"
+#include "model/book/TKRAlbumObject.h"
+#include "model/objects/ObjectsKeys.h"
+#include "model/objects/TKRBoxObject.h"
+#include "model/objects/TKRGroupObject.h"
+#include "model/objects/TKRTextObject.h"
+#include "platform/LocalizedStrings.h"
+#include "platform/TemporaryFolder.h"
+#include "project/PageFileLayout.h"
+#include "project/ProjectFileLayout.h"
+#include "project/ProjectKeys.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+
+using namespace pagedocuments;
+namespace pagelayout = project::pagelayout;
+
+namespace {
+
+constexpr char kEmptySha256[] = "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
+
+// A task that records the progress it is given.
+class RecordingTask : public foundation::ProgressTask {
+public:
+    RecordingTask() { m_runThreadFlag = true; }
+    using ProgressTask::setThreadStateFlag;
+    void setValuePI(double value) override
+    {
+        ProgressTask::setValuePI(value);
+        values.push_back(int(value));
+    }
+    std::vector<int> values;
+};
+
+// Records what the engine hands to the album and its pages.
+class CountingEngine : public CProject {
+public:
+    std::vector<std::pair<const TKRPageObject*, QString>> conversions;
+    QString loadDir;
+    bool doLink = false;
+    bool RuleConvProcess(TKRPageObject& target, const TKRPageObject& loaded, const QString& dir, bool link,
+                         bool isUndo) override
+    {
+        conversions.emplace_back(&target, loaded.getPageFileId());
+        loadDir = dir;
+        doLink = link;
+        return CProject::RuleConvProcess(target, loaded, dir, link, isUndo);
+    }
+};
+
+// A page file's fields, read the way the layout puts them.
+struct PageBytes {
+    QByteArray bytes;
+    int byte(qint64 offset) const { return quint8(bytes.at(offset)); }
+    quint64 thumbnailSize() const
+    {
+        quint64 value = 0;
+        for (int i = 7; i >= 0; --i)
+            value = (value << 8) | quint8(bytes.at(pagelayout::kThumbnailSizeOffset + i));
+        return value;
+    }
+    QByteArray header() const { return bytes.left(pagelayout::kHeaderSize); }
+    QByteArray document() const { return bytes.mid(pagelayout::kHeaderSize + qint64(thumbnailSize())); }
+    QByteArray headerChecksum() const
+    {
+        QByteArray hashed = header();
+        hashed.replace(pagelayout::kChecksumOffset, pagelayout::kChecksumSize, foundation::kXmlChecksumConstant);
+        return QCryptographicHash::hash(hashed, QCryptographicHash::Sha256).toHex();
+    }
+    void restamp() { bytes.replace(pagelayout::kChecksumOffset, pagelayout::kChecksumSize, headerChecksum()); }
+};
+
+QString text(const QString& key) { return platform::LocalizedStrings::localized(key); }
+
+class PageFile : public PageWriting {
+protected:
+    void SetUp() override
+    {
+        PageWriting::SetUp();
+        QByteArray files = "<files>";
+        QByteArray set = "<page-set booktype=\"ALL\" size=\"ALL\" finish=\"ALL\" page=\"ALL\">";
+        for (const QByteArray id : {"cover20", "p1", "p2", "p3"}) {
+            // The geometry of pagefixtures::pageInfo, which the index gives for
+            // the page files' product: a page keeps its size when it is pasted.
+            files += bookfixtures::dataFile(id, 3000, 2100,
+                                            "<fill-area x=\"0\" y=\"0\" width=\"1500\" height=\"2100\"/>"
+                                            "<fill-area x=\"1500\" y=\"0\" width=\"1500\" height=\"2100\"/>");
+            set += "<document file=\"" + id + "\" iofilename=\"io-" + id + "\" pdftitle=\"t\">Page</document>";
+        }
+        bookfixtures::writeSpec("books/book.xml", bookfixtures::bookSpec(files + "</files>" + set + "</page-set>"));
+        FakeBookIndexReader& index = m_books.m_template;
+        index.m_bookTypes = {QVariantMap{{project::kBookTypeCode, "HARD"}}, QVariantMap{{project::kBookTypeCode, "bdp"}}};
+        index.m_sizeGroups = {QVariantMap{
+            {project::kBookTypeCode, QStringList{"ALL"}},
+            {project::kBookSizeSet,
+             QVariantList{QVariantMap{{project::kBookSizeCode, "a4"}, {project::kBookSizeRaw, "A4"}},
+                          QVariantMap{{project::kBookSizeCode, "a3q"}, {project::kBookSizeRaw, "A3Q"}}}}}};
+        index.m_bookSpecFilePath = "/books/book.xml";
+        for (const char* id : {"cover20", "p1", "p2", "p3", "COVER10"}) {
+            QVariantMap info = pagefixtures::pageInfo();
+            info.insert(book::kDataFileID, id);
+            index.m_specPages.insert(id, info);
+        }
+        index.m_convRules = QVariantList{};
+        m_book = makeBook();
+        ASSERT_TRUE(m_book);
+    }
+    void TearDown() override
+    {
+        CProject::m_nEventType = 0;
+        PageWriting::TearDown();
+    }
+
+    // A book of the product with a text on every page saying "page k".
+    static std::shared_ptr<TKRAlbumObject> makeBook(const std::string& bookType = "HARD",
+                                                    const std::string& size = "a4")
+    {
+        CProject maker;
+        EXPECT_TRUE(maker.CreateBook({"BOOK-1", bookType, size, "p4", "", ""}));
+        std::shared_ptr<TKRAlbumObject> book = maker.curentAlbum();
+        if (!book)
+            return book;
+        for (qsizetype k = 0; k < book->getPageArray().size(); ++k) {
+            TKRPageObject& page = *book->getPageArray()[k];
+            auto t = std::make_shared<TKRTextObject>();
+            t->setTextNotCalc(QStringLiteral("page %1").arg(k));
+            t->setAttribute(QStringLiteral("DejaVuSans"), objects::kAppMenuFontFamily);
+            t->setAttribute(12, objects::kAppMenuFontSize);
+            t->setRect(QRectF(1000, 1000, 20000, 5000));
+            page.addObjectNotUpdate(t);
+        }
+        return book;
+    }
+
+    static QString pagePath(const QString& name = "Page.vdpage") { return testsupport::sandboxDir() + "/pages/" + name; }
+
+    bool savePage(CProject& writer, qint64 pageIndex, qint64 event = CProject::kEventSavePageFile, int saveMode = 1,
+                  const QString& path = pagePath())
+    {
+        writer.m_album = m_book;
+        writer.m_nSaveMode = event == CProject::kEventPageCopy ? -1 : saveMode;
+        const std::string target = path.toStdString();
+        return writer.SavePageData(target, target.substr(0, target.rfind('.')), pageIndex, event);
+    }
+    PageBytes saved(const QString& path = pagePath()) const { return PageBytes{testsupport::readFile(path)}; }
+
+    bool load(CountingEngine& reader, const std::vector<qint64>& selection, qint64 code = CProject::kEventLoadPageFile,
+              const QString& path = pagePath())
+    {
+        reader.m_album = m_book;
+        return reader.LoadPageData(path.toStdString(), selection, code);
+    }
+
+    static QVariantMap rule(const QStringList& from, const QStringList& to, const QString& noConvert = "false")
+    {
+        return {{"ConvRule_From", from}, {"ConvRule_To", to}, {"ConvRule_NoConvert", noConvert}};
+    }
+
+    FakeBookIndexServices m_books;
+    FakeBookIndexServices::Scoped m_installed{&m_books};
+    std::shared_ptr<TKRAlbumObject> m_book;
+};
+
+} // namespace
+
+TEST_F(PageFile, APageWithoutThumbnailHasAnEmptyThumbnailAndVerifies)
+{
+    CountingEngine writer;
+    ASSERT_TRUE(savePage(writer, 1)) << qPrintable(writer.m_errorMessage);
+    const PageBytes file = saved();
+    EXPECT_EQ(file.byte(0), 28);
+    EXPECT_EQ(file.header().mid(2, 14), QByteArray(14, '\0'));
+    EXPECT_EQ(file.header().mid(16, 64), file.headerChecksum());
+    EXPECT_EQ(file.header().mid(80, 64), QByteArray(64, '\0'));
+    EXPECT_EQ(file.thumbnailSize(), 0u);
+    EXPECT_EQ(file.header().mid(152, 8), QByteArray(8, '\0'));
+    EXPECT_EQ(file.header().mid(160, 64), QByteArray(kEmptySha256));
+    EXPECT_TRUE(file.bytes.mid(224).startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VuzavUzodZoriv "));
+    EXPECT_TRUE(TKRSha256::checkXmlSHA256FromData(file.document()));
+    const ParsedXml xml(file.document());
+    EXPECT_EQ(xml.text("/VuzavUzodZoriv/book/page/@fileID"), "p1");
+    EXPECT_EQ(xml.count("/VuzavUzodZoriv/book/sloppy-border-set"), 1);
+    EXPECT_EQ(xml.count("/VuzavUzodZoriv/book/mask-set"), 1);
+    EXPECT_TRUE(file.bytes.endsWith("    </mask-set>\n  </book>\n</VuzavUzodZoriv>\n"));
+    EXPECT_FALSE(QFile::exists(TKRCacheData::cacheFolderPath() + "/SaveCache.tmp"));
+    EXPECT_FALSE(QFile::exists(TKRCacheData::cacheFolderPath() + "/Thumbnail.tmp"));
+    EXPECT_TRUE(m_book->getPagecopyFileID().isEmpty());
+
+    // And it reads back onto a page of its own file ID.
+    CountingEngine reader;
+    ASSERT_TRUE(load(reader, {1})) << qPrintable(reader.m_errorMessage);
+    ASSERT_EQ(reader.conversions.size(), 1u);
+    EXPECT_EQ(reader.conversions[0].first, m_book->getPageArray()[1].get());
+    EXPECT_EQ(reader.conversions[0].second, "p1");
+    EXPECT_EQ(reader.GetSaveFormatVersion(), 28);
+}
+
+TEST_F(PageFile, ByteOneSaysHowImagesTravel)
+{
+    const struct {
+        const char* name;
+        qint64 event;
+        int saveMode;
+        int code;
+    } cases[] = {
+        {"page copy", CProject::kEventPageCopy, -1, 0},
+        {"one file", CProject::kEventSavePageFile, 1, 1},
+        {"packaged", CProject::kEventSavePageFile, 4, 2},
+        {"linked", CProject::kEventSavePageFile, 3, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CountingEngine writer;
+        ASSERT_TRUE(savePage(writer, 2, c.event, c.saveMode));
+        EXPECT_EQ(saved().byte(1), c.code);
+        EXPECT_EQ(saved().header().mid(16, 64), saved().headerChecksum());
+        // The album notes which page its copy buffer holds.
+        EXPECT_EQ(m_book->getPagecopyFileID(), c.event == CProject::kEventPageCopy ? "p2" : "");
+        m_book->setPagecopyFileID({});
+    }
+}
+
+TEST_F(PageFile, TheHeaderChecksumCoversTheThumbnailNotTheDocument)
+{
+    CountingEngine writer;
+    ASSERT_TRUE(savePage(writer, 1));
+    const PageBytes plain = saved();
+
+    // Only the document changes: the header stays as it was.
+    auto extra = std::make_shared<TKRTextObject>();
+    extra->setTextNotCalc(QStringLiteral("more"));
+    extra->setRect(QRectF(9000, 9000, 20000, 5000));
+    m_book->getPageArray()[1]->addObjectNotUpdate(extra);
+    ASSERT_TRUE(savePage(writer, 1));
+    EXPECT_NE(saved().document(), plain.document());
+    EXPECT_EQ(saved().header(), plain.header());
+
+    // A thumbnail changes the thumbnail fields and so the header checksum.
+    m_book->getPageArray()[1]->setThumbnailData();
+    ASSERT_TRUE(savePage(writer, 1));
+    const PageBytes withThumbnail = saved();
+    ASSERT_GT(withThumbnail.thumbnailSize(), 0u);
+    const QByteArray jpeg = withThumbnail.bytes.mid(224, qint64(withThumbnail.thumbnailSize()));
+    EXPECT_TRUE(jpeg.startsWith("\xff\xd8"));
+    EXPECT_EQ(withThumbnail.header().mid(160, 64), QCryptographicHash::hash(jpeg, QCryptographicHash::Sha256).toHex());
+    EXPECT_NE(withThumbnail.header().mid(16, 64), plain.header().mid(16, 64));
+    EXPECT_EQ(withThumbnail.header().mid(16, 64), withThumbnail.headerChecksum());
+    EXPECT_TRUE(TKRSha256::checkXmlSHA256FromData(withThumbnail.document()));
+
+    // The declaration line is part of what the document's checksum covers.
+    QByteArray changed = withThumbnail.document();
+    changed.replace("encoding=\"UTF-8\"", "encoding=\"utf-8\"");
+    EXPECT_FALSE(TKRSha256::checkXmlSHA256FromData(changed));
+}
+
+TEST_F(PageFile, AStaleStagingFolderGoesButNeverATemporaryFolder)
+{
+    const QString stale = testsupport::sandboxDir() + "/pages/Page/Picture/old.jpg";
+    ASSERT_TRUE(testsupport::writeFile(stale, "old"));
+    CountingEngine writer;
+    ASSERT_TRUE(savePage(writer, 1, CProject::kEventSavePageFile, 4));
+    EXPECT_FALSE(QFile::exists(stale));
+
+    // A page file named "tmp" in "/" would stage in "/tmp" itself.
+    const QString kept = platform::TemporaryFolder::path() + "/staged.vdpage";
+    ASSERT_TRUE(testsupport::writeFile(kept, "kept"));
+    const QString inTemporary = platform::TemporaryFolder::path() + ".vdpage";
+    ASSERT_TRUE(savePage(writer, 1, CProject::kEventSavePageFile, 1, inTemporary));
+    EXPECT_TRUE(QFile::exists(kept));
+    QFile::remove(inTemporary);
+}
+
+TEST_F(PageFile, AStopAtAnyStepReturnsTrueAndLeavesNoScratchFile)
+{
+    // The task says "stop" when the engine reaches the named point.
+    class StoppingEngine : public CountingEngine {
+    public:
+        bool SavePageThumbnail(const std::string& path, qint64 pageIndex) override
+        {
+            stopAt("thumbnail");
+            return CountingEngine::SavePageThumbnail(path, pageIndex);
+        }
+        QList<std::shared_ptr<TKRPageObject>> PagesToSave() const override
+        {
+            stopAt("page");
+            return CountingEngine::PagesToSave();
+        }
+        bool CheckFreeSpace(const std::string& folder, const std::string& image) const override
+        {
+            stopAt("image copy");
+            return CountingEngine::CheckFreeSpace(folder, image);
+        }
+        void stopAt(const char* point) const
+        {
+            if (m_point == point)
+                m_task.setThreadStateFlag(foundation::ProgressTask::kThreadStop);
+        }
+        std::string m_point;
+        mutable RecordingTask m_task;
+    };
+    m_book->getPageArray()[1]->setThumbnailData();
+    m_book->getPageArray()[1]->addObjectNotUpdate(pagefixtures::photoBox());
+    for (const char* point : {"start", "thumbnail", "page", "image copy"}) {
+        SCOPED_TRACE(point);
+        StoppingEngine writer;
+        writer.m_point = point;
+        writer.m_progressTask = &writer.m_task;
+        writer.m_task.setThreadStateFlag(writer.m_point == "start" ? foundation::ProgressTask::kThreadStop : 0);
+        EXPECT_TRUE(savePage(writer, 1, CProject::kEventSavePageFile, 4));
+        EXPECT_TRUE(writer.m_errorMessage.isEmpty());
+        EXPECT_EQ(writer.m_task.threadStateFlag(), foundation::ProgressTask::kThreadStop);
+        EXPECT_FALSE(QFile::exists(TKRCacheData::cacheFolderPath() + "/SaveCache.tmp"));
+        EXPECT_FALSE(QFile::exists(TKRCacheData::cacheFolderPath() + "/Thumbnail.tmp"));
+    }
+}
+
+TEST_F(PageFile, AMissingPhotoIsNamedInTheMessage)
+{
+    const QString photo = testsupport::sandboxDir() + "/gone/100%d.png";
+    ASSERT_TRUE(QDir().mkpath(testsupport::sandboxDir() + "/gone"));
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(photo, "PNG"));
+    auto box = std::make_shared<TKRBoxObject>(false);
+    box->setRect(QRectF(1000, 1000, 4000, 3000));
+    box->setImagePath(photo, photo, QSizeF(4, 4), false, true);
+    m_book->getPageArray()[1]->addObjectNotUpdate(box);
+    ASSERT_TRUE(QFile::remove(photo));
+    m_album.mode = 4;
+    CountingEngine writer;
+    EXPECT_FALSE(savePage(writer, 1, CProject::kEventSavePageFile, 4));
+    // The path is an argument, never part of the format.
+    const QString expected = text("STR_ERROR_PAGE_SAVE_BROKEN_LINK").replace("%@", photo);
+    EXPECT_EQ(writer.m_errorMessage, expected);
+    EXPECT_FALSE(QFile::exists(TKRCacheData::cacheFolderPath() + "/SaveCache.tmp"));
+}
+
+TEST_F(PageFile, DamagedHeadersAreRefusedWithTheirMessages)
+{
+    CountingEngine writer;
+    m_book->getPageArray()[1]->setThumbnailData();
+    ASSERT_TRUE(savePage(writer, 1));
+    const PageBytes good = saved();
+    const auto loadBytes = [&](const QByteArray& bytes) {
+        EXPECT_TRUE(testsupport::writeFile(pagePath(), bytes));
+        CountingEngine reader;
+        const bool loaded = load(reader, {1});
+        EXPECT_TRUE(reader.conversions.empty());
+        return std::make_pair(loaded, reader.m_errorMessage);
+    };
+
+    // A newer version is refused before anything else, even in a file of one byte.
+    auto [loaded, message] = loadBytes(QByteArray(1, char(29)));
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(message, text("STR_ERROR_PAGE_OPEN_VERSION_ERROR"));
+
+    for (const qint64 offset : {0, 1, 5, 16, 79, 100, 144, 150, 155, 160, 223}) {
+        SCOPED_TRACE(offset);
+        QByteArray bytes = good.bytes;
+        bytes[offset] = char(bytes.at(offset) ^ (offset == 0 ? 0x04 : 0x20));
+        std::tie(loaded, message) = loadBytes(bytes);
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(message, text("STR_PAGE_REPLACE_WARNING_LOAD_DATA"));
+    }
+
+    // A thumbnail size past the end, with a right header checksum.
+    PageBytes beyond = good;
+    beyond.bytes[pagelayout::kThumbnailSizeOffset + 6] = char(0x7f);
+    beyond.restamp();
+    std::tie(loaded, message) = loadBytes(beyond.bytes);
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(message, text("STR_PAGE_REPLACE_WARNING_LOAD_DATA"));
+
+    // Cut at every 1000th byte: its message, never a crash, no page touched.
+    for (qint64 size = 0; size < good.bytes.size(); size += 1000) {
+        SCOPED_TRACE(size);
+        std::tie(loaded, message) = loadBytes(good.bytes.left(size));
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(message, text("STR_PAGE_REPLACE_WARNING_LOAD_DATA"));
+    }
+
+    // Selections the book cannot take.
+    ASSERT_TRUE(testsupport::writeFile(pagePath(), good.bytes));
+    for (const std::vector<qint64>& selection :
+         {std::vector<qint64>{}, std::vector<qint64>{4}, std::vector<qint64>{-1}, std::vector<qint64>{0, 1, 2, 3, 1}}) {
+        CountingEngine reader;
+        EXPECT_FALSE(load(reader, selection));
+        EXPECT_EQ(reader.m_errorMessage, text("STR_PAGE_REPLACE_WARNING_SELECT_PAGE_UNJUST"));
+    }
+}
+
+TEST_F(PageFile, LinkedBooksTakeOnlyLinkedPagesAndCopies)
+{
+    CountingEngine writer;
+    ASSERT_TRUE(savePage(writer, 1, CProject::kEventPageCopy));
+    const QByteArray copy = saved().bytes;
+    ASSERT_TRUE(savePage(writer, 1, CProject::kEventSavePageFile, 1));
+    const QByteArray exported = saved().bytes;
+    ASSERT_TRUE(savePage(writer, 1, CProject::kEventSavePageFile, 4));
+    const QByteArray packaged = saved().bytes;
+    m_book->setSaveMode(3);
+
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        qint64 code;
+        bool loads;
+        bool doLink;
+    } cases[] = {
+        {"page copy pasted", copy, CProject::kEventPageCopy, true, false},
+        {"one file replaced", exported, CProject::kEventLoadPageFile, false, false},
+        {"packaged replaced", packaged, CProject::kEventLoadPageFile, false, false},
+        {"one file as default page", exported, CProject::kEventDefaultPage, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(testsupport::writeFile(pagePath(), c.bytes));
+        CountingEngine reader;
+        EXPECT_EQ(load(reader, {1}, c.code), c.loads);
+        if (c.loads) {
+            EXPECT_EQ(reader.conversions.size(), 1u);
+            EXPECT_EQ(reader.doLink, c.doLink);
+            EXPECT_EQ(reader.loadDir, testsupport::sandboxDir() + "/pages/Page");
+        } else {
+            EXPECT_EQ(reader.m_errorMessage, text("STR_PAGE_REPLACE_WARNING_REPLACE_DISABLE_STYLE"));
+        }
+    }
+}
+
+TEST_F(PageFile, ConversionRulesDecideWhichTargetsTakeThePage)
+{
+    CountingEngine writer;
+    ASSERT_TRUE(savePage(writer, 1));
+    const auto& pages = m_book->getPageArray();
+    const struct {
+        const char* name;
+        QVariantList rules;
+        std::vector<qint64> selection;
+        std::vector<qint64> converted;
+    } cases[] = {
+        {"own file ID only", {}, {1, 2, 3}, {1}},
+        {"from differs in case: no match", {rule({"P1"}, {"p2"})}, {2, 3}, {}},
+        {"to differs in case: a match", {rule({"p1"}, {"P2"})}, {2, 3}, {2}},
+        {"no-convert in capitals skips the rule", {rule({"p1"}, {"p2"}, "TRUE")}, {2, 3}, {}},
+        {"several rules and the own ID convert several times",
+         {rule({"p1"}, {"p1", "p3"}), rule({"x", "p1"}, {"p1"})},
+         {3, 1},
+         {3, 1, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_books.m_template.m_convRules = c.rules;
+        CountingEngine reader;
+        EXPECT_EQ(load(reader, c.selection), !c.converted.empty());
+        std::vector<qint64> converted;
+        for (const auto& [target, loadedId] : reader.conversions) {
+            EXPECT_EQ(loadedId, "p1");
+            for (qsizetype k = 0; k < pages.size(); ++k)
+                if (pages[k].get() == target)
+                    converted.push_back(k);
+        }
+        EXPECT_EQ(converted, c.converted);
+        if (c.converted.empty()) {
+            EXPECT_EQ(reader.m_errorMessage, text("STR_PAGE_REPLACE_WARNING_LOAD_DATA"));
+        }
+    }
+
+    // Without rules for the two products, or a page description, nothing loads.
+    m_books.m_template.m_convRules = std::nullopt;
+    CountingEngine noRules;
+    EXPECT_FALSE(load(noRules, {1}));
+    EXPECT_EQ(noRules.m_errorMessage, text("STR_PAGE_REPLACE_WARNING_REPLACE_DISABLE"));
+    m_books.m_template.m_convRules = QVariantList{};
+    m_books.m_template.m_specPages.remove("p1");
+    CountingEngine noPage;
+    EXPECT_FALSE(load(noPage, {1}));
+    EXPECT_EQ(noPage.m_errorMessage, text("STR_PAGE_REPLACE_WARNING_REPLACE_DISABLE"));
+}
+
+TEST_F(PageFile, ProgressMovesThroughItsStepsAndPerTarget)
+{
+    CountingEngine writer;
+    ASSERT_TRUE(savePage(writer, 1));
+    m_books.m_template.m_convRules = QVariantList{rule({"p1"}, {"p2", "p3", "cover20"})};
+    RecordingTask task;
+    CountingEngine reader;
+    reader.m_progressTask = &task;
+    ASSERT_TRUE(load(reader, {0, 1, 2, 3}));
+    EXPECT_EQ(task.values, (std::vector<int>{0, 20, 30, 40, 50, 60, 67, 75, 82, 90, 100}));
+}
+
+TEST_F(PageFile, OldCoversAreRenumberedInBdpBooks)
+{
+    CountingEngine writer;
+    ASSERT_TRUE(savePage(writer, 1));
+    // The same page as an old file of cover ID "COVER10".
+    PageBytes file = saved();
+    QByteArray document = file.document();
+    document.replace("fileID=\"p1\">", "fileID=\"COVER10\">");
+    ASSERT_TRUE(TKRSha256::stampXmlSHA256InData(document));
+    const QByteArray header = file.header();
+
+    m_book = makeBook("bdp", "a3q");
+    ASSERT_TRUE(m_book);
+    for (const int version : {8, 9}) {
+        SCOPED_TRACE(version);
+        PageBytes old{header + document};
+        old.bytes[0] = char(version);
+        old.restamp();
+        ASSERT_TRUE(testsupport::writeFile(pagePath(), old.bytes));
+        CountingEngine reader;
+        const bool loaded = load(reader, {0});
+        ASSERT_EQ(reader.conversions.size(), version == 8 ? 1u : 0u) << qPrintable(reader.m_errorMessage);
+        EXPECT_EQ(loaded, version == 8);
+        if (loaded) {
+            EXPECT_EQ(reader.conversions[0].second, "cover20");
+        }
+        EXPECT_EQ(reader.GetSaveFormatVersion(), version);
+    }
+}
+
+namespace {
+
+QString textOf(const TKRPageObject& page)
+{
+    for (const auto& object : page.getObjectArray()) {
+        if (auto* t = dynamic_cast<TKRTextObject*>(object.get()))
+            return t->text();
+    }
+    return {};
+}
+
+} // namespace
+
+TEST_F(PageFile, ACopiedPagePastesWhole)
+{
+    TKRPageObject& page = *m_book->getPageArray()[1];
+    const QString decoration = boxtest::writePng("decoration.png", 64, 48);
+    const decoratedboxes::PlacedObjects placed = decoratedboxes::placeOnPage(page, decoration);
+    const auto& [photo, bordered, masked, shape] = placed;
+    ASSERT_EQ(page.groupObjects().size(), 1);
+    page.setGuideLineV({400, 500});
+    page.setBackColorArray({ColorRGB(18, 52, 86), ColorRGB(1, 2, 3)});
+    page.setBoardFirst(decoration, decoration, false, true);
+
+    const QString buffer = QString::fromStdString(CProject::PageCopyFilePath());
+    EXPECT_TRUE(buffer.endsWith("/cachePageCopy/PageCopy.tmp"));
+    CountingEngine copier;
+    ASSERT_TRUE(savePage(copier, 1, CProject::kEventPageCopy, -1, buffer)) << qPrintable(copier.m_errorMessage);
+
+    const std::shared_ptr<TKRAlbumObject> source = m_book;
+    m_book = makeBook();
+    ASSERT_TRUE(m_book);
+    CountingEngine paster;
+    ASSERT_TRUE(load(paster, {1}, CProject::kEventPageCopy, buffer)) << qPrintable(paster.m_errorMessage);
+    const TKRPageObject& pasted = *m_book->getPageArray()[1];
+    const TKRPageObject::ObjectList& objects = pasted.getObjectArray();
+    ASSERT_EQ(objects.size(), page.getObjectArray().size());
+    EXPECT_EQ(textOf(pasted), "page 1");
+    for (qsizetype k = 0; k < objects.size(); ++k) {
+        SCOPED_TRACE(k);
+        // A text's frame follows its laid-out text, which the copy lays out afresh.
+        if (!dynamic_cast<TKRTextObject*>(objects[k].get())) {
+            EXPECT_EQ(objects[k]->getRect(), page.getObjectArray()[k]->getRect());
+        }
+        EXPECT_EQ(*objects[k]->imageEffect(), *page.getObjectArray()[k]->imageEffect());
+    }
+    const auto box = [&](const TKRBaseObject* object) {
+        const TKRPageObject::ObjectList& all = page.getObjectArray();
+        const auto at = std::find_if(all.begin(), all.end(), [object](const auto& o) { return o.get() == object; });
+        return dynamic_cast<TKRBoxObject*>(objects[at - all.begin()].get());
+    };
+    ASSERT_TRUE(box(photo.get()) && box(bordered.get()) && box(masked.get()));
+    EXPECT_EQ(QImage(box(photo.get())->imagePath()).size(), QSize(400, 300));
+    EXPECT_EQ(QImage(box(bordered.get())->sloppyImagePath()).size(), QSize(64, 48));
+    EXPECT_EQ(QImage(box(masked.get())->stencilImagePath()).size(), QSize(64, 48));
+    EXPECT_EQ(pasted.groupObjects().size(), 1);
+    EXPECT_EQ(pasted.getGuideLineV(), (QList<double>{400, 500}));
+    EXPECT_EQ(pasted.getBackColorArray(), (QList<ColorRGB>{ColorRGB(18, 52, 86), ColorRGB(1, 2, 3)}));
+    EXPECT_EQ(QImage(pasted.getBoardImagePath()).size(), QSize(64, 48));
+    // The other pages keep what they had.
+    EXPECT_EQ(textOf(*m_book->getPageArray()[2]), "page 2");
+}
+
+TEST_F(PageFile, ADefaultPageFillsANewBookWithoutATask)
+{
+    for (const auto& object : m_book->getPageArray()[2]->getObjectArray())
+        if (auto* t = dynamic_cast<TKRTextObject*>(object.get()))
+            t->setTextNotCalc(QStringLiteral("default text"));
+    CountingEngine writer;
+    ASSERT_TRUE(savePage(writer, 2));
+    m_book = makeBook();
+    ASSERT_TRUE(m_book);
+    CountingEngine reader;
+    ASSERT_EQ(reader.m_progressTask, nullptr);
+    ASSERT_TRUE(load(reader, {2}, CProject::kEventDefaultPage)) << qPrintable(reader.m_errorMessage);
+    EXPECT_EQ(textOf(*m_book->getPageArray()[2]), "default text");
+    EXPECT_EQ(m_book->getPageArray()[2]->getObjectArray().size(), 1);
+    EXPECT_EQ(textOf(*m_book->getPageArray()[1]), "page 1");
+}
