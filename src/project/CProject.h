@@ -333,6 +333,12 @@ public:
     // as far as it was written: the caller discards it.
     bool SavePageData(const std::string& pagePath, const std::string& rootPath, qint64 pageIndex,
                       qint64 eventType);
+    // A page template: a page file with six zero-filled text fields (the
+    // current book's product codes and the page's data-file ID) between the
+    // thumbnail and the document. A value too long for its field refuses the
+    // save. Results as SavePageData.
+    bool SavePageTemplateData(const std::string& templatePath, const std::string& rootPath, qint64 pageIndex,
+                              qint64 eventType);
     // Puts the page of the page file at path onto the album's pages at the
     // indexes of selection, for operation code kEventLoadPageFile,
     // kEventPageCopy or kEventDefaultPage: header and checksums checked, the
@@ -342,6 +348,26 @@ public:
     // it, or the task was stopped; false with m_errorMessage otherwise.
     // Targets changed before a failure keep their content.
     bool LoadPageData(const std::string& path, const std::vector<qint64>& selection, qint64 code);
+    // Puts a page template onto the selected pages: as LoadPageData, but the
+    // text fields are skipped, the images are never linked and a template
+    // goes onto a book of any save mode.
+    bool LoadPageTemplateData(const std::string& path, const std::vector<qint64>& selection, qint64 code);
+    // Reads page k of a page-split project from paths[k] into the page at
+    // indexes[k], without undo steps; a page is marked read once it took its
+    // file's content. A file whose page matched nothing leaves that page as
+    // it was and the read goes on, then ends false. Lists of different
+    // lengths give false without error text. Any other failure ends the
+    // read; pages read before it keep their content.
+    bool LoadPageDataInPageSplitFormat(const std::vector<std::string>& paths, const std::vector<qint64>& indexes,
+                                       qint64 code);
+    // How a page file is read: a page file of its own, a page template, or
+    // one page of a page-split project.
+    enum class PageFileKind { Page, Template, SplitPage };
+    enum class PageRead { Failed, Stopped, Unmatched, Matched };
+    PageRead ReadPageFile(const std::string& path, const std::vector<qint64>& selection, qint64 code,
+                          PageFileKind kind);
+    bool WritePageFile(const std::string& pagePath, const std::string& rootPath, qint64 pageIndex,
+                       qint64 eventType, bool withTemplateFields);
     // The target takes over the loaded page's content, scaled to its own
     // geometry, with images of a packaged or linked page file found under
     // loadDir; registered for undo unless isUndo is false.

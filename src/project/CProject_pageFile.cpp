@@ -10,9 +10,11 @@
 #include "model/book/TKRPageObject.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/TemporaryFolder.h"
+#include "project/ConversionRules.h"
 #include "project/EngineFiles.h"
 #include "project/EngineUtil.h"
 #include "project/PageFileLayout.h"
+#include "project/PageTemplateLayout.h"
 #include "project/PageXmlWriter.h"
 #include "project/ProjectBookIndexServices.h"
 #include "project/ProjectFileLayout.h"
@@ -30,6 +32,7 @@
 #include <unistd.h>
 
 namespace pagelayout = project::pagelayout;
+namespace templatelayout = project::templatelayout;
 
 namespace {
 
@@ -61,15 +64,6 @@ quint64 littleEndian(const unsigned char* bytes)
     return value;
 }
 
-// A conversion rule's list entry as text; lists of another shape give none.
-QStringList ruleList(const QVariantMap& rule, const QString& key)
-{
-    QStringList list;
-    for (const QVariant& entry : rule.value(key).toList())
-        list.append(entry.toString());
-    return list;
-}
-
 } // namespace
 
 bool CProject::RuleConvProcess(TKRPageObject& target, const TKRPageObject& loaded, const QString& loadDir, bool doLink)
@@ -93,6 +87,18 @@ std::string CProject::PageCopyFilePath()
 
 bool CProject::SavePageData(const std::string& pagePath, const std::string& rootPath, qint64 pageIndex,
                             qint64 eventType)
+{
+    return WritePageFile(pagePath, rootPath, pageIndex, eventType, false);
+}
+
+bool CProject::SavePageTemplateData(const std::string& templatePath, const std::string& rootPath, qint64 pageIndex,
+                                    qint64 eventType)
+{
+    return WritePageFile(templatePath, rootPath, pageIndex, eventType, true);
+}
+
+bool CProject::WritePageFile(const std::string& pagePath, const std::string& rootPath, qint64 pageIndex,
+                             qint64 eventType, bool withTemplateFields)
 {
     const std::string cache = TKRCacheData::cacheFolderPath().toStdString();
     const std::string saveCachePath = cache + "/" + project::layout::kSaveCacheFileName;
@@ -224,6 +230,22 @@ bool CProject::SavePageData(const std::string& pagePath, const std::string& root
     if (pageIndex < 0 || pageIndex >= pages.size() || !pages.at(pageIndex))
         return fail(project::kStrErrorPageSaveDetail);
     const TKRPageObject& page = *pages.at(pageIndex);
+    if (withTemplateFields) {
+        const std::string fields[templatelayout::kFieldCount] = {
+            GetBookType(), GetPageSize(), GetPageNum(), GetFinish(), GetColorSpace(),
+            page.getPageFileId().toStdString()};
+        for (const std::string& field : fields) {
+            // Shortening could cut a UTF-8 sequence and name another
+            // product: a value without room for its zero byte is refused.
+            if (qint64(field.size()) >= templatelayout::kFieldSize)
+                return fail(project::kStrErrorProjectSave);
+            if (SaveStringData(field, pageFile) < 0 ||
+                PaddingProc(pageFile, templatelayout::kFieldSize - qint64(field.size())) < 0)
+                return fail(project::kStrErrorProjectSave);
+            if (PollStop())
+                return stopped();
+        }
+    }
     if (eventType == kEventPageCopy && m_album)
         m_album->setPagecopyFileID(page.getPageFileId());
 
@@ -325,6 +347,67 @@ bool CProject::SavePageData(const std::string& pagePath, const std::string& root
 
 bool CProject::LoadPageData(const std::string& path, const std::vector<qint64>& selection, qint64 code)
 {
+    return ReadPageFile(path, selection, code, PageFileKind::Page) != PageRead::Failed;
+}
+
+bool CProject::LoadPageTemplateData(const std::string& path, const std::vector<qint64>& selection, qint64 code)
+{
+    return ReadPageFile(path, selection, code, PageFileKind::Template) != PageRead::Failed;
+}
+
+bool CProject::LoadPageDataInPageSplitFormat(const std::vector<std::string>& paths,
+                                             const std::vector<qint64>& indexes, qint64 code)
+{
+    if (paths.size() != indexes.size())
+        return false;
+    m_nEventType = code;
+    const qsizetype pageCount = m_album ? m_album->getPageArray().size() : 0;
+    if (indexes.empty() || qsizetype(indexes.size()) > pageCount) {
+        m_errorMessage = platform::LocalizedStrings::localized(project::kStrPageReplaceWarningSelectPageUnjust);
+        return false;
+    }
+    if (PollStop())
+        return true;
+
+    bool allMatched = true;
+    qint64 tenths = 0;
+    const qint64 step = 800 / qint64(paths.size());
+    for (std::size_t k = 0; k < paths.size(); ++k) {
+        SetProgress(double(tenths / 10));
+        const PageRead read = ReadPageFile(paths[k], {indexes[k]}, code, PageFileKind::SplitPage);
+        if (read == PageRead::Failed)
+            return false;
+        if (read == PageRead::Stopped)
+            return true;
+        // The other files still go onto their pages; the read then reports
+        // the one that fitted nowhere.
+        if (read == PageRead::Unmatched)
+            allMatched = false;
+        tenths += step;
+        SetProgress(double(tenths / 10));
+    }
+    SetProgress(100);
+    if (!allMatched) {
+        m_errorMessage = platform::LocalizedStrings::localized(project::kStrPageReplaceWarningLoadData);
+        return false;
+    }
+    if (m_bNotAvailableFont)
+        FontAlert();
+    if (m_bFontSizeUnderMin)
+        ChangeFontSizeAlert();
+    PollStop();
+    return true;
+}
+
+CProject::PageRead CProject::ReadPageFile(const std::string& path, const std::vector<qint64>& selection, qint64 code,
+                                          PageFileKind kind)
+{
+    const bool split = kind == PageFileKind::SplitPage;
+    // One page of several reports no progress of its own.
+    const auto progress = [&](double value) {
+        if (!split)
+            SetProgress(value);
+    };
     int pageFile = -1;
     int extracted = -1;
     const auto closeAll = [&] {
@@ -335,12 +418,12 @@ bool CProject::LoadPageData(const std::string& path, const std::vector<qint64>& 
         closeAll();
         ClearSlopyStencilArray();
         m_errorMessage = platform::LocalizedStrings::localized(key);
-        return false;
+        return PageRead::Failed;
     };
     const auto stopped = [&] {
         closeAll();
         ClearSlopyStencilArray();
-        return true;
+        return PageRead::Stopped;
     };
     const QString& loadDataError = project::kStrPageReplaceWarningLoadData;
     const QString& replaceDisabled = project::kStrPageReplaceWarningReplaceDisable;
@@ -353,7 +436,7 @@ bool CProject::LoadPageData(const std::string& path, const std::vector<qint64>& 
     m_stencilData.folderPath = m_strFolderPath;
     m_slopyBorderData.folderPath = m_strFolderPath;
     m_nEventType = code;
-    SetProgress(0);
+    progress(0);
 
     // 2: no index may reach past the page list, whatever the caller checked.
     const TKRAlbumObject::PageList pages = m_album ? m_album->getPageArray() : TKRAlbumObject::PageList{};
@@ -387,7 +470,7 @@ bool CProject::LoadPageData(const std::string& path, const std::vector<qint64>& 
     const int pageSaveMode = pagelayout::SaveModeFromCode(header[pagelayout::kSaveModeOffset]);
     m_nSaveMode = pageSaveMode;
     const bool linkedBook = m_album && m_album->saveMode() == project::kModeLinked;
-    if (code != kEventDefaultPage && linkedBook &&
+    if (kind != PageFileKind::Template && code != kEventDefaultPage && linkedBook &&
         (pageSaveMode == project::kModeSingleFile || pageSaveMode == project::kModePackaged))
         return fail(project::kStrPageReplaceWarningReplaceDisableStyle);
     if (PollStop())
@@ -402,13 +485,17 @@ bool CProject::LoadPageData(const std::string& path, const std::vector<qint64>& 
         if (CreateStringDataCheckSum(hashed) != stored)
             return fail(loadDataError);
     }
-    SetProgress(20);
+    progress(20);
     const quint64 thumbnailSize = littleEndian(header + pagelayout::kThumbnailSizeOffset);
     struct stat info {};
     if (::fstat(pageFile, &info) != 0 || info.st_size < pagelayout::kHeaderSize ||
         thumbnailSize > quint64(info.st_size - pagelayout::kHeaderSize))
         return fail(loadDataError);
-    if (::lseek(pageFile, off_t(pagelayout::kHeaderSize + qint64(thumbnailSize)), SEEK_SET) < 0)
+    // A template's text fields are not read: the product comes from its page.
+    const qint64 skipped = kind == PageFileKind::Template ? templatelayout::kFieldsSize : 0;
+    if (quint64(info.st_size - pagelayout::kHeaderSize) - thumbnailSize < quint64(skipped))
+        return fail(loadDataError);
+    if (::lseek(pageFile, off_t(pagelayout::kHeaderSize + qint64(thumbnailSize) + skipped), SEEK_SET) < 0)
         return fail(loadDataError);
     if (PollStop())
         return stopped();
@@ -446,7 +533,7 @@ bool CProject::LoadPageData(const std::string& path, const std::vector<qint64>& 
     const std::unique_ptr<ProjectBookIndexReader> index = ReadBookIndex();
     if (!index)
         return fail(loadDataError);
-    SetProgress(30);
+    progress(30);
     if (PollStop())
         return stopped();
 
@@ -465,7 +552,7 @@ bool CProject::LoadPageData(const std::string& path, const std::vector<qint64>& 
             pict.decorationIndex = 0;
         }
     }
-    SetProgress(40);
+    progress(40);
     if (PollStop())
         return stopped();
 
@@ -482,14 +569,14 @@ bool CProject::LoadPageData(const std::string& path, const std::vector<qint64>& 
     if (pageInfo.isEmpty())
         return fail(replaceDisabled);
     TKRPageObject loaded(0, pageInfo, nullptr);
-    SetProgress(50);
+    progress(50);
     if (PollStop())
         return stopped();
 
     // 16 - 17
     SetPageData(loaded, 0);
-    SetProgress(60);
-    const bool doLink = linkedBook && (code == kEventLoadPageFile || code == kEventDefaultPage) &&
+    progress(60);
+    const bool doLink = kind != PageFileKind::Template && linkedBook && (code == kEventLoadPageFile || code == kEventDefaultPage) &&
                         pageSaveMode == project::kModeSingleFile;
     const std::string::size_type dot = path.rfind('.');
     const QString loadDir = QString::fromStdString(dot == std::string::npos ? path : path.substr(0, dot));
@@ -503,36 +590,30 @@ bool CProject::LoadPageData(const std::string& path, const std::vector<qint64>& 
     for (const qint64 targetIndex : selection) {
         TKRPageObject& target = *pages.at(targetIndex);
         const QString targetFileId = target.getPageFileId();
-        for (const QVariant& ruleEntry : *rules) {
-            const QVariantMap rule = ruleEntry.toMap();
-            if (rule.value(QStringLiteral("ConvRule_NoConvert")).toString().compare(QLatin1String("true"),
-                                                                                    Qt::CaseInsensitive) == 0)
-                continue;
-            const QStringList to = ruleList(rule, QStringLiteral("ConvRule_To"));
-            for (const QString& from : ruleList(rule, QStringLiteral("ConvRule_From"))) {
-                if (from != loadedFileId)
-                    continue;
-                for (const QString& toId : to) {
-                    if (toId.compare(targetFileId, Qt::CaseInsensitive) != 0)
-                        continue;
-                    RuleConvProcess(target, loaded, loadDir, doLink, true);
-                    matched = true;
-                }
-            }
-        }
-        if (loadedFileId == targetFileId) {
-            RuleConvProcess(target, loaded, loadDir, doLink, true);
+        // Every matching rule pair converts the page once more, and so does
+        // its own data-file ID.
+        const int conversions = project::CountConversionRuleMatches(*rules, loadedFileId, targetFileId) +
+                                (loadedFileId == targetFileId ? 1 : 0);
+        for (int k = 0; k < conversions; ++k)
+            RuleConvProcess(target, loaded, loadDir, doLink, !split);
+        if (conversions > 0) {
             matched = true;
+            // Only a page that took its file's content counts as read: an
+            // empty page marked read would be written over its file later.
+            if (split)
+                target.setIsReadPageData(true);
         }
         tenths += step;
-        SetProgress(double(tenths / 10));
+        progress(double(tenths / 10));
         if (PollStop())
             return stopped();
     }
 
     // 19
-    SetProgress(100);
+    progress(100);
     ClearSlopyStencilArray();
+    if (split)
+        return matched ? PageRead::Matched : PageRead::Unmatched;
     if (!matched)
         return fail(loadDataError);
     if (code != kEventDefaultPage) {
@@ -542,5 +623,5 @@ bool CProject::LoadPageData(const std::string& path, const std::vector<qint64>& 
             ChangeFontSizeAlert();
     }
     PollStop();
-    return true;
+    return PageRead::Matched;
 }

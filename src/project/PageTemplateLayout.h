@@ -1,5 +1,7 @@
 #pragma once
 
+#include "project/PageFileLayout.h"
+
 #include <QtGlobal>
 
 // Where a page template keeps what its list shows: a page file's header and
@@ -13,10 +15,10 @@
 //   992 + N  the page document
 namespace project::templatelayout {
 
-inline constexpr qint64 kThumbnailSizeOffset = 144;
-inline constexpr qint64 kThumbnailChecksumOffset = 160;
-inline constexpr qint64 kChecksumSize = 64;
-inline constexpr qint64 kThumbnailOffset = 224;
+inline constexpr qint64 kThumbnailSizeOffset = pagelayout::kThumbnailSizeOffset;
+inline constexpr qint64 kThumbnailChecksumOffset = pagelayout::kThumbnailChecksumOffset;
+inline constexpr qint64 kChecksumSize = pagelayout::kChecksumSize;
+inline constexpr qint64 kThumbnailOffset = pagelayout::kHeaderSize;
 inline constexpr qint64 kFieldSize = 128;
 inline constexpr int kFieldCount = 6;
 inline constexpr qint64 kFieldsSize = kFieldSize * kFieldCount;

@@ -20,14 +20,6 @@ std::vector<qint64> indexes(const QList<qint64>& list)
     return std::vector<qint64>(list.cbegin(), list.cend());
 }
 
-// The engine has no such operation in this build: the call fails with the
-// given text instead of pretending it was done.
-bool unavailable(CProject& engine, const QString& key)
-{
-    engine.m_errorMessage = platform::LocalizedStrings::localized(key);
-    return false;
-}
-
 } // namespace
 
 qint64 TKRProjectWrap::saveOperationCode(qint64 eventType)
@@ -145,10 +137,10 @@ bool TKRProjectWrap::runSavePageData(CProject& engine, const std::string& path, 
     return engine.SavePageData(path, rootPath, pageIndex, code);
 }
 
-bool TKRProjectWrap::runSavePageTemplateData(CProject& engine, const std::string&, const std::string&, qint64,
-                                             qint64)
+bool TKRProjectWrap::runSavePageTemplateData(CProject& engine, const std::string& path, const std::string& rootPath,
+                                             qint64 pageIndex, qint64 code)
 {
-    return unavailable(engine, project::kStrErrorPageSaveDetail);
+    return engine.SavePageTemplateData(path, rootPath, pageIndex, code);
 }
 
 bool TKRProjectWrap::runLoadPageData(CProject& engine, const std::string& path, const std::vector<qint64>& selection,
@@ -157,13 +149,14 @@ bool TKRProjectWrap::runLoadPageData(CProject& engine, const std::string& path, 
     return engine.LoadPageData(path, selection, code);
 }
 
-bool TKRProjectWrap::runLoadPageDataInPageSplitFormat(CProject& engine, const std::vector<std::string>&,
-                                                      const std::vector<qint64>&)
+bool TKRProjectWrap::runLoadPageDataInPageSplitFormat(CProject& engine, const std::vector<std::string>& paths,
+                                                      const std::vector<qint64>& selection)
 {
-    return unavailable(engine, project::kStrErrorProjectOpen);
+    return engine.LoadPageDataInPageSplitFormat(paths, selection, CProject::kEventLoadPageFile);
 }
 
-bool TKRProjectWrap::runLoadPageTemplateData(CProject& engine, const std::string&, const std::vector<qint64>&)
+bool TKRProjectWrap::runLoadPageTemplateData(CProject& engine, const std::string& path,
+                                             const std::vector<qint64>& selection)
 {
-    return unavailable(engine, project::kStrErrorProjectOpen);
+    return engine.LoadPageTemplateData(path, selection, CProject::kEventLoadPageFile);
 }

@@ -14,6 +14,11 @@
 #include "platform/LocalizedStrings.h"
 #include "platform/TemporaryFolder.h"
 #include "project/PageFileLayout.h"
+#include "project/PageTemplateLayout.h"
+#include "project/TTKRPageTemplateFiles.h"
+#include "foundation/FoundationKeys.h"
+#include "platform/UserDefaults.h"
+#include "settings/SettingsKeys.h"
 #include "project/ProjectFileLayout.h"
 #include "project/ProjectKeys.h"
 
@@ -46,10 +51,12 @@ public:
     std::vector<std::pair<const TKRPageObject*, QString>> conversions;
     QString loadDir;
     bool doLink = false;
+    std::vector<bool> undoable;
     bool RuleConvProcess(TKRPageObject& target, const TKRPageObject& loaded, const QString& dir, bool link,
                          bool isUndo) override
     {
         conversions.emplace_back(&target, loaded.getPageFileId());
+        undoable.push_back(isUndo);
         loadDir = dir;
         doLink = link;
         return CProject::RuleConvProcess(target, loaded, dir, link, isUndo);
@@ -605,4 +612,162 @@ TEST_F(PageFile, ADefaultPageFillsANewBookWithoutATask)
     EXPECT_EQ(textOf(*m_book->getPageArray()[2]), "default text");
     EXPECT_EQ(m_book->getPageArray()[2]->getObjectArray().size(), 1);
     EXPECT_EQ(textOf(*m_book->getPageArray()[1]), "page 1");
+}
+
+namespace {
+
+void setBookAttributes(const QString& bookType, const QString& size, const QString& pageCount)
+{
+    platform::UserDefaults::standard().setValue(
+        foundation::kBookAttributes, QVariantMap{{settings::kBookTypeKey, bookType}, {settings::kSizeKey, size},
+                                               {settings::kPageKey, pageCount}, {settings::kFinishKey, "gloss"},
+                                               {foundation::kColorSpaceKey, "RGB"}});
+}
+
+} // namespace
+
+TEST_F(PageFile, TemplatesCarryTheirProductAndApplyToAnyBookUnlinked)
+{
+    const QString path = pagePath("Page.vdpagetpl");
+    m_book->getPageArray()[1]->setThumbnailData();
+    const auto saveTemplate = [&](CProject& writer) {
+        writer.m_album = m_book;
+        writer.m_nSaveMode = 1;
+        writer.m_bTemplate = true;
+        const std::string target = path.toStdString();
+        return writer.SavePageTemplateData(target, target.substr(0, target.rfind('.')), 1,
+                                           CProject::kEventSavePageFile);
+    };
+
+    setBookAttributes("bdp", "a4", QString(127, 'x'));
+    CountingEngine writer;
+    ASSERT_TRUE(saveTemplate(writer)) << qPrintable(writer.m_errorMessage);
+    const PageBytes good = saved(path);
+    const qint64 fields = pagelayout::kHeaderSize + qint64(good.thumbnailSize());
+    ASSERT_GT(good.thumbnailSize(), 0u);
+    EXPECT_EQ(good.bytes.mid(fields, 128), QByteArray("bdp") + QByteArray(125, '\0'));
+    EXPECT_EQ(good.bytes.mid(fields + 128, 128), QByteArray("a4") + QByteArray(126, '\0'));
+    EXPECT_TRUE(good.bytes.mid(fields + 6 * 128).startsWith("<?xml"));
+    TTKRPageTemplateFiles info;
+    ASSERT_TRUE(CProject::GetPageTemplateInfo(path.toStdString(), info));
+    EXPECT_EQ(info.bookType, "bdp");
+    EXPECT_EQ(info.bookNumber, std::string(127, 'x'));
+    EXPECT_EQ(info.bookColor, "RGB");
+    EXPECT_EQ(info.pageFileID, "p1");
+
+    // A value with no room for its zero byte refuses the save.
+    setBookAttributes("bdp", QString(128, 's'), "p4");
+    CountingEngine refused;
+    EXPECT_FALSE(saveTemplate(refused));
+    EXPECT_EQ(refused.m_errorMessage, text("STR_ERROR_PROJECT_SAVE"));
+
+    // The loader reads the header and the document, never the fields or the
+    // thumbnail, and never links, even in a linked book.
+    m_book->setSaveMode(3);
+    QByteArray changedFields = good.bytes;
+    changedFields.replace(fields, 128, QByteArray(128, 'q'));
+    QByteArray changedThumbnail = good.bytes;
+    changedThumbnail[pagelayout::kHeaderSize + 10] = char(changedThumbnail.at(pagelayout::kHeaderSize + 10) ^ 0x55);
+    QByteArray newer = good.bytes;
+    newer[0] = char(29);
+    QByteArray badHeader = good.bytes;
+    badHeader[5] = char(1);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool listed;
+        QString error;
+    } cases[] = {
+        {"as written", good.bytes, true, {}},
+        {"changed fields", changedFields, true, {}},
+        {"changed thumbnail", changedThumbnail, false, {}},
+        {"newer version", newer, true, text("STR_ERROR_PAGE_OPEN_VERSION_ERROR")},
+        {"changed header", badHeader, true, text("STR_PAGE_REPLACE_WARNING_LOAD_DATA")},
+        {"cut inside the fields", good.bytes.left(fields + 300), false, text("STR_PAGE_REPLACE_WARNING_LOAD_DATA")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(testsupport::writeFile(path, c.bytes));
+        EXPECT_EQ(CProject::GetPageTemplateInfo(path.toStdString(), info), c.listed);
+        CountingEngine reader;
+        reader.m_album = m_book;
+        EXPECT_EQ(reader.LoadPageTemplateData(path.toStdString(), {1, 2}, CProject::kEventLoadPageFile),
+                  c.error.isEmpty());
+        EXPECT_EQ(reader.m_errorMessage, c.error);
+        if (c.error.isEmpty()) {
+            ASSERT_EQ(reader.conversions.size(), 1u);
+            EXPECT_FALSE(reader.doLink);
+            EXPECT_EQ(reader.undoable, std::vector<bool>{true});
+            EXPECT_EQ(reader.loadDir, testsupport::sandboxDir() + "/pages/Page");
+        }
+    }
+}
+
+TEST_F(PageFile, PageSplitFilesFillTheirOwnPagesWithoutUndo)
+{
+    std::vector<std::string> paths;
+    for (qint64 k = 0; k < 4; ++k) {
+        for (const auto& object : m_book->getPageArray()[k]->getObjectArray())
+            if (auto* t = dynamic_cast<TKRTextObject*>(object.get()))
+                t->setTextNotCalc(QStringLiteral("saved %1").arg(k));
+        const QString path = pagePath(QStringLiteral("io-%1.vdpage").arg(k));
+        CountingEngine writer;
+        ASSERT_TRUE(savePage(writer, k, CProject::kEventSavePageFile, 1, path));
+        paths.push_back(path.toStdString());
+    }
+    const auto freshBook = [&] {
+        m_book = makeBook();
+        for (const auto& page : m_book->getPageArray())
+            page->setIsReadPageData(false);
+    };
+    const auto read = [&](CountingEngine& reader, const std::vector<std::string>& files,
+                          const std::vector<qint64>& indexes) {
+        reader.m_album = m_book;
+        return reader.LoadPageDataInPageSplitFormat(files, indexes, CProject::kEventLoadPageFile);
+    };
+
+    freshBook();
+    RecordingTask task;
+    CountingEngine reader;
+    reader.m_progressTask = &task;
+    ASSERT_TRUE(read(reader, paths, {0, 1, 2, 3})) << qPrintable(reader.m_errorMessage);
+    EXPECT_EQ(task.values, (std::vector<int>{0, 20, 20, 40, 40, 60, 60, 80, 100}));
+    EXPECT_EQ(reader.undoable, std::vector<bool>(4, false));
+    for (qint64 k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(textOf(*m_book->getPageArray()[k]), QStringLiteral("saved %1").arg(k));
+        EXPECT_TRUE(m_book->getPageArray()[k]->isReadPageData());
+    }
+
+    // A page file cut short.
+    const QString broken = pagePath("broken.vdpage");
+    ASSERT_TRUE(testsupport::writeFile(broken, saved(QString::fromStdString(paths[2])).bytes.left(300)));
+    const struct {
+        const char* name;
+        std::vector<std::string> files;
+        std::vector<bool> filled;
+    } cases[] = {
+        // Page 2 gets the file of page 1, which fits nowhere but there.
+        {"a file matching nothing", {paths[1], paths[1], paths[3]}, {true, false, true}},
+        {"a damaged file stops the read", {paths[1], broken.toStdString(), paths[3]}, {true, false, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshBook();
+        CountingEngine failing;
+        EXPECT_FALSE(read(failing, c.files, {1, 2, 3}));
+        EXPECT_EQ(failing.m_errorMessage, text("STR_PAGE_REPLACE_WARNING_LOAD_DATA"));
+        for (qint64 k = 1; k < 4; ++k) {
+            SCOPED_TRACE(k);
+            const TKRPageObject& page = *m_book->getPageArray()[k];
+            const bool filled = c.filled[std::size_t(k - 1)];
+            EXPECT_EQ(textOf(page), (filled ? QStringLiteral("saved %1") : QStringLiteral("page %1")).arg(k));
+            EXPECT_EQ(page.isReadPageData(), filled);
+        }
+    }
+
+    CountingEngine mismatched;
+    EXPECT_FALSE(read(mismatched, {paths[0], paths[1]}, {0, 1, 2}));
+    EXPECT_TRUE(mismatched.m_errorMessage.isEmpty());
+    EXPECT_TRUE(mismatched.conversions.empty());
 }
