@@ -294,18 +294,36 @@ bool ProjectSaveLoadPIController::writeProject(TKRAlbumObject& album, int saveMo
     return written;
 }
 
-bool ProjectSaveLoadPIController::writePageSplitProject(TKRAlbumObject&, const QString&, const QString&,
-                                                        QString* error)
+bool ProjectSaveLoadPIController::writePageSplitProject(TKRAlbumObject& album, const QString& stagingFile,
+                                                        const QString& imageFolder, QString* error)
 {
-    *error = localized("STR_ERROR_PROJECT_SAVE");
-    return false;
+    CProject engine;
+    engine.m_album = borrowed(album);
+    engine.m_progressTask = this;
+    const bool written = engine.SaveProjectInPageSplitFormat(stagingFile.toStdString(), imageFolder.toStdString());
+    *error = engine.m_errorMessage;
+    return written;
 }
 
-bool ProjectSaveLoadPIController::writeTemplateProject(TKRAlbumObject&, int, const QString&, const QString&,
-                                                       const QString&, bool, QString* error)
+bool ProjectSaveLoadPIController::writeTemplateProject(TKRAlbumObject& album, int templateSaveMode,
+                                                       const QString& stagingFile, const QString& imageFolder,
+                                                       const QString& watermarkText, bool isLockObject,
+                                                       QString* error)
 {
-    *error = localized("STR_ERROR_PROJECT_SAVE");
-    return false;
+    CProject engine;
+    engine.m_album = borrowed(album);
+    engine.m_nSaveMode = foundation::SingleFile;
+    engine.m_progressTask = this;
+    engine.m_bTemplate = true;
+    engine.m_nTemplateSaveMode = templateSaveMode;
+    engine.m_strRootPath = imageFolder.toStdString();
+    // The engine makes the folder it is given afresh: it gets the staging
+    // folder beside S, never F, which may be a folder the user keeps.
+    const bool written = engine.SaveTemplateProject(stagingFile.toStdString(),
+                                                    project::pathWithoutExtension(stagingFile).toStdString(),
+                                                    watermarkText.toStdString(), isLockObject);
+    *error = engine.m_errorMessage;
+    return written;
 }
 
 bool ProjectSaveLoadPIController::writePage(TKRAlbumObject& album, const QString& stagingFile,

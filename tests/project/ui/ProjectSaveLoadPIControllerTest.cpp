@@ -4,7 +4,9 @@
 #include "../../model/book/BookFixtures.h"
 
 #include "model/book/TKRAlbumObject.h"
+#include "model/book/TKRPageObject.h"
 #include "platform/LocalizedStrings.h"
+#include "project/ProjectFileLayout.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -22,11 +24,6 @@ public:
     {
         writes << QStringLiteral("project");
         return testsupport::writeFile(s, "book");
-    }
-    bool writePageSplitProject(TKRAlbumObject&, const QString& s, const QString&, QString*) override
-    {
-        writes << QStringLiteral("page split");
-        return testsupport::writeFile(s, "main");
     }
     bool writePage(TKRAlbumObject&, const QString& s, const QString&, qint64, int, QString* error) override
     {
@@ -100,7 +97,6 @@ TEST_F(SaveLoadTask, SavesCloseByThemselves)
     };
     const QList<Case> cases = {
         {"project save", 1, 4, false, false, true, nullptr, QStringLiteral("project")},
-        {"page-split save", 1, 2, false, false, true, nullptr, QStringLiteral("page split")},
         {"stopped after the write", 1, 1, false, true, false, nullptr, QStringLiteral("project")},
         {"failed page export", 3, 1, true, false, false, "STR_PAGE_REPLACE_WARNING_TITLE", QStringLiteral("page")},
     };
@@ -129,6 +125,51 @@ TEST_F(SaveLoadTask, SavesCloseByThemselves)
             EXPECT_EQ(alerts.size(), alertsBefore);
         }
         EXPECT_EQ(QFileInfo::exists(target), c.expected);
+        EXPECT_FALSE(QFileInfo::exists(project::stagingFilePath(target)));
+    }
+}
+
+TEST_F(SaveLoadTask, TheEnginesWholeBookWritesCommitToTheTarget)
+{
+    namespace layout = project::layout;
+    for (const auto& page : album->getPageArray()) {
+        QImage thumbnail(80, 60, QImage::Format_RGB32);
+        thumbnail.fill(Qt::white);
+        page->setThumbnailData(thumbnail);
+    }
+    album->setSaveMode(foundation::LinkedImages);
+
+    {
+        SCOPED_TRACE("page-split save");
+        const QString target = dir + QStringLiteral("/split/Book.vd2");
+        ProjectSaveLoadPIController task;
+        task.setType(ProjectSaveLoadPIController::ProjectSaveEvent, album.get(), album->getPageArray(), target,
+                     foundation::PageSplit);
+        task.exec();
+        EXPECT_TRUE(task.success()) << task.errorMessage().toStdString();
+        const QByteArray saved = testsupport::readFile(target);
+        ASSERT_GT(saved.size(), layout::kSaveModeOffset);
+        EXPECT_EQ(quint8(saved.at(layout::kSaveModeOffset)), layout::SaveModeCode(foundation::PageSplit));
+        EXPECT_EQ(album->saveMode(), foundation::PageSplit);
+        EXPECT_FALSE(QFileInfo::exists(project::stagingFilePath(target)));
+    }
+    {
+        // A folder named like the template is the user's, not the engine's scratch.
+        SCOPED_TRACE("template save");
+        album->setSaveMode(foundation::LinkedImages);
+        const QString target = dir + QStringLiteral("/tmpl/Book.vd2");
+        const QString kept = dir + QStringLiteral("/tmpl/Book/kept.jpg");
+        ASSERT_TRUE(testsupport::writeFile(kept, "photo"));
+        ProjectSaveLoadPIController task;
+        task.setTemplateData(album.get(), album->getPageArray(), target, QString(), false);
+        task.exec();
+        EXPECT_TRUE(task.success()) << task.errorMessage().toStdString();
+        const QByteArray saved = testsupport::readFile(target);
+        ASSERT_GT(saved.size(), layout::kTemplateSaveModeOffset);
+        EXPECT_EQ(quint8(saved.at(layout::kTemplateSaveModeOffset)),
+                  layout::TemplateSaveModeCode(foundation::LinkedImages));
+        EXPECT_EQ(album->saveMode(), foundation::LinkedImages);
+        EXPECT_EQ(testsupport::readFile(kept), QByteArray("photo"));
         EXPECT_FALSE(QFileInfo::exists(project::stagingFilePath(target)));
     }
 }
