@@ -55,7 +55,7 @@ void TKRAlbumObject::replacePageOfAutolayout(const QList<qint64>& newOrder)
     for (qsizetype i = 0; i < count; ++i) {
         const PageRef& page = m_pageObjectArray.at(newOrder.at(i));
         if (newOrder.at(i) != i) {
-            // The page takes over its new slot; the spec dictionaries describe positions.
+            // The page takes over its new slot: the per-position page descriptions stay where they are.
             page->setPageNum(i);
             if (i < m_curDocumentArray.size()) {
                 const QVariantMap& document = m_curDocumentArray.at(i);
