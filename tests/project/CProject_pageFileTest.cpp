@@ -126,25 +126,10 @@ protected:
         PageWriting::TearDown();
     }
 
-    // A book of the product with a text on every page saying "page k".
     static std::shared_ptr<TKRAlbumObject> makeBook(const std::string& bookType = "HARD",
                                                     const std::string& size = "a4")
     {
-        CProject maker;
-        EXPECT_TRUE(maker.CreateBook({"BOOK-1", bookType, size, "p4", "", ""}));
-        std::shared_ptr<TKRAlbumObject> book = maker.curentAlbum();
-        if (!book)
-            return book;
-        for (qsizetype k = 0; k < book->getPageArray().size(); ++k) {
-            TKRPageObject& page = *book->getPageArray()[k];
-            auto t = std::make_shared<TKRTextObject>();
-            t->setTextNotCalc(QStringLiteral("page %1").arg(k));
-            t->setAttribute(QStringLiteral("DejaVuSans"), objects::kAppMenuFontFamily);
-            t->setAttribute(12, objects::kAppMenuFontSize);
-            t->setRect(QRectF(1000, 1000, 20000, 5000));
-            page.addObjectNotUpdate(t);
-        }
-        return book;
+        return pagedocuments::textBook(bookType, size, false);
     }
 
     static QString pagePath(const QString& name = "Page.vdpage") { return testsupport::sandboxDir() + "/pages/" + name; }

@@ -5,6 +5,9 @@
 #include "foundation/SHA256.h"
 #include "foundation/TKRSha256.h"
 #include "model/book/TKROrganizerData.h"
+#include "model/objects/TKRTextObject.h"
+#include "model/objects/ObjectsKeys.h"
+#include "model/book/TKRAlbumObject.h"
 #include "project/CProject.h"
 #include "project/PageXmlWriter.h"
 #include "project/ProjectKeys.h"
@@ -16,6 +19,8 @@
 #include <libxml/xpath.h>
 
 #include <QHash>
+
+#include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -179,5 +184,29 @@ protected:
 
     CProject m_engine;
 };
+
+// A book of the product made by the engine, with a text on every page; page
+// k's text says "page k"; withThumbnails also makes every page's thumbnail.
+inline std::shared_ptr<TKRAlbumObject> textBook(const std::string& bookType, const std::string& size,
+                                                bool withThumbnails)
+{
+    CProject maker;
+    EXPECT_TRUE(maker.CreateBook({"BOOK-1", bookType, size, "p4", "", ""}));
+    std::shared_ptr<TKRAlbumObject> book = maker.curentAlbum();
+    if (!book)
+        return book;
+    for (qsizetype k = 0; k < book->getPageArray().size(); ++k) {
+        TKRPageObject& page = *book->getPageArray()[k];
+        auto text = std::make_shared<TKRTextObject>();
+        text->setTextNotCalc(QStringLiteral("page %1").arg(k));
+        text->setAttribute(QStringLiteral("DejaVuSans"), objects::kAppMenuFontFamily);
+        text->setAttribute(12, objects::kAppMenuFontSize);
+        text->setRect(QRectF(1000, 1000, 20000, 5000));
+        page.addObjectNotUpdate(text);
+        if (withThumbnails)
+            page.setThumbnailData();
+    }
+    return book;
+}
 
 } // namespace pagedocuments
