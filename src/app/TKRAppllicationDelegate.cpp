@@ -203,20 +203,31 @@ void TKRAppllicationDelegate::runTwoStageOrganizerMode()
         m_orgWindowController->collaborateWithPirolex(m_albumObj, false, false);
 }
 
-// The book's take-over and the return of the floating windows belong to the
-// project flows; here the display itself ends.
-void TKRAppllicationDelegate::handleCloseOrgWindow(const QVariantMap&)
+void TKRAppllicationDelegate::handleCloseOrgWindow(const QVariantMap& userInfo)
+{
+    m_projectFlows.handleCloseOrgWindow(userInfo);
+    releaseOrgWindowController();
+}
+
+void TKRAppllicationDelegate::handleCloseAutolayoutWindow(const QVariantMap& userInfo)
+{
+    m_projectFlows.handleCloseAutolayoutWindow(userInfo);
+    releaseAutolayoutWindowController();
+    // The display follows the windows the delegate really holds, also while
+    // nothing answers the project flows' questions about them.
+    m_state.setDisplayMode(m_orgWindowController ? AppDelegateState::OrganizerMode
+                                                 : AppDelegateState::DocumentMode);
+}
+
+void TKRAppllicationDelegate::releaseOrgWindowController()
 {
     m_orgCloseObserver.reset();
     m_orgWindowController.reset();
-    m_state.setDisplayMode(AppDelegateState::DocumentMode);
 }
 
-void TKRAppllicationDelegate::handleCloseAutolayoutWindow(const QVariantMap&)
+void TKRAppllicationDelegate::releaseAutolayoutWindowController()
 {
     m_autolayoutCloseObserver.reset();
     m_autolayoutWindowController.reset();
     m_state.setAutolayoutWindowExists(false);
-    m_state.setDisplayMode(m_orgWindowController ? AppDelegateState::OrganizerMode
-                                                 : AppDelegateState::DocumentMode);
 }

@@ -4,6 +4,7 @@
 #include "app/AppOrganizerServices.h"
 #include "app/BoxTemplateCache.h"
 #include "platform/NotificationCenter.h"
+#include "project/ui/ProjectFlows.h"
 
 #include <QCursor>
 #include <QRectF>
@@ -70,9 +71,29 @@ public:
     void runAutolayoutMode();
     // The organizer in its two-stage display.
     void runTwoStageOrganizerMode();
-    // The close handlers of the organizer and autolayout windows ("retCode" in the user information).
+    // The close handlers of the organizer and autolayout windows ("retCode" in
+    // the user information): the project flows take the book over, then the
+    // window controller goes and the close is no longer observed.
     void handleCloseOrgWindow(const QVariantMap& userInfo);
     void handleCloseAutolayoutWindow(const QVariantMap& userInfo);
+    // Drop a window controller and stop observing its close; nothing without one.
+    void releaseOrgWindowController();
+    void releaseAutolayoutWindowController();
+
+    // ---- Project flows (ProjectFlows does the work) ----
+    ProjectFlows& projectFlows() { return m_projectFlows; }
+    // The menu command: no user information, with questions.
+    void convertBookType() { m_projectFlows.convertBookType({}, false); }
+    void convertBookType(const QVariantMap& userInfo, bool isAutoLayout)
+    {
+        m_projectFlows.convertBookType(userInfo, isAutoLayout);
+    }
+    void checkOpenProject(const QString& path) { m_projectFlows.checkOpenProject(path); }
+    void checkOpenProjectInSplitPageFormat(const QString& path)
+    {
+        m_projectFlows.checkOpenProjectInSplitPageFormat(path);
+    }
+    QList<qint64> openPageSplitProject(const QString& path) { return m_projectFlows.openPageSplitProject(path); }
 
     AppOrganizerServices::Window* orgWindowController() const { return m_orgWindowController.get(); }
     AppAutolayoutServices::Window* autolayoutWindowController() const { return m_autolayoutWindowController.get(); }
@@ -202,6 +223,7 @@ private:
                                                void (TKRAppllicationDelegate::*handler)(const QVariantMap&));
 
     AppDelegateState& m_state;
+    ProjectFlows m_projectFlows{m_state};
     std::shared_ptr<TKRAlbumObject> m_albumObj;
     std::optional<QCursor> m_cursorStop;
     std::optional<QCursor> m_cursorAdd;

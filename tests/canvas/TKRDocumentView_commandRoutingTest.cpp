@@ -172,29 +172,31 @@ TEST_F(CommandRouting, SpacingDialogDistributesInItsUnit)
         {"percent of the page width", QStringLiteral("10 %"), 20000},
         {"the page's unit", QStringLiteral("3"), 3000},
     };
+    // A page 2000 pixels wide at 254 dpi: 10 % of its width is 200 px, 20 mm.
+    page = std::make_unique<TKRPageObject>(
+        0, QVariantMap{{book::kWhiteBase, QVariantMap{{book::kSize, "{2000, 1778}"}, {book::kDPI, "254"}}}}, nullptr);
+    pageRef = TKRDocumentView::PageRef(std::shared_ptr<void>(), page.get());
+    const QRectF leftFrame(10000, 10000, 15000, 15000);
+    const auto left = shape(leftFrame);
+    const auto right = shape(QRectF(100000, 10000, 15000, 15000));
+    place(left, right);
+    canvas();
+    activate(0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        // A page 2000 pixels wide at 254 dpi: 10 % of its width is 200 px, 20 mm.
-        auto wide = std::make_unique<TKRPageObject>(
-            0, QVariantMap{{book::kWhiteBase, QVariantMap{{book::kSize, "{2000, 1778}"}, {book::kDPI, "254"}}}},
-            nullptr);
-        const auto left = shape(QRectF(10000, 10000, 15000, 15000));
-        const auto right = shape(QRectF(100000, 10000, 15000, 15000));
-        wide->addObject(left);
-        wide->addObject(right);
-        view.reset();
-        pageRef = TKRDocumentView::PageRef(std::shared_ptr<void>(), wide.get());
-        canvas();
-        activate(0);
-        wide->selectObject(0, false);
-        wide->selectObject(1, true);
+        // Selecting an already selected object again would keep or toggle it.
+        page->resetSelectedObjects();
+        page->selectObject(0, false);
+        page->selectObject(1, true);
         Recorder reports(canvas::kDocWndSelectObject);
         ScriptedSpacing spacing(c.answer);
         post(canvas::kAlignObjects, {{QStringLiteral("alignType"), 1}});
         EXPECT_EQ(spacing.defaultText, QStringLiteral("0.00 mm"));
         EXPECT_NEAR(right->getRect().left() - left->getRect().right(), c.gap, 1);
         EXPECT_FALSE(reports.posts.empty());
-        view.reset();
+        if (undo().canUndo())
+            undo().undo();
+        EXPECT_EQ(left->getRect(), leftFrame);
     }
 }
 

@@ -13,7 +13,7 @@
 class BookCanvasServices : public platform::ServiceSlot<BookCanvasServices> {
 public:
     // Tool palette buttons the book switches.
-    enum ToolButton { BookTypeButton = 12, PdfJpegButton = 13 };
+    enum ToolButton { PreviewButton = 11, BookTypeButton = 12, PdfJpegButton = 13 };
 
     virtual ~BookCanvasServices() = default;
 

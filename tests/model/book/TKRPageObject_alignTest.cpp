@@ -150,6 +150,49 @@ TEST_F(Align, AlignLaysObjectsInARowAroundTheReference)
     EXPECT_EQ(a->getRect().topLeft(), QPointF(60000, 20000));
 }
 
+TEST_F(Align, AlignAgainAfterUndoOnTheSamePage)
+{
+    // Two 15 mm squares 75 mm apart; the right one is the reference.
+    struct Case {
+        const char* name;
+        int alignType;
+        QRectF second;
+    } cases[] = {
+        {"across", 1, QRectF(100000, 10000, 15000, 15000)},
+        {"down", 2, QRectF(10000, 100000, 15000, 15000)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        page = std::make_unique<TKRPageObject>(0, pageInfo(), nullptr);
+        const QRectF firstFrame(10000, 10000, 15000, 15000);
+        const auto first = shape(firstFrame);
+        const auto reference = shape(c.second);
+        placeAndSelect(first, reference);
+        const auto gap = [&] {
+            return c.alignType == 1 ? reference->getRect().left() - first->getRect().right()
+                                    : reference->getRect().top() - first->getRect().bottom();
+        };
+
+        page->alignSelectedObjects(c.alignType, 0);
+        EXPECT_DOUBLE_EQ(gap(), 0);
+        undo().undo();
+        EXPECT_EQ(first->getRect(), firstFrame);
+        undo().redo();
+        EXPECT_DOUBLE_EQ(gap(), 0);
+        EXPECT_EQ(reference->getRect(), c.second);
+        undo().undo();
+        EXPECT_EQ(first->getRect(), firstFrame);
+
+        page->alignSelectedObjects(c.alignType, 20000);
+        EXPECT_DOUBLE_EQ(gap(), 20000);
+        EXPECT_EQ(reference->getRect(), c.second);
+        undo().undo();
+        EXPECT_EQ(first->getRect(), firstFrame);
+        undo().redo();
+        EXPECT_DOUBLE_EQ(gap(), 20000);
+    }
+}
+
 TEST_F(Align, EqualizeSpacesTheMiddleObjectsEvenly)
 {
     const auto first = shape(QRectF(10000, 20000, 20000, 10000));
