@@ -2,6 +2,7 @@
 #include "app/AppKeys.h"
 #include "app/FloatingToolPalettes.h"
 #include "app/PageWindowShell.h"
+#include "app/ProjectFlowShell.h"
 #include "app/PropertyWindowShell.h"
 #include "app/SingleInstance.h"
 #include "app/TKRApplication.h"
@@ -88,6 +89,8 @@ int main(int argc, char** argv)
     TKRAppllicationDelegate delegate;
     application.setDelegate(&delegate);
     AppTemplateCacheServices::install(&delegate.boxTemplateCache());
+    app::ProjectFlowShell projectFlows(delegate);
+    ProjectFlowServices::install(&projectFlows);
     FloatingToolPalettes toolPalettes;
     AppToolPaletteServices::install(&toolPalettes);
     app::PageWindowShell canvasShell;
@@ -147,6 +150,7 @@ int main(int argc, char** argv)
     CanvasShellServices::install(nullptr);
     AppToolPaletteServices::install(nullptr);
     AppTemplateCacheServices::install(nullptr);
+    ProjectFlowServices::install(nullptr);
     application.setDelegate(nullptr);
     ProjectOrganizerServices::install(nullptr);
     BookProjectServices::install(nullptr);
