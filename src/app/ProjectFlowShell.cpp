@@ -3,6 +3,7 @@
 #include "app/AppDocumentServices.h"
 #include "app/AppPaletteServices.h"
 #include "app/AppPropertyWindowServices.h"
+#include "app/AppToolPaletteServices.h"
 #include "app/TKRAppllicationDelegate.h"
 #include "app/TKRDocument.h"
 #include "canvas/TKRAlignButtonsPanel.h"
@@ -63,16 +64,16 @@ void ProjectFlowShell::orderFrontToolPalette() { ToolButtonsPanel::sharedInstanc
 
 void ProjectFlowShell::orderOutToolPalette()
 {
-    if (ToolButtonsPanel* tools = ToolButtonsPanel::existingInstance())
-        tools->orderOut();
+    if (AppToolPaletteServices* palettes = AppToolPaletteServices::instance())
+        palettes->orderOutToolWindow();
 }
 
 void ProjectFlowShell::orderFrontAlignPalette() { TKRAlignButtonsPanel::sharedInstance().orderFront(); }
 
 void ProjectFlowShell::orderOutAlignPalette()
 {
-    if (TKRAlignButtonsPanel* align = TKRAlignButtonsPanel::existingInstance())
-        align->orderOut();
+    if (AppToolPaletteServices* palettes = AppToolPaletteServices::instance())
+        palettes->orderOutAlignWindow();
 }
 
 void ProjectFlowShell::orderFrontPropertyWindow()

@@ -95,6 +95,8 @@ TEST_F(ProjectFlowShellTest, WindowCallsReachTheWindowsTheDelegateHolds)
         {"palettes hidden", [](auto& s) { s.setHideAllDockingWindow(true); }, "palettes hidden 1"},
         {"palette tab", [](auto& s) { s.displayTab(3, "p", 2); }, "palette tab 3 \"p\" 2"},
         {"page windows", [](auto& s) { s.setHideAllWindowControllers(true); }, "page windows hidden 1"},
+        {"tool palette", [](auto& s) { s.orderOutToolPalette(); }, "tool ordered out"},
+        {"align palette", [](auto& s) { s.orderOutAlignPalette(); }, "align ordered out"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
