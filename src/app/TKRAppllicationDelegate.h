@@ -173,8 +173,10 @@ public:
     // ---- File commands of the menu ----
     // A new book in the page windows, through the project flows.
     void newBook();
-    // Closes the open book after the save prompt; false when it stays open.
+    // Closes the open book after the save prompt, then the organizer and
+    // autolayout windows; false when it stays open.
     bool closeBook();
+    void closeOrganizerAndAutolayoutWindows();
 
     // ---- Layout-box templates (the list the palettes show and its cache file) ----
     app::BoxTemplateCache& boxTemplateCache() { return m_boxTemplateCache; }

@@ -405,7 +405,16 @@ bool TKRAppllicationDelegate::closeBook()
     if (!m_albumObj)
         return true;
     AppProjectServices* project = AppProjectServices::instance();
-    return project && project->deleteAlbumObject();
+    if (!project || !project->deleteAlbumObject())
+        return false;
+    closeOrganizerAndAutolayoutWindows();
+    return true;
+}
+
+void TKRAppllicationDelegate::closeOrganizerAndAutolayoutWindows()
+{
+    closeOrganizerWindow();
+    closeAutolayoutWindow();
 }
 
 // ---- Files handed to the application ----

@@ -1,0 +1,85 @@
+#include "app/ApplicationServices.h"
+
+#include "app/AppPaletteServices.h"
+#include "app/TKRAppllicationDelegate.h"
+#include "app/TKRDocument.h"
+#include "canvas/TKRAlignButtonsPanel.h"
+#include "canvas/ToolButtonsPanel.h"
+#include "editors/AppMenuWindow.h"
+
+namespace app {
+
+namespace {
+
+TKRDocument::Environment documentEnvironment(TKRAppllicationDelegate& delegate)
+{
+    TKRDocument::Environment environment;
+    environment.album = [&delegate] { return delegate.getAlbumObject(); };
+    environment.releaseAlbum = [&delegate] { delegate.setAlbumObject(nullptr); };
+    environment.propertyWindowFrame = []() -> std::optional<QRectF> {
+        const AppPropertyWindowServices* property = AppPropertyWindowServices::instance();
+        return property ? property->frame() : std::nullopt;
+    };
+    environment.paletteFrames = [&delegate] {
+        QList<QRectF> frames;
+        if (const AppPaletteServices* palettes = delegate.dockingManager())
+            frames = palettes->getWndPosArray();
+        if (const ToolButtonsPanel* tools = ToolButtonsPanel::existingInstance(); tools && tools->isVisible())
+            frames.append(tools->frame());
+        if (const TKRAlignButtonsPanel* align = TKRAlignButtonsPanel::existingInstance(); align && align->isVisible())
+            frames.append(align->frame());
+        return frames;
+    };
+    environment.freeDisplaySpace = [&delegate] { return delegate.freeDisplaySpaceFrame(); };
+    environment.setDragCursor = [&delegate](int type) { delegate.setCursor(type); };
+    return environment;
+}
+
+} // namespace
+
+ApplicationServices::ApplicationServices(TKRAppllicationDelegate& delegate)
+    : m_projectFlows(delegate)
+    // The property window itself is made when the launch first shows it; it
+    // then answers the canvas's editor services too.
+    , m_propertyWindow({
+          [&delegate] { delegate.newBook(); },
+          [&delegate] { delegate.closeBook(); },
+          [&delegate] { delegate.terminate(); },
+          [&delegate] { return delegate.getAlbumObject(); },
+      })
+{
+    ProjectBookIndexServices::install(&m_bookIndex);
+    BookTaskServices::install(&m_bookTasks);
+    BookProjectServices::install(&m_projectTasks);
+    ProjectOrganizerServices::install(&m_organizerPhotos);
+    AppTemplateCacheServices::install(&delegate.boxTemplateCache());
+    ProjectFlowServices::install(&m_projectFlows);
+    AppToolPaletteServices::install(&m_toolPalettes);
+    CanvasShellServices::install(&m_canvasShell);
+    AppDocumentServices::install(&m_canvasShell);
+    BookShellServices::install(&m_canvasShell);
+    BookCanvasServices::install(&m_bookCanvas);
+    AppPropertyWindowServices::install(&m_propertyWindow);
+    TKRDocument::setEnvironment(documentEnvironment(delegate));
+}
+
+ApplicationServices::~ApplicationServices()
+{
+    TKRDocument::closeDocument();
+    TKRDocument::setEnvironment({});
+    AppPropertyWindowServices::install(nullptr);
+    delete m_propertyWindow.window();
+    BookCanvasServices::install(nullptr);
+    BookShellServices::install(nullptr);
+    AppDocumentServices::install(nullptr);
+    CanvasShellServices::install(nullptr);
+    AppToolPaletteServices::install(nullptr);
+    ProjectFlowServices::install(nullptr);
+    AppTemplateCacheServices::install(nullptr);
+    ProjectOrganizerServices::install(nullptr);
+    BookProjectServices::install(nullptr);
+    BookTaskServices::install(nullptr);
+    ProjectBookIndexServices::install(nullptr);
+}
+
+} // namespace app

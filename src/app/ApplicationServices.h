@@ -1,0 +1,45 @@
+#pragma once
+
+#include "app/AlbumOrganizerPhotos.h"
+#include "app/FloatingToolPalettes.h"
+#include "app/PageWindowShell.h"
+#include "app/ProjectFlowShell.h"
+#include "app/PropertyWindowShell.h"
+#include "canvas/BookCanvasService.h"
+#include "catalogue/BookIndexService.h"
+#include "model/book/ui/QtBookTaskServices.h"
+#include "project/ui/ProjectTaskServices.h"
+
+class TKRAppllicationDelegate;
+
+namespace app {
+
+// Every service the application answers for the layers below, made over the
+// delegate and installed for as long as this object lives: the book index, the
+// book's and the project's tasks, the project flows and commands, the page
+// windows and their document, the canvas, the tool palettes and the property
+// window with its menus. Alerts and panels (platform::UiServices) are the
+// caller's, so that tests can script them.
+class ApplicationServices {
+public:
+    explicit ApplicationServices(TKRAppllicationDelegate& delegate);
+    // Closes the document and its page windows, then uninstalls everything.
+    ~ApplicationServices();
+    ApplicationServices(const ApplicationServices&) = delete;
+    ApplicationServices& operator=(const ApplicationServices&) = delete;
+
+    PropertyWindowShell& propertyWindow() { return m_propertyWindow; }
+
+private:
+    catalogue::BookIndexService m_bookIndex;
+    book::QtBookTaskServices m_bookTasks;
+    ProjectTaskServices m_projectTasks;
+    AlbumOrganizerPhotos m_organizerPhotos;
+    ProjectFlowShell m_projectFlows;
+    FloatingToolPalettes m_toolPalettes;
+    PageWindowShell m_canvasShell;
+    canvas::BookCanvasService m_bookCanvas;
+    PropertyWindowShell m_propertyWindow;
+};
+
+} // namespace app
