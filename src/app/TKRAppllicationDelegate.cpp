@@ -6,7 +6,6 @@
 #include "app/AppPaletteServices.h"
 #include "app/AppPropertyWindowServices.h"
 #include "app/AppToolPaletteServices.h"
-#include "app/PlaceholderWindow.h"
 #include "settings/AppDelegateState.h"
 #include "settings/SettingsKeys.h"
 

@@ -22,10 +22,6 @@ class TKRAlbumObject;
 class TKRAutoLayoutThumbnailCache;
 class TKRConfigurationData;
 
-namespace app {
-class PlaceholderWindow;
-}
-
 // The application-wide service object: it holds the one open book and the
 // organizer and autolayout windows, switches between the three displays, sets
 // the drag cursors and keeps the window layout memory. It runs the launch and
@@ -173,9 +169,12 @@ public:
 
     // The opened-book history read at launch, most recent first.
     QStringList openedBookHistoryArray() const { return m_openedBookHistoryArray; }
-    // The window that stands in for the property window and the main menu until
-    // they exist; none before the launch shows it.
-    app::PlaceholderWindow* placeholderWindow() const { return m_placeholderWindow.get(); }
+
+    // ---- File commands of the menu ----
+    // A new book in the page windows, through the project flows.
+    void newBook();
+    // Closes the open book after the save prompt; false when it stays open.
+    bool closeBook();
 
     // ---- Layout-box templates (the list the palettes show and its cache file) ----
     app::BoxTemplateCache& boxTemplateCache() { return m_boxTemplateCache; }
@@ -249,6 +248,5 @@ private:
     Qt::ApplicationState m_applicationState = Qt::ApplicationInactive;
     QStringList m_openedBookHistoryArray;
     std::vector<platform::ObserverGuard> m_observers;
-    std::unique_ptr<app::PlaceholderWindow> m_placeholderWindow;
     app::BoxTemplateCache m_boxTemplateCache;
 };

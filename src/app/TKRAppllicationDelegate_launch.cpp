@@ -11,7 +11,6 @@
 #include "app/AppTemplateCacheServices.h"
 #include "app/AppToolPaletteServices.h"
 #include "app/AppUpdateServices.h"
-#include "app/PlaceholderWindow.h"
 #include "foundation/IslInterface.h"
 #include "foundation/TKRFileManager.h"
 #include "foundation/TKRUtils_folders.h"
@@ -309,16 +308,8 @@ void TKRAppllicationDelegate::applicationInitialMovement()
 
 void TKRAppllicationDelegate::showPropertyWindow()
 {
-    if (AppPropertyWindowServices* propertyWindow = AppPropertyWindowServices::instance()) {
+    if (AppPropertyWindowServices* propertyWindow = AppPropertyWindowServices::instance())
         propertyWindow->showWindow();
-        return;
-    }
-    // Until the property window and the main menu exist, a plain window holds
-    // the menu, so that every run has a window and a way to quit.
-    if (!m_placeholderWindow)
-        m_placeholderWindow = std::make_unique<app::PlaceholderWindow>();
-    m_placeholderWindow->show();
-    m_placeholderWindow->raise();
 }
 
 // ---- Step 4 ----
@@ -400,6 +391,21 @@ void TKRAppllicationDelegate::createNewBook(int mode)
     m_state.setIsNewAutolayout(mode == 2);
     project->createNewProjectWith(mode);
     m_state.setIsNewAutolayout(false);
+}
+
+void TKRAppllicationDelegate::newBook()
+{
+    if (QApplication::activeModalWidget())
+        return;
+    createNewBook(0);
+}
+
+bool TKRAppllicationDelegate::closeBook()
+{
+    if (!m_albumObj)
+        return true;
+    AppProjectServices* project = AppProjectServices::instance();
+    return project && project->deleteAlbumObject();
 }
 
 // ---- Files handed to the application ----

@@ -1,6 +1,9 @@
+#include "app/AlbumOrganizerPhotos.h"
 #include "app/AppKeys.h"
 #include "app/FloatingToolPalettes.h"
 #include "app/PageWindowShell.h"
+#include "app/ProjectFlowShell.h"
+#include "app/PropertyWindowShell.h"
 #include "app/SingleInstance.h"
 #include "app/TKRApplication.h"
 #include "app/TKRAppllicationDelegate.h"
@@ -11,9 +14,11 @@
 #include "canvas/TKRAlignButtonsPanel.h"
 #include "canvas/ToolButtonsPanel.h"
 #include "catalogue/BookIndexService.h"
+#include "editors/AppMenuWindow.h"
 #include "foundation/ui/QtUiServices.h"
 #include "model/book/ui/QtBookTaskServices.h"
 #include "platform/ApplicationIdentity.h"
+#include "project/ui/ProjectTaskServices.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -76,10 +81,16 @@ int main(int argc, char** argv)
     ProjectBookIndexServices::install(&bookIndex);
     book::QtBookTaskServices bookTasks;
     BookTaskServices::install(&bookTasks);
+    ProjectTaskServices projectTasks;
+    BookProjectServices::install(&projectTasks);
+    app::AlbumOrganizerPhotos organizerPhotos;
+    ProjectOrganizerServices::install(&organizerPhotos);
 
     TKRAppllicationDelegate delegate;
     application.setDelegate(&delegate);
     AppTemplateCacheServices::install(&delegate.boxTemplateCache());
+    app::ProjectFlowShell projectFlows(delegate);
+    ProjectFlowServices::install(&projectFlows);
     FloatingToolPalettes toolPalettes;
     AppToolPaletteServices::install(&toolPalettes);
     app::PageWindowShell canvasShell;
@@ -88,6 +99,15 @@ int main(int argc, char** argv)
     BookShellServices::install(&canvasShell);
     canvas::BookCanvasService bookCanvas;
     BookCanvasServices::install(&bookCanvas);
+    // The property window itself is made when the launch first shows it; it
+    // then answers the canvas's editor services too.
+    app::PropertyWindowShell propertyWindow({
+        [&delegate] { delegate.newBook(); },
+        [&delegate] { delegate.closeBook(); },
+        [&delegate] { delegate.terminate(); },
+        [&delegate] { return delegate.getAlbumObject(); },
+    });
+    AppPropertyWindowServices::install(&propertyWindow);
     TKRDocument::Environment documentEnvironment;
     documentEnvironment.album = [&delegate] { return delegate.getAlbumObject(); };
     documentEnvironment.releaseAlbum = [&delegate] { delegate.setAlbumObject(nullptr); };
@@ -122,13 +142,18 @@ int main(int argc, char** argv)
     const int status = application.run(files, [&instance] { instance.setReady(); });
     TKRDocument::closeDocument();
     TKRDocument::setEnvironment({});
+    AppPropertyWindowServices::install(nullptr);
+    delete propertyWindow.window();
     BookCanvasServices::install(nullptr);
     BookShellServices::install(nullptr);
     AppDocumentServices::install(nullptr);
     CanvasShellServices::install(nullptr);
     AppToolPaletteServices::install(nullptr);
     AppTemplateCacheServices::install(nullptr);
+    ProjectFlowServices::install(nullptr);
     application.setDelegate(nullptr);
+    ProjectOrganizerServices::install(nullptr);
+    BookProjectServices::install(nullptr);
     BookTaskServices::install(nullptr);
     ProjectBookIndexServices::install(nullptr);
     platform::UiServices::install(nullptr);

@@ -1,5 +1,4 @@
 #include "app/AppKeys.h"
-#include "app/PlaceholderWindow.h"
 #include "app/TKRAppllicationDelegate.h"
 #include "foundation/TKRUtils_folders.h"
 #include "model/book/BookKeys.h"
@@ -8,12 +7,9 @@
 
 #include "LaunchFixture.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QTimer>
-#include <QMenu>
-#include <QMenuBar>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -469,36 +465,25 @@ TEST_F(Launch, ARunEndedEarlyStoresNeitherCacheNorLayout)
     EXPECT_FALSE(platform::UserDefaults::standard().contains("windowsInfo"));
 }
 
-TEST_F(Launch, WithoutAPropertyWindowAPlaceholderHoldsTheNewBookAndQuitCommands)
+TEST_F(Launch, TheFileCommandsGoThroughTheProjectFlows)
 {
-    AppPropertyWindowServices::Scoped none(nullptr);
     launch();
-    app::PlaceholderWindow* window = delegate().placeholderWindow();
-    ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(window->isVisible());
-    ASSERT_NE(window->fileMenu(), nullptr);
-    const QList<QAction*> actions = window->fileMenu()->actions();
-    ASSERT_EQ(actions.size(), 3);
-    EXPECT_EQ(actions[0]->text(), platform::LocalizedStrings::localized("STR_MENU_M_NEW"));
-    EXPECT_EQ(actions[0]->shortcut(), QKeySequence(QKeySequence::New));
-    EXPECT_TRUE(actions[1]->isSeparator());
-    EXPECT_EQ(actions[2]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    calls.log.clear();
+    delegate().newBook();
+    EXPECT_EQ(calls.log, QStringList{"new book 0"});
 
-    // New Book runs the new-book window over the office's book index.
-    settingsfixtures::writeStampedXml(QFileInfo(TKRUtils::bookIndexXmlFilePath()).fileName(),
-                                      "<bookindex id=\"bookindex\" version=\"1.0\"",
-                                      "<booktype><booktype-item val=\"HC\">Hard</booktype-item></booktype>"
-                                      "</bookindex>",
-                                      TKRUtils::xmlRootFolderPath());
-    QString shown;
-    QTimer::singleShot(0, window, [&] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            shown = modal->metaObject()->className();
-            modal->close();
-        }
-    });
-    actions[0]->trigger();
-    EXPECT_EQ(shown, "TKRCreateNewBookWindowController");
+    calls.log.clear();
+    EXPECT_TRUE(delegate().closeBook()) << "no book to close";
+    EXPECT_TRUE(calls.log.isEmpty());
+
+    delegate().setAlbumObject(project.book);
+    project.closes = false;
+    EXPECT_FALSE(delegate().closeBook());
+    EXPECT_EQ(delegate().getAlbumObject(), project.book);
+    project.closes = true;
+    EXPECT_TRUE(delegate().closeBook());
+    EXPECT_EQ(delegate().getAlbumObject(), nullptr);
+    EXPECT_EQ(calls.log, (QStringList{"book closed with prompt", "book closed with prompt"}));
 }
 
 TEST_F(Launch, ActivationChangesReachThePalettesAndTheAboutPanel)

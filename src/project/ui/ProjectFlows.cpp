@@ -21,15 +21,6 @@ const std::array<const QString*, 4> kDefinitionFilePaths = {&settings::kBookSpec
 
 } // namespace
 
-ProjectFlowServices& ProjectFlowServices::current()
-{
-    // Answers every call as if nothing were there.
-    class Nothing final : public ProjectFlowServices {};
-    static Nothing nothing;
-    ProjectFlowServices* installed = instance();
-    return installed ? *installed : nothing;
-}
-
 ProjectFlows::ProjectFlows(AppDelegateState& state)
     : m_state(state)
 {

@@ -1,0 +1,147 @@
+#include "app/ProjectFlowShell.h"
+
+#include "app/AppDocumentServices.h"
+#include "app/AppPaletteServices.h"
+#include "app/AppPropertyWindowServices.h"
+#include "app/AppToolPaletteServices.h"
+#include "app/TKRAppllicationDelegate.h"
+#include "app/TKRDocument.h"
+#include "canvas/TKRAlignButtonsPanel.h"
+#include "canvas/ToolButtonsPanel.h"
+
+namespace app {
+
+ProjectFlowShell::ProjectFlowShell(TKRAppllicationDelegate& delegate)
+    : m_delegate(delegate)
+{
+}
+
+ProjectFlowShell::AlbumRef ProjectFlowShell::getAlbumObject() const { return m_delegate.getAlbumObject(); }
+
+void ProjectFlowShell::setAlbumObject(const AlbumRef& album) { m_delegate.setAlbumObject(album); }
+
+bool ProjectFlowShell::editedFlag() const { return m_delegate.editedFlag(); }
+
+// ---- the document ----
+
+void ProjectFlowShell::closeAlbumObj()
+{
+    if (TKRDocument* document = TKRDocument::currentDocument())
+        document->closeAlbumObj();
+}
+
+void ProjectFlowShell::closeAlbumObjFromAutolayout()
+{
+    if (TKRDocument* document = TKRDocument::currentDocument())
+        document->closeAlbumObjFromAutolayout();
+}
+
+void ProjectFlowShell::setHideAllWindowControllers(bool hide)
+{
+    if (AppDocumentServices* document = AppDocumentServices::instance())
+        document->setHideAllWindowControllers(hide);
+}
+
+void ProjectFlowShell::decideToolButtonsEnabled() { TKRDocument::decideToolButtonsEnabled(); }
+
+void ProjectFlowShell::decideAlignButtonsEnabled() { TKRDocument::decideAlignButtonsEnabled(); }
+
+// ---- palettes and the property window ----
+
+void ProjectFlowShell::changeSelectMode()
+{
+    if (ToolButtonsPanel* tools = ToolButtonsPanel::existingInstance())
+        tools->changeSelectMode();
+}
+
+void ProjectFlowShell::enableButtonsInitialize()
+{
+    if (ToolButtonsPanel* tools = ToolButtonsPanel::existingInstance())
+        tools->enableButtonsInitialize();
+}
+
+void ProjectFlowShell::orderFrontToolPalette() { ToolButtonsPanel::sharedInstance().orderFront(); }
+
+void ProjectFlowShell::orderOutToolPalette()
+{
+    if (AppToolPaletteServices* palettes = AppToolPaletteServices::instance())
+        palettes->orderOutToolWindow();
+}
+
+void ProjectFlowShell::orderFrontAlignPalette() { TKRAlignButtonsPanel::sharedInstance().orderFront(); }
+
+void ProjectFlowShell::orderOutAlignPalette()
+{
+    if (AppToolPaletteServices* palettes = AppToolPaletteServices::instance())
+        palettes->orderOutAlignWindow();
+}
+
+void ProjectFlowShell::orderFrontPropertyWindow()
+{
+    if (AppPropertyWindowServices* property = AppPropertyWindowServices::instance())
+        property->showWindow();
+}
+
+void ProjectFlowShell::orderOutPropertyWindow()
+{
+    if (AppPropertyWindowServices* property = AppPropertyWindowServices::instance())
+        property->orderOut();
+}
+
+void ProjectFlowShell::setHideAllDockingWindow(bool hide)
+{
+    if (AppPaletteServices* palettes = m_delegate.dockingManager())
+        palettes->setHideAllDockingWindow(hide);
+}
+
+void ProjectFlowShell::displayTab(int tabType, const QString& path, int folderIndex)
+{
+    if (AppPaletteServices* palettes = m_delegate.dockingManager())
+        palettes->displayTab(tabType, path, folderIndex);
+}
+
+// ---- the organizer and autolayout windows ----
+
+bool ProjectFlowShell::isOrgWindowOpen() const { return m_delegate.orgWindowController() != nullptr; }
+
+bool ProjectFlowShell::orgIsEdited() const
+{
+    const AppOrganizerServices::Window* organizer = m_delegate.orgWindowController();
+    return organizer && organizer->isEdited();
+}
+
+QVariantMap ProjectFlowShell::orgWindowInfoDic() const
+{
+    const AppOrganizerServices::Window* organizer = m_delegate.orgWindowController();
+    return organizer ? organizer->windowInfoDic() : QVariantMap();
+}
+
+void ProjectFlowShell::orgSetAlbumObject(const AlbumRef& album)
+{
+    if (AppOrganizerServices::Window* organizer = m_delegate.orgWindowController())
+        organizer->setAlbumObject(album);
+}
+
+void ProjectFlowShell::orgUpdateAlbumInfo()
+{
+    if (AppOrganizerServices::Window* organizer = m_delegate.orgWindowController())
+        organizer->updateAlbumInfo();
+}
+
+void ProjectFlowShell::orgShowWindow()
+{
+    if (AppOrganizerServices::Window* organizer = m_delegate.orgWindowController())
+        organizer->showWindow();
+}
+
+void ProjectFlowShell::closeOrgWindow()
+{
+    if (AppOrganizerServices::Window* organizer = m_delegate.orgWindowController())
+        organizer->close();
+}
+
+void ProjectFlowShell::releaseOrgWindowController() { m_delegate.releaseOrgWindowController(); }
+
+void ProjectFlowShell::releaseAutolayoutWindowController() { m_delegate.releaseAutolayoutWindowController(); }
+
+} // namespace app

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "project/ui/ProjectFlowServices.h"
+
+class TKRAppllicationDelegate;
+
+namespace app {
+
+// What the project flows ask of the application, answered by the delegate's
+// book, the document that shows it, the floating palettes, the property window
+// and the organizer and autolayout window controllers the delegate holds. The
+// windows of the product change, the page deletion, the conversion task, the
+// template question and the page-split chooser are not part of the run yet:
+// they answer as closed (the base's answers).
+class ProjectFlowShell : public ProjectFlowServices {
+public:
+    explicit ProjectFlowShell(TKRAppllicationDelegate& delegate);
+
+    AlbumRef getAlbumObject() const override;
+    void setAlbumObject(const AlbumRef& album) override;
+    bool editedFlag() const override;
+
+    void closeAlbumObj() override;
+    void closeAlbumObjFromAutolayout() override;
+    void setHideAllWindowControllers(bool hide) override;
+    void decideToolButtonsEnabled() override;
+    void decideAlignButtonsEnabled() override;
+
+    void changeSelectMode() override;
+    void enableButtonsInitialize() override;
+    void orderFrontToolPalette() override;
+    void orderOutToolPalette() override;
+    void orderFrontAlignPalette() override;
+    void orderOutAlignPalette() override;
+
+    void orderFrontPropertyWindow() override;
+    void orderOutPropertyWindow() override;
+
+    void setHideAllDockingWindow(bool hide) override;
+    void displayTab(int tabType, const QString& path, int folderIndex) override;
+
+    bool isOrgWindowOpen() const override;
+    bool orgIsEdited() const override;
+    QVariantMap orgWindowInfoDic() const override;
+    void orgSetAlbumObject(const AlbumRef& album) override;
+    void orgUpdateAlbumInfo() override;
+    void orgShowWindow() override;
+    void closeOrgWindow() override;
+    void releaseOrgWindowController() override;
+    void releaseAutolayoutWindowController() override;
+
+private:
+    TKRAppllicationDelegate& m_delegate;
+};
+
+} // namespace app

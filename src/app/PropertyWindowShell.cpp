@@ -1,0 +1,166 @@
+#include "app/PropertyWindowShell.h"
+
+#include "editors/AppMenuWindow.h"
+#include "foundation/ui/WindowMetrics.h"
+#include "model/book/BookKeys.h"
+#include "model/book/TKRAlbumObject.h"
+#include "model/book/TKRPageObject.h"
+#include "platform/LocalizedStrings.h"
+#include "platform/NotificationCenter.h"
+#include "platform/NotificationKeys.h"
+#include "settings/TKRSystemValues.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace app {
+
+namespace {
+
+QString localized(const char* key)
+{
+    return platform::LocalizedStrings::localized(QString::fromLatin1(key));
+}
+
+bool noModalWindow()
+{
+    return QApplication::activeModalWidget() == nullptr;
+}
+
+// The commands reach the page windows too: the strip is never the active
+// window while a page is being edited.
+QAction* addCommand(QMenu* menu, const QString& title, const QKeySequence& shortcut,
+                    const std::function<void()>& command)
+{
+    QAction* action = menu->addAction(title);
+    if (!shortcut.isEmpty()) {
+        action->setShortcut(shortcut);
+        action->setShortcutContext(Qt::ApplicationShortcut);
+    }
+    QObject::connect(action, &QAction::triggered, menu, [command] {
+        if (command)
+            command();
+    });
+    return action;
+}
+
+} // namespace
+
+PropertyWindowShell::PropertyWindowShell(Commands commands)
+    : m_commands(std::move(commands))
+    , m_makesWindow(true)
+{
+}
+
+PropertyWindowShell::PropertyWindowShell(AppMenuWindow* window, Commands commands)
+    : m_window(window)
+    , m_commands(std::move(commands))
+{
+    buildMenus();
+}
+
+PropertyWindowShell::~PropertyWindowShell()
+{
+    // The window outlives this shell; the menus it was given go with it.
+    delete m_pagesMenu.data();
+    delete m_fileMenu.data();
+}
+
+AppMenuWindow* PropertyWindowShell::window() const { return m_window.data(); }
+
+QMenu* PropertyWindowShell::fileMenu() const { return m_fileMenu.data(); }
+
+QMenu* PropertyWindowShell::pagesMenu() const { return m_pagesMenu.data(); }
+
+void PropertyWindowShell::buildMenus()
+{
+    if (!m_window)
+        return;
+    QMenuBar* bar = m_window->mainMenuBar();
+    m_fileMenu = bar->addMenu(localized("STR_MENU_M_FILE"));
+    m_fileMenu->setObjectName(QStringLiteral("fileMenu"));
+    QAction* newBook = addCommand(m_fileMenu, localized("STR_MENU_M_NEW"), QKeySequence::New, m_commands.newBook);
+    newBook->setObjectName(QStringLiteral("newBook"));
+    QAction* closeBook = addCommand(m_fileMenu, localized("STR_MENU_M_CLOSE"), {}, m_commands.closeBook);
+    closeBook->setObjectName(QStringLiteral("closeBook"));
+    m_fileMenu->addSeparator();
+    QAction* quit = addCommand(m_fileMenu, localized("STR_MENU_M_EXIT"), QKeySequence(Qt::CTRL | Qt::Key_Q),
+                               m_commands.quit);
+    quit->setObjectName(QStringLiteral("quit"));
+    quit->setMenuRole(QAction::QuitRole);
+
+    m_pagesMenu = bar->addMenu(localized("STR_MENU_M_PAGE"));
+    m_pagesMenu->setObjectName(QStringLiteral("pagesMenu"));
+
+    QObject::connect(m_fileMenu, &QMenu::aboutToShow, m_fileMenu, [this] { updateMenus(); });
+    QObject::connect(m_pagesMenu, &QMenu::aboutToShow, m_pagesMenu, [this] { updateMenus(); });
+    updateMenus();
+}
+
+void PropertyWindowShell::updateMenus()
+{
+    if (!m_fileMenu || !m_pagesMenu)
+        return;
+    const bool free = noModalWindow();
+    const bool bookOpen = m_commands.album && m_commands.album();
+    for (QAction* action : m_fileMenu->actions()) {
+        if (action->objectName() == QLatin1String("newBook"))
+            action->setEnabled(free);
+        else if (action->objectName() == QLatin1String("closeBook"))
+            action->setEnabled(free && bookOpen);
+    }
+    fillPagesMenu();
+}
+
+void PropertyWindowShell::fillPagesMenu()
+{
+    m_pagesMenu->clear();
+    const std::shared_ptr<TKRAlbumObject> album = m_commands.album ? m_commands.album() : nullptr;
+    if (!album)
+        return;
+    const bool free = noModalWindow();
+    for (qint64 number = 0; number < album->getPageCount(); ++number) {
+        const std::shared_ptr<TKRPageObject> page = album->getPageObjectAtPage(number);
+        if (!page)
+            continue;
+        QString title = TKRSystemValues::sharedInstance().stringFromCharset(page->getPageName());
+        if (title.isEmpty())
+            title = QString::number(number + 1);
+        QAction* item = m_pagesMenu->addAction(title);
+        item->setData(number);
+        item->setEnabled(free);
+        QObject::connect(item, &QAction::triggered, m_pagesMenu, [this, number] {
+            platform::NotificationCenter::defaultCenter().post(
+                book::kOpenPage, this, {{platform::kNotificationObjectKey, QVariantList{number}}});
+        });
+    }
+}
+
+std::optional<QRectF> PropertyWindowShell::frame() const
+{
+    if (!m_window)
+        return std::nullopt;
+    return foundation::WindowMetrics::flippedScreenRect(QRectF(m_window->frameGeometry()));
+}
+
+void PropertyWindowShell::orderOut()
+{
+    if (m_window)
+        m_window->hide();
+}
+
+void PropertyWindowShell::showWindow()
+{
+    if (!m_window && m_makesWindow) {
+        m_window = AppMenuWindow::sharedInstance();
+        buildMenus();
+    }
+    if (!m_window)
+        return;
+    m_window->show();
+    m_window->raise();
+}
+
+} // namespace app

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "app/AppPropertyWindowServices.h"
+
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class AppMenuWindow;
+class QMenu;
+class TKRAlbumObject;
+
+namespace app {
+
+// The property window as the application sees it: the one strip across the
+// top of the screen, whose menu row carries the application's File menu (New
+// Book…, Close Book, Quit) and a Pages menu listing every page of the open
+// book, until the main menu and the page palette take them over.
+class PropertyWindowShell : public AppPropertyWindowServices {
+public:
+    // What the menu items run; a missing command leaves its item doing nothing.
+    struct Commands {
+        std::function<void()> newBook;
+        std::function<void()> closeBook;
+        std::function<void()> quit;
+        std::function<std::shared_ptr<TKRAlbumObject>()> album;
+    };
+
+    // Over the run's property window (AppMenuWindow::sharedInstance()), made
+    // when it is first shown: by then the launch has chosen the language the
+    // menus speak and read the settings the window starts from.
+    explicit PropertyWindowShell(Commands commands);
+    // Over the given window, its menus added at once.
+    PropertyWindowShell(AppMenuWindow* window, Commands commands);
+    ~PropertyWindowShell() override;
+    PropertyWindowShell(const PropertyWindowShell&) = delete;
+    PropertyWindowShell& operator=(const PropertyWindowShell&) = delete;
+
+    // None before the window was first shown.
+    AppMenuWindow* window() const;
+    QMenu* fileMenu() const;
+    QMenu* pagesMenu() const;
+
+    // Brings the items up to date: enabled states and the list of pages. The
+    // menus do it themselves each time they open.
+    void updateMenus();
+
+    // AppPropertyWindowServices; the frame is none before the window exists.
+    std::optional<QRectF> frame() const override;
+    void orderOut() override;
+    void showWindow() override;
+
+private:
+    void buildMenus();
+    void fillPagesMenu();
+
+    QPointer<AppMenuWindow> m_window;
+    Commands m_commands;
+    QPointer<QMenu> m_fileMenu;
+    QPointer<QMenu> m_pagesMenu;
+    bool m_makesWindow = false;
+};
+
+} // namespace app
