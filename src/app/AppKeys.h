@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas/CanvasKeys.h"
+#include "project/ui/ProjectFlowKeys.h"
 
 #include <QString>
 
@@ -33,7 +34,7 @@ inline const QString kMoveTKRTabForExistWin = QStringLiteral("MoveTKRTabForExist
 inline const QString kCloseDocumentViewNotification = QStringLiteral("CloseDocumentViewNotification");
 inline const QString kChangeValueFromOption = QStringLiteral("changeValueFromOption");
 // The collaboration's folder palette reads its selection again (no object, no user info).
-inline const QString kReloadPirolexFolder = QStringLiteral("ReloadPirolexFolder");
+inline const QString& kReloadPirolexFolder = project::kReloadPirolexFolder;
 
 // Messages another process hands the running instance. "LaunchWithCommand"
 // comes from the photo-selection product with the user info "commands" (paths

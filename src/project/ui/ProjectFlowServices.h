@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/book/BookShellServices.h"
 #include "model/book/TKRAlbumObject.h"
 #include "platform/ServiceSlot.h"
 
@@ -69,6 +70,18 @@ public:
         QList<OrganizerDataList> sortedOrgData;
     };
 
+    // The template save panel's answer.
+    struct TemplateSaveChoice {
+        QString selectPath;
+        bool isLockObject = false;
+        QString watermarkText;
+    };
+    // The alert window's answer: result 1 is OK; the do-not-show-again box.
+    struct AlertWindowAnswer {
+        int result = 0;
+        bool checkBoxState = false;
+    };
+
     virtual ~ProjectFlowServices() = default;
 
     // The installed services, or the one that answers "nothing there".
@@ -88,6 +101,22 @@ public:
     virtual void setHideAllWindowControllers(bool) {}
     virtual void decideToolButtonsEnabled() {}
     virtual void decideAlignButtonsEnabled() {}
+
+    // ---- panels and windows of the file flows, run modally ----
+    // The project save panel with its save-type choice (kind 1); none when cancelled.
+    virtual std::optional<BookShellServices::SaveChoice> savePanelOfSelectSaveType(int, const QString&,
+                                                                                   const QStringList&)
+    {
+        return std::nullopt;
+    }
+    // The template save panel, starting at the default path; none when cancelled.
+    virtual std::optional<TemplateSaveChoice> savePanelOfTemplate(const QString&) { return std::nullopt; }
+    // The alert window with one of its presets and its check box preset.
+    virtual AlertWindowAnswer runAlertWindow(int, bool checkBoxState) { return {0, checkBoxState}; }
+    // Puts the project first in the opened-book history.
+    virtual void setOpenedBookHistory(const QString&) {}
+    // Shows the list of the book's linked images.
+    virtual void linkImageList() {}
 
     // ---- catalogue windows and the conversion task, run modally ----
     virtual ChangeBookAnswer runChangeBookSelectWindow(const ChangeBookRequest&) { return {}; }
@@ -145,6 +174,7 @@ public:
     virtual void orgSetAlbumObject(const AlbumRef&) {}
     virtual void orgUpdateAlbumInfo() {}
     virtual void orgSetEditedWithPageViewCtrl() {}
+    virtual void orgCancelEdited() {}
     virtual void orgShowWindow() {}
     // Closes the window; its close notification follows.
     virtual void closeOrgWindow() {}
@@ -152,6 +182,7 @@ public:
     virtual void releaseOrgWindowController() {}
 
     // ---- the autolayout window, while it exists ----
+    virtual bool isAutolayoutWindowOpen() const { return false; }
     virtual AlbumRef autolayoutAlbumObject() const { return {}; }
     virtual AlbumRef autolayoutOldAlbumObject() const { return {}; }
     // The book-info dictionary of the book open before the autolayout.

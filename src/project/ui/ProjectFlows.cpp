@@ -5,6 +5,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationKeys.h"
 #include "platform/UserDefaults.h"
+#include "project/ui/ParkedImageCache.h"
 #include "project/ui/ProjectFlowKeys.h"
 #include "project/ui/ProjectFlowServices.h"
 #include "settings/AppDelegateState.h"
@@ -20,7 +21,12 @@ const std::array<const QString*, 4> kDefinitionFilePaths = {&settings::kBookSpec
 
 } // namespace
 
-ProjectFlows::ProjectFlows(AppDelegateState& state) : m_state(state) {}
+ProjectFlows::ProjectFlows(AppDelegateState& state)
+    : m_state(state)
+{
+    // An open that a crash cut short may have left the old book's cache parked.
+    project::ParkedImageCache::removeLeftover();
+}
 
 void ProjectFlows::postWithAlbum(const QString& name, const AlbumRef& album)
 {
@@ -127,26 +133,38 @@ void ProjectFlows::loadBookInfo(const QVariantMap& bookInfo)
     defaults.synchronize();
 }
 
-// ---- file flows ----
-// The save prompt and Save As come with the application's file flows; until
-// then a book with edits is never closed behind the user's back.
-
-bool ProjectFlows::saveAsAlbumObject()
+void ProjectFlows::removeBookDefaults()
 {
-    return false;
+    platform::UserDefaults& defaults = platform::UserDefaults::standard();
+    defaults.remove(settings::kCurrentSaveMode);
+    defaults.remove(foundation::kBookAttributes);
+    for (const QString* key : kDefinitionFilePaths)
+        defaults.remove(*key);
+    defaults.synchronize();
 }
 
-bool ProjectFlows::deleteAlbumObject(bool ask)
+void ProjectFlows::storeCurrentSaveMode(const TKRAlbumObject& album)
 {
+    platform::UserDefaults& defaults = platform::UserDefaults::standard();
+    defaults.setValue(settings::kCurrentSaveMode, album.saveMode());
+    defaults.synchronize();
+}
+
+qint64 ProjectFlows::bookQueueId()
+{
+    // No entry means no queue.
+    using Store = TKRConfigurationData;
+    const QVariant id =
+        Store::sharedInstance().configurationData(Store::kProofBookInfo, Store::ProofBookInfoKey::BookQueueID);
+    return id.isValid() ? id.toLongLong() : -1;
+}
+
+void ProjectFlows::announceNewAlbum(const AlbumRef& album)
+{
+    storeCurrentSaveMode(*album);
+    postWithAlbum(project::kCreateNewAlbum, album);
     ProjectFlowServices& services = ProjectFlowServices::current();
-    if (!services.getAlbumObject())
-        return true;
-    if (ask && services.editedFlag())
-        return false;
-    services.closeAlbumObj();
-    services.setAlbumObject(nullptr);
+    services.changeSelectMode();
     services.decideToolButtonsEnabled();
     services.decideAlignButtonsEnabled();
-    platform::NotificationCenter::defaultCenter().post(project::kDeleteCurrentAlbum);
-    return true;
 }

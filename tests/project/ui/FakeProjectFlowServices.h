@@ -29,6 +29,17 @@ public:
     int openSplitCode = 0;
     std::optional<QList<qint64>> selectSplitPages;
 
+    // The file flows' panels: none is a cancelled panel. Each panel logs its
+    // default file name or path.
+    std::optional<BookShellServices::SaveChoice> saveChoice;
+    std::optional<TemplateSaveChoice> templateChoice;
+    QStringList savePanels;
+    QStringList templatePanels;
+    AlertWindowAnswer alertWindow{1, false};
+    QList<int> alertWindowPresets;
+    QStringList history;
+    int linkListsShown = 0;
+
     // The organizer window while orgOpen.
     bool orgOpen = false;
     AlbumRef orgAlbum;
@@ -41,6 +52,7 @@ public:
     QVariantList orgThumbnails;
 
     // The autolayout window.
+    bool autolayoutOpen = false;
     AlbumRef autolayoutAlbum;
     AlbumRef autolayoutOldAlbum;
     QVariantMap autolayoutOldBook;
@@ -104,6 +116,29 @@ public:
         return selectSplitPages;
     }
 
+    std::optional<BookShellServices::SaveChoice> savePanelOfSelectSaveType(int, const QString& defaultFileName,
+                                                                           const QStringList&) override
+    {
+        savePanels << defaultFileName;
+        return saveChoice;
+    }
+    std::optional<TemplateSaveChoice> savePanelOfTemplate(const QString& defaultPath) override
+    {
+        templatePanels << defaultPath;
+        return templateChoice;
+    }
+    AlertWindowAnswer runAlertWindow(int preset, bool) override
+    {
+        alertWindowPresets << preset;
+        return alertWindow;
+    }
+    void setOpenedBookHistory(const QString& path) override
+    {
+        history.removeAll(path);
+        history.prepend(path);
+    }
+    void linkImageList() override { ++linkListsShown; }
+
     void changeSelectMode() override { palette("changeSelectMode"); }
     void enableButtonsInitialize() override { palette("enableButtonsInitialize"); }
     void orderFrontToolPalette() override { palette("toolPalette front"); }
@@ -134,6 +169,7 @@ public:
     void orgSetAlbumObject(const AlbumRef&) override { log << "org setAlbumObject"; }
     void orgUpdateAlbumInfo() override { log << "org updateAlbumInfo"; }
     void orgSetEditedWithPageViewCtrl() override { log << "org setEdited"; }
+    void orgCancelEdited() override { orgEdited = false; }
     void orgShowWindow() override { log << "org show"; }
     void closeOrgWindow() override
     {
@@ -146,6 +182,7 @@ public:
         orgOpen = false;
     }
 
+    bool isAutolayoutWindowOpen() const override { return autolayoutOpen; }
     AlbumRef autolayoutAlbumObject() const override { return autolayoutAlbum; }
     AlbumRef autolayoutOldAlbumObject() const override { return autolayoutOldAlbum; }
     QVariantMap autolayoutOldBookDict() const override { return autolayoutOldBook; }

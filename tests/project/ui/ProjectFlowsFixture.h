@@ -62,8 +62,21 @@ struct FakeToolButtons : BookCanvasServices {
     void enableToolButton(int button, bool enable) override { enabled.insert(button, enable); }
 };
 
+// Project files that read and write no page file.
+struct NoPageFiles : BookProjectServices {
+    bool loadPageData(TKRAlbumObject&, const QString&, const QList<qint64>&, foundation::ProgressTask*, int) override
+    {
+        return false;
+    }
+    bool savePageData(TKRAlbumObject&, const QString&, const QString&, qint64, foundation::ProgressTask*, int,
+                      int) override
+    {
+        return false;
+    }
+};
+
 // Page-split reads: each read marks its pages read and is recorded.
-struct FakePageReads : BookProjectServices {
+struct FakePageReads : NoPageFiles {
     QList<QStringList> files;
     QList<QList<qint64>> pages;
     Scoped guard{this};
@@ -79,15 +92,6 @@ struct FakePageReads : BookProjectServices {
             task.pageArray.at(index)->setIsReadPageData(true);
         output.success = true;
         return output;
-    }
-    bool loadPageData(TKRAlbumObject&, const QString&, const QList<qint64>&, foundation::ProgressTask*, int) override
-    {
-        return false;
-    }
-    bool savePageData(TKRAlbumObject&, const QString&, const QString&, qint64, foundation::ProgressTask*, int,
-                      int) override
-    {
-        return false;
     }
 };
 
