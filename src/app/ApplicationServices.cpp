@@ -39,6 +39,7 @@ TKRDocument::Environment documentEnvironment(TKRAppllicationDelegate& delegate)
 
 ApplicationServices::ApplicationServices(TKRAppllicationDelegate& delegate)
     : m_projectFlows(delegate)
+    , m_projectCommands(delegate)
     // The property window itself is made when the launch first shows it; it
     // then answers the canvas's editor services too.
     , m_propertyWindow({
@@ -52,8 +53,10 @@ ApplicationServices::ApplicationServices(TKRAppllicationDelegate& delegate)
     BookTaskServices::install(&m_bookTasks);
     BookProjectServices::install(&m_projectTasks);
     ProjectOrganizerServices::install(&m_organizerPhotos);
+    AppAlbumServices::install(&m_albumEdits);
     AppTemplateCacheServices::install(&delegate.boxTemplateCache());
     ProjectFlowServices::install(&m_projectFlows);
+    AppProjectServices::install(&m_projectCommands);
     AppToolPaletteServices::install(&m_toolPalettes);
     CanvasShellServices::install(&m_canvasShell);
     AppDocumentServices::install(&m_canvasShell);
@@ -74,8 +77,10 @@ ApplicationServices::~ApplicationServices()
     AppDocumentServices::install(nullptr);
     CanvasShellServices::install(nullptr);
     AppToolPaletteServices::install(nullptr);
+    AppProjectServices::install(nullptr);
     ProjectFlowServices::install(nullptr);
     AppTemplateCacheServices::install(nullptr);
+    AppAlbumServices::install(nullptr);
     ProjectOrganizerServices::install(nullptr);
     BookProjectServices::install(nullptr);
     BookTaskServices::install(nullptr);

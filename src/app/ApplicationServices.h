@@ -1,8 +1,10 @@
 #pragma once
 
+#include "app/AlbumEdits.h"
 #include "app/AlbumOrganizerPhotos.h"
 #include "app/FloatingToolPalettes.h"
 #include "app/PageWindowShell.h"
+#include "app/ProjectCommands.h"
 #include "app/ProjectFlowShell.h"
 #include "app/PropertyWindowShell.h"
 #include "canvas/BookCanvasService.h"
@@ -35,7 +37,9 @@ private:
     book::QtBookTaskServices m_bookTasks;
     ProjectTaskServices m_projectTasks;
     AlbumOrganizerPhotos m_organizerPhotos;
+    AlbumEdits m_albumEdits;
     ProjectFlowShell m_projectFlows;
+    ProjectCommands m_projectCommands;
     FloatingToolPalettes m_toolPalettes;
     PageWindowShell m_canvasShell;
     canvas::BookCanvasService m_bookCanvas;

@@ -142,6 +142,8 @@ void ProjectFlowShell::closeOrgWindow()
 
 void ProjectFlowShell::releaseOrgWindowController() { m_delegate.releaseOrgWindowController(); }
 
+bool ProjectFlowShell::isAutolayoutWindowOpen() const { return m_delegate.autolayoutWindowController() != nullptr; }
+
 void ProjectFlowShell::releaseAutolayoutWindowController() { m_delegate.releaseAutolayoutWindowController(); }
 
 } // namespace app

@@ -47,6 +47,7 @@ public:
     void orgShowWindow() override;
     void closeOrgWindow() override;
     void releaseOrgWindowController() override;
+    bool isAutolayoutWindowOpen() const override;
     void releaseAutolayoutWindowController() override;
 
 private:

@@ -6,6 +6,7 @@
 #include "app/AppPaletteServices.h"
 #include "app/AppPropertyWindowServices.h"
 #include "app/AppToolPaletteServices.h"
+#include "model/book/TKRAlbumObject.h"
 #include "settings/AppDelegateState.h"
 #include "settings/SettingsKeys.h"
 
@@ -41,6 +42,9 @@ TKRAppllicationDelegate::~TKRAppllicationDelegate()
 void TKRAppllicationDelegate::setAlbumObject(std::shared_ptr<TKRAlbumObject> album)
 {
     std::shared_ptr<TKRAlbumObject> previous = std::exchange(m_albumObj, std::move(album));
+    // Placed objects reach the open book (its photo watching, thumbnails and
+    // save mode) while it is the delegate's.
+    ObjectsAlbumServices::install(m_albumObj.get());
     // Whoever is handling the current event may still use the previous book.
     if (previous && previous != m_albumObj && QCoreApplication::instance())
         QMetaObject::invokeMethod(

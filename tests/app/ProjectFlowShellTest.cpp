@@ -110,4 +110,10 @@ TEST_F(ProjectFlowShellTest, WindowCallsReachTheWindowsTheDelegateHolds)
     EXPECT_EQ(organizer.last->album, other);
     shell().releaseOrgWindowController();
     EXPECT_FALSE(shell().isOrgWindowOpen());
+
+    EXPECT_FALSE(shell().isAutolayoutWindowOpen());
+    delegate().runAutolayoutMode();
+    EXPECT_TRUE(shell().isAutolayoutWindowOpen());
+    shell().releaseAutolayoutWindowController();
+    EXPECT_FALSE(shell().isAutolayoutWindowOpen());
 }

@@ -24,14 +24,7 @@ QString L(const char* key) { return platform::LocalizedStrings::localized(QStrin
 
 platform::UserDefaults& defaults() { return platform::UserDefaults::standard(); }
 
-// The user's choice in a pop-up, as a click on an item makes it.
-void choose(QComboBox* popUp, int index)
-{
-    ASSERT_TRUE(popUp->isEnabled());
-    ASSERT_LT(index, popUp->count());
-    popUp->setCurrentIndex(index);
-    emit popUp->activated(index);
-}
+using pickerfixtures::choose;
 
 class NewDocumentViewTest : public ::testing::Test {
 protected:
@@ -179,18 +172,8 @@ TEST_F(NewDocumentViewTest, TheWindowEndsWithThePanesAnswerAndShowsTheDefaultPic
         QCoreApplication::processEvents();
         EXPECT_FALSE(pane->imageView()->pixmap().isNull());
 
-        QTimer::singleShot(0, &window, [&] {
-            if (std::string(button) == "cancel") {
-                pane->cancelButton()->click();
-                return;
-            }
-            choose(pane->bookTypeButton(), 1);
-            choose(pane->bookSizeButton(), 1);
-            choose(pane->pageNumberButton(), 1);
-            choose(pane->finishingButton(), 1);
-            choose(pane->colorSpaceButton(), 1);
-            pane->okButton()->click();
-        });
+        QTimer::singleShot(0, &window,
+                           [&] { pickerfixtures::answerNewBookPane(*pane, std::string(button) != "cancel"); });
         QTimer::singleShot(3000, &window, [&] { window.done(-1); });
         EXPECT_EQ(window.exec(), std::string(button) == "ok" ? 1 : 0);
     }

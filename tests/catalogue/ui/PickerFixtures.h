@@ -3,8 +3,11 @@
 #include "../CatalogueFixtures.h"
 
 #include "catalogue/BookIndexModel.h"
+#include "catalogue/ui/NewDocumentView.h"
 #include "foundation/FoundationKeys.h"
 
+#include <QComboBox>
+#include <QPushButton>
 #include <QVariantMap>
 
 namespace pickerfixtures {
@@ -61,6 +64,31 @@ inline QVariantMap installPickerIndex(const QByteArray& body = kPickerIndex)
     QVariantMap model;
     EXPECT_TRUE(catalogue::readBookIndex(path, catalogue::BookIndexUser::Pickers, model));
     return model;
+}
+
+// The user's choice in a pop-up, as a click on an item makes it.
+inline void choose(QComboBox* popUp, int index)
+{
+    ASSERT_TRUE(popUp->isEnabled());
+    ASSERT_LT(index, popUp->count());
+    popUp->setCurrentIndex(index);
+    emit popUp->activated(index);
+}
+
+// Ends the new-book pane over kPickerIndex: Cancel, or OK after choosing a
+// hardcover A4 of 24 matt pages in sRGB.
+inline void answerNewBookPane(NewDocumentView& pane, bool ok)
+{
+    if (!ok) {
+        pane.cancelButton()->click();
+        return;
+    }
+    choose(pane.bookTypeButton(), 1);
+    choose(pane.bookSizeButton(), 1);
+    choose(pane.pageNumberButton(), 1);
+    choose(pane.finishingButton(), 1);
+    choose(pane.colorSpaceButton(), 1);
+    pane.okButton()->click();
 }
 
 } // namespace pickerfixtures
