@@ -143,8 +143,11 @@ bool ProjectFlows::loadAlbumObject(const QString& path, qint64* saveFormatVersio
         // Closing removed the book's defaults.
         loadBookInfo(newBookInfo);
         if (TKRUtils::isTKR2TemplateProjectFileWithUti(path)) {
-            album->setSaveMode(Config::sharedInstance().configurationIntData(Config::kAlbumSetting,
-                                                                             Config::AlbumSettingKey::DefaultSaveMode));
+            // A setting no book can have leaves the mode the file gave.
+            const int mode = Config::sharedInstance().configurationIntData(Config::kAlbumSetting,
+                                                                           Config::AlbumSettingKey::DefaultSaveMode);
+            if (mode >= foundation::SingleFile && mode <= foundation::PackagedImages)
+                album->setSaveMode(mode);
             album->setAlbumFilePath(localized(book::kStrCommonUntitled));
         } else {
             album->setAlbumFilePath(path);
