@@ -117,7 +117,9 @@ bool ProjectFlows::loadAlbumObject(const QString& path, qint64* saveFormatVersio
     ProjectFlowServices& services = ProjectFlowServices::current();
     AppDelegateState& state = m_state;
     std::shared_ptr<TKRAlbumObject> oldAlbum = services.getAlbumObject();
-    const QVariantMap oldBookInfo = oldAlbum ? currentBookInfo(false) : QVariantMap();
+    // With its proof-book link: writing the info back without it would unlink
+    // the book that stays open when the open fails.
+    const QVariantMap oldBookInfo = oldAlbum ? currentBookInfo(true) : QVariantMap();
 
     project::ParkedImageCache parked;
     parked.park();

@@ -182,7 +182,8 @@ TEST_F(FileFlowsOnDisk, AFailedOpenKeepsTheOpenBookItsDefaultsAndItsCache)
 {
     ASSERT_TRUE(flows.createAlbumObject());
     const auto open = app.album;
-    const QVariantMap before = ProjectFlows::currentBookInfo(false);
+    Config::sharedInstance().setConfigurationIntData(7, Config::kProofBookInfo, Config::ProofBookInfoKey::BookQueueID);
+    const QVariantMap before = ProjectFlows::currentBookInfo(true);
     ASSERT_TRUE(testsupport::writeFile(TKRCacheData::cacheFolderPath() + "/kept.jpg", "kept"));
     const QString damaged = sandbox("damaged.vd2");
     ASSERT_TRUE(testsupport::writeFile(damaged, QByteArray(4096, 'x')));
@@ -193,7 +194,7 @@ TEST_F(FileFlowsOnDisk, AFailedOpenKeepsTheOpenBookItsDefaultsAndItsCache)
     EXPECT_FALSE(flows.loadAlbumObject(damaged, &version));
     EXPECT_EQ(scriptedUi().alerts().last().title, localized("STR_ERROR_PROJECT_TITLE"));
     EXPECT_EQ(app.album, open);
-    EXPECT_EQ(ProjectFlows::currentBookInfo(false), before);
+    EXPECT_EQ(ProjectFlows::currentBookInfo(true), before);
     EXPECT_EQ(testsupport::readFile(TKRCacheData::cacheFolderPath() + "/kept.jpg"), "kept");
     EXPECT_FALSE(QFileInfo::exists(project::ParkedImageCache::folderPath()));
     EXPECT_EQ(app.history, QStringList{damaged});
