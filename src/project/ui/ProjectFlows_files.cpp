@@ -117,7 +117,9 @@ bool ProjectFlows::loadAlbumObject(const QString& path, qint64* saveFormatVersio
     ProjectFlowServices& services = ProjectFlowServices::current();
     AppDelegateState& state = m_state;
     std::shared_ptr<TKRAlbumObject> oldAlbum = services.getAlbumObject();
-    const QVariantMap oldBookInfo = oldAlbum ? currentBookInfo(false) : QVariantMap();
+    // With its proof-book link: writing the info back without it would unlink
+    // the book that stays open when the open fails.
+    const QVariantMap oldBookInfo = oldAlbum ? currentBookInfo(true) : QVariantMap();
 
     project::ParkedImageCache parked;
     parked.park();
@@ -143,8 +145,11 @@ bool ProjectFlows::loadAlbumObject(const QString& path, qint64* saveFormatVersio
         // Closing removed the book's defaults.
         loadBookInfo(newBookInfo);
         if (TKRUtils::isTKR2TemplateProjectFileWithUti(path)) {
-            album->setSaveMode(Config::sharedInstance().configurationIntData(Config::kAlbumSetting,
-                                                                             Config::AlbumSettingKey::DefaultSaveMode));
+            // A setting no book can have leaves the mode the file gave.
+            const int mode = Config::sharedInstance().configurationIntData(Config::kAlbumSetting,
+                                                                           Config::AlbumSettingKey::DefaultSaveMode);
+            if (mode >= foundation::SingleFile && mode <= foundation::PackagedImages)
+                album->setSaveMode(mode);
             album->setAlbumFilePath(localized(book::kStrCommonUntitled));
         } else {
             album->setAlbumFilePath(path);

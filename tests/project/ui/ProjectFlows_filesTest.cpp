@@ -182,7 +182,8 @@ TEST_F(FileFlowsOnDisk, AFailedOpenKeepsTheOpenBookItsDefaultsAndItsCache)
 {
     ASSERT_TRUE(flows.createAlbumObject());
     const auto open = app.album;
-    const QVariantMap before = ProjectFlows::currentBookInfo(false);
+    Config::sharedInstance().setConfigurationIntData(7, Config::kProofBookInfo, Config::ProofBookInfoKey::BookQueueID);
+    const QVariantMap before = ProjectFlows::currentBookInfo(true);
     ASSERT_TRUE(testsupport::writeFile(TKRCacheData::cacheFolderPath() + "/kept.jpg", "kept"));
     const QString damaged = sandbox("damaged.vd2");
     ASSERT_TRUE(testsupport::writeFile(damaged, QByteArray(4096, 'x')));
@@ -193,7 +194,7 @@ TEST_F(FileFlowsOnDisk, AFailedOpenKeepsTheOpenBookItsDefaultsAndItsCache)
     EXPECT_FALSE(flows.loadAlbumObject(damaged, &version));
     EXPECT_EQ(scriptedUi().alerts().last().title, localized("STR_ERROR_PROJECT_TITLE"));
     EXPECT_EQ(app.album, open);
-    EXPECT_EQ(ProjectFlows::currentBookInfo(false), before);
+    EXPECT_EQ(ProjectFlows::currentBookInfo(true), before);
     EXPECT_EQ(testsupport::readFile(TKRCacheData::cacheFolderPath() + "/kept.jpg"), "kept");
     EXPECT_FALSE(QFileInfo::exists(project::ParkedImageCache::folderPath()));
     EXPECT_EQ(app.history, QStringList{damaged});
@@ -242,6 +243,13 @@ TEST_F(FileFlowsScripted, ATemplateOpensUntitledInTheDefaultModeAndTheNextSaveAs
     EXPECT_FALSE(flows.saveAlbumObject());
     EXPECT_EQ(app.savePanels, QStringList{localized("STR_COMMON_UNTITLED")});
     EXPECT_TRUE(m_project.saves.isEmpty());
+
+    // A default no book can have leaves the mode the file gave.
+    Config::sharedInstance().setConfigurationIntData(0, Config::kAlbumSetting, Config::AlbumSettingKey::DefaultSaveMode);
+    m_project.opened = book();
+    m_project.opened->setSaveMode(foundation::PackagedImages);
+    ASSERT_TRUE(flows.loadAlbumObject(sandbox("Book.vd2template"), nullptr));
+    EXPECT_EQ(app.album->saveMode(), foundation::PackagedImages);
 }
 
 TEST_F(FileFlowsScripted, OpenWarnings)
@@ -485,4 +493,62 @@ TEST_F(FileFlowsScripted, TheFlowsForwardTheImageQueriesAndTheSystemSettings)
     EXPECT_EQ(flows.existImagePathNumFromAlbum(photo), 3);
     EXPECT_EQ(flows.existImagePathNumFromAlbumPage(photo).size(), 2);
     EXPECT_EQ(flows.systemSettingTKRDic(), TKRSystemSettings::sharedInstance().systemSettingTKRDic());
+}
+
+TEST_F(FileFlowsScripted, InPlaceSavesOfAPackagedBookWithTheOrganizerOpen)
+{
+    struct Case {
+        const char* name;
+        bool folderBeside;
+        bool warningOff;
+        ProjectFlowServices::AlertWindowAnswer answer;
+        bool saveSucceeds;
+        bool expected;
+    };
+    const QList<Case> cases = {
+        {"no folder beside", false, false, {0, false}, true, true},
+        {"folder beside, OK with the box ticked", true, false, {1, true}, true, true},
+        {"folder beside, not OK", true, false, {0, false}, true, false},
+        {"folder beside, warning switched off", true, true, {0, false}, true, true},
+        {"failed save", false, false, {0, false}, false, false},
+    };
+    const QString path = sandbox("Pk.vd2p");
+    const QVariantList bookRecords = {QVariantMap{{"from", "book"}}};
+    const QVariantList windowRecords = {QVariantMap{{"from", "window"}}};
+    Config::sharedInstance().setConfigurationIntData(3, Config::kProofBookInfo, Config::ProofBookInfoKey::BookQueueID);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(sandbox("Pk")).removeRecursively();
+        if (c.folderBeside)
+            QDir().mkpath(sandbox("Pk"));
+        app.album = book();
+        app.album->setAlbumFilePath(path);
+        app.album->setSaveMode(foundation::PackagedImages);
+        app.album->setIsNoListenNoLinkedOverwriteAlert(c.warningOff);
+        app.album->setEditFlagOfProofSystem(true);
+        app.album->setOrganizerThumbnailDatas(bookRecords);
+        app.orgOpen = true;
+        app.orgEdited = true;
+        app.orgThumbnails = windowRecords;
+        app.alertWindow = c.answer;
+        app.alertWindowPresets.clear();
+        m_project.saves.clear();
+        m_project.saveSucceeds = c.saveSucceeds;
+        defaults().remove(settings::kCurrentSaveMode);
+
+        EXPECT_EQ(flows.saveAlbumObject(), c.expected);
+        const bool asked = c.folderBeside && !c.warningOff;
+        EXPECT_EQ(app.alertWindowPresets, asked ? QList<int>{project::kSameFolderAlertPreset} : QList<int>{});
+        const bool written = !asked || c.answer.result == project::kAlertWindowOK;
+        ASSERT_EQ(m_project.saves.size(), written ? 1 : 0);
+        if (!written)
+            continue;
+        EXPECT_EQ(m_project.saves.first().path, path);
+        EXPECT_EQ(m_project.saves.first().mode, foundation::PackagedImages);
+        EXPECT_EQ(app.album->isNoListenNoLinkedOverwriteAlert(), c.warningOff || c.answer.checkBoxState);
+        EXPECT_EQ(app.album->organizerThumbnailDatas(), c.saveSucceeds ? windowRecords : bookRecords);
+        EXPECT_EQ(app.orgEdited, !c.saveSucceeds);
+        EXPECT_FALSE(app.album->isEditFlagOfProofSystem());
+        EXPECT_EQ(defaults().integer(settings::kCurrentSaveMode), foundation::PackagedImages);
+    }
 }
