@@ -140,6 +140,8 @@ void PropertyWindowShell::fillPagesMenu()
 
 std::optional<QRectF> PropertyWindowShell::frame() const
 {
+    // The window is part of every run; it is only made late.
+    const_cast<PropertyWindowShell*>(this)->makeWindow();
     if (!m_window)
         return std::nullopt;
     return foundation::WindowMetrics::flippedScreenRect(QRectF(m_window->frameGeometry()));
@@ -151,12 +153,21 @@ void PropertyWindowShell::orderOut()
         m_window->hide();
 }
 
+void PropertyWindowShell::makeWindow()
+{
+    if (m_window || !m_makesWindow)
+        return;
+    m_window = AppMenuWindow::sharedInstance();
+    buildMenus();
+    // Placed once its menu row is full, which sets its height. A hidden
+    // window's menu row lays out its items only when asked for its size.
+    m_window->mainMenuBar()->adjustSize();
+    m_window->placeOnScreen();
+}
+
 void PropertyWindowShell::showWindow()
 {
-    if (!m_window && m_makesWindow) {
-        m_window = AppMenuWindow::sharedInstance();
-        buildMenus();
-    }
+    makeWindow();
     if (!m_window)
         return;
     m_window->show();

@@ -37,7 +37,7 @@ public:
     PropertyWindowShell(const PropertyWindowShell&) = delete;
     PropertyWindowShell& operator=(const PropertyWindowShell&) = delete;
 
-    // None before the window was first shown.
+    // None before the window was first shown or its frame first asked for.
     AppMenuWindow* window() const;
     QMenu* fileMenu() const;
     QMenu* pagesMenu() const;
@@ -46,12 +46,15 @@ public:
     // menus do it themselves each time they open.
     void updateMenus();
 
-    // AppPropertyWindowServices; the frame is none before the window exists.
+    // AppPropertyWindowServices. Asking for the frame makes and places the
+    // window, still hidden: the launch lays out the palettes below it before
+    // it shows it.
     std::optional<QRectF> frame() const override;
     void orderOut() override;
     void showWindow() override;
 
 private:
+    void makeWindow();
     void buildMenus();
     void fillPagesMenu();
 

@@ -118,12 +118,18 @@ TEST_F(PropertyWindowShellTest, ThePagesMenuListsEveryPageAndOpensTheOneChosen)
     EXPECT_TRUE(pages->actions().isEmpty());
 }
 
-TEST_F(PropertyWindowShellTest, TheWindowIsMadeWhenFirstShownAndGivesItsFrameYUp)
+TEST_F(PropertyWindowShellTest, TheWindowIsMadeWhenFirstNeededAndGivesItsFrameYUp)
 {
     {
         app::PropertyWindowShell shell(commands());
         EXPECT_EQ(shell.window(), nullptr);
-        EXPECT_FALSE(shell.frame().has_value());
+
+        // The launch lays out the other windows below it before it shows it.
+        const std::optional<QRectF> hidden = shell.frame();
+        ASSERT_TRUE(hidden.has_value());
+        ASSERT_NE(shell.window(), nullptr);
+        EXPECT_FALSE(shell.window()->isVisible());
+        EXPECT_GT(hidden->height(), 0);
 
         shell.showWindow();
         AppMenuWindow* window = shell.window();
@@ -132,6 +138,7 @@ TEST_F(PropertyWindowShellTest, TheWindowIsMadeWhenFirstShownAndGivesItsFrameYUp
         EXPECT_EQ(CanvasEditorsServices::instance(), window);
         ASSERT_TRUE(shell.frame().has_value());
         EXPECT_EQ(*shell.frame(), foundation::WindowMetrics::flippedScreenRect(QRectF(window->frameGeometry())));
+        EXPECT_EQ(*shell.frame(), *hidden);
         EXPECT_EQ(window->mainMenuBar()->actions().size(), 2);
 
         shell.orderOut();
