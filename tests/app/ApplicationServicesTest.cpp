@@ -236,6 +236,12 @@ TEST_F(ApplicationServicesTest, ANewBookIsEditedInItsPageWindowsAndClosedWithout
     ToolButtonsPanel::sharedInstance().changeToolMode(canvas::kToolModeText);
     click(QPointF(600, 500));
     ASSERT_NE(canvas().editingTextView(), nullptr);
+    // While the text is edited in place no tool button works.
+    TKRDocument::decideToolButtonsEnabled();
+    for (int i = 0; i < 14; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(ToolButtonsPanel::sharedInstance().toolBarPanelView()->button(i)->isEnabled());
+    }
     QTest::keyClicks(canvas().editingTextView(), QStringLiteral("Sea"));
     QTest::keyClick(canvas().editingTextView(), Qt::Key_Return, Qt::ControlModifier);
     EXPECT_FALSE(canvas().textEditing());

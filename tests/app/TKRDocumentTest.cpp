@@ -160,6 +160,16 @@ TEST_F(TKRDocumentTest, OpeningAnOpenPageSelectsItsTab)
     EXPECT_TRUE(document().isOpendWindowControllersWithPage(1));
     EXPECT_TRUE(document().documentViewWithPage(1));
     EXPECT_FALSE(document().documentViewWithPage(5));
+
+    // In another window: that window comes to the front as the main one.
+    TKRDocument::closeDocument();
+    setTabMode(false);
+    open({0, 1});
+    ASSERT_EQ(TKRWindow::mainWindow(), window(1).window());
+    open({0});
+    EXPECT_EQ(layout(), (Layout {{0}, {1}}));
+    EXPECT_EQ(TKRWindow::mainWindow(), window(0).window());
+    EXPECT_EQ(document().activeWndCtrl(), &window(0));
 }
 
 TEST_F(TKRDocumentTest, LimitOneReplacesTheOnlyTabInPlace)
@@ -192,6 +202,14 @@ TEST_F(TKRDocumentTest, LimitTakesTheLeastRecentlySelectedTab)
     EXPECT_EQ(document().activePage(), 2);
     open({6});
     EXPECT_EQ(layout(), (Layout {{2, 5, 6}}));
+
+    // Page 0 reselected by position is still the one the limit takes.
+    TKRDocument::closeDocument();
+    open({0, 1, 2});
+    document().nextTab();
+    ASSERT_EQ(document().activePage(), 0);
+    open({5});
+    EXPECT_EQ(layout(), (Layout {{1, 2, 5}}));
 }
 
 TEST_F(TKRDocumentTest, WindowModeClosesTheLeastRecentWindowAndOffsetsTheNewOne)
@@ -292,14 +310,27 @@ TEST_F(TKRDocumentTest, TearOffAndDropMoveTabsBetweenWindows)
     EXPECT_EQ(layout(), (Layout {{2, 0, 3, 1}}));
 }
 
-TEST_F(TKRDocumentTest, TearOffWithoutSourceLeavesNoEmptyWindow)
+TEST_F(TKRDocumentTest, TearOffLeavesNoEmptyWindow)
 {
     open({0});
+    const qint64 first = window(0).winContNo();
     auto tear = foundation::DockingTabNotifyInfo::initWithType(3);
     tear.setFromWinNumber(99);
     tear.setFromTabIndex(0);
     post(appkeys::kMoveTKRTabForNewWin, tear);
     EXPECT_EQ(layout(), (Layout {{0}}));
+    EXPECT_EQ(window(0).winContNo(), first);
+
+    // Tearing off the only tab: the new window holds it, the emptied source closes.
+    m_closedViews = 0;
+    tear.setFromWinNumber(int(first));
+    tear.setToMousePoint({250, 450});
+    post(appkeys::kMoveTKRTabForNewWin, tear);
+    ASSERT_EQ(layout(), (Layout {{0}}));
+    EXPECT_NE(window(0).winContNo(), first);
+    EXPECT_EQ(m_closedViews, 1);
+    const QRectF torn = window(0).frame();
+    EXPECT_EQ(QPointF(torn.x(), torn.y() + torn.height()), QPointF(250, 450));
 }
 
 TEST_F(TKRDocumentTest, TileAndCascadeArrangeEveryWindow)
