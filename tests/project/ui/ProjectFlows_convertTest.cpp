@@ -188,6 +188,7 @@ TEST_F(Convert, AnIncreaseDeletesNothingAndCarriesTheBookOver)
     ASSERT_EQ(scriptedUi().alerts().size(), 1);
     const platform::AlertRequest increase = scriptedUi().alerts().at(0);
     EXPECT_EQ(increase.title, text(project::kStrConvWorningIncreaseTitle));
+    EXPECT_EQ(increase.message, text(project::kStrConvWorning1).replace("%d", "6"));
     EXPECT_EQ(increase.buttons, QStringList{text(project::kStrConvWorningOkBtn)}) << "forced: no Cancel";
     EXPECT_TRUE(app.pageDeleteRequests.isEmpty());
 
@@ -225,6 +226,7 @@ TEST_F(Convert, ADecreaseAsksForTheFirstKindThatLosesPagesOnly)
 
     ASSERT_EQ(scriptedUi().alerts().size(), 1);
     EXPECT_EQ(scriptedUi().alerts().at(0).title, text(project::kStrConvWorningDecreaseTitle));
+    EXPECT_EQ(scriptedUi().alerts().at(0).message, text(project::kStrConvWorning1).replace("%d", "3"));
     EXPECT_EQ(scriptedUi().alerts().at(0).buttons.size(), 2);
     ASSERT_EQ(app.pageDeleteRequests.size(), 1);
     const auto& asked = app.pageDeleteRequests[0];
