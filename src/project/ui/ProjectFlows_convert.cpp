@@ -120,7 +120,8 @@ void ProjectFlows::convertBookType(const QVariantMap& userInfo, bool isAutoLayou
         return;
     using Store = TKRConfigurationData;
     Store& store = Store::sharedInstance();
-    const int bookQueueId = store.configurationIntData(Store::kProofBookInfo, Store::ProofBookInfoKey::BookQueueID);
+    // Read as the save prompt reads it: a book without an entry has no proof book.
+    const qint64 queueId = bookQueueId();
     const bool edited = services.editedFlag();
     const bool forcing = album->isForcingConvert();
 
@@ -139,9 +140,9 @@ void ProjectFlows::convertBookType(const QVariantMap& userInfo, bool isAutoLayou
                 if (!saveAsAlbumObject())
                     return;
             } else {
-                proofWarning = bookQueueId >= 0;
+                proofWarning = queueId >= 0;
             }
-        } else if (bookQueueId >= 0) {
+        } else if (queueId >= 0) {
             if (forcing)
                 book::askUser(book::kStrCommonWarningTitle,
                               platform::LocalizedStrings::localized(project::kStrConvWorning5),

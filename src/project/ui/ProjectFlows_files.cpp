@@ -151,6 +151,8 @@ bool ProjectFlows::loadAlbumObject(const QString& path, qint64* saveFormatVersio
             if (mode >= foundation::SingleFile && mode <= foundation::PackagedImages)
                 album->setSaveMode(mode);
             album->setAlbumFilePath(localized(book::kStrCommonUntitled));
+            // The book info stored the file's mode; a recovery must restore the book's.
+            storeCurrentSaveMode(*album);
         } else {
             album->setAlbumFilePath(path);
         }

@@ -20,6 +20,20 @@ QString text(const QString& key)
     return platform::LocalizedStrings::localized(key);
 }
 
+// Project files whose saves all succeed, counted.
+struct SavesSucceed : NoPageFiles {
+    int saved = 0;
+    Scoped guard{this};
+
+    ProjectTaskOutput runProjectTask(const ProjectTask&) override
+    {
+        ++saved;
+        ProjectTaskOutput output;
+        output.success = true;
+        return output;
+    }
+};
+
 class Convert : public FlowTest {
 protected:
     // The open book: pages of kinds P, P, P, Q, Q and a product of 5 pages.
@@ -40,9 +54,15 @@ protected:
         setQueue(-1);
     }
 
+    static constexpr int kNoEntry = -2;   // the book carries no proof-book entry at all
+
     static void setQueue(int id)
     {
-        Store::sharedInstance().setConfigurationIntData(id, Store::kProofBookInfo, Store::ProofBookInfoKey::BookQueueID);
+        if (id == kNoEntry)
+            Store::sharedInstance().deleteConfigurationData(Store::kProofBookInfo, Store::ProofBookInfoKey::BookQueueID);
+        else
+            Store::sharedInstance().setConfigurationIntData(id, Store::kProofBookInfo,
+                                                            Store::ProofBookInfoKey::BookQueueID);
     }
     static int queue()
     {
@@ -94,10 +114,12 @@ TEST_F(Convert, QuestionsBeforeTheProductWindow)
         QList<int> answers;
         QStringList alerts;
         bool productWindow;
+        bool saveAsChosen = false;   // the Save As panel names a file
     };
     const Case cases[] = {
         // Yes runs Save As; without a save the change ends, and no proof warning comes.
-        {"edited proof book, Yes", true, 0, false, {0}, {save}, false},
+        {"edited proof book, Yes, panel cancelled", true, 0, false, {0}, {save}, false},
+        {"edited proof book, Yes, saved", true, 0, false, {0}, {save}, true, true},
         {"edited proof book, Cancel", true, 0, false, {1}, {save}, false},
         {"edited proof book, No, then Cancel", true, 3, false, {2, 1}, {save, proof}, false},
         {"edited proof book, No, then OK", true, 3, false, {2, 0}, {save, proof}, true},
@@ -105,11 +127,16 @@ TEST_F(Convert, QuestionsBeforeTheProductWindow)
         {"unedited proof book", false, 0, false, {0}, {proof}, true},
         {"unedited forced proof book", false, 0, true, {0}, {notice}, true},
         {"unedited book without proof link", false, -1, false, {}, {}, true},
+        {"unedited book without proof entry", false, kNoEntry, false, {}, {}, true},
     };
+    SavesSucceed saves;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         scriptedUi().reset();
         app.log.clear();
+        app.saveChoice.reset();
+        if (c.saveAsChosen)
+            app.saveChoice = BookShellServices::SaveChoice{testsupport::sandboxDir() + "/As.vd2", 1};
         app.edited = c.edited;
         album->setConvertMode(c.forcing);
         setQueue(c.queue);
@@ -119,6 +146,8 @@ TEST_F(Convert, QuestionsBeforeTheProductWindow)
         flows.convertBookType({}, false);
 
         EXPECT_EQ(alertTexts(), c.alerts);
+        EXPECT_EQ(saves.saved, c.saveAsChosen ? 1 : 0);
+        saves.saved = 0;
         EXPECT_EQ(app.log.contains("changeBookWindow"), c.productWindow);
         EXPECT_EQ(app.album, album) << "the product window was closed: the book stays";
         EXPECT_FALSE(app.log.contains("closeAlbumObj"));
@@ -159,6 +188,7 @@ TEST_F(Convert, AnIncreaseDeletesNothingAndCarriesTheBookOver)
     ASSERT_EQ(scriptedUi().alerts().size(), 1);
     const platform::AlertRequest increase = scriptedUi().alerts().at(0);
     EXPECT_EQ(increase.title, text(project::kStrConvWorningIncreaseTitle));
+    EXPECT_EQ(increase.message, text(project::kStrConvWorning1).replace("%d", "6"));
     EXPECT_EQ(increase.buttons, QStringList{text(project::kStrConvWorningOkBtn)}) << "forced: no Cancel";
     EXPECT_TRUE(app.pageDeleteRequests.isEmpty());
 
@@ -196,6 +226,7 @@ TEST_F(Convert, ADecreaseAsksForTheFirstKindThatLosesPagesOnly)
 
     ASSERT_EQ(scriptedUi().alerts().size(), 1);
     EXPECT_EQ(scriptedUi().alerts().at(0).title, text(project::kStrConvWorningDecreaseTitle));
+    EXPECT_EQ(scriptedUi().alerts().at(0).message, text(project::kStrConvWorning1).replace("%d", "3"));
     EXPECT_EQ(scriptedUi().alerts().at(0).buttons.size(), 2);
     ASSERT_EQ(app.pageDeleteRequests.size(), 1);
     const auto& asked = app.pageDeleteRequests[0];

@@ -236,8 +236,10 @@ TEST_F(FileFlowsScripted, ATemplateOpensUntitledInTheDefaultModeAndTheNextSaveAs
                                                      Config::AlbumSettingKey::DefaultSaveMode);
     m_project.opened = book();
     m_project.templateSaveMode = foundation::PackagedImages;
+    m_project.opened->setSaveMode(foundation::SingleFile);
     ASSERT_TRUE(flows.loadAlbumObject(sandbox("Book.vd2template"), nullptr));
     EXPECT_EQ(app.album->saveMode(), foundation::LinkedImages);
+    EXPECT_EQ(defaults().integer(settings::kCurrentSaveMode), foundation::LinkedImages);
     EXPECT_EQ(app.album->albumFilePath(), localized("STR_COMMON_UNTITLED"));
 
     EXPECT_FALSE(flows.saveAlbumObject());
@@ -322,6 +324,7 @@ TEST_F(FileFlowsScripted, SavePrompt)
          true, "in place"},
         {"proof edits, not edited", false, true, 5, true, {No}, "STR_WARNING_LINK_NOT_SAVE_PROJECT", true, {}},
         {"proof edits after No", true, true, 0, true, {No, Cancel}, "STR_WARNING_NOT_SAVE_PROJECT", false, {}},
+        {"proof question, Yes saves as", false, false, 2, true, {Yes}, "STR_WARNING_LINK_NOT_SAVE_PROJECT", true, "as"},
         {"proof edits without a queue", false, true, -1, true, {}, nullptr, true, {}},
     };
     const QString path = sandbox("Book.vd2");

@@ -114,7 +114,9 @@ TEST_F(SplitPages, ChosenPagesAreReadInAscendingOrderAndMissingFilesWarnOnce)
                 texts << alert.message;
             return texts;
         }();
-        EXPECT_EQ(warnings.size(), c.missing.isEmpty() ? 0 : 1);
+        EXPECT_EQ(warnings, c.missing.isEmpty() ? QStringList()
+                                                : QStringList{platform::LocalizedStrings::localized(
+                                                      project::kStrPageReplaceWarningLoadData)});
         if (c.read.isEmpty()) {
             EXPECT_TRUE(reads.pages.isEmpty());
         } else {
