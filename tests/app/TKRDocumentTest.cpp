@@ -237,6 +237,14 @@ TEST_F(TKRDocumentTest, StoredFrameStaysBelowThePropertyWindow)
     window(0).close();
     open({1});
     EXPECT_EQ(window(0).frame(), QRectF(30, 20, 500, 300));
+
+    // Nothing stored: the top-left corner goes to the property window's bottom-left one.
+    TKRDocument::closeDocument();
+    AppDelegateState::sharedInstance().setWindowsInfoDictionary(std::nullopt);
+    m_property = QRectF(70, 700, 800, 40);
+    open({2});
+    const QRectF placed = window(0).frame();
+    EXPECT_EQ(QPointF(placed.x(), placed.y() + placed.height()), QPointF(70, 700));
 }
 
 TEST_F(TKRDocumentTest, TabsMoveWithinAWindowAndClosingAWindowCachesEveryPage)
