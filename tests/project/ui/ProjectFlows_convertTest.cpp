@@ -293,7 +293,7 @@ TEST_F(Convert, AnUnbuildableProductKeepsTheOldBookItsDefaultsAndItsEdits)
     scriptedUi().expectAlert(0); // the decrease
     app.edited = true;
     app.pageDelete = QList<qint64>{0, 1, 2};
-    scriptedUi().expectAlert(0); // the spec reader's alert
+    scriptedUi().expectAlert(0); // the product-definition reader's alert
     const QVariantMap before = platform::UserDefaults::standard().dictionaryRepresentation();
 
     flows.convertBookType({}, false);

@@ -88,7 +88,7 @@ protected:
         m_books.m_template.m_bookSpecFilePath = QStringLiteral("/books/book.xml");
     }
 
-    // A book of three pages made from the spec, not open.
+    // A book of three pages made from the product definition, not open.
     static std::shared_ptr<TKRAlbumObject> book()
     {
         return TKRAlbumObject::albumWithSpecXml(TKRUtils::xmlRootFolderPath() + "/books/book.xml");
