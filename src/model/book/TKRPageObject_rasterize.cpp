@@ -2,6 +2,7 @@
 
 #include "foundation/TKRUtils_files.h"
 #include "foundation/TKRUtils_folders.h"
+#include "model/book/BookAlerts.h"
 #include "model/book/BookKeys.h"
 #include "model/book/BookShellServices.h"
 #include "model/objects/TKRBoxObject.h"
@@ -9,7 +10,6 @@
 #include "model/objects/TKRTextObject.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/MainThread.h"
-#include "platform/UiServices.h"
 
 #include <QSet>
 
@@ -35,14 +35,8 @@ void showRasterizeWarning()
 {
     platform::runOnMainThread(
         [] {
-            platform::UiServices* ui = platform::UiServices::instance();
-            if (!ui)
-                return;
-            platform::AlertRequest request;
-            request.title = platform::LocalizedStrings::localized(book::kStrCommonWarningTitle);
-            request.message = platform::LocalizedStrings::localized(book::kStrWarningFailRasterize);
-            request.buttons = {platform::LocalizedStrings::localized(book::kStrCommonOkBtn)};
-            ui->alert(request);
+            book::askUser(book::kStrCommonWarningTitle,
+                          platform::LocalizedStrings::localized(book::kStrWarningFailRasterize), {book::kStrCommonOkBtn});
         },
         true);
 }
