@@ -330,6 +330,12 @@ private:
     void observePageCommands();
     // The valid page indexes of a command's object, in its order.
     QList<qint64> pageIndexesOf(const platform::Notification& notification) const;
+    // Whether the list is a permutation of the page indexes.
+    bool isPageOrder(const QList<qint64>& order) const;
+    // Puts the pages in a checked order (entry i the old index of the page now
+    // at i): a page that moves takes the number, names and PDF title of its
+    // new slot and is marked edited. Answers the positions that changed.
+    QList<qint64> takePageOrder(const QList<qint64>& newOrder);
     // Asks for the page's recovery-cache file.
     void requestPageCash(qint64 pageIndex);
     // After pages changed: redraws the canvas and rulers of each open one and

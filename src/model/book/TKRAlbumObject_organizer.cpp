@@ -2,7 +2,6 @@
 
 #include "model/book/BookKeys.h"
 #include "model/book/TKRPageObject.h"
-#include "platform/NotificationKeys.h"
 
 void TKRAlbumObject::setOrganizerDatas(const QList<OrganizerDataList>& records)
 {
@@ -38,41 +37,52 @@ void TKRAlbumObject::organizerDataMoveCache()
     }
 }
 
-void TKRAlbumObject::replacePageOfAutolayout(const QList<qint64>& newOrder)
+bool TKRAlbumObject::isPageOrder(const QList<qint64>& order) const
 {
     const qsizetype count = m_pageObjectArray.size();
-    if (newOrder.size() != count)
-        return;
+    if (order.size() != count)
+        return false;
     QList<bool> taken(count, false);
-    for (const qint64 old : newOrder) {
+    for (const qint64 old : order) {
         if (old < 0 || old >= count || taken.at(old))
-            return;
+            return false;
         taken[old] = true;
     }
+    return true;
+}
 
+QList<qint64> TKRAlbumObject::takePageOrder(const QList<qint64>& newOrder)
+{
     PageList pages;
     QList<qint64> moved;
-    for (qsizetype i = 0; i < count; ++i) {
+    for (qsizetype i = 0; i < newOrder.size(); ++i) {
         const PageRef& page = m_pageObjectArray.at(newOrder.at(i));
-        if (newOrder.at(i) != i) {
-            // The page takes over its new slot: the per-position page descriptions stay where they are.
-            page->setPageNum(i);
-            if (i < m_curDocumentArray.size()) {
-                const QVariantMap& document = m_curDocumentArray.at(i);
-                page->setPageName(document.value(book::kDocumentName).toString());
-                page->setIOFileName(document.value(book::kDocumentIOFileName).toString());
-                page->setPdfTitle(document.value(book::kDocumentPDFTitle).toString());
-            }
-            page->setEditFlag();
-            moved.append(i);
-        }
         pages.append(page);
+        if (newOrder.at(i) == i)
+            continue;
+        // Names, file names and titles belong to positions; contents move.
+        page->setPageNum(i);
+        if (i < m_curDocumentArray.size()) {
+            const QVariantMap& document = m_curDocumentArray.at(i);
+            page->setPageName(document.value(book::kDocumentName).toString());
+            page->setIOFileName(document.value(book::kDocumentIOFileName).toString());
+            page->setPdfTitle(document.value(book::kDocumentPDFTitle).toString());
+        }
+        page->setEditFlag();
+        moved.append(i);
     }
+    m_pageObjectArray = pages;
+    return moved;
+}
+
+void TKRAlbumObject::replacePageOfAutolayout(const QList<qint64>& newOrder)
+{
+    if (!isPageOrder(newOrder))
+        return;
+    const QList<qint64> moved = takePageOrder(newOrder);
     // Cache file i holds whatever page stands at position i: writes queued
     // for the old order land first, then the moved positions are written again.
     waitForPageCashWrites();
-    m_pageObjectArray = pages;
-    platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();
-    for (const qint64 position : std::as_const(moved))
-        center.post(book::kCreatePageCashNotification, this, {{platform::kNotificationObjectKey, position}});
+    for (const qint64 position : moved)
+        requestPageCash(position);
 }

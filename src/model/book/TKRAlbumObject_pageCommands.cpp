@@ -177,39 +177,18 @@ void TKRAlbumObject::pasteGuideline(const platform::Notification& notification)
 void TKRAlbumObject::replacePage(const platform::Notification& notification)
 {
     const std::optional<QList<qint64>> order = numbersOf(notification.userInfo.value(platform::kNotificationObjectKey));
-    const qsizetype count = m_pageObjectArray.size();
     // Only a permutation of the page indexes: anything else would drop pages
     // and their cache files.
-    if (!order || order->size() != count || count != m_curDocumentArray.size())
+    if (!order || m_pageObjectArray.size() != m_curDocumentArray.size() || !isPageOrder(*order))
         return;
-    QList<bool> seen(count, false);
-    for (qint64 from : *order) {
-        if (from < 0 || from >= count || seen.at(from))
-            return;
-        seen[from] = true;
-    }
-
-    PageList pages;
-    for (qint64 i = 0; i < count; ++i) {
-        const PageRef& page = m_pageObjectArray.at(order->at(i));
-        pages.append(page);
-        if (order->at(i) == i)
-            continue;
-        // Names, file names and titles belong to positions; contents move.
-        const QVariantMap& document = m_curDocumentArray.at(i);
-        page->setPageNum(i);
-        page->setPageName(document.value(book::kDocumentName).toString());
-        page->setIOFileName(document.value(book::kDocumentIOFileName).toString());
-        page->setPdfTitle(document.value(book::kDocumentPDFTitle).toString());
-        page->setEditFlag();
-    }
-    m_pageObjectArray = pages;
+    takePageOrder(*order);
 
     // The cache files follow their pages, one cycle of the order at a time,
     // its first file parked under the temporary name. Writes still queued
     // would land on the old names.
     waitForPageCashWrites();
     const QString parked = pageCashTmpName();
+    const qsizetype count = order->size();
     QList<bool> moved(count, false);
     for (qint64 start = 0; start < count; ++start) {
         if (moved.at(start) || order->at(start) == start)
