@@ -328,6 +328,8 @@ private:
     platform::ObserverGuard observe(const QString& name, Handler handler);
     // The page commands' observers, kept until deleteAlbum.
     void observePageCommands();
+    // The listed indexes that name a page, in list order.
+    QList<qint64> validPageIndexes(const QList<qint64>& pageIndexes) const;
     // The valid page indexes of a command's object, in its order.
     QList<qint64> pageIndexesOf(const platform::Notification& notification) const;
     // Whether the list is a permutation of the page indexes.

@@ -54,11 +54,7 @@ void TKRAlbumObject::requestExportAllPageJpegLowData(const platform::Notificatio
 
 void TKRAlbumObject::exportJpeg(const QList<qint64>& pageIndexes, int mode)
 {
-    QList<qint64> indexes;
-    for (qint64 index : pageIndexes) {
-        if (index >= 0 && index < m_pageObjectArray.size())
-            indexes.append(index);
-    }
+    const QList<qint64> indexes = validPageIndexes(pageIndexes);
     if (indexes.isEmpty())
         return;
     // Return must not wave this warning away.

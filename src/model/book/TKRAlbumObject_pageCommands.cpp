@@ -81,14 +81,20 @@ void TKRAlbumObject::observePageCommands()
         m_albumObservers.push_back(observe(*name, handler));
 }
 
-QList<qint64> TKRAlbumObject::pageIndexesOf(const platform::Notification& notification) const
+QList<qint64> TKRAlbumObject::validPageIndexes(const QList<qint64>& pageIndexes) const
 {
     QList<qint64> indexes;
-    for (qint64 index : numbersOf(notification.userInfo.value(platform::kNotificationObjectKey)).value_or(QList<qint64>{})) {
+    for (qint64 index : pageIndexes) {
         if (index >= 0 && index < m_pageObjectArray.size())
             indexes.append(index);
     }
     return indexes;
+}
+
+QList<qint64> TKRAlbumObject::pageIndexesOf(const platform::Notification& notification) const
+{
+    return validPageIndexes(
+        numbersOf(notification.userInfo.value(platform::kNotificationObjectKey)).value_or(QList<qint64>{}));
 }
 
 void TKRAlbumObject::selectThumbnailNotification(const platform::Notification& notification)
