@@ -1,6 +1,7 @@
 #include "project/ui/ProjectFlows.h"
 
 #include "foundation/FoundationKeys.h"
+#include "foundation/TKRUtils_files.h"
 #include "model/book/BookAlerts.h"
 #include "model/book/BookCanvasServices.h"
 #include "model/book/BookKeys.h"
@@ -8,7 +9,6 @@
 #include "platform/LocalizedStrings.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
-#include "project/PageFileLayout.h"
 #include "project/ProjectKeys.h"
 #include "project/ui/ProjectFlowKeys.h"
 #include "project/ui/ProjectFlowServices.h"
@@ -129,8 +129,8 @@ QList<qint64> ProjectFlows::openPageSplitProject(const QString& path)
             const qint64 position = positions.at(i);
             QString file;
             if (position >= 0 && position < shown.size())
-                file = QDir(folder).filePath(shown.at(position)->getIOFileName() + QLatin1Char('.')
-                                             + QLatin1String(project::pagelayout::kPageFileExtension));
+                file = QDir(folder).filePath(shown.at(position)->getIOFileName()
+                                             + TKRUtils::getPageXtension(foundation::PageSplit));
             if (file.isEmpty() || !QFileInfo(file).isFile()) {
                 positions.removeAt(i);
                 dropped = true;
