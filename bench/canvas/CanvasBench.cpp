@@ -88,7 +88,7 @@ void makeMousePage(const QString& folder)
 {
     MousePage& m = mousePage();
     m.page = benchsupport::newPage();
-    benchsupport::fillPage(*m.page, TKRDocumentView::kMaxObjectCount, 20, QSizeF(350, 380), 20, QSizeF(310, 340),
+    benchsupport::fillPage(*m.page, TKRPageObject::kMaxObjectCount, 20, QSizeF(350, 380), 20, QSizeF(310, 340),
                            benchsupport::writePhotos(folder, 3, kPhotoSize), kPhotoSize);
     m.view = std::make_unique<TKRDocumentView>();
     m.view->setPageObject(m.page);

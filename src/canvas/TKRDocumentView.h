@@ -117,9 +117,6 @@ public:
     QVariantMap tempShapeObjectInfo() const;
 
     // ---- mouse ----
-    // A page holds at most this many objects, and of them this many photo boxes.
-    static constexpr int kMaxObjectCount = 255;
-    static constexpr int kMaxBoxObjectCount = 100;
     // The limit alert after the current event: code 1 the photo box limit,
     // anything else the object limit.
     void showObjectMaxAlert(int code);

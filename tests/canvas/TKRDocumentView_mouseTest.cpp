@@ -108,7 +108,7 @@ TEST_F(CanvasMouse, TheShapeToolRefusesToStartAtTheObjectLimitAndWarnsAfterTheEv
 {
     for (const int count : {254, 255}) {
         SCOPED_TRACE(count);
-        const bool full = count == TKRDocumentView::kMaxObjectCount;
+        const bool full = count == TKRPageObject::kMaxObjectCount;
         clearPage();
         shapes(count);
         shown();
@@ -305,7 +305,7 @@ TEST_F(CanvasMouse, ADragPassingThePhotoBoxLimitIsUndoneWithThePhotoBoxWarning)
     // which would make the hundredth box the hundred-and-first.
     const auto dragged = photoBox(QRectF(60000, 50000, 40000, 30000), QSize(400, 300), true);
     page->addObjectNotUpdate(dragged);
-    for (int i = 1; i < TKRDocumentView::kMaxBoxObjectCount; ++i)
+    for (int i = 1; i < TKRPageObject::kMaxBoxObjectCount; ++i)
         page->addObjectNotUpdate(photoBox(QRectF(1000 + 2000 * (i % 10), 120000 + 5000 * (i / 10), 1500, 1500)));
     undo().removeAllActions();
     shown();
@@ -320,7 +320,7 @@ TEST_F(CanvasMouse, ADragPassingThePhotoBoxLimitIsUndoneWithThePhotoBoxWarning)
     EXPECT_EQ(alertMessages(), QStringList{"STR_WARNING_NOT_PUT_ANY_IMAGE"});
     EXPECT_EQ(dragged->getRect(), before);
     EXPECT_TRUE(dragged->isFixed());
-    EXPECT_EQ(page->boxObjectCount(), TKRDocumentView::kMaxBoxObjectCount);
+    EXPECT_EQ(page->boxObjectCount(), TKRPageObject::kMaxBoxObjectCount);
     EXPECT_FALSE(undo().canUndo());
 }
 
