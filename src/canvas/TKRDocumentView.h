@@ -314,6 +314,8 @@ private:
     void showGuideLineReadout(const QPointF& point, bool atPress);
     void guideLineDrag(const QPointF& point);
     void setGuideLineDraggMode(int mode);
+    // Whether a guide line is being dragged (the rulers' horizontal or vertical mode).
+    bool guideLineDragging() const;
     double m_guideLineOldPos = 0;
     // The press's click count: 2 for a double click, 3 for a press right after one.
     int m_clickCount = 0;

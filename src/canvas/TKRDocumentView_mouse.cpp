@@ -411,7 +411,7 @@ void TKRDocumentView::mouseDragged(QMouseEvent* event)
         return;
     const QPointF point = event->position();
     m_dragMousePoint = point;
-    if (m_rulerDraggMode == 2 || m_rulerDraggMode == 3) {
+    if (guideLineDragging()) {
         guideLineDrag(point);
         return;
     }
