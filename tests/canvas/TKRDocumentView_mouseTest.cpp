@@ -25,22 +25,13 @@ using namespace pagefixtures;
 
 namespace {
 
-class CanvasMouse : public CanvasTest {
+class CanvasMouse : public ToolCanvasTest {
 protected:
-    void TearDown() override
-    {
-        delete ToolButtonsPanel::existingInstance();
-        CanvasTest::TearDown();
-    }
-
-    // The canvas laid out at 800 x 560 and painted once, so that objects
-    // answer hit tests from their drawn outlines.
+    // The laid-out canvas painted once, so that objects answer hit tests from
+    // their drawn outlines.
     TKRDocumentView& shown()
     {
-        TKRDocumentView& view = canvas();
-        if (!laidOut)
-            view.calcViewSize(QRectF(0, 0, 800, 560), true);
-        laidOut = true;
+        TKRDocumentView& view = ToolCanvasTest::shown();
         paint();
         return view;
     }
@@ -56,8 +47,6 @@ protected:
         page->removeObjectAbsolutely(page->getObjectArray(), false);
         undo().removeAllActions();
     }
-    bool laidOut = false;
-    void useTool(int tool) { ToolButtonsPanel::sharedInstance().changeToolMode(tool); }
 
     void send(QEvent::Type type, const QPointF& at, Qt::KeyboardModifiers modifiers = {},
               Qt::MouseButton button = Qt::LeftButton)
