@@ -32,11 +32,7 @@ namespace {
 const QSize kPhotoSize(2000, 1333);
 constexpr int kObjects = 200;
 
-std::shared_ptr<TKRPageObject>& page()
-{
-    static std::shared_ptr<TKRPageObject> p;
-    return p;
-}
+using benchsupport::page;
 
 std::unique_ptr<TKRDocumentView>& view()
 {
