@@ -16,15 +16,12 @@
 #include "model/book/BookKeys.h"
 #include "model/book/TKRAlbumObject.h"
 #include "model/book/TKRPageObject.h"
-#include "platform/KeyedArchive.h"
 #include "platform/NotificationKeys.h"
 #include "settings/AppDelegateState.h"
 #include "settings/SettingsKeys.h"
 #include "settings/TKRSystemValues.h"
 
 #include <QMimeData>
-
-#include <limits>
 
 namespace {
 
@@ -390,16 +387,6 @@ void TKRWindowController::setDragCursor(int type)
         setCursor(type);
 }
 
-qint64 TKRWindowController::payloadWindowNumber(const QMimeData& payload)
-{
-    const auto decoder = platform::ArchiveDecoder::fromData(payload.data(TKRTabItem::kDragMimeType),
-                                                            {TKRTabItem::kArchiveClassName});
-    if (!decoder || decoder->className() != TKRTabItem::kArchiveClassName)
-        return 0;
-    const qint64 number = decoder->decodeInt64(QStringLiteral("_winNum"));
-    return number < std::numeric_limits<qint32>::min() || number > std::numeric_limits<qint32>::max() ? 0 : number;
-}
-
 void TKRWindowController::acceptTabDrop(const QPointF& globalPoint, const QMimeData& payload)
 {
     if (!payload.hasFormat(TKRTabItem::kDragMimeType))
@@ -409,19 +396,12 @@ void TKRWindowController::acceptTabDrop(const QPointF& globalPoint, const QMimeD
     if (tkrTab()->isVisible() && tkrTab()->rect().contains(stripPoint.toPoint()))
         position = tkrTab()->getInsertIndex(stripPoint.x());
 
-    qint64 fromTab = -1;
-    const auto decoder = platform::ArchiveDecoder::fromData(payload.data(TKRTabItem::kDragMimeType),
-                                                            {TKRTabItem::kArchiveClassName});
-    if (decoder && decoder->className() == TKRTabItem::kArchiveClassName)
-        fromTab = decoder->decodeInt64(QStringLiteral("_tabIndex"));
-    if (fromTab < std::numeric_limits<qint32>::min() || fromTab > std::numeric_limits<qint32>::max())
-        fromTab = -1;
-
+    const TKRTabItem::PayloadFields from = TKRTabItem::readPayload(payload);
     auto info = foundation::DockingTabNotifyInfo::initWithType(1);
     info.setToWinNumber(winContNo());
-    info.setFromWinNumber(int(payloadWindowNumber(payload)));
+    info.setFromWinNumber(int(from.winNum));
     info.setToTabIndex(int(position));
-    info.setFromTabIndex(int(fromTab));
+    info.setFromTabIndex(int(from.tabIndex));
     info.setInsertIndex(int(position));
     post(appkeys::kMoveTKRTabForExistWin, this, info.userInfo());
 }

@@ -87,8 +87,6 @@ public:
 
     // A tab payload dropped at a global point (Qt, y down) on this window.
     void acceptTabDrop(const QPointF& globalPoint, const QMimeData& payload);
-    // The window number a payload names; 0 for anything but a page tab.
-    static qint64 payloadWindowNumber(const QMimeData& payload);
 
     // What the window tells its controller.
     void windowWillClose();
