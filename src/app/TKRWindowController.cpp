@@ -81,9 +81,7 @@ TKRTabView* TKRWindowController::tabView() const
 
 void TKRWindowController::placeFromFrameMemory()
 {
-    const auto property = TKRDocument::environment().propertyWindowFrame
-        ? TKRDocument::environment().propertyWindowFrame()
-        : std::nullopt;
+    const auto property = TKRDocument::propertyWindowFrame();
     if (const auto stored = storedWindowRect()) {
         setFrame(property ? app::frameBelowPropertyWindow(*stored, *property) : *stored);
     } else if (property) {
@@ -163,6 +161,13 @@ void TKRWindowController::delTkrTabItem(qint64 pageNumber)
         item->deleteLater();
     if (view)
         view->deleteLater();
+}
+
+void TKRWindowController::closePage(qint64 pageNumber)
+{
+    delTkrTabItem(pageNumber);
+    if (checkWindowClose())
+        close();
 }
 
 qint64 TKRWindowController::tabCount() const
@@ -312,9 +317,9 @@ void TKRWindowController::windowWillClose()
 
 void TKRWindowController::windowDidMove()
 {
-    if (m_closing || !TKRDocument::environment().propertyWindowFrame)
+    if (m_closing)
         return;
-    const auto property = TKRDocument::environment().propertyWindowFrame();
+    const auto property = TKRDocument::propertyWindowFrame();
     if (!property)
         return;
     const QRectF current = frame();
@@ -340,9 +345,8 @@ void TKRWindowController::windowDidResignKey()
 
 QRectF TKRWindowController::windowWillUseStandardFrame(const QRectF& defaultFrame) const
 {
-    const auto& property = TKRDocument::environment().propertyWindowFrame;
-    const auto frame = property ? property() : std::nullopt;
-    return frame ? app::zoomFrame(defaultFrame, *frame) : defaultFrame;
+    const auto property = TKRDocument::propertyWindowFrame();
+    return property ? app::zoomFrame(defaultFrame, *property) : defaultFrame;
 }
 
 void TKRWindowController::handleTabChanged(const QVariantMap& userInfo)
