@@ -32,11 +32,7 @@ namespace {
 const QSize kPhotoSize(2000, 1333);
 constexpr int kObjects = 200;
 
-std::shared_ptr<TKRPageObject>& page()
-{
-    static std::shared_ptr<TKRPageObject> p;
-    return p;
-}
+using benchsupport::page;
 
 std::unique_ptr<TKRDocumentView>& view()
 {
@@ -88,7 +84,7 @@ void makeMousePage(const QString& folder)
 {
     MousePage& m = mousePage();
     m.page = benchsupport::newPage();
-    benchsupport::fillPage(*m.page, TKRDocumentView::kMaxObjectCount, 20, QSizeF(350, 380), 20, QSizeF(310, 340),
+    benchsupport::fillPage(*m.page, TKRPageObject::kMaxObjectCount, 20, QSizeF(350, 380), 20, QSizeF(310, 340),
                            benchsupport::writePhotos(folder, 3, kPhotoSize), kPhotoSize);
     m.view = std::make_unique<TKRDocumentView>();
     m.view->setPageObject(m.page);

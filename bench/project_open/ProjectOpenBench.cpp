@@ -31,11 +31,7 @@ constexpr int kPages = 24;
 const QSize kPhotoSize(4200, 3000);
 const QString kSpecPath = QStringLiteral("/books/bench.xml");
 
-QString& workFolder()
-{
-    static QString folder;
-    return folder;
-}
+using benchsupport::workFolder;
 
 QStringList& photos()
 {

@@ -33,11 +33,7 @@ namespace {
 constexpr int kPages = 24;
 const QSize kPhotoSize(4200, 3000);
 
-QString& workFolder()
-{
-    static QString folder;
-    return folder;
-}
+using benchsupport::workFolder;
 
 QStringList& photos()
 {

@@ -9,6 +9,7 @@
 
 #include "platform/JpegCodec.h"
 #include "project/CProject.h"
+#include "project/PageTemplateLayout.h"
 #include "project/TTKRPageTemplateFiles.h"
 
 #include <QCryptographicHash>
@@ -18,6 +19,8 @@
 #include <benchmark/benchmark.h>
 
 namespace {
+
+namespace layout = project::templatelayout;
 
 constexpr int kTemplates = 500;
 constexpr int kDistinctPictures = 8;
@@ -53,17 +56,18 @@ bool writeTemplates(const QString& folder)
         QByteArray(kDocumentSize, 'x') + "</VuzavUzodZoriv>\n";
     for (int i = 0; i < kTemplates; ++i) {
         const QByteArray& thumbnail = pictures.at(i % kDistinctPictures);
-        QByteArray bytes(224, '\0');
-        bytes[0] = char(28);
-        bytes[1] = char(1);
-        putNumber(bytes, 144, quint64(thumbnail.size()));
-        bytes.replace(160, 64, QCryptographicHash::hash(thumbnail, QCryptographicHash::Sha256).toHex());
+        QByteArray bytes(layout::kThumbnailOffset, '\0');
+        bytes[project::pagelayout::kVersionOffset] = char(CProject::GetPageVersion());
+        bytes[project::pagelayout::kSaveModeOffset] = char(project::pagelayout::SaveModeCode(1));
+        putNumber(bytes, layout::kThumbnailSizeOffset, quint64(thumbnail.size()));
+        bytes.replace(layout::kThumbnailChecksumOffset, layout::kChecksumSize,
+                      QCryptographicHash::hash(thumbnail, QCryptographicHash::Sha256).toHex());
         bytes += thumbnail;
         for (const QByteArray& code : {QByteArray("bdp"), QByteArray("a4"), QByteArray("p24"), QByteArray("gloss"),
                  QByteArray("srgb"), QByteArray("p") + QByteArray::number(i % 24)})
-            bytes += code + QByteArray(128 - code.size(), '\0');
+            bytes += code + QByteArray(layout::kFieldSize - code.size(), '\0');
         bytes += document;
-        const QString path = folder + QStringLiteral("/t%1.vdpagetpl").arg(i);
+        const QString path = folder + QStringLiteral("/t%1.%2").arg(i).arg(QLatin1String(layout::kExtension));
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             return false;
@@ -94,7 +98,7 @@ void BM_BareDecode(benchmark::State& state)
     for (auto _ : state) {
         for (qsizetype i = 0; i < templates().size(); ++i) {
             QFile file(templates().at(i));
-            if (!file.open(QIODevice::ReadOnly) || !file.seek(224))
+            if (!file.open(QIODevice::ReadOnly) || !file.seek(layout::kThumbnailOffset))
                 state.SkipWithError("unreadable");
             const QByteArray jpeg = file.read(thumbnailSizes().at(i));
             QImage image = platform::JpegCodec::decode(

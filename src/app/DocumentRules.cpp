@@ -1,13 +1,12 @@
 #include "app/DocumentRules.h"
 
+#include "model/objects/TKRBaseObject.h"
+
 #include <algorithm>
 
 namespace app {
 
 namespace {
-
-constexpr int kPhotoBoxType = 1;
-constexpr int kTextType = 5;
 
 enum ToolButton { Undo = 0, Redo = 1, Trash = 4, RotateLeft = 7, RotateRight = 8, Preview = 11, BookType = 12, Order = 13 };
 
@@ -29,7 +28,7 @@ std::array<bool, kToolButtonCount> toolButtonStates(const ToolButtonFacts& facts
     const auto& selection = facts.selection;
     states[Trash] = std::any_of(selection.begin(), selection.end(), [](const auto& o) { return !o.locked; });
     states[RotateLeft] = states[RotateRight] = std::any_of(selection.begin(), selection.end(), [](const auto& o) {
-        return o.canRotate || (!o.locked && o.objectType == kPhotoBoxType && o.hasImage);
+        return o.canRotate || (!o.locked && o.objectType == TKRBaseObject::BoxType && o.hasImage);
     });
     states[BookType] = states[Order] = facts.allPagesRead;
     return states;
@@ -44,8 +43,9 @@ std::array<bool, kAlignButtonCount> alignButtonStates(bool mainIsPageWindow, con
     const auto beforeLast = groups.mid(0, groups.size() - 1);
     const bool movableBeforeLast
         = std::any_of(beforeLast.begin(), beforeLast.end(), [](const auto& o) { return o.canMove; });
-    const bool movableNonTextBeforeLast = std::any_of(beforeLast.begin(), beforeLast.end(),
-                                                      [](const auto& o) { return o.canMove && o.objectType != kTextType; });
+    const bool movableNonTextBeforeLast = std::any_of(beforeLast.begin(), beforeLast.end(), [](const auto& o) {
+        return o.canMove && o.objectType != TKRBaseObject::TextType;
+    });
     const bool pull = movable > 0 && groups.size() > 1;
     for (int i = 0; i <= 5; ++i)
         states[i] = pull;

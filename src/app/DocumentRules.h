@@ -9,7 +9,8 @@
 // a snapshot of the selection, window and tab recency, tab positions.
 namespace app {
 
-// What the button rules need to know of one selected object (or outermost group).
+// What the button rules need to know of one selected object (or outermost group);
+// objectType is a TKRBaseObject::ObjectType.
 struct SelectedObjectFacts {
     int objectType = 0;
     bool locked = false;

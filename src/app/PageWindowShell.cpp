@@ -56,8 +56,7 @@ TKRDocumentView* PageWindowShell::documentViewWithPage(qint64 pageIndex) const
 
 std::shared_ptr<TKRAlbumObject> PageWindowShell::currentAlbum() const
 {
-    const auto& album = TKRDocument::environment().album;
-    return album ? album() : nullptr;
+    return TKRDocument::environmentAlbum();
 }
 
 void PageWindowShell::setHideAllWindowControllers(bool hide)

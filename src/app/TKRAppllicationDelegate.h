@@ -82,18 +82,6 @@ public:
 
     // ---- Project flows (ProjectFlows does the work) ----
     ProjectFlows& projectFlows() { return m_projectFlows; }
-    // The menu command: no user information, with questions.
-    void convertBookType() { m_projectFlows.convertBookType({}, false); }
-    void convertBookType(const QVariantMap& userInfo, bool isAutoLayout)
-    {
-        m_projectFlows.convertBookType(userInfo, isAutoLayout);
-    }
-    void checkOpenProject(const QString& path) { m_projectFlows.checkOpenProject(path); }
-    void checkOpenProjectInSplitPageFormat(const QString& path)
-    {
-        m_projectFlows.checkOpenProjectInSplitPageFormat(path);
-    }
-    QList<qint64> openPageSplitProject(const QString& path) { return m_projectFlows.openPageSplitProject(path); }
 
     AppOrganizerServices::Window* orgWindowController() const { return m_orgWindowController.get(); }
     AppAutolayoutServices::Window* autolayoutWindowController() const { return m_autolayoutWindowController.get(); }

@@ -83,12 +83,22 @@ const TKRDocument::Environment& TKRDocument::environment()
     return environmentSlot();
 }
 
+std::shared_ptr<TKRAlbumObject> TKRDocument::environmentAlbum()
+{
+    return environment().album ? environment().album() : nullptr;
+}
+
+std::optional<QRectF> TKRDocument::propertyWindowFrame()
+{
+    return environment().propertyWindowFrame ? environment().propertyWindowFrame() : std::nullopt;
+}
+
 TKRDocument* TKRDocument::currentDocument()
 {
     auto& document = documentSlot();
     if (document)
         return document.get();
-    auto album = environment().album ? environment().album() : nullptr;
+    auto album = environmentAlbum();
     if (!album)
         return nullptr;
     document = std::make_unique<TKRDocument>(std::move(album));
@@ -112,7 +122,7 @@ void TKRDocument::decideToolButtonsEnabled()
     if (!palette)
         return;
     app::ToolButtonFacts facts;
-    const auto album = environment().album ? environment().album() : nullptr;
+    const auto album = environmentAlbum();
     facts.bookOpen = album != nullptr;
     facts.allPagesRead = album && album->isReadAllPage();
     if (TKRWindow* window = mainPageWindow()) {
@@ -222,13 +232,8 @@ void TKRDocument::makeWindowControllersWithPage(const std::shared_ptr<TKRPageObj
 {
     if (!page)
         return;
-    const qint64 pageNumber = page->getPageNum();
-    for (TKRWindowController* controller : m_windowControllers) {
-        if (controller->havePage(pageNumber)) {
-            controller->selectPage(pageNumber);
-            return;
-        }
-    }
+    if (selectPage(page->getPageNum()))
+        return;
     const qint64 openTabs = openTabCount();
     const qint64 limit = openPageLimit();
 
@@ -239,9 +244,7 @@ void TKRDocument::makeWindowControllersWithPage(const std::shared_ptr<TKRPageObj
         const QRectF activeFrame = active->frame();
         if (openTabs >= limit) {
             TKRWindowController* least = inactiveWndCtrl();
-            least->delTkrTabItem(least->inactivePage());
-            if (least->checkWindowClose())
-                least->close();
+            least->closePage(least->inactivePage());
         }
         const bool activeLeft = !m_windowControllers.contains(active);
         TKRWindowController* transit = makeWindowController();
@@ -288,14 +291,15 @@ void TKRDocument::makeWindowControllersWithPage(const std::shared_ptr<TKRPageObj
     controller->window()->makeKeyAndOrderFront();
 }
 
-void TKRDocument::selectPage(qint64 pageNumber)
+bool TKRDocument::selectPage(qint64 pageNumber)
 {
     for (TKRWindowController* controller : m_windowControllers) {
         if (controller->havePage(pageNumber)) {
             controller->selectPage(pageNumber);
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 bool TKRDocument::isOpendWindowControllersWithPage(qint64 pageNumber) const
@@ -316,9 +320,7 @@ void TKRDocument::closeWindowControllersWithPage(qint64 pageNumber)
 {
     for (TKRWindowController* controller : m_windowControllers) {
         if (controller->havePage(pageNumber)) {
-            controller->delTkrTabItem(pageNumber);
-            if (controller->checkWindowClose())
-                controller->close();
+            controller->closePage(pageNumber);
             return;
         }
     }
@@ -451,7 +453,7 @@ void TKRDocument::showStack()
     if (m_windowControllers.isEmpty())
         return;
     const QList<QRectF> avoid = framesToAvoid();
-    const auto property = environment().propertyWindowFrame ? environment().propertyWindowFrame() : std::nullopt;
+    const auto property = propertyWindowFrame();
     auto nextPoint = [&property](const TKRWindowController& controller) {
         const QRectF frame = controller.frame();
         const QPointF next = app::cascadeTopLeftFromPoint(QPointF(frame.x(), frame.y() + frame.height()),
@@ -552,10 +554,7 @@ void TKRDocument::handleTabClose(const foundation::DockingTabNotifyInfo& info)
         return;
     const qint64 index = info.fromTabIndex();
     const auto& items = controller->tkrTab()->tkrTabItemArray();
-    if (index >= 0 && index < qint64(items.size()))
-        controller->delTkrTabItem(items[size_t(index)]->tabPage());
-    if (controller->checkWindowClose())
-        controller->close();
+    controller->closePage(index >= 0 && index < qint64(items.size()) ? items[size_t(index)]->tabPage() : -1);
     updateAllTabIndex();
 }
 
@@ -567,13 +566,10 @@ void TKRDocument::handleChangeValueFromOption()
         TKRWindowController* least = inactiveWndCtrl();
         if (!least)
             break;
-        if (tabMode()) {
-            least->delTkrTabItem(least->inactivePage());
-            if (least->checkWindowClose())
-                least->close();
-        } else {
+        if (tabMode())
+            least->closePage(least->inactivePage());
+        else
             least->close();
-        }
     }
 }
 

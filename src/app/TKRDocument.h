@@ -44,6 +44,9 @@ public:
     };
     static void setEnvironment(Environment environment);
     static const Environment& environment();
+    // The environment's answers; none where nothing was installed.
+    static std::shared_ptr<TKRAlbumObject> environmentAlbum();
+    static std::optional<QRectF> propertyWindowFrame();
 
     // The document of the open book, made on demand; none without a book.
     static TKRDocument* currentDocument();
@@ -64,7 +67,9 @@ public:
     const QList<TKRWindowController*>& windowControllers() const { return m_windowControllers; }
 
     void makeWindowControllersWithPage(const std::shared_ptr<TKRPageObject>& page);
-    void selectPage(qint64 pageNumber);
+    // Brings the window showing the page forward with its tab selected; false
+    // when no window shows it.
+    bool selectPage(qint64 pageNumber);
     bool isOpendWindowControllersWithPage(qint64 pageNumber) const;
     TKRDocumentView* documentViewWithPage(qint64 pageNumber) const;
     void closeWindowControllersWithPage(qint64 pageNumber);

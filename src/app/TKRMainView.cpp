@@ -1,7 +1,6 @@
 #include "app/TKRMainView.h"
 
 #include "app/PageZoom.h"
-#include "app/TKRAppllicationDelegate.h"
 #include "canvas/CanvasKeys.h"
 #include "canvas/CanvasScrollView.h"
 #include "canvas/TKRDocumentView.h"
@@ -11,7 +10,6 @@
 #include "foundation/TextFormat.h"
 #include "foundation/ui/MouseOverButton.h"
 #include "foundation/ui/WindowMetrics.h"
-#include "model/book/TKRAlbumObject.h"
 #include "model/book/TKRPageObject.h"
 #include "model/objects/ObjectsKeys.h"
 #include "model/objects/TKRBoxObject.h"
@@ -142,14 +140,6 @@ TKRMainView::TKRMainView(BookPages bookPages, QWidget* parent)
 }
 
 TKRMainView::~TKRMainView() = default;
-
-TKRMainView::BookPages TKRMainView::pagesOfDelegate(const TKRAppllicationDelegate& delegate)
-{
-    return [&delegate] {
-        const auto album = delegate.getAlbumObject();
-        return album ? album->getPageArray() : QList<PageRef>();
-    };
-}
 
 void TKRMainView::fillScaleCombo()
 {

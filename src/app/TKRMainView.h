@@ -18,7 +18,6 @@ class QComboBox;
 class QLabel;
 class QScrollBar;
 class QSlider;
-class TKRAppllicationDelegate;
 class TKRDocumentView;
 class TKRPageObject;
 
@@ -37,9 +36,6 @@ public:
 
     explicit TKRMainView(BookPages bookPages = {}, QWidget* parent = nullptr);
     ~TKRMainView() override;
-
-    // The pages of the delegate's open book, asked afresh at every count.
-    static BookPages pagesOfDelegate(const TKRAppllicationDelegate& delegate);
 
     void setPageObject(const PageRef& page);
     const PageRef& getPageObject() const { return m_pageObject; }

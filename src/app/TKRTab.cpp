@@ -16,6 +16,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -24,6 +25,9 @@ constexpr double kLabelBottom = 2;
 constexpr double kCloseSide = 13;
 constexpr double kCloseBottom = 3;
 constexpr int kArrowWidth = 16;
+
+const QString kWinNumKey = QStringLiteral("_winNum");
+const QString kTabIndexKey = QStringLiteral("_tabIndex");
 
 QPointF yUpScreenPoint(const QPointF& global)
 {
@@ -152,11 +156,27 @@ std::unique_ptr<QMimeData> TKRTabItem::dragPayload()
     const PageTabWindowLink* link = windowLink();
     m_winNum = link ? link->winContNo() : -1;
     platform::ArchiveEncoder coder(kArchiveClassName);
-    coder.encodeInt64(QStringLiteral("_winNum"), m_winNum);
-    coder.encodeInt64(QStringLiteral("_tabIndex"), m_tkrTab ? m_tkrTab->indexOfTabItem(this) : m_tabIndex);
+    coder.encodeInt64(kWinNumKey, m_winNum);
+    coder.encodeInt64(kTabIndexKey, m_tkrTab ? m_tkrTab->indexOfTabItem(this) : m_tabIndex);
     auto payload = std::make_unique<QMimeData>();
     payload->setData(kDragMimeType, coder.encodedData());
     return payload;
+}
+
+TKRTabItem::PayloadFields TKRTabItem::readPayload(const QMimeData& payload)
+{
+    PayloadFields fields;
+    const auto decoder = platform::ArchiveDecoder::fromData(payload.data(kDragMimeType), {kArchiveClassName});
+    if (!decoder || decoder->className() != kArchiveClassName)
+        return fields;
+    const auto fitsInt = [](qint64 number) {
+        return number >= std::numeric_limits<qint32>::min() && number <= std::numeric_limits<qint32>::max();
+    };
+    if (const qint64 number = decoder->decodeInt64(kWinNumKey); fitsInt(number))
+        fields.winNum = number;
+    if (const qint64 number = decoder->decodeInt64(kTabIndexKey); fitsInt(number))
+        fields.tabIndex = number;
+    return fields;
 }
 
 void TKRTabItem::paintEvent(QPaintEvent*)

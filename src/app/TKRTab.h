@@ -58,6 +58,13 @@ public:
     // The drag payload: a keyed archive of the page window's number and this
     // tab's position (both taken now).
     std::unique_ptr<QMimeData> dragPayload();
+    // What a payload carries; a field that is missing, beyond an int or not in
+    // a page tab's archive reads as window 0 and position -1.
+    struct PayloadFields {
+        qint64 winNum = 0;
+        qint64 tabIndex = -1;
+    };
+    static PayloadFields readPayload(const QMimeData& payload);
 
     bool isDragging() const { return m_isDragging; }
     bool isFreeSpace() const { return m_isFreeSpace; }

@@ -20,12 +20,7 @@ void TKRTabView::addTkrTabViewItem(const std::shared_ptr<TKRPageObject>& page)
     if (!m_mainView || !page)
         return;
     m_mainView->setPageObject(page);
-    addTkrTabViewItem(m_mainView, page->getPageNum());
-}
-
-void TKRTabView::addTkrTabViewItem(QWidget* view, qint64 pageNumber)
-{
-    insertTkrTabViewItemLast(view, pageNumber);
+    insertTkrTabViewItemLast(m_mainView, page->getPageNum());
 }
 
 bool TKRTabView::insertTkrTabViewItem(QWidget* view, qint64 pageNumber, qint64 index)

@@ -23,10 +23,9 @@ public:
     TKRMainView* mainView() const { return m_mainView; }
     // Adds the window's page view, given the page; nothing without either.
     void addTkrTabViewItem(const std::shared_ptr<TKRPageObject>& page);
-    // Adds a page view showing the given page number; the first becomes current.
-    void addTkrTabViewItem(QWidget* view, qint64 pageNumber);
     // Only for 0 <= index < count.
     bool insertTkrTabViewItem(QWidget* view, qint64 pageNumber, qint64 index);
+    // Appends a page view showing the given page number; the first becomes current.
     void insertTkrTabViewItemLast(QWidget* view, qint64 pageNumber);
     // Removes (without deleting) the view at index; false outside.
     bool delTkrTabViewItem(qint64 index);

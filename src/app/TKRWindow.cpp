@@ -178,7 +178,7 @@ bool isOwnTabDrag(const QDropEvent* event)
 void TKRWindow::dragEnterEvent(QDragEnterEvent* event)
 {
     if (isOwnTabDrag(event)
-        && TKRWindowController::payloadWindowNumber(*event->mimeData()) != m_controller.winContNo())
+        && TKRTabItem::readPayload(*event->mimeData()).winNum != m_controller.winContNo())
         event->acceptProposedAction();
     else
         event->ignore();

@@ -16,15 +16,12 @@
 #include "model/book/BookKeys.h"
 #include "model/book/TKRAlbumObject.h"
 #include "model/book/TKRPageObject.h"
-#include "platform/KeyedArchive.h"
 #include "platform/NotificationKeys.h"
 #include "settings/AppDelegateState.h"
 #include "settings/SettingsKeys.h"
 #include "settings/TKRSystemValues.h"
 
 #include <QMimeData>
-
-#include <limits>
 
 namespace {
 
@@ -84,9 +81,7 @@ TKRTabView* TKRWindowController::tabView() const
 
 void TKRWindowController::placeFromFrameMemory()
 {
-    const auto property = TKRDocument::environment().propertyWindowFrame
-        ? TKRDocument::environment().propertyWindowFrame()
-        : std::nullopt;
+    const auto property = TKRDocument::propertyWindowFrame();
     if (const auto stored = storedWindowRect()) {
         setFrame(property ? app::frameBelowPropertyWindow(*stored, *property) : *stored);
     } else if (property) {
@@ -166,6 +161,13 @@ void TKRWindowController::delTkrTabItem(qint64 pageNumber)
         item->deleteLater();
     if (view)
         view->deleteLater();
+}
+
+void TKRWindowController::closePage(qint64 pageNumber)
+{
+    delTkrTabItem(pageNumber);
+    if (checkWindowClose())
+        close();
 }
 
 qint64 TKRWindowController::tabCount() const
@@ -315,9 +317,9 @@ void TKRWindowController::windowWillClose()
 
 void TKRWindowController::windowDidMove()
 {
-    if (m_closing || !TKRDocument::environment().propertyWindowFrame)
+    if (m_closing)
         return;
-    const auto property = TKRDocument::environment().propertyWindowFrame();
+    const auto property = TKRDocument::propertyWindowFrame();
     if (!property)
         return;
     const QRectF current = frame();
@@ -343,9 +345,8 @@ void TKRWindowController::windowDidResignKey()
 
 QRectF TKRWindowController::windowWillUseStandardFrame(const QRectF& defaultFrame) const
 {
-    const auto& property = TKRDocument::environment().propertyWindowFrame;
-    const auto frame = property ? property() : std::nullopt;
-    return frame ? app::zoomFrame(defaultFrame, *frame) : defaultFrame;
+    const auto property = TKRDocument::propertyWindowFrame();
+    return property ? app::zoomFrame(defaultFrame, *property) : defaultFrame;
 }
 
 void TKRWindowController::handleTabChanged(const QVariantMap& userInfo)
@@ -390,16 +391,6 @@ void TKRWindowController::setDragCursor(int type)
         setCursor(type);
 }
 
-qint64 TKRWindowController::payloadWindowNumber(const QMimeData& payload)
-{
-    const auto decoder = platform::ArchiveDecoder::fromData(payload.data(TKRTabItem::kDragMimeType),
-                                                            {TKRTabItem::kArchiveClassName});
-    if (!decoder || decoder->className() != TKRTabItem::kArchiveClassName)
-        return 0;
-    const qint64 number = decoder->decodeInt64(QStringLiteral("_winNum"));
-    return number < std::numeric_limits<qint32>::min() || number > std::numeric_limits<qint32>::max() ? 0 : number;
-}
-
 void TKRWindowController::acceptTabDrop(const QPointF& globalPoint, const QMimeData& payload)
 {
     if (!payload.hasFormat(TKRTabItem::kDragMimeType))
@@ -409,19 +400,12 @@ void TKRWindowController::acceptTabDrop(const QPointF& globalPoint, const QMimeD
     if (tkrTab()->isVisible() && tkrTab()->rect().contains(stripPoint.toPoint()))
         position = tkrTab()->getInsertIndex(stripPoint.x());
 
-    qint64 fromTab = -1;
-    const auto decoder = platform::ArchiveDecoder::fromData(payload.data(TKRTabItem::kDragMimeType),
-                                                            {TKRTabItem::kArchiveClassName});
-    if (decoder && decoder->className() == TKRTabItem::kArchiveClassName)
-        fromTab = decoder->decodeInt64(QStringLiteral("_tabIndex"));
-    if (fromTab < std::numeric_limits<qint32>::min() || fromTab > std::numeric_limits<qint32>::max())
-        fromTab = -1;
-
+    const TKRTabItem::PayloadFields from = TKRTabItem::readPayload(payload);
     auto info = foundation::DockingTabNotifyInfo::initWithType(1);
     info.setToWinNumber(winContNo());
-    info.setFromWinNumber(int(payloadWindowNumber(payload)));
+    info.setFromWinNumber(int(from.winNum));
     info.setToTabIndex(int(position));
-    info.setFromTabIndex(int(fromTab));
+    info.setFromTabIndex(int(from.tabIndex));
     info.setInsertIndex(int(position));
     post(appkeys::kMoveTKRTabForExistWin, this, info.userInfo());
 }

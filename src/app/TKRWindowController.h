@@ -52,6 +52,9 @@ public:
     bool takeTkrTabItem(qint64 index, TKRTabItem** item, TKRMainView** view);
     // Removes the page's tab, asking for its recovery cache first.
     void delTkrTabItem(qint64 pageNumber);
+    // The same, then closes the window once it has no tab left (also when the
+    // page had none here).
+    void closePage(qint64 pageNumber);
 
     qint64 tabCount() const;
     bool checkWindowClose() const { return tabCount() == 0; }
@@ -87,8 +90,6 @@ public:
 
     // A tab payload dropped at a global point (Qt, y down) on this window.
     void acceptTabDrop(const QPointF& globalPoint, const QMimeData& payload);
-    // The window number a payload names; 0 for anything but a page tab.
-    static qint64 payloadWindowNumber(const QMimeData& payload);
 
     // What the window tells its controller.
     void windowWillClose();

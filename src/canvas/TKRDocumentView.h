@@ -117,9 +117,6 @@ public:
     QVariantMap tempShapeObjectInfo() const;
 
     // ---- mouse ----
-    // A page holds at most this many objects, and of them this many photo boxes.
-    static constexpr int kMaxObjectCount = 255;
-    static constexpr int kMaxBoxObjectCount = 100;
     // The limit alert after the current event: code 1 the photo box limit,
     // anything else the object limit.
     void showObjectMaxAlert(int code);
@@ -317,6 +314,8 @@ private:
     void showGuideLineReadout(const QPointF& point, bool atPress);
     void guideLineDrag(const QPointF& point);
     void setGuideLineDraggMode(int mode);
+    // Whether a guide line is being dragged (the rulers' horizontal or vertical mode).
+    bool guideLineDragging() const;
     double m_guideLineOldPos = 0;
     // The press's click count: 2 for a double click, 3 for a press right after one.
     int m_clickCount = 0;

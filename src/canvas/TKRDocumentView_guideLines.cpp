@@ -100,6 +100,11 @@ void TKRDocumentView::setGuideLineDraggMode(int mode)
     rulerViewSetNeedDisplay();
 }
 
+bool TKRDocumentView::guideLineDragging() const
+{
+    return m_rulerDraggMode == kDraggHorizontal || m_rulerDraggMode == kDraggVertical;
+}
+
 bool TKRDocumentView::GuideLineStartOperation(const QPointF& point)
 {
     if (!m_pageObject || !m_showGuideLineSwitch)
@@ -153,7 +158,7 @@ void TKRDocumentView::guideLineDrag(const QPointF& point)
 
 bool TKRDocumentView::GuideLineEndOperation(const QPointF& point)
 {
-    if (!m_pageObject || (m_rulerDraggMode != kDraggHorizontal && m_rulerDraggMode != kDraggVertical))
+    if (!m_pageObject || !guideLineDragging())
         return false;
     const bool isH = m_rulerDraggMode == kDraggHorizontal;
     const QRectF visible = visibleRect();

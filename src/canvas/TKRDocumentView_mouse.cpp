@@ -247,7 +247,7 @@ void TKRDocumentView::mouseDown(QMouseEvent* event, int clickCount)
 
     const int tool = canvas::currentToolMode();
     if ((tool == canvas::kToolModeShape || tool == canvas::kToolModeText)
-        && m_pageObject->totalObjectCount() >= kMaxObjectCount) {
+        && m_pageObject->totalObjectCount() >= TKRPageObject::kMaxObjectCount) {
         showObjectMaxAlert(0);
         return;
     }
@@ -411,7 +411,7 @@ void TKRDocumentView::mouseDragged(QMouseEvent* event)
         return;
     const QPointF point = event->position();
     m_dragMousePoint = point;
-    if (m_rulerDraggMode == 2 || m_rulerDraggMode == 3) {
+    if (guideLineDragging()) {
         guideLineDrag(point);
         return;
     }
@@ -660,8 +660,8 @@ void TKRDocumentView::selectToolUp(const QPointF& point, quint64 flags)
             if (blank->objectType() == TKRBaseObject::BoxType)
                 ++boxCount;
         }
-        const bool tooManyObjects = objectCount > kMaxObjectCount;
-        const bool tooManyBoxes = boxCount > kMaxBoxObjectCount;
+        const bool tooManyObjects = objectCount > TKRPageObject::kMaxObjectCount;
+        const bool tooManyBoxes = boxCount > TKRPageObject::kMaxBoxObjectCount;
         if (tooManyObjects || tooManyBoxes) {
             page.undoBoxFromBlankBox();
             page.cancelDraggObject();

@@ -88,13 +88,18 @@ std::optional<std::pair<double, QString>> splitInput(const QString& text, bool a
     return std::make_pair(value, unit);
 }
 
-QString formatReal(const QString& key, double value)
+// The localised format of the key filled in, with the locale's decimal point.
+QString formatLocalized(const QString& key, const std::vector<foundation::TextFormat::Argument>& arguments)
 {
     const QString point = QLocale().decimalPoint();
-    return foundation::TextFormat::format(platform::LocalizedStrings::localized(key),
-                                          {foundation::TextFormat::Argument::ofReal(value)},
+    return foundation::TextFormat::format(platform::LocalizedStrings::localized(key), arguments,
                                           point.isEmpty() ? QLatin1Char('.') : point.at(0))
         .value_or(QString());
+}
+
+QString formatReal(const QString& key, double value)
+{
+    return formatLocalized(key, {foundation::TextFormat::Argument::ofReal(value)});
 }
 
 } // namespace
@@ -248,29 +253,25 @@ QString tooltipText(const QVariantMap& attributes, int unit)
     convertReport(d, unit);
 
     using Arg = foundation::TextFormat::Argument;
-    const QString point = QLocale().decimalPoint();
-    const QChar decimal = point.isEmpty() ? QLatin1Char('.') : point.at(0);
-    auto format = [&](const char* key, const std::vector<Arg>& args) {
-        return foundation::TextFormat::format(platform::LocalizedStrings::localized(QLatin1String(key)), args,
-                                              decimal)
-            .value_or(QString());
-    };
     auto coordinates = [&](const QPointF& p) { return TKRUtils::stringWithValueX(p.x(), p.y(), unit); };
 
     if (type == kLineType) {
-        return format("STR_MENU_O_P_FORMAT_LINE", {Arg::ofText(coordinates(d.value(canvas::kAppMenuStartPoint).toPointF())),
-                                                   Arg::ofText(coordinates(d.value(canvas::kAppMenuEndPoint).toPointF()))});
+        return formatLocalized(QStringLiteral("STR_MENU_O_P_FORMAT_LINE"),
+                               {Arg::ofText(coordinates(d.value(canvas::kAppMenuStartPoint).toPointF())),
+                                Arg::ofText(coordinates(d.value(canvas::kAppMenuEndPoint).toPointF()))});
     }
     const QString position = coordinates(d.value(kAppMenuRotatedPoint).toPointF());
     const QSizeF size = d.value(canvas::kAppMenuRectangle).toRectF().size();
     const QString sizeText = TKRUtils::stringWithValueX(size.width(), size.height(), unit);
     const double angle = foundation::doubleValue(d.value(objects::kAppMenuAngle));
     if ((type == kIllustType || type == kBoxType) && d.contains(kImagePath)) {
-        return format("STR_MENU_O_P_FORMAT_BOX_IMAGE",
-                      {Arg::ofText(d.value(kImagePath).toString()), Arg::ofText(position), Arg::ofText(sizeText),
-                       Arg::ofReal(angle), Arg::ofReal(foundation::doubleValue(d.value(kMagni)))});
+        return formatLocalized(QStringLiteral("STR_MENU_O_P_FORMAT_BOX_IMAGE"),
+                               {Arg::ofText(d.value(kImagePath).toString()), Arg::ofText(position),
+                                Arg::ofText(sizeText), Arg::ofReal(angle),
+                                Arg::ofReal(foundation::doubleValue(d.value(kMagni)))});
     }
-    return format("STR_MENU_O_P_FORMAT_BASE", {Arg::ofText(position), Arg::ofText(sizeText), Arg::ofReal(angle)});
+    return formatLocalized(QStringLiteral("STR_MENU_O_P_FORMAT_BASE"),
+                           {Arg::ofText(position), Arg::ofText(sizeText), Arg::ofReal(angle)});
 }
 
 } // namespace editors

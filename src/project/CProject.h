@@ -371,11 +371,8 @@ public:
     // The target takes over the loaded page's content, scaled to its own
     // geometry, with images of a packaged or linked page file found under
     // loadDir; registered for undo unless isUndo is false.
-    bool RuleConvProcess(TKRPageObject& target, const TKRPageObject& loaded, const QString& loadDir, bool doLink);
     virtual bool RuleConvProcess(TKRPageObject& target, const TKRPageObject& loaded, const QString& loadDir,
                                  bool doLink, bool isUndo);
-    // The page-copy buffer: "PageCopy.tmp" in the user root's "cachePageCopy".
-    static std::string PageCopyFilePath();
     // ---- template projects (CProject_templateProject.cpp, TemplateWatermark.h) ----
     // Writes the album as a template project at path (SaveProject with the
     // template flag the caller set): the chosen photo boxes show watermarked

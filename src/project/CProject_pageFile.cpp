@@ -25,6 +25,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cstring>
@@ -35,12 +36,6 @@ namespace pagelayout = project::pagelayout;
 namespace templatelayout = project::templatelayout;
 
 namespace {
-
-void putLittleEndian(QByteArray& out, qint64 offset, quint64 value)
-{
-    for (int i = 0; i < 8; ++i)
-        out[offset + i] = char((value >> (8 * i)) & 0xFF);
-}
 
 std::string setLine(std::string_view name, bool end)
 {
@@ -56,33 +51,13 @@ bool isSharedTemporaryFolder(const QString& path)
     return clean == QLatin1String("/tmp") || clean == QDir::cleanPath(platform::TemporaryFolder::path());
 }
 
-quint64 littleEndian(const unsigned char* bytes)
-{
-    quint64 value = 0;
-    for (int i = 7; i >= 0; --i)
-        value = (value << 8) | bytes[i];
-    return value;
-}
-
 } // namespace
-
-bool CProject::RuleConvProcess(TKRPageObject& target, const TKRPageObject& loaded, const QString& loadDir, bool doLink)
-{
-    return RuleConvProcess(target, loaded, loadDir, doLink, true);
-}
 
 bool CProject::RuleConvProcess(TKRPageObject& target, const TKRPageObject& loaded, const QString& loadDir,
                                bool doLink, bool isUndo)
 {
     target.convPageObjectForUndo(loaded, loadDir, doLink, isUndo);
     return true;
-}
-
-std::string CProject::PageCopyFilePath()
-{
-    return (TKRUtils::appUserRootFolderPath() + QLatin1Char('/') + QLatin1String(pagelayout::kPageCopyFolderName) +
-            QLatin1Char('/') + QLatin1String(pagelayout::kPageCopyFileName))
-        .toStdString();
 }
 
 bool CProject::SavePageData(const std::string& pagePath, const std::string& rootPath, qint64 pageIndex,
@@ -190,7 +165,7 @@ bool CProject::WritePageFile(const std::string& pagePath, const std::string& roo
         if (result != project::Copy::Done)
             return result == project::Copy::Stopped ? stopped() : fail(project::kStrErrorPageSaveDetail);
     }
-    putLittleEndian(header, pagelayout::kThumbnailSizeOffset, thumbnailSize);
+    qToLittleEndian(thumbnailSize, header.data() + pagelayout::kThumbnailSizeOffset);
     const std::string thumbnailChecksum = project::HexDigest(thumbnailDigest);
     std::memcpy(header.data() + pagelayout::kThumbnailChecksumOffset, thumbnailChecksum.data(),
                 pagelayout::kChecksumSize);
@@ -486,7 +461,7 @@ CProject::PageRead CProject::ReadPageFile(const std::string& path, const std::ve
             return fail(loadDataError);
     }
     progress(20);
-    const quint64 thumbnailSize = littleEndian(header + pagelayout::kThumbnailSizeOffset);
+    const quint64 thumbnailSize = qFromLittleEndian<quint64>(header + pagelayout::kThumbnailSizeOffset);
     struct stat info {};
     if (::fstat(pageFile, &info) != 0 || info.st_size < pagelayout::kHeaderSize ||
         thumbnailSize > quint64(info.st_size - pagelayout::kHeaderSize))

@@ -5,6 +5,7 @@
 #include "model/book/TKRPageObject.h"
 #include "platform/LocalizedStrings.h"
 #include "project/ConversionRules.h"
+#include "project/EngineFiles.h"
 #include "project/PageTemplateLayout.h"
 #include "project/ProjectBookIndexServices.h"
 #include "project/ProjectKeys.h"
@@ -14,10 +15,6 @@
 #include <QElapsedTimer>
 #include <QtEndian>
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -36,19 +33,11 @@ std::string fieldText(const char* field)
 
 bool CProject::GetPageTemplateInfo(const std::string& path, TTKRPageTemplateFiles& info)
 {
-    int fd;
-    do
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    while (fd < 0 && errno == EINTR);
+    quint64 fileSize = 0;
+    const int fd = project::OpenRegularFile(path, fileSize);
     if (fd < 0)
         return false;
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat status { };
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
-        return false;
+    const project::FileCloser closer{fd};
 
     // Only the header, the thumbnail and the six fields are read; all of them
     // must lie within the file before anything is allocated.
@@ -58,7 +47,6 @@ bool CProject::GetPageTemplateInfo(const std::string& path, TTKRPageTemplateFile
         !ReadDataAt(fd, tpl::kThumbnailChecksumOffset, checksum, sizeof checksum))
         return false;
     const quint64 thumbnailSize = qFromLittleEndian<quint64>(size);
-    const quint64 fileSize = quint64(status.st_size);
     constexpr quint64 fixedBytes = quint64(tpl::kThumbnailOffset + tpl::kFieldsSize);
     if (fileSize < fixedBytes || thumbnailSize > fileSize - fixedBytes)
         return false;

@@ -9,6 +9,7 @@
 #include "model/book/TKRPageObject.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/MainThread.h"
+#include "project/EngineFiles.h"
 #include "project/EngineUtil.h"
 #include "project/ProjectFileLayout.h"
 #include "project/ProjectKeys.h"
@@ -21,8 +22,6 @@
 #include <QFileInfo>
 #include <QImage>
 
-#include <cerrno>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace layout = project::layout;
@@ -66,16 +65,6 @@ bool seekTo(int fd, quint64 offset)
 {
     return offset <= quint64(std::numeric_limits<off_t>::max()) && ::lseek(fd, off_t(offset), SEEK_SET) >= 0;
 }
-
-// Closes the project file however the reading ends.
-struct FileCloser {
-    int fd;
-    ~FileCloser()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
 
 } // namespace
 
@@ -139,15 +128,12 @@ bool CProject::OpenProject(const std::string& path)
 {
     m_nEventType = kEventOpenProject;
     Dispose();
-    int fd;
-    do
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    while (fd < 0 && errno == EINTR);
+    const int fd = project::OpenForReading(path);
     if (fd < 0) {
         m_errorMessage = openError();
         return false;
     }
-    FileCloser closer{fd};
+    project::FileCloser closer{fd};
     const auto fail = [this] {
         m_errorMessage = openError();
         return false;
@@ -402,8 +388,7 @@ bool CProject::OpenProject(const std::string& path)
         SetProgress((350 + 650 * (k + 1) / pageCount) / 10.0);
     }
 
-    ::close(fd);
-    closer.fd = -1;
+    project::CloseFile(closer.fd);
     SetProgress(100);
     SetProofSystemInfoTopList(bookQueueId);
     if (m_album->saveMode() == -1) {

@@ -3,6 +3,7 @@
 #include "foundation/SHA256.h"
 #include "platform/ImageReader.h"
 #include "platform/LocalizedStrings.h"
+#include "project/EngineFiles.h"
 #include "project/PageTemplateLayout.h"
 #include "project/ProjectFileLayout.h"
 #include "project/ProjectKeys.h"
@@ -12,9 +13,7 @@
 #include <QtEndian>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <limits>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -31,31 +30,6 @@ constexpr qint64 kProjectFieldsSize = 552;
 bool addTo(quint64& a, quint64 b)
 {
     return !__builtin_add_overflow(a, b, &a);
-}
-
-// Closes the file however the reading ends.
-struct FileCloser {
-    int fd;
-    ~FileCloser()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
-int openForReading(const std::string& path, quint64& size)
-{
-    int fd;
-    do
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    while (fd < 0 && errno == EINTR);
-    struct stat status { };
-    if (fd >= 0 && (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0)) {
-        ::close(fd);
-        return -1;
-    }
-    size = fd >= 0 ? quint64(status.st_size) : 0;
-    return fd;
 }
 
 } // namespace
@@ -116,10 +90,10 @@ QImage CProject::GetFirstThumbnail(const std::string& path, int fileType)
     if (fileType != kFileTypeProject && fileType != kFileTypeProjectOther && fileType != kFileTypePage)
         return {};
     quint64 fileSize = 0;
-    const int fd = openForReading(path, fileSize);
+    const int fd = project::OpenRegularFile(path, fileSize);
     if (fd < 0)
         return {};
-    FileCloser closer{fd};
+    project::FileCloser closer{fd};
 
     quint64 thumbnailOffset = 0;
     quint64 thumbnailSize = 0;

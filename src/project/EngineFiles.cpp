@@ -28,6 +28,16 @@ int OpenForReading(const std::string& path)
     return fd;
 }
 
+int OpenRegularFile(const std::string& path, quint64& size)
+{
+    int fd = OpenForReading(path);
+    struct stat status {};
+    if (fd >= 0 && (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0))
+        CloseFile(fd);
+    size = fd >= 0 ? quint64(status.st_size) : 0;
+    return fd;
+}
+
 void CloseFile(int& fd)
 {
     if (fd >= 0)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <sys/types.h>
 
 #include <cstddef>
@@ -15,8 +17,16 @@ namespace project {
 int OpenForWriting(const std::string& path, int extraFlags = 0);
 // Opens path read-only, retried on EINTR; -1 on failure.
 int OpenForReading(const std::string& path);
+// The same for a regular file only, whose byte count goes to size; -1 for
+// anything else or on failure.
+int OpenRegularFile(const std::string& path, quint64& size);
 // Closes the descriptor unless it is -1, and sets it to -1.
 void CloseFile(int& fd);
+// Closes its descriptor however the reading ends; set fd to -1 to keep it open.
+struct FileCloser {
+    int fd;
+    ~FileCloser() { CloseFile(fd); }
+};
 // One read, retried on EINTR; -1 on an error.
 ssize_t ReadSome(int fd, char* buffer, std::size_t size);
 // Appends all of the bytes at the end of the file.

@@ -50,18 +50,9 @@ inline constexpr int SaveModeFromCode(int code)
 
 // Every file is streamed through a buffer of this many bytes.
 inline constexpr std::size_t kCopyChunk = 4194240;
-inline constexpr std::size_t kHeaderChecksumChunk = 1024;
 
 // Scratch files, in the user root's cache folder.
 inline constexpr char kThumbnailFileName[] = "Thumbnail.tmp";
 inline constexpr char kExtractedFileName[] = "PageData.xml";
-// The page-copy buffer: this file in this folder of the user root.
-inline constexpr char kPageCopyFolderName[] = "cachePageCopy";
-inline constexpr char kPageCopyFileName[] = "PageCopy.tmp";
-
-// The extensions of exported page files by save mode: one file, linked, packaged.
-inline constexpr char kPageFileExtension[] = "vdpage";
-inline constexpr char kLinkedPageFileExtension[] = "vdpagel";
-inline constexpr char kPackagedPageFileExtension[] = "vdpagep";
 
 } // namespace project::pagelayout

@@ -149,6 +149,18 @@ void mergeFolder(const SaveStaging& staging, const QString& source, const QStrin
         copyIfMissing(staging, dir.filePath(name), target + QLatin1Char('/') + name);
 }
 
+// The staging image folder G, when the write made one, becomes the image
+// folder F of a packaged save or joins it otherwise; a packaged save without
+// images leaves no F. False when the packaged folder could not be swapped in.
+bool commitImageFolder(const SaveStaging& staging, const QString& G, const QString& F, int saveMode)
+{
+    if (isFolder(G))
+        return saveMode == kPackagedMode ? replaceFolder(staging, G, F) : (mergeFolder(staging, G, F), true);
+    if (saveMode == kPackagedMode)
+        removeItem(F);
+    return true;
+}
+
 QString normalized(const QString& path)
 {
     return path.normalized(QString::NormalizationForm_C);
@@ -403,16 +415,11 @@ bool ProjectSave(SaveStaging& staging, const SaveRequest& request, QString* erro
         removeItem(folderBackup);
         album.resetUndoStack();
     } else {
-        if (isFolder(G)) {
-            const bool swapped = M == kPackagedMode ? replaceFolder(staging, G, finalF)
-                                                    : (mergeFolder(staging, G, finalF), true);
-            removeItem(G);
-            if (!swapped) {
-                setError(errorMessage, localized(kStrErrorProjectSave));
-                return false;
-            }
-        } else if (M == kPackagedMode) {
-            removeItem(finalF);
+        const bool swapped = commitImageFolder(staging, G, finalF, M);
+        removeItem(G);
+        if (!swapped) {
+            setError(errorMessage, localized(kStrErrorProjectSave));
+            return false;
         }
         if (M0 == kLinkMode)
             album.resetUndoStack();
@@ -465,7 +472,7 @@ bool ProjectSaveSplitPage(SaveStaging& staging, const SaveRequest& request, QStr
         if (!everyPage && !(page.isReadPageData() && page.isEdited()))
             continue;
         const QString P = folder + QLatin1Char('/') + book::pageFileBaseName(page.getIOFileName())
-            + QStringLiteral(".vdpage");
+            + TKRUtils::getPageXtension(foundation::PageSplit);
         QString pageError;
         if (!staging.writePage(album, S, F, i, foundation::SingleFile, &pageError)) {
             setError(errorMessage, pageError);
@@ -558,17 +565,7 @@ bool saveOnePage(SaveStaging& staging, const SaveRequest& request, const PageWri
         removeStaging(S, G);
         return false;
     }
-    bool committed = replaceFile(staging, S, T);
-    if (committed) {
-        if (isFolder(G)) {
-            if (M == kPackagedMode)
-                committed = replaceFolder(staging, G, F);
-            else
-                mergeFolder(staging, G, F);
-        } else if (M == kPackagedMode) {
-            removeItem(F);
-        }
-    }
+    const bool committed = replaceFile(staging, S, T) && commitImageFolder(staging, G, F, M);
     removeItem(G);
     removeItem(S);
     if (!committed)
@@ -634,15 +631,9 @@ bool PageSave(SaveStaging& staging, const SaveRequest& request, bool severalPage
             journal.rollBack(staging);
             return false;
         }
-        if (isFolder(Gp)) {
-            const bool madeHere = !exists(Fp);
-            const bool swapped = M == kPackagedMode ? replaceFolder(staging, Gp, Fp)
-                                                    : (mergeFolder(staging, Gp, Fp), true);
-            if (madeHere && swapped)
-                journal.written.append(Fp);
-        } else if (M == kPackagedMode) {
-            removeItem(Fp);
-        }
+        const bool madeHere = isFolder(Gp) && !exists(Fp);
+        if (commitImageFolder(staging, Gp, Fp, M) && madeHere)
+            journal.written.append(Fp);
         removeItem(Gp);
         removeItem(Sp);
         staging.advanceProgress(step);

@@ -71,7 +71,6 @@ bool TKRProjectWrap::savePageTemplateData(const QString& path, const QString& ro
                                           foundation::ProgressTask* progressCon, qint64 eventType, int saveMode,
                                           const QString& watermarkText, bool isLockObject)
 {
-    const project::WatermarkSettings settings = project::readWatermarkSettings(watermarkText);
     QList<std::shared_ptr<TKRPageObject>> pages;
     if (m_album && pageIndex >= 0 && pageIndex < m_album->getPageArray().size())
         pages.append(m_album->getPageArray().at(pageIndex));
@@ -87,6 +86,7 @@ bool TKRProjectWrap::savePageTemplateData(const QString& path, const QString& ro
         }
     }
 
+    const project::WatermarkSettings settings = project::readWatermarkSettings(watermarkText);
     const project::WatermarkCopies copies = project::watermarkPhotos(pages, settings, watermarkText, isLockObject);
     const qint64 code = saveOperationCode(eventType);
     std::unique_ptr<CProject> engine = prepareEngine(progressCon, code);

@@ -16,7 +16,7 @@ TEST(TKRTabView, FollowsSelectionOfItsOwnWindowsStrip)
     QWidget other;
     auto* otherStrip = new TKRTab(&other);
     for (qint64 page : {4, 9, 2}) {
-        tabView->addTkrTabViewItem(new QWidget, page);
+        tabView->insertTkrTabViewItemLast(new QWidget, page);
         strip->addTkrTabItem(QStringLiteral("Page %1").arg(page), page);
         otherStrip->addTkrTabItem(QStringLiteral("Page %1").arg(page), page);
     }

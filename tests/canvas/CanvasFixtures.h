@@ -5,6 +5,7 @@
 #include "canvas/CanvasEditorsServices.h"
 #include "canvas/CanvasShellServices.h"
 #include "canvas/TKRDocumentView.h"
+#include "canvas/ToolButtonsPanel.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationKeys.h"
 
@@ -79,6 +80,28 @@ protected:
     CanvasEditorsServices::Scoped editorsGuard{&editors};
     TKRDocumentView::PageRef pageRef;
     std::unique_ptr<TKRDocumentView> view;
+};
+
+// A canvas worked with the tools: laid out at 800 x 560 on first use; the
+// tool palette the test makes goes with it.
+class ToolCanvasTest : public CanvasTest {
+protected:
+    void TearDown() override
+    {
+        delete ToolButtonsPanel::existingInstance();
+        CanvasTest::TearDown();
+    }
+    TKRDocumentView& shown()
+    {
+        TKRDocumentView& view = canvas();
+        if (!laidOut)
+            view.calcViewSize(QRectF(0, 0, 800, 560), true);
+        laidOut = true;
+        return view;
+    }
+    void useTool(int tool) { ToolButtonsPanel::sharedInstance().changeToolMode(tool); }
+
+    bool laidOut = false;
 };
 
 } // namespace canvasfixtures

@@ -31,30 +31,18 @@ using namespace pagefixtures;
 
 namespace {
 
-class CanvasCommands : public CanvasTest {
+class CanvasCommands : public ToolCanvasTest {
 protected:
     void SetUp() override
     {
-        CanvasTest::SetUp();
+        ToolCanvasTest::SetUp();
         shell.album = album;
     }
     void TearDown() override
     {
-        delete ToolButtonsPanel::existingInstance();
         AppDelegateState::sharedInstance().setIsTestMode(false);
-        CanvasTest::TearDown();
+        ToolCanvasTest::TearDown();
     }
-
-    TKRDocumentView& shown()
-    {
-        TKRDocumentView& view = canvas();
-        if (!laidOut)
-            view.calcViewSize(QRectF(0, 0, 800, 560), true);
-        laidOut = true;
-        return view;
-    }
-    bool laidOut = false;
-    void useTool(int tool) { ToolButtonsPanel::sharedInstance().changeToolMode(tool); }
     void click(const QPointF& at)
     {
         for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {

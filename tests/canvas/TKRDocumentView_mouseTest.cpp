@@ -25,22 +25,13 @@ using namespace pagefixtures;
 
 namespace {
 
-class CanvasMouse : public CanvasTest {
+class CanvasMouse : public ToolCanvasTest {
 protected:
-    void TearDown() override
-    {
-        delete ToolButtonsPanel::existingInstance();
-        CanvasTest::TearDown();
-    }
-
-    // The canvas laid out at 800 x 560 and painted once, so that objects
-    // answer hit tests from their drawn outlines.
+    // The laid-out canvas painted once, so that objects answer hit tests from
+    // their drawn outlines.
     TKRDocumentView& shown()
     {
-        TKRDocumentView& view = canvas();
-        if (!laidOut)
-            view.calcViewSize(QRectF(0, 0, 800, 560), true);
-        laidOut = true;
+        TKRDocumentView& view = ToolCanvasTest::shown();
         paint();
         return view;
     }
@@ -56,8 +47,6 @@ protected:
         page->removeObjectAbsolutely(page->getObjectArray(), false);
         undo().removeAllActions();
     }
-    bool laidOut = false;
-    void useTool(int tool) { ToolButtonsPanel::sharedInstance().changeToolMode(tool); }
 
     void send(QEvent::Type type, const QPointF& at, Qt::KeyboardModifiers modifiers = {},
               Qt::MouseButton button = Qt::LeftButton)
@@ -108,7 +97,7 @@ TEST_F(CanvasMouse, TheShapeToolRefusesToStartAtTheObjectLimitAndWarnsAfterTheEv
 {
     for (const int count : {254, 255}) {
         SCOPED_TRACE(count);
-        const bool full = count == TKRDocumentView::kMaxObjectCount;
+        const bool full = count == TKRPageObject::kMaxObjectCount;
         clearPage();
         shapes(count);
         shown();
@@ -305,7 +294,7 @@ TEST_F(CanvasMouse, ADragPassingThePhotoBoxLimitIsUndoneWithThePhotoBoxWarning)
     // which would make the hundredth box the hundred-and-first.
     const auto dragged = photoBox(QRectF(60000, 50000, 40000, 30000), QSize(400, 300), true);
     page->addObjectNotUpdate(dragged);
-    for (int i = 1; i < TKRDocumentView::kMaxBoxObjectCount; ++i)
+    for (int i = 1; i < TKRPageObject::kMaxBoxObjectCount; ++i)
         page->addObjectNotUpdate(photoBox(QRectF(1000 + 2000 * (i % 10), 120000 + 5000 * (i / 10), 1500, 1500)));
     undo().removeAllActions();
     shown();
@@ -320,7 +309,7 @@ TEST_F(CanvasMouse, ADragPassingThePhotoBoxLimitIsUndoneWithThePhotoBoxWarning)
     EXPECT_EQ(alertMessages(), QStringList{"STR_WARNING_NOT_PUT_ANY_IMAGE"});
     EXPECT_EQ(dragged->getRect(), before);
     EXPECT_TRUE(dragged->isFixed());
-    EXPECT_EQ(page->boxObjectCount(), TKRDocumentView::kMaxBoxObjectCount);
+    EXPECT_EQ(page->boxObjectCount(), TKRPageObject::kMaxBoxObjectCount);
     EXPECT_FALSE(undo().canUndo());
 }
 

@@ -543,7 +543,7 @@ TEST_F(PageFile, ACopiedPagePastesWhole)
     page.setBackColorArray({ColorRGB(18, 52, 86), ColorRGB(1, 2, 3)});
     page.setBoardFirst(decoration, decoration, false, true);
 
-    const QString buffer = QString::fromStdString(CProject::PageCopyFilePath());
+    const QString buffer = TKRAlbumObject::pageCopyFilePath();
     EXPECT_TRUE(buffer.endsWith("/cachePageCopy/PageCopy.tmp"));
     CountingEngine copier;
     ASSERT_TRUE(savePage(copier, 1, CProject::kEventPageCopy, -1, buffer)) << qPrintable(copier.m_errorMessage);

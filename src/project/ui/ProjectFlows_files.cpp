@@ -156,7 +156,6 @@ bool ProjectFlows::loadAlbumObject(const QString& path, qint64* saveFormatVersio
         } else {
             album->setAlbumFilePath(path);
         }
-        parked.discard();
     } else {
         if (oldAlbum) {
             services.setAlbumObject(oldAlbum);

@@ -1,14 +1,15 @@
 #include "project/ui/ProjectFlows.h"
 
 #include "foundation/FoundationKeys.h"
+#include "foundation/TKRUtils_files.h"
 #include "model/book/BookAlerts.h"
 #include "model/book/BookCanvasServices.h"
 #include "model/book/BookKeys.h"
+#include "model/book/PageFileName.h"
 #include "model/book/TKRPageObject.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
-#include "project/PageFileLayout.h"
 #include "project/ProjectKeys.h"
 #include "project/ui/ProjectFlowKeys.h"
 #include "project/ui/ProjectFlowServices.h"
@@ -128,9 +129,11 @@ QList<qint64> ProjectFlows::openPageSplitProject(const QString& path)
         for (qsizetype i = positions.size() - 1; i >= 0; --i) {
             const qint64 position = positions.at(i);
             QString file;
+            // Named as the save names it: a separator in the book's page name
+            // must not lead out of the folder.
             if (position >= 0 && position < shown.size())
-                file = QDir(folder).filePath(shown.at(position)->getIOFileName() + QLatin1Char('.')
-                                             + QLatin1String(project::pagelayout::kPageFileExtension));
+                file = QDir(folder).filePath(book::pageFileBaseName(shown.at(position)->getIOFileName())
+                                             + TKRUtils::getPageXtension(foundation::PageSplit));
             if (file.isEmpty() || !QFileInfo(file).isFile()) {
                 positions.removeAt(i);
                 dropped = true;

@@ -68,9 +68,6 @@ public:
     int templateSaveMode() const { return m_templateSaveMode; }
     qint64 saveFormatVersion() const { return m_saveFormatVersion; }
     QString errorMessage() const { return m_errorMessage; }
-    // Set during a load by what read the file.
-    void setTemplateSaveMode(int mode) { m_templateSaveMode = mode; }
-    void setSaveFormatVersion(qint64 version) { m_saveFormatVersion = version; }
 
     void showErrorAlert() override;
 

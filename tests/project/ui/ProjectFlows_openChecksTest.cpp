@@ -136,6 +136,20 @@ TEST_F(SplitPages, ChosenPagesAreReadInAscendingOrderAndMissingFilesWarnOnce)
     }
 }
 
+TEST_F(SplitPages, APageNameWithASeparatorReadsTheFileTheSaveWrote)
+{
+    album->getPageArray()[1]->setIOFileName(QStringLiteral("../io9"));
+    const QString written = QFileInfo(mainFile).dir().filePath(QStringLiteral(".._io9.vdpage"));
+    ASSERT_TRUE(testsupport::writeFile(written, "page"));
+    ASSERT_TRUE(testsupport::writeFile(QFileInfo(mainFile).dir().filePath(QStringLiteral("../io9.vdpage")), "page"));
+    app.openSplitCode = 2;
+    app.selectSplitPages = QList<qint64>{1};
+
+    EXPECT_EQ(flows.openPageSplitProject(mainFile), QList<qint64>{1});
+    ASSERT_FALSE(reads.files.isEmpty());
+    EXPECT_EQ(reads.files.last(), QStringList{written});
+}
+
 TEST_F(SplitPages, AllPagesEnableTheBookTypeAndOutputButtons)
 {
     struct Case {
