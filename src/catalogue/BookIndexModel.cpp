@@ -263,4 +263,18 @@ std::optional<QString> chosenFilePath(const QVariantList& fileEntries, const Pro
     return std::nullopt;
 }
 
+QVariantMap chosenFilePaths(const QVariantMap& bookIndexDict, const ProductCodes& product, EmptyCodeMatch emptyCodes)
+{
+    const std::pair<const QString*, const QString*> files[] = {{&kBookSpecList, &settings::kBookSpecFilePath},
+                                                               {&kOrderFormList, &settings::kOrderFormFilePath},
+                                                               {&kXMLFormatList, &settings::kXMLFormatFilePath},
+                                                               {&kUIList, &settings::kUIFilePath}};
+    QVariantMap paths;
+    for (const auto& [list, key] : files) {
+        if (const std::optional<QString> path = chosenFilePath(bookIndexDict.value(*list).toList(), product, emptyCodes))
+            paths.insert(*key, *path);
+    }
+    return paths;
+}
+
 } // namespace catalogue

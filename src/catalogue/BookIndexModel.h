@@ -78,5 +78,10 @@ enum class EmptyCodeMatch { OnlyAll, EmptyElement };
 // the code is held even when empty). nullopt when none does.
 std::optional<QString> chosenFilePath(const QVariantList& fileEntries, const ProductCodes& product,
                                       EmptyCodeMatch emptyCodes = EmptyCodeMatch::OnlyAll);
+// The four definition files of the product from the index model, under the
+// user-defaults keys "BookSpecFilePath", "OrderFormFilePath", "XMLFormatFilePath"
+// and "UIFilePath"; a key is left out when no entry of its list admits the product.
+QVariantMap chosenFilePaths(const QVariantMap& bookIndexDict, const ProductCodes& product,
+                            EmptyCodeMatch emptyCodes = EmptyCodeMatch::OnlyAll);
 
 } // namespace catalogue

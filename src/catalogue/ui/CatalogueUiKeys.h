@@ -55,6 +55,8 @@ inline const QString kFinishingTitle = QStringLiteral("FinishingTitle");
 inline const QString kColorSpaceTitle = QStringLiteral("ColorSpaceTitle");
 inline const QString kCancelTitle = QStringLiteral("CancelTitle");
 inline const QString kOkTitle = QStringLiteral("OkTitle");
+// The change-book window's OK label (spelled so by that window).
+inline const QString kOKTitle = QStringLiteral("OKTitle");
 
 // ---- Product pictures ----
 // The picture of the placeholder book type, and the file shown when the
@@ -75,6 +77,18 @@ inline const QString kStrCreateFinish = QStringLiteral("STR_CREATE_FINISH");
 inline const QString kStrCreateColorSpace = QStringLiteral("STR_CREATE_COLORSPACE");
 inline const QString kStrCreateCancelBtn = QStringLiteral("STR_CREATE_CANCEL_BTN");
 inline const QString kStrCreateOkBtn = QStringLiteral("STR_CREATE_OK_BTN");
+// The change-book window: its labels and the question before a product change.
+inline const QString kStrConvTitle = QStringLiteral("STR_CONV_TITLE");
+inline const QString kStrConvBookType = QStringLiteral("STR_CONV_BOOKTYPE");
+inline const QString kStrConvSize = QStringLiteral("STR_CONV_SIZE");
+inline const QString kStrConvPageNum = QStringLiteral("STR_CONV_PEGE_NUM");
+inline const QString kStrConvFinish = QStringLiteral("STR_CONV_FINISH");
+inline const QString kStrConvColorSpace = QStringLiteral("STR_CONV_COLORSPACE");
+inline const QString kStrConvCancelBtn = QStringLiteral("STR_CONV_CANCEL_BTN");
+inline const QString kStrConvOkBtn = QStringLiteral("STR_CONV_OK_BTN");
+inline const QString kStrConvWorning3 = QStringLiteral("STR_CONV_WORNING_3");
+inline const QString kStrCommonYesBtn = QStringLiteral("STR_COMMON_YES_BTN");
+inline const QString kStrCommonNoBtn = QStringLiteral("STR_COMMON_NO_BTN");
 // OK with a level left unchosen: the alert's title and the text naming the level.
 inline const QString kStrCommonTitle = QStringLiteral("STR_COMMON_TITLE");
 inline const QString kStrCreateErrSelectBook = QStringLiteral("STR_CREATE_ERRSELECT_BOOK");

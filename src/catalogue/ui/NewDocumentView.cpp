@@ -3,6 +3,7 @@
 #include "catalogue/BookIndexModel.h"
 #include "catalogue/CatalogueKeys.h"
 #include "catalogue/ui/CatalogueUiKeys.h"
+#include "catalogue/ui/PickerPopUps.h"
 #include "foundation/FoundationKeys.h"
 #include "foundation/TKRUtils_folders.h"
 #include "platform/LocalizedStrings.h"
@@ -15,10 +16,7 @@
 
 #include <QComboBox>
 #include <QDialog>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPixmap>
 #include <QPushButton>
 
 #include <algorithm>
@@ -29,9 +27,6 @@ using catalogue::PickerSender;
 namespace {
 
 QString localized(const QString& key) { return platform::LocalizedStrings::localized(key); }
-
-// The size the product picture is fitted into.
-constexpr QSize kPictureSize(240, 180);
 
 using AlbumSettingKey = TKRConfigurationData::AlbumSettingKey;
 
@@ -72,25 +67,16 @@ bool NewDocumentView::readBookIndexFile()
 
 void NewDocumentView::buildWidgets()
 {
-    auto* grid = new QGridLayout(this);
-    const QString titleKeys[] = {catalogue::kBookTypeTitle, catalogue::kBookSizeTitle, catalogue::kPageNumberTitle,
-                                 catalogue::kFinishingTitle, catalogue::kColorSpaceTitle};
+    const catalogue::PickerWidgets widgets = catalogue::buildPickerWidgets(*this, m_uiController, catalogue::kOkTitle);
+    m_titles = widgets.titles;
+    m_popUps = widgets.popUps;
     void (NewDocumentView::*const steps[])(const QObject*) = {
         &NewDocumentView::bookTypeChanged, &NewDocumentView::bookSizeChanged, &NewDocumentView::pageNumberChanged,
         &NewDocumentView::finishingChanged, &NewDocumentView::colorSpaceChanged};
     for (int level = 0; level < catalogue::kPickerLevelCount; ++level) {
-        auto* title = new QLabel(m_uiController.value(titleKeys[level]).toString(), this);
-        auto* popUp = new QComboBox(this);
-        popUp->setMinimumContentsLength(18);
-        popUp->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        title->setBuddy(popUp);
         // Only a choice of the user runs the step; the pane sets the pop-ups quietly.
-        connect(popUp, &QComboBox::activated, this,
-                [this, popUp, step = steps[level]] { (this->*step)(popUp); });
-        grid->addWidget(title, level, 0, Qt::AlignRight);
-        grid->addWidget(popUp, level, 1);
-        m_titles[level] = title;
-        m_popUps[level] = popUp;
+        connect(m_popUps[level], &QComboBox::activated, this,
+                [this, popUp = m_popUps[level], step = steps[level]] { (this->*step)(popUp); });
     }
     m_bookTypeButton = m_popUps[catalogue::kBookTypeLevel];
     m_bookSizeButton = m_popUps[catalogue::kSizeLevel];
@@ -101,30 +87,13 @@ void NewDocumentView::buildWidgets()
         m_titles[catalogue::kPageLevel]->hide();
         m_pageNumberButton->hide();
     }
-
-    m_imageView = new QLabel(this);
-    m_imageView->setFixedSize(kPictureSize);
-    m_imageView->setAlignment(Qt::AlignCenter);
-    grid->addWidget(m_imageView, 0, 2, catalogue::kPickerLevelCount, 1);
-
-    m_saveFormatText = new QLabel(localized(catalogue::kStrSaveFormat), this);
-    m_saveFormatButton = new QComboBox(this);
-    for (const QString& item : catalogue::kStrSaveFormatItems)
-        m_saveFormatButton->addItem(localized(item));
-    m_saveFormatText->setBuddy(m_saveFormatButton);
-    grid->addWidget(m_saveFormatText, catalogue::kPickerLevelCount, 0, Qt::AlignRight);
-    grid->addWidget(m_saveFormatButton, catalogue::kPickerLevelCount, 1);
-
-    m_cancelButton = new QPushButton(m_uiController.value(catalogue::kCancelTitle).toString(), this);
-    m_okButton = new QPushButton(m_uiController.value(catalogue::kOkTitle).toString(), this);
-    m_okButton->setDefault(true);
+    m_imageView = widgets.imageView;
+    m_saveFormatText = widgets.saveFormatText;
+    m_saveFormatButton = widgets.saveFormatButton;
+    m_cancelButton = widgets.cancelButton;
+    m_okButton = widgets.okButton;
     connect(m_cancelButton, &QPushButton::clicked, this, &NewDocumentView::cancelButtonClicked);
     connect(m_okButton, &QPushButton::clicked, this, &NewDocumentView::okButtonClicked);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_cancelButton);
-    buttons->addWidget(m_okButton);
-    grid->addLayout(buttons, catalogue::kPickerLevelCount + 1, 0, 1, 3);
 }
 
 void NewDocumentView::awakeFromNib()
@@ -163,52 +132,22 @@ void NewDocumentView::colorSpaceChanged(const QObject* sender) { levelChanged(ca
 
 void NewDocumentView::updatePopUps()
 {
-    for (int level = 0; level < catalogue::kPickerLevelCount; ++level) {
-        QComboBox* popUp = m_popUps[level];
-        const catalogue::PickerList& list = m_cascade.list(PickerLevel(level));
-        QStringList names;
-        for (const QVariant& entry : list.content)
-            names.append(catalogue::ProductPickerCascade::displayName(PickerLevel(level), entry.toMap()));
-        QStringList shown;
-        for (int i = 0; i < popUp->count(); ++i)
-            shown.append(popUp->itemText(i));
-        if (names != shown) {
-            popUp->clear();
-            popUp->addItems(names);
-        }
-        popUp->setCurrentIndex(list.selectionIndex < popUp->count() ? list.selectionIndex : -1);
-        popUp->setEnabled(m_cascade.isEnabled(PickerLevel(level)));
-    }
+    catalogue::showPickerLists(m_cascade, m_popUps);
     m_saveFormatButton->setEnabled(m_cascade.isSaveFormatEnabled());
 }
 
-int NewDocumentView::getAlbumSaveMode() const
-{
-    const int mode = m_store.configurationIntData(TKRConfigurationData::kAlbumSetting,
-                                                  AlbumSettingKey::DefaultSaveMode);
-    return mode >= 2 && mode <= 4 ? mode - 1 : 0;
-}
+int NewDocumentView::getAlbumSaveMode() const { return catalogue::storedSaveFormatPosition(m_store); }
 
 void NewDocumentView::setAlbumSaveMode()
 {
-    const int position = m_saveFormatButton->currentIndex();
-    m_store.setConfigurationIntData(position >= 1 && position <= 3 ? position + 1 : 1,
-                                    TKRConfigurationData::kAlbumSetting, AlbumSettingKey::DefaultSaveMode);
+    catalogue::storeSaveFormatPosition(m_store, m_saveFormatButton->currentIndex());
     m_store.setConfigurationIntData(m_colorSpaceButton->currentIndex(), TKRConfigurationData::kAlbumSetting,
                                     AlbumSettingKey::DefaultColorSpace);
 }
 
 void NewDocumentView::startDownload(const QString& bookTypeCode) { m_picture.startDownload(bookTypeCode); }
 
-void NewDocumentView::showPicture(const QImage& image)
-{
-    if (image.isNull()) {
-        m_imageView->setPixmap(QPixmap());
-        return;
-    }
-    m_imageView->setPixmap(
-        QPixmap::fromImage(image).scaled(m_imageView->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-}
+void NewDocumentView::showPicture(const QImage& image) { catalogue::showPickerPicture(*m_imageView, image); }
 
 namespace {
 
@@ -339,52 +278,16 @@ void NewDocumentView::cancelButtonClicked()
 
 void NewDocumentView::createBook()
 {
-    static const QString* const missing[] = {&catalogue::kStrCreateErrSelectBook, &catalogue::kStrCreateErrSelectSize,
-                                             &catalogue::kStrCreateErrSelectPage, &catalogue::kStrCreateErrSelectFinish,
-                                             &catalogue::kStrCreateErrSelectColor};
-    for (int level = 0; level < catalogue::kPickerLevelCount; ++level) {
-        if (m_cascade.isSelected(PickerLevel(level)))
-            continue;
-        if (platform::UiServices* ui = platform::UiServices::instance()) {
-            platform::AlertRequest alert;
-            alert.title = localized(catalogue::kStrCommonTitle);
-            alert.message = localized(*missing[level]);
-            alert.buttons = {localized(catalogue::kStrCreateOkBtn)};
-            ui->alert(alert);
-        }
+    if (!m_cascade.checkChosen())
         return;
-    }
 
-    const auto code = [this](PickerLevel level) { return m_cascade.code(level); };
-    const catalogue::ProductCodes product{code(catalogue::kBookTypeLevel), code(catalogue::kSizeLevel),
-                                          code(catalogue::kPageLevel), code(catalogue::kFinishLevel),
-                                          code(catalogue::kColorSpaceLevel)};
     platform::UserDefaults& defaults = platform::UserDefaults::standard();
-    const std::pair<QString, QString> files[] = {{catalogue::kBookSpecList, settings::kBookSpecFilePath},
-                                                 {catalogue::kOrderFormList, settings::kOrderFormFilePath},
-                                                 {catalogue::kXMLFormatList, settings::kXMLFormatFilePath},
-                                                 {catalogue::kUIList, settings::kUIFilePath}};
-    for (const auto& [list, key] : files) {
-        // A product made without a page count or finish is met by an empty element too.
-        if (const auto path = catalogue::chosenFilePath(m_bookIndexDict.value(list).toList(), product,
-                                                        catalogue::EmptyCodeMatch::EmptyElement))
-            defaults.setValue(key, *path);
-    }
-
-    QVariantMap attributes;
-    const std::pair<const QString*, const QString*> pairs[] = {{&settings::kBookTypeKey, &settings::kBookTypeValue},
-                                                               {&settings::kSizeKey, &settings::kSizeValue},
-                                                               {&settings::kPageKey, &settings::kPageValue},
-                                                               {&settings::kFinishKey, &settings::kFinishValue},
-                                                               {&foundation::kColorSpaceKey, &settings::kColorSpaceValue}};
-    for (int level = 0; level < catalogue::kPickerLevelCount; ++level) {
-        if (code(PickerLevel(level)).isNull())
-            continue;
-        attributes.insert(*pairs[level].first, code(PickerLevel(level)));
-        attributes.insert(*pairs[level].second, m_cascade.value(PickerLevel(level)));
-        if (level == catalogue::kColorSpaceLevel)
-            attributes.insert(foundation::kColorSpaceFile, m_cascade.colorSpaceFile());
-    }
+    // A product made without a page count or finish is met by an empty element too.
+    const QVariantMap paths = catalogue::chosenFilePaths(m_bookIndexDict, m_cascade.productCodes(),
+                                                         catalogue::EmptyCodeMatch::EmptyElement);
+    for (auto it = paths.cbegin(); it != paths.cend(); ++it)
+        defaults.setValue(it.key(), it.value());
+    const QVariantMap attributes = m_cascade.bookAttributes();
     defaults.setValue(foundation::kBookAttributes, attributes);
     // The new book is linked to no proof book.
     using ProofKey = TKRConfigurationData::ProofBookInfoKey;

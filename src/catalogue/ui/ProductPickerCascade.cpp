@@ -2,7 +2,9 @@
 
 #include "catalogue/CatalogueKeys.h"
 #include "catalogue/ui/CatalogueUiKeys.h"
+#include "foundation/FoundationKeys.h"
 #include "platform/LocalizedStrings.h"
+#include "platform/UiServices.h"
 #include "settings/SettingsKeys.h"
 
 #include <QMetaType>
@@ -82,6 +84,52 @@ void ProductPickerCascade::forget(PickerLevel level)
     m_selected[level] = false;
     if (level == kColorSpaceLevel)
         m_colorSpaceFile = QString();
+}
+
+bool ProductPickerCascade::checkChosen() const
+{
+    static const QString* const missing[kPickerLevelCount]
+        = {&kStrCreateErrSelectBook, &kStrCreateErrSelectSize, &kStrCreateErrSelectPage, &kStrCreateErrSelectFinish,
+           &kStrCreateErrSelectColor};
+    for (int level = 0; level < kPickerLevelCount; ++level) {
+        if (m_selected[level])
+            continue;
+        if (platform::UiServices* ui = platform::UiServices::instance()) {
+            platform::AlertRequest alert;
+            alert.title = platform::LocalizedStrings::localized(kStrCommonTitle);
+            alert.message = platform::LocalizedStrings::localized(*missing[level]);
+            alert.buttons = {platform::LocalizedStrings::localized(kStrCreateOkBtn)};
+            ui->alert(alert);
+        }
+        return false;
+    }
+    return true;
+}
+
+ProductCodes ProductPickerCascade::productCodes() const
+{
+    return {m_codes[kBookTypeLevel], m_codes[kSizeLevel], m_codes[kPageLevel], m_codes[kFinishLevel],
+            m_codes[kColorSpaceLevel]};
+}
+
+QVariantMap ProductPickerCascade::bookAttributes() const
+{
+    static const std::pair<const QString*, const QString*> pairs[kPickerLevelCount]
+        = {{&settings::kBookTypeKey, &settings::kBookTypeValue},
+           {&settings::kSizeKey, &settings::kSizeValue},
+           {&settings::kPageKey, &settings::kPageValue},
+           {&settings::kFinishKey, &settings::kFinishValue},
+           {&foundation::kColorSpaceKey, &settings::kColorSpaceValue}};
+    QVariantMap attributes;
+    for (int level = 0; level < kPickerLevelCount; ++level) {
+        if (m_codes[level].isNull())
+            continue;
+        attributes.insert(*pairs[level].first, m_codes[level]);
+        attributes.insert(*pairs[level].second, m_values[level]);
+        if (level == kColorSpaceLevel)
+            attributes.insert(foundation::kColorSpaceFile, m_colorSpaceFile);
+    }
+    return attributes;
 }
 
 int ProductPickerCascade::positionOfCode(PickerLevel level, const QString& code) const

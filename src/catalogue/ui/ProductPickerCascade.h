@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/BookIndexModel.h"
+
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -94,6 +96,14 @@ public:
     QString value(PickerLevel level) const { return m_values[level]; }
     QString colorSpaceFile() const { return m_colorSpaceFile; }
     bool isSelected(PickerLevel level) const { return m_selected[level]; }
+    // Every level is chosen; otherwise an alert names the first that is not.
+    bool checkChosen() const;
+    // The five chosen codes.
+    ProductCodes productCodes() const;
+    // The chosen product as the user defaults keep it under "BookAttributes":
+    // each level's key and raw value where its code is set (an empty code
+    // too), and "ColorSpaceFile" with the colour space.
+    QVariantMap bookAttributes() const;
     // Forgets a level's code and value and clears its chosen flag.
     void forget(PickerLevel level);
 
