@@ -7,6 +7,8 @@
 #include "app/TKRAppllicationDelegate.h"
 #include "app/TKRDocument.h"
 #include "canvas/TKRAlignButtonsPanel.h"
+#include "catalogue/ui/ChangeBookSelectWindowController.h"
+#include "catalogue/ui/ConvertBookPIController.h"
 #include "canvas/ToolButtonsPanel.h"
 
 namespace app {
@@ -98,6 +100,47 @@ void ProjectFlowShell::displayTab(int tabType, const QString& path, int folderIn
 {
     if (AppPaletteServices* palettes = m_delegate.dockingManager())
         palettes->displayTab(tabType, path, folderIndex);
+}
+
+// ---- the product change ----
+
+ProjectFlowShell::ChangeBookAnswer ProjectFlowShell::runChangeBookSelectWindow(const ChangeBookRequest& request)
+{
+    if (request.preset) {
+        catalogue::ChangeBookSelection selection;
+        selection.setBeforeCodes(request.beforeType, request.beforeSize, request.beforeColor, request.beforePage,
+                                 request.beforeFinish);
+        selection.initializeAndLoadBookIndex();
+        if (!selection.selectPageNumber(request.beforePage))
+            return {};
+        selection.settingInfo();
+        return {1, selection.userDefaultDict(), selection.documentArray(), selection.convRuleArray()};
+    }
+    ChangeBookSelectWindowController window;
+    window.setBeforeType(request.beforeType);
+    window.setBeforeSize(request.beforeSize);
+    window.setBeforeColor(request.beforeColor);
+    window.setBeforePage(request.beforePage);
+    window.setBeforeFinish(request.beforeFinish);
+    window.setForcingConvert(request.forcingConvert);
+    window.loadWindow();
+    if (window.exec() != 1)
+        return {};
+    return {1, window.userDefaultDict(), window.documentArray(), window.convRuleArray()};
+}
+
+void ProjectFlowShell::runConvertBookTask(const ConvertBookTask& task)
+{
+    ConvertBookPIController converter;
+    converter.setAlbumObject(task.album);
+    converter.setPageArray(task.pageArray);
+    converter.setDeletePageArray(task.deletePageArray);
+    converter.setConvRuleArray(task.convRuleArray);
+    converter.setOrganizerThumnail(task.orgThumbnailInfo, task.orgSortedData);
+    converter.setCutFinishMsg(task.cutFinishMsg);
+    converter.loadWindow();
+    converter.updateForcingSetting();
+    converter.exec();
 }
 
 // ---- the organizer and autolayout windows ----

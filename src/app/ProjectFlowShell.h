@@ -47,6 +47,10 @@ public:
     void orgShowWindow() override;
     void closeOrgWindow() override;
     void releaseOrgWindowController() override;
+    // The product window, run modally; a preset request runs its choice without a window.
+    ChangeBookAnswer runChangeBookSelectWindow(const ChangeBookRequest& request) override;
+    void runConvertBookTask(const ConvertBookTask& task) override;
+
     bool isAutolayoutWindowOpen() const override;
     void releaseAutolayoutWindowController() override;
 

@@ -1,5 +1,6 @@
 #include "app/ApplicationServices.h"
 
+#include "../catalogue/ui/ChangeBookFixtures.h"
 #include "../catalogue/ui/PickerFixtures.h"
 #include "../model/book/PageFixtures.h"
 #include "../support/ScriptedUiServices.h"
@@ -13,6 +14,8 @@
 #include "canvas/TKRAlignButtonsPanel.h"
 #include "canvas/TKRDocumentView.h"
 #include "canvas/ToolButtonsPanel.h"
+#include "catalogue/ui/ChangeBookSelectWindowController.h"
+#include "catalogue/ui/ConvertBookPIController.h"
 #include "catalogue/ui/NewDocumentView.h"
 #include "catalogue/ui/SelectBookTabView.h"
 #include "catalogue/ui/TKRCreateNewBookWindowController.h"
@@ -27,7 +30,11 @@
 #include "model/objects/ObjectsKeys.h"
 #include "model/objects/TKRTextObject.h"
 #include "model/objects/ui/TKRImplaceTextView.h"
+#include "platform/LocalizedStrings.h"
+#include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "project/ui/ProjectFlowKeys.h"
+#include "project/ui/ProjectFlows.h"
 #include "settings/SettingsKeys.h"
 #include "settings/TKRConfigurationData.h"
 
@@ -147,6 +154,25 @@ protected:
         paint();
     }
     QRectF viewRect(const objects::PlacedObject& object) { return page().getViewRectFromLayerRect(object.getRect()); }
+
+    // The product-change catalogue, and its hardcover of four A4 pages "a",
+    // each with a shape, as the open book, not linked to a proof book.
+    std::shared_ptr<TKRAlbumObject> openChangeableBook()
+    {
+        changebookfixtures::install();
+        TKRConfigurationData::sharedInstance().setConfigurationIntData(
+            -1, TKRConfigurationData::kProofBookInfo, TKRConfigurationData::ProofBookInfoKey::BookQueueID);
+        auto book = conversionfixtures::oldBook({"a", "a", "a", "a"});
+        EXPECT_TRUE(book);
+        if (!book)
+            return book;
+        book->setFileId("FILE-7");
+        for (const auto& page : book->getPageArray())
+            page->addObjects({pagefixtures::shape()}, false);
+        book->cancelEditedFlag();
+        delegate().setAlbumObject(book);
+        return book;
+    }
 
     static void paletteButton(int index)
     {
@@ -309,4 +335,70 @@ TEST_F(ApplicationServicesTest, ANewBookReplacesTheOpenOneOnlyAfterItsSavePrompt
     EXPECT_NE(delegate().getAlbumObject(), first);
     EXPECT_EQ(pageWindow().pageNumbers(), QList<qint64>{0});
     EXPECT_EQ(page().objectCount(), 0);
+}
+
+TEST_F(ApplicationServicesTest, AProductChangeInTheRealWindowKeepsEveryObjectAndIsAnnouncedOnce)
+{
+    const auto old = openChangeableBook();
+    int announced = 0;
+    platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();
+    const platform::ObserverGuard guard(
+        center, center.addObserver(project::kCreateNewAlbum, nullptr, [&](const platform::Notification&) { ++announced; }));
+
+    // The window: another size (A5, without page counts) and Yes to the
+    // question; the conversion window: OK once the work is done.
+    bool windowShown = false;
+    bool taskShown = false;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* window = qobject_cast<ChangeBookSelectWindowController*>(modal); window && !windowShown) {
+            windowShown = true;
+            pickerfixtures::choose(window->bookSizeButton(), 2);
+            scriptedUi().expectAlert(0);
+            window->okButton()->click();
+        } else if (auto* task = dynamic_cast<ConvertBookPIController*>(modal)) {
+            for (QPushButton* button : task->findChildren<QPushButton*>()) {
+                if (button->text() == platform::LocalizedStrings::localized("STR_PRG_CONV_OK_BTN") && button->isEnabled()) {
+                    taskShown = true;
+                    button->click();
+                }
+            }
+        }
+    });
+    driver.start(10);
+    QTimer::singleShot(10000, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    delegate().projectFlows().convertBookType({}, false);
+    driver.stop();
+
+    EXPECT_TRUE(windowShown);
+    EXPECT_TRUE(taskShown);
+    EXPECT_EQ(announced, 1);
+    const auto book = delegate().getAlbumObject();
+    ASSERT_NE(book, nullptr);
+    ASSERT_NE(book, old);
+    EXPECT_EQ(book->getFileId(), "FILE-7");
+    EXPECT_EQ(conversionfixtures::fileIds(*book), (QStringList{"old0", "old1", "old2", "old3"}));
+    for (const auto& page : book->getPageArray())
+        EXPECT_EQ(page->getObjectArray().size(), 1);
+    EXPECT_EQ(platform::UserDefaults::standard()
+                  .dictionary(foundation::kBookAttributes)
+                  .value(settings::kSizeKey),
+              "A5");
+}
+
+TEST_F(ApplicationServicesTest, APresetProductChangeRunsWithoutAWindow)
+{
+    openChangeableBook();
+    ProjectFlowServices& flows = ProjectFlowServices::current();
+    ProjectFlowServices::ChangeBookRequest request{"HC", "A4", "SRGB", "p48", "MATT", false, true};
+    EXPECT_EQ(flows.runChangeBookSelectWindow(request).code, 0) << "a page count the product does not offer";
+    request.beforePage = "p8";
+    const ProjectFlowServices::ChangeBookAnswer answer = flows.runChangeBookSelectWindow(request);
+    EXPECT_EQ(answer.code, 1);
+    EXPECT_EQ(answer.documentArray.size(), 4);
+    EXPECT_EQ(answer.userDefaultDict.value(foundation::kBookAttributes).toMap().value(settings::kPageKey), "p8");
 }
