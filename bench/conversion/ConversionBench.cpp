@@ -44,7 +44,10 @@ public:
     {
         TKRProjectWrap wrap;
         wrap.setAlbum(std::shared_ptr<TKRAlbumObject>(std::shared_ptr<TKRAlbumObject>(), &album));
-        return wrap.loadPageData(path, pages, progress, eventType);
+        const bool loaded = wrap.loadPageData(path, pages, progress, eventType);
+        if (!loaded)
+            std::fprintf(stderr, "page file not read: %s\n", qPrintable(wrap.errMsg()));
+        return loaded;
     }
     bool savePageData(TKRAlbumObject& album, const QString& path, const QString& rootPath, qint64 page,
                       foundation::ProgressTask* progress, int eventType, int saveMode) override
@@ -71,7 +74,10 @@ QByteArray definition(const QByteArray& root, const QByteArray& body)
            + QByteArray(foundation::kXmlChecksumConstant) + "\">\n" + body + "\n</" + root + ">\n";
 }
 
-// kPages pages of one data file; the new book's pages name a default page file.
+const QByteArray kEveryProduct = "booktype=\"ALL\" size=\"ALL\" page=\"ALL\" finish=\"ALL\" colorspace=\"ALL\"";
+
+// kPages pages of one data file; the new book's pages name a default page file,
+// which a rule lets onto pages of its own ID.
 QByteArray bookSpec(const QByteArray& id, int width, int height, const QByteArray& pageFile)
 {
     QByteArray documents;
@@ -83,7 +89,11 @@ QByteArray bookSpec(const QByteArray& id, int width, int height, const QByteArra
                                       + "</name><whitebase width=\"" + QByteArray::number(width) + "\" height=\""
                                       + QByteArray::number(height) + "\" dpi=\"300\"/></datafile></files>"
                                       "<page-set booktype=\"ALL\" size=\"ALL\" finish=\"ALL\" page=\"ALL\">"
-                                      + documents + "</page-set>");
+                                      + documents + "</page-set>"
+                                      + (pageFile.isEmpty() ? QByteArray()
+                                                            : "<converts " + kEveryProduct + "><conv " + kEveryProduct
+                                                                  + "><conv-rule from=\"" + id
+                                                                  + "\" to=\"" + id + "\"/></conv></converts>"));
 }
 
 std::shared_ptr<TKRAlbumObject>& oldBook()
@@ -178,9 +188,7 @@ void BM_ConvertBook(benchmark::State& state)
         album.reset();
         state.ResumeTiming();
     }
-    state.counters["msPerPage"] = benchmark::Counter(double(kPages) / 1000.0,
-                                                     benchmark::Counter::kIsIterationInvariantRate
-                                                         | benchmark::Counter::kInvert);
+    state.counters["pages"] = kPages;
 }
 
 void BM_DefaultContentLoadAlone(benchmark::State& state)
@@ -189,9 +197,11 @@ void BM_DefaultContentLoadAlone(benchmark::State& state)
         state.PauseTiming();
         auto album = newAlbum();
         state.ResumeTiming();
-        if (!album->readDefaultSettingPageData(nullptr, 100)
-            || album->getPageArray().first()->getObjectArray().size() != 2) {
-            state.SkipWithError("the default content did not load");
+        const bool loaded = album->readDefaultSettingPageData(nullptr, 100);
+        const qsizetype objects = album->getPageArray().first()->getObjectArray().size();
+        if (!loaded || objects != 2) {
+            state.SkipWithError(qPrintable(QStringLiteral("the default content did not load (%1, %2 objects)")
+                                               .arg(loaded).arg(objects)));
             break;
         }
         state.PauseTiming();
