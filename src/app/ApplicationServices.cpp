@@ -63,6 +63,7 @@ ApplicationServices::ApplicationServices(TKRAppllicationDelegate& delegate)
     BookShellServices::install(&m_canvasShell);
     BookCanvasServices::install(&m_bookCanvas);
     AppPropertyWindowServices::install(&m_propertyWindow);
+    AppShellWindowServices::install(&m_shellWindows);
     TKRDocument::setEnvironment(documentEnvironment(delegate));
 }
 
@@ -70,6 +71,7 @@ ApplicationServices::~ApplicationServices()
 {
     TKRDocument::closeDocument();
     TKRDocument::setEnvironment({});
+    AppShellWindowServices::install(nullptr);
     AppPropertyWindowServices::install(nullptr);
     delete m_propertyWindow.window();
     BookCanvasServices::install(nullptr);

@@ -7,6 +7,7 @@
 #include "app/ProjectCommands.h"
 #include "app/ProjectFlowShell.h"
 #include "app/PropertyWindowShell.h"
+#include "app/ShellWindows.h"
 #include "canvas/BookCanvasService.h"
 #include "catalogue/BookIndexService.h"
 #include "model/book/ui/QtBookTaskServices.h"
@@ -19,8 +20,8 @@ namespace app {
 // Every service the application answers for the layers below, made over the
 // delegate and installed for as long as this object lives: the book index, the
 // book's and the project's tasks, the project flows and commands, the page
-// windows and their document, the canvas, the tool palettes and the property
-// window with its menus. Alerts and panels (platform::UiServices) are the
+// windows and their document, the canvas, the tool palettes, the property
+// window with its menus and the launch's small windows. Alerts and panels (platform::UiServices) are the
 // caller's, so that tests can script them.
 class ApplicationServices {
 public:
@@ -44,6 +45,7 @@ private:
     PageWindowShell m_canvasShell;
     canvas::BookCanvasService m_bookCanvas;
     PropertyWindowShell m_propertyWindow;
+    ShellWindows m_shellWindows;
 };
 
 } // namespace app

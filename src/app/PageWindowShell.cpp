@@ -1,5 +1,6 @@
 #include "app/PageWindowShell.h"
 
+#include "app/MsgWindowController.h"
 #include "app/TKRDocument.h"
 #include "app/TKRWindow.h"
 #include "model/book/BookKeys.h"
@@ -92,6 +93,14 @@ void PageWindowShell::updateWindowControllers()
 bool PageWindowShell::isPageWindow(const QWidget* window)
 {
     return window && window->isWindow() && window->inherits("TKRWindow");
+}
+
+bool PageWindowShell::runMessageWindow(const QString& messageText, const QString& checkBoxText)
+{
+    MsgWindowController window;
+    window.setMessageText(messageText);
+    window.setCheckBoxText(checkBoxText);
+    return window.exec() == 1 && window.checkboxButton();
 }
 
 } // namespace app

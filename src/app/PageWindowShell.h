@@ -11,8 +11,9 @@ namespace app {
 
 // What the canvas, the book and the application delegate ask of the book's
 // page windows, answered by the document of the open book. It also turns
-// "OpenPage" requests into page windows. The book's file panels and message
-// window are not the page windows' business: they answer "cancelled" here. Page windows are the windows whose class is
+// "OpenPage" requests into page windows, and runs the book's message window.
+// The book's file panels are not the page windows' business: they answer
+// "cancelled" here. Page windows are the windows whose class is
 // TKRWindow; the main window is the one TKRWindow's rule names.
 class PageWindowShell : public CanvasShellServices, public AppDocumentServices, public BookShellServices {
 public:
@@ -33,7 +34,7 @@ public:
     {
         return std::nullopt;
     }
-    bool runMessageWindow(const QString&, const QString&) override { return false; }
+    bool runMessageWindow(const QString& messageText, const QString& checkBoxText) override;
     bool isOpendWindowControllersWithPage(qint64 pageIndex) const override;
     void makeWindowControllersWithPage(const std::shared_ptr<TKRPageObject>& page) override;
     void closeWindowControllersWithPage(qint64 pageIndex) override;

@@ -6,6 +6,7 @@
 #include "app/AppToolPaletteServices.h"
 #include "app/TKRAppllicationDelegate.h"
 #include "app/TKRDocument.h"
+#include "app/TKROpenTemplateWindowController.h"
 #include "canvas/TKRAlignButtonsPanel.h"
 #include "catalogue/ui/ChangeBookSelectWindowController.h"
 #include "catalogue/ui/ConvertBookPIController.h"
@@ -188,5 +189,11 @@ void ProjectFlowShell::releaseOrgWindowController() { m_delegate.releaseOrgWindo
 bool ProjectFlowShell::isAutolayoutWindowOpen() const { return m_delegate.autolayoutWindowController() != nullptr; }
 
 void ProjectFlowShell::releaseAutolayoutWindowController() { m_delegate.releaseAutolayoutWindowController(); }
+
+int ProjectFlowShell::runOpenTemplateWindow()
+{
+    TKROpenTemplateWindowController window;
+    return window.exec();
+}
 
 } // namespace app

@@ -9,9 +9,9 @@ namespace app {
 // What the project flows ask of the application, answered by the delegate's
 // book, the document that shows it, the floating palettes, the property window
 // and the organizer and autolayout window controllers the delegate holds. The
-// windows of the product change, the page deletion, the conversion task, the
-// template question and the page-split chooser are not part of the run yet:
-// they answer as closed (the base's answers).
+// windows of the product change, the page deletion, the conversion task and
+// the page-split chooser are not part of the run yet: they answer as closed
+// (the base's answers).
 class ProjectFlowShell : public ProjectFlowServices {
 public:
     explicit ProjectFlowShell(TKRAppllicationDelegate& delegate);
@@ -53,6 +53,9 @@ public:
 
     bool isAutolayoutWindowOpen() const override;
     void releaseAutolayoutWindowController() override;
+
+    // Where an opened template continues: 1 page windows, 2 autolayout, 3 organizer, 0 closed.
+    int runOpenTemplateWindow() override;
 
 private:
     TKRAppllicationDelegate& m_delegate;

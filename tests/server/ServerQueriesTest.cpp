@@ -3,6 +3,7 @@
 #include "platform/UserDefaults.h"
 #include "settings/TKRSystemSettings.h"
 
+#include "LinkRecorder.h"
 #include "TestHttpServer.h"
 #include "TestSupport.h"
 
@@ -51,14 +52,6 @@ QByteArray images(const QByteArray& checks)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<images>" + checks + "</images>\n";
 }
-
-class LinkRecorder : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
-};
 
 } // namespace
 
@@ -225,5 +218,3 @@ TEST_F(ServerQueries, LinkPagesGoToTheBrowserWithoutARequestOfOurOwn)
                   + "?CMD=LINK&OS=M&BIT=64&USERID=user%201&OFFICE=A%26B%2FC&LANG=EN&TKRV=2.0.1&PARAM=0003");
     EXPECT_TRUE(server.requests().isEmpty());
 }
-
-#include "ServerQueriesTest.moc"

@@ -1,0 +1,74 @@
+#include "app/TKROpenTemplateWindowController.h"
+
+#include "app/ApplicationServices.h"
+#include "app/TKRAppllicationDelegate.h"
+#include "canvas/TKRAlignButtonsPanel.h"
+#include "canvas/ToolButtonsPanel.h"
+#include "settings/AppDelegateState.h"
+
+#include "ModalAnswer.h"
+
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+TEST(TKROpenTemplateWindowController, EachButtonEndsWithItsCodeAndTheCloseBoxWithZero)
+{
+    struct Case {
+        const char* name;
+        QPushButton* (TKROpenTemplateWindowController::*button)() const;
+        int code;
+    };
+    const Case cases[] = {
+        {"page windows", &TKROpenTemplateWindowController::moveComp, 1},
+        {"autolayout", &TKROpenTemplateWindowController::moveAutolayout, 2},
+        {"organizer", &TKROpenTemplateWindowController::moveOrganizer, 3},
+        {"close box", nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TKROpenTemplateWindowController window;
+        QTimer::singleShot(0, &window, [&] {
+            if (c.button)
+                (window.*c.button)()->click();
+            else
+                window.close();
+        });
+        EXPECT_EQ(window.exec(), c.code);
+    }
+}
+
+// The open check of a run asks only for a template project, whatever the case
+// of its extension, and the answer says where the book goes on.
+TEST(TKROpenTemplateWindowController, OnlyATemplateProjectAsksWhereItContinues)
+{
+    {
+        TKRAppllicationDelegate delegate;
+        app::ApplicationServices services(delegate);
+        AppDelegateState& state = delegate.state();
+
+        modalanswer::whenModal<TKROpenTemplateWindowController>(
+            [](TKROpenTemplateWindowController& window) { window.moveOrganizer()->click(); });
+        delegate.projectFlows().checkOpenProject(QStringLiteral("/books/x.VD2TEMPLATE"));
+        EXPECT_TRUE(state.isMoveOrganizerFromTemplate());
+        EXPECT_FALSE(state.isMoveAutolayoutFromTemplate());
+
+        modalanswer::whenModal<TKROpenTemplateWindowController>(
+            [](TKROpenTemplateWindowController& window) { window.moveAutolayout()->click(); });
+        delegate.projectFlows().checkOpenProject(QStringLiteral("/books/x.vd2template"));
+        EXPECT_TRUE(state.isMoveAutolayoutFromTemplate());
+        EXPECT_FALSE(state.isMoveOrganizerFromTemplate());
+
+        bool shown = true;
+        modalanswer::whenModal<TKROpenTemplateWindowController>(
+            [](TKROpenTemplateWindowController& window) { window.close(); }, &shown);
+        delegate.projectFlows().checkOpenProject(QStringLiteral("/books/x.vd2"));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(shown);
+        EXPECT_FALSE(state.isMoveAutolayoutFromTemplate());
+        EXPECT_FALSE(state.isMoveOrganizerFromTemplate());
+    }
+    delete ToolButtonsPanel::existingInstance();
+    delete TKRAlignButtonsPanel::existingInstance();
+}
