@@ -11,6 +11,7 @@
 #include "settings/TKRSystemValues.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -45,6 +46,36 @@ QAction* addCommand(QMenu* menu, const QString& title, const QKeySequence& short
     });
     return action;
 }
+
+// Runs its call before the watched widget sees a pointer entering, a press or
+// a key.
+class BeforeInput : public QObject {
+public:
+    BeforeInput(QObject* parent, std::function<void()> call)
+        : QObject(parent)
+        , m_call(std::move(call))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Enter:
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+            m_call();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_call;
+};
 
 } // namespace
 
@@ -96,6 +127,10 @@ void PropertyWindowShell::buildMenus()
 
     QObject::connect(m_fileMenu, &QMenu::aboutToShow, m_fileMenu, [this] { updateMenus(); });
     QObject::connect(m_pagesMenu, &QMenu::aboutToShow, m_pagesMenu, [this] { updateMenus(); });
+    // The bar must know whether Pages can open before it acts on a click: an
+    // empty menu popped up from it leaves the bar unable to open that menu
+    // again, also once it has pages.
+    bar->installEventFilter(new BeforeInput(m_pagesMenu, [this] { updateMenus(); }));
     updateMenus();
 }
 
@@ -112,6 +147,7 @@ void PropertyWindowShell::updateMenus()
             action->setEnabled(free && bookOpen);
     }
     fillPagesMenu();
+    m_pagesMenu->menuAction()->setEnabled(bookOpen);
 }
 
 void PropertyWindowShell::fillPagesMenu()

@@ -42,8 +42,9 @@ public:
     QMenu* fileMenu() const;
     QMenu* pagesMenu() const;
 
-    // Brings the items up to date: enabled states and the list of pages. The
-    // menus do it themselves each time they open.
+    // Brings the items up to date: enabled states and the list of pages, with
+    // Pages disabled while no book is open. The menus do it themselves each
+    // time they open, and the menu row before it takes a click or a key.
     void updateMenus();
 
     // AppPropertyWindowServices. Asking for the frame makes and places the
