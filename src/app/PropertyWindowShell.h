@@ -1,11 +1,13 @@
 #pragma once
 
 #include "app/AppPropertyWindowServices.h"
+#include "platform/NotificationCenter.h"
 
 #include <QPointer>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class AppMenuWindow;
 class QMenu;
@@ -63,6 +65,7 @@ private:
     Commands m_commands;
     QPointer<QMenu> m_fileMenu;
     QPointer<QMenu> m_pagesMenu;
+    std::vector<platform::ObserverGuard> m_bookObservers;
     bool m_makesWindow = false;
 };
 

@@ -84,6 +84,19 @@ bool runNewBook(QMenu* fileMenu, bool ok)
     return shown;
 }
 
+// Answers every question with its third button (do not save), noting the
+// window it was asked over.
+struct AskedOver : platform::UiServices {
+    platform::AlertAnswer alert(const platform::AlertRequest&) override
+    {
+        over = QApplication::activeWindow();
+        return {2, false};
+    }
+    QStringList openPanel(const platform::OpenPanelRequest&) override { return {}; }
+    QString savePanel(const platform::SavePanelRequest&) override { return {}; }
+    QWidget* over = nullptr;
+};
+
 // A whole run's services over a delegate, a product catalogue whose one book
 // has three pages, and the property window shown as the launch shows it.
 class ApplicationServicesTest : public bookfixtures::BookTest {
@@ -283,9 +296,19 @@ TEST_F(ApplicationServicesTest, ANewBookIsEditedInItsPageWindowsAndClosedWithout
     EXPECT_EQ(pageWindow().pageNumbers(), (QList<qint64>{0, 1}));
 
     // Closing the edited book without saving leaves no recovery file and none
-    // of the book's defaults.
-    scriptedUi().expectAlert(2);
-    item(propertyWindow().fileMenu(), "closeBook")->trigger();
+    // of the book's defaults. Asked from the menu row, the save question comes
+    // over the book's window, not over the strip at the top of the screen.
+    propertyWindow().window()->activateWindow();
+    const QDeadlineTimer deadline(1000);
+    while (!propertyWindow().window()->isActiveWindow() && !deadline.hasExpired())
+        QTest::qWait(10);
+    ASSERT_FALSE(window->isActiveWindow());
+    AskedOver asked;
+    {
+        platform::UiServices::Scoped slot(&asked);
+        item(propertyWindow().fileMenu(), "closeBook")->trigger();
+    }
+    EXPECT_EQ(asked.over, window);
     EXPECT_EQ(delegate().getAlbumObject(), nullptr);
     EXPECT_EQ(TKRDocument::existingDocument(), nullptr);
     EXPECT_FALSE(TKRAlbumObject::existCashData());
@@ -452,6 +475,7 @@ TEST_F(FreshHomeLaunch, ANewBookOpensFittedWithItsPagesMenuAndTheToolsFollowTheB
 
     // The drawing tools work on the page; Pages opens and lists every page.
     EXPECT_EQ(enabledDrawingTools(), (QList<int>{2, 3, 5, 6, 9, 10}));
+    EXPECT_TRUE(propertyWindow().pagesMenu()->menuAction()->isEnabled()) << "shown enabled before any click";
     EXPECT_TRUE(clickPages());
     EXPECT_EQ(propertyWindow().pagesMenu()->actions().size(), book->getPageCount());
     EXPECT_GT(book->getPageCount(), 1);
@@ -461,5 +485,6 @@ TEST_F(FreshHomeLaunch, ANewBookOpensFittedWithItsPagesMenuAndTheToolsFollowTheB
     ASSERT_EQ(delegate().getAlbumObject(), nullptr);
     EXPECT_EQ(enabledDrawingTools(), QList<int>{});
     EXPECT_FALSE(tools.toolBarPanelView()->button(11)->isEnabled());
+    EXPECT_FALSE(propertyWindow().pagesMenu()->menuAction()->isEnabled());
     EXPECT_FALSE(clickPages());
 }
