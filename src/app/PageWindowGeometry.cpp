@@ -70,6 +70,17 @@ QPointF moveWindowPosWithoutLapOver(const QRectF& frame, const QList<QRectF>& av
     return window.topLeft();
 }
 
+QRectF frameKeptOnScreenAfterPush(const QRectF& before, const QRectF& pushed, const QRectF& visibleScreen)
+{
+    const qreal right = visibleScreen.x() + visibleScreen.width();
+    if (visibleScreen.isEmpty() || before.x() + before.width() > right || pushed.x() + pushed.width() <= right
+        || pushed.x() >= right)
+        return pushed;
+    QRectF narrowed = pushed;
+    narrowed.setWidth(right - pushed.x());
+    return narrowed;
+}
+
 QRectF frameBelowPropertyWindow(const QRectF& frame, const QRectF& propertyWindow)
 {
     QRectF result = frame;

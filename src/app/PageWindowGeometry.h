@@ -22,6 +22,11 @@ QList<QRectF> createDivideRect(const QRectF& area, int count);
 QPointF moveWindowPosWithoutLapOver(const QRectF& frame, const QList<QRectF>& avoid, qreal titleBarHeight,
                                     const QRectF& visibleScreen);
 
+// A window that such a push carried past the visible screen's right edge is
+// narrowed to end there; a frame that already passed it before the push, or
+// one pushed to start beyond it, is left as it is.
+QRectF frameKeptOnScreenAfterPush(const QRectF& before, const QRectF& pushed, const QRectF& visibleScreen);
+
 // The frame that keeps a window's top edge at or below the property window's
 // bottom edge (only y changes).
 QRectF frameBelowPropertyWindow(const QRectF& frame, const QRectF& propertyWindow);

@@ -1,5 +1,6 @@
 #include "app/PropertyWindowShell.h"
 
+#include "app/TKRWindow.h"
 #include "editors/AppMenuWindow.h"
 #include "foundation/ui/WindowMetrics.h"
 #include "model/book/BookKeys.h"
@@ -8,10 +9,13 @@
 #include "platform/LocalizedStrings.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationKeys.h"
+#include "project/ui/ProjectFlowKeys.h"
 #include "settings/TKRSystemValues.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -45,6 +49,55 @@ QAction* addCommand(QMenu* menu, const QString& title, const QKeySequence& short
     });
     return action;
 }
+
+// The save question of a closing book sits over the active window; from the
+// menu row that is the strip across the top of the screen. The book's page
+// window comes forward first, so the question is asked over the book.
+std::function<void()> overTheBook(const std::function<void()>& command)
+{
+    return [command] {
+        QWidget* book = TKRWindow::mainWindow();
+        if (book && book->isVisible() && !book->isActiveWindow()) {
+            book->raise();
+            book->activateWindow();
+            const QDeadlineTimer deadline(300);
+            while (!book->isActiveWindow() && !deadline.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+        }
+        if (command)
+            command();
+    };
+}
+
+// Runs its call before the watched widget sees a pointer entering, a press or
+// a key.
+class BeforeInput : public QObject {
+public:
+    BeforeInput(QObject* parent, std::function<void()> call)
+        : QObject(parent)
+        , m_call(std::move(call))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Enter:
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+            m_call();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_call;
+};
 
 } // namespace
 
@@ -83,11 +136,11 @@ void PropertyWindowShell::buildMenus()
     m_fileMenu->setObjectName(QStringLiteral("fileMenu"));
     QAction* newBook = addCommand(m_fileMenu, localized("STR_MENU_M_NEW"), QKeySequence::New, m_commands.newBook);
     newBook->setObjectName(QStringLiteral("newBook"));
-    QAction* closeBook = addCommand(m_fileMenu, localized("STR_MENU_M_CLOSE"), {}, m_commands.closeBook);
+    QAction* closeBook = addCommand(m_fileMenu, localized("STR_MENU_M_CLOSE"), {}, overTheBook(m_commands.closeBook));
     closeBook->setObjectName(QStringLiteral("closeBook"));
     m_fileMenu->addSeparator();
     QAction* quit = addCommand(m_fileMenu, localized("STR_MENU_M_EXIT"), QKeySequence(Qt::CTRL | Qt::Key_Q),
-                               m_commands.quit);
+                               overTheBook(m_commands.quit));
     quit->setObjectName(QStringLiteral("quit"));
     quit->setMenuRole(QAction::QuitRole);
 
@@ -96,6 +149,16 @@ void PropertyWindowShell::buildMenus()
 
     QObject::connect(m_fileMenu, &QMenu::aboutToShow, m_fileMenu, [this] { updateMenus(); });
     QObject::connect(m_pagesMenu, &QMenu::aboutToShow, m_pagesMenu, [this] { updateMenus(); });
+    // The bar must know whether Pages can open before it acts on a click: an
+    // empty menu popped up from it leaves the bar unable to open that menu
+    // again, also once it has pages.
+    bar->installEventFilter(new BeforeInput(m_pagesMenu, [this] { updateMenus(); }));
+    // A book shown or closed enables or disables Pages at once.
+    auto& center = platform::NotificationCenter::defaultCenter();
+    for (const QString& name : {book::kOpenPage, project::kDeleteCurrentAlbum})
+        m_bookObservers.emplace_back(center, center.addObserver(name, nullptr, [this](const platform::Notification&) {
+                                         updateMenus();
+                                     }));
     updateMenus();
 }
 
@@ -112,6 +175,7 @@ void PropertyWindowShell::updateMenus()
             action->setEnabled(free && bookOpen);
     }
     fillPagesMenu();
+    m_pagesMenu->menuAction()->setEnabled(bookOpen);
 }
 
 void PropertyWindowShell::fillPagesMenu()

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "app/AppPropertyWindowServices.h"
+#include "platform/NotificationCenter.h"
 
 #include <QPointer>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class AppMenuWindow;
 class QMenu;
@@ -42,8 +44,9 @@ public:
     QMenu* fileMenu() const;
     QMenu* pagesMenu() const;
 
-    // Brings the items up to date: enabled states and the list of pages. The
-    // menus do it themselves each time they open.
+    // Brings the items up to date: enabled states and the list of pages, with
+    // Pages disabled while no book is open. The menus do it themselves each
+    // time they open, and the menu row before it takes a click or a key.
     void updateMenus();
 
     // AppPropertyWindowServices. Asking for the frame makes and places the
@@ -62,6 +65,7 @@ private:
     Commands m_commands;
     QPointer<QMenu> m_fileMenu;
     QPointer<QMenu> m_pagesMenu;
+    std::vector<platform::ObserverGuard> m_bookObservers;
     bool m_makesWindow = false;
 };
 

@@ -22,6 +22,7 @@
 #include "settings/TKRSystemValues.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -67,6 +68,9 @@ TKRMainView::TKRMainView(BookPages bookPages, QWidget* parent)
     m_scrollView = new CanvasScrollView(this);
     m_documentView = new TKRDocumentView;
     m_scrollView->setDocumentView(m_documentView);
+    // A page set before the view was laid out was fitted into a placeholder
+    // size; it fits again once the visible area takes its real size.
+    m_scrollView->viewport()->installEventFilter(this);
     m_horizontalScroller = m_scrollView->horizontalScrollBar();
     m_verticalScroller = m_scrollView->verticalScrollBar();
     for (QScrollBar* scroller : {m_horizontalScroller, m_verticalScroller})
@@ -189,6 +193,18 @@ void TKRMainView::updateStatusBar()
                                           {Arg::ofText(percent), Arg::ofReal(m_pageObject->getScaleRatio() * 100)}))
         m_scaleCombo->setEditText(*text);
     updateImageCntlbl();
+}
+
+bool TKRMainView::eventFilter(QObject* watched, QEvent* event)
+{
+    // The canvas's own new size can bring scrollers in or out, which resizes
+    // the area again; a few rounds settle it.
+    if (event->type() == QEvent::Resize && watched == m_scrollView->viewport() && m_refitDepth < 3) {
+        ++m_refitDepth;
+        updateStatusBar();
+        --m_refitDepth;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TKRMainView::updateImageCntlbl()

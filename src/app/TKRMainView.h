@@ -61,6 +61,9 @@ public:
     MouseOverButton* scaleSliderBtn() const { return m_scaleSliderBtn; }
     QLabel* imageCntText() const { return m_imageCntText; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void fillScaleCombo();
     void fillBookInfo();
@@ -84,6 +87,7 @@ private:
     QScrollBar* m_verticalScroller = nullptr;
     PageRef m_pageObject;
     BookPages m_bookPages;
+    int m_refitDepth = 0;
 
     std::vector<platform::ObserverGuard> m_observers;
     platform::ObserverGuard m_scaleObserver;

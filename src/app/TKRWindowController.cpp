@@ -286,7 +286,10 @@ qint64 TKRWindowController::titleBarHeight() const
 void TKRWindowController::moveWindowPosWithoutLapOver(const QList<QRectF>& avoid)
 {
     const QRectF screen = foundation::WindowMetrics::mainScreenVisibleFrame().value_or(QRectF());
-    setFrameOrigin(app::moveWindowPosWithoutLapOver(frame(), avoid, titleBarHeight(), screen));
+    const QRectF before = frame();
+    QRectF pushed = before;
+    pushed.moveTo(app::moveWindowPosWithoutLapOver(before, avoid, titleBarHeight(), screen));
+    setFrame(app::frameKeptOnScreenAfterPush(before, pushed, screen));
 }
 
 void TKRWindowController::close()
@@ -295,6 +298,9 @@ void TKRWindowController::close()
         return;
     m_closing = true;
     windowWillClose();
+    // A closed window is main no longer: the palettes stop offering its tools.
+    if (TKRWindow::mainWindow() == m_window)
+        TKRWindow::makeMainWindow(nullptr);
     m_window->hide();
     deleteLater();
 }

@@ -264,6 +264,8 @@ ButtonPalettePanel::ButtonPalettePanel(ButtonPaletteView* view, const ButtonPale
     , m_systemSettings(systemSettings)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // Qt shows tooltips only in the active window, which this palette never is.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     setFocusPolicy(Qt::NoFocus);
     const int count = int(spec.buttons.size());
     const settings::ButtonPalette chosen =

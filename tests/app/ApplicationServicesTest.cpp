@@ -37,15 +37,23 @@
 #include "project/ui/ProjectFlows.h"
 #include "settings/SettingsKeys.h"
 #include "settings/TKRConfigurationData.h"
+#include "settings/TKRSystemSettings.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
+#include <QToolTip>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -61,6 +69,40 @@ QAction* item(QMenu* menu, const char* name)
             return action;
     return nullptr;
 }
+
+// File > New Book…, the new-book window answered OK with the second entry of
+// each list (over the picker fixture: a hardcover A4 of 24 matt pages in
+// sRGB), or cancelled; whether the window showed.
+bool runNewBook(QMenu* fileMenu, bool ok)
+{
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<TKRCreateNewBookWindowController*>(QApplication::activeModalWidget());
+        if (!window)
+            return;
+        shown = true;
+        NewDocumentView* pane = window->tabView()->newDocumentView()->visibleSubView();
+        ASSERT_NE(pane, nullptr);
+        pickerfixtures::answerNewBookPane(*pane, ok);
+    });
+    item(fileMenu, "newBook")->trigger();
+    // A window that never showed leaves the timer to run now.
+    QCoreApplication::processEvents();
+    return shown;
+}
+
+// Answers every question with its third button (do not save), noting the
+// window it was asked over.
+struct AskedOver : platform::UiServices {
+    platform::AlertAnswer alert(const platform::AlertRequest&) override
+    {
+        over = QApplication::activeWindow();
+        return {2, false};
+    }
+    QStringList openPanel(const platform::OpenPanelRequest&) override { return {}; }
+    QString savePanel(const platform::SavePanelRequest&) override { return {}; }
+    QWidget* over = nullptr;
+};
 
 // A whole run's services over a delegate, a product catalogue whose one book
 // has three pages, and the property window shown as the launch shows it.
@@ -108,20 +150,7 @@ protected:
     // of 24 matt pages in sRGB, or cancelled; whether the window showed.
     bool newBook(Answer answer = Answer::Ok)
     {
-        bool shown = false;
-        QTimer::singleShot(0, [&] {
-            auto* window = qobject_cast<TKRCreateNewBookWindowController*>(QApplication::activeModalWidget());
-            if (!window)
-                return;
-            shown = true;
-            NewDocumentView* pane = window->tabView()->newDocumentView()->visibleSubView();
-            ASSERT_NE(pane, nullptr);
-            pickerfixtures::answerNewBookPane(*pane, answer == Answer::Ok);
-        });
-        item(propertyWindow().fileMenu(), "newBook")->trigger();
-        // A window that never showed leaves the timer to run now.
-        QCoreApplication::processEvents();
-        return shown;
+        return runNewBook(propertyWindow().fileMenu(), answer == Answer::Ok);
     }
 
     TKRDocument& document() { return *TKRDocument::existingDocument(); }
@@ -293,9 +322,19 @@ TEST_F(ApplicationServicesTest, ANewBookIsEditedInItsPageWindowsAndClosedWithout
     EXPECT_EQ(pageWindow().pageNumbers(), (QList<qint64>{0, 1}));
 
     // Closing the edited book without saving leaves no recovery file and none
-    // of the book's defaults.
-    scriptedUi().expectAlert(2);
-    item(propertyWindow().fileMenu(), "closeBook")->trigger();
+    // of the book's defaults. Asked from the menu row, the save question comes
+    // over the book's window, not over the strip at the top of the screen.
+    propertyWindow().window()->activateWindow();
+    const QDeadlineTimer deadline(1000);
+    while (!propertyWindow().window()->isActiveWindow() && !deadline.hasExpired())
+        QTest::qWait(10);
+    ASSERT_FALSE(window->isActiveWindow());
+    AskedOver asked;
+    {
+        platform::UiServices::Scoped slot(&asked);
+        item(propertyWindow().fileMenu(), "closeBook")->trigger();
+    }
+    EXPECT_EQ(asked.over, window);
     EXPECT_EQ(delegate().getAlbumObject(), nullptr);
     EXPECT_EQ(TKRDocument::existingDocument(), nullptr);
     EXPECT_FALSE(TKRAlbumObject::existCashData());
@@ -401,4 +440,143 @@ TEST_F(ApplicationServicesTest, APresetProductChangeRunsWithoutAWindow)
     EXPECT_EQ(answer.code, 1);
     EXPECT_EQ(answer.documentArray.size(), 4);
     EXPECT_EQ(answer.userDefaultDict.value(foundation::kBookAttributes).toMap().value(settings::kPageKey), "p8");
+}
+
+namespace {
+
+// A first run on a fresh home with the installed tree: the office choice is
+// answered with the first office, every other question of the launch closed.
+class FreshHomeLaunch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_systemSettings = TKRSystemSettings::sharedInstance().systemSettingTKRDic();
+        m_delegate = std::make_unique<TKRAppllicationDelegate>();
+        m_services = std::make_unique<app::ApplicationServices>(*m_delegate);
+        m_answers.setInterval(10);
+        QObject::connect(&m_answers, &QTimer::timeout, [] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            auto* offices = dialog->findChild<QComboBox*>();
+            auto* ok = dialog->findChild<QPushButton*>();
+            if (offices && ok && offices->count() > 1) {
+                offices->setCurrentIndex(1);
+                emit offices->activated(1);
+                ok->click();
+                return;
+            }
+            dialog->reject();
+        });
+        m_answers.start();
+    }
+
+    void TearDown() override
+    {
+        m_answers.stop();
+        m_services.reset();
+        m_delegate.reset();
+        delete ToolButtonsPanel::existingInstance();
+        delete TKRAlignButtonsPanel::existingInstance();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        TKRSystemSettings::sharedInstance().setSystemSettingTKRDic(m_systemSettings);
+    }
+
+    TKRAppllicationDelegate& delegate() { return *m_delegate; }
+    app::PropertyWindowShell& propertyWindow() { return m_services->propertyWindow(); }
+
+    // The drawing tools: select, hand, shape, text, background and zoom.
+    static QList<int> enabledDrawingTools()
+    {
+        QList<int> enabled;
+        for (int tool : {2, 3, 5, 6, 9, 10})
+            if (ToolButtonsPanel::sharedInstance().toolBarPanelView()->button(tool)->isEnabled())
+                enabled << tool;
+        return enabled;
+    }
+
+    // A click on Pages in the property window's menu row; whether its menu opened.
+    bool clickPages()
+    {
+        QMenuBar* bar = propertyWindow().window()->mainMenuBar();
+        QMenu* pages = propertyWindow().pagesMenu();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(pages->menuAction()).center());
+        QCoreApplication::processEvents();
+        const bool opened = pages->isVisible();
+        pages->hide();
+        QCoreApplication::processEvents();
+        return opened;
+    }
+
+private:
+    QVariantMap m_systemSettings;
+    std::unique_ptr<TKRAppllicationDelegate> m_delegate;
+    std::unique_ptr<app::ApplicationServices> m_services;
+    QTimer m_answers;
+};
+
+} // namespace
+
+TEST_F(FreshHomeLaunch, ANewBookOpensFittedWithItsPagesMenuAndTheToolsFollowTheBook)
+{
+    ASSERT_FALSE(QFileInfo::exists(TKRUtils::appUserRootFolderPath()));
+    delegate().applicationWillFinishLaunching();
+    ASSERT_FALSE(delegate().isTerminating());
+    delegate().applicationDidFinishLaunching();
+    ASSERT_FALSE(delegate().isTerminating());
+    ASSERT_NE(propertyWindow().window(), nullptr);
+    ASSERT_NE(ToolButtonsPanel::existingInstance(), nullptr);
+
+    // No book: the drawing tools are off and Pages has nothing to open.
+    EXPECT_EQ(enabledDrawingTools(), QList<int>{});
+    EXPECT_FALSE(clickPages());
+
+    // A palette button tells what it does while its palette is not the active window.
+    ToolButtonsPanel& tools = ToolButtonsPanel::sharedInstance();
+    EXPECT_FALSE(tools.isActiveWindow());
+    MouseOverButton* shape = tools.toolBarPanelView()->button(5);
+    ASSERT_FALSE(shape->toolTip().isEmpty());
+    QTest::mouseMove(shape, shape->rect().center());
+    const QDeadlineTimer deadline(3000);
+    while (!QToolTip::isVisible() && !deadline.hasExpired())
+        QTest::qWait(20);
+    ASSERT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), shape->toolTip());
+    QToolTip::hideText();
+
+    // A new book of the office's own catalogue.
+    ASSERT_TRUE(runNewBook(propertyWindow().fileMenu(), true));
+    const auto book = delegate().getAlbumObject();
+    ASSERT_NE(book, nullptr);
+    ASSERT_NE(TKRDocument::existingDocument(), nullptr);
+    ASSERT_EQ(TKRDocument::existingDocument()->windowControllers().size(), 1);
+    TKRWindowController& pageWindow = *TKRDocument::existingDocument()->windowControllers().at(0);
+    EXPECT_EQ(pageWindow.pageNumbers(), QList<qint64>{0});
+    QCoreApplication::processEvents();
+
+    // Page 0 fills its window: fitted, not a strip under the tab.
+    const TKRMainView* view = pageWindow.window()->getSelectedView();
+    ASSERT_NE(view, nullptr);
+    const auto page = view->getPageObject();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->isFitRatio());
+    EXPECT_GT(page->getScaleRatio(), 0.1);
+    // Its window stays on the screen.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(pageWindow.window()->frameGeometry().right(), screen.right());
+
+    // The drawing tools work on the page; Pages opens and lists every page.
+    EXPECT_EQ(enabledDrawingTools(), (QList<int>{2, 3, 5, 6, 9, 10}));
+    EXPECT_TRUE(propertyWindow().pagesMenu()->menuAction()->isEnabled()) << "shown enabled before any click";
+    EXPECT_TRUE(clickPages());
+    EXPECT_EQ(propertyWindow().pagesMenu()->actions().size(), book->getPageCount());
+    EXPECT_GT(book->getPageCount(), 1);
+
+    // Closed, the book takes its tools with it.
+    item(propertyWindow().fileMenu(), "closeBook")->trigger();
+    ASSERT_EQ(delegate().getAlbumObject(), nullptr);
+    EXPECT_EQ(enabledDrawingTools(), QList<int>{});
+    EXPECT_FALSE(tools.toolBarPanelView()->button(11)->isEnabled());
+    EXPECT_FALSE(propertyWindow().pagesMenu()->menuAction()->isEnabled());
+    EXPECT_FALSE(clickPages());
 }

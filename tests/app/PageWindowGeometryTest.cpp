@@ -83,6 +83,31 @@ TEST(PageWindowGeometry, MoveClearTakesTheShorterPushAndWrapsAtTheScreen)
     }
 }
 
+TEST(PageWindowGeometry, APushPastTheRightEdgeNarrowsTheWindowToIt)
+{
+    const QRectF screen(0, 0, 1600, 940);
+    // The first window of a fresh layout lies against the palettes' right edge
+    // (x 84) and reaches the screen's; the push of one point must not carry it off.
+    const QRectF layout(84, 0, 1516, 940);
+    const QPointF origin = app::moveWindowPosWithoutLapOver(layout, {{0, 400, 84, 540}}, 22, screen);
+    ASSERT_EQ(origin, QPointF(85, 0));
+    const struct {
+        const char* name;
+        QRectF before;
+        QRectF pushed;
+        QRectF kept;
+    } cases[] = {
+        {"pushed past the edge", layout, {origin, layout.size()}, {85, 0, 1515, 940}},
+        {"still inside", {84, 0, 1000, 940}, {85, 0, 1000, 940}, {85, 0, 1000, 940}},
+        {"already past before", {700, 0, 1000, 940}, {800, 0, 1000, 940}, {800, 0, 1000, 940}},
+        {"wrapped to the left edge", {1500, 0, 300, 940}, {0, 0, 300, 940}, {0, 0, 300, 940}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(app::frameKeptOnScreenAfterPush(c.before, c.pushed, screen), c.kept);
+    }
+}
+
 TEST(PageWindowGeometry, PropertyWindowBottomBoundsFramesAndCascade)
 {
     const QRectF property(0, 900, 1600, 100); // bottom edge at y 900

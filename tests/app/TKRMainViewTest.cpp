@@ -204,6 +204,29 @@ TEST_F(TKRMainViewTest, OnlyTheActivePagesViewAppliesZoomRequests)
     EXPECT_TRUE(pages[1]->isFitRatio());
 }
 
+TEST_F(TKRMainViewTest, AFittedPageFollowsTheVisibleAreaAlsoWhenGivenBeforeLayout)
+{
+    // The reference: a page given to a view already shown at 600 x 400.
+    auto shown = makeView(1);
+    const double fitted = pages[1]->getScaleRatio();
+    ASSERT_TRUE(pages[0]->isFitRatio());
+
+    // A page window's first page reaches its view before the view is laid out.
+    TKRMainView early([this] { return pages; });
+    early.setPageObject(pages[0]);
+    early.resize(600, 400);
+    early.show();
+    EXPECT_NEAR(pages[0]->getScaleRatio(), fitted, 1e-9);
+    EXPECT_EQ(early.documentView()->size(), shown->documentView()->size());
+
+    // A larger view fits a larger page; a chosen zoom stays as it is.
+    early.resize(900, 600);
+    EXPECT_GT(pages[0]->getScaleRatio(), fitted * 1.3);
+    pages[0]->setScaleRatio(0.5);
+    early.resize(700, 500);
+    EXPECT_DOUBLE_EQ(pages[0]->getScaleRatio(), 0.5);
+}
+
 TEST_F(TKRMainViewTest, CenterPointIsBroughtToTheMiddleWherePossible)
 {
     auto view = makeView(0);
