@@ -3,6 +3,7 @@
 #include "../catalogue/ui/PickerFixtures.h"
 #include "../model/book/PageFixtures.h"
 #include "../support/ScriptedUiServices.h"
+#include "RunFixture.h"
 
 #include "app/TKRAppllicationDelegate.h"
 #include "app/TKRDocument.h"
@@ -55,66 +56,31 @@ QAction* item(QMenu* menu, const char* name)
     return nullptr;
 }
 
-// A whole run's services over a delegate, a product catalogue whose one book
-// has three pages, and the property window shown as the launch shows it.
-class ApplicationServicesTest : public bookfixtures::BookTest {
+// A whole run's services with the property window shown as the launch shows it.
+class ApplicationServicesTest : public runfixture::RunTest {
 protected:
     void SetUp() override
     {
-        BookTest::SetUp();
-        setSystemSetting(QStringLiteral("ZOOMLEVEL"), QVariantMap{{"LEVELCNT", "3"},
-                                                                   {"LEVEL0", "-1"},
-                                                                   {"LEVEL1", "100"},
-                                                                   {"LEVEL2", "200"}});
-        pickerfixtures::installPickerIndex();
-        bookfixtures::writeSpec(QStringLiteral("books/any.xml"),
-                                bookfixtures::bookSpec("<files>" + bookfixtures::dataFile("P") + "</files>"
-                                                       + bookfixtures::pageSet("ALL", 3)));
-        platform::UserDefaults::standard().remove(foundation::kBookAttributes);
-        // Pages open as tabs, up to six.
-        TKRConfigurationData::sharedInstance().setConfigurationIntData(
-            6, TKRConfigurationData::kDocumentWindowSetting,
-            TKRConfigurationData::DocumentWindowSettingKey::NumberOfOpenedWindow);
+        RunTest::SetUp();
+        // Pages open as tabs.
         QVariantMap windowSetting = platform::UserDefaults::standard().dictionary(foundation::kDocumentWindowSetting);
         windowSetting.insert(settings::kDocumentWindowTab, true);
         platform::UserDefaults::standard().setValue(foundation::kDocumentWindowSetting, windowSetting);
-        m_delegate = std::make_unique<TKRAppllicationDelegate>();
-        m_services = std::make_unique<app::ApplicationServices>(*m_delegate);
-        m_services->propertyWindow().showWindow();
+        startServices();
+        propertyWindow().showWindow();
     }
 
-    void TearDown() override
-    {
-        m_services.reset();
-        m_delegate.reset();
-        delete ToolButtonsPanel::existingInstance();
-        delete TKRAlignButtonsPanel::existingInstance();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        BookTest::TearDown();
-    }
-
-    TKRAppllicationDelegate& delegate() { return *m_delegate; }
-    app::PropertyWindowShell& propertyWindow() { return m_services->propertyWindow(); }
+    app::PropertyWindowShell& propertyWindow() { return services().propertyWindow(); }
 
     enum class Answer { Ok, Cancel };
     // File > New Book…, the new-book window answered OK with a hardcover A4
     // of 24 matt pages in sRGB, or cancelled; whether the window showed.
     bool newBook(Answer answer = Answer::Ok)
     {
-        bool shown = false;
-        QTimer::singleShot(0, [&] {
-            auto* window = qobject_cast<TKRCreateNewBookWindowController*>(QApplication::activeModalWidget());
-            if (!window)
-                return;
-            shown = true;
-            NewDocumentView* pane = window->tabView()->newDocumentView()->visibleSubView();
-            ASSERT_NE(pane, nullptr);
-            pickerfixtures::answerNewBookPane(*pane, answer == Answer::Ok);
-        });
-        item(propertyWindow().fileMenu(), "newBook")->trigger();
-        // A window that never showed leaves the timer to run now.
-        QCoreApplication::processEvents();
-        return shown;
+        return runNewBookWindow([&] { item(propertyWindow().fileMenu(), "newBook")->trigger(); },
+                                [&](NewDocumentView& pane) {
+                                    pickerfixtures::answerNewBookPane(pane, answer == Answer::Ok);
+                                });
     }
 
     TKRDocument& document() { return *TKRDocument::existingDocument(); }
@@ -171,10 +137,6 @@ protected:
         EXPECT_TRUE(same(state(), after));
         paint();
     }
-
-private:
-    std::unique_ptr<TKRAppllicationDelegate> m_delegate;
-    std::unique_ptr<app::ApplicationServices> m_services;
 };
 
 } // namespace
