@@ -38,7 +38,8 @@ TKRDocument::Environment documentEnvironment(TKRAppllicationDelegate& delegate)
 } // namespace
 
 ApplicationServices::ApplicationServices(TKRAppllicationDelegate& delegate)
-    : m_projectFlows(delegate)
+    : m_delegateServices(delegate)
+    , m_projectFlows(delegate)
     , m_projectCommands(delegate)
     // The property window itself is made when the launch first shows it; it
     // then answers the canvas's editor services too.
@@ -49,6 +50,7 @@ ApplicationServices::ApplicationServices(TKRAppllicationDelegate& delegate)
           [&delegate] { return delegate.getAlbumObject(); },
       })
 {
+    AppDelegateServices::install(&m_delegateServices);
     ProjectBookIndexServices::install(&m_bookIndex);
     BookTaskServices::install(&m_bookTasks);
     BookProjectServices::install(&m_projectTasks);
@@ -87,6 +89,7 @@ ApplicationServices::~ApplicationServices()
     BookProjectServices::install(nullptr);
     BookTaskServices::install(nullptr);
     ProjectBookIndexServices::install(nullptr);
+    AppDelegateServices::install(nullptr);
 }
 
 } // namespace app

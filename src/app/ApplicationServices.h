@@ -2,6 +2,7 @@
 
 #include "app/AlbumEdits.h"
 #include "app/AlbumOrganizerPhotos.h"
+#include "app/DelegateServices.h"
 #include "app/FloatingToolPalettes.h"
 #include "app/PageWindowShell.h"
 #include "app/ProjectCommands.h"
@@ -34,6 +35,7 @@ public:
     PropertyWindowShell& propertyWindow() { return m_propertyWindow; }
 
 private:
+    DelegateServices m_delegateServices;
     catalogue::BookIndexService m_bookIndex;
     book::QtBookTaskServices m_bookTasks;
     ProjectTaskServices m_projectTasks;

@@ -18,7 +18,9 @@ class AppDelegateServices : public platform::ServiceSlot<AppDelegateServices> {
 public:
     virtual ~AppDelegateServices() = default;
 
-    // The open book's file id; nullopt when no book is open.
+    // A book is open, saved or not (a new book has no file id yet).
+    virtual bool isBookOpen() const = 0;
+    // The open book's file id (empty for a new book); nullopt when no book is open.
     virtual std::optional<QString> openBookFileId() const = 0;
     // The file ids of the open book's pages in book order; nullopt when no book is open.
     virtual std::optional<QStringList> openBookPageFileIds() const = 0;

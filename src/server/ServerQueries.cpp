@@ -14,6 +14,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -51,12 +52,11 @@ Request buildRequest(const QString& command, const std::optional<QString>& param
     return request;
 }
 
-// The whole reply as UTF-8 text; nullopt after a transfer error, for an empty
-// reply (no reply at all) and for bytes that are not UTF-8.
-std::optional<QByteArray> fetchText(const QString& url)
+// The whole reply as UTF-8 text; nullopt after a transfer error (a cancel
+// included), for an empty reply (no reply at all) and for bytes that are not UTF-8.
+std::optional<QByteArray> fetchText(const QString& url, platform::HttpOptions options = {})
 {
-    platform::HttpOptions options;
-    options.maxReplyBytes = kMaxReplyBytes;
+    options.maxReplyBytes = std::min(options.maxReplyBytes, kMaxReplyBytes);
     const platform::HttpResult reply = platform::HttpSession::shared().get(url, options);
     if (!reply.ok() || reply.body.isEmpty())
         return std::nullopt;
@@ -157,10 +157,10 @@ std::optional<QString> getServerInfoOfTarget(const QString& target, qint64* errN
     return entry ? attribute(entry, "url") : std::nullopt;
 }
 
-std::optional<QVariantMap> getImageInfoOfParam(const QString& param)
+std::optional<QVariantMap> getImageInfoOfParam(const QString& param, const platform::HttpOptions& options)
 {
     const Request request = buildRequest(kCommandGetImage, param);
-    const std::optional<QByteArray> text = fetchText(request.url);
+    const std::optional<QByteArray> text = fetchText(request.url, options);
     if (!text)
         return std::nullopt;
     const Document doc = parse(*text);

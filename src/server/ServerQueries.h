@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/HttpSession.h"
+
 #include <QString>
 #include <QVariantMap>
 
@@ -23,7 +25,9 @@ std::optional<QString> getServerInfoOfTarget(const QString& target, qint64* errN
 
 // The product picture with that id: {"url", "checksum"}, empty when the entry
 // has no "url"; nullopt when no reply came, it is not XML or nothing matches.
-std::optional<QVariantMap> getImageInfoOfParam(const QString& param);
+// options carry the caller's cancel flag, secure-only and time-out to the
+// request; the reply stays capped at the size of a picture list.
+std::optional<QVariantMap> getImageInfoOfParam(const QString& param, const platform::HttpOptions& options = {});
 
 // Hands the LINK page with that code to the user's browser; waits for nothing.
 // false when no browser could be asked.

@@ -4,6 +4,7 @@
 #include "../catalogue/ui/PickerFixtures.h"
 #include "../model/book/PageFixtures.h"
 #include "../support/ScriptedUiServices.h"
+#include "RunFixture.h"
 
 #include "app/TKRAppllicationDelegate.h"
 #include "app/TKRDocument.h"
@@ -70,27 +71,6 @@ QAction* item(QMenu* menu, const char* name)
     return nullptr;
 }
 
-// File > New Book…, the new-book window answered OK with the second entry of
-// each list (over the picker fixture: a hardcover A4 of 24 matt pages in
-// sRGB), or cancelled; whether the window showed.
-bool runNewBook(QMenu* fileMenu, bool ok)
-{
-    bool shown = false;
-    QTimer::singleShot(0, [&] {
-        auto* window = qobject_cast<TKRCreateNewBookWindowController*>(QApplication::activeModalWidget());
-        if (!window)
-            return;
-        shown = true;
-        NewDocumentView* pane = window->tabView()->newDocumentView()->visibleSubView();
-        ASSERT_NE(pane, nullptr);
-        pickerfixtures::answerNewBookPane(*pane, ok);
-    });
-    item(fileMenu, "newBook")->trigger();
-    // A window that never showed leaves the timer to run now.
-    QCoreApplication::processEvents();
-    return shown;
-}
-
 // Answers every question with its third button (do not save), noting the
 // window it was asked over.
 struct AskedOver : platform::UiServices {
@@ -104,53 +84,31 @@ struct AskedOver : platform::UiServices {
     QWidget* over = nullptr;
 };
 
-// A whole run's services over a delegate, a product catalogue whose one book
-// has three pages, and the property window shown as the launch shows it.
-class ApplicationServicesTest : public bookfixtures::BookTest {
+// A whole run's services with the property window shown as the launch shows it.
+class ApplicationServicesTest : public runfixture::RunTest {
 protected:
     void SetUp() override
     {
-        BookTest::SetUp();
-        setSystemSetting(QStringLiteral("ZOOMLEVEL"), QVariantMap{{"LEVELCNT", "3"},
-                                                                   {"LEVEL0", "-1"},
-                                                                   {"LEVEL1", "100"},
-                                                                   {"LEVEL2", "200"}});
-        pickerfixtures::installPickerIndex();
-        bookfixtures::writeSpec(QStringLiteral("books/any.xml"),
-                                bookfixtures::bookSpec("<files>" + bookfixtures::dataFile("P") + "</files>"
-                                                       + bookfixtures::pageSet("ALL", 3)));
-        platform::UserDefaults::standard().remove(foundation::kBookAttributes);
-        // Pages open as tabs, up to six.
-        TKRConfigurationData::sharedInstance().setConfigurationIntData(
-            6, TKRConfigurationData::kDocumentWindowSetting,
-            TKRConfigurationData::DocumentWindowSettingKey::NumberOfOpenedWindow);
+        RunTest::SetUp();
+        // Pages open as tabs.
         QVariantMap windowSetting = platform::UserDefaults::standard().dictionary(foundation::kDocumentWindowSetting);
         windowSetting.insert(settings::kDocumentWindowTab, true);
         platform::UserDefaults::standard().setValue(foundation::kDocumentWindowSetting, windowSetting);
-        m_delegate = std::make_unique<TKRAppllicationDelegate>();
-        m_services = std::make_unique<app::ApplicationServices>(*m_delegate);
-        m_services->propertyWindow().showWindow();
+        startServices();
+        propertyWindow().showWindow();
     }
 
-    void TearDown() override
-    {
-        m_services.reset();
-        m_delegate.reset();
-        delete ToolButtonsPanel::existingInstance();
-        delete TKRAlignButtonsPanel::existingInstance();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        BookTest::TearDown();
-    }
-
-    TKRAppllicationDelegate& delegate() { return *m_delegate; }
-    app::PropertyWindowShell& propertyWindow() { return m_services->propertyWindow(); }
+    app::PropertyWindowShell& propertyWindow() { return services().propertyWindow(); }
 
     enum class Answer { Ok, Cancel };
     // File > New Book…, the new-book window answered OK with a hardcover A4
     // of 24 matt pages in sRGB, or cancelled; whether the window showed.
     bool newBook(Answer answer = Answer::Ok)
     {
-        return runNewBook(propertyWindow().fileMenu(), answer == Answer::Ok);
+        return runNewBookWindow([&] { item(propertyWindow().fileMenu(), "newBook")->trigger(); },
+                                [&](NewDocumentView& pane) {
+                                    pickerfixtures::answerNewBookPane(pane, answer == Answer::Ok);
+                                });
     }
 
     TKRDocument& document() { return *TKRDocument::existingDocument(); }
@@ -226,10 +184,6 @@ protected:
         EXPECT_TRUE(same(state(), after));
         paint();
     }
-
-private:
-    std::unique_ptr<TKRAppllicationDelegate> m_delegate;
-    std::unique_ptr<app::ApplicationServices> m_services;
 };
 
 } // namespace
@@ -545,7 +499,9 @@ TEST_F(FreshHomeLaunch, ANewBookOpensFittedWithItsPagesMenuAndTheToolsFollowTheB
     QToolTip::hideText();
 
     // A new book of the office's own catalogue.
-    ASSERT_TRUE(runNewBook(propertyWindow().fileMenu(), true));
+    ASSERT_TRUE(runfixture::RunTest::runNewBookWindow(
+        [&] { item(propertyWindow().fileMenu(), "newBook")->trigger(); },
+        [](NewDocumentView& pane) { pickerfixtures::answerNewBookPane(pane, true); }));
     const auto book = delegate().getAlbumObject();
     ASSERT_NE(book, nullptr);
     ASSERT_NE(TKRDocument::existingDocument(), nullptr);

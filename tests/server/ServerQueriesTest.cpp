@@ -14,6 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using testsupport::TestHttpServer;
 
 namespace {
@@ -204,6 +208,29 @@ TEST_F(ServerQueries, ASilentServerEndsAtTheConfiguredTimeOut)
     EXPECT_EQ(error, 0);
     EXPECT_GE(clock.elapsed(), 900);
     EXPECT_LT(clock.elapsed(), 5000);
+}
+
+TEST_F(ServerQueries, ACancelEndsThePictureQueryAtOnce)
+{
+    TestHttpServer::Reply silent;
+    silent.silent = true;
+    server.addReply(silent);
+    std::atomic<bool> cancel{false};
+    platform::HttpOptions options;
+    options.cancel = &cancel;
+    std::thread closer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        cancel.store(true);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(server::getImageInfoOfParam("HC", options), std::nullopt);
+    const qint64 waited = clock.elapsed();
+    closer.join();
+    // The server's time-out is ten seconds; the cancel ends it within 0.1 s.
+    EXPECT_LT(waited, 300);
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_TRUE(server.requests()[0].target.endsWith("&PARAM=HC"));
 }
 
 TEST_F(ServerQueries, LinkPagesGoToTheBrowserWithoutARequestOfOurOwn)

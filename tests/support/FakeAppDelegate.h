@@ -14,6 +14,7 @@ namespace testsupport {
 // collaboration, no folder tabs, no autolayout thumbnails. A test derives from
 // it and overrides only what it looks at.
 struct FakeAppDelegate : AppDelegateServices {
+    bool isBookOpen() const override { return false; }
     std::optional<QString> openBookFileId() const override { return std::nullopt; }
     std::optional<QStringList> openBookPageFileIds() const override { return std::nullopt; }
     QString collaborationApplicationVersion() const override { return {}; }

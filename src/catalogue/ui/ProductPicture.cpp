@@ -35,13 +35,16 @@ QString inFolder(const QString& name) { return pictureFolder() + QLatin1Char('/'
 
 // The file name the answer's "url" ends in, when it may name a file of the
 // picture folder; empty otherwise. The name is the server's: one that is not
-// a plain name (a "..", a separator) would lead the replacement out of the folder.
+// a plain name (a "..", a separator) would lead the replacement out of the
+// folder. The last segment is decoded only once it is cut off, so that an
+// encoded separator stays in the name and refuses it.
 QString pictureFileName(const QVariantMap& info)
 {
     const QString url = info.value(foundation::kImageInfoUrl).toString();
     if (url.isEmpty())
         return {};
-    const QString name = QUrl(url).fileName(QUrl::FullyDecoded);
+    const QString path = QUrl(url).path(QUrl::FullyEncoded);
+    const QString name = QUrl::fromPercentEncoding(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1).toUtf8());
     return !name.isEmpty() && TKRUtils::checkInputString(name) ? name : QString();
 }
 

@@ -6,9 +6,15 @@
 #include "catalogue/ui/NewDocumentView.h"
 #include "foundation/FoundationKeys.h"
 
+#include <QBuffer>
+#include <QColor>
 #include <QComboBox>
+#include <QImage>
 #include <QPushButton>
 #include <QVariantMap>
+
+#include <cstdlib>
+#include <string>
 
 namespace pickerfixtures {
 
@@ -89,6 +95,37 @@ inline void answerNewBookPane(NewDocumentView& pane, bool ok)
     choose(pane.finishingButton(), 1);
     choose(pane.colorSpaceButton(), 1);
     pane.okButton()->click();
+}
+
+// A small product picture of one colour, as JPEG bytes.
+inline QByteArray jpeg(Qt::GlobalColor color)
+{
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 95);
+    return bytes;
+}
+
+// The colour of a shown picture ("red", "green", "blue", "yellow", "gray",
+// else "other"); "none" for a null image.
+inline std::string colourOf(const QImage& image)
+{
+    if (image.isNull())
+        return "none";
+    const QColor c = image.pixelColor(image.width() / 2, image.height() / 2);
+    const struct {
+        const char* name;
+        QColor color;
+    } known[] = {{"red", Qt::red}, {"green", Qt::green}, {"blue", Qt::blue}, {"yellow", Qt::yellow}, {"gray", Qt::gray}};
+    for (const auto& k : known) {
+        if (std::abs(c.red() - k.color.red()) < 40 && std::abs(c.green() - k.color.green()) < 40
+            && std::abs(c.blue() - k.color.blue()) < 40)
+            return k.name;
+    }
+    return "other";
 }
 
 } // namespace pickerfixtures

@@ -1,5 +1,7 @@
 #include "catalogue/ui/ProductPicture.h"
 
+#include "PickerFixtures.h"
+
 #include "foundation/AppDelegateServices.h"
 #include "foundation/FoundationKeys.h"
 #include "foundation/TKRSha256.h"
@@ -9,7 +11,6 @@
 #include "TestHttpServer.h"
 #include "TestSupport.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,12 +19,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <thread>
 
 namespace {
+
+using pickerfixtures::colourOf;
+using pickerfixtures::jpeg;
 
 using Answer = std::function<std::optional<QVariantMap>(const QString& param, const std::atomic<bool>* cancel)>;
 
@@ -49,18 +52,6 @@ struct FakeDelegate : testsupport::FakeAppDelegate {
     mutable QStringList params;
 };
 
-// A small picture of one colour as JPEG bytes.
-QByteArray jpeg(Qt::GlobalColor color)
-{
-    QImage image(16, 16, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 95);
-    return bytes;
-}
-
 QString sha256(const QByteArray& bytes)
 {
     const QString path = testsupport::sandboxDir() + "/digest.tmp";
@@ -71,24 +62,6 @@ QString sha256(const QByteArray& bytes)
 }
 
 QString pictures() { return TKRUtils::productImageRootFolderPath(); }
-
-// The colour a shown picture has: "red", "green", ...; "none" for a null image.
-std::string colourOf(const QImage& image)
-{
-    if (image.isNull())
-        return "none";
-    const QColor c = image.pixelColor(8, 8);
-    const struct {
-        const char* name;
-        QColor color;
-    } known[] = {{"red", Qt::red}, {"green", Qt::green}, {"blue", Qt::blue}, {"yellow", Qt::yellow}, {"gray", Qt::gray}};
-    for (const auto& k : known) {
-        if (std::abs(c.red() - k.color.red()) < 40 && std::abs(c.green() - k.color.green()) < 40
-            && std::abs(c.blue() - k.color.blue()) < 40)
-            return k.name;
-    }
-    return "other";
-}
 
 std::string colourOfFile(const QString& path)
 {
@@ -148,6 +121,8 @@ TEST(ProductPicture, CachedVerifiedDownloadedOrDefault)
         // The server's file name must name a file of the folder.
         {"url ending in ..", {}, false, true, "{server}/pics/..", true, red, "gray", 0, "missing"},
         {"url ending in a separator", {}, false, true, "{server}/pics/", true, red, "gray", 0, "missing"},
+        {"url ending in an encoded separator", {}, false, true, "{server}/pics/..%2Fhc.jpg", true, red, "gray", 0,
+         "missing"},
         // Only http and https are fetched; the failed transfer shows nothing.
         {"file url", {}, false, true, "file:///etc/hc.jpg", true, {}, "", 0, "missing"},
         {"download that does not decode", {}, false, true, "{server}/pics/hc.jpg", false, "not a picture", "none", 1,

@@ -1,0 +1,92 @@
+#include "app/DelegateServices.h"
+
+#include "app/TKRAppllicationDelegate.h"
+#include "model/book/TKRAlbumObject.h"
+#include "model/book/TKRPageObject.h"
+#include "platform/HttpSession.h"
+#include "platform/MainThread.h"
+#include "server/ServerQueries.h"
+#include "settings/AppDelegateState.h"
+
+#include <functional>
+
+namespace app {
+
+namespace {
+
+// Answers ask on the main thread, where the book is opened, changed and closed.
+template <typename Answer>
+Answer onMainThread(const std::function<Answer()>& ask)
+{
+    if (platform::isMainThread())
+        return ask();
+    Answer answer{};
+    platform::runOnMainThread([&] { answer = ask(); }, true);
+    return answer;
+}
+
+} // namespace
+
+bool DelegateServices::isBookOpen() const
+{
+    return onMainThread<bool>([this] { return m_delegate.getAlbumObject() != nullptr; });
+}
+
+std::optional<QString> DelegateServices::openBookFileId() const
+{
+    return onMainThread<std::optional<QString>>([this]() -> std::optional<QString> {
+        const std::shared_ptr<TKRAlbumObject> album = m_delegate.getAlbumObject();
+        if (!album)
+            return std::nullopt;
+        return album->getFileId();
+    });
+}
+
+std::optional<QStringList> DelegateServices::openBookPageFileIds() const
+{
+    return onMainThread<std::optional<QStringList>>([this]() -> std::optional<QStringList> {
+        const std::shared_ptr<TKRAlbumObject> album = m_delegate.getAlbumObject();
+        if (!album)
+            return std::nullopt;
+        QStringList ids;
+        for (const TKRAlbumObject::PageRef& page : album->getPageArray())
+            ids.append(page ? page->getFileId() : QString());
+        return ids;
+    });
+}
+
+QString DelegateServices::collaborationApplicationVersion() const
+{
+    // No collaboration data with an application version is read yet.
+    return QString(QLatin1String(""));
+}
+
+bool DelegateServices::isPirolexCollabo() const { return m_delegate.state().isPirolexCollabo(); }
+
+void DelegateServices::setPirolexFilePath(const QString& path) { m_delegate.setPirolexFilePath(path); }
+
+bool DelegateServices::makePirolexFileData() { return m_delegate.makePirolexFileData(); }
+
+void DelegateServices::setPirolexFlag(bool on) { m_delegate.setPirolexFlag(on); }
+
+// The palettes' folder tabs are not reached from here yet.
+QStringList DelegateServices::folderPathList() const { return {}; }
+
+void DelegateServices::closeAndOpenAtFolderTab(const QStringList& paths) { Q_UNUSED(paths); }
+
+// Nor is the autolayout window's thumbnail cache.
+QImage DelegateServices::autolayoutSmallThumbnail(const QString& path) const
+{
+    Q_UNUSED(path);
+    return {};
+}
+
+std::optional<QVariantMap> DelegateServices::getImageInfoOfParam(const QString& param,
+                                                                 const std::atomic<bool>* cancel) const
+{
+    platform::HttpOptions options;
+    options.cancel = cancel;
+    return server::getImageInfoOfParam(param, options);
+}
+
+} // namespace app
