@@ -851,8 +851,9 @@ TEST_F(PageReader, HostileChunksGiveTheBytesOrTheMissingFileTheyAlwaysGave)
             EXPECT_TRUE(inCache(path));
             const bool exists = QFileInfo::exists(QString::fromStdString(path));
             EXPECT_EQ(exists, c.bytes.has_value());
-            if (exists && c.bytes)
+            if (exists && c.bytes) {
                 EXPECT_EQ(contents(path), *c.bytes);
+            }
         }
     }
     // A holder that declares no chunk reads none, whatever follows.
