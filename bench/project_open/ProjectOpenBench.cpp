@@ -8,6 +8,10 @@
 //     part of the open that is not reading;
 //   - a bare read of the file's bytes plus a base64 decode of the same photo
 //     payloads, the floor any reader of the format stands on.
+//   - the reference the open is held against: the file read, hashed with
+//     OpenSSL's SHA-256, the photos' base64 text decoded with OpenSSL's block
+//     decoder and the bytes written to one file per page; the ratio of the
+//     open to it is printed at the end.
 // The product comes from a book index of one book type and a book spec of 24
 // pages. Everything lives in a temporary folder that goes at the end.
 
@@ -24,6 +28,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <openssl/evp.h>
 
 namespace {
 
@@ -152,6 +158,20 @@ void BM_Open(benchmark::State& state)
     state.counters["peakMB"] = double(peak) / 1024;
 }
 
+// The photos' base64 text as the pages embed it; short when a photo cannot be read.
+QList<QByteArray> encodedPhotos()
+{
+    QList<QByteArray> encoded;
+    for (const QString& photo : photos()) {
+        QFile in(photo);
+        if (!in.open(QIODevice::ReadOnly))
+            break;
+        const QByteArray data = in.readAll();
+        encoded.append(foundation::base64Encode(data.constData(), data.size()));
+    }
+    return encoded;
+}
+
 // What the open spends drawing: every opened page's thumbnail once more.
 void BM_RenderOpenedPages(benchmark::State& state)
 {
@@ -168,15 +188,10 @@ void BM_RenderOpenedPages(benchmark::State& state)
 // The file read whole, and the photos' base64 text decoded as often as the pages embed them.
 void BM_BareReadAndBase64Decode(benchmark::State& state)
 {
-    QList<QByteArray> encoded;
-    for (const QString& photo : photos()) {
-        QFile in(photo);
-        if (!in.open(QIODevice::ReadOnly)) {
-            state.SkipWithError("cannot read a photo");
-            return;
-        }
-        const QByteArray data = in.readAll();
-        encoded.append(foundation::base64Encode(data.constData(), data.size()));
+    const QList<QByteArray> encoded = encodedPhotos();
+    if (encoded.size() != photos().size()) {
+        state.SkipWithError("cannot read a photo");
+        return;
     }
     for (auto _ : state) {
         QFile file(bookPath());
@@ -191,8 +206,49 @@ void BM_BareReadAndBase64Decode(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * QFileInfo(bookPath()).size());
 }
 
+// Read, SHA-256, base64 decode and write of the same payloads: the floor any
+// reader of the format stands on.
+void BM_ReferenceReadHashDecodeWrite(benchmark::State& state)
+{
+    const QList<QByteArray> encoded = encodedPhotos();
+    if (encoded.size() != photos().size()) {
+        state.SkipWithError("cannot read a photo");
+        return;
+    }
+    const QString outFolder = workFolder() + QStringLiteral("/reference");
+    QDir().mkpath(outFolder);
+    std::vector<unsigned char> decoded;
+    for (auto _ : state) {
+        QFile file(bookPath());
+        if (!file.open(QIODevice::ReadOnly)) {
+            state.SkipWithError("cannot read the book");
+            break;
+        }
+        const QByteArray bytes = file.readAll();
+        unsigned char hash[EVP_MAX_MD_SIZE];
+        unsigned int hashLength = 0;
+        EVP_Digest(bytes.constData(), size_t(bytes.size()), hash, &hashLength, EVP_sha256(), nullptr);
+        benchmark::DoNotOptimize(hash);
+        for (int i = 0; i < kPages; ++i) {
+            const QByteArray& text = encoded.at(i % encoded.size());
+            decoded.resize(size_t(text.size() / 4 * 3));
+            const int length = EVP_DecodeBlock(decoded.data(), reinterpret_cast<const unsigned char*>(text.constData()),
+                                               int(text.size()));
+            QFile out(outFolder + QStringLiteral("/%1.jpg").arg(i));
+            if (length < 0 || !out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                state.SkipWithError("cannot decode or write");
+                break;
+            }
+            out.write(reinterpret_cast<const char*>(decoded.data()), length);
+        }
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * QFileInfo(bookPath()).size());
+    QDir(outFolder).removeRecursively();
+}
+
 } // namespace
 
+BENCHMARK(BM_ReferenceReadHashDecodeWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RenderOpenedPages)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BareReadAndBase64Decode)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -210,7 +266,10 @@ int main(int argc, char** argv)
         return 1;
     std::printf("book: %lld bytes\n", static_cast<long long>(QFileInfo(bookPath()).size()));
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    benchsupport::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("open / (read + SHA-256 + base64 decode + write)", "BM_Open",
+                        "BM_ReferenceReadHashDecodeWrite");
     benchmark::Shutdown();
     openedBook().reset();
     return 0;

@@ -9,6 +9,11 @@
 // folder, free-space check, commit over an existing file and image folder) is
 // measured for both modes too, with the commit's share of its time. Everything
 // lives in a temporary folder that goes at the end.
+//
+// The reference the embedded save is held against, measured in the same run:
+// each page's photo read, base64-encoded and hashed with OpenSSL, and the text
+// written to one file, as the save does with the same payloads. The ratios of
+// both saves to it are printed at the end.
 
 #include "../PageBenchSupport.h"
 
@@ -24,6 +29,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+
+#include <openssl/evp.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -208,8 +215,48 @@ void BM_Base64EncodeAndWrite(benchmark::State& state)
     QFile::remove(out);
 }
 
+// Per page: the photo read, encoded with OpenSSL's block encoder, hashed and
+// written; the floor of any writer of the format.
+void BM_ReferenceReadEncodeHashWrite(benchmark::State& state)
+{
+    const QString out = workFolder() + QStringLiteral("/reference.txt");
+    qint64 bytes = 0;
+    std::vector<unsigned char> text;
+    for (auto _ : state) {
+        QFile file(out);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            state.SkipWithError("cannot write");
+            break;
+        }
+        EVP_MD_CTX* digest = EVP_MD_CTX_new();
+        EVP_DigestInit_ex(digest, EVP_sha256(), nullptr);
+        bytes = 0;
+        for (int i = 0; i < kPages; ++i) {
+            QFile in(photos().at(i % photos().size()));
+            if (!in.open(QIODevice::ReadOnly)) {
+                state.SkipWithError("cannot read");
+                break;
+            }
+            const QByteArray data = in.readAll();
+            text.resize(size_t((data.size() + 2) / 3 * 4 + 1));
+            const int length = EVP_EncodeBlock(text.data(), reinterpret_cast<const unsigned char*>(data.constData()),
+                                               int(data.size()));
+            EVP_DigestUpdate(digest, text.data(), size_t(length));
+            file.write(reinterpret_cast<const char*>(text.data()), length);
+            bytes += length;
+        }
+        unsigned char hash[EVP_MAX_MD_SIZE];
+        EVP_DigestFinal_ex(digest, hash, nullptr);
+        EVP_MD_CTX_free(digest);
+        benchmark::DoNotOptimize(hash);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
+    QFile::remove(out);
+}
+
 } // namespace
 
+BENCHMARK(BM_ReferenceReadEncodeHashWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveEmbedded)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Base64EncodeAndWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -229,7 +276,12 @@ int main(int argc, char** argv)
         std::printf("photo %s: %lld bytes\n", qPrintable(QFileInfo(photo).fileName()),
                     static_cast<long long>(QFileInfo(photo).size()));
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    benchsupport::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("save mode 1 / (read + base64 encode + SHA-256 + write)", "BM_SaveEmbedded",
+                        "BM_ReferenceReadEncodeHashWrite");
+    reporter.printRatio("save mode 4 / (read + base64 encode + SHA-256 + write)", "BM_SavePackaged",
+                        "BM_ReferenceReadEncodeHashWrite");
     benchmark::Shutdown();
     pages().clear();
     return 0;

@@ -4,9 +4,13 @@
 #include <QByteArrayList>
 #include <QString>
 
+#include <memory>
+#include <vector>
+
 // Base64 (RFC 4648 alphabet, "=" padding, never a line break) of files and of
-// data in memory. The codec itself is Qt's; the chunking, the group handling and
-// the file handling are the project files' own.
+// data in memory. The files' codec works by table, four characters at a time;
+// the chunking, the group handling and the file handling are the project
+// files' own.
 
 // Base64 of files, for images embedded in project files.
 class TKRBase64 {
@@ -27,6 +31,38 @@ namespace foundation {
 bool EncodeBase64ToList(const QString& inputPath, QByteArrayList& list, quint32 limit);
 // Moves the current chunk to the end of the list.
 void DivisionBuffer(QByteArray& current, QByteArrayList& list);
+
+// Where each chunk of a file of size bytes ends, as a byte offset, for a
+// chunk limit of limit x 1024 characters: the layout EncodeBase64ToList gives
+// (the file read in blocks of limit x 768 bytes, at most 48 KB, a chunk taking
+// whole blocks while they fit, the last one the rest). Empty for no bytes or
+// a limit of 0.
+std::vector<qint64> Base64ChunkEnds(qint64 size, quint32 limit);
+// Writes the base64 of length bytes to out: 4 x ceil(length / 3) characters.
+void EncodeBase64Block(const char* bytes, qsizetype length, char* out);
+
+// Decodes base64 text handed over piece by piece into a file, as DecodeBase64
+// does with the whole text: the file appears complete at finish(), or not at
+// all. The decoded file is a cache copy of text kept elsewhere: it is not
+// synced to the disk.
+class Base64FileDecoder {
+public:
+    explicit Base64FileDecoder(const QString& outputPath);
+    ~Base64FileDecoder();
+    Base64FileDecoder(const Base64FileDecoder&) = delete;
+    Base64FileDecoder& operator=(const Base64FileDecoder&) = delete;
+
+    void feed(const char* text, qsizetype length);
+    // True when some text came and every byte was written; otherwise the
+    // output path is left as it was.
+    bool finish();
+    // Drops what was decoded; the output path is left as it was.
+    void cancel();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 // Decode text (whole, or in chunks taken as one text) into the file at
 // outputPath, replacing it. Four characters of the alphabet or "=" make a
 // group; any other character is skipped, wherever a chunk ends. The characters

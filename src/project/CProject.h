@@ -267,8 +267,9 @@ public:
     // left out. Sets m_bNotAvailableFont and m_bFontSizeUnderMin, which the
     // caller answers with the alerts after its last page. Photo boxes that
     // take an organizer photo get its paths in the record too. The number is
-    // not used; always 1.
-    int SetPageData(TKRPageObject& page, qint64);
+    // not used; always 1. The page's thumbnail is drawn from its content
+    // unless the file stored one (storedThumbnail) or the book is page-split.
+    int SetPageData(TKRPageObject& page, qint64, bool storedThumbnail = false);
 
     // ---- the organizer's photos (CProject_organizer.cpp) ----
     // Writes the album's organizer photos as a set document at the descriptor's

@@ -1,7 +1,6 @@
 #include "project/CProject.h"
 
 #include "foundation/SHA256.h"
-#include "foundation/TKRBase64.h"
 #include "foundation/TKRCacheData.h"
 #include "foundation/TKRSha256.h"
 #include "foundation/TKRUtils_files.h"
@@ -9,14 +8,13 @@
 #include "platform/LocalizedStrings.h"
 #include "model/book/TKRPageObject.h"
 #include "model/objects/TKRBoxObject.h"
+#include "project/EmbeddedImage.h"
 #include "project/EngineFormat.h"
 #include "project/EngineUtil.h"
 #include "project/PageXmlWriter.h"
 #include "project/ProjectKeys.h"
 #include "project/XmlSetVocabulary.h"
 #include "project/XmlText.h"
-
-#include <QByteArrayList>
 
 #include <algorithm>
 
@@ -50,7 +48,7 @@ struct Payload {
     bool embedded = false;
     std::string name;
     std::string value;
-    QByteArrayList chunks;
+    project::EmbeddedImage image;
 };
 
 using project::Util::LastPathComponent;
@@ -101,7 +99,7 @@ public:
     {
         payload.embedded = true;
         payload.name = numberedName(m_lines, ++m_embeddedCount, path);
-        if (!foundation::EncodeBase64ToList(QString::fromStdString(path), payload.chunks, m_chunkLimit))
+        if (!payload.image.open(path, m_chunkLimit))
             return EntryFailure::CreateData;
         return EntryFailure::None;
     }
@@ -121,7 +119,8 @@ std::string colorText(quint64 color)
     return project::Format("%02X%02X%02X", color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
 
-void appendEntry(std::string& out, const DecorationSet& set, bool pageEntry, size_t index, const CTKRDecoration& record,
+// False when an embedded image could not be read whole.
+bool appendEntry(std::string& out, const DecorationSet& set, bool pageEntry, size_t index, const CTKRDecoration& record,
                  bool templateFlag, Payload& payload)
 {
     using namespace project;
@@ -132,17 +131,19 @@ void appendEntry(std::string& out, const DecorationSet& set, bool pageEntry, siz
     ToXMLString(payload.name);
     out += pageEntry ? setxml::kPageDataIndent : setxml::kDataIndent;
     out += Format(setxml::kDataFormat, payload.embedded ? pagexml::kFormatBase64 : pagexml::kFormatFilePath,
-                  payload.name, pagexml::FlagText(templateFlag), quint64(payload.chunks.size()));
+                  payload.name, pagexml::FlagText(templateFlag), payload.image.chunkCount());
     if (payload.embedded) {
         out += setxml::kDataOpenEnd;
         // Chunk lines of the sets are not indented.
-        pagewriter::AppendChunkLines(out, payload.chunks, 0);
+        if (!payload.image.appendChunkLines(out, 0))
+            return false;
         out += setxml::kDataEndLine;
     } else {
         ToXMLString(payload.value);
         out += Format(setxml::kDataValueFormat, payload.value);
     }
     out += pageEntry ? lines.pageEntryEndLine : lines.entryEndLine;
+    return true;
 }
 
 qint64 saveDecorationSet(CProject& engine, const DecorationSet& set, const std::string& stagingFolder,
@@ -176,7 +177,8 @@ qint64 saveDecorationSet(CProject& engine, const DecorationSet& set, const std::
             return -2;
         if (failure != EntryFailure::None)
             return -1;
-        appendEntry(body, set, false, i, record, engine.m_bTemplate || record.isTemplate, payload);
+        if (!appendEntry(body, set, false, i, record, engine.m_bTemplate || record.isTemplate, payload))
+            return -1;
     }
     body += set.lines.rootEndLine;
 
@@ -245,7 +247,8 @@ std::string createDecorationDataForPageData(CProject& engine, const DecorationSe
             return kErrorSaveDiskfull;
         if (failure != EntryFailure::None)
             return kErrorCreateData;
-        appendEntry(result, set, true, i, record, engine.m_bTemplate || record.isTemplate, payload);
+        if (!appendEntry(result, set, true, i, record, engine.m_bTemplate || record.isTemplate, payload))
+            return kErrorCreateData;
     }
     return result;
 }

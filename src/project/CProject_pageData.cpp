@@ -175,7 +175,7 @@ const CTKRDecoration* decorationAt(const CProject::DecorationList& list, qint64 
 
 } // namespace
 
-int CProject::SetPageData(TKRPageObject& page, qint64)
+int CProject::SetPageData(TKRPageObject& page, qint64, bool storedThumbnail)
 {
     CTKRXmlPageData& record = m_pageData;
     const qint64 eventType = m_nEventType.load();
@@ -337,7 +337,9 @@ int CProject::SetPageData(TKRPageObject& page, qint64)
         created->changeCurrentObjectDataFromVersion(int(fileVersion));
     }
 
-    if (m_nSaveMode != project::kModePageSplit)
+    // The thumbnail the file stored shows this content already; drawing it
+    // again would decode every photo at full size.
+    if (m_nSaveMode != project::kModePageSplit && !storedThumbnail)
         page.setThumbnailData();
 
     for (const TTKRGuideLine& guideLine : record.guideLines) {

@@ -1,7 +1,6 @@
 #include "project/CProject.h"
 
 #include "foundation/SHA256.h"
-#include "foundation/TKRBase64.h"
 #include "foundation/TKRCacheData.h"
 #include "foundation/TKRUtils_files.h"
 #include "model/book/TKROrganizerData.h"
@@ -12,6 +11,7 @@
 #include "model/objects/TKRLineObject.h"
 #include "model/objects/TKRShapeObject.h"
 #include "model/objects/TKRTextObject.h"
+#include "project/EmbeddedImage.h"
 #include "project/EngineFormat.h"
 #include "project/EngineUtil.h"
 #include "project/PageXmlWriter.h"
@@ -47,7 +47,7 @@ struct ImagePayload {
     std::string originalPath;
     std::string name;
     std::string value;
-    QByteArrayList chunks;
+    project::EmbeddedImage image;
     // The chunks form: base64, even when no chunk could be made.
     bool embedded = false;
     // The box shows no image.
@@ -61,10 +61,23 @@ bool emitText(std::string_view text, SHA256& digest, int fileDescriptor)
     return CProject::WriteData(fileDescriptor, text);
 }
 
+// Hands a document's text on to the digest and the file as it grows, and
+// empties it.
+project::EmbeddedImage::Flush emitter(SHA256& digest, int fileDescriptor)
+{
+    return [&digest, fileDescriptor](std::string& text) {
+        const bool written = emitText(text, digest, fileDescriptor);
+        text.clear();
+        return written;
+    };
+}
+
 class ObjectWriter {
 public:
-    ObjectWriter(CProject& engine, const TKRPageObject& page, qint64 saveEvent, const std::string& stagingFolder)
+    ObjectWriter(CProject& engine, const TKRPageObject& page, qint64 saveEvent, const std::string& stagingFolder,
+                 project::EmbeddedImage::Flush flush)
         : m_engine(engine)
+        , m_flush(std::move(flush))
         , m_saveEvent(saveEvent)
         , m_stagingFolder(stagingFolder)
         , m_member(MemberIndent(saveEvent))
@@ -120,7 +133,8 @@ public:
             ImagePayload payload;
             if (const int code = imagePayload(box, illustration, payload); code != 0)
                 return code;
-            appendData(out, box, illustration, payload);
+            if (!appendData(out, box, illustration, payload))
+                return -1;
             appendLocate(out, box, illustration);
             if (illustration)
                 out += child + Format(pagexml::kColorFormat, "");
@@ -202,7 +216,7 @@ private:
         payload.embedded = true;
         payload.name = numberedName(imageNumber(imagePath), imagePath);
         // A file that cannot be opened embeds as no chunk at all.
-        if (!foundation::EncodeBase64ToList(QString::fromStdString(imagePath), payload.chunks, m_chunkLimit))
+        if (!payload.image.open(imagePath, m_chunkLimit))
             return -1;
         return 0;
     }
@@ -298,24 +312,27 @@ private:
         return 0;
     }
 
-    void appendData(std::string& out, const TKRBoxObject& box, bool illustration, const ImagePayload& payload) const
+    // False when the image could not be read whole.
+    bool appendData(std::string& out, const TKRBoxObject& box, bool illustration, ImagePayload& payload) const
     {
         out += Spaces(kDataIndent);
         out += Format(pagexml::kDataFormat, payload.formatType, Escaped(payload.originalPath), Escaped(payload.name),
-                      qint64(payload.chunks.size()), pagexml::FlagText(m_engine.m_bTemplate || box.isTemplateImage()));
+                      payload.image.chunkCount(), pagexml::FlagText(m_engine.m_bTemplate || box.isTemplateImage()));
         if (!illustration)
             out += Format(pagexml::kDataBoxFlagsFormat, pagexml::FlagText(box.imageAutoFit()),
                           pagexml::FlagText(box.isRasterization()));
         const QSizeF pixels = payload.empty ? QSizeF() : box.imageSizeReal();
         if (payload.embedded) {
             out += Format(pagexml::kDataSizeFormat, finite(pixels.width()), finite(pixels.height()));
-            AppendChunkLines(out, payload.chunks, kDataChunkIndent);
+            if (!payload.image.appendChunkLines(out, kDataChunkIndent, m_flush))
+                return false;
             out += Spaces(kDataIndent);
             out += pagexml::kDataEndLine;
         } else {
             out += Format(pagexml::kDataValueFormat, Escaped(payload.value), finite(pixels.width()),
                           finite(pixels.height()));
         }
+        return true;
     }
 
     void appendLocate(std::string& out, const TKRBoxObject& box, bool illustration) const
@@ -425,6 +442,7 @@ private:
     }
 
     CProject& m_engine;
+    const project::EmbeddedImage::Flush m_flush;
     const qint64 m_saveEvent;
     const std::string& m_stagingFolder;
     const size_t m_member;
@@ -439,7 +457,7 @@ int CProject::SaveObjectData(const TKRPageObject& page, qint64 saveEvent, const 
                              SHA256& digest, int fileDescriptor)
 {
     m_nPageFileCount = 0;
-    ObjectWriter writer(*this, page, saveEvent, stagingFolder);
+    ObjectWriter writer(*this, page, saveEvent, stagingFolder, emitter(digest, fileDescriptor));
     if (!emitText(Spaces(kSetIndent) + std::string(pagexml::kObjectSetStartLine), digest, fileDescriptor))
         return -1;
     // One object's text at a time: a page's embedded images are never held together.
@@ -476,12 +494,14 @@ int CProject::SaveOrganizerData(const TKRPageObject& page, qint64, const std::st
             const TKROrganizerData& photo = *photos[i];
             const std::string cachePath = photo.cachePath().toStdString();
             std::string_view formatType = pagexml::kFormatNone;
+            // A linked or packaged photo's one chunk is its path.
             QByteArrayList chunks;
+            project::EmbeddedImage image;
             switch (m_nSaveMode) {
             case foundation::SingleFile:
             case foundation::PageSplit:
                 formatType = pagexml::kFormatBase64;
-                if (!foundation::EncodeBase64ToList(photo.cachePath(), chunks, chunkLimit))
+                if (!image.open(cachePath, chunkLimit))
                     return -1;
                 break;
             case foundation::LinkedImages:
@@ -510,8 +530,10 @@ int CProject::SaveOrganizerData(const TKRPageObject& page, qint64, const std::st
             }
             std::string text = Spaces(kOrganizerIndent);
             text += Format(pagexml::kOrganizerFormat, qint64(i), formatType, XmlTextValue(photo.originalPath()),
-                           photo.rotation(), qint64(chunks.size()));
+                           photo.rotation(), qint64(chunks.size()) + image.chunkCount());
             AppendChunkLines(text, chunks, kOrganizerChunkIndent);
+            if (!image.appendChunkLines(text, kOrganizerChunkIndent, emitter(digest, fileDescriptor)))
+                return -1;
             text += Spaces(kOrganizerIndent);
             text += pagexml::kOrganizerEndLine;
             if (!emitText(text, digest, fileDescriptor))

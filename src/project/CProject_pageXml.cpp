@@ -1,11 +1,11 @@
 #include "project/CProject.h"
 
-#include "foundation/TKRBase64.h"
 #include "foundation/TKRUtils_files.h"
 #include "model/book/TKRAlbumObject.h"
 #include "model/book/TKRPageObject.h"
 #include "model/objects/GroupTraversal.h"
 #include "model/objects/TKRGroupObject.h"
+#include "project/EmbeddedImage.h"
 #include "project/EngineFormat.h"
 #include "project/EngineUtil.h"
 #include "project/PageXmlWriter.h"
@@ -33,7 +33,7 @@ struct BoardPayload {
     std::string originalPath;
     std::string name;
     std::string value;
-    QByteArrayList chunks;
+    project::EmbeddedImage image;
 };
 
 } // namespace
@@ -108,8 +108,7 @@ std::string CProject::CreateWhiteBaseData(const TKRPageObject& page, const std::
         } else if (!linked || templateBoard) {
             board.formatType = pagexml::kFormatBase64;
             board.name = ownName;
-            if (!foundation::EncodeBase64ToList(QString::fromStdString(boardPath), board.chunks,
-                                                GetImageSeparateLimit()))
+            if (!board.image.open(boardPath, GetImageSeparateLimit()))
                 return project::kErrorCreateData;
         } else {
             board.formatType = pagexml::kFormatFilePath;
@@ -132,10 +131,11 @@ std::string CProject::CreateWhiteBaseData(const TKRPageObject& page, const std::
         const std::string indent = Spaces(member + kBoardImageExtra);
         out += indent;
         out += Format(pagexml::kBoardFormat, board.formatType, Escaped(board.originalPath), Escaped(board.name),
-                      pagexml::FlagText(m_bTemplate || templateBoard), qint64(board.chunks.size()));
+                      pagexml::FlagText(m_bTemplate || templateBoard), board.image.chunkCount());
         if (embedded) {
             out += pagexml::kOpenEnd;
-            AppendChunkLines(out, board.chunks, 0);
+            if (!board.image.appendChunkLines(out, 0))
+                return project::kErrorCreateData;
             out += indent;
             out += pagexml::kBoardEndLine;
         } else {

@@ -122,7 +122,8 @@ bool CProject::SavePageThumbnail(const std::string& path, qint64 pageIndex)
     const QByteArray jpeg = platform::JpegCodec::encode(image, options);
     if (jpeg.isEmpty())
         return false;
-    return platform::writeFileAtomically(QString::fromStdString(path), jpeg);
+    // A scratch file, copied into the project file and removed: no sync.
+    return platform::writeCacheFile(QString::fromStdString(path), jpeg);
 }
 
 bool CProject::SaveProject(const std::string& path, const std::string& imageFolderPath)
@@ -141,23 +142,19 @@ bool CProject::SaveProjectInPageSplitFormat(const std::string& mainPath, const s
 
 bool CProject::WriteProjectFile(const std::string& path, const std::string& imageFolderPath, bool pageSplit)
 {
+    // The body (sections, thumbnails, page documents) goes straight into the
+    // target behind room left for the header, which is written last; each
+    // page document is written as it is made, its root line (which holds the
+    // document's checksum) rewritten in place once the document is complete.
     // Each exit goes through one of these: whatever is still open is closed and
     // the scratch files go, so a failed or stopped run leaves only the target
     // (which the caller discards) behind.
     const std::string cache = TKRCacheData::cacheFolderPath().toStdString();
-    const std::string saveCachePath = cache + "/" + kSaveCacheFileName;
-    const std::string objectDataPath = cache + "/" + kObjectDataFileName;
     int target = -1;
-    int body = -1;
-    int objects = -1;
     int thumbnail = -1;
     const auto cleanUp = [&] {
         CloseFile(thumbnail);
-        CloseFile(objects);
-        CloseFile(body);
         CloseFile(target);
-        ::unlink(objectDataPath.c_str());
-        ::unlink(saveCachePath.c_str());
     };
     const auto fail = [&](const QString& key) {
         cleanUp();
@@ -200,16 +197,28 @@ bool CProject::WriteProjectFile(const std::string& path, const std::string& imag
             return fail(project::kStrErrorProjectSave);
     }
 
+    // The folder records go into the header; the header's size is known now.
+    QStringList folders;
+    if (!m_bTemplate) {
+        if (AppDelegateServices* delegate = AppDelegateServices::instance())
+            for (const QString& folder : delegate->folderPathList()) {
+                // Beyond what one record or the count byte holds, the tab is
+                // kept by the palettes only.
+                if (folders.size() < kMaxFolderRecords && folder.toUtf8().size() <= kFolderRecordSize)
+                    folders.append(folder);
+            }
+    }
+    const qint64 pageTableOffset = PageTableOffset(kFormatVersion, int(folders.size()));
+    const qint64 headerSize = pageTableOffset + kPageEntrySize * pageCount;
+
     // 5
     target = OpenForWriting(path);
-    if (target < 0)
+    if (target < 0 || ::ftruncate(target, off_t(headerSize)) != 0 || ::lseek(target, 0, SEEK_END) < 0)
         return fail(project::kStrErrorProjectSave);
-    body = OpenForWriting(saveCachePath);
-    if (body < 0)
-        return fail(project::kStrErrorProjectSave);
+    const int body = target;
     SetProgress(0);
 
-    // 6: the sections, appended to the scratch body.
+    // 6: the sections, appended to the body.
     std::array<quint64, kSectionCount> sectionSizes{};
     const auto sectionFailure = [&](qint64 written, bool diskFullCounts) {
         return fail(diskFullCounts && written == -2 ? project::kStrErrorProjectSaveDiskfull
@@ -326,9 +335,18 @@ bool CProject::WriteProjectFile(const std::string& path, const std::string& imag
             PushStringData(whiteBase, digest);
         }
 
-        objects = OpenForWriting(objectDataPath, O_APPEND);
-        if (objects < 0)
+        // The document's head, its root line holding the checksum's
+        // placeholder until the rest is written.
+        const off_t documentStart = ::lseek(body, 0, SEEK_END);
+        if (documentStart < 0)
             return fail(project::kStrErrorProjectSave);
+        const off_t rootAt = documentStart + off_t(declaration.size());
+        const std::string* const head[] = {&declaration, &hashedRoot, &pageLine, &whiteBase};
+        for (const std::string* piece : head) {
+            if (!WriteData(body, *piece))
+                return fail(project::kStrErrorProjectSave);
+        }
+        const int objects = body;
         int result = 0;
         if (!pageSplit) {
             result = SaveObjectData(page, kEventSaveProject, imageFolderPath, digest, objects);
@@ -352,25 +370,13 @@ bool CProject::WriteProjectFile(const std::string& path, const std::string& imag
         if (PollStop())
             return stopped();
 
-        quint64 documentSize = 0;
-        const std::string* const pieces[] = {&declaration, &root, &pageLine, &whiteBase};
-        for (const std::string* piece : pieces) {
-            if (SaveStringData(*piece, body) < 0)
-                return fail(project::kStrErrorProjectSave);
-            documentSize += piece->size();
-        }
-        if (::lseek(objects, 0, SEEK_SET) < 0)
+        if (root.size() != hashedRoot.size() || !WriteData(body, tail)
+            || ::pwrite(body, root.data(), root.size(), rootAt) != ssize_t(root.size()))
             return fail(project::kStrErrorProjectSave);
-        const Copy objectsCopied = CopyChunks(
-            objects, body, kObjectDataCopyChunk, [&](const char*, std::size_t size) { documentSize += size; }, poll);
-        if (objectsCopied != Copy::Done)
-            return objectsCopied == Copy::Stopped ? stopped() : fail(project::kStrErrorProjectSave);
-        CloseFile(objects);
-        ::unlink(objectDataPath.c_str());
-        if (SaveStringData(tail, body) < 0)
+        const off_t documentEnd = ::lseek(body, 0, SEEK_END);
+        if (documentEnd < 0)
             return fail(project::kStrErrorProjectSave);
-        documentSize += tail.size();
-        documentSizes[k] = documentSize;
+        documentSizes[k] = quint64(documentEnd - documentStart);
         tenths += 300 / pageCount;
         SetProgress(double(tenths / 10));
         if (PollStop())
@@ -387,18 +393,7 @@ bool CProject::WriteProjectFile(const std::string& path, const std::string& imag
         if (qint64(code.size()) > kStringFieldSize)
             return fail(project::kStrErrorProjectSave);
     }
-    QStringList folders;
-    if (!m_bTemplate) {
-        if (AppDelegateServices* delegate = AppDelegateServices::instance())
-            for (const QString& folder : delegate->folderPathList()) {
-                // Beyond what one record or the count byte holds, the tab is
-                // kept by the palettes only.
-                if (folders.size() < kMaxFolderRecords && folder.toUtf8().size() <= kFolderRecordSize)
-                    folders.append(folder);
-            }
-    }
-    const qint64 pageTableOffset = PageTableOffset(kFormatVersion, int(folders.size()));
-    QByteArray header(pageTableOffset + kPageEntrySize * pageCount, '\0');
+    QByteArray header(headerSize, '\0');
     header[kVersionOffset] = char(kFormatVersion);
     for (int i = 0; i < kStringFieldCount; ++i)
         header[kCodeLengthsOffset + i] = char(low8(int(codes[i].size())));
@@ -460,36 +455,25 @@ bool CProject::WriteProjectFile(const std::string& path, const std::string& imag
         tenths += 100 / pageCount;
         SetProgress(double(tenths / 10));
     }
-    if (!WriteData(target, std::string_view(header.constData(), std::size_t(header.size()))))
-        return fail(project::kStrErrorProjectSave);
-
-    // 15: the header checksum, over what the target holds so far.
+    // 15: the header checksum, over the header alone.
     SetProgress(80);
     {
-        if (::lseek(target, 0, SEEK_SET) < 0)
-            return fail(project::kStrErrorProjectSave);
         SHA256 digest;
-        const Copy result = CopyChunks(
-            target, -1, kFileCopyChunk,
-            [&](const char* bytes, std::size_t size) { digest.Push(bytes, quint32(size)); }, poll);
-        if (result != Copy::Done)
-            return result == Copy::Stopped ? stopped() : fail(project::kStrErrorProjectSave);
+        CProject::PushStringData(std::string_view(header.constData(), std::size_t(header.size())), digest);
         const std::string checksum = project::HexDigest(digest);
-        if (::pwrite(target, checksum.data(), kChecksumSize, kChecksumOffset) != kChecksumSize)
-            return fail(project::kStrErrorProjectSave);
+        std::memcpy(header.data() + kChecksumOffset, checksum.data(), kChecksumSize);
+        if (PollStop())
+            return stopped();
     }
 
-    // 16: the body last.
+    // 16: the header in the room left for it before the body.
     SetProgress(90);
-    if (::lseek(body, 0, SEEK_SET) < 0)
+    if (PollStop())
+        return stopped();
+    if (::pwrite(target, header.constData(), size_t(header.size()), 0) != ssize_t(header.size()))
         return fail(project::kStrErrorProjectSave);
-    const Copy result = CopyChunks(body, target, kFileCopyChunk, [](const char*, std::size_t) {}, poll);
-    if (result != Copy::Done)
-        return result == Copy::Stopped ? stopped() : fail(project::kStrErrorProjectSave);
 
     // 17
-    CloseFile(body);
-    ::unlink(saveCachePath.c_str());
     if (::close(target) != 0) {
         target = -1;
         return fail(project::kStrErrorProjectSave);

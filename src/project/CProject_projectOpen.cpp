@@ -327,14 +327,17 @@ bool CProject::OpenProject(const std::string& path)
     quint64 documentOffset = offset;
     for (const PageEntry& entry : entries)
         documentOffset = plus(documentOffset, entry.thumbnailSize);
+    std::vector<bool> storedThumbnails(size_t(readable), false);
     for (int k = 0; k < readable; ++k) {
         if (IsCancel())
             return damaged();
         const PageEntry& entry = entries[size_t(k)];
         if (pages[k] && seekTo(fd, offset)
-            && SetThumbnailData(fd, entry.thumbnailSize, entry.thumbnailChecksum, *pages[k])
-            && m_nSaveMode == project::kModePageSplit)
-            pages[k]->setIsReadPageData(false);
+            && SetThumbnailData(fd, entry.thumbnailSize, entry.thumbnailChecksum, *pages[k])) {
+            storedThumbnails[size_t(k)] = true;
+            if (m_nSaveMode == project::kModePageSplit)
+                pages[k]->setIsReadPageData(false);
+        }
         offset = plus(offset, entry.thumbnailSize);
         if (PollStop())
             return false;
@@ -381,7 +384,7 @@ bool CProject::OpenProject(const std::string& path)
             m_nSaveMode = m_pageData.payloadMode;
             m_album->setSaveMode(m_nSaveMode);
         }
-        SetPageData(*page, 0);
+        SetPageData(*page, 0, storedThumbnails[size_t(k)]);
         if (PollStop())
             return false;
         m_proofSystemList.push_back(m_pageData.proofSystem);

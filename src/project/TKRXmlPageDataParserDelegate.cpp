@@ -161,10 +161,87 @@ bool TKRXmlPageDataParserDelegate::embedded(bool isTemplate) const
     return m_xmlPageData.payloadMode == kModeSingleFile || m_xmlPageData.payloadMode == kModePageSplit || isTemplate;
 }
 
+TKRXmlPageDataParserDelegate::ChunkHolder TKRXmlPageDataParserDelegate::chunkHolderNow() const
+{
+    // The order in which the end tags' code looks at the holders.
+    if (m_readingObject && m_curObjData
+        && (m_curObjData->type == TTKRObjectData::kIllustration || m_curObjData->type == TTKRObjectData::kPhotoBox))
+        return ChunkHolder::Picture;
+    if (m_readingSloppyBorder || m_readingMask)
+        return ChunkHolder::Decoration;
+    if (m_eventType == CProject::kEventOpenProject && m_readingOrganizerData)
+        return ChunkHolder::Organizer;
+    if (m_readingBoardData)
+        return ChunkHolder::Board;
+    return ChunkHolder::None;
+}
+
+foundation::Base64FileDecoder* TKRXmlPageDataParserDelegate::decoderOf(ChunkHolder holder) const
+{
+    switch (holder) {
+    case ChunkHolder::Picture:
+        return m_pictDecoder.get();
+    case ChunkHolder::Board:
+        return m_boardDecoder.get();
+    case ChunkHolder::Decoration:
+        return m_pictInfo ? m_pictInfoDecoder.get() : nullptr;
+    case ChunkHolder::Organizer:
+        return m_organizer ? m_organizerDecoder.get() : nullptr;
+    case ChunkHolder::None:
+        break;
+    }
+    return nullptr;
+}
+
 void TKRXmlPageDataParserDelegate::startChunk()
 {
     m_readingDivisionValue = true;
     m_tempValueStr.emplace();
+    m_chunkOpen = true;
+    m_chunkHolder = chunkHolderNow();
+}
+
+void TKRXmlPageDataParserDelegate::failHolder(ChunkHolder holder)
+{
+    switch (holder) {
+    case ChunkHolder::Picture:
+        m_pictDecoder.reset();
+        if (m_curObjData)
+            m_curObjData->pict.chunkFailed = true;
+        break;
+    case ChunkHolder::Board:
+        m_boardDecoder.reset();
+        m_boardFailed = true;
+        break;
+    case ChunkHolder::Decoration:
+        m_pictInfoDecoder.reset();
+        m_pictInfoFailed = true;
+        break;
+    case ChunkHolder::Organizer:
+        m_organizerDecoder.reset();
+        if (m_organizer) {
+            m_organizer->failed = true;
+            m_organizer->base64Text = QByteArray();
+        }
+        break;
+    case ChunkHolder::None:
+        break;
+    }
+}
+
+bool TKRXmlPageDataParserDelegate::endChunk(ChunkHolder holder)
+{
+    bool whole = m_chunkOpen && m_chunkHolder == holder && m_tempValueStr;
+    if (holder == ChunkHolder::Organizer && m_organizer && !m_organizerDecoder) {
+        // A linked or packaged organizer photo's chunks are its path.
+        storeChunk(m_tempValueStr, m_organizer->base64Text, m_organizer->failed);
+        whole = !m_organizer->failed;
+    } else if (!whole) {
+        failHolder(holder);
+    }
+    m_chunkOpen = false;
+    m_tempValueStr.reset();
+    return whole;
 }
 
 void TKRXmlPageDataParserDelegate::decidePayloadMode(std::string_view formatType)
@@ -184,12 +261,17 @@ void TKRXmlPageDataParserDelegate::decideByHolder(Attributes attributes)
 
 void TKRXmlPageDataParserDelegate::startElement(std::string_view name, Attributes attributes)
 {
+    if (m_chunkOpen) {
+        failHolder(m_chunkHolder);
+        m_chunkOpen = false;
+    }
     bool handled = startHeader(name, attributes) || startWhiteBase(name, attributes);
     if (!handled && !m_readObjectSet && name == pagexml::kObject) {
         m_readingObject = true;
         m_readingEffect = m_readingDropShadow = m_readingKeyLine = m_readingTone = m_readingChannelMixer = false;
         m_readingOverlay = m_readingTransparency = false;
         m_pictDecodePending = false;
+        m_pictDecoder.reset();
         TTKRObjectData& object = m_curObjData.emplace();
         const auto type = XmlAttribute::find(attributes, pagexml::kType);
         if (keywordIs(attributes, pagexml::kType, pagexml::kTypeImage))
@@ -440,6 +522,7 @@ bool TKRXmlPageDataParserDelegate::startPageDecoration(std::string_view name, At
         m_pictInfo->color = Util::ConvColor2COLORREF(attribute(attributes, pagexml::kColor));
     m_pictInfo->kind = sloppyBorder ? CTKRDecoration::kSloppyBorder : CTKRDecoration::kMask;
     m_pictInfoDecodePending = false;
+    m_pictInfoDecoder.reset();
     m_pictInfoFailed = false;
     return true;
 }
@@ -466,6 +549,13 @@ void TKRXmlPageDataParserDelegate::startTail(std::string_view name, Attributes a
             organizer.originalPath = text(attributes, pagexml::kOriginalPath);
             organizer.failed = false;
             decidePayloadMode(XmlAttribute::find(attributes, pagexml::kFormatType).value_or(pagexml::kFormatBase64));
+            m_organizerDecoder.reset();
+            m_organizerPath.clear();
+            if (page.payloadMode == kModeSingleFile || page.payloadMode == kModePageSplit) {
+                m_organizerPath = newCacheFile(organizer.originalPath);
+                m_organizerDecoder =
+                    std::make_unique<foundation::Base64FileDecoder>(QString::fromStdString(m_organizerPath));
+            }
         }
     }
     if (opening && m_readingOrganizerData && isChunk(name))
@@ -502,6 +592,7 @@ void TKRXmlPageDataParserDelegate::readBoard(Attributes attributes)
     board.isTemplate = templateFlag(attributes, page.templateDefault);
     board.base64Text.clear();
     m_boardDecodePending = false;
+    m_boardDecoder.reset();
     m_boardFailed = false;
     const std::string_view value = attribute(attributes, pagexml::kValue);
     const std::string_view name = attribute(attributes, pagexml::kName);
@@ -523,6 +614,7 @@ void TKRXmlPageDataParserDelegate::readBoard(Attributes attributes)
             if (board.splitCount > 0) {
                 board.filePath = newCacheFile(name);
                 m_boardDecodePending = true;
+                m_boardDecoder = std::make_unique<foundation::Base64FileDecoder>(QString::fromStdString(board.filePath));
             }
         }
     } else if (page.payloadMode == kModeLinked) {
@@ -555,6 +647,7 @@ void TKRXmlPageDataParserDelegate::readPicture(Attributes attributes)
     pict.chunkFailed = false;
     pict.organizerIndex = -1;
     m_pictDecodePending = false;
+    m_pictDecoder.reset();
 
     const std::string_view value = attribute(attributes, pagexml::kValue);
     const std::string_view name = attribute(attributes, pagexml::kName);
@@ -576,6 +669,7 @@ void TKRXmlPageDataParserDelegate::readPicture(Attributes attributes)
         if (pict.splitCount > 0) {
             pict.filePath = newCacheFile(name);
             m_pictDecodePending = true;
+            m_pictDecoder = std::make_unique<foundation::Base64FileDecoder>(QString::fromStdString(pict.filePath));
         } else if (!value.empty()) {
             pict.filePath = newCacheFile(name);
             decodeBase64Into(value, pict.filePath);
@@ -618,6 +712,7 @@ void TKRXmlPageDataParserDelegate::readDecorationData(Attributes attributes)
     decoration.isTemplate = templateFlag(attributes, page.templateDefault);
     decoration.base64Text.clear();
     m_pictInfoDecodePending = false;
+    m_pictInfoDecoder.reset();
     m_pictInfoFailed = false;
     const std::string_view value = attribute(attributes, pagexml::kValue);
     const std::string_view name = attribute(attributes, pagexml::kName);
@@ -636,6 +731,8 @@ void TKRXmlPageDataParserDelegate::readDecorationData(Attributes attributes)
             if (decoration.splitCount > 0) {
                 decoration.filePath = newCacheFile(name);
                 m_pictInfoDecodePending = true;
+                m_pictInfoDecoder =
+                    std::make_unique<foundation::Base64FileDecoder>(QString::fromStdString(decoration.filePath));
             }
         }
     } else if (page.payloadMode == kModeLinked) {
@@ -657,9 +754,9 @@ void TKRXmlPageDataParserDelegate::resolveOrganizer()
     switch (page.payloadMode) {
     case kModeSingleFile:
     case kModePageSplit:
-        organizer.filePath = newCacheFile(organizer.originalPath);
-        if (!organizer.failed)
-            decodeBase64Into(joined, organizer.filePath);
+        organizer.filePath = m_organizerPath.empty() ? newCacheFile(organizer.originalPath) : m_organizerPath;
+        if (!organizer.failed && m_organizerDecoder)
+            m_organizerDecoder->finish();
         organizer.base64Text = QByteArray();
         break;
     case kModeLinked:
@@ -683,6 +780,16 @@ void TKRXmlPageDataParserDelegate::characters(std::string_view text)
     if (!(m_readingTextValue || m_readingColor || m_readingTextKerning || m_readingTextEqualSpacing
           || m_readingTextTextType || m_readingTextTextMode || m_readingDivisionValue))
         return;
+    if (m_chunkOpen) {
+        if (foundation::Base64FileDecoder* decoder = decoderOf(m_chunkHolder)) {
+            decoder->feed(text.data(), qsizetype(text.size()));
+            return;
+        }
+        // Only an organizer photo's path is kept as text; other chunks with
+        // no image to decode into go nowhere.
+        if (m_chunkHolder != ChunkHolder::Organizer)
+            return;
+    }
     try {
         m_tempValueStr->append(text.data(), qsizetype(text.size()));
     } catch (const std::bad_alloc&) {
@@ -739,15 +846,15 @@ bool TKRXmlPageDataParserDelegate::endObjectChild(std::string_view name)
             || m_eventType == CProject::kEventDefaultPage;
         if (m_pictDecodePending && pict.splitCount >= 1
             && ((reading && mode == kModeSingleFile) || pict.isTemplate || mode == kModePageSplit)) {
-            // One pass over the chunks straight into the file, never a joined copy.
-            foundation::DecodeBase64FromList(pict.chunks, QString::fromStdString(pict.filePath));
-            pict.chunks.clear();
+            if (m_pictDecoder)
+                m_pictDecoder->finish();
         }
+        m_pictDecoder.reset();
         m_pictDecodePending = false;
         return true;
     }
     if (m_readingDivisionValue && picture && isChunk(name)) {
-        storeChunk(m_tempValueStr, pict.chunks, pict.chunkFailed);
+        endChunk(ChunkHolder::Picture);
         m_readingDivisionValue = false;
         return true;
     }
@@ -814,18 +921,19 @@ bool TKRXmlPageDataParserDelegate::endPageDecoration(std::string_view name)
     if (sloppyBorder || (m_readingMask && name == pagexml::kMask)) {
         (sloppyBorder ? m_readingSloppyBorder : m_readingMask) = false;
         if (m_pictInfo) {
-            if (m_pictInfoDecodePending && m_pictInfo->splitCount > 0 && !m_pictInfoFailed)
-                decodeBase64Into(m_pictInfo->base64Text, m_pictInfo->filePath);
+            if (m_pictInfoDecodePending && m_pictInfo->splitCount > 0 && !m_pictInfoFailed && m_pictInfoDecoder)
+                m_pictInfoDecoder->finish();
             m_pictInfo->base64Text = std::string();
             (sloppyBorder ? m_xmlPageData.sloppyBorders : m_xmlPageData.masks).push_back(std::move(m_pictInfo));
         }
         m_pictInfo.reset();
+        m_pictInfoDecoder.reset();
         m_pictInfoDecodePending = false;
         return true;
     }
     if ((m_readingSloppyBorder || m_readingMask) && isChunk(name)) {
         if (m_pictInfo)
-            storeChunk(m_tempValueStr, m_pictInfo->base64Text, m_pictInfoFailed);
+            endChunk(ChunkHolder::Decoration);
         m_readingDivisionValue = false;
         m_tempValueStr.reset();
         return true;
@@ -844,11 +952,13 @@ bool TKRXmlPageDataParserDelegate::endOrganizer(std::string_view name)
             m_xmlPageData.organizers.push_back(std::move(*m_organizer));
         }
         m_organizer.reset();
+        m_organizerDecoder.reset();
+        m_organizerPath.clear();
         return true;
     }
     if (isChunk(name)) {
         if (m_organizer)
-            storeChunk(m_tempValueStr, m_organizer->base64Text, m_organizer->failed);
+            endChunk(ChunkHolder::Organizer);
         m_readingDivisionValue = false;
         m_tempValueStr.reset();
         return true;
@@ -863,14 +973,15 @@ bool TKRXmlPageDataParserDelegate::endBoard(std::string_view name)
     CTKRBoard& board = m_xmlPageData.board;
     if (name == pagexml::kBoard) {
         m_readingBoardData = false;
-        if (m_boardDecodePending && board.splitCount > 0 && !m_boardFailed)
-            foundation::DecodeBase64(board.base64Text, QString::fromStdString(board.filePath));
+        if (m_boardDecodePending && board.splitCount > 0 && !m_boardFailed && m_boardDecoder)
+            m_boardDecoder->finish();
+        m_boardDecoder.reset();
         board.base64Text = QByteArray();
         m_boardDecodePending = false;
         return true;
     }
     if (isChunk(name)) {
-        storeChunk(m_tempValueStr, board.base64Text, m_boardFailed);
+        endChunk(ChunkHolder::Board);
         m_readingDivisionValue = false;
         return true;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/TKRBase64.h"
 #include "project/CTKRXmlPageData.h"
 #include "project/XmlSaxReader.h"
 
@@ -52,7 +53,15 @@ private:
     void readDecorationData(Attributes attributes);
     void resolveOrganizer();
 
+    // The holder whose end code takes a chunk ending now.
+    enum class ChunkHolder { None, Picture, Board, Decoration, Organizer };
+    ChunkHolder chunkHolderNow() const;
+    foundation::Base64FileDecoder* decoderOf(ChunkHolder holder) const;
     void startChunk();
+    // A chunk's end tag reached the holder's end code: false when the chunk's
+    // text did not reach the holder whole, which then has no image.
+    bool endChunk(ChunkHolder holder);
+    void failHolder(ChunkHolder holder);
     bool albumInLinkMode() const;
     bool embedded(bool isTemplate) const;
 
@@ -65,8 +74,18 @@ private:
     // The text of the element being read; none outside such an element.
     std::optional<QByteArray> m_tempValueStr;
 
-    // Images whose chunks are decoded when their holder ends, into the cache
-    // file chosen when it started.
+    // Embedded images are decoded as their chunks' text comes, into the cache
+    // file chosen when their holder started; the file appears when the holder
+    // ends. A chunk is text only: one holding an element leaves its holder
+    // without an image.
+    std::unique_ptr<foundation::Base64FileDecoder> m_pictDecoder;
+    std::unique_ptr<foundation::Base64FileDecoder> m_boardDecoder;
+    std::unique_ptr<foundation::Base64FileDecoder> m_pictInfoDecoder;
+    std::unique_ptr<foundation::Base64FileDecoder> m_organizerDecoder;
+    std::string m_organizerPath;
+    bool m_chunkOpen = false;
+    ChunkHolder m_chunkHolder = ChunkHolder::None;
+
     bool m_boardDecodePending = false;
     bool m_pictDecodePending = false;
     bool m_pictInfoDecodePending = false;

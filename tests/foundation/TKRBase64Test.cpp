@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <csignal>
@@ -180,4 +181,89 @@ TEST(Base64Memory, EncodesAndDecodesLeniently)
     EXPECT_EQ(foundation::base64Decode(wrapped.constData()), bytes);
     EXPECT_EQ(foundation::base64Decode("QUJDRA"), QByteArray("ABCD"));
     EXPECT_EQ(foundation::base64Decode("QUJDR"), QByteArray("ABC"));
+}
+
+// The chunk layout worked out from the size alone is the list writer's.
+TEST(Base64Files, ChunkEndsFromTheSizeAreThoseOfTheListWriter)
+{
+    const QByteArray content = randomBytes(300000);
+    const qint64 sizes[] = {0, 1, 2, 3, 767, 768, 769, 1023, 1024, 1535, 1536, 1537, 49151, 49152, 49153, 65537, 98304,
+                            98305, 147456, 200000, 300000};
+    for (const quint32 limit : {1u, 2u, 3u, 63u, 64u, 65u, 100u, 128u, 200u, 10240u}) {
+        for (const qint64 size : sizes) {
+            SCOPED_TRACE(testing::Message() << "limit " << limit << ", size " << size);
+            const QByteArrayList chunks = encode(content.left(size), limit);
+            std::vector<qint64> expected;
+            qint64 characters = 0;
+            for (const QByteArray& chunk : chunks) {
+                characters += chunk.size();
+                // A chunk's characters end on a byte: a padded group only at the very end.
+                expected.push_back(std::min(characters / 4 * 3, size));
+            }
+            EXPECT_EQ(foundation::Base64ChunkEnds(size, limit), expected);
+        }
+    }
+    EXPECT_TRUE(foundation::Base64ChunkEnds(100, 0).empty());
+}
+
+TEST(Base64Files, BlockEncodingIsTheStandardOne)
+{
+    const QByteArray content = randomBytes(100003);
+    for (const qsizetype n : {0, 1, 2, 3, 4, 5, 6, 57, 100001, 100002, 100003}) {
+        SCOPED_TRACE(n);
+        QByteArray text((n + 2) / 3 * 4, '?');
+        foundation::EncodeBase64Block(content.constData(), n, text.data());
+        EXPECT_EQ(text, content.left(n).toBase64());
+    }
+}
+
+// Text handed to the decoder in pieces of any size decodes as the whole text,
+// group by group, as the codec always did: characters outside the alphabet
+// are skipped, a group holding "=" is decoded alone, an unfinished last group
+// is dropped.
+TEST(Base64Files, PiecewiseDecodingMatchesGroupByGroupDecoding)
+{
+    QRandomGenerator random(7);
+    const QByteArray alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const QByteArray out = path(QStringLiteral("pieces")).toUtf8();
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        // Mostly clean text, now and then a foreign character or a "=".
+        QByteArray text;
+        const int length = int(random.bounded(round < 100 ? 64 : 20000));
+        for (int i = 0; i < length; ++i) {
+            const quint32 roll = random.bounded(100u);
+            text += roll < 3 ? "\n\r -*\xc3"[random.bounded(7)] : roll < 5 ? '=' : alphabet[random.bounded(64)];
+        }
+        QByteArray groups;
+        QByteArray expected;
+        for (const char c : text) {
+            if (foundation::FindIndexInB64(c) < 0)
+                continue;
+            groups += c;
+            if (groups.size() == 4) {
+                expected += QByteArray::fromBase64(groups);
+                groups.clear();
+            }
+        }
+        foundation::Base64FileDecoder decoder(QString::fromUtf8(out));
+        for (qsizetype at = 0; at < text.size();) {
+            const qsizetype piece = std::min<qsizetype>(text.size() - at, 1 + random.bounded(40));
+            decoder.feed(text.constData() + at, piece);
+            at += piece;
+        }
+        QFile::remove(QString::fromUtf8(out));
+        EXPECT_EQ(decoder.finish(), !text.isEmpty());
+        if (!text.isEmpty()) {
+            EXPECT_EQ(readFile(QString::fromUtf8(out)), expected);
+        }
+    }
+    // A cancelled decode leaves nothing, not even its scratch file.
+    QFile::remove(QString::fromUtf8(out));
+    {
+        foundation::Base64FileDecoder decoder(QString::fromUtf8(out));
+        decoder.feed("QUJD", 4);
+    }
+    EXPECT_FALSE(QFile::exists(QString::fromUtf8(out)));
+    EXPECT_EQ(QDir(QFileInfo(QString::fromUtf8(out)).path()).entryList({"*.part"}, QDir::Files), QStringList());
 }

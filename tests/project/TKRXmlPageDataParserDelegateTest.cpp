@@ -10,8 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -761,3 +763,104 @@ TEST_F(PageReader, BadSizesAndBrokenDocumentsNeverCrash)
 }
 
 } // namespace
+
+// Whatever the chunks of an embedded image hold, each holder turns them into
+// the same file (or the same missing file) whichever way the reader is built:
+// the chunks are one text, characters outside the alphabet take no place in a
+// group, a group holding "=" stands alone, an unfinished last group is dropped,
+// and the declared count only says whether chunks are read at all.
+TEST_F(PageReader, HostileChunksGiveTheBytesOrTheMissingFileTheyAlwaysGave)
+{
+    using Chunks = QList<QByteArray>;
+    const auto chunkLines = [](const Chunks& chunks) {
+        QByteArray lines;
+        for (qsizetype i = 0; i < chunks.size(); ++i) {
+            const QByteArray tag = "value_" + QByteArray::number(i + 1);
+            lines += "<" + tag + ">" + chunks[i] + "</" + tag + ">\n";
+        }
+        return lines;
+    };
+    enum Holder { Picture, Board, Organizer, Decoration };
+    const auto document = [&](Holder holder, const Chunks& chunks, int count) {
+        const QByteArray split = "split-count=\"" + QByteArray::number(count) + "\"";
+        switch (holder) {
+        case Picture:
+            return projectPage(objectSet(pictureObject("        <data format-type=\"base64\" name=\"a.jpg\" " + split
+                                                       + " template=\"false\" width=\"1\" height=\"1\">\n"
+                                                       + chunkLines(chunks) + "        </data>\n")));
+        case Board:
+            return projectPage("      <whitebase>\n        <board format-type=\"base64\" name=\"b.png\" "
+                               "template=\"false\" " + split + ">\n" + chunkLines(chunks)
+                               + "        </board>\n       </whitebase>\n");
+        case Organizer:
+            return projectPage("      <organizer-set>\n          <organizer index=\"0\" format-type=\"base64\" "
+                               "original-path=\"/photos/o.jpg\" rotate=\"0\" " + split + ">\n" + chunkLines(chunks)
+                               + "          </organizer>\n      </organizer-set>\n");
+        case Decoration:
+            return pageFile("", "      <sloppy-border index=\"0\" color=\"FF8000\">\n        <data format-type=\"base64\" "
+                                "name=\"s.png\" template=\"false\" " + split + ">\n" + chunkLines(chunks)
+                                + "</data>\n      </sloppy-border>\n");
+        }
+        return QByteArray();
+    };
+    const auto imagePath = [](Holder holder, const CTKRXmlPageData& page) -> std::string {
+        switch (holder) {
+        case Picture:
+            return page.objects.empty() ? std::string() : page.objects[0].pict.filePath;
+        case Board:
+            return page.board.filePath;
+        case Organizer:
+            return page.organizers.empty() ? std::string() : page.organizers[0].filePath;
+        case Decoration:
+            return page.sloppyBorders.empty() ? std::string() : page.sloppyBorders[0]->filePath;
+        }
+        return {};
+    };
+    const std::optional<QByteArray> missing;
+    const struct {
+        const char* name;
+        Chunks chunks;
+        int count;
+        std::optional<QByteArray> bytes;
+    } cases[] = {
+        {"plain", {"QUJD", "RA=="}, 2, QByteArray("ABCD")},
+        {"characters outside the alphabet", {"QU*J-D_", "R\xc3\xa9" "A=="}, 2, QByteArray("ABCD")},
+        {"only characters outside the alphabet", {"*-_!"}, 1, QByteArray("")},
+        {"a group cut across chunks", {"Q", "UJ", "DR", "A=="}, 4, QByteArray("ABCD")},
+        {"a cut last group", {"QUJDR"}, 1, QByteArray("ABC")},
+        {"a cut group before padding", {"QUJDRA"}, 1, QByteArray("ABC")},
+        {"line breaks inside groups", {"QU\nJD\r\nR", "A=\n="}, 2, QByteArray("ABCD")},
+        {"character references inside a group", {"QU&#10;JD&#x9;RA&#61;="}, 1, QByteArray("ABCD")},
+        {"padding inside the text", {"QQ==QUJD"}, 1, QByteArray("AABC")},
+        {"a group holding padding stands alone", {"QQ=A", "QUJD"}, 2, QByteArray("A\0ABC", 5)},
+        {"only padding", {"===="}, 1, QByteArray("")},
+        {"more chunks than declared", {"QUJD", "REVG"}, 1, QByteArray("ABCDEF")},
+        {"fewer chunks than declared", {"QUJD"}, 5, QByteArray("ABC")},
+        {"a chunk far longer than a chunk may be", {QByteArray("QUJD").repeated(20000)}, 1,
+         QByteArray("ABC").repeated(20000)},
+        {"empty chunks", {"", ""}, 2, missing},
+        {"no chunk", {}, 1, missing},
+    };
+    for (const Holder holder : {Picture, Board, Organizer, Decoration}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "holder " << int(holder) << ", " << c.name);
+            const qint64 code = holder == Decoration ? kPageFile : kOpen;
+            const CTKRXmlPageData page = read(code, 1, 28, document(holder, c.chunks, c.count));
+            const std::string path = imagePath(holder, page);
+            ASSERT_FALSE(path.empty());
+            EXPECT_TRUE(inCache(path));
+            const bool exists = QFileInfo::exists(QString::fromStdString(path));
+            EXPECT_EQ(exists, c.bytes.has_value());
+            if (exists && c.bytes) {
+                EXPECT_EQ(contents(path), *c.bytes);
+            }
+        }
+    }
+    // A holder that declares no chunk reads none, whatever follows.
+    for (const Holder holder : {Picture, Board, Decoration}) {
+        SCOPED_TRACE(int(holder));
+        const qint64 code = holder == Decoration ? kPageFile : kOpen;
+        const CTKRXmlPageData page = read(code, 1, 28, document(holder, {"QUJD"}, 0));
+        EXPECT_EQ(imagePath(holder, page), "");
+    }
+}
