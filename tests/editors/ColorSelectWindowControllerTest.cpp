@@ -19,6 +19,7 @@
 #include "project/ui/ProjectFlowKeys.h"
 
 #include <QDir>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -294,6 +295,12 @@ TEST_F(ColorSelectWindowControllerTest, SavedColoursKeepUniqueNamesAndTheFileInL
     QMimeData foreign;
     foreign.setText(QStringLiteral("0"));
     EXPECT_FALSE(model->dropMimeData(&foreign, Qt::MoveAction, 0, 0, {}));
+    // The list's own drag data dropped from another source is refused too.
+    std::unique_ptr<QMimeData> rows(model->mimeData({model->index(1, 1)}));
+    QWidget* viewport = m_dialog.listTableView()->viewport();
+    QDropEvent fromElsewhere(QPointF(5, 2), Qt::MoveAction, rows.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(viewport, &fromElsewhere);
+    EXPECT_FALSE(fromElsewhere.isAccepted());
 
     const QVariantList expected{
         QVariantMap{{"name", QStringLiteral("sea")}, {"red", 7}, {"green", 8}, {"blue", 9}},
@@ -402,16 +409,23 @@ TEST(ColorSelectWindowControllerSpace, GreyAndCmykBooksWorkInSRGB)
 
 TEST(ColorSelectWindowControllerSpeed, OpeningTime)
 {
-    constexpr int kRuns = 10;
-    QElapsedTimer timer;
-    timer.start();
-    for (int run = 0; run < kRuns; ++run) {
+    // The first opening in a process also computes the hue/saturation field.
+    const auto openOnce = [] {
+        QElapsedTimer timer;
+        timer.start();
         ColorSelectWindowController dialog;
         dialog.setCurrentColor(ColorRGB(12, 34, 56));
         dialog.show();
         QCoreApplication::processEvents();
-    }
-    const double ms = double(timer.nsecsElapsed()) / 1e6 / kRuns;
-    std::cout << "colour select dialog opening: " << QString::number(ms, 'f', 1).toStdString() << " ms\n";
-    RecordProperty("openingMs", QString::number(ms, 'f', 1).toStdString());
+        return double(timer.nsecsElapsed()) / 1e6;
+    };
+    const double first = openOnce();
+    constexpr int kRuns = 10;
+    double later = 0;
+    for (int run = 0; run < kRuns; ++run)
+        later += openOnce() / kRuns;
+    std::cout << "colour select dialog opening: first " << QString::number(first, 'f', 1).toStdString()
+              << " ms, then " << QString::number(later, 'f', 1).toStdString() << " ms\n";
+    RecordProperty("firstOpeningMs", QString::number(first, 'f', 1).toStdString());
+    RecordProperty("openingMs", QString::number(later, 'f', 1).toStdString());
 }
