@@ -133,8 +133,6 @@ ColorSelectWindowController::ColorSelectWindowController(QWidget* parent) : QDia
     setUpSaveList();
 }
 
-ColorSelectWindowController::~ColorSelectWindowController() = default;
-
 platform::ColorSpaceRef ColorSelectWindowController::bookWorkingColorSpace()
 {
     platform::ColorSpaceRef space = TKRUtils::copyCurrentBookColorSpace();

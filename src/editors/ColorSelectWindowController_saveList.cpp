@@ -51,9 +51,18 @@ class SaveListModel : public QAbstractTableModel {
 public:
     explicit SaveListModel(ColorSelectWindowController* dialog) : QAbstractTableModel(dialog), m_dialog(dialog) {}
 
+    // The dialog is going: its list's editor, torn down after it, may still
+    // commit a name, which must then change nothing.
+    void detach()
+    {
+        beginResetModel();
+        m_dialog = nullptr;
+        endResetModel();
+    }
+
     int rowCount(const QModelIndex& parent = {}) const override
     {
-        return parent.isValid() ? 0 : int(m_dialog->m_allSaveListArray.size());
+        return parent.isValid() || !m_dialog ? 0 : int(m_dialog->m_allSaveListArray.size());
     }
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 3; }
 
@@ -86,7 +95,7 @@ public:
 
     bool setData(const QModelIndex& index, const QVariant& value, int role) override
     {
-        if (!index.isValid() || index.column() != kNameColumn || role != Qt::EditRole)
+        if (!m_dialog || !index.isValid() || index.column() != kNameColumn || role != Qt::EditRole)
             return false;
         if (!m_dialog->renameSaveListRow(index.row(), value.toString()))
             return false;
@@ -132,7 +141,7 @@ public:
 
     bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int, const QModelIndex& parent) override
     {
-        if (!canDropMimeData(data, action, row, 0, parent))
+        if (!m_dialog || !canDropMimeData(data, action, row, 0, parent))
             return false;
         // A drop always lands between rows: above the row under the pointer.
         if (row < 0)
@@ -166,6 +175,11 @@ private:
 };
 
 } // namespace editors
+
+ColorSelectWindowController::~ColorSelectWindowController()
+{
+    m_saveListModel->detach();
+}
 
 QList<ColorSelectWindowController::SavedColor>
 ColorSelectWindowController::savedColorsFromPropertyList(const QVariant& root)

@@ -356,6 +356,24 @@ TEST_F(ColorSelectWindowControllerTest, EscapeAbandonsARename)
     EXPECT_TRUE(m_dialog.isVisible()) << "Escape ended the edit, not the dialog";
 }
 
+TEST(ColorSelectWindowControllerLifetime, ANameBeingEditedWhenTheDialogGoesChangesNothing)
+{
+    {
+        ColorSelectWindowController dialog;
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        dialog.activateWindow();
+        dialog.saveFullColor();
+        auto* editor = dialog.listTableView()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, QStringLiteral("Sky"));
+    }
+    const QVariantList saved =
+        platform::PropertyList::readFile(TKRUtils::colorInfoPlistPath()).value_or(QVariant()).toList();
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(saved[0].toMap().value("name"), QVariant(untitled()));
+}
+
 TEST(ColorSelectWindowControllerFile, BadEntriesReadAsDefaults)
 {
     using Saved = ColorSelectWindowController::SavedColor;
