@@ -24,6 +24,13 @@ inline const QString kInterlockImage = QStringLiteral("size_btn_interlock");
 inline const QString kInterlockHoverImage = QStringLiteral("size_btn_interlock_hov");
 inline const QString kInterlockDisabledImage = QStringLiteral("size_btn_interlock_dis");
 
+// Posted by the colour select dialog after every change of its colour, the
+// dialog as sender, the colour (a ColorRGB) under kSelectedColor.
+inline const QString kColorSelectNotification = QStringLiteral("ColorSelectNotification");
+inline const QString kSelectedColor = QStringLiteral("SelectedColor");
+// The drag type of the rows of a ListTableView moved within their list.
+inline const QString kListTableViewItemDragging = QStringLiteral("listTableViewItemDragging");
+
 // The panes in tab order.
 enum MenuTab {
     kInitialTab = 0,
