@@ -38,8 +38,7 @@ inline const QString kExportAllPageJpegData = QStringLiteral("ExportAllPageJpegD
 inline const QString kExportAllPageJpegLowData = QStringLiteral("ExportAllPageJpegLowData");
 inline const QString kReplaceJpegData = QStringLiteral("ReplaceJpegData");
 inline const QString kReplaceAllPageJpegData = QStringLiteral("ReplaceAllPageJpegData");
-// Posted by the album after a re-order; no object.
-inline const QString kChangeProofEditFlag = QStringLiteral("ChangeProofEditFlag");
+// The album posts objects::kChangeProofEditFlagNotification after a re-order.
 // Posted when every page of a page-split project has been read; user info
 // {"changeFlag": true}.
 inline const QString kChangeValidityOfButton = QStringLiteral("ChangeValidityOfButton");
