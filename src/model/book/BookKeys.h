@@ -270,6 +270,8 @@ inline const QString kPackagePictureFolder = QStringLiteral("Picture");
 inline const QString kPackageMaskFolder = QStringLiteral("Mask");
 inline const QString kPackageSlopyFolder = QStringLiteral("Slopy");
 inline const QString kPackageBoardFolder = QStringLiteral("Board");
+// Illustrations whose picture only the image cache holds.
+inline const QString kPackageIllustFolder = QStringLiteral("Illust");
 inline const QString kPackageOrganizerFolder = QStringLiteral("Organizer");
 inline const QString kPackageSlopyName = QStringLiteral("Slopy-%1.%2");
 inline const QString kPackageMaskName = QStringLiteral("Mask-%1.%2");
