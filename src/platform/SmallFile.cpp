@@ -21,8 +21,9 @@ std::optional<QByteArray> readAtMost(QIODevice& device, qint64 maxSize)
     if (expected > 0)
         bytes.reserve(qsizetype(std::min(expected, maxSize)));
     while (bytes.size() < maxSize) {
-        // A file read to its end needs no look past it (that would grow the buffer once more).
-        if (!device.isSequential() && device.atEnd())
+        // A file read to the size it gave needs no look past it (that would
+        // grow the buffer once more); one that gave none (procfs) is read on.
+        if (expected > 0 && bytes.size() >= expected && !device.isSequential() && device.atEnd())
             break;
         const qsizetype before = bytes.size();
         const qint64 step = std::min(std::max(kStep, qint64(bytes.capacity()) - before), maxSize - before);

@@ -45,6 +45,10 @@ TEST(SmallFile, ReadsWholeFilesUpToTheCapAndRefusesTheRest)
             EXPECT_EQ(*bytes, *c.written);
         }
     }
+    // A file that gives no size (procfs) is read all the same.
+    const std::optional<QByteArray> status = platform::readSmallFile(QStringLiteral("/proc/self/status"), 1 << 20);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(status->startsWith("Name:"));
     // Larger than one step of the reading, well inside its cap.
     ASSERT_TRUE(testsupport::writeFile(folder + "/large", large));
     EXPECT_EQ(platform::readSmallFile(folder + "/large", 1 << 20), large);
