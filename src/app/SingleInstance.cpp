@@ -2,6 +2,7 @@
 
 #include "app/AppKeys.h"
 #include "platform/ApplicationIdentity.h"
+#include "platform/SmallFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -123,7 +124,8 @@ void SingleInstance::acceptConnection()
             idle->start(kIdleMs);
             if (buffer->size() > kMaxMessageBytes)
                 return;
-            buffer->append(socket->read(kMaxMessageBytes + 1 - buffer->size()));
+            if (const auto arrived = platform::readAtMost(*socket, kMaxMessageBytes + 1 - buffer->size()))
+                buffer->append(*arrived);
             if (buffer->size() > kMaxMessageBytes)
                 socket->abort();
         };

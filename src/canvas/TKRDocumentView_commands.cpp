@@ -93,17 +93,8 @@ void TKRDocumentView::cut()
         return;
     TKRPageObject& page = *m_pageObject;
     const QVariantMap copyDict = page.getSelectedSortObjectDict(true);
-    // A locked description photo or text belongs to the book's layout: it
-    // stays where it is.
-    TKRPageObject::ObjectList removed;
-    for (const TKRPageObject::ObjectRef& object : page.selectedObjectAndGroupArray()) {
-        const int type = object->objectType();
-        const bool layoutPart = object->isLocked() && object->isDescription()
-            && (type == TKRBaseObject::BoxType || type == TKRBaseObject::TextType);
-        if (!layoutPart)
-            removed.append(object);
-    }
-    page.removeObject(removed);
+    // Cut removes what delete removes: every locked object stays where it is.
+    page.removeObject(page.selectedObjectAndGroupArray());
     update();
     postCopy(copyDict);
 }

@@ -1,6 +1,7 @@
 #include "catalogue/DefinitionText.h"
 
-#include <QFile>
+#include "platform/SmallFile.h"
+
 #include <QStringDecoder>
 
 namespace catalogue {
@@ -15,10 +16,10 @@ constexpr qint64 kMaxDefinitionFileSize = 64 * 1024 * 1024;
 DefinitionText readDefinitionText(const QString& path, const QString& includeFolder)
 {
     DefinitionText result;
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > kMaxDefinitionFileSize)
+    const std::optional<QByteArray> read = platform::readSmallFile(path, kMaxDefinitionFileSize);
+    if (!read)
         return result;
-    const QByteArray bytes = file.read(kMaxDefinitionFileSize);
+    const QByteArray& bytes = *read;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     // Decoding happens when the result becomes a text; only then is the error known.
     const QString text = utf8.decode(bytes);

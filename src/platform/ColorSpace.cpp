@@ -1,7 +1,8 @@
 #include "platform/ColorSpace.h"
 
+#include "platform/SmallFile.h"
+
 #include <QCryptographicHash>
-#include <QFile>
 
 #include <lcms2.h>
 
@@ -160,11 +161,8 @@ ColorSpaceRef ColorSpace::fromIccData(const QByteArray& icc)
 
 ColorSpaceRef ColorSpace::fromFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxProfileSize)
-        return nullptr;
-    const QByteArray icc = file.read(kMaxProfileSize + 1);
-    return fromIccData(icc);
+    const std::optional<QByteArray> icc = readSmallFile(path, kMaxProfileSize);
+    return icc ? fromIccData(*icc) : nullptr;
 }
 
 bool ColorSpace::convertComponents(const ColorSpace& source, const double* in, const ColorSpace& target,

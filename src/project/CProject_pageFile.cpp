@@ -496,7 +496,8 @@ CProject::PageRead CProject::ReadPageFile(const std::string& path, const std::ve
         return stopped();
     m_pageData.payloadMode = pageSaveMode;
     m_pageData.templateDefault = m_bTemplate;
-    m_pageData.ReadXMLFile(QString::fromStdString(extractedPath));
+    if (!m_pageData.ReadXMLFile(QString::fromStdString(extractedPath)))
+        return fail(loadDataError);
 
     // 11
     if (project::UsesOldCoverNumbers(version, GetBookType()))

@@ -371,7 +371,13 @@ bool CProject::OpenProject(const std::string& path)
         m_pageData.Clear();
         m_pageData.payloadMode = m_nSaveMode;
         m_pageData.templateDefault = m_bTemplate;
-        m_pageData.ReadXMLFile(std::move(*document));
+        // A document that passed its checksum but does not parse whole is no
+        // damage of transport: the file was written wrong, and part of a page
+        // must not pass for the page.
+        if (!m_pageData.ReadXMLFile(std::move(*document))) {
+            m_errorMessage = openError();
+            return false;
+        }
         if (oldCovers)
             m_pageData.pageFileID = project::RenumberedOldCover(codes[2], m_pageData.pageFileID);
         if (!project::Util::CompareNoCase(m_pageData.pageFileID, page->getPageFileId().toStdString())) {

@@ -19,13 +19,11 @@ bool CTKRXmlPageData::ReadXMLFile(QByteArray bytes)
 {
     TKRXmlPageDataParserDelegate delegate(*this);
     // A malformed document stops the parse; what was complete before stays.
-    project::ParseXml(std::string_view(bytes.constData(), size_t(bytes.size())), delegate);
-    return true;
+    return project::ParseXml(std::string_view(bytes.constData(), size_t(bytes.size())), delegate);
 }
 
 bool CTKRXmlPageData::ReadXMLFile(const QString& path)
 {
     TKRXmlPageDataParserDelegate delegate(*this);
-    project::ParseXmlFile(path, delegate);
-    return true;
+    return project::ParseXmlFile(path, delegate);
 }

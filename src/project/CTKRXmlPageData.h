@@ -243,8 +243,9 @@ struct CTKRXmlPageData {
     // everything else, the caller's inputs included, stays.
     void Clear();
     // Parses the document into the record, taking the bytes over. A parse
-    // appends to the lists; a malformed document keeps what was complete
-    // before the fault. Always true.
+    // appends to the lists; a malformed or refused document keeps what was
+    // complete before the fault and answers false, so that no caller takes
+    // part of a page for the page.
     bool ReadXMLFile(QByteArray bytes);
     // The same for a file.
     bool ReadXMLFile(const QString& path);

@@ -177,6 +177,36 @@ struct Snapshot {
     QVariantMap imagePaths;
 };
 
+// The boards a save moved, to put back on a rollback: the image-path snapshot
+// does not hold them.
+struct MovedBoard {
+    std::shared_ptr<TKRPageObject> page;
+    QString path;
+    QString originalPath;
+    bool isTemplate = false;
+};
+
+// Leaving link mode, the boards join the other images in the image cache: a
+// packaged save replaces the image folder they were linked in.
+QList<MovedBoard> moveBoardsToCache(TKRAlbumObject& album)
+{
+    QList<MovedBoard> moved;
+    for (const std::shared_ptr<TKRPageObject>& page : album.getPageArray()) {
+        if (!page || page->getBoardImagePath().isEmpty() || !QFileInfo(page->getBoardImagePath()).isFile())
+            continue;
+        moved.append({page, page->getBoardImagePath(), page->getBoardOriginalPath(), page->isBoardTemplateImage()});
+        page->setBoardFirst(page->getBoardImagePath(), page->getBoardOriginalPath(), page->isBoardTemplateImage(),
+                            false);
+    }
+    return moved;
+}
+
+void restoreBoards(const QList<MovedBoard>& moved)
+{
+    for (const MovedBoard& board : moved)
+        board.page->setBoardFirst(board.path, board.originalPath, board.isTemplate, true);
+}
+
 // Takes the snapshot, then gives the album the save mode it is saved in.
 Snapshot takeSnapshot(TKRAlbumObject& album, int saveMode)
 {
@@ -200,6 +230,14 @@ struct SavePaths {
     QString S;
     QString G;
 };
+
+// Where the engine stages its images: beside the staging file it is given,
+// which the whole-book saves hand over in composed form. A name typed in
+// decomposed form gives another folder than paths.G on this file system.
+QString stagedImageFolder(const SavePaths& paths)
+{
+    return pathWithoutExtension(normalized(paths.S));
+}
 
 // After a complete write: whether the commit may go on. No room sets the
 // disk-full text; a stop by the user sets none.
@@ -335,17 +373,19 @@ bool ProjectSave(SaveStaging& staging, const SaveRequest& request, QString* erro
     const QString& T = paths.T;
     const QString& F = paths.F;
     const QString& S = paths.S;
-    const QString& G = paths.G;
+    const QString G = stagedImageFolder(paths);
     const QString cacheBackup = cacheBackupPath();
     const QString folderBackup = backupPath(F);
     const QString C = TKRCacheData::cacheFolderPath();
 
     const Snapshot snapshot = takeSnapshot(album, M);
     const int M0 = snapshot.saveMode;
-    removeStaging(S, G);
+    removeStaging(S, paths.G);
+    removeItem(G);
     removeItem(cacheBackup);
     removeItem(folderBackup);
 
+    QList<MovedBoard> movedBoards;
     if (M0 == kLinkMode && M != kLinkMode) {
         const QString missing = album.existAllImageFileFirstPath();
         if (!missing.isEmpty()) {
@@ -357,6 +397,7 @@ bool ProjectSave(SaveStaging& staging, const SaveRequest& request, QString* erro
             return false;
         }
         album.moveToCacheDirectoryForAllImageFile();
+        movedBoards = moveBoardsToCache(album);
     }
     if (M0 != kLinkMode && M == kLinkMode) {
         copyIfMissing(staging, F, folderBackup);
@@ -381,6 +422,7 @@ bool ProjectSave(SaveStaging& staging, const SaveRequest& request, QString* erro
 
     const auto rollBack = [&] {
         album.setAllImageFilePath(snapshot.imagePaths);
+        restoreBoards(movedBoards);
         removeStaging(finalS, G);
         if (M0 == kLinkMode && M != kLinkMode)
             TKRImageCache::sharedInstance().deleteCache();
@@ -433,11 +475,11 @@ bool ProjectSaveSplitPage(SaveStaging& staging, const SaveRequest& request, QStr
     TKRAlbumObject& album = *request.album;
     const SavePaths paths(request.filePath);
     const QString& T = paths.T;
-    const QString& G = paths.G;
+    const QString G = stagedImageFolder(paths);
 
     const Snapshot snapshot = takeSnapshot(album, foundation::PageSplit);
     const int M0 = snapshot.saveMode;
-    removeItem(paths.S);
+    removeStaging(paths.S, paths.G);
     removeItem(G);
     const QString S = normalized(paths.S);
     const QString F = normalized(paths.F);

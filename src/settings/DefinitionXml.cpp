@@ -2,6 +2,7 @@
 
 #include "foundation/TKRSha256.h"
 #include "platform/LocalizedStrings.h"
+#include "platform/SmallFile.h"
 #include "platform/UiServices.h"
 #include "settings/SettingsKeys.h"
 
@@ -140,10 +141,10 @@ xmlNode* includedContent(xmlDoc* doc, const xmlNode* include, const QString& bas
     const QString path = includedFilePath(*href, baseFolder, scope);
     if (path.isEmpty())
         return nullptr;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxIncludedFileSize)
+    const std::optional<QByteArray> read = platform::readSmallFile(path, kMaxIncludedFileSize);
+    if (!read)
         return nullptr;
-    const QByteArray bytes = file.read(kMaxIncludedFileSize);
+    const QByteArray& bytes = *read;
 
     const QString parse = property(include, XINCLUDE_PARSE).value_or(QStringLiteral("xml"));
     if (parse == QLatin1String("text")) {

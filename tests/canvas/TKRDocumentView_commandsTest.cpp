@@ -69,23 +69,26 @@ protected:
     std::shared_ptr<TKRAlbumObject> album = std::make_shared<TKRAlbumObject>();
 };
 
-TEST_F(CanvasCommands, CutKeepsALockedDescriptionBoxAndCopiesTheRest)
+TEST_F(CanvasCommands, CutKeepsEveryLockedObjectAndCopiesTheRest)
 {
-    const auto kept = photoBox();
-    kept->setLocked(true);
-    kept->setIsDescription(true);
+    // A locked part of the book's layout, and a shape the user locked.
+    const auto layoutPart = photoBox();
+    layoutPart->setLocked(true);
+    layoutPart->setIsDescription(true);
+    const auto lockedShape = shape(QRectF(20000, 60000, 20000, 20000));
+    lockedShape->setLocked(true);
     const auto cutOut = shape(QRectF(100000, 20000, 20000, 20000));
-    place(kept, cutOut);
+    place(layoutPart, lockedShape, cutOut);
     AppDelegateState::sharedInstance().setIsDisplayDescription(true);
-    page->selectObject(0, true);
-    page->selectObject(1, true);
+    for (qint64 i = 0; i < 3; ++i)
+        page->selectObject(i, true);
 
     shown().cut();
 
-    EXPECT_EQ(order(page->getObjectArray()), order(kept));
+    EXPECT_EQ(order(page->getObjectArray()), order(layoutPart, lockedShape));
     EXPECT_TRUE(album->copyMode());
     undo().undo();
-    EXPECT_EQ(order(page->getObjectArray()), order(kept, cutOut));
+    EXPECT_EQ(order(page->getObjectArray()), order(layoutPart, lockedShape, cutOut));
 }
 
 TEST_F(CanvasCommands, MenuPasteShiftsEachCopyFurtherAndContextPasteGoesToTheMouse)

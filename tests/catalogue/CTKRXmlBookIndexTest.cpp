@@ -1,6 +1,7 @@
 #include "catalogue/CTKRXmlBookIndex.h"
 
 #include "CatalogueFixtures.h"
+#include "AddressSpaceLimit.h"
 
 #include "catalogue/BookIndexModel.h"
 #include "catalogue/BookIndexService.h"
@@ -62,6 +63,19 @@ TEST(CTKRXmlBookIndex, ReadsThroughTheServiceAsTheProjectCodeDoes)
     EXPECT_TRUE(reader.bookTypes().isEmpty());
     EXPECT_TRUE(reader.bookIndexDict().isEmpty());
     EXPECT_FALSE(reader.ReadXMLFile(TKRUtils::xmlRootFolderPath() + "/none.xml"));
+}
+
+TEST(CTKRXmlBookIndex, ASmallDamagedIndexIsReadWithoutABufferOfTheLargestIndex)
+{
+    if (!testsupport::kAddressSpaceLimitUsable)
+        GTEST_SKIP() << "the sanitizer reserves the address space itself";
+    const QString path = writeDefinition("bookindex_small.xml", "<bookindex", false);
+    const auto read = [&] {
+        CTKRXmlBookIndex index;
+        index.ReadXMLFile(path);
+        return index.bookTypes().isEmpty();
+    };
+    EXPECT_EQ(testsupport::inChildWithAddressSpaceHeadroom(64 << 20, read), std::optional<bool>(true));
 }
 
 TEST(CTKRXmlBookIndex, SetUserDefaultReplacesTheAttributesAndKeepsUnmatchedPaths)

@@ -756,3 +756,65 @@ TEST_F(PageFile, PageSplitFilesFillTheirOwnPagesWithoutUndo)
     EXPECT_TRUE(mismatched.m_errorMessage.isEmpty());
     EXPECT_TRUE(mismatched.conversions.empty());
 }
+
+TEST_F(PageFile, ADocumentThatDoesNotParseWholeLeavesTheTargetAsItWas)
+{
+    // Page 1 as a page file and as a page template, with a text the target page does not have.
+    for (const auto& object : m_book->getPageArray()[1]->getObjectArray())
+        if (auto* t = dynamic_cast<TKRTextObject*>(object.get()))
+            t->setTextNotCalc(QStringLiteral("saved"));
+    CountingEngine pageWriter;
+    ASSERT_TRUE(savePage(pageWriter, 1)) << qPrintable(pageWriter.m_errorMessage);
+    setBookAttributes("HARD", "a4", "p4");
+    const QString templatePath = pagePath("Page.vdpagetpl");
+    CountingEngine templateWriter;
+    templateWriter.m_album = m_book;
+    templateWriter.m_nSaveMode = 1;
+    templateWriter.m_bTemplate = true;
+    ASSERT_TRUE(templateWriter.SavePageTemplateData(templatePath.toStdString(),
+                                                    pagePath("Page").toStdString(), 1, CProject::kEventSavePageFile))
+        << qPrintable(templateWriter.m_errorMessage);
+
+    enum class Reader { Page, Template, Split };
+    const PageBytes pageFile = saved();
+    const PageBytes templateFile = saved(templatePath);
+    const qint64 pageDocument = pagelayout::kHeaderSize + qint64(pageFile.thumbnailSize());
+    const qint64 templateDocument =
+        pagelayout::kHeaderSize + qint64(templateFile.thumbnailSize()) + project::templatelayout::kFieldsSize;
+    const struct {
+        const char* name;
+        Reader reader;
+        QByteArray bytes;
+        qint64 documentStart;
+    } readers[] = {
+        {"page file", Reader::Page, pageFile.bytes, pageDocument},
+        {"page template", Reader::Template, templateFile.bytes, templateDocument},
+        {"page of a page-split project", Reader::Split, pageFile.bytes, pageDocument},
+    };
+    m_book = makeBook();
+    const QByteArray before = m_book->getPageArray()[1]->archive().encodedData();
+    for (const auto& r : readers) {
+        SCOPED_TRACE(r.name);
+        for (const auto& [damage, document] : unparsableDocuments(r.bytes.mid(r.documentStart))) {
+            SCOPED_TRACE(damage);
+            const QString path = pagePath("damaged.vdpage");
+            ASSERT_TRUE(testsupport::writeFile(path, r.bytes.left(r.documentStart) + document));
+            CountingEngine reader;
+            reader.m_album = m_book;
+            bool loaded = true;
+            switch (r.reader) {
+            case Reader::Page: loaded = load(reader, {1}, CProject::kEventLoadPageFile, path); break;
+            case Reader::Template:
+                loaded = reader.LoadPageTemplateData(path.toStdString(), {1}, CProject::kEventLoadPageFile);
+                break;
+            case Reader::Split:
+                loaded = reader.LoadPageDataInPageSplitFormat({path.toStdString()}, {1}, CProject::kEventLoadPageFile);
+                break;
+            }
+            EXPECT_FALSE(loaded);
+            EXPECT_EQ(reader.m_errorMessage, text("STR_PAGE_REPLACE_WARNING_LOAD_DATA"));
+            EXPECT_TRUE(reader.conversions.empty());
+            EXPECT_EQ(m_book->getPageArray()[1]->archive().encodedData(), before);
+        }
+    }
+}

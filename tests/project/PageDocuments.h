@@ -151,6 +151,30 @@ inline Written writePage(CProject& engine, const TKRPageObject& page, qint64 sav
     return written;
 }
 
+// The document with its "checksum" taken again, as a writer of such a
+// document would have.
+inline QByteArray restamped(QByteArray document)
+{
+    const qsizetype checksum = document.indexOf("checksum=\"");
+    EXPECT_GE(checksum, 0);
+    document.replace(checksum + 10, 64, foundation::kXmlChecksumConstant);
+    EXPECT_TRUE(TKRSha256::stampXmlSHA256InData(document));
+    return document;
+}
+
+// Documents that pass their checksum but do not parse whole: one that
+// declares an entity, one cut inside its last object's element; each named.
+inline QList<std::pair<const char*, QByteArray>> unparsableDocuments(const QByteArray& document)
+{
+    const qsizetype afterDeclaration = document.indexOf('\n') + 1;
+    QByteArray declaring = document;
+    declaring.insert(afterDeclaration, "<!DOCTYPE x [<!ENTITY e \"expanded\">]>\n");
+    const qsizetype lastObject = document.lastIndexOf("<object ");
+    EXPECT_GT(lastObject, afterDeclaration);
+    return {{"an entity declaration", restamped(declaring)},
+            {"cut inside an element", restamped(document.left(lastObject + 12))}};
+}
+
 // An engine whose staging disk has no room for anything.
 class FullDiskProject : public CProject {
 public:

@@ -76,6 +76,7 @@ public:
     QByteArray content = "new";
     QString stagedImage;          // a file name put into the staging folder
     bool failWrite = false;
+    bool failAfterWriting = false;   // the file and the staged image are written first
     bool stopped = false;
     qint64 freeBytes = -1;        // -1: unlimited
     int noRoomAtPage = 0;         // the nth page write finds the disk full
@@ -95,6 +96,10 @@ private:
         EXPECT_TRUE(writeFile(s, content));
         if (!stagedImage.isEmpty()) {
             EXPECT_TRUE(writeFile(project::pathWithoutExtension(s) + QLatin1Char('/') + stagedImage, "img"));
+        }
+        if (failAfterWriting) {
+            *error = QStringLiteral("engine failed");
+            return false;
         }
         return true;
     }
@@ -215,6 +220,55 @@ TEST_F(SaveTransactions, EngineFailureAndFullDiskLeaveTheTargetAndNoStaging)
         EXPECT_EQ(error, c.message);
         EXPECT_EQ(readFile(req.filePath), "previous");
         EXPECT_FALSE(QFileInfo::exists(project::stagingFilePath(req.filePath)));
+    }
+}
+
+TEST_F(SaveTransactions, AnEngineFailingAfterPartOfItsOutputLeavesNothingStaged)
+{
+    staging.stagedImage = QStringLiteral("Picture/Book-1.jpg");
+    staging.failAfterWriting = true;
+    enum class Save { Project, PageSplit, Template, Page, PageTemplate };
+    struct Case {
+        const char* name;
+        Save save;
+        QString file;
+        int mode;
+    };
+    // The engine gets the staging paths in composed form; a name typed in
+    // decomposed form must not leave the composed staging behind.
+    const QString decomposed = QStringLiteral("Cafe\u0301.vd2");
+    const QList<Case> cases = {
+        {"one file", Save::Project, QStringLiteral("Book.vd2"), 1},
+        {"linked", Save::Project, QStringLiteral("Book.vd2"), 3},
+        {"packaged", Save::Project, QStringLiteral("Book.vd2"), 4},
+        {"packaged, decomposed name", Save::Project, decomposed, 4},
+        {"page split, decomposed name", Save::PageSplit, decomposed, 2},
+        {"template", Save::Template, QStringLiteral("Tmpl.vd2t"), 1},
+        {"page", Save::Page, QStringLiteral("Page.vdpagep"), 4},
+        {"page template", Save::PageTemplate, QStringLiteral("Page.vdtemplate"), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        album->setSaveMode(1);
+        auto req = request(c.file, c.mode);
+        req.selectPageArray = {1};
+        bool saved = true;
+        switch (c.save) {
+        case Save::Project: saved = project::ProjectSave(staging, req, &error); break;
+        case Save::PageSplit: saved = project::ProjectSaveSplitPage(staging, req, &error); break;
+        case Save::Template: saved = project::ProjectSaveTemplate(staging, req, &error); break;
+        case Save::Page: saved = project::PageSave(staging, req, false, &error); break;
+        case Save::PageTemplate: saved = project::PageTemplateSave(staging, req, &error); break;
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(error, QStringLiteral("engine failed"));
+        EXPECT_FALSE(QFileInfo::exists(req.filePath));
+        const QString S = project::stagingFilePath(req.filePath);
+        for (const QString& form : {S, S.normalized(QString::NormalizationForm_C)}) {
+            EXPECT_FALSE(QFileInfo::exists(form)) << qPrintable(form);
+            EXPECT_FALSE(QFileInfo::exists(project::pathWithoutExtension(form))) << qPrintable(form);
+        }
+        EXPECT_FALSE(QFileInfo::exists(project::cacheBackupPath()));
     }
 }
 

@@ -82,20 +82,21 @@ protected:
     // The folder of the file being read; packaged images lie in "Trip" below it.
     static QString folder() { return testsupport::sandboxDir() + "/a/books"; }
 
-    static CTKRXmlPageData read(qint64 code, qint32 mode, int version, const QByteArray& document)
+    // whole: whether the document parses to its end (the reader's answer).
+    static CTKRXmlPageData read(qint64 code, qint32 mode, int version, const QByteArray& document, bool whole = true)
     {
         CTKRXmlPageData page;
         page.payloadMode = mode;
         page.version = quint8(version);
         page.folderPath = folder().toStdString();
-        read(page, code, document);
+        read(page, code, document, whole);
         return page;
     }
 
-    static void read(CTKRXmlPageData& page, qint64 code, const QByteArray& document)
+    static void read(CTKRXmlPageData& page, qint64 code, const QByteArray& document, bool whole = true)
     {
         CProject::m_nEventType = code;
-        EXPECT_TRUE(page.ReadXMLFile(document));
+        EXPECT_EQ(page.ReadXMLFile(document), whole);
     }
 
     static QStringList cacheFiles()
@@ -751,12 +752,13 @@ TEST_F(PageReader, BadSizesAndBrokenDocumentsNeverCrash)
     ASSERT_EQ(huge.objects.size(), 1u);
     EXPECT_EQ(contents(huge.objects[0].pict.filePath), "ABC");
 
-    // Cut at every tag: no crash, and only objects whose end tag came are kept.
+    // Cut at every tag: no crash, the reader says so, and only objects whose
+    // end tag came are kept.
     const QByteArray document = everyKindPage();
     for (qsizetype at = document.indexOf('<'); at >= 0; at = document.indexOf('<', at + 1)) {
         const QByteArray cut = document.left(at);
         SCOPED_TRACE(cut.right(40).toStdString());
-        const CTKRXmlPageData page = read(kOpen, 1, 28, cut);
+        const CTKRXmlPageData page = read(kOpen, 1, 28, cut, false);
         EXPECT_EQ(page.objects.size(), size_t(cut.count("</object>")));
         EXPECT_EQ(page.organizers.size(), size_t(cut.count("</organizer>")));
     }

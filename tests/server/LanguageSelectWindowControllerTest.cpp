@@ -10,6 +10,8 @@
 #include "ScriptedUiServices.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest/QTest>
@@ -265,6 +267,12 @@ TEST_F(LanguageSelect, MissingRecordTextTableOrOfficeListGivesUp)
                     TKRUtils::xmlRootFolderPath() + "/..");
     const QString outside = writeStampedXml("language_outside.xml", "<language version=\"1.0\"",
                                             "  <item id=\"EN\" charset=\"../charset_OUT.xml\"/>\n</language>");
+    // One in a sibling folder whose name starts with the definition folder's.
+    const QString root = QDir::cleanPath(TKRUtils::xmlRootFolderPath());
+    writeStampedXml("charset_SIB.xml", "<charset version=\"1.0\"", "</charset>", root + "2");
+    const QString sibling = writeStampedXml(
+        "language_sibling.xml", "<language version=\"1.0\"",
+        "  <item id=\"EN\" charset=\"../" + QFileInfo(root).fileName().toUtf8() + "2/charset_SIB.xml\"/>\n</language>");
     const QString missing = testsupport::sandboxDir() + "/no-such.xml";
     struct Case {
         const char* name;
@@ -276,6 +284,7 @@ TEST_F(LanguageSelect, MissingRecordTextTableOrOfficeListGivesUp)
         {"no language record", missing, office, 1},
         {"text table missing", noCharset, office, 1},
         {"text table outside the definition folder", outside, office, 1},
+        {"text table in a sibling folder of a longer name", sibling, office, 1},
         {"no office list", language, missing, 1},
         {"empty office list", language, noOffices, 0},
     };

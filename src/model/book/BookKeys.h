@@ -38,8 +38,7 @@ inline const QString kExportAllPageJpegData = QStringLiteral("ExportAllPageJpegD
 inline const QString kExportAllPageJpegLowData = QStringLiteral("ExportAllPageJpegLowData");
 inline const QString kReplaceJpegData = QStringLiteral("ReplaceJpegData");
 inline const QString kReplaceAllPageJpegData = QStringLiteral("ReplaceAllPageJpegData");
-// Posted by the album after a re-order; no object.
-inline const QString kChangeProofEditFlag = QStringLiteral("ChangeProofEditFlag");
+// The album posts objects::kChangeProofEditFlagNotification after a re-order.
 // Posted when every page of a page-split project has been read; user info
 // {"changeFlag": true}.
 inline const QString kChangeValidityOfButton = QStringLiteral("ChangeValidityOfButton");
@@ -271,6 +270,8 @@ inline const QString kPackagePictureFolder = QStringLiteral("Picture");
 inline const QString kPackageMaskFolder = QStringLiteral("Mask");
 inline const QString kPackageSlopyFolder = QStringLiteral("Slopy");
 inline const QString kPackageBoardFolder = QStringLiteral("Board");
+// Illustrations whose picture only the image cache holds.
+inline const QString kPackageIllustFolder = QStringLiteral("Illust");
 inline const QString kPackageOrganizerFolder = QStringLiteral("Organizer");
 inline const QString kPackageSlopyName = QStringLiteral("Slopy-%1.%2");
 inline const QString kPackageMaskName = QStringLiteral("Mask-%1.%2");

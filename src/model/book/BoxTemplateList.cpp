@@ -5,8 +5,7 @@
 #include "foundation/TextValues.h"
 #include "model/book/BookKeys.h"
 #include "platform/AtomicFile.h"
-
-#include <QFile>
+#include "platform/SmallFile.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -225,11 +224,10 @@ std::optional<BoxTemplateEntries> BoxTemplateList::parseBoxTemplateDataXML(const
 
 bool BoxTemplateList::readBoxTemplateDataXML(const QString& path)
 {
-    QFile file(path);
-    if (file.size() > kMaxCacheFileSize || !file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = platform::readSmallFile(path, kMaxCacheFileSize);
+    if (!bytes)
         return false;
-    const QByteArray bytes = file.read(kMaxCacheFileSize + 1);
-    const std::optional<BoxTemplateEntries> entries = parseBoxTemplateDataXML(bytes);
+    const std::optional<BoxTemplateEntries> entries = parseBoxTemplateDataXML(*bytes);
     if (!entries)
         return false;
     const std::lock_guard lock(m_mutex);

@@ -8,6 +8,7 @@
 #include "model/book/TKRPageObject.h"
 #include "platform/KeyedArchive.h"
 #include "platform/NotificationKeys.h"
+#include "platform/SmallFile.h"
 #include "platform/UserDefaults.h"
 #include "settings/SettingsKeys.h"
 
@@ -69,13 +70,13 @@ bool TKRAlbumObject::readPageCash(qint64 page)
     if (page < 0 || page >= m_pageObjectArray.size() || page >= m_curDocumentArray.size())
         return false;
     const QFileInfo info(pageCashName(page));
-    if (!info.isFile() || info.size() > platform::ArchiveDecoder::kMaxArchiveSize)
+    if (!info.isFile())
         return false;
-    QFile file(info.filePath());
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes =
+        platform::readSmallFile(info.filePath(), platform::ArchiveDecoder::kMaxArchiveSize);
+    if (!bytes)
         return false;
-    const QByteArray bytes = file.read(platform::ArchiveDecoder::kMaxArchiveSize + 1);
-    const auto coder = platform::ArchiveDecoder::fromData(bytes, TKRPageObject::archiveClasses());
+    const auto coder = platform::ArchiveDecoder::fromData(*bytes, TKRPageObject::archiveClasses());
     if (!coder)
         return false;
     const std::shared_ptr<TKRPageObject> decoded = TKRPageObject::initWithCoder(*coder);

@@ -8,6 +8,7 @@
 #include "model/book/BookProjectServices.h"
 #include "model/book/BookShellServices.h"
 #include "model/book/TKRPageObject.h"
+#include "model/objects/ObjectsKeys.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/NotificationKeys.h"
 
@@ -214,7 +215,7 @@ void TKRAlbumObject::replacePage(const platform::Notification& notification)
 
     if (BookShellServices* shell = BookShellServices::instance()) {
         shell->updateWindowControllers();
-        platform::NotificationCenter::defaultCenter().post(book::kChangeProofEditFlag, this, {});
+        platform::NotificationCenter::defaultCenter().post(objects::kChangeProofEditFlagNotification, this, {});
     }
 }
 

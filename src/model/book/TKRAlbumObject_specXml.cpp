@@ -4,10 +4,10 @@
 #include "foundation/TKRSha256.h"
 #include "foundation/TextValues.h"
 #include "model/book/BookKeys.h"
+#include "platform/SmallFile.h"
 #include "settings/DefinitionXml.h"
 #include "settings/SettingsKeys.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <cmath>
@@ -362,10 +362,10 @@ std::optional<QVariantMap> TKRAlbumObject::readSpecDictionary(const QString& pat
     if (!QFileInfo(path).isFile() || !TKRSha256::checkXmlSHA256(path))
         return fail(settings::kLangErrXmlFailed);
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxSpecFileSize)
+    const std::optional<QByteArray> bytes = platform::readSmallFile(path, kMaxSpecFileSize);
+    if (!bytes)
         return fail(settings::kLangErrXmlReadFailed);
-    const std::optional<settings::DefinitionXmlElement> root = settings::DefinitionXml::parse(file.read(kMaxSpecFileSize));
+    const std::optional<settings::DefinitionXmlElement> root = settings::DefinitionXml::parse(*bytes);
     if (!root)
         return fail(settings::kLangErrXmlReadFailed);
     if (root->name != QLatin1String("bookspec"))

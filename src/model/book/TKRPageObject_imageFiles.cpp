@@ -1,5 +1,6 @@
 #include "model/book/TKRPageObject.h"
 
+#include "foundation/TKRCacheData.h"
 #include "foundation/TKRImageCache.h"
 #include "foundation/TKRUtils_files.h"
 #include "model/book/BookKeys.h"
@@ -225,8 +226,10 @@ bool TKRPageObject::moveToPackageFormatForAllImageFile(const QString& packagePat
     qint64 photoCounter = 0;
     qint64 slopyCounter = 0;
     qint64 maskCounter = 0;
+    qint64 illustCounter = 0;
     for (const ObjectRef& object : std::as_const(m_objectArray)) {
-        if (!object || object->objectType() != TKRBaseObject::BoxType)
+        const int type = object ? object->objectType() : TKRBaseObject::BaseType;
+        if (type != TKRBaseObject::BoxType && type != TKRBaseObject::IllustType)
             continue;
         const auto box = std::dynamic_pointer_cast<TKRBoxObject>(object);
         if (!box)
@@ -251,6 +254,25 @@ bool TKRPageObject::moveToPackageFormatForAllImageFile(const QString& packagePat
             else
                 boxCopied = false;
         };
+        // Illustrations and template photos stay where they are, unless only
+        // the image cache holds them: the cache does not outlive the save.
+        const bool cachedOnly = box->hasImage() && TKRCacheData::isInCacheFolder(box->imagePath());
+        if (type == TKRBaseObject::IllustType) {
+            if (cachedOnly) {
+                copyPart(
+                    box->imagePath(), book::kPackageIllustFolder, illustCounter,
+                    [&](qint64 i, const QString& ext) {
+                        return QStringLiteral("%1-%2.%3").arg(base, QString::number(i), ext);
+                    },
+                    objects::kImagePathKey, objects::kOriginalPathKey);
+            }
+            allCopied = allCopied && boxCopied;
+            if (link && cachedOnly && boxCopied) {
+                box->setAllImageFilePath(paths);
+                box->linkAllImageFile();
+            }
+            continue;
+        }
         const qint64 record = box->hasImage() ? indexOfOrganizerData(box->imagePath()) : kNotFound;
         if (box->hasImage() && !box->isTemplateImage() && record != kNotFound) {
             // The photo lives in the organizer's folder: a marker names it.
@@ -268,7 +290,7 @@ bool TKRPageObject::moveToPackageFormatForAllImageFile(const QString& packagePat
                 take(objects::kImagePathKey, objects::kOriginalPathKey, joined(package.organizerFolder(), copyName));
             else
                 boxCopied = false;
-        } else if (box->hasImage() && !box->isTemplateImage()) {
+        } else if (box->hasImage() && (!box->isTemplateImage() || cachedOnly)) {
             copyPart(
                 box->imagePath(), book::kPackagePictureFolder, photoCounter,
                 [&](qint64 i, const QString& ext) {

@@ -1,6 +1,7 @@
 #include "model/book/TKRAlbumObject.h"
 
 #include "PageFixtures.h"
+#include "AddressSpaceLimit.h"
 
 #include "foundation/TKRUtils_folders.h"
 #include "model/book/TKROrganizerData.h"
@@ -233,6 +234,18 @@ TEST_F(PageCache, AMissingOrDamagedPageFailsTheWholeRecovery)
         EXPECT_FALSE(book->readPageCash(0));
         EXPECT_EQ(book->getPageArray().at(0)->getPageNum(), 5);
     }
+}
+
+TEST_F(PageCache, ASmallCacheFileIsReadWithoutABufferOfTheLargestArchive)
+{
+    if (!testsupport::kAddressSpaceLimitUsable)
+        GTEST_SKIP() << "the sanitizer reserves the address space itself";
+    const auto book = album(1);
+    ASSERT_TRUE(book);
+    ASSERT_TRUE(testsupport::writeFile(TKRAlbumObject::pageCashName(0), "x"));
+    // Recovery reads one file per page; each may only cost what it holds.
+    EXPECT_EQ(testsupport::inChildWithAddressSpaceHeadroom(64 << 20, [&] { return book->readPageCash(0); }),
+              std::optional<bool>(false));
 }
 
 TEST_F(PageCache, CacheWritesRacingWithEditsLeaveConsistentPages)

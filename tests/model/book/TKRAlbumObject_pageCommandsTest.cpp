@@ -42,6 +42,25 @@ TEST_F(AlbumPageCommands, OpenAndCloseGoThroughTheShell)
     EXPECT_EQ(shell.closed, QList<qint64>{1});
 }
 
+TEST_F(AlbumPageCommands, AnIndexEqualToThePageCountNamesNoPage)
+{
+    ASSERT_TRUE(makeAlbum(3));
+    shell.saveAnswer = QStringLiteral("/out/p.jpg");
+    post(book::kOpenPage, indexes({3, 2}));
+    EXPECT_EQ(shell.made, QList<qint64>{2});
+    post(book::kClosePageNotification, indexes({3, 2}));
+    EXPECT_EQ(shell.closed, QList<qint64>{2});
+    post(book::kCopyPage, indexes({3}));
+    EXPECT_FALSE(QFileInfo::exists(TKRAlbumObject::pageCopyFilePath()));
+    // The JPEG export filters the same way: nothing, then the one real page.
+    post(book::kExportJpegData, indexes({3}));
+    EXPECT_TRUE(shell.panels.isEmpty());
+    post(book::kExportJpegData, indexes({3, 2}));
+    ASSERT_EQ(output.exports.size(), 1);
+    EXPECT_EQ(output.exports.last().outputType, BookOutputServices::OnePageToFile);
+    EXPECT_EQ(output.exports.last().page, album->getPageArray().at(2));
+}
+
 TEST_F(AlbumPageCommands, CopiedPageIsPastedOntoOtherPages)
 {
     ASSERT_TRUE(makeAlbum(8));

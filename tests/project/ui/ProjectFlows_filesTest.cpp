@@ -254,6 +254,28 @@ TEST_F(FileFlowsScripted, ATemplateOpensUntitledInTheDefaultModeAndTheNextSaveAs
     EXPECT_EQ(app.album->saveMode(), foundation::PackagedImages);
 }
 
+TEST_F(FileFlowsScripted, ATemplateTakesEveryDefaultModeABookCanHave)
+{
+    const struct {
+        const char* name;
+        int setting;
+        int mode;
+    } cases[] = {
+        {"one file", foundation::SingleFile, foundation::SingleFile},
+        {"packaged images, the highest", foundation::PackagedImages, foundation::PackagedImages},
+        {"beyond the highest", foundation::PackagedImages + 1, foundation::LinkedImages},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Config::sharedInstance().setConfigurationIntData(c.setting, Config::kAlbumSetting,
+                                                         Config::AlbumSettingKey::DefaultSaveMode);
+        m_project.opened = book();
+        m_project.opened->setSaveMode(foundation::LinkedImages);
+        ASSERT_TRUE(flows.loadAlbumObject(sandbox("Book.vd2template"), nullptr));
+        EXPECT_EQ(app.album->saveMode(), c.mode);
+    }
+}
+
 TEST_F(FileFlowsScripted, OpenWarnings)
 {
     struct Case {
