@@ -6,6 +6,9 @@
 #include <QFileInfo>
 #include <QtEndian>
 
+#include <sys/mman.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <utility>
@@ -22,6 +25,29 @@ constexpr int kRgbMode = 3;
 
 quint16 be16(const uchar* p) { return quint16(p[0] << 8 | p[1]); }
 quint32 be32(const uchar* p) { return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3]; }
+
+#ifndef MADV_POPULATE_READ
+#define MADV_POPULATE_READ 22
+#endif
+
+// A picture of many megapixels is written once, row by row: on huge pages
+// where the system offers them, since 4 KB pages cost a fault each on that
+// first write (24,000 for 24 megapixels), more than the unpacking itself.
+QImage newBitmap(int width, int height)
+{
+    constexpr std::size_t kHugePage = std::size_t(2) << 20;
+    const std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
+    if (bytes < 4 * kHugePage)
+        return QImage(width, height, QImage::Format_RGBA8888);
+    const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* buffer = std::aligned_alloc(kHugePage, rounded);
+    if (!buffer)
+        return {};
+    ::madvise(buffer, rounded, MADV_HUGEPAGE);
+    return QImage(
+        static_cast<uchar*>(buffer), width, height, qsizetype(width) * 4, QImage::Format_RGBA8888,
+        [](void* p) { std::free(p); }, buffer);
+}
 
 CPSD_Data::ConvertAlphaTable g_tblConvertAlpha;
 std::once_flag g_convertAlphaBuilt;
@@ -223,6 +249,9 @@ bool CPSD_Data::open(const QString& path)
     const qint64 size = m_file->size();
     if (size > 0) {
         if (uchar* mapped = m_file->map(0, size)) {
+            // The whole file is read: its pages mapped in one call rather
+            // than a fault each (where the kernel cannot, they come as read).
+            ::madvise(mapped, std::size_t(size), MADV_POPULATE_READ);
             m_data = mapped;
             m_length = size;
             return true;
@@ -468,7 +497,7 @@ int CPSD_Data::ReadImageData()
 
 bool CPSD_Data::allocateBitmap()
 {
-    m_bitmap = QImage(int(m_header.width), int(m_header.height), QImage::Format_RGBA8888);
+    m_bitmap = newBitmap(int(m_header.width), int(m_header.height));
     if (m_bitmap.isNull() || m_bitmap.bytesPerLine() != qsizetype(m_header.width) * 4) {
         m_bitmap = {};
         return false;
