@@ -16,6 +16,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -77,6 +79,34 @@ inline bool bareJpegDecode(const QString& path, unsigned scaleDenom, std::vector
     return true;
 }
 
+// The bare encode: RGBA pixels to a baseline JPEG in memory at the quality,
+// nothing else.
+inline std::size_t bareJpegEncode(const uchar* rgba, int width, int height, int quality)
+{
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = JDIMENSION(width);
+    cinfo.image_height = JDIMENSION(height);
+    cinfo.input_components = 4;
+    cinfo.in_color_space = JCS_EXT_RGBA;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = const_cast<uchar*>(rgba) + std::size_t(cinfo.next_scanline) * std::size_t(width) * 4;
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::free(buffer);
+    return size;
+}
+
 // Keeps the adjusted real time of every benchmark by its function name.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -84,21 +114,45 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration)
+            if (run.run_type == Run::RT_Iteration) {
                 times[run.run_name.function_name] = run.GetAdjustedRealTime();
+                cpuTimes[run.run_name.function_name] = run.GetAdjustedCPUTime();
+            }
         }
     }
     std::map<std::string, double> times;
+    // The same in CPU time: what a busy machine disturbs least.
+    std::map<std::string, double> cpuTimes;
 
     // "label: 1.234x", the first benchmark's time over the second's, when both ran.
     void printRatio(const char* label, const std::string& numerator, const std::string& denominator)
     {
-        const double n = times[numerator], d = times[denominator];
-        if (n <= 0 || d <= 0)
+        printRatio(label, numerator, std::vector<std::string>{denominator});
+    }
+
+    // The same over the sum of several benchmarks' times; the CPU times'
+    // ratio follows in brackets.
+    void printRatio(const char* label, const std::string& numerator, const std::vector<std::string>& denominators)
+    {
+        const double real = ratioOf(times, numerator, denominators);
+        const double cpu = ratioOf(cpuTimes, numerator, denominators);
+        if (real <= 0 || cpu <= 0)
             return;
         using foundation::TextFormat;
-        const auto ratio = TextFormat::format(QStringLiteral("%.3fx\n"), {TextFormat::Argument::ofReal(n / d)});
+        const auto ratio = TextFormat::format(QStringLiteral("%.3fx (CPU %.3fx)\n"),
+                                              {TextFormat::Argument::ofReal(real), TextFormat::Argument::ofReal(cpu)});
         std::fputs(qPrintable(QString::fromUtf8(label) + QStringLiteral(": ") + ratio.value_or(QString())), stdout);
+    }
+
+private:
+    static double ratioOf(std::map<std::string, double>& map, const std::string& numerator,
+                          const std::vector<std::string>& denominators)
+    {
+        double d = 0;
+        for (const std::string& name : denominators)
+            d += map[name] > 0 ? map[name] : std::numeric_limits<double>::quiet_NaN();
+        const double n = map[numerator];
+        return n > 0 && d > 0 ? n / d : 0;
     }
 };
 

@@ -1,13 +1,19 @@
 // A page of 7000 x 5000 pixels at 300 dpi holding 60 objects: 20 photo boxes
-// with key line and drop shadow (three 3000 x 2000 photos), 20 rectangles and
-// ellipses and 20 texts. Measured: the canvas draw at zoom 1, first (every
-// object reads and renders anew) and cached; the page's 800-pixel thumbnail;
-// the full-size JPEG export (drawing, encoding, writing a scratch file); the
-// 800-dpi one-bit bitmaps of the 20 texts.
+// of 620 x 750 pixels with key line and drop shadow (three 6000 x 4000
+// camera-like photos), 20 rectangles and ellipses and 20 texts. Measured: the
+// canvas draw at zoom 1, first (every object reads and renders anew) and
+// cached; the page's 800-pixel thumbnail; the full-size JPEG export (drawing,
+// encoding, writing a scratch file); the 800-dpi one-bit bitmaps of the 20
+// texts. Each draw is set against the bare libjpeg-turbo work its photos ask
+// for in the same run: one scaled decode of each distinct photo at the
+// smallest DCT scale covering the largest box showing it (1/8 for the canvas
+// and the thumbnail, 1/4 for the export, whose boxes show the photos at
+// 1125 x 750 pixels), and for the export one encode of the page.
 
 #include "../PageBenchSupport.h"
 
 #include "foundation/FoundationKeys.h"
+#include "foundation/TKRImageCache.h"
 #include "foundation/TKRUtils_folders.h"
 #include "model/book/BookKeys.h"
 #include "model/book/TKRPageObject.h"
@@ -35,17 +41,52 @@ namespace {
 
 constexpr double kDpi = 300;
 const QSize kPagePixels(7000, 5000);
-const QSize kPhotoSize(3000, 2000);
+const QSize kPhotoSize(6000, 4000);
 
 using benchsupport::page;
 using benchsupport::workFolder;
 
+QStringList& photos()
+{
+    static QStringList paths;
+    return paths;
+}
+
 void makePage()
 {
     page() = benchsupport::newPage();
+    photos() = benchsupport::writePhotos(workFolder(), 3, kPhotoSize);
     // A grid of 10 x 6 cells, 700 x 833 pixels each.
-    benchsupport::fillPage(*page(), 60, 10, QSizeF(700, 833), 40, QSizeF(620, 750),
-                           benchsupport::writePhotos(workFolder(), 3, kPhotoSize), kPhotoSize);
+    benchsupport::fillPage(*page(), 60, 10, QSizeF(700, 833), 40, QSizeF(620, 750), photos(), kPhotoSize);
+}
+
+void bareDecodes(benchmark::State& state, unsigned scaleDenominator)
+{
+    std::vector<uchar> pixels;
+    for (auto _ : state) {
+        for (const QString& photo : std::as_const(photos())) {
+            if (!benchsupport::bareJpegDecode(photo, scaleDenominator, pixels))
+                state.SkipWithError("decode failed");
+            benchmark::DoNotOptimize(pixels.data());
+        }
+    }
+}
+
+// The yardsticks: each distinct photo decoded once at the scale a draw needs.
+void BM_BareDecodesEighth(benchmark::State& state) { bareDecodes(state, 8); }
+void BM_BareDecodesQuarter(benchmark::State& state) { bareDecodes(state, 4); }
+
+// One encode of a page-sized picture at the export's quality.
+void BM_BareEncode7000x5000(benchmark::State& state)
+{
+    QImage picture(kPagePixels, QImage::Format_RGBA8888);
+    {
+        QPainter painter(&picture);
+        painter.drawImage(QRect(QPoint(0, 0), kPagePixels), benchsupport::photoLikePicture(1750, 1250, 7));
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(benchsupport::bareJpegEncode(picture.constBits(), picture.width(),
+                                                              picture.height(), 99));
 }
 
 // The canvas at zoom 1, the page's size in view points.
@@ -69,12 +110,30 @@ bool drawCanvas()
     return true;
 }
 
+// Each measured draw starts cold: no decoded photo kept anywhere.
+void forgetEverything()
+{
+    page()->releaseWithoutMinimumInfo();
+    TKRImageCache::sharedInstance().forgetPictures();
+}
+
+// How many photo decodes each iteration made.
+void countDecodes(benchmark::State& state, qint64 start)
+{
+    state.counters["decodes"] =
+        double(TKRImageCache::sharedInstance().pictureDecodes() - start) / double(state.iterations());
+}
+
 void BM_CanvasFirstDraw(benchmark::State& state)
 {
+    const qint64 start = TKRImageCache::sharedInstance().pictureDecodes();
     for (auto _ : state) {
-        page()->releaseWithoutMinimumInfo();
+        state.PauseTiming();
+        forgetEverything();
+        state.ResumeTiming();
         drawCanvas();
     }
+    countDecodes(state, start);
     state.counters["objects"] = double(page()->totalObjectCount());
 }
 
@@ -87,22 +146,32 @@ void BM_CanvasCachedDraw(benchmark::State& state)
 
 void BM_Thumbnail800(benchmark::State& state)
 {
+    const qint64 start = TKRImageCache::sharedInstance().pictureDecodes();
     for (auto _ : state) {
+        state.PauseTiming();
+        forgetEverything();
+        state.ResumeTiming();
         const QImage thumbnail = page()->thumbnailImageInRect(QRectF(QPointF(0, 0), page()->getThumbnailSize()));
         if (thumbnail.isNull())
             state.SkipWithError("no thumbnail");
         benchmark::DoNotOptimize(thumbnail.constBits());
     }
+    countDecodes(state, start);
 }
 
 void BM_JpegExport7000x5000(benchmark::State& state)
 {
     const QString path = workFolder() + QStringLiteral("/page.jpg");
+    const qint64 start = TKRImageCache::sharedInstance().pictureDecodes();
     for (auto _ : state) {
+        state.PauseTiming();
+        forgetEverything();
+        state.ResumeTiming();
         // Full size (no size in the settings), texts included.
         if (!page()->exportJpeg(path, false, false, nullptr, 0, 2, TKRPageObject::JpegFile::ScratchFile))
             state.SkipWithError("export failed");
     }
+    countDecodes(state, start);
 }
 
 // What the export spends on encoding alone: the same size, quality 99.
@@ -132,12 +201,15 @@ void BM_TextBitmaps20(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_CanvasFirstDraw)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_CanvasCachedDraw)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Thumbnail800)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_JpegExport7000x5000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_JpegEncodeOnly7000x5000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_TextBitmaps20)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BareDecodesEighth)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CanvasFirstDraw)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_CanvasCachedDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Thumbnail800)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_BareDecodesQuarter)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareEncode7000x5000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_JpegExport7000x5000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_JpegEncodeOnly7000x5000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_TextBitmaps20)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 int main(int argc, char** argv)
 {
@@ -150,7 +222,12 @@ int main(int argc, char** argv)
 
     makePage();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    benchsupport::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("canvas first draw / bare decodes at 1/8", "BM_CanvasFirstDraw", "BM_BareDecodesEighth");
+    reporter.printRatio("800-pixel thumbnail / bare decodes at 1/8", "BM_Thumbnail800", "BM_BareDecodesEighth");
+    reporter.printRatio("full-size JPEG export / (bare decodes at 1/4 + bare encode)", "BM_JpegExport7000x5000",
+                        std::vector<std::string>{"BM_BareDecodesQuarter", "BM_BareEncode7000x5000"});
     benchmark::Shutdown();
     page().reset();
     return 0;

@@ -1,11 +1,16 @@
 // A 6000 x 4000 photo (24 megapixels, JPEG) in a box with key line and drop
 // shadow: the first canvas draw (preview read at the preview size, filtered,
 // rendered), the redraw from the two cached images, and the full-size
-// export draw (the whole photo decoded, shadow at factor 1), side by side.
+// export draw (the whole photo decoded, shadow at factor 1), side by side,
+// each set against the bare libjpeg-turbo decode it needs: 1/8 for the canvas
+// (a 640-pixel bitmap), the whole photo for the full-size export.
 
+#include "foundation/TKRImageCache.h"
 #include "foundation/TKRUtils_imageReading.h"
 #include "model/objects/TKRBoxObject.h"
 #include "platform/JpegCodec.h"
+
+#include "../BenchSupport.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -87,8 +92,10 @@ void BM_CanvasFirstDraw(benchmark::State& state)
 {
     auto box = makeBox();
     for (auto _ : state) {
-        // Setting the photo again drops its preview and the caches.
+        // Setting the photo again drops its preview and the caches; the
+        // image cache forgets its decoded pictures.
         box->setImagePath(photoPath(), photoPath(), QSizeF(kPhotoSize), false, true);
+        TKRImageCache::sharedInstance().forgetPictures();
         canvas().fill(Qt::white);
         if (!draw(*box, canvas(), kCanvasRatio))
             state.SkipWithError("draw failed");
@@ -123,6 +130,7 @@ void BM_ExportDraw(benchmark::State& state)
     box->drawSelect(false, false, false, true, false, false);
     QImage page(6400, 4400, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
+        TKRImageCache::sharedInstance().forgetPictures();
         page.fill(Qt::white);
         if (!draw(*box, page, kOutputRatio))
             state.SkipWithError("draw failed");
@@ -131,10 +139,25 @@ void BM_ExportDraw(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_PreviewRead)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CanvasFirstDraw)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CanvasCachedRedraw)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExportDraw)->Unit(benchmark::kMillisecond)->Iterations(3);
+void bareDecode(benchmark::State& state, unsigned scaleDenominator)
+{
+    std::vector<uchar> pixels;
+    for (auto _ : state) {
+        if (!benchsupport::bareJpegDecode(photoPath(), scaleDenominator, pixels))
+            state.SkipWithError("decode failed");
+        benchmark::DoNotOptimize(pixels.data());
+    }
+}
+
+void BM_BareDecodeEighth(benchmark::State& state) { bareDecode(state, 8); }
+void BM_BareDecodeWhole(benchmark::State& state) { bareDecode(state, 1); }
+
+BENCHMARK(BM_BareDecodeEighth)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PreviewRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CanvasFirstDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CanvasCachedRedraw)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareDecodeWhole)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ExportDraw)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 int main(int argc, char** argv)
 {
@@ -148,7 +171,10 @@ int main(int argc, char** argv)
     benchmark::AddCustomContext("photo file (MB)",
                                 QString::number(QFileInfo(photoPath()).size() / 1e6, 'f', 1).toStdString());
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    benchsupport::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("canvas first draw / bare decode at 1/8", "BM_CanvasFirstDraw", "BM_BareDecodeEighth");
+    reporter.printRatio("export draw / bare whole decode", "BM_ExportDraw", "BM_BareDecodeWhole");
     benchmark::Shutdown();
     return 0;
 }

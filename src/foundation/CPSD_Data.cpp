@@ -6,6 +6,9 @@
 #include <QFileInfo>
 #include <QtEndian>
 
+#include <sys/mman.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <utility>
@@ -22,6 +25,29 @@ constexpr int kRgbMode = 3;
 
 quint16 be16(const uchar* p) { return quint16(p[0] << 8 | p[1]); }
 quint32 be32(const uchar* p) { return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3]; }
+
+#ifndef MADV_POPULATE_READ
+#define MADV_POPULATE_READ 22
+#endif
+
+// A picture of many megapixels is written once, row by row: on huge pages
+// where the system offers them, since 4 KB pages cost a fault each on that
+// first write (24,000 for 24 megapixels), more than the unpacking itself.
+QImage newBitmap(int width, int height)
+{
+    constexpr std::size_t kHugePage = std::size_t(2) << 20;
+    const std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
+    if (bytes < 4 * kHugePage)
+        return QImage(width, height, QImage::Format_RGBA8888);
+    const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* buffer = std::aligned_alloc(kHugePage, rounded);
+    if (!buffer)
+        return {};
+    ::madvise(buffer, rounded, MADV_HUGEPAGE);
+    return QImage(
+        static_cast<uchar*>(buffer), width, height, qsizetype(width) * 4, QImage::Format_RGBA8888,
+        [](void* p) { std::free(p); }, buffer);
+}
 
 CPSD_Data::ConvertAlphaTable g_tblConvertAlpha;
 std::once_flag g_convertAlphaBuilt;
@@ -54,7 +80,11 @@ const uchar* walkPlane(const uchar* src, const uchar* end, qint64 total)
     return src;
 }
 
-// Unpacks a walked stream piece by piece; a run may go on into the next row.
+// Unpacks a walked stream row by row straight into the RGBA bitmap: the
+// first byte of each Bytes-byte sample lands in its channel's byte of the
+// pixel, so neither a plane row nor a copy call per run is needed. A run may
+// go on into the next row.
+template <int Bytes>
 class PackBitsCursor {
 public:
     PackBitsCursor(const uchar* src, const uchar* end)
@@ -63,23 +93,24 @@ public:
     {
     }
 
-    // The next count bytes into out; false when the data end first.
-    bool take(uchar* out, qint64 count)
+    // The next row of count stream bytes into every fourth byte from out
+    // (the channel's byte of the row's first pixel); false when the data end
+    // first.
+    bool take(uchar* __restrict out, qint64 count)
     {
-        while (count > 0) {
+        qint64 at = 0; // stream bytes of this row done
+        while (at < count) {
             if (m_literal > 0) {
-                const qint64 n = qMin<qint64>(m_literal, count);
-                std::memcpy(out, m_src, std::size_t(n));
+                const qint64 n = qMin<qint64>(m_literal, count - at);
+                scatter(out, at, m_src, n);
                 m_src += n;
                 m_literal -= n;
-                out += n;
-                count -= n;
+                at += n;
             } else if (m_repeat > 0) {
-                const qint64 n = qMin<qint64>(m_repeat, count);
-                std::memset(out, m_value, std::size_t(n));
+                const qint64 n = qMin<qint64>(m_repeat, count - at);
+                fill(out, at, m_value, n);
                 m_repeat -= n;
-                out += n;
-                count -= n;
+                at += n;
             } else {
                 if (m_src >= m_end)
                     return false;
@@ -94,18 +125,68 @@ public:
                     m_value = *m_src++;
                     m_repeat = 257 - n;
                 }
+                // 128 stands for nothing.
             }
         }
         return true;
     }
 
 private:
+    // Stream bytes [at, at + n) of the row: the high byte of each sample goes
+    // to its pixel.
+    static void scatter(uchar* __restrict out, qint64 at, const uchar* __restrict src, qint64 n)
+    {
+        if constexpr (Bytes == 1) {
+            uchar* p = out + at * 4;
+            for (qint64 k = 0; k < n; ++k)
+                p[k * 4] = src[k];
+        } else {
+            for (qint64 k = (at % Bytes == 0) ? 0 : Bytes - at % Bytes; k < n; k += Bytes)
+                out[(at + k) / Bytes * 4] = src[k];
+        }
+    }
+
+    static void fill(uchar* __restrict out, qint64 at, uchar value, qint64 n)
+    {
+        if constexpr (Bytes == 1) {
+            uchar* p = out + at * 4;
+            for (qint64 k = 0; k < n; ++k)
+                p[k * 4] = value;
+        } else {
+            for (qint64 k = (at % Bytes == 0) ? 0 : Bytes - at % Bytes; k < n; k += Bytes)
+                out[(at + k) / Bytes * 4] = value;
+        }
+    }
+
     const uchar* m_src;
     const uchar* m_end;
     qint64 m_literal = 0;
     qint64 m_repeat = 0;
     uchar m_value = 0;
 };
+
+// Every row of the walked streams into the bitmap, all channels of a row
+// before the next, so that each row is written while it is in the cache.
+// Three channels leave the pixels opaque.
+template <int Bytes>
+bool unpackRows(QImage& bitmap, const std::vector<const uchar*>& starts, int channels, qint64 row)
+{
+    std::vector<PackBitsCursor<Bytes>> cursors;
+    cursors.reserve(std::size_t(channels));
+    for (int c = 0; c < channels; ++c)
+        cursors.emplace_back(starts[std::size_t(c)], starts[std::size_t(c) + 1]);
+    const qint64 rowBytes = bitmap.bytesPerLine();
+    for (int y = 0, height = bitmap.height(); y < height; ++y) {
+        uchar* line = bitmap.scanLine(y);
+        if (channels == 3)
+            std::memset(line, 0xFF, std::size_t(rowBytes));
+        for (int c = 0; c < channels; ++c) {
+            if (!cursors[std::size_t(c)].take(line + c, row))
+                return false;
+        }
+    }
+    return true;
+}
 
 // One row of three or four planes into RGBA pixels, keeping the high byte of
 // each Bytes-byte sample; three planes give opaque pixels.
@@ -168,6 +249,9 @@ bool CPSD_Data::open(const QString& path)
     const qint64 size = m_file->size();
     if (size > 0) {
         if (uchar* mapped = m_file->map(0, size)) {
+            // The whole file is read: its pages mapped in one call rather
+            // than a fault each (where the kernel cannot, they come as read).
+            ::madvise(mapped, std::size_t(size), MADV_POPULATE_READ);
             m_data = mapped;
             m_length = size;
             return true;
@@ -413,7 +497,7 @@ int CPSD_Data::ReadImageData()
 
 bool CPSD_Data::allocateBitmap()
 {
-    m_bitmap = QImage(int(m_header.width), int(m_header.height), QImage::Format_RGBA8888);
+    m_bitmap = newBitmap(int(m_header.width), int(m_header.height));
     if (m_bitmap.isNull() || m_bitmap.bytesPerLine() != qsizetype(m_header.width) * 4) {
         m_bitmap = {};
         return false;
@@ -471,23 +555,11 @@ int CPSD_Data::readPackBitsData()
         return kOk;
     if (!allocateBitmap())
         return kBadImageData;
-    // Row by row through all channels at once, so that the bitmap is written
-    // once, while its row is in the cache.
-    std::vector<PackBitsCursor> cursors;
-    for (int c = 0; c < channels; ++c)
-        cursors.emplace_back(starts[c], starts[c + 1]);
-    std::vector<uchar> rows(std::size_t(row * channels));
-    const uchar* planes[4] = {};
-    for (int c = 0; c < channels; ++c)
-        planes[c] = rows.data() + c * row;
-    for (qint64 y = 0; y < height; ++y) {
-        for (int c = 0; c < channels; ++c) {
-            if (!cursors[std::size_t(c)].take(rows.data() + c * row, row)) {
-                m_bitmap = {};
-                return kBadImageData;
-            }
-        }
-        interleaveRow(bytes, channels, m_bitmap.scanLine(int(y)), planes, width);
+    const bool whole = bytes == 1 ? unpackRows<1>(m_bitmap, starts, channels, row)
+                                  : unpackRows<2>(m_bitmap, starts, channels, row);
+    if (!whole) {
+        m_bitmap = {};
+        return kBadImageData;
     }
     return kOk;
 }

@@ -35,9 +35,12 @@ QString TKRImageCache::cachePath(const QString& path)
 
 void TKRImageCache::deleteCache()
 {
-    const std::lock_guard<std::mutex> lock(m_mutex);
-    m_imageCache.clear();
-    TKRUtils::deleteDirectory(TKRCacheData::cacheFolderPath());
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_imageCache.clear();
+        TKRUtils::deleteDirectory(TKRCacheData::cacheFolderPath());
+    }
+    forgetPictures();
 }
 
 void TKRImageCache::renameCache2Tmp()

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "foundation/TKRCacheData.h"
+#include "platform/ColorSpace.h"
 
+#include <QImage>
 #include <QList>
+#include <QSize>
 #include <QString>
 
+#include <memory>
 #include <mutex>
 
 // The process-wide cache of the images a book uses: each original is copied
@@ -29,10 +33,38 @@ public:
 
     QList<TKRCacheData> imageCache() const;
 
+    // ---- decoded pictures ----
+    // One decoded picture of a file.
+    struct Picture {
+        QImage image;             // upright, in the space asked for; null when unreadable
+        QSize storedSize;         // the pixels the file stores
+        int orientation = 0;      // EXIF, as stored
+        int scaleDenominator = 0; // the image is this scale step of the whole picture
+        // Whether the picture serves a draw that needs cover (upright pixels;
+        // empty: the whole picture).
+        bool covers(const QSize& cover) const;
+    };
+    // The picture of path in space (none: sRGB) covering cover, at the
+    // smallest scale step that does (TKRUtils::newCoveringImage). A kept
+    // picture of the same file, unchanged on disk, in the same space that
+    // covers serves: every box, page, thumbnail and export drawing the photo
+    // shares one decode. New pictures are kept, the least recently used given
+    // up beyond kPictureBudget bytes. A thread asking for a picture that
+    // another is decoding waits for it instead of decoding it again. Any thread.
+    Picture picture(const QString& path, const platform::ColorSpaceRef& space, const QSize& cover);
+    // Gives up every kept picture (decodes under way still finish).
+    void forgetPictures();
+    // How many decodes picture() has made in this process.
+    qint64 pictureDecodes() const;
+    static constexpr qint64 kPictureBudget = qint64(384) * 1024 * 1024;
+
 private:
-    TKRImageCache() = default;
+    TKRImageCache();
+    ~TKRImageCache();
     static QString tmpCacheFolderPath();
 
     mutable std::mutex m_mutex;
     QList<TKRCacheData> m_imageCache;
+    struct PictureStore;
+    std::unique_ptr<PictureStore> m_pictures;
 };

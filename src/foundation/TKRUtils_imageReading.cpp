@@ -52,6 +52,10 @@ QImage inColorSpace(const QImage& image, platform::ColorSpaceRef source, const p
     return converted.isNull() ? image : converted;
 }
 
+QImage readPicture(const QString& path, const platform::ImageReader::Options& options, bool thumbnail,
+                   const platform::ColorSpaceRef& colorSpace, QSize* getRealSize, int* getOrientation,
+                   int* getScaleDenominator);
+
 } // namespace
 
 QSizeF TKRUtils::getImageSize(const QString& path, int* orientation)
@@ -114,21 +118,6 @@ QImage TKRUtils::newPreviewImageFromURL(const QUrl& url, bool thumbnail, bool or
 {
     if (!url.isLocalFile())
         return {};
-    const QString path = url.toLocalFile();
-    if (isPhotoshopFile(path)) {
-        // Photoshop files have a reader of their own and no other decoder is
-        // asked; the orientation flag means nothing to it.
-        QByteArray icc;
-        const QImage image = PSDlibWraper::newImage(path, thumbnail, maxSize, getRealSize, getOrientation, &icc);
-        if (image.isNull())
-            return {};
-        // A profile that cannot describe RGB pixels counts as none.
-        platform::ColorSpaceRef embedded = embeddedSpace(icc);
-        if (embedded && embedded->model() != platform::ColorSpace::Model::RGB)
-            embedded = nullptr;
-        return toBitmap(inColorSpace(image, embedded, colorSpace));
-    }
-
     platform::ImageReader::Options options;
     if (maxSize > 0) {
         options.maxPixelSize = maxSize;
@@ -137,6 +126,51 @@ QImage TKRUtils::newPreviewImageFromURL(const QUrl& url, bool thumbnail, bool or
     } else {
         options.applyOrientation = true; // the full image is always upright
     }
+    return readPicture(url.toLocalFile(), options, thumbnail, colorSpace, getRealSize, getOrientation, nullptr);
+}
+
+QImage TKRUtils::newCoveringImage(const QString& path, const QSize& cover, const platform::ColorSpaceRef& colorSpace,
+                                  QSize* getRealSize, int* getOrientation, int* getScaleDenominator)
+{
+    if (path.isEmpty())
+        return {};
+    platform::ImageReader::Options options;
+    options.coverSize = cover.isEmpty() ? QSize() : cover;
+    options.applyOrientation = true;
+    return readPicture(path, options, false, colorSpace, getRealSize, getOrientation, getScaleDenominator);
+}
+
+namespace {
+
+QImage readPicture(const QString& path, const platform::ImageReader::Options& options, bool thumbnail,
+                   const platform::ColorSpaceRef& colorSpace, QSize* getRealSize, int* getOrientation,
+                   int* getScaleDenominator)
+{
+    if (isPhotoshopFile(path)) {
+        // Photoshop files have a reader of their own and no other decoder is
+        // asked; the orientation flag means nothing to it.
+        QByteArray icc;
+        QSize stored;
+        QImage image = PSDlibWraper::newImage(path, thumbnail, options.maxPixelSize, &stored, getOrientation, &icc);
+        if (getRealSize && stored.isValid())
+            *getRealSize = stored;
+        if (image.isNull())
+            return {};
+        // Read whole, then scaled down smoothly to the step that covers.
+        const int denominator =
+            options.coverSize.isEmpty() ? 1 : platform::ImageReader::scaleDenominator(image.size(), options.coverSize);
+        if (getScaleDenominator)
+            *getScaleDenominator = denominator;
+        const QSize step = platform::ImageReader::scaledSize(image.size(), denominator);
+        if (step != image.size())
+            image = image.scaled(step, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        // A profile that cannot describe RGB pixels counts as none.
+        platform::ColorSpaceRef embedded = embeddedSpace(icc);
+        if (embedded && embedded->model() != platform::ColorSpace::Model::RGB)
+            embedded = nullptr;
+        return toBitmap(inColorSpace(image, embedded, colorSpace));
+    }
+
     const auto decoded = platform::ImageReader::decode(path, options);
     if (!decoded) {
         // Whatever the headers told stays reported, as when decoding fails
@@ -153,8 +187,12 @@ QImage TKRUtils::newPreviewImageFromURL(const QUrl& url, bool thumbnail, bool or
         *getRealSize = decoded->storedSize;
     if (getOrientation)
         *getOrientation = decoded->orientation;
+    if (getScaleDenominator)
+        *getScaleDenominator = decoded->scaleDenominator;
     return toBitmap(inColorSpace(decoded->image, embeddedSpace(decoded->iccProfile), colorSpace));
 }
+
+} // namespace
 
 QImage TKRUtils::newYReverseCGImage(const QImage& image)
 {

@@ -47,6 +47,12 @@ QImage newPreviewImage(const QString& path, bool thumbnail, bool orientation, in
                        const platform::ColorSpaceRef& colorSpace, QSize* getRealSize, int* getOrientation);
 QImage newPreviewImageFromURL(const QUrl& url, bool thumbnail, bool orientation, int maxSize,
                               const platform::ColorSpaceRef& colorSpace, QSize* getRealSize, int* getOrientation);
+// The upright picture at the smallest scale step (1/8, 1/4, 1/2 or whole)
+// whose size still covers cover (empty: the whole picture), in colorSpace:
+// the draws that show a photo smaller than it is stored decode only what
+// they show. getScaleDenominator receives the step.
+QImage newCoveringImage(const QString& path, const QSize& cover, const platform::ColorSpaceRef& colorSpace,
+                        QSize* getRealSize, int* getOrientation, int* getScaleDenominator);
 QImage newYReverseCGImage(const QImage& image);
 QImage newResizeCGImage(const QImage& image, double dstWidth, double dstHeight);
 // The image takes the buffer over (no copy) and frees it when it goes.

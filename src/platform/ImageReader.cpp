@@ -74,6 +74,18 @@ QSize fitWithin(QSize size, int maxSide)
     return {w, h};
 }
 
+// The picture as seen: EXIF orientations 5 to 8 turn it a quarter.
+QSize upright(QSize stored, int orientation)
+{
+    return orientation >= 5 && orientation <= 8 ? stored.transposed() : stored;
+}
+
+// 1/denominator of a size, rounded up as the JPEG decoder's scaling rounds.
+QSize stepSize(const QSize& size, int denominator)
+{
+    return {(size.width() + denominator - 1) / denominator, (size.height() + denominator - 1) / denominator};
+}
+
 QImage toOutputFormat(QImage image)
 {
     if (image.format() == QImage::Format_RGBA8888 && !image.hasAlphaChannel())
@@ -290,7 +302,19 @@ std::optional<ImageReader::Decoded> decodeJpeg(const uchar* d, std::size_t n, co
             image = image.scaled(fitWithin(image.size(), o.maxPixelSize), Qt::IgnoreAspectRatio,
                                  Qt::SmoothTransformation);
     }
-    if (image.isNull()) {
+    if (image.isNull() && o.maxPixelSize <= 0 && !o.coverSize.isEmpty()) {
+        // The scale step is chosen on the upright picture, so the orientation
+        // is read before the pixels.
+        const auto h = JpegCodec::readHeader(d, n);
+        if (!h)
+            return std::nullopt;
+        out.orientation = ImageMetadata::fromExif(h->exif, ImageMetadata::Scope::Orientation).orientation;
+        out.scaleDenominator = ImageReader::scaleDenominator(upright(QSize(h->width, h->height), out.orientation),
+                                                             o.coverSize);
+        image = JpegCodec::decodeScaled(d, n, out.scaleDenominator, &header, ImageReader::kMaxPixels);
+        if (image.isNull())
+            return std::nullopt;
+    } else if (image.isNull()) {
         image = JpegCodec::decode(d, n, o.maxPixelSize, &header, ImageReader::kMaxPixels);
         if (image.isNull())
             return std::nullopt;
@@ -338,7 +362,16 @@ std::optional<ImageReader::Decoded> decodeWithQt(const uchar* d, std::size_t n, 
             image = image.scaled(fitWithin(image.size(), o.maxPixelSize), Qt::IgnoreAspectRatio,
                                  Qt::SmoothTransformation);
     }
-    if (image.isNull()) {
+    int denominator = 1;
+    if (image.isNull() && o.maxPixelSize <= 0 && !o.coverSize.isEmpty()) {
+        // Decoded whole, then scaled down smoothly to the step that covers.
+        denominator = ImageReader::scaleDenominator(upright(stored, meta.orientation), o.coverSize);
+        if (!reader.read(&image) || image.isNull())
+            return std::nullopt;
+        const QSize step = stepSize(image.size(), denominator);
+        if (step != image.size())
+            image = image.scaled(step, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    } else if (image.isNull()) {
         const QSize target = fitWithin(stored, o.maxPixelSize);
         if (o.maxPixelSize > 0 && target != stored && reader.supportsOption(QImageIOHandler::ScaledSize))
             reader.setScaledSize(target);
@@ -350,6 +383,7 @@ std::optional<ImageReader::Decoded> decodeWithQt(const uchar* d, std::size_t n, 
     ImageReader::Decoded out;
     out.storedSize = stored;
     out.orientation = meta.orientation;
+    out.scaleDenominator = denominator;
     if (image.colorSpace().isValid())
         out.iccProfile = image.colorSpace().iccProfile();
     if (o.applyOrientation)
@@ -370,6 +404,23 @@ std::optional<ImageReader::Decoded> decodeBytes(const uchar* d, std::size_t n, c
 }
 
 } // namespace
+
+int ImageReader::scaleDenominator(const QSize& picture, const QSize& cover)
+{
+    if (cover.isEmpty() || picture.isEmpty())
+        return 1;
+    for (const int denominator : {8, 4, 2}) {
+        const QSize step = stepSize(picture, denominator);
+        if (step.width() >= cover.width() && step.height() >= cover.height())
+            return denominator;
+    }
+    return 1;
+}
+
+QSize ImageReader::scaledSize(const QSize& size, int denominator)
+{
+    return denominator > 1 ? stepSize(size, denominator) : size;
+}
 
 bool ImageReader::isPhotoshop(const uchar* data, std::size_t size)
 {

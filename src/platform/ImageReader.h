@@ -42,6 +42,11 @@ public:
         int maxPixelSize = 0;            // > 0: a thumbnail whose longer side is at most this
         bool applyOrientation = true;    // turn the picture upright by its EXIF orientation
         bool useEmbeddedThumbnail = false; // thumbnails only: prefer the file's own one
+        // Without maxPixelSize, not empty: the smallest scale step (1/8, 1/4,
+        // 1/2 or the whole picture) whose upright size still covers this.
+        // JPEGs decode at that DCT scale; other files are decoded whole and
+        // scaled down smoothly to it.
+        QSize coverSize;
     };
 
     struct Decoded {
@@ -49,6 +54,7 @@ public:
         QSize storedSize;      // the full image's size as stored in the file
         int orientation = 0;   // as stored; 0 when absent
         QByteArray iccProfile; // embedded profile, empty when none
+        int scaleDenominator = 1; // the image is this step of the picture (coverSize); 1 otherwise
     };
 
     // nullopt for unreadable, truncated, corrupt or oversized input and for
@@ -64,6 +70,13 @@ public:
     static constexpr qint64 kMaxPixels = qint64(256) * 1024 * 1024;
 
     static bool isPhotoshop(const uchar* data, std::size_t size);
+
+    // The step for coverSize: the largest of 8, 4, 2 whose 1/step of picture
+    // (both sides rounded up) still covers cover; 1 when none does or cover
+    // is empty.
+    static int scaleDenominator(const QSize& picture, const QSize& cover);
+    // A size at 1/denominator, rounded up as the JPEG decoder's scaling rounds.
+    static QSize scaledSize(const QSize& size, int denominator);
 };
 
 } // namespace platform

@@ -142,6 +142,18 @@ std::optional<JpegCodec::Header> JpegCodec::readHeader(const uchar* data, std::s
 
 QImage JpegCodec::decode(const uchar* data, std::size_t size, int minLongSide, Header* header, qint64 maxPixels)
 {
+    return decodeAt(data, size, minLongSide, 0, header, maxPixels);
+}
+
+QImage JpegCodec::decodeScaled(const uchar* data, std::size_t size, int scaleDenominator, Header* header,
+                               qint64 maxPixels)
+{
+    return decodeAt(data, size, 0, scaleDenominator, header, maxPixels);
+}
+
+QImage JpegCodec::decodeAt(const uchar* data, std::size_t size, int minLongSide, int scaleDenominator,
+                           Header* header, qint64 maxPixels)
+{
     if (!isJpeg(data, size))
         return {};
     auto d = std::make_unique<Decoder>();
@@ -156,7 +168,10 @@ QImage JpegCodec::decode(const uchar* data, std::size_t size, int minLongSide, H
         || qint64(cinfo.image_width) * qint64(cinfo.image_height) > maxPixels)
         return {};
 
-    if (minLongSide > 0) {
+    if (scaleDenominator == 2 || scaleDenominator == 4 || scaleDenominator == 8) {
+        cinfo.scale_num = 8 / unsigned(scaleDenominator);
+        cinfo.scale_denom = 8;
+    } else if (minLongSide > 0) {
         const qint64 longSide = qMax(cinfo.image_width, cinfo.image_height);
         unsigned num = 8;
         for (unsigned candidate : {1u, 2u, 4u}) {

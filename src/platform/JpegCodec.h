@@ -46,6 +46,12 @@ public:
 
     static constexpr qint64 kDefaultMaxPixels = qint64(256) * 1024 * 1024;
 
+    // Decodes at 1/scaleDenominator of the stored size (2, 4 or 8, rounded up
+    // as the DCT scaling rounds; any other value decodes whole), otherwise as
+    // decode.
+    static QImage decodeScaled(const uchar* data, std::size_t size, int scaleDenominator, Header* header = nullptr,
+                               qint64 maxPixels = kDefaultMaxPixels);
+
     struct EncodeOptions {
         int quality = 90;          // 1-100
         bool writeJfif = true;
@@ -76,6 +82,10 @@ public:
     // not forced to the disk first: for scratch files that a later step reads
     // again, where the sync per file would cost more than the rest.
     static bool writeFile(const QString& path, const QByteArray& bytes, bool synced = true);
+
+private:
+    static QImage decodeAt(const uchar* data, std::size_t size, int minLongSide, int scaleDenominator,
+                           Header* header, qint64 maxPixels);
 };
 
 } // namespace platform

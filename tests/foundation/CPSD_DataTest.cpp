@@ -142,6 +142,61 @@ TEST(CPSD_Data, LoadResults)
     }
 }
 
+TEST(CPSD_Data, PackBitsRunsGoOnAcrossRowsAndSamples)
+{
+    // Three columns, two rows: each plane is one stream whose runs do not
+    // stop at the row's end, nor, at 16 bits, at a sample's end. Only the
+    // high byte of a 16-bit sample counts.
+    struct Case {
+        const char* name;
+        int channels, depth;
+        QByteArray streams;
+        QList<QColor> pixels; // row by row
+    };
+    const auto alpha = [](int a, int r, int g, int b) {
+        const auto& table = CPSD_Data::InitConvertAlpha();
+        return QColor(table[a][r], table[a][g], table[a][b], a);
+    };
+    const Case cases[] = {
+        {"8 bits: a literal and a repeat each over the row's end", 3, 8,
+         QByteArray::fromHex("03 10111213  FF 14  00 20  FC 21  05 303132333435"),
+         {QColor(0x10, 0x20, 0x30), QColor(0x11, 0x21, 0x31), QColor(0x12, 0x21, 0x32), QColor(0x13, 0x21, 0x33),
+          QColor(0x14, 0x21, 0x34), QColor(0x14, 0x21, 0x35)}},
+        {"8 bits with alpha", 4, 8, QByteArray::fromHex("FB 40  FB 50  FB 60  05 FF8000FFFFFF"),
+         {QColor(0x40, 0x50, 0x60), alpha(0x80, 0x40, 0x50, 0x60), QColor(0x40, 0x50, 0x60, 0),
+          QColor(0x40, 0x50, 0x60), QColor(0x40, 0x50, 0x60), QColor(0x40, 0x50, 0x60)}},
+        {"16 bits: runs that split samples and rows", 3, 16,
+         QByteArray::fromHex("02 A001A1  FD 02  04 03A404A505"
+                             "F5 B0"
+                             "0B C000C100C200C300C400C500"),
+         {QColor(0xA0, 0xB0, 0xC0), QColor(0xA1, 0xB0, 0xC1), QColor(0x02, 0xB0, 0xC2), QColor(0x02, 0xB0, 0xC3),
+          QColor(0xA4, 0xB0, 0xC4), QColor(0xA5, 0xB0, 0xC5)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        File f;
+        f.width = 3;
+        f.height = 2;
+        f.channels = c.channels;
+        f.depth = c.depth;
+        f.imageData = packBitsData(f, c.streams);
+        CPSD_Data psd;
+        ASSERT_EQ(psd.Load(psdfixtures::write(f)), CPSD_Data::kOk);
+        const QImage image = psd.ProccessBuffer();
+        ASSERT_EQ(image.size(), QSize(3, 2));
+        for (int i = 0; i < 6; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(image.pixelColor(i % 3, i / 3), c.pixels.at(i));
+        }
+
+        // The last run cut short by a byte: refused, no bitmap.
+        f.imageData.chop(1);
+        CPSD_Data cut;
+        EXPECT_EQ(cut.Load(psdfixtures::write(f)), CPSD_Data::kBadImageData);
+        EXPECT_TRUE(cut.ProccessBuffer().isNull());
+    }
+}
+
 TEST(CPSD_Data, ResourcesAreTakenWithTheirPadding)
 {
     File f = psdfixtures::rgbFile(psdfixtures::picture());

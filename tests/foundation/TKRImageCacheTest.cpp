@@ -1,12 +1,14 @@
 #include "foundation/TKRImageCache.h"
 #include "foundation/TKRUtils_files.h"
 #include "foundation/TKRUtils_folders.h"
+#include "platform/JpegCodec.h"
 
 #include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -179,4 +181,76 @@ TEST_F(ImageCache, ThreadsAskingForTheSameOriginalShareOneCopy)
     for (const QString& answer : answers)
         EXPECT_EQ(answer, answers.front());
     EXPECT_EQ(copiesInCache(), 1);
+}
+
+namespace {
+
+// A 1600 x 1200 JPEG of one colour in the originals folder.
+QString jpegOf(const QString& folder, const QString& name, const QColor& colour)
+{
+    QImage picture(1600, 1200, QImage::Format_RGB32);
+    picture.fill(colour);
+    const QString path = folder + QLatin1Char('/') + name;
+    EXPECT_TRUE(platform::JpegCodec::writeFile(path, platform::JpegCodec::encode(picture, {}), false));
+    return path;
+}
+
+} // namespace
+
+TEST_F(ImageCache, PicturesAreDecodedOnceAndServeEverySmallerNeed)
+{
+    const QString path = jpegOf(m_originals, QStringLiteral("photo.jpg"), QColor(200, 40, 40));
+    const qint64 start = cache().pictureDecodes();
+    const auto decodes = [&] { return cache().pictureDecodes() - start; };
+
+    const TKRImageCache::Picture eighth = cache().picture(path, nullptr, QSize(150, 100));
+    EXPECT_EQ(eighth.scaleDenominator, 8);
+    EXPECT_EQ(eighth.image.size(), QSize(200, 150));
+    EXPECT_EQ(eighth.storedSize, QSize(1600, 1200));
+    EXPECT_EQ(decodes(), 1);
+    EXPECT_EQ(cache().picture(path, platform::ColorSpace::sRGB(), QSize(200, 150)).image.cacheKey(),
+              eighth.image.cacheKey()) << "no space reads as sRGB";
+    EXPECT_EQ(decodes(), 1);
+
+    // A larger need reads once more; the smallest kept picture that covers serves.
+    const TKRImageCache::Picture half = cache().picture(path, nullptr, QSize(700, 500));
+    EXPECT_EQ(half.image.size(), QSize(800, 600));
+    EXPECT_EQ(cache().picture(path, nullptr, QSize(600, 400)).image.cacheKey(), half.image.cacheKey());
+    EXPECT_EQ(cache().picture(path, nullptr, QSize(100, 50)).image.cacheKey(), eighth.image.cacheKey());
+    EXPECT_EQ(decodes(), 2);
+    const TKRImageCache::Picture whole = cache().picture(path, nullptr, QSize());
+    EXPECT_EQ(whole.image.size(), QSize(1600, 1200));
+    EXPECT_EQ(cache().picture(path, nullptr, QSize(5000, 5000)).image.cacheKey(), whole.image.cacheKey());
+    EXPECT_EQ(decodes(), 3);
+
+    // The file changed on disk: its old pictures no longer serve.
+    jpegOf(m_originals, QStringLiteral("photo.jpg"), QColor(40, 40, 200));
+    const QColor changed = cache().picture(path, nullptr, QSize(150, 100)).image.pixelColor(10, 10);
+    EXPECT_LT(changed.red(), 80);
+    EXPECT_EQ(decodes(), 4);
+
+    // Nothing is kept of a file that cannot be read.
+    EXPECT_TRUE(cache().picture(m_originals + QStringLiteral("/missing.jpg"), nullptr, QSize(10, 10)).image.isNull());
+    EXPECT_TRUE(cache().picture(original("text.jpg"), nullptr, QSize(10, 10)).image.isNull());
+    EXPECT_TRUE(cache().picture(original("text.jpg"), nullptr, QSize(10, 10)).image.isNull());
+    EXPECT_EQ(decodes(), 6) << "an unreadable file is tried again, never kept";
+
+    cache().forgetPictures();
+    cache().picture(path, nullptr, QSize(150, 100));
+    EXPECT_EQ(decodes(), 7);
+}
+
+TEST_F(ImageCache, ThreadsAskingForOnePictureShareOneDecode)
+{
+    const QString path = jpegOf(m_originals, QStringLiteral("shared.jpg"), QColor(40, 160, 40));
+    const qint64 start = cache().pictureDecodes();
+    std::vector<qint64> keys(8);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        threads.emplace_back([&, i] { keys[i] = cache().picture(path, nullptr, QSize(300, 200)).image.cacheKey(); });
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(cache().pictureDecodes() - start, 1);
+    for (const qint64 key : keys)
+        EXPECT_EQ(key, keys.front());
 }

@@ -312,3 +312,52 @@ TEST(ImageReader, DecodesOnManyThreadsAtOnce)
     for (int t = 0; t < 8; ++t)
         EXPECT_EQ(same[t], 20) << t;
 }
+
+TEST(ImageReader, CoverSizeDecodesTheSmallestScaleStepThatCoversIt)
+{
+    struct Case {
+        const char* name;
+        QSize picture;
+        QSize cover;
+        int step;
+    };
+    const Case cases[] = {
+        {"a canvas box of a 24-megapixel photo", {6000, 4000}, {270, 180}, 8},
+        {"just an eighth", {6000, 4000}, {750, 500}, 8},
+        {"a pixel wider than an eighth", {6000, 4000}, {751, 500}, 4},
+        {"an export box of 1125 x 750", {6000, 4000}, {1125, 750}, 4},
+        {"just half", {6000, 4000}, {3000, 2000}, 2},
+        {"taller than half", {6000, 4000}, {10, 2001}, 1},
+        {"larger than the photo", {6000, 4000}, {7000, 5000}, 1},
+        {"odd sides round up", {3001, 2001}, {376, 251}, 8},
+        {"no cover: the whole photo", {6000, 4000}, {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ImageReader::scaleDenominator(c.picture, c.cover), c.step);
+    }
+
+    // Stored 4000 x 3000 with orientation 6: upright 3000 x 4000, whose
+    // quarter (750 x 1000) is the first step to cover 700 x 900.
+    const QString path = sandboxFile("o6.jpg");
+    ASSERT_TRUE(fixtures::write(path, fixtures::jpeg(fixtures::markedPicture(4000, 3000), 6)));
+    ImageReader::Options cover;
+    cover.coverSize = QSize(700, 900);
+    const auto d = ImageReader::decode(path, cover);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->scaleDenominator, 4);
+    EXPECT_EQ(d->image.size(), QSize(750, 1000));
+    EXPECT_EQ(d->storedSize, QSize(4000, 3000));
+    EXPECT_TRUE(near(d->image.pixelColor(745, 3), Qt::green)) << "upright, as the whole decode";
+    EXPECT_TRUE(near(d->image.pixelColor(3, 3), Qt::blue));
+
+    // Other formats are decoded whole and scaled down smoothly to the step.
+    const QString png = sandboxFile("photo.png");
+    ASSERT_TRUE(fixtures::markedPicture(400, 300).save(png));
+    cover.coverSize = QSize(90, 60);
+    const auto p = ImageReader::decode(png, cover);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->scaleDenominator, 4);
+    EXPECT_EQ(p->image.size(), QSize(100, 75));
+    EXPECT_EQ(p->storedSize, QSize(400, 300));
+}

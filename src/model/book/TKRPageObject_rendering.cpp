@@ -20,8 +20,11 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -227,16 +230,44 @@ bool TKRPageObject::drawObjects(QPainter& painter, const QRectF& dirtyRect, cons
         return true;
     };
 
-    const qsizetype n = objects.size();
+    // Every object set up for this draw first, so that the boxes showing one
+    // photo can read it once, at the size the largest of them shows it.
+    struct Placed {
+        ObjectRef original;
+        ObjectRef object;
+        QRectF frame;
+        TKRBoxObject* box = nullptr;
+    };
+    std::vector<Placed> placedObjects;
+    placedObjects.reserve(std::size_t(objects.size()));
+    QHash<QString, QSize> photoPixels;
     for (const ObjectRef& original : std::as_const(objects)) {
-        const ObjectRef object = drawCopies ? original->copy() : original;
-        const QRectF r = object->getRect();
-        const int type = object->objectType();
+        Placed p{original, drawCopies ? original->copy() : original, {}, nullptr};
+        const QRectF r = p.object->getRect();
+        const int type = p.object->objectType();
+        if (type == TKRBaseObject::BoxType || type == TKRBaseObject::IllustType)
+            p.box = static_cast<TKRBoxObject*>(p.object.get());
         if (type == TKRBaseObject::BoxType)
-            static_cast<TKRBoxObject&>(*object).setOffsetErr(origin + r.topLeft() * k);
-        const QRectF frame = placedOnWholePoints(r, origin, k);
-        object->drawSelect(m_isThumbnail, m_isPreview || m_isPreviewThumbnail, m_isPreviewSmallThumbnail,
-                           m_isPreview || m_isExport, draggingObj, m_isAutolayout);
+            p.box->setOffsetErr(origin + r.topLeft() * k);
+        p.frame = placedOnWholePoints(r, origin, k);
+        p.object->drawSelect(m_isThumbnail, m_isPreview || m_isPreviewThumbnail, m_isPreviewSmallThumbnail,
+                             m_isPreview || m_isExport, draggingObj, m_isAutolayout);
+        if (p.box) {
+            const QSize pixels = p.box->photoPixelsForDraw(painter, p.frame, dirtyRect, k, m_dpi);
+            if (!pixels.isEmpty()) {
+                QSize& largest = photoPixels[p.box->imagePath()];
+                largest = largest.expandedTo(pixels);
+            }
+        }
+        placedObjects.push_back(std::move(p));
+    }
+
+    const qsizetype n = objects.size();
+    for (const Placed& p : placedObjects) {
+        const ObjectRef& original = p.original;
+        const ObjectRef& object = p.object;
+        const int type = object->objectType();
+        const QRectF& frame = p.frame;
         const GroupRef group = groupObject(original.get());
 
         const bool singledOut = !group || group->drawTrackerObjects().contains(original);
@@ -249,7 +280,13 @@ bool TKRPageObject::drawObjects(QPainter& painter, const QRectF& dirtyRect, cons
             static_cast<TKRBoxObject&>(*object).drawObjectInTrimmingArea(painter, trimming, dirtyRect, k, zoom, m_dpi,
                                                                          kTrimmingAreaOpacity);
         }
-        if (!object->drawObject(painter, frame, dirtyRect, k, zoom, m_dpi, group != nullptr, m_isDrawDescription))
+        if (p.box)
+            p.box->setSharedPhotoPixels(photoPixels.value(p.box->imagePath()));
+        const bool objectDrawn =
+            object->drawObject(painter, frame, dirtyRect, k, zoom, m_dpi, group != nullptr, m_isDrawDescription);
+        if (p.box)
+            p.box->setSharedPhotoPixels({});
+        if (!objectDrawn)
             *drawn = false;
         if (!step(share / double(n)))
             return false;

@@ -277,10 +277,11 @@ protected:
     struct EffectDrawing {
         EffectDrawCache cache;
         // Called when the cached images cannot serve, before any bitmap is
-        // made: gathers what the content needs. A value ends the draw with
-        // that answer (the kind then drew a stand-in itself, under transform,
-        // whose origin is translate).
-        std::function<std::optional<bool>(QPainter& painter, const QTransform& transform, const QPointF& translate)>
+        // made: gathers what the content needs at scale (bitmap pixels per
+        // view unit). A value ends the draw with that answer (the kind then
+        // drew a stand-in itself, under transform, whose origin is translate).
+        std::function<std::optional<bool>(QPainter& painter, const QTransform& transform, const QPointF& translate,
+                                          double scale)>
             prepare;
         EffectContentPainter paintContent;
         // Painted after the transparency, so that it cuts through it.
@@ -303,6 +304,11 @@ protected:
     bool drawObjectWithEffects(QPainter& painter, const QRectF& viewFrame, const QRectF& dirtyRect,
                                double displayRatio, double scaleRatio, double paperDPI,
                                const EffectDrawing& drawing);
+    // The bitmap pixels per view unit that drawObjectWithEffects renders at
+    // when its caches cannot serve, for the mode set by drawSelect; 0 when
+    // the values cannot be drawn. Changes nothing.
+    double effectBitmapScale(const QPainter& painter, const QRectF& viewFrame, const QRectF& dirtyRect,
+                             double displayRatio, double paperDPI, bool drawsThumbnailsDirectly) const;
     // The view transform of a draw: translation to the centre, then the rotation.
     static QTransform viewTransform(const QPointF& centre, double degree);
 
@@ -338,4 +344,14 @@ private:
     QRectF dropShadowRect(const QRectF& frame, int keyLine, double displayRatio, double paperDPI,
                           const QTransform& transform, const QPointF& translate) const;
     bool effectValuesAreFinite() const;
+    // The resolution of a full draw into frame: bitmap pixels per view unit,
+    // the content's size in them, and whether a thumbnail takes its target's
+    // own resolution.
+    struct EffectResolution {
+        double scale = 1;
+        QSizeF size;
+        bool direct = false;
+    };
+    EffectResolution effectResolution(const QPainter& painter, const QRectF& frame, bool shadowVisible,
+                                      bool roundsCappedSize, bool drawsThumbnailsDirectly) const;
 };

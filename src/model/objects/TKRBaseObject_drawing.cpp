@@ -137,6 +137,54 @@ bool TKRBaseObject::effectValuesAreFinite() const
                        e.invisibleFadeinRate()}));
 }
 
+TKRBaseObject::EffectResolution TKRBaseObject::effectResolution(const QPainter& painter, const QRectF& F,
+                                                                bool shadowVisible, bool roundsCappedSize,
+                                                                bool drawsThumbnailsDirectly) const
+{
+    // Full size for output; for the screen at most the cap on either side,
+    // less while the object is dragged; a thumbnail drawn directly takes its
+    // target's resolution.
+    EffectResolution r;
+    r.size = F.size();
+    r.direct = drawsThumbnailsDirectly && m_isThumbnailDraw && !shadowVisible;
+    if (r.direct) {
+        r.scale = deviceScale(painter);
+        r.size = QSizeF(std::round(r.scale * F.width()), std::round(r.scale * F.height()));
+    } else if (!(m_isExportDraw || m_isPreviewDraw)) {
+        double cap = double(m_readImageSizeVal);
+        if (m_isDraggingObj) {
+            cap /= 2;
+            if (shadowVisible)
+                cap /= 2;
+        }
+        const double sx = F.width() > cap ? cap / F.width() : 1;
+        const double sy = F.height() > cap ? cap / F.height() : 1;
+        r.scale = std::min(sx, sy);
+        r.size = roundsCappedSize ? QSizeF(std::round(r.scale * F.width()), std::round(r.scale * F.height()))
+                                  : QSizeF(std::ceil(r.scale * F.width()), std::ceil(r.scale * F.height()));
+    }
+    return r;
+}
+
+double TKRBaseObject::effectBitmapScale(const QPainter& painter, const QRectF& F, const QRectF& dirtyRect,
+                                        double displayRatio, double paperDPI, bool drawsThumbnailsDirectly) const
+{
+    if (!isFinite(F) || !std::isfinite(displayRatio) || !std::isfinite(paperDPI) || !(paperDPI > 0)
+        || !std::isfinite(m_RotationDegree) || !effectValuesAreFinite())
+        return 0;
+    // The shadow's visibility as the draw finds it, with the same transform.
+    QTransform transform = m_tATS;
+    QPointF translate = m_pntTranslate;
+    if (!isResizing() || m_isGroupResize) {
+        translate = F.center();
+        transform = viewTransform(translate, m_RotationDegree);
+    }
+    const int keyLine = drawKeyLineWidth(F, displayRatio, 1, paperDPI);
+    const QRectF shadowRect = dropShadowRect(F, keyLine, displayRatio, paperDPI, transform, translate);
+    const bool shadowVisible = TKRUtils::circumscribedRect(shadowRect, m_RotationDegree).intersects(dirtyRect);
+    return effectResolution(painter, F, shadowVisible, true, drawsThumbnailsDirectly).scale;
+}
+
 bool TKRBaseObject::drawObjectWithEffects(QPainter& painter, const QRectF& viewFrame, const QRectF& dirtyRect,
                                           double displayRatio, double scaleRatio, double paperDPI,
                                           const EffectDrawing& drawing)
@@ -194,33 +242,15 @@ bool TKRBaseObject::drawObjectWithEffects(QPainter& painter, const QRectF& viewF
         markRedraw();
     }
 
-    if (drawing.prepare) {
-        if (const std::optional<bool> answer = drawing.prepare(painter, transform, translate))
-            return *answer;
-    }
+    const EffectResolution resolution =
+        effectResolution(painter, F, shadowVisible, drawing.roundsCappedSize, drawing.drawsThumbnailsDirectly);
+    const double scale = resolution.scale;
+    const QSizeF size = resolution.size;
+    const bool storesImages = keepsState && !resolution.direct;
 
-    // Resolution: full size for output; for the screen at most the cap on
-    // either side, less while the object is dragged; a thumbnail drawn
-    // directly takes its target's resolution.
-    const bool direct = drawing.drawsThumbnailsDirectly && m_isThumbnailDraw && !shadowVisible;
-    const bool storesImages = keepsState && !direct;
-    double scale = 1;
-    QSizeF size = F.size();
-    if (direct) {
-        scale = deviceScale(painter);
-        size = QSizeF(std::round(scale * F.width()), std::round(scale * F.height()));
-    } else if (!isOutput) {
-        double cap = double(m_readImageSizeVal);
-        if (m_isDraggingObj) {
-            cap /= 2;
-            if (shadowVisible)
-                cap /= 2;
-        }
-        const double sx = F.width() > cap ? cap / F.width() : 1;
-        const double sy = F.height() > cap ? cap / F.height() : 1;
-        scale = std::min(sx, sy);
-        size = drawing.roundsCappedSize ? QSizeF(std::round(scale * F.width()), std::round(scale * F.height()))
-                                        : QSizeF(std::ceil(scale * F.width()), std::ceil(scale * F.height()));
+    if (drawing.prepare) {
+        if (const std::optional<bool> answer = drawing.prepare(painter, transform, translate, scale))
+            return *answer;
     }
     const int kb = objects::saturatedInt(std::round(keyLine * scale));
     const double bitmapWidth = std::round(size.width()) + 2.0 * kb;

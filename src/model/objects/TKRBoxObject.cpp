@@ -95,6 +95,7 @@ TKRBoxObject::TKRBoxObject(const TKRBoxObject& source)
     , m_isStencilTemplateImage(source.m_isStencilTemplateImage)
     // The unfiltered preview travels; the drawn one is adjusted anew when drawn.
     , m_originalPreviewImage(source.m_originalPreviewImage)
+    , m_previewScaleDenominator(source.m_previewScaleDenominator)
     , m_isTemplateImage(source.m_isTemplateImage)
     , m_isIllustObjectType(source.m_isIllustObjectType)
     , m_isRasterization(source.m_isRasterization)
@@ -253,6 +254,7 @@ void TKRBoxObject::dropPreviews()
         removeObservedPath(m_imageFilePath);
     m_drawPreviewImage = QImage();
     m_originalPreviewImage = QImage();
+    m_previewScaleDenominator = 0;
 }
 
 void TKRBoxObject::releaseWithoutMinimumInfo()
@@ -280,16 +282,25 @@ void TKRBoxObject::removeCacheData()
 
 void TKRBoxObject::createPreviewCGImage(const QString& path)
 {
+    createPreviewCGImage(path, previewPixels());
+}
+
+void TKRBoxObject::createPreviewCGImage(const QString& path, const QSize& pixels)
+{
     m_imageFilePath = path;
     if (path.isEmpty()) {
         m_imageSizeReal = QSizeF(0, 0);
         return;
     }
-    QSize stored;
-    int orientation = 0;
-    const int maxSize = int(std::clamp<qint64>(m_readImageSizeVal, 1, std::numeric_limits<int>::max()));
-    m_originalPreviewImage =
-        TKRUtils::newPreviewImage(path, false, true, maxSize, m_bookColorSpace, &stored, &orientation);
+    const TKRImageCache::Picture picture = TKRImageCache::sharedInstance().picture(path, m_bookColorSpace, pixels);
+    m_originalPreviewImage = picture.image;
+    m_previewScaleDenominator = picture.scaleDenominator;
+    QSize stored = picture.storedSize;
+    int orientation = picture.orientation;
+    if (picture.image.isNull()) {
+        // What the headers tell stays known when the pixels cannot be read.
+        stored = TKRUtils::getImageSize(path, &orientation).toSize();
+    }
     m_imageSizeReal = stored.isEmpty() ? QSizeF(0, 0) : displayedSize(QSizeF(stored), orientation);
     m_drawPreviewImage = QImage();
     refilterPreview();

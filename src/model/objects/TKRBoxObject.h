@@ -119,6 +119,9 @@ public:
     // Reads the photo at path at the preview size in the book colour space,
     // takes its pixel size, and keeps it unfiltered and tone-adjusted.
     void createPreviewCGImage(const QString& path);
+    // The same at the smallest scale step covering pixels (upright; empty:
+    // the whole photo), through the image cache's shared pictures.
+    void createPreviewCGImage(const QString& path, const QSize& pixels);
     const QImage& drawPreviewImage() const { return m_drawPreviewImage; }
     const QImage& originalPreviewImage() const { return m_originalPreviewImage; }
     const QImage& sloppyImage() const { return m_sloppyImage; }
@@ -126,6 +129,18 @@ public:
     const QImage& stencilImage() const { return m_stencilImage; }
     // The picture drawn in a box without a photo, loaded once.
     static const QImage& layoutBoxImage();
+
+    // ---- one read of a photo for every box of a draw ----
+    // The photo's pixels (upright) that a draw into viewFrame renders in the
+    // mode set by drawSelect: the photo's size in the draw's bitmap. Empty
+    // when the box shows no photo file. Changes nothing.
+    QSize photoPixelsForDraw(const QPainter& painter, const QRectF& viewFrame, const QRectF& dirtyRect,
+                             double displayRatio, double paperDPI) const;
+    // Set by the page for one draw: the largest photoPixelsForDraw of the
+    // boxes showing the same photo. A draw that must read the photo reads it
+    // at that size, so that one decode serves all of them; empty: the box's
+    // own need.
+    void setSharedPhotoPixels(const QSize& pixels) { m_sharedPhotoPixels = pixels; }
 
     // ---- drawing ----
     // Draws the box for its view frame in the mode the page set: the photo
@@ -309,22 +324,36 @@ protected:
         QImage sloppyMask;
         QImage stencil;
     };
-    // The pictures for the mode of this draw; a null photo when it cannot be read.
-    virtual DrawSources drawSources();
+    // The pictures for the mode of this draw, the photo covering pixels
+    // (upright); a null photo when it cannot be read.
+    virtual DrawSources drawSources(const QSize& pixels);
     // Whether the box draws at all for its description flag in this mode.
     virtual bool drawsForDescription(bool isDrawDescription) const;
     // Draws the stand-in of a box without a photo (unreadable: with a red
     // cross) under transform, frame given in its coordinates; the draw's answer.
     virtual bool drawStandIn(QPainter& painter, const QTransform& transform, const QRectF& frame,
                              bool unreadable) const;
-    // Builds whatever preview or decoration image is missing, at the preview
-    // size, and watches the photo once its preview is read.
-    virtual void reloadDrawImage();
+    // Builds whatever preview or decoration image is missing (a preview that
+    // does not cover pixels is read again larger), and watches the photo once
+    // its preview is read.
+    virtual void reloadDrawImage(const QSize& pixels);
     // The first step of that: the photo's preview.
-    void reloadPreviewImage();
-    // The drawn preview for a canvas or preview draw: built and kept on the
-    // main thread; a worker reads one for itself when none is kept.
-    QImage drawnPreview();
+    void reloadPreviewImage(const QSize& pixels);
+    // The drawn preview for a canvas or preview draw covering pixels: built
+    // and kept on the main thread; a worker takes the kept one when it
+    // covers, else reads one for itself.
+    QImage drawnPreview(const QSize& pixels);
+    // What a read for a draw needing pixels asks for: the page's larger need
+    // for this draw when it set one.
+    QSize readPixels(const QSize& pixels) const;
+    // The photo's shared picture covering readPixels(pixels); unadjusted.
+    QImage sharedPhoto(const QSize& pixels) const;
+    // Whether the kept preview serves a draw needing pixels.
+    bool previewCovers(const QSize& pixels) const;
+    // The preview size: the photo fitted into the read size.
+    QSize previewPixels() const;
+    // The photo's size in a draw's bitmap of scale pixels per view unit.
+    QSize photoPixels(double displayRatio, double scale) const;
     // The outline of a stand-in: dark grey, or red with both diagonals.
     static void outlineStandIn(QPainter& painter, const QRectF& frame, bool unreadable);
     // The image adjusted by the box's tone, or the image itself when the
@@ -369,6 +398,8 @@ protected:
     bool m_isStencilTemplateImage = false;
     QImage m_drawPreviewImage;
     QImage m_originalPreviewImage;
+    int m_previewScaleDenominator = 0; // the preview's scale step; 0 without one
+    QSize m_sharedPhotoPixels;
     qint64 m_startDraggFit = 0;
     QRectF m_startDraggRect;
     QRectF m_startDraggImageRect;

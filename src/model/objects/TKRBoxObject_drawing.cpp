@@ -8,6 +8,7 @@
 #include "foundation/TKRUtils_colour.h"
 #include "foundation/TKRUtils_folders.h"
 #include "foundation/TKRUtils_geometry.h"
+#include "foundation/TKRImageCache.h"
 #include "foundation/TKRUtils_imageReading.h"
 #include "model/objects/BoxImageMethod.h"
 #include "model/objects/EffectValues.h"
@@ -28,6 +29,17 @@ constexpr int kThumbnailSize = 200;
 int previewSize(qint64 readImageSizeVal)
 {
     return int(std::clamp<qint64>(readImageSizeVal, 1, std::numeric_limits<int>::max()));
+}
+
+// A picture more than twice the size it is drawn at, first scaled down
+// smoothly (averaging its pixels): the painter's filter reads only the
+// nearest four and would let fine detail flicker.
+QImage downscaled(const QImage& photo, const QSizeF& drawn)
+{
+    const QSize target(std::max(1, int(std::lround(drawn.width()))), std::max(1, int(std::lround(drawn.height()))));
+    if (photo.width() <= 2 * target.width() || photo.height() <= 2 * target.height())
+        return photo;
+    return photo.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 QPainterPath rectPath(const QRectF& rect)
@@ -72,8 +84,8 @@ bool TKRBoxObject::drawObject(QPainter& painter, const QRectF& viewFrame, const 
     drawing.drawsThumbnailsDirectly = true;
     // Reached only when the cached images cannot serve: a cached redraw never
     // reads or filters the photo.
-    drawing.prepare = [&](QPainter& target, const QTransform& transform,
-                          const QPointF& translate) -> std::optional<bool> {
+    drawing.prepare = [&](QPainter& target, const QTransform& transform, const QPointF& translate,
+                          double scale) -> std::optional<bool> {
         const QRectF frame(viewFrame.topLeft() - translate, viewFrame.size());
         if (!hasImage()) {
             // An empty box is only a help for the user: output shows nothing.
@@ -81,7 +93,7 @@ bool TKRBoxObject::drawObject(QPainter& painter, const QRectF& viewFrame, const 
                 return true;
             return drawStandIn(target, transform, frame, false);
         }
-        sources = drawSources();
+        sources = drawSources(photoPixels(displayRatio, scale));
         if (sources.photo.isNull())
             return drawStandIn(target, transform, frame, true);
         return std::nullopt;
@@ -142,7 +154,7 @@ void TKRBoxObject::paintPhoto(QPainter& bitmap, const EffectBitmap& area, const 
     bitmap.setClipRect(area.inner);
     bitmap.setTransform(turn, true);
     bitmap.setRenderHint(QPainter::SmoothPixmapTransform);
-    bitmap.drawImage(photoRect, photo);
+    bitmap.drawImage(photoRect, downscaled(photo, photoRect.size()));
     bitmap.restore();
 
     if (objects::isEffectOn(e.isEnableOverlay())) {
@@ -186,12 +198,64 @@ void TKRBoxObject::createTransformStruct(const QRectF& viewFrame)
 
 // ---- pictures ----
 
-TKRBoxObject::DrawSources TKRBoxObject::drawSources()
+QSize TKRBoxObject::photoPixels(double displayRatio, double scale) const
+{
+    // As the photo is laid into the bitmap (paintPhoto), at least a pixel;
+    // a size past any decode asks for the whole photo.
+    const QSizeF size = getImageRect(true).size() * (displayRatio * scale);
+    const auto side = [](double v) {
+        return std::isfinite(v) ? int(std::clamp(std::ceil(v), 1.0, double(1 << 20))) : 1 << 20;
+    };
+    return QSize(side(size.width()), side(size.height()));
+}
+
+QSize TKRBoxObject::photoPixelsForDraw(const QPainter& painter, const QRectF& viewFrame, const QRectF& dirtyRect,
+                                       double displayRatio, double paperDPI) const
+{
+    if (!hasImage() || viewFrame.width() == 0 || viewFrame.height() == 0 || (m_isThumbnailDraw && m_isAutolayout))
+        return {};
+    const double scale = effectBitmapScale(painter, viewFrame, dirtyRect, displayRatio, paperDPI, true);
+    return scale > 0 ? photoPixels(displayRatio, scale) : QSize();
+}
+
+QSize TKRBoxObject::previewPixels() const
+{
+    const double side = previewSize(m_readImageSizeVal);
+    const QSizeF photo = m_imageSizeReal;
+    if (!(photo.width() > 0 && photo.height() > 0))
+        return QSize(int(side), int(side));
+    const double f = std::min(1.0, side / std::max(photo.width(), photo.height()));
+    return QSize(std::max(1, int(std::lround(photo.width() * f))), std::max(1, int(std::lround(photo.height() * f))));
+}
+
+bool TKRBoxObject::previewCovers(const QSize& pixels) const
+{
+    if (m_originalPreviewImage.isNull())
+        return false;
+    if (m_previewScaleDenominator == 1)
+        return true;
+    return !pixels.isEmpty() && m_originalPreviewImage.width() >= pixels.width()
+        && m_originalPreviewImage.height() >= pixels.height();
+}
+
+QSize TKRBoxObject::readPixels(const QSize& pixels) const
+{
+    // The page's need for every box showing the photo, when it is larger.
+    if (pixels.isEmpty() || m_sharedPhotoPixels.isEmpty())
+        return pixels;
+    return pixels.expandedTo(m_sharedPhotoPixels);
+}
+
+QImage TKRBoxObject::sharedPhoto(const QSize& pixels) const
+{
+    return TKRImageCache::sharedInstance().picture(m_imageFilePath, m_bookColorSpace, readPixels(pixels)).image;
+}
+
+TKRBoxObject::DrawSources TKRBoxObject::drawSources(const QSize& pixels)
 {
     DrawSources sources;
     if (m_isExportDraw) {
-        sources.photo = filteredImage(
-            TKRUtils::newPreviewImage(m_imageFilePath, false, true, 0, m_bookColorSpace, nullptr, nullptr));
+        sources.photo = filteredImage(sharedPhoto(pixels));
         buildDecorations(0, sources);
     } else if (m_isThumbnailDraw) {
         QImage photo;
@@ -202,13 +266,12 @@ TKRBoxObject::DrawSources TKRBoxObject::drawSources()
                     photo = app->autolayoutSmallThumbnail(m_imageOriginalPath);
             }
         } else {
-            photo = TKRUtils::newPreviewImage(m_imageFilePath, false, true, kThumbnailSize, m_bookColorSpace, nullptr,
-                                              nullptr);
+            photo = sharedPhoto(pixels);
         }
         sources.photo = filteredImage(photo);
         buildDecorations(kThumbnailSize, sources);
     } else {
-        sources.photo = drawnPreview();
+        sources.photo = drawnPreview(pixels);
         sources.sloppy = m_sloppyImage;
         sources.sloppyMask = m_sloppyMaskImage;
         sources.stencil = m_stencilImage;
@@ -218,20 +281,19 @@ TKRBoxObject::DrawSources TKRBoxObject::drawSources()
     return sources;
 }
 
-QImage TKRBoxObject::drawnPreview()
+QImage TKRBoxObject::drawnPreview(const QSize& pixels)
 {
     if (platform::isMainThread()) {
-        reloadDrawImage();
+        reloadDrawImage(pixels);
         return m_drawPreviewImage;
     }
-    // A worker draws from what the canvas built and reads the rest for
-    // itself, storing nothing.
-    QImage preview = m_drawPreviewImage;
-    if (preview.isNull() && hasImage())
-        preview = filteredImage(TKRUtils::newPreviewImage(m_imageFilePath, false, true,
-                                                          previewSize(m_readImageSizeVal), m_bookColorSpace,
-                                                          nullptr, nullptr));
-    return preview;
+    // A worker draws from what the canvas built when it covers, and reads the
+    // rest for itself, storing nothing.
+    if (!hasImage())
+        return {};
+    if (previewCovers(pixels))
+        return m_drawPreviewImage.isNull() ? filteredImage(m_originalPreviewImage) : m_drawPreviewImage;
+    return filteredImage(sharedPhoto(pixels));
 }
 
 void TKRBoxObject::buildDecorations(int maxPixelSize, DrawSources& sources) const
@@ -246,28 +308,41 @@ void TKRBoxObject::buildDecorations(int maxPixelSize, DrawSources& sources) cons
     }
 }
 
-void TKRBoxObject::reloadPreviewImage()
+void TKRBoxObject::reloadPreviewImage(const QSize& pixels)
 {
-    if (!hasImage() || !m_drawPreviewImage.isNull())
+    if (!hasImage() || (!m_drawPreviewImage.isNull() && previewCovers(pixels)))
         return;
-    if (!m_originalPreviewImage.isNull()) {
+    const bool watched = !m_drawPreviewImage.isNull();
+    if (previewCovers(pixels)) {
         // A copy brings the photo read already; only its adjustment is new.
         refilterPreview();
+    } else if (!m_originalPreviewImage.isNull()) {
+        // Shown larger than the preview reaches: read again at the new size.
+        // When that fails the kept preview goes on serving.
+        const TKRImageCache::Picture picture =
+            TKRImageCache::sharedInstance().picture(m_imageFilePath, m_bookColorSpace, readPixels(pixels));
+        if (!picture.image.isNull()) {
+            m_originalPreviewImage = picture.image;
+            m_previewScaleDenominator = picture.scaleDenominator;
+            refilterPreview();
+        } else if (m_drawPreviewImage.isNull()) {
+            refilterPreview();
+        }
     } else {
         // A base64 text that does not decode is tried again at the next draw.
         if (!decodeBase64())
             return;
-        createPreviewCGImage(m_imageFilePath);
+        createPreviewCGImage(m_imageFilePath, readPixels(pixels));
     }
     // The photo is watched while a drawn preview exists; a file that could
     // not be read is not watched, or each draw would add it again.
-    if (!m_drawPreviewImage.isNull())
+    if (!watched && !m_drawPreviewImage.isNull())
         addObservedPath(m_imageFilePath);
 }
 
-void TKRBoxObject::reloadDrawImage()
+void TKRBoxObject::reloadDrawImage(const QSize& pixels)
 {
-    reloadPreviewImage();
+    reloadPreviewImage(pixels);
     DrawSources decorations;
     decorations.sloppy = m_sloppyImage;
     decorations.sloppyMask = m_sloppyMaskImage;
@@ -285,7 +360,8 @@ void TKRBoxObject::drawObjectInTrimmingArea(QPainter& painter, const QRectF& vie
 {
     if (!isDrawDocumentView() || !(opacity > 0) || !std::isfinite(displayRatio))
         return;
-    reloadDrawImage();
+    // The kept preview serves; without one the photo is read at the preview size.
+    reloadDrawImage(m_drawPreviewImage.isNull() ? previewPixels() : QSize(1, 1));
     if (m_drawPreviewImage.isNull())
         return;
     const double boxDegree = m_RotationDegree;

@@ -42,17 +42,16 @@ void TKRIllustObject::initWithCoder(const platform::ArchiveDecoder& coder)
     m_isFixedBox = false;
 }
 
-TKRBoxObject::DrawSources TKRIllustObject::drawSources()
+TKRBoxObject::DrawSources TKRIllustObject::drawSources(const QSize& pixels)
 {
     DrawSources sources;
     if (m_isExportDraw)
-        sources.photo = filteredImage(
-            TKRUtils::newPreviewImage(m_imageFilePath, false, true, 0, m_bookColorSpace, nullptr, nullptr));
+        sources.photo = filteredImage(sharedPhoto(pixels));
     else if (m_isThumbnailDraw || m_isPreviewSmallThumbnailDraw)
         // Shared unadjusted; each illustration adjusts it for its own draw.
         sources.photo = filteredImage(sharedThumbnail());
     else
-        sources.photo = drawnPreview();
+        sources.photo = drawnPreview(pixels);
     return sources;
 }
 

@@ -23,12 +23,12 @@ public:
 protected:
     TKRIllustObject(const TKRIllustObject& source);
 
-    DrawSources drawSources() override;
+    DrawSources drawSources(const QSize& pixels) override;
     bool drawsForDescription(bool) const override { return true; }
     // Only the outline; a picture that cannot be read still answers YES.
     bool drawStandIn(QPainter& painter, const QTransform& transform, const QRectF& frame,
                      bool unreadable) const override;
-    void reloadDrawImage() override { reloadPreviewImage(); }
+    void reloadDrawImage(const QSize& pixels) override { reloadPreviewImage(pixels); }
 
 private:
     // The unadjusted picture of at most 100 pixels, from the book's cache or

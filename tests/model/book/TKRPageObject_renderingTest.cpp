@@ -5,8 +5,10 @@
 
 #include "foundation/FoundationKeys.h"
 #include "foundation/ProgressTask.h"
+#include "foundation/TKRImageCache.h"
 #include "foundation/TKRUtils_drawing.h"
 #include "model/objects/ObjectsKeys.h"
+#include "platform/JpegCodec.h"
 #include "platform/NotificationCenter.h"
 #include "settings/TKRConfigurationData.h"
 
@@ -16,6 +18,7 @@
 #include <chrono>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 using namespace pagefixtures;
 
@@ -341,4 +344,68 @@ TEST_F(PageRendering, PicturesAreUprightAndFitTheirArea)
     EXPECT_EQ(preview.pixelColor(200, 10), QColor(200, 0, 0)); // 20 mm of 88.9 mm: the top 63 rows
     EXPECT_EQ(preview.pixelColor(200, 70), QColor(Qt::white));
     EXPECT_TRUE(page->thumbnailImageInRect(QRectF(0, 0, 0, 10)).isNull());
+}
+
+TEST_F(PageRendering, BoxesShowingOnePhotoShareOneReadForCanvasThumbnailAndExport)
+{
+    useBookColorSpace(QStringLiteral("sRGB"), QStringLiteral("wide-rgb.icc"));
+    // Two 1600 x 1200 photos, each in three boxes of 4:3, the largest 160 x 120
+    // pixels: an eighth of the photo (200 x 150) covers every box.
+    auto pointed = pointPage();
+    const auto photo = [](const QString& name, const QColor& colour) {
+        QImage picture(1600, 1200, QImage::Format_RGB32);
+        picture.fill(colour);
+        const QString path = boxtest::sandboxPath(name);
+        EXPECT_TRUE(platform::JpegCodec::writeFile(path, platform::JpegCodec::encode(picture, {}), false));
+        return path;
+    };
+    const QString paths[] = {photo(QStringLiteral("a.jpg"), QColor(200, 60, 60)),
+                             photo(QStringLiteral("b.jpg"), QColor(60, 60, 200))};
+    const QRectF frames[] = {{10, 10, 40, 30},   {60, 10, 80, 60},  {150, 10, 160, 120},
+                             {320, 10, 40, 30}, {10, 140, 80, 60}, {100, 130, 120, 90}};
+    std::vector<std::shared_ptr<TKRBoxObject>> boxes;
+    for (int i = 0; i < 6; ++i) {
+        auto box = std::make_shared<TKRBoxObject>();
+        box->setRect(frames[i]);
+        box->setImagePath(paths[i / 3], paths[i / 3], QSizeF(1600, 1200), false, true);
+        ASSERT_TRUE(pointed->addObject(box));
+        boxes.push_back(box);
+    }
+    TKRImageCache& cache = TKRImageCache::sharedInstance();
+    cache.forgetPictures();
+    const qint64 start = cache.pictureDecodes();
+    const auto decodes = [&] { return cache.pictureDecodes() - start; };
+    // Fitted with the canvas's margin of a point: zoom 1 shows a box pixel as
+    // a point.
+    const auto drawCanvas = [&](int zoom) {
+        QImage image = canvasImage(QSize(500 * zoom + 2, 250 * zoom + 2));
+        QPainter painter(&image);
+        pointed->drawSelect(false, false, false, false, false, false, false);
+        EXPECT_TRUE(pointed->drawPageView(painter, QRectF(image.rect()), false, true));
+    };
+
+    drawCanvas(1);
+    EXPECT_EQ(decodes(), 2) << "one read per photo for its three boxes";
+    EXPECT_EQ(boxes[0]->originalPreviewImage().size(), QSize(200, 150));
+    EXPECT_EQ(boxes[0]->originalPreviewImage().cacheKey(), boxes[2]->originalPreviewImage().cacheKey());
+    EXPECT_FALSE(pointed->thumbnailImageInRect(QRectF(0, 0, 250, 125)).isNull());
+    const QString exported = boxtest::sandboxPath(QStringLiteral("page.jpg"));
+    ASSERT_TRUE(pointed->exportJpeg(exported, false, false, nullptr, 0, 2, TKRPageObject::JpegFile::ScratchFile));
+    EXPECT_EQ(decodes(), 2) << "the thumbnail and the export share the canvas's reads";
+    const QImage picture(exported);
+    ASSERT_EQ(picture.size(), QSize(500, 250));
+    const QColor red = picture.pixelColor(230, 70), blue = picture.pixelColor(160, 175);
+    EXPECT_GT(red.red(), red.blue() + 80);
+    EXPECT_GT(blue.blue(), blue.red() + 80);
+
+    // Zoomed in four times the largest box needs half the photo. The page's
+    // thumbnail let the previews go, so every box reads again: once per
+    // photo, at the size of its largest box.
+    drawCanvas(4);
+    EXPECT_EQ(decodes(), 4);
+    for (const int i : {0, 1}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(boxes[i]->originalPreviewImage().size(), QSize(800, 600));
+        EXPECT_EQ(boxes[i]->originalPreviewImage().cacheKey(), boxes[2]->originalPreviewImage().cacheKey());
+    }
 }

@@ -1,12 +1,17 @@
 #include "BoxTestSupport.h"
 #include "FakeAppDelegate.h"
 
+#include "foundation/TKRImageCache.h"
 #include "foundation/TKRUtils_folders.h"
+#include "platform/JpegCodec.h"
 
 #include <QFile>
+#include <QLinearGradient>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <thread>
 
 using namespace boxtest;
@@ -42,6 +47,28 @@ void shadow(TKRBaseObject& object, double spread)
 QPoint at(double fx, double fy)
 {
     return QPoint(int(kDrawFrame.x() + fx * kDrawFrame.width()), int(kDrawFrame.y() + fy * kDrawFrame.height()));
+}
+
+// A 2400 x 1600 camera-like JPEG: smooth shading under large patches of colour.
+QString cameraPhoto(const QString& name)
+{
+    QImage picture(2400, 1600, QImage::Format_RGB32);
+    QPainter p(&picture);
+    QLinearGradient g(0, 0, 2400, 1600);
+    g.setColorAt(0, QColor(230, 180, 90));
+    g.setColorAt(1, QColor(40, 90, 160));
+    p.fillRect(picture.rect(), g);
+    p.fillRect(QRect(300, 200, 600, 500), QColor(30, 140, 60));
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(200, 40, 40));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QRect(1300, 700, 800, 700));
+    p.end();
+    const QString path = boxtest::sandboxPath(name);
+    platform::JpegCodec::EncodeOptions options;
+    options.quality = 92;
+    EXPECT_TRUE(platform::JpegCodec::writeFile(path, platform::JpegCodec::encode(picture, options), false));
+    return path;
 }
 
 struct FakeDelegate : testsupport::FakeAppDelegate {
@@ -329,4 +356,68 @@ TEST(TKRBoxObjectDrawing, TrimmingAreaShowsThePhotoOutsideTheBoxOnly)
     expectColor(canvas.at(100, 150), QColor(228, 188, 148), 3); // half over white
     expectColor(canvas.at(250, 150), Qt::white);                 // the box's own area
     expectColor(canvas.at(20, 150), Qt::white);                  // beyond the photo
+}
+
+TEST(TKRBoxObjectDrawing, PhotosAreReadAtTheScaleTheDrawShowsThem)
+{
+    // The box shows the 3:2 photo 200 x 134 view units large, an eighth of it
+    // (300 x 200) covers that; zoomed in twice it takes a quarter.
+    const QString path = cameraPhoto(QStringLiteral("camera.jpg"));
+    TKRImageCache& cache = TKRImageCache::sharedInstance();
+    cache.forgetPictures();
+    const qint64 start = cache.pictureDecodes();
+    auto box = boxWithFile(kDrawFrameUm, path, QSizeF(2400, 1600));
+    setMode(*box, Mode::Canvas);
+    Canvas canvas;
+    ASSERT_TRUE(canvas.draw(*box, kDrawFrame, kDrawRatio));
+    EXPECT_EQ(box->originalPreviewImage().size(), QSize(300, 200));
+    Canvas larger(QSize(600, 400));
+    ASSERT_TRUE(larger.draw(*box, QRectF(100, 100, 400, 200), 2 * kDrawRatio, 2));
+    EXPECT_EQ(box->originalPreviewImage().size(), QSize(600, 400));
+    ASSERT_TRUE(canvas.draw(*box, kDrawFrame, kDrawRatio));
+    EXPECT_EQ(box->originalPreviewImage().size(), QSize(600, 400)) << "a larger preview serves a smaller draw";
+    EXPECT_EQ(cache.pictureDecodes() - start, 2);
+
+    // A second box of the same photo, drawn for export on a worker, takes
+    // the kept picture and writes nothing into the box.
+    auto other = boxWithFile(kDrawFrameUm, path, QSizeF(2400, 1600));
+    setMode(*other, Mode::Export);
+    Canvas exported;
+    std::thread worker([&] { EXPECT_TRUE(exported.draw(*other, kDrawFrame, kDrawRatio)); });
+    worker.join();
+    EXPECT_EQ(cache.pictureDecodes() - start, 2);
+    EXPECT_TRUE(other->originalPreviewImage().isNull());
+}
+
+TEST(TKRBoxObjectDrawing, AScaledReadDrawsLikeTheWholePhoto)
+{
+    // What the export drew before from the whole photo, against the eighth it
+    // reads now; the same smooth scaling follows both.
+    const QString path = cameraPhoto(QStringLiteral("export.jpg"));
+    const auto draw = [&](const QSize& shared) {
+        auto box = boxWithFile(kDrawFrameUm, path, QSizeF(2400, 1600));
+        box->imageEffect()->setIsEnableKeyLine(1);
+        setMode(*box, Mode::Export);
+        box->setSharedPhotoPixels(shared);
+        Canvas canvas;
+        EXPECT_TRUE(canvas.draw(*box, kDrawFrame, kDrawRatio));
+        return canvas.image;
+    };
+    const QImage scaled = draw({});
+    const QImage whole = draw(QSize(100000, 100000)); // a page asking for more than the photo has
+    ASSERT_EQ(scaled.size(), whole.size());
+    double sum = 0;
+    int far = 0;
+    for (int y = 0; y < scaled.height(); ++y) {
+        for (int x = 0; x < scaled.width(); ++x) {
+            const QColor a = scaled.pixelColor(x, y), b = whole.pixelColor(x, y);
+            const int d = std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                                    std::abs(a.blue() - b.blue())});
+            sum += d;
+            far += d > 24 ? 1 : 0;
+        }
+    }
+    const double pixels = double(scaled.width()) * scaled.height();
+    EXPECT_LT(sum / pixels, 1.5);
+    EXPECT_LT(far / pixels, 0.005) << "only along the patches' edges";
 }
