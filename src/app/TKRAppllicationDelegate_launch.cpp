@@ -38,7 +38,7 @@
 
 namespace {
 
-QString localized(const char* key) { return platform::LocalizedStrings::localized(QString::fromLatin1(key)); }
+QString launchText(const char* key) { return platform::LocalizedStrings::localized(QString::fromLatin1(key)); }
 
 // Asks through the installed answers; the first button when nobody can be asked.
 int ask(const char* title, const char* message, std::initializer_list<const char*> buttons,
@@ -48,10 +48,10 @@ int ask(const char* title, const char* message, std::initializer_list<const char
     if (!ui)
         return 0;
     platform::AlertRequest request;
-    request.title = localized(title);
-    request.message = localized(message);
+    request.title = launchText(title);
+    request.message = launchText(message);
     for (const char* button : buttons)
-        request.buttons << localized(button);
+        request.buttons << launchText(button);
     request.style = style;
     return ui->alert(request).button;
 }

@@ -18,7 +18,7 @@ constexpr int kPointHeight = 8;
 constexpr int kSliderHeight = 20;
 constexpr int kSliderInset = 10;
 
-TKRSliderWindowController* s_sharedInstance = nullptr;
+TKRSliderWindowController* s_sharedSliderWindow = nullptr;
 
 } // namespace
 
@@ -51,9 +51,9 @@ void TKRSliderView::paintEvent(QPaintEvent*)
 
 TKRSliderWindowController& TKRSliderWindowController::sharedInstance()
 {
-    if (!s_sharedInstance)
-        s_sharedInstance = new TKRSliderWindowController;
-    return *s_sharedInstance;
+    if (!s_sharedSliderWindow)
+        s_sharedSliderWindow = new TKRSliderWindowController;
+    return *s_sharedSliderWindow;
 }
 
 TKRSliderWindowController::TKRSliderWindowController()
@@ -74,14 +74,14 @@ TKRSliderWindowController::TKRSliderWindowController()
 TKRSliderWindowController::~TKRSliderWindowController()
 {
     delete m_window;
-    if (s_sharedInstance == this)
-        s_sharedInstance = nullptr;
+    if (s_sharedSliderWindow == this)
+        s_sharedSliderWindow = nullptr;
 }
 
 void TKRSliderWindowController::forgetDelegate(const CanvasSliderDelegate* delegate)
 {
-    if (s_sharedInstance && s_sharedInstance->m_delegate == delegate)
-        s_sharedInstance->m_delegate = nullptr;
+    if (s_sharedSliderWindow && s_sharedSliderWindow->m_delegate == delegate)
+        s_sharedSliderWindow->m_delegate = nullptr;
 }
 
 void TKRSliderWindowController::movethumbnailSlider(QSlider* slider)

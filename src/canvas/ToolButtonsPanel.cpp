@@ -27,7 +27,7 @@ enum ToolButton {
     Pdf = 13,
 };
 
-canvas::PaletteButtonSpec buttonSpec(const char* image, const char* toolTipKey, bool toggle)
+canvas::PaletteButtonSpec toolButtonSpec(const char* image, const char* toolTipKey, bool toggle)
 {
     const QString name = QLatin1String(image);
     return {name, name + QStringLiteral("_on"), name + QStringLiteral("_ac"), QLatin1String(toolTipKey), toggle};
@@ -53,7 +53,7 @@ QString notificationOf(int index)
     }
 }
 
-ToolButtonsPanel* s_sharedInstance = nullptr;
+ToolButtonsPanel* s_sharedToolPanel = nullptr;
 
 } // namespace
 
@@ -70,20 +70,20 @@ const canvas::ButtonPaletteSpec& ToolButtonsView::spec()
 {
     static const canvas::ButtonPaletteSpec kSpec{
         {
-            buttonSpec("undo", "STR_MENU_T_UNDO", false),
-            buttonSpec("redo", "STR_MENU_T_REDO", false),
-            buttonSpec("select", "STR_MENU_T_SELECT", true),
-            buttonSpec("palm", "STR_MENU_T_PALM", true),
-            buttonSpec("trash", "STR_MENU_T_REMOVE", false),
-            buttonSpec("shape", "STR_MENU_T_SHAPE", true),
-            buttonSpec("text", "STR_MENU_T_TEXT", true),
-            buttonSpec("rotateL", "STR_MENU_T_LEFT", false),
-            buttonSpec("rotateR", "STR_MENU_T_RIGHT", false),
-            buttonSpec("paint", "STR_MENU_T_BACKCOLOR", true),
-            buttonSpec("lupe", "STR_MENU_T_ZOOM", true),
-            buttonSpec("preview", "STR_MENU_T_PREVIEW", false),
-            buttonSpec("book", "STR_MENU_T_BOOKCONV", false),
-            buttonSpec("pdfjpeg", "STR_MENU_T_PDF", false),
+            toolButtonSpec("undo", "STR_MENU_T_UNDO", false),
+            toolButtonSpec("redo", "STR_MENU_T_REDO", false),
+            toolButtonSpec("select", "STR_MENU_T_SELECT", true),
+            toolButtonSpec("palm", "STR_MENU_T_PALM", true),
+            toolButtonSpec("trash", "STR_MENU_T_REMOVE", false),
+            toolButtonSpec("shape", "STR_MENU_T_SHAPE", true),
+            toolButtonSpec("text", "STR_MENU_T_TEXT", true),
+            toolButtonSpec("rotateL", "STR_MENU_T_LEFT", false),
+            toolButtonSpec("rotateR", "STR_MENU_T_RIGHT", false),
+            toolButtonSpec("paint", "STR_MENU_T_BACKCOLOR", true),
+            toolButtonSpec("lupe", "STR_MENU_T_ZOOM", true),
+            toolButtonSpec("preview", "STR_MENU_T_PREVIEW", false),
+            toolButtonSpec("book", "STR_MENU_T_BOOKCONV", false),
+            toolButtonSpec("pdfjpeg", "STR_MENU_T_PDF", false),
         },
         kSizeLimit,
         "TOOLBAR",
@@ -154,17 +154,17 @@ void ToolButtonsView::performAction(int index)
 
 ToolButtonsPanel& ToolButtonsPanel::sharedInstance()
 {
-    if (!s_sharedInstance) {
+    if (!s_sharedToolPanel) {
         auto& state = AppDelegateState::sharedInstance();
-        s_sharedInstance = new ToolButtonsPanel(TKRSystemSettings::sharedInstance().systemSettingTKRDic(),
+        s_sharedToolPanel = new ToolButtonsPanel(TKRSystemSettings::sharedInstance().systemSettingTKRDic(),
                                                 state.windowsInfoDictionary());
     }
-    return *s_sharedInstance;
+    return *s_sharedToolPanel;
 }
 
 ToolButtonsPanel* ToolButtonsPanel::existingInstance()
 {
-    return s_sharedInstance;
+    return s_sharedToolPanel;
 }
 
 ToolButtonsPanel::ToolButtonsPanel(const QVariantMap& systemSettings, const std::optional<QVariantMap>& windowsInfo)
@@ -179,8 +179,8 @@ ToolButtonsPanel::~ToolButtonsPanel()
 {
     if (ObjectsToolPaletteServices::instance() == this)
         ObjectsToolPaletteServices::install(nullptr);
-    if (s_sharedInstance == this)
-        s_sharedInstance = nullptr;
+    if (s_sharedToolPanel == this)
+        s_sharedToolPanel = nullptr;
 }
 
 void ToolButtonsPanel::enableButtonsInitialize()

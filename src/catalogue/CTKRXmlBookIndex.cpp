@@ -8,12 +8,12 @@
 
 namespace {
 
-QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
+QString fromUtf8Text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 catalogue::ProductCodes productCodes(const CBookInfo& product)
 {
-    return {text(product.bookType), text(product.size), text(product.page), text(product.finish),
-            text(product.colorSpace)};
+    return {fromUtf8Text(product.bookType), fromUtf8Text(product.size), fromUtf8Text(product.page), fromUtf8Text(product.finish),
+            fromUtf8Text(product.colorSpace)};
 }
 
 } // namespace
@@ -21,8 +21,8 @@ catalogue::ProductCodes productCodes(const CBookInfo& product)
 bool CTKRXmlBookIndex::ReadXMLFile(const QString& path, const std::string& bookTypeCode, const std::string& sizeCode)
 {
     catalogue::CurrentProduct current;
-    current.typeCode = text(bookTypeCode);
-    current.sizeCode = text(sizeCode);
+    current.typeCode = fromUtf8Text(bookTypeCode);
+    current.sizeCode = fromUtf8Text(sizeCode);
     const bool read = catalogue::readBookIndex(path, catalogue::BookIndexUser::PlainReader, m_bookIndexDict, &current);
     m_bHidden = current.hidden;
     m_bMessage = current.message;
@@ -46,8 +46,8 @@ void CTKRXmlBookIndex::setUserDefault(const TTKRXMLValue& bookType, const TTKRXM
                                       const TTKRXMLValue& page, const TTKRXMLValue& finish,
                                       const TTKRColorSpace& colorSpace)
 {
-    const catalogue::ProductCodes product{text(bookType.code), text(size.code), text(page.code), text(finish.code),
-                                          text(colorSpace.code)};
+    const catalogue::ProductCodes product{fromUtf8Text(bookType.code), fromUtf8Text(size.code), fromUtf8Text(page.code), fromUtf8Text(finish.code),
+                                          fromUtf8Text(colorSpace.code)};
     platform::UserDefaults& defaults = platform::UserDefaults::standard();
     const std::pair<QString, QString> files[] = {{catalogue::kBookSpecList, settings::kBookSpecFilePath},
                                                  {catalogue::kOrderFormList, settings::kOrderFormFilePath},
@@ -63,17 +63,17 @@ void CTKRXmlBookIndex::setUserDefault(const TTKRXMLValue& bookType, const TTKRXM
     const auto chosen = [&](const TTKRXMLValue& value, const QString& valueKey, const QString& codeKey) {
         if (value.code.empty())
             return;
-        attributes.insert(valueKey, text(value.raw));
-        attributes.insert(codeKey, text(value.code));
+        attributes.insert(valueKey, fromUtf8Text(value.raw));
+        attributes.insert(codeKey, fromUtf8Text(value.code));
     };
     chosen(bookType, settings::kBookTypeValue, settings::kBookTypeKey);
     chosen(size, settings::kSizeValue, settings::kSizeKey);
     chosen(page, settings::kPageValue, settings::kPageKey);
     chosen(finish, settings::kFinishValue, settings::kFinishKey);
     if (!colorSpace.code.empty()) {
-        attributes.insert(settings::kColorSpaceValue, text(colorSpace.raw));
-        attributes.insert(foundation::kColorSpaceKey, text(colorSpace.code));
-        attributes.insert(foundation::kColorSpaceFile, text(colorSpace.file));
+        attributes.insert(settings::kColorSpaceValue, fromUtf8Text(colorSpace.raw));
+        attributes.insert(foundation::kColorSpaceKey, fromUtf8Text(colorSpace.code));
+        attributes.insert(foundation::kColorSpaceFile, fromUtf8Text(colorSpace.file));
     }
     defaults.setValue(foundation::kBookAttributes, attributes);
     defaults.synchronize();

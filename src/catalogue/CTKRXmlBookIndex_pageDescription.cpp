@@ -27,7 +27,7 @@ QString rect(const Element& e, const char* x, const char* y, const char* width, 
     return foundation::stringFromRect(QRectF(number(e, x), number(e, y), number(e, width), number(e, height)));
 }
 
-QString text(const Element& element, const char* name)
+QString descriptionText(const Element& element, const char* name)
 {
     const QString value = element.attribute(QLatin1String(name));
     return value.isNull() ? QStringLiteral("") : value;
@@ -35,7 +35,7 @@ QString text(const Element& element, const char* name)
 
 QVariantMap mountArea(const Element& mount)
 {
-    return {{book::kOffset, text(mount, "offset")},
+    return {{book::kOffset, descriptionText(mount, "offset")},
             {book::kBoxMountAreaBox, rect(mount, "x", "y", "width", "height")},
             {book::kBoxMountAreaMax, rect(mount, "max-x", "max-y", "max-width", "max-height")}};
 }
@@ -49,13 +49,13 @@ QVariantMap pageInfo(const Element& dataFile)
         info.insert(book::kWhiteBase,
                     QVariantMap{{book::kSize, foundation::stringFromSize(QSizeF(number(*whiteBase, "width"),
                                                                                 number(*whiteBase, "height")))},
-                                {book::kDPI, text(*whiteBase, "dpi")}});
+                                {book::kDPI, descriptionText(*whiteBase, "dpi")}});
     }
     if (const Element* adsorb = dataFile.firstChild(QStringLiteral("adsorb"))) {
-        info.insert(book::kAdsorb, QVariantMap{{book::kLeft, text(*adsorb, "left")},
-                                               {book::kRight, text(*adsorb, "right")},
-                                               {book::kTop, text(*adsorb, "top")},
-                                               {book::kBottom, text(*adsorb, "bottom")}});
+        info.insert(book::kAdsorb, QVariantMap{{book::kLeft, descriptionText(*adsorb, "left")},
+                                               {book::kRight, descriptionText(*adsorb, "right")},
+                                               {book::kTop, descriptionText(*adsorb, "top")},
+                                               {book::kBottom, descriptionText(*adsorb, "bottom")}});
     }
     QStringList fillAreas;
     for (const Element* fillArea : dataFile.childrenNamed(QStringLiteral("fill-area")))
@@ -66,7 +66,7 @@ QVariantMap pageInfo(const Element& dataFile)
         QVariantList mounts;
         for (const Element* mount : boxArea->childrenNamed(QStringLiteral("box-mount-area")))
             mounts.append(mountArea(*mount));
-        boxAreas.append(QVariantMap{{book::kBoxArea, text(*boxArea, "boxid")}, {book::kBoxMountArea, mounts}});
+        boxAreas.append(QVariantMap{{book::kBoxArea, descriptionText(*boxArea, "boxid")}, {book::kBoxMountArea, mounts}});
     }
     info.insert(book::kBoxArea, boxAreas);
     return info;

@@ -390,7 +390,7 @@ bool TKRUtils::getXmlFileVersion(const QString& path, QString* fileId, QString* 
 
 namespace {
 
-const QString kFilePathKey = QStringLiteral("file_path");
+const QString kFilePathField = QStringLiteral("file_path");
 const QString kFileVersionKey = QStringLiteral("file_version");
 
 // Two files with the same id: the one already taken stays while its own
@@ -399,7 +399,7 @@ void mergeVersion(QVariantMap* result, const QString& id, const QVariantMap& rec
 {
     const auto it = result->constFind(id);
     if (it != result->constEnd()
-        && TKRSha256::checkXmlSHA256(it->toMap().value(kFilePathKey).toString()))
+        && TKRSha256::checkXmlSHA256(it->toMap().value(kFilePathField).toString()))
         return;
     result->insert(id, record);
 }
@@ -431,7 +431,7 @@ QVariantMap TKRUtils::getXmlFileVersionForDirectory(const QString& folder)
         QString id, version;
         if (!getXmlFileVersion(entry.filePath(), &id, &version))
             continue;
-        mergeVersion(&result, id, QVariantMap{{kFilePathKey, entry.filePath()}, {kFileVersionKey, version}});
+        mergeVersion(&result, id, QVariantMap{{kFilePathField, entry.filePath()}, {kFileVersionKey, version}});
     }
     return result;
 }

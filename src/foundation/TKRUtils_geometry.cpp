@@ -3,7 +3,7 @@
 #include <cmath>
 
 namespace {
-constexpr double kPi = 3.141592653589793;
+constexpr double kPiRadians = 3.141592653589793;
 }
 
 QRectF TKRUtils::CalcFittingRect(const QRectF& frame, const QRectF& byFit)
@@ -24,7 +24,7 @@ QRectF TKRUtils::CalcFittingRect(const QRectF& frame, const QRectF& byFit)
 
 QPointF TKRUtils::rotatePoint(const QPointF& point, double byDegree, const QPointF& byCenter)
 {
-    const double a = byDegree * kPi / 180.0;
+    const double a = byDegree * kPiRadians / 180.0;
     const double dx = point.x() - byCenter.x();
     const double dy = point.y() - byCenter.y();
     const double c = std::cos(a);

@@ -18,13 +18,13 @@ struct ConversionSpecifier {
 
 constexpr int kMaxWidth = 4096; // a larger width or precision is no sensible readout
 
-bool isDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
+bool isFormatDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
 
 // Reads a decimal count at i; false when it is larger than any sensible field.
 bool readCount(const QString& f, qsizetype& i, int& out)
 {
     out = 0;
-    while (i < f.size() && isDigit(f.at(i))) {
+    while (i < f.size() && isFormatDigit(f.at(i))) {
         out = out * 10 + (f.at(i).unicode() - '0');
         if (out > kMaxWidth)
             return false;
@@ -235,7 +235,7 @@ std::optional<QString> TextFormat::format(const QString& format, const std::vect
         // "%2$@": a localised format may take its arguments in another order.
         size_t position = next++;
         qsizetype digitsEnd = i;
-        while (digitsEnd < format.size() && isDigit(format.at(digitsEnd)))
+        while (digitsEnd < format.size() && isFormatDigit(format.at(digitsEnd)))
             ++digitsEnd;
         if (digitsEnd > i && digitsEnd < format.size() && format.at(digitsEnd) == QLatin1Char('$')) {
             int n = 0;

@@ -9,7 +9,7 @@ namespace foundation {
 
 namespace {
 
-bool isDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
+bool isValueDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
 
 qsizetype skipBlanks(const QString& text)
 {
@@ -26,7 +26,7 @@ qint64 readInteger(const QString& text, qint64 low, qint64 high)
     if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+')))
         negative = text.at(i++) == QLatin1Char('-');
     qint64 value = 0;
-    for (; i < text.size() && isDigit(text.at(i)); ++i) {
+    for (; i < text.size() && isValueDigit(text.at(i)); ++i) {
         const int digit = text.at(i).unicode() - '0';
         // Accumulate towards the limit of the sign so that the far end saturates.
         if (negative) {
@@ -62,7 +62,7 @@ FloatPrefix floatPrefix(const QString& text)
     bool seenNonZero = false;
     long long intDigits = 0;
     long long leadingFractionZeros = 0;
-    for (; i < text.size() && isDigit(text.at(i)); ++i) {
+    for (; i < text.size() && isValueDigit(text.at(i)); ++i) {
         s += char(text.at(i).unicode());
         anyDigit = true;
         if (text.at(i) != QLatin1Char('0'))
@@ -73,7 +73,7 @@ FloatPrefix floatPrefix(const QString& text)
     if (i < text.size() && text.at(i) == QLatin1Char('.')) {
         std::string fraction;
         qsizetype j = i + 1;
-        for (; j < text.size() && isDigit(text.at(j)); ++j) {
+        for (; j < text.size() && isValueDigit(text.at(j)); ++j) {
             fraction += char(text.at(j).unicode());
             if (!seenNonZero && text.at(j) == QLatin1Char('0'))
                 ++leadingFractionZeros;
@@ -95,9 +95,9 @@ FloatPrefix floatPrefix(const QString& text)
         bool expNegative = false;
         if (j < text.size() && (text.at(j) == QLatin1Char('-') || text.at(j) == QLatin1Char('+')))
             expNegative = text.at(j++) == QLatin1Char('-');
-        if (j < text.size() && isDigit(text.at(j))) {
+        if (j < text.size() && isValueDigit(text.at(j))) {
             std::string e;
-            for (; j < text.size() && isDigit(text.at(j)); ++j) {
+            for (; j < text.size() && isValueDigit(text.at(j)); ++j) {
                 e += char(text.at(j).unicode());
                 if (exponent < 1000000000)
                     exponent = exponent * 10 + (text.at(j).unicode() - '0');
@@ -134,7 +134,7 @@ bool isText(const QVariant& v) { return v.typeId() == QMetaType::QString; }
 // A double turned into an integer the way a number object does: towards zero,
 // held at the type's limits, NaN as 0.
 template <typename I>
-I truncated(double d)
+I truncatedValue(double d)
 {
     if (std::isnan(d))
         return 0;
@@ -179,9 +179,9 @@ int intValue(const QVariant& value)
     if (isText(value))
         return intValue(value.toString());
     if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
-        return truncated<int>(value.toDouble());
+        return truncatedValue<int>(value.toDouble());
     if (isNumber(value))
-        return truncated<int>(double(value.toLongLong()));
+        return truncatedValue<int>(double(value.toLongLong()));
     return 0;
 }
 
@@ -190,7 +190,7 @@ qint64 integerValue(const QVariant& value)
     if (isText(value))
         return integerValue(value.toString());
     if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
-        return truncated<qint64>(value.toDouble());
+        return truncatedValue<qint64>(value.toDouble());
     if (isNumber(value))
         return value.toLongLong();
     return 0;

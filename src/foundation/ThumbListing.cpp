@@ -18,7 +18,7 @@ namespace foundation {
 
 namespace {
 
-int sign(qint64 v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
+int orderSign(qint64 v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
 
 // The values an item is compared by, read once: collation keys for texts.
 struct SortValues {
@@ -32,12 +32,12 @@ int compareValues(const SortValues& a, const SortValues& b, qint64 sortKey)
     int order = 0;
     switch (sortKey) {
     case ThumbSortByExtension:
-    case ThumbSortByDate: order = sign(a.text->compare(*b.text)); break;
+    case ThumbSortByDate: order = orderSign(a.text->compare(*b.text)); break;
     case ThumbSortBySize:
     case ThumbSortByIndex: order = a.number < b.number ? -1 : (a.number > b.number ? 1 : 0); break;
     default: break;
     }
-    return order != 0 ? order : sign(a.name.compare(b.name));
+    return order != 0 ? order : orderSign(a.name.compare(b.name));
 }
 
 SortValues valuesOf(const BaseThumbnailItem& item, qint64 sortKey)
@@ -119,7 +119,7 @@ qint64 thumbMenuNumberForSortKey(qint64 sortKey)
 
 int compareThumbnailItems(const BaseThumbnailItem& item, const BaseThumbnailItem& other, qint64 sortKey)
 {
-    return sign(compareValues(valuesOf(item, sortKey), valuesOf(other, sortKey), sortKey));
+    return orderSign(compareValues(valuesOf(item, sortKey), valuesOf(other, sortKey), sortKey));
 }
 
 void sortThumbnailItems(QList<std::shared_ptr<BaseThumbnailItem>>& items, qint64 sortKey, bool ascending)

@@ -17,7 +17,7 @@ namespace platform {
 
 namespace {
 
-constexpr int kMaxDepth = 512;
+constexpr int kMaxPlistDepth = 512;
 constexpr qint64 kMaxFileSize = 256LL * 1024 * 1024;
 
 // Appends s as element text. Markup characters and the carriage return
@@ -176,7 +176,7 @@ bool onlyBlank(const xmlNode* c)
 
 std::optional<QVariant> readValue(const xmlNode* n, int depth, QString* error)
 {
-    if (depth > kMaxDepth) {
+    if (depth > kMaxPlistDepth) {
         *error = QStringLiteral("nesting too deep");
         return std::nullopt;
     }

@@ -46,7 +46,7 @@ quint64 littleEndian(const unsigned char* bytes, int size)
 }
 
 // A fixed field's text: up to its first zero byte, or all of it.
-std::string fieldText(const unsigned char* field, size_t size)
+std::string sqlFieldText(const unsigned char* field, size_t size)
 {
     size_t length = 0;
     while (length < size && field[length] != 0)
@@ -190,7 +190,7 @@ bool CProject::OpenProject(const std::string& path)
     if (!ReadData(fd, storedChecksum, sizeof storedChecksum))
         return fail();
     digest.Push(foundation::kXmlChecksumConstant, quint32(layout::kChecksumSize));
-    const std::string expectedChecksum = fieldText(storedChecksum, sizeof storedChecksum);
+    const std::string expectedChecksum = sqlFieldText(storedChecksum, sizeof storedChecksum);
     if (PollStop())
         return false;
     SetProgress(2);
@@ -200,7 +200,7 @@ bool CProject::OpenProject(const std::string& path)
         unsigned char field[layout::kStringFieldSize];
         if (IsCancel() || !hashed(field, sizeof field))
             return fail();
-        codes.push_back(fieldText(field, sizeof field));
+        codes.push_back(sqlFieldText(field, sizeof field));
         if (PollStop())
             return false;
     }
@@ -242,7 +242,7 @@ bool CProject::OpenProject(const std::string& path)
                 return fail();
             if (platformCode == kOtherPlatformCode)
                 continue;
-            const QString folder = QString::fromStdString(fieldText(record.data(), record.size()));
+            const QString folder = QString::fromStdString(sqlFieldText(record.data(), record.size()));
             if (!folder.isEmpty() && QFileInfo::exists(folder))
                 folders->append(folder);
         }
@@ -264,7 +264,7 @@ bool CProject::OpenProject(const std::string& path)
         entries[size_t(k)].thumbnailSize = littleEndian(entry + layout::kPageEntryThumbnailSizeOffset, 8);
         entries[size_t(k)].documentSize = littleEndian(entry + layout::kPageEntryDocumentSizeOffset, 8);
         entries[size_t(k)].thumbnailChecksum =
-            fieldText(entry + layout::kPageEntryChecksumOffset, size_t(layout::kChecksumSize));
+            sqlFieldText(entry + layout::kPageEntryChecksumOffset, size_t(layout::kChecksumSize));
         if (PollStop())
             return false;
         SetProgress((100 + 50 * (k + 1) / pageCount) / 10.0);

@@ -5,7 +5,7 @@
 
 namespace {
 
-QString qtText(std::string_view text)
+QString organizerQtText(std::string_view text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
@@ -44,9 +44,9 @@ void TKRXmlOrganizerThumbDataParserDelegate::startElement(std::string_view name,
     if (name != pagexml::kData)
         return;
     OrganizerPhoto photo;
-    photo.setRotation(foundation::intValue(qtText(XmlAttribute::find(attributes, pagexml::kRotate).value_or(""))));
+    photo.setRotation(foundation::intValue(organizerQtText(XmlAttribute::find(attributes, pagexml::kRotate).value_or(""))));
     // The stored name is the cache copy when there was one; it serves as both.
-    photo.originalPath = qtText(XmlAttribute::find(attributes, pagexml::kName).value_or(""));
+    photo.originalPath = organizerQtText(XmlAttribute::find(attributes, pagexml::kName).value_or(""));
     photo.cachePath = photo.originalPath;
     m_curOrganizerData = std::move(photo);
 }

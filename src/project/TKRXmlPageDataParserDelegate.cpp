@@ -22,37 +22,37 @@ namespace {
 // Format versions that changed how images are stored.
 constexpr quint8 kVersionLock = 2;         // objects carry their lock
 constexpr quint8 kVersionSplitBoard = 17;  // boards and decorations in chunks
-constexpr quint8 kVersionRootLinks = 23;   // linked images relative to the user root
+constexpr quint8 kPageVersionRootLinks = 23;   // linked images relative to the user root
 
-QString qtText(std::string_view text)
+QString pageQtText(std::string_view text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-std::string_view attribute(XmlAttributes attributes, std::string_view name)
+std::string_view pageAttribute(XmlAttributes attributes, std::string_view name)
 {
     return XmlAttribute::find(attributes, name).value_or(std::string_view());
 }
 
 std::string text(XmlAttributes attributes, std::string_view name)
 {
-    return std::string(attribute(attributes, name));
+    return std::string(pageAttribute(attributes, name));
 }
 
-qint64 integer(std::string_view text)
+qint64 pageInteger(std::string_view text)
 {
-    return foundation::integerValue(qtText(text));
+    return foundation::integerValue(pageQtText(text));
 }
 
-qint64 integer(XmlAttributes attributes, std::string_view name)
+qint64 pageInteger(XmlAttributes attributes, std::string_view name)
 {
-    return integer(attribute(attributes, name));
+    return pageInteger(pageAttribute(attributes, name));
 }
 
 // A value that is no finite number reads as 0, as a missing one does.
 double real(XmlAttributes attributes, std::string_view name)
 {
-    const double value = foundation::doubleValue(qtText(attribute(attributes, name)));
+    const double value = foundation::doubleValue(pageQtText(pageAttribute(attributes, name)));
     return std::isfinite(value) ? value : 0;
 }
 
@@ -73,7 +73,7 @@ bool templateFlag(XmlAttributes attributes, bool templateDefault)
 // "description" and "lock" were once written as "YES" or numbers too.
 bool looseFlag(XmlAttributes attributes, std::string_view name)
 {
-    return foundation::boolValue(qtText(attribute(attributes, name)));
+    return foundation::boolValue(pageQtText(pageAttribute(attributes, name)));
 }
 
 // A keyword attribute compared with a word; an absent one matches.
@@ -87,7 +87,7 @@ bool keywordIs(XmlAttributes attributes, std::string_view name, std::string_view
 // other text reads as black.
 quint32 attributeColor(XmlAttributes attributes, std::string_view name)
 {
-    const std::string_view value = attribute(attributes, name);
+    const std::string_view value = pageAttribute(attributes, name);
     if (value.size() != 6)
         return 0;
     quint32 packed = 0;
@@ -370,11 +370,11 @@ bool TKRXmlPageDataParserDelegate::startObjectChild(std::string_view name, Attri
         pict.imageRotate = real(attributes, pagexml::kRotate);
         pict.movable = flag(attributes, pagexml::kMovable, true);
         pict.magnification = real(attributes, pagexml::kMagnification);
-        pict.offsetRotate = integer(attributes, pagexml::kTop);
+        pict.offsetRotate = pageInteger(attributes, pagexml::kTop);
     } else if (isText && name == pagexml::kFont) {
         TTKRTextData& textData = object.textData;
         textData.fontName = text(attributes, pagexml::kName);
-        textData.fontSize = integer(attributes, pagexml::kSize);
+        textData.fontSize = pageInteger(attributes, pagexml::kSize);
         textData.bold = flag(attributes, pagexml::kBold, true);
         textData.italic = flag(attributes, pagexml::kItalic, true);
         textData.underline = flag(attributes, pagexml::kUnderline, true);
@@ -382,7 +382,7 @@ bool TKRXmlPageDataParserDelegate::startObjectChild(std::string_view name, Attri
         TTKRLineData& line = object.lineData;
         line.begin = QPointF(real(attributes, pagexml::kBeginX), real(attributes, pagexml::kBeginY));
         line.end = QPointF(real(attributes, pagexml::kEndX), real(attributes, pagexml::kEndY));
-        line.width = integer(attributes, pagexml::kWidth);
+        line.width = pageInteger(attributes, pagexml::kWidth);
     } else if (!picture && name == pagexml::kColor) {
         m_readingColor = true;
         m_tempValueStr.emplace();
@@ -408,7 +408,7 @@ bool TKRXmlPageDataParserDelegate::startObjectChild(std::string_view name, Attri
     } else if (type == TTKRObjectData::kPhotoBox && pict.decorationKind == -1
                && (name == pagexml::kSloppyBorder || name == pagexml::kMask)) {
         pict.decorationKind = name == pagexml::kSloppyBorder ? CTKRDecoration::kSloppyBorder : CTKRDecoration::kMask;
-        pict.decorationIndex = integer(attributes, pagexml::kIndex);
+        pict.decorationIndex = pageInteger(attributes, pagexml::kIndex);
         pict.decorationOriginalPath = text(attributes, pagexml::kOriginalPath);
     } else if (!m_readingEffect && name == pagexml::kEffect) {
         m_readingEffect = true;
@@ -425,36 +425,36 @@ bool TKRXmlPageDataParserDelegate::startEffect(std::string_view name, Attributes
     TTKRObjectData& object = *m_curObjData;
     const auto gradation = [&](auto& param) {
         param.gradation = flag(attributes, pagexml::kEnable, true) ? 1 : 0;
-        param.angle = integer(attributes, pagexml::kAngle);
-        param.gradationApplication = integer(attributes, pagexml::kApplication);
-        param.fadeIn = integer(attributes, pagexml::kFadeIn);
+        param.angle = pageInteger(attributes, pagexml::kAngle);
+        param.gradationApplication = pageInteger(attributes, pagexml::kApplication);
+        param.fadeIn = pageInteger(attributes, pagexml::kFadeIn);
     };
     if (name == pagexml::kDropShadow) {
         m_readingDropShadow = true;
         object.dropShadow.enable = flag(attributes, pagexml::kEnable, true);
         DropShadowData& shadow = object.dropShadow.param;
-        shadow.size = integer(attributes, pagexml::kSize);
-        shadow.length = integer(attributes, pagexml::kLength);
-        shadow.transparency = integer(attributes, pagexml::kTransparency);
-        shadow.diffusion = integer(attributes, pagexml::kDiffusion);
-        shadow.rotate = integer(attributes, pagexml::kRotate);
+        shadow.size = pageInteger(attributes, pagexml::kSize);
+        shadow.length = pageInteger(attributes, pagexml::kLength);
+        shadow.transparency = pageInteger(attributes, pagexml::kTransparency);
+        shadow.diffusion = pageInteger(attributes, pagexml::kDiffusion);
+        shadow.rotate = pageInteger(attributes, pagexml::kRotate);
     } else if (name == pagexml::kKeyLine) {
         m_readingKeyLine = true;
         object.keyLine.enable = flag(attributes, pagexml::kEnable, true);
         object.keyLine.param.color = attributeColor(attributes, pagexml::kColor);
-        object.keyLine.param.width = integer(attributes, pagexml::kWidth);
+        object.keyLine.param.width = pageInteger(attributes, pagexml::kWidth);
     } else if (name == pagexml::kTone) {
         m_readingTone = true;
         object.effect.enable = flag(attributes, pagexml::kEnable, true);
     } else if (m_readingTone && name == pagexml::kColor) {
         EffectData& tone = object.effect.param;
-        tone.exposure = integer(attributes, pagexml::kExposure);
-        tone.saturation = integer(attributes, pagexml::kSaturation);
-        tone.contrast = integer(attributes, pagexml::kContrast);
-        tone.sharpness = integer(attributes, pagexml::kSharpness);
+        tone.exposure = pageInteger(attributes, pagexml::kExposure);
+        tone.saturation = pageInteger(attributes, pagexml::kSaturation);
+        tone.contrast = pageInteger(attributes, pagexml::kContrast);
+        tone.sharpness = pageInteger(attributes, pagexml::kSharpness);
         tone.gamma = real(attributes, pagexml::kGamma);
-        tone.luminance = integer(attributes, pagexml::kLuminance);
-        tone.hue = integer(attributes, pagexml::kHue);
+        tone.luminance = pageInteger(attributes, pagexml::kLuminance);
+        tone.hue = pageInteger(attributes, pagexml::kHue);
         tone.unify = flag(attributes, pagexml::kUnion, false) ? 1 : 0;
     } else if (m_readingTone && name == pagexml::kChannelMixer) {
         m_readingChannelMixer = true;
@@ -467,18 +467,18 @@ bool TKRXmlPageDataParserDelegate::startEffect(std::string_view name, Attributes
             : name == pagexml::kGreen           ? mix.green
             : name == pagexml::kBlue            ? mix.blue
                                                 : mix.gray;
-        row = {integer(attributes, pagexml::kR), integer(attributes, pagexml::kG), integer(attributes, pagexml::kB)};
+        row = {pageInteger(attributes, pagexml::kR), pageInteger(attributes, pagexml::kG), pageInteger(attributes, pagexml::kB)};
     } else if (name == pagexml::kOverlay) {
         m_readingOverlay = true;
         object.overlay.enable = flag(attributes, pagexml::kEnable, true);
         object.overlay.param.color = attributeColor(attributes, pagexml::kColor);
-        object.overlay.param.application = integer(attributes, pagexml::kApplication);
+        object.overlay.param.application = pageInteger(attributes, pagexml::kApplication);
     } else if (m_readingOverlay && name == pagexml::kGradation) {
         gradation(object.overlay.param);
     } else if (name == pagexml::kTransparency) {
         m_readingTransparency = true;
         object.transparent.enable = flag(attributes, pagexml::kEnable, true);
-        object.transparent.param.application = integer(attributes, pagexml::kApplication);
+        object.transparent.param.application = pageInteger(attributes, pagexml::kApplication);
     } else if (m_readingTransparency && name == pagexml::kGradation) {
         gradation(object.transparent.param);
     } else {
@@ -495,7 +495,7 @@ bool TKRXmlPageDataParserDelegate::startGuideLines(std::string_view name, Attrib
     if (name == pagexml::kGuideLine) {
         m_readingGuideLine = true;
         page.guideLines.push_back({keywordIs(attributes, pagexml::kType, pagexml::kTextHorizontal) ? 1 : 0,
-                                   integer(attributes, pagexml::kLocate)});
+                                   pageInteger(attributes, pagexml::kLocate)});
     } else if (name == pagexml::kOrigin) {
         page.guideOrigin = QPointF(real(attributes, pagexml::kX), real(attributes, pagexml::kY));
     } else if (name == pagexml::kDisp) {
@@ -517,9 +517,9 @@ bool TKRXmlPageDataParserDelegate::startPageDecoration(std::string_view name, At
         return false;
     (sloppyBorder ? m_readingSloppyBorder : m_readingMask) = true;
     m_pictInfo = std::make_shared<CTKRDecoration>();
-    m_pictInfo->index = integer(attributes, pagexml::kIndex);
+    m_pictInfo->index = pageInteger(attributes, pagexml::kIndex);
     if (sloppyBorder)
-        m_pictInfo->color = Util::ConvColor2COLORREF(attribute(attributes, pagexml::kColor));
+        m_pictInfo->color = Util::ConvColor2COLORREF(pageAttribute(attributes, pagexml::kColor));
     m_pictInfo->kind = sloppyBorder ? CTKRDecoration::kSloppyBorder : CTKRDecoration::kMask;
     m_pictInfoDecodePending = false;
     m_pictInfoDecoder.reset();
@@ -543,9 +543,9 @@ void TKRXmlPageDataParserDelegate::startTail(std::string_view name, Attributes a
         } else if (name == pagexml::kOrganizer) {
             m_readingOrganizerData = true;
             CTKROrganizer& organizer = m_organizer.emplace();
-            organizer.index = integer(attributes, pagexml::kIndex);
-            organizer.rotate = integer(attributes, pagexml::kRotate);
-            organizer.splitCount = integer(attributes, pagexml::kSplitCount);
+            organizer.index = pageInteger(attributes, pagexml::kIndex);
+            organizer.rotate = pageInteger(attributes, pagexml::kRotate);
+            organizer.splitCount = pageInteger(attributes, pagexml::kSplitCount);
             organizer.originalPath = text(attributes, pagexml::kOriginalPath);
             organizer.failed = false;
             decidePayloadMode(XmlAttribute::find(attributes, pagexml::kFormatType).value_or(pagexml::kFormatBase64));
@@ -564,20 +564,20 @@ void TKRXmlPageDataParserDelegate::startTail(std::string_view name, Attributes a
         CTKRProofSystem& proof = page.proofSystem;
         proof.pageFileID = page.pageFileID;
         proof.update = flag(attributes, pagexml::kUpdate, true);
-        proof.proofNum = integer(attributes, pagexml::kProofNum);
+        proof.proofNum = pageInteger(attributes, pagexml::kProofNum);
         proof.proofTime = text(attributes, pagexml::kProofTime);
-        proof.option = integer(attributes, pagexml::kOption);
+        proof.option = pageInteger(attributes, pagexml::kOption);
     }
     if (!m_readGroupSet && name == pagexml::kGroup) {
         m_readingGroupData = true;
         CTKRGroup& group = m_group.emplace();
         group.rotate = real(attributes, pagexml::kRotate);
-        const std::string_view positions = attribute(attributes, pagexml::kObjectArray);
+        const std::string_view positions = pageAttribute(attributes, pagexml::kObjectArray);
         for (size_t start = 0; !positions.empty() && start <= positions.size();) {
             size_t end = positions.find(',', start);
             if (end == std::string_view::npos)
                 end = positions.size();
-            group.objectIndices.push_back(integer(positions.substr(start, end - start)));
+            group.objectIndices.push_back(pageInteger(positions.substr(start, end - start)));
             start = end + 1;
         }
     }
@@ -594,8 +594,8 @@ void TKRXmlPageDataParserDelegate::readBoard(Attributes attributes)
     m_boardDecodePending = false;
     m_boardDecoder.reset();
     m_boardFailed = false;
-    const std::string_view value = attribute(attributes, pagexml::kValue);
-    const std::string_view name = attribute(attributes, pagexml::kName);
+    const std::string_view value = pageAttribute(attributes, pagexml::kValue);
+    const std::string_view name = pageAttribute(attributes, pagexml::kName);
     const bool pageCopy = m_eventType == CProject::kEventPageCopy;
     decideByHolder(attributes);
 
@@ -610,7 +610,7 @@ void TKRXmlPageDataParserDelegate::readBoard(Attributes attributes)
                 decodeBase64Into(value, board.filePath);
             }
         } else {
-            board.splitCount = foundation::intValue(qtText(attribute(attributes, pagexml::kSplitCount)));
+            board.splitCount = foundation::intValue(pageQtText(pageAttribute(attributes, pagexml::kSplitCount)));
             if (board.splitCount > 0) {
                 board.filePath = newCacheFile(name);
                 m_boardDecodePending = true;
@@ -618,7 +618,7 @@ void TKRXmlPageDataParserDelegate::readBoard(Attributes attributes)
             }
         }
     } else if (page.payloadMode == kModeLinked) {
-        board.filePath = page.version < kVersionRootLinks || value.empty() ? std::string(value) : linkedImagePath(value);
+        board.filePath = page.version < kPageVersionRootLinks || value.empty() ? std::string(value) : linkedImagePath(value);
     } else if (page.payloadMode == kModePackaged && albumInLinkMode()) {
         board.filePath = packagedImagePath(page.folderPath, value);
         if (!board.filePath.empty()) {
@@ -642,18 +642,18 @@ void TKRXmlPageDataParserDelegate::readPicture(Attributes attributes)
     pict.isTemplate = templateFlag(attributes, page.templateDefault);
     pict.autoFit = flag(attributes, pagexml::kAutoFit, false);
     pict.rasterization = flag(attributes, pagexml::kRasterization, false);
-    pict.splitCount = integer(attributes, pagexml::kSplitCount);
+    pict.splitCount = pageInteger(attributes, pagexml::kSplitCount);
     pict.chunks.clear();
     pict.chunkFailed = false;
     pict.organizerIndex = -1;
     m_pictDecodePending = false;
     m_pictDecoder.reset();
 
-    const std::string_view value = attribute(attributes, pagexml::kValue);
-    const std::string_view name = attribute(attributes, pagexml::kName);
+    const std::string_view value = pageAttribute(attributes, pagexml::kValue);
+    const std::string_view name = pageAttribute(attributes, pagexml::kName);
     const bool organizerForm = keywordIs(attributes, pagexml::kFormatType, pagexml::kFormatOrganizer);
     if (!organizerForm)
-        decidePayloadMode(attribute(attributes, pagexml::kFormatType));
+        decidePayloadMode(pageAttribute(attributes, pagexml::kFormatType));
     const bool illustration = object.type == TTKRObjectData::kIllustration;
     const bool copying = m_eventType == CProject::kEventLoadPageFile || m_eventType == CProject::kEventDefaultPage;
 
@@ -664,7 +664,7 @@ void TKRXmlPageDataParserDelegate::readPicture(Attributes attributes)
     } else if (organizerForm) {
         pict.originalPath.clear();
         originalSet = true;
-        pict.organizerIndex = integer(value);
+        pict.organizerIndex = pageInteger(value);
     } else if (embedded(pict.isTemplate)) {
         if (pict.splitCount > 0) {
             pict.filePath = newCacheFile(name);
@@ -676,7 +676,7 @@ void TKRXmlPageDataParserDelegate::readPicture(Attributes attributes)
         }
     } else if (page.payloadMode == kModeLinked) {
         const std::string source =
-            illustration && page.version >= kVersionRootLinks ? linkedImagePath(value) : std::string(value);
+            illustration && page.version >= kPageVersionRootLinks ? linkedImagePath(value) : std::string(value);
         if (copying && !albumInLinkMode() && !source.empty()) {
             // The copy's path stands even when the copy fails: the image then shows as missing.
             pict.filePath = newCacheFile(name);
@@ -699,8 +699,8 @@ void TKRXmlPageDataParserDelegate::readPicture(Attributes attributes)
     }
     if (!originalSet)
         pict.originalPath = text(attributes, pagexml::kOriginalPath);
-    pict.width = integer(attributes, pagexml::kWidth);
-    pict.height = integer(attributes, pagexml::kHeight);
+    pict.width = pageInteger(attributes, pagexml::kWidth);
+    pict.height = pageInteger(attributes, pagexml::kHeight);
 }
 
 void TKRXmlPageDataParserDelegate::readDecorationData(Attributes attributes)
@@ -714,8 +714,8 @@ void TKRXmlPageDataParserDelegate::readDecorationData(Attributes attributes)
     m_pictInfoDecodePending = false;
     m_pictInfoDecoder.reset();
     m_pictInfoFailed = false;
-    const std::string_view value = attribute(attributes, pagexml::kValue);
-    const std::string_view name = attribute(attributes, pagexml::kName);
+    const std::string_view value = pageAttribute(attributes, pagexml::kValue);
+    const std::string_view name = pageAttribute(attributes, pagexml::kName);
     const bool pageCopy = m_eventType == CProject::kEventPageCopy;
     decideByHolder(attributes);
 
@@ -726,7 +726,7 @@ void TKRXmlPageDataParserDelegate::readDecorationData(Attributes attributes)
             decoration.filePath = newCacheFile(name);
             decodeBase64Into(value, decoration.filePath);
         } else {
-            decoration.splitCount = foundation::intValue(qtText(attribute(attributes, pagexml::kSplitCount)));
+            decoration.splitCount = foundation::intValue(pageQtText(pageAttribute(attributes, pagexml::kSplitCount)));
             decoration.filePath.clear();
             if (decoration.splitCount > 0) {
                 decoration.filePath = newCacheFile(name);
@@ -736,7 +736,7 @@ void TKRXmlPageDataParserDelegate::readDecorationData(Attributes attributes)
             }
         }
     } else if (page.payloadMode == kModeLinked) {
-        decoration.filePath = page.version < kVersionRootLinks ? std::string(value) : linkedImagePath(value);
+        decoration.filePath = page.version < kPageVersionRootLinks ? std::string(value) : linkedImagePath(value);
     } else if (page.payloadMode == kModePackaged && albumInLinkMode()) {
         decoration.filePath = packagedImagePath(page.folderPath, value);
     } else if (page.payloadMode == kModePackaged) {
@@ -875,7 +875,7 @@ bool TKRXmlPageDataParserDelegate::endTextValue(std::string_view name)
         object.color = Util::ConvColor2COLORREF(value);
         m_readingColor = false;
     } else if (m_readingTextKerning && name == pagexml::kKerning) {
-        object.textData.kerning = integer(value);
+        object.textData.kerning = pageInteger(value);
         m_readingTextKerning = false;
     } else if (m_readingTextEqualSpacing && name == pagexml::kEqualSpacing) {
         object.textData.equalSpacing = value == pagexml::kTrue;

@@ -58,7 +58,7 @@ ParseState& stateOf(void* context)
     return *static_cast<ParseState*>(context);
 }
 
-std::string_view text(const xmlChar* value)
+std::string_view saxText(const xmlChar* value)
 {
     return value ? std::string_view(reinterpret_cast<const char*>(value)) : std::string_view();
 }
@@ -66,10 +66,10 @@ std::string_view text(const xmlChar* value)
 std::string_view qualified(ParseState& state, const xmlChar* localName, const xmlChar* prefix)
 {
     if (!prefix)
-        return text(localName);
-    std::string& name = state.names.emplace_back(text(prefix));
+        return saxText(localName);
+    std::string& name = state.names.emplace_back(saxText(prefix));
     name += ':';
-    name += text(localName);
+    name += saxText(localName);
     return name;
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 using Cat = TKRConfigurationData;
 
-QString localized(const char* key)
+QString userInfoText(const char* key)
 {
     return platform::LocalizedStrings::localized(QString::fromLatin1(key));
 }
@@ -151,23 +151,23 @@ void UserInfoInputWindowController::windowDidLoad()
 
     if (m_isTypeA) {
         setFixedSize(kWindowWidth, kWindowHeightA);
-        setWindowTitle(localized("STR_USER_A_TITLE"));
-        m_userInfoInputLabel->setText(localized("STR_USER_A_LBL"));
-        m_userIdLabel->setText(localized("STR_USER_A_USER_ID"));
-        m_nameLabel->setText(localized("STR_USER_A_NAME"));
-        m_telLabel->setText(localized("STR_USER_A_PHONE"));
-        m_okButton->setText(localized("STR_USER_A_OK_BTN"));
-        m_laterButton->setText(localized("STR_USER_A_AFTER_BTN"));
+        setWindowTitle(userInfoText("STR_USER_A_TITLE"));
+        m_userInfoInputLabel->setText(userInfoText("STR_USER_A_LBL"));
+        m_userIdLabel->setText(userInfoText("STR_USER_A_USER_ID"));
+        m_nameLabel->setText(userInfoText("STR_USER_A_NAME"));
+        m_telLabel->setText(userInfoText("STR_USER_A_PHONE"));
+        m_okButton->setText(userInfoText("STR_USER_A_OK_BTN"));
+        m_laterButton->setText(userInfoText("STR_USER_A_AFTER_BTN"));
         m_laterButton->setGeometry(kLaterButtonFrame.adjusted(-kLaterButtonGrowth, 0, 0, 0));
         fill(m_userIdText, keys.userId);
         fill(m_nameText, keys.name);
         fill(m_telText, keys.tel);
     } else {
-        setWindowTitle(localized("STR_USER_B_TITLE"));
+        setWindowTitle(userInfoText("STR_USER_B_TITLE"));
         setFixedSize(kWindowWidth, kWindowHeightB);
-        m_userInfoInputLabel->setText(localized("STR_USER_B_LBL"));
-        m_userIdLabel->setText(localized("STR_USER_B_ACTIVATIONCODE"));
-        m_okButton->setText(localized("STR_USER_B_OK_BTN"));
+        m_userInfoInputLabel->setText(userInfoText("STR_USER_B_LBL"));
+        m_userIdLabel->setText(userInfoText("STR_USER_B_ACTIVATIONCODE"));
+        m_okButton->setText(userInfoText("STR_USER_B_OK_BTN"));
         // Measured from the bottom edge, as the form is designed; Qt counts from the top.
         QRect ok = m_okButton->geometry();
         ok.moveTop(kWindowHeightB - kOkButtonBottomB - ok.height());
@@ -205,8 +205,8 @@ void UserInfoInputWindowController::clickOk()
                 continue;
             if (platform::UiServices* ui = platform::UiServices::instance()) {
                 platform::AlertRequest request;
-                request.message = localized(message);
-                request.buttons = {localized("STR_COMMON_OK_BTN")};
+                request.message = userInfoText(message);
+                request.buttons = {userInfoText("STR_COMMON_OK_BTN")};
                 ui->alert(request);
             }
             return;

@@ -40,7 +40,7 @@ const QByteArray kIndex = bookIndex(R"(
   </colorspace>
 )");
 
-const ConversionTargetsUser kUsers[] = {ConversionTargetsUser::ChangeBookWindow, ConversionTargetsUser::Autolayout};
+const ConversionTargetsUser kConversionUsers[] = {ConversionTargetsUser::ChangeBookWindow, ConversionTargetsUser::Autolayout};
 
 // Each entry of a catalogue list as "type/size/page/finish:item codes", the
 // scopes it has, entries joined by "; ".
@@ -175,7 +175,7 @@ TEST_F(ConversionTargets, BothBuildersFollowTheirOwnRules)
         SCOPED_TRACE(c.name);
         for (int u = 0; u < 2; ++u) {
             SCOPED_TRACE(u == 0 ? "change-book window" : "autolayout");
-            const QVariantMap result = build(c.converts, kUsers[u]).bookSpecDict;
+            const QVariantMap result = build(c.converts, kConversionUsers[u]).bookSpecDict;
             const auto check = [&](const char* expected, const QString& list, const QString& set, const QString& code) {
                 if (expected) {
                     EXPECT_EQ(summary(result, list, set, code), expected) << list.toStdString();

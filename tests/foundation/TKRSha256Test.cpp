@@ -21,7 +21,7 @@ QString digestOf(const QByteArray& bytes, int pieces = 1)
     return QString::fromLatin1(QByteArray(reinterpret_cast<char*>(out), 32).toHex());
 }
 
-QString writeFile(const QString& name, const QByteArray& bytes)
+QString writeHashedFile(const QString& name, const QByteArray& bytes)
 {
     const QString path = testsupport::sandboxDir() + QStringLiteral("/sha/") + name;
     EXPECT_TRUE(testsupport::writeFile(path, bytes));
@@ -62,16 +62,16 @@ TEST(Sha256, Fips180Vectors)
         EXPECT_EQ(digestOf(c.message), QLatin1String(c.digest));
         EXPECT_EQ(digestOf(c.message, 7), QLatin1String(c.digest)) << "pushed in pieces";
         EXPECT_EQ(TKRSha256::getStringSha256(QString::fromLatin1(c.message)), QLatin1String(c.digest));
-        EXPECT_EQ(TKRSha256::getFileSha256(writeFile(QStringLiteral("v"), c.message)), QLatin1String(c.digest));
+        EXPECT_EQ(TKRSha256::getFileSha256(writeHashedFile(QStringLiteral("v"), c.message)), QLatin1String(c.digest));
     }
 }
 
 TEST(Sha256, FileDigestEdges)
 {
     const QByteArray exact(8192, 'x');
-    EXPECT_EQ(TKRSha256::getFileSha256(writeFile(QStringLiteral("8192"), exact)), digestOf(exact));
+    EXPECT_EQ(TKRSha256::getFileSha256(writeHashedFile(QStringLiteral("8192"), exact)), digestOf(exact));
     const QByteArray longer(3 * 8192 + 5, 'y');
-    EXPECT_EQ(TKRSha256::getFileSha256(writeFile(QStringLiteral("long"), longer)), digestOf(longer));
+    EXPECT_EQ(TKRSha256::getFileSha256(writeHashedFile(QStringLiteral("long"), longer)), digestOf(longer));
     EXPECT_TRUE(TKRSha256::getFileSha256(testsupport::sandboxDir() + QStringLiteral("/no-such-file")).isNull());
     EXPECT_EQ(TKRSha256::getStringSha256(QStringLiteral("é")), digestOf("\xc3\xa9"));
 }
@@ -85,7 +85,7 @@ TEST(XmlChecksum, StampedDocumentPassesInMemoryAndOnDisk)
     // The value is the digest of the document with the constant in its place.
     EXPECT_EQ(QString::fromLatin1(value), digestOf(document()));
     EXPECT_TRUE(TKRSha256::checkXmlSHA256FromData(doc));
-    EXPECT_TRUE(TKRSha256::checkXmlSHA256(writeFile(QStringLiteral("ok.xml"), doc)));
+    EXPECT_TRUE(TKRSha256::checkXmlSHA256(writeHashedFile(QStringLiteral("ok.xml"), doc)));
 
     QByteArray upper = doc;
     upper.replace(valueAt(doc), 64, value.toUpper());
@@ -130,7 +130,7 @@ TEST(XmlChecksum, RefusesWrongDocuments)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(TKRSha256::checkXmlSHA256FromData(c.bytes));
-        EXPECT_FALSE(TKRSha256::checkXmlSHA256(writeFile(QStringLiteral("bad.xml"), c.bytes)));
+        EXPECT_FALSE(TKRSha256::checkXmlSHA256(writeHashedFile(QStringLiteral("bad.xml"), c.bytes)));
     }
     EXPECT_FALSE(TKRSha256::checkXmlSHA256(testsupport::sandboxDir() + QStringLiteral("/missing.xml")));
 
@@ -161,13 +161,13 @@ TEST(XmlChecksum, FileCheckCoversEveryBlock)
     for (const int lead : {4000, 4090, 4093, 4100, 9000}) {
         const QByteArray comment = "<!--" + QByteArray(lead, '-') + "-->\n";
         const QByteArray doc = stamped(document(comment));
-        EXPECT_TRUE(TKRSha256::checkXmlSHA256(writeFile(QStringLiteral("far.xml"), doc))) << lead;
+        EXPECT_TRUE(TKRSha256::checkXmlSHA256(writeHashedFile(QStringLiteral("far.xml"), doc))) << lead;
         QByteArray early = doc;
         early[60] = 'x';
-        EXPECT_FALSE(TKRSha256::checkXmlSHA256(writeFile(QStringLiteral("far.xml"), early))) << lead;
+        EXPECT_FALSE(TKRSha256::checkXmlSHA256(writeHashedFile(QStringLiteral("far.xml"), early))) << lead;
     }
     const QByteArray big = stamped(document({}, QByteArray(20000, ' ')));
-    const QString path = writeFile(QStringLiteral("big.xml"), big);
+    const QString path = writeHashedFile(QStringLiteral("big.xml"), big);
     EXPECT_TRUE(TKRSha256::checkXmlSHA256(path));
     EXPECT_TRUE(TKRSha256::stampXmlSHA256(path));
     EXPECT_TRUE(TKRSha256::checkXmlSHA256(path));

@@ -33,7 +33,7 @@ QString writeBytes(const QString& name, const QByteArray& bytes)
     return path;
 }
 
-bool near(const QColor& a, const QColor& b, int tolerance = 40)
+bool nearColour(const QColor& a, const QColor& b, int tolerance = 40)
 {
     return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
         && qAbs(a.blue() - b.blue()) <= tolerance;
@@ -53,13 +53,13 @@ TEST(TKRUtilsImageReading, PreviewOfARotatedPhoto)
     EXPECT_EQ(orientation, 6);
     EXPECT_EQ(thumb.format(), QImage::Format_RGBA8888_Premultiplied);
     EXPECT_EQ(thumb.bytesPerLine(), 4 * thumb.width());
-    EXPECT_TRUE(near(thumb.pixelColor(115, 4), Qt::green)) << "upright, top row first";
+    EXPECT_TRUE(nearColour(thumb.pixelColor(115, 4), Qt::green)) << "upright, top row first";
 
     // The whole image is turned upright whatever the orientation flag says.
     for (const bool flag : {true, false}) {
         const QImage full = TKRUtils::newPreviewImage(path, false, flag, 0, nullptr, nullptr, nullptr);
         EXPECT_EQ(full.size(), QSize(3000, 4000)) << flag;
-        EXPECT_TRUE(near(full.pixelColor(2990, 8), Qt::green)) << flag;
+        EXPECT_TRUE(nearColour(full.pixelColor(2990, 8), Qt::green)) << flag;
     }
 
     // The thumbnail keeps the stored orientation when asked to.
@@ -231,14 +231,14 @@ TEST(TKRUtilsImageReading, PreviewIsConvertedFromTheEmbeddedProfile)
         return TKRUtils::newPreviewImage(path, false, true, 0, space, nullptr, nullptr).pixelColor(8, 8);
     };
     // Already in the wanted space, or untagged without a wish: left alone.
-    EXPECT_TRUE(near(centre(tagged, adobe), QColor(60, 170, 90), 3));
-    EXPECT_TRUE(near(centre(untagged, nullptr), QColor(60, 170, 90), 3));
+    EXPECT_TRUE(nearColour(centre(tagged, adobe), QColor(60, 170, 90), 3));
+    EXPECT_TRUE(nearColour(centre(untagged, nullptr), QColor(60, 170, 90), 3));
     // Taken from its profile into sRGB, the same numbers are a more saturated green.
     const QColor inSrgb = centre(tagged, nullptr);
     EXPECT_LT(inSrgb.red(), 50);
     EXPECT_GT(inSrgb.green(), 165);
     // Untagged pixels count as sRGB when another space is wanted.
-    EXPECT_FALSE(near(centre(untagged, adobe), QColor(60, 170, 90), 3));
+    EXPECT_FALSE(nearColour(centre(untagged, adobe), QColor(60, 170, 90), 3));
 }
 
 TEST(TKRUtilsImageReading, PhotoshopFilesComeFromTheirOwnReader)
@@ -267,10 +267,10 @@ TEST(TKRUtilsImageReading, PhotoshopFilesComeFromTheirOwnReader)
     const QColor inSrgb = full.pixelColor(8, 8);
     EXPECT_LT(inSrgb.red(), 50) << "taken from the embedded profile into sRGB";
     EXPECT_GT(inSrgb.green(), 165);
-    EXPECT_TRUE(near(TKRUtils::newPreviewImage(path, false, true, 0, adobe, nullptr, nullptr).pixelColor(8, 8),
+    EXPECT_TRUE(nearColour(TKRUtils::newPreviewImage(path, false, true, 0, adobe, nullptr, nullptr).pixelColor(8, 8),
                      QColor(60, 170, 90), 3));
 
     const QImage thumb = TKRUtils::newPreviewImage(path, true, true, 160, nullptr, nullptr, nullptr);
     EXPECT_EQ(thumb.size(), QSize(160, 80));
-    EXPECT_TRUE(near(thumb.pixelColor(50, 40), Qt::yellow));
+    EXPECT_TRUE(nearColour(thumb.pixelColor(50, 40), Qt::yellow));
 }

@@ -28,7 +28,7 @@ QByteArray bytesOf(int length)
 }
 
 // An engine whose staging disk has no room for anything.
-class FullDiskProject : public CProject {
+class FullDiskDecorationProject : public CProject {
 public:
     bool CheckFreeSpace(const std::string&, const std::string&) const override { return false; }
 };
@@ -256,7 +256,7 @@ TEST_F(DecorationSets, AFailureWritesNothing)
         if (c.stagingBlocked) {
             ASSERT_TRUE(testsupport::writeFile(QString::fromStdString(staging()), "a file, not a folder"));
         }
-        FullDiskProject full;
+        FullDiskDecorationProject full;
         CProject plain;
         CProject& engine = c.fullDisk ? static_cast<CProject&>(full) : plain;
         prepare(engine);
@@ -370,7 +370,7 @@ TEST_F(PageEntries, ALinkedPageCopiesImagesOnlyForABookThatDoesNotLink)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_album.mode = c.albumMode;
-        FullDiskProject engine;
+        FullDiskDecorationProject engine;
         engine.m_strRootPath = "/final/Book";
         engine.m_nSaveMode = 3;
         engine.m_savedStencilPaths = {"/elsewhere/first.png"};
@@ -403,7 +403,7 @@ TEST_F(PageEntries, AFailedCopyGivesTheMarkerText)
         if (c.imageExists)
             image("p.png");
         m_album.mode = c.albumMode;
-        FullDiskProject full;
+        FullDiskDecorationProject full;
         CProject plain;
         CProject& engine = c.fullDisk ? static_cast<CProject&>(full) : plain;
         engine.m_nSaveMode = c.saveMode;

@@ -27,7 +27,7 @@ struct RecordingDelegate : testsupport::FakeAppDelegate {
     int reads = 0;
 };
 
-QByteArray bytesOf(int length)
+QByteArray pirolexBytesOf(int length)
 {
     QByteArray bytes(length, Qt::Uninitialized);
     for (int i = 0; i < length; ++i)
@@ -107,7 +107,7 @@ TEST_F(Collaboration, TheFileIsStoredWholeOnlyWhileACollaborationRuns)
         SCOPED_TRACE(c.name);
         ASSERT_EQ(::ftruncate(m_fd, 0), 0);
         ::lseek(m_fd, 0, SEEK_SET);
-        const QByteArray file = bytesOf(c.length);
+        const QByteArray file = pirolexBytesOf(c.length);
         collaborate(file);
         state().setIsPirolexCollabo(c.collaborating);
         if (c.deleted)
@@ -121,7 +121,7 @@ TEST_F(Collaboration, TheFileIsStoredWholeOnlyWhileACollaborationRuns)
 
 TEST_F(Collaboration, AWriteThatCannotGoOnFails)
 {
-    collaborate(bytesOf(300));
+    collaborate(pirolexBytesOf(300));
     const int full = ::open("/dev/full", O_WRONLY);
     ASSERT_GE(full, 0);
     EXPECT_EQ(m_engine.SavePirolexInfoData(full), -1);
@@ -132,7 +132,7 @@ TEST_F(Collaboration, EachOpenRestoresANewFileAndHandsItOn)
 {
     RecordingDelegate delegate;
     AppDelegateServices::Scoped installed(&delegate);
-    const QByteArray section = bytesOf(512);
+    const QByteArray section = pirolexBytesOf(512);
 
     ASSERT_TRUE(restore(section, 512));
     ASSERT_TRUE(restore(section, 512));
@@ -161,7 +161,7 @@ TEST_F(Collaboration, ASectionRunningPastTheFileRestoresNothing)
     for (const quint64 size : {quint64(513), quint64(1) << 40, ~quint64(0)}) {
         SCOPED_TRACE(size);
         m_engine.m_errorMessage.clear();
-        EXPECT_FALSE(restore(bytesOf(512), size));
+        EXPECT_FALSE(restore(pirolexBytesOf(512), size));
         EXPECT_EQ(m_engine.m_errorMessage, platform::LocalizedStrings::localized("STR_ERROR_PROJECT_OPEN"));
     }
     EXPECT_TRUE(delegate.paths.isEmpty());

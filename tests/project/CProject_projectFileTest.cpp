@@ -22,9 +22,9 @@ namespace layout = project::layout;
 namespace {
 
 // A task whose progress the test records and whose state it turns at a given value.
-class ScriptedTask : public foundation::ProgressTask {
+class FileScriptedTask : public foundation::ProgressTask {
 public:
-    ScriptedTask() { m_runThreadFlag = true; }
+    FileScriptedTask() { m_runThreadFlag = true; }
     void setValuePI(double value) override
     {
         ProgressTask::setValuePI(value);
@@ -175,7 +175,7 @@ TEST_F(ProjectFile, ASavedBookHasItsLayoutAndVerifies)
                                                                    TKRConfigurationData::ProofBookInfoKey::BookQueueID);
     AppDelegateState::sharedInstance().setDisplayMode(1);
     AppDelegateState::sharedInstance().setIsMoveOrganizerFromTemplate(true);
-    ScriptedTask task;
+    FileScriptedTask task;
     m_book.m_progressTask = &task;
 
     const struct {
@@ -269,7 +269,7 @@ TEST_F(ProjectFile, APageSplitMainFileLeavesThePagesContentToThePageFiles)
         page->addObjectNotUpdate(pagefixtures::shape());
         page->addGuideLineV(1000);
     }
-    ScriptedTask task;
+    FileScriptedTask task;
     m_book.m_progressTask = &task;
     const std::string root = (testsupport::sandboxDir() + "/final/Book").toStdString();
     ASSERT_TRUE(m_book.SaveProjectInPageSplitFormat(target().toStdString(), root));
@@ -351,7 +351,7 @@ TEST_F(ProjectFile, StopsAndCancelsLeaveNoScratchFiles)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ScriptedTask task;
+        FileScriptedTask task;
         task.stopAt = c.stopAt;
         task.cancelAt = c.cancelAt;
         m_book.m_progressTask = &task;

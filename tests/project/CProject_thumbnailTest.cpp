@@ -52,7 +52,7 @@ QByteArray projectFile(int version, const QByteArray& thumbnail, int pages = 2)
     return bytes + "<documents/>";
 }
 
-QString write(const QString& name, const QByteArray& bytes)
+QString writeThumbnailFile(const QString& name, const QByteArray& bytes)
 {
     const QString path = testsupport::sandboxDir() + "/" + name;
     EXPECT_TRUE(testsupport::writeFile(path, bytes));
@@ -78,7 +78,7 @@ TEST(FirstThumbnail, ProjectsOfEveryLayoutGiveTheirFirstPagesThumbnail)
     const QByteArray red = jpeg(QSize(40, 30), qRgb(255, 0, 0));
     for (const int version : {4, 5, 25, 26, 28}) {
         SCOPED_TRACE(version);
-        const QString path = write("book.vd2", projectFile(version, red));
+        const QString path = writeThumbnailFile("book.vd2", projectFile(version, red));
         for (const int type : {CProject::kFileTypeProject, CProject::kFileTypeProjectOther}) {
             CProject engine;
             const QImage image = engine.GetFirstThumbnail(path.toStdString(), type);
@@ -103,7 +103,7 @@ TEST(FirstThumbnail, PageFilesAndTemplatesGiveTheirThumbnail)
         SCOPED_TRACE(file.name);
         CProject engine;
         const QImage image =
-            engine.GetFirstThumbnail(write(file.name, file.bytes).toStdString(), CProject::kFileTypePage);
+            engine.GetFirstThumbnail(writeThumbnailFile(file.name, file.bytes).toStdString(), CProject::kFileTypePage);
         ASSERT_EQ(image.size(), QSize(40, 30));
         EXPECT_TRUE(isRed(image));
     }
@@ -136,7 +136,7 @@ TEST(FirstThumbnail, DamagedOrUnfitFilesGiveNone)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString path = write("file.bin", c.bytes);
+        const QString path = writeThumbnailFile("file.bin", c.bytes);
         CProject engine;
         EXPECT_TRUE(engine.GetFirstThumbnail(path.toStdString(), c.type).isNull());
         EXPECT_TRUE(engine.m_errorMessage.isEmpty());
@@ -152,7 +152,7 @@ TEST(FirstThumbnail, DamagedOrUnfitFilesGiveNone)
 TEST(FirstThumbnail, AFailedReadIsToldApartFromADifferentChecksum)
 {
     const QByteArray red = jpeg(QSize(40, 30), qRgb(255, 0, 0));
-    const QString path = write("page.vdpage", templateFile(red, {}));
+    const QString path = writeThumbnailFile("page.vdpage", templateFile(red, {}));
     const int fd = ::open(qPrintable(path), O_RDONLY);
     ASSERT_GE(fd, 0);
     const struct {
@@ -182,8 +182,8 @@ TEST(FirstThumbnail, AFailedReadIsToldApartFromADifferentChecksum)
 
 TEST(FirstThumbnail, ThreadsTakeTheirOwnThumbnailsAtOnce)
 {
-    const QString redPath = write("red.vd2", projectFile(28, jpeg(QSize(400, 300), qRgb(255, 0, 0))));
-    const QString greenPath = write("green.vdpage", templateFile(jpeg(QSize(300, 400), qRgb(0, 255, 0)), {}));
+    const QString redPath = writeThumbnailFile("red.vd2", projectFile(28, jpeg(QSize(400, 300), qRgb(255, 0, 0))));
+    const QString greenPath = writeThumbnailFile("green.vdpage", templateFile(jpeg(QSize(300, 400), qRgb(0, 255, 0)), {}));
     bool allRed = true, allGreen = true;
     std::thread first([&] {
         for (int i = 0; i < 40; ++i) {

@@ -20,7 +20,7 @@ using settingsfixtures::forgetUserDefaults;
 namespace {
 
 // The window's controls, for looking at them.
-class Probe : public UserInfoInputWindowController {
+class UserInfoProbe : public UserInfoInputWindowController {
 public:
     QLabel* heading() const { return m_userInfoInputLabel; }
     QLabel* userIdLabel() const { return m_userIdLabel; }
@@ -82,7 +82,7 @@ TEST_F(UserInfoInput, CompleteIdentityNeverLoadsTheWindow)
 {
     defaults().setValue("office", kOfficeB);
     defaults().setValue("userinfo", QVariantMap{{"ActivationCode", "X1"}});
-    Probe window;
+    UserInfoProbe window;
     window.checkUserInfo();
     EXPECT_FALSE(window.isWindowLoaded());
 }
@@ -90,7 +90,7 @@ TEST_F(UserInfoInput, CompleteIdentityNeverLoadsTheWindow)
 TEST_F(UserInfoInput, TypeAAlertsTheFirstEmptyFieldAndStays)
 {
     defaults().setValue("office", kOfficeA);
-    Probe window;
+    UserInfoProbe window;
     scriptedUi().expectAlert(0);
     scriptedUi().expectAlert(0);
     onModal(&window, [&] {
@@ -120,7 +120,7 @@ TEST_F(UserInfoInput, TypeAAlertsTheFirstEmptyFieldAndStays)
 TEST_F(UserInfoInput, FormsFollowTheOfficeType)
 {
     defaults().setValue("office", kOfficeB);
-    Probe single;
+    UserInfoProbe single;
     QRect singleLater;
     onModal(&single, [&] {
         EXPECT_EQ(single.windowTitle(), L("STR_USER_B_TITLE"));
@@ -138,7 +138,7 @@ TEST_F(UserInfoInput, FormsFollowTheOfficeType)
     single.checkUserInfo();
 
     defaults().setValue("office", kOfficeA);
-    Probe three;
+    UserInfoProbe three;
     onModal(&three, [&] {
         EXPECT_EQ(three.okButton()->text(), L("STR_USER_A_OK_BTN"));
         EXPECT_EQ(three.laterButton()->text(), L("STR_USER_A_AFTER_BTN"));
@@ -154,7 +154,7 @@ TEST_F(UserInfoInput, FormsFollowTheOfficeType)
 TEST_F(UserInfoInput, OtherOfficeStoresAnEmptyIdAndAsksAgain)
 {
     defaults().setValue("office", kOfficeB);
-    Probe window;
+    UserInfoProbe window;
     onModal(&window, [&] { QTest::keyClick(window.userIdText(), Qt::Key_Return); });
     window.checkUserInfo();
     EXPECT_FALSE(window.isVisible());
@@ -183,7 +183,7 @@ TEST_F(UserInfoInput, EditingKeepsTheOtherTypesFieldsAndThePassword)
         SCOPED_TRACE(c.name);
         defaults().setValue("office", c.office);
         defaults().setValue("userinfo", stored);
-        Probe window;
+        UserInfoProbe window;
         onModal(&window, [&] {
             EXPECT_EQ(window.userIdText()->text(), c.shownId);
             if (c.office == kOfficeA) {
@@ -209,7 +209,7 @@ TEST_F(UserInfoInput, LaterAndClosingStoreNothing)
         SCOPED_TRACE(useLater ? "later" : "close");
         defaults().setValue("office", kOfficeA);
         defaults().setValue("userinfo", stored);
-        Probe window;
+        UserInfoProbe window;
         onModal(&window, [&] {
             window.nameText()->setText("Changed");
             if (useLater)

@@ -42,7 +42,7 @@ bool scopeHolds(const QStringList& scope, const QString& code)
 
 // A product handed over from elsewhere: only text values are taken, anything
 // else counts as an empty code.
-QString productCode(const QVariantMap& product, const QString& key)
+QString pickerProductCode(const QVariantMap& product, const QString& key)
 {
     const QVariant value = product.value(key);
     return value.typeId() == QMetaType::QString ? value.toString() : QStringLiteral("");
@@ -255,7 +255,7 @@ void ProductPickerCascade::levelChanged(PickerLevel level, PickerSender sender, 
     if (m_pirolexSelectBookDict && remembersPositions() && level != kBookTypeLevel && !m_selected[level]) {
         static const QString* const productKeys[] = {nullptr, &settings::kSizeKey, &settings::kPageKey,
                                                      &settings::kFinishKey};
-        m_codes[level] = productCode(*m_pirolexSelectBookDict, *productKeys[level]);
+        m_codes[level] = pickerProductCode(*m_pirolexSelectBookDict, *productKeys[level]);
         m_values[level] = QStringLiteral("");
     }
     applyEnabling(level);

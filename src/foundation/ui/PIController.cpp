@@ -18,7 +18,7 @@ namespace {
 // The bar counts in hundredths so that fractional steps of 0 to 100 add up.
 constexpr int kBarScale = 100;
 
-QString localized(const char* key)
+QString progressText(const char* key)
 {
     return platform::LocalizedStrings::localized(QString::fromLatin1(key));
 }
@@ -115,7 +115,7 @@ void PIController::windowDidLoad()
 const QString& PIController::shownText(QString& text)
 {
     if (text.isEmpty())
-        text = localized("No String...");
+        text = progressText("No String...");
     return text;
 }
 
@@ -199,9 +199,9 @@ void PIController::onCancelButton()
     setThreadStateFlag(kThreadPause);
 
     platform::AlertRequest request;
-    request.title = localized("STR_PRG_STOP_TITLE");
-    request.message = localized("STR_PRG_STOP_MSG");
-    request.buttons = {localized("STR_PRG_STOP_YES_BTN"), localized("STR_PRG_STOP_NO_BTN")};
+    request.title = progressText("STR_PRG_STOP_TITLE");
+    request.message = progressText("STR_PRG_STOP_MSG");
+    request.buttons = {progressText("STR_PRG_STOP_YES_BTN"), progressText("STR_PRG_STOP_NO_BTN")};
     auto* ui = platform::UiServices::instance();
     // Without anyone to ask, the job goes on.
     const int answer = ui ? ui->alert(request).button : 1;
@@ -211,7 +211,7 @@ void PIController::onCancelButton()
         if (answer == 0) {
             m_cancelFlag = true;
             m_cancelButton->setEnabled(false);
-            m_guidanceLabel->setText(localized("STR_PRG_MESSAGE_STOP"));
+            m_guidanceLabel->setText(progressText("STR_PRG_MESSAGE_STOP"));
             setThreadStateFlag(kThreadStop);
         } else {
             setThreadStateFlag(kThreadRun);
@@ -227,9 +227,9 @@ void PIController::onOtherButton()
 void PIController::showErrorAlert()
 {
     platform::AlertRequest request;
-    request.title = localized("STR_PRG_ERR_EXPORT_JPEG_TITLE");
-    request.message = localized("STR_PRG_ERR_EXPORT_JPEG_MSG");
-    request.buttons = {localized("STR_PRG_ERR_EXPORT_JPEG_OK_BTN")};
+    request.title = progressText("STR_PRG_ERR_EXPORT_JPEG_TITLE");
+    request.message = progressText("STR_PRG_ERR_EXPORT_JPEG_MSG");
+    request.buttons = {progressText("STR_PRG_ERR_EXPORT_JPEG_OK_BTN")};
     request.style = platform::AlertStyle::Critical;
     if (auto* ui = platform::UiServices::instance())
         ui->alert(request);

@@ -52,7 +52,7 @@ float number(const IniSection& section, const QString& key)
 }
 
 // Edges fall back to the upper-case key ("X1") some installed templates use.
-float edge(const IniSection& section, const QString& key)
+float templateEdge(const IniSection& section, const QString& key)
 {
     return section.contains(key) ? number(section, key) : number(section, key.toUpper());
 }
@@ -90,10 +90,10 @@ struct SectionBox {
 SectionBox sectionBox(const IniSection& section)
 {
     return {section.value(book::kTemplateOffset),
-            edge(section, book::kTemplateX1),
-            edge(section, book::kTemplateY1),
-            edge(section, book::kTemplateX2),
-            edge(section, book::kTemplateY2),
+            templateEdge(section, book::kTemplateX1),
+            templateEdge(section, book::kTemplateY1),
+            templateEdge(section, book::kTemplateX2),
+            templateEdge(section, book::kTemplateY2),
             number(section, book::kTemplateRotate),
             foundation::boolValue(section.value(book::kTemplateFit)),
             section.value(book::kTemplateFixed) == book::kTemplateFixedOn};

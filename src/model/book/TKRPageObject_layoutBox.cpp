@@ -67,7 +67,7 @@ BoxRef takeFirst(BoxList& list, std::optional<int> shape = std::nullopt)
     return nullptr;
 }
 
-BoxRef photoBox(const TKRPageObject::ObjectRef& object)
+BoxRef layoutPhotoBox(const TKRPageObject::ObjectRef& object)
 {
     if (!object || object->objectType() != TKRBaseObject::BoxType)
         return nullptr;
@@ -181,7 +181,7 @@ void TKRPageObject::setLayoutBox(const TKRUtils::IniDocument& info, const QPoint
         QList<TemplateBox> working = afterSelected;
         const QRectF maxArea = foundation::rectFromString(entry.toMap().value(book::kBoxMountAreaMax).toString());
         for (const ObjectRef& object : sortObjectByZOrder(getBoxObjectInRect(micrometresFromPixels(maxArea)), true)) {
-            const BoxRef box = photoBox(object);
+            const BoxRef box = layoutPhotoBox(object);
             // A box reaching into two mount areas belongs to the first only:
             // otherwise it could be chosen for two template boxes and leave the
             // earlier one without a box.
@@ -334,7 +334,7 @@ void TKRPageObject::restoreSetLayoutBox(const ObjectList& objects, const QList<Q
             break;
         }
         case Changed: {
-            const BoxRef box = photoBox(object);
+            const BoxRef box = layoutPhotoBox(object);
             if (!box || current < 0)
                 continue;
             redo = withIndexes(box->getInsideInformation(), Changed, entry.value(book::kLayoutNewIndex).toLongLong(),
@@ -370,7 +370,7 @@ void TKRPageObject::removeEmptyFixedBox()
     UndoGroup step(m_undoMan);
     ObjectList empty;
     for (const ObjectRef& object : std::as_const(m_objectArray)) {
-        const BoxRef box = photoBox(object);
+        const BoxRef box = layoutPhotoBox(object);
         if (box && !box->isLocked() && box->isFixed() && !box->hasImage())
             empty.append(object);
     }

@@ -9,7 +9,7 @@
 namespace {
 
 bool isText(const TKRBaseObject& object) { return object.objectType() == TKRBaseObject::TextType; }
-bool isPhotoBox(const TKRBaseObject& object) { return object.objectType() == TKRBaseObject::BoxType; }
+bool isListedPhotoBox(const TKRBaseObject& object) { return object.objectType() == TKRBaseObject::BoxType; }
 
 } // namespace
 
@@ -44,7 +44,7 @@ bool TKRPageObject::fitsLimits(const ObjectList& objects) const
     for (const ObjectRef& object : objects) {
         if (!object || m_objectArray.contains(object))
             continue;
-        if (isPhotoBox(*object) && ++boxes > kMaxBoxObjectCount)
+        if (isListedPhotoBox(*object) && ++boxes > kMaxBoxObjectCount)
             return false;
         if (++count > kMaxObjectCount)
             return false;
@@ -210,7 +210,7 @@ void TKRPageObject::removeObject(const ObjectList& objects)
         if (index < 0 || object->isLocked())
             continue;
         const auto box = std::dynamic_pointer_cast<TKRBoxObject>(object);
-        if (box && isPhotoBox(*box) && box->isFixed() && box->hasImage()) {
+        if (box && isListedPhotoBox(*box) && box->isFixed() && box->hasImage()) {
             // A fixed box belongs to the layout: only its photo goes.
             QVariantMap record = box->getInsideInformation();
             record.insert(book::kRemoveType, 2);
@@ -414,7 +414,7 @@ qsizetype TKRPageObject::textObjectCount(const ObjectList& objects)
 qsizetype TKRPageObject::boxObjectCount() const
 {
     return std::count_if(m_objectArray.cbegin(), m_objectArray.cend(),
-                         [](const ObjectRef& object) { return isPhotoBox(*object); });
+                         [](const ObjectRef& object) { return isListedPhotoBox(*object); });
 }
 
 qsizetype TKRPageObject::illustObjectCount() const
@@ -434,7 +434,7 @@ qsizetype TKRPageObject::objectCountCutDescription(int type) const
 qsizetype TKRPageObject::boxObjectCountCutDescription() const
 {
     return std::count_if(m_objectArray.cbegin(), m_objectArray.cend(), [](const ObjectRef& object) {
-        if (!isPhotoBox(*object) || object->isLocked() || object->isDescription())
+        if (!isListedPhotoBox(*object) || object->isLocked() || object->isDescription())
             return false;
         const auto* box = dynamic_cast<const TKRBoxObject*>(object.get());
         return box && box->hasImage();

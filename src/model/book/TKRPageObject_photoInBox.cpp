@@ -19,7 +19,7 @@ using PlacedList = TKRPageObject::PlacedList;
 enum PhotoField { PhotoX = 0, PhotoY = 2, PhotoWidth = 4, PhotoHeight = 5 };
 
 // The object as a photo box (an illustration is none).
-TKRBoxObject* photoBox(const PlacedRef& object)
+TKRBoxObject* boxShowingPhoto(const PlacedRef& object)
 {
     auto* box = dynamic_cast<TKRBoxObject*>(object.get());
     return box && box->objectType() == TKRBaseObject::BoxType ? box : nullptr;
@@ -62,7 +62,7 @@ InBoxValues setInBox(const PlacedList& objects, const QList<double>& values, Get
 {
     InBoxValues step;
     for (qsizetype i = 0; i < objects.size(); ++i) {
-        TKRBoxObject* box = photoBox(objects.at(i));
+        TKRBoxObject* box = boxShowingPhoto(objects.at(i));
         if (!box)
             continue;
         step.boxes.append(objects.at(i));
@@ -113,7 +113,7 @@ void TKRPageObject::moveObjectInBox(const PlacedList& objects, const QPointF& ne
     QList<QPointF> offsets;
     QList<double> zooms;
     for (const PlacedRef& object : objects) {
-        TKRBoxObject* box = photoBox(object);
+        TKRBoxObject* box = boxShowingPhoto(object);
         if (!box || !canPlacePhoto(*box))
             continue;
         const bool resizes = paramKind == PhotoWidth || paramKind == PhotoHeight;
@@ -167,7 +167,7 @@ void TKRPageObject::changeObjectOffsetAndRatioInBox(const PlacedList& objects, c
     QList<QPointF> offsets;
     QList<double> zooms;
     for (qsizetype i = 0; i < objects.size(); ++i) {
-        TKRBoxObject* box = photoBox(objects.at(i));
+        TKRBoxObject* box = boxShowingPhoto(objects.at(i));
         if (!box || box->isLocked())
             continue;
         boxes.append(objects.at(i));
@@ -192,7 +192,7 @@ void TKRPageObject::changeBoxObjectMagnification(const PlacedList& objects, cons
         const PlacedRef& object = objects.at(i);
         const bool given = i < magniArray.size();
         const double percent = given ? magniArray.at(i) : 0;
-        if (TKRBoxObject* box = photoBox(object); box && canPlacePhoto(*box)) {
+        if (TKRBoxObject* box = boxShowingPhoto(object); box && canPlacePhoto(*box)) {
             previous.append(magnification(*box));
             if (!given)
                 continue;

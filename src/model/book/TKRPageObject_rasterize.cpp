@@ -41,7 +41,7 @@ void showRasterizeWarning()
         true);
 }
 
-bool isPhotoBox(const TKRBaseObject& object) { return object.objectType() == TKRBaseObject::BoxType; }
+bool isRasterPhotoBox(const TKRBaseObject& object) { return object.objectType() == TKRBaseObject::BoxType; }
 
 // The new objects and the old ones of the pairs, for the inverse step.
 std::pair<TKRPageObject::ObjectList, TKRPageObject::ObjectList>
@@ -153,7 +153,7 @@ bool TKRPageObject::replaceObjectsForRasterizeText(const ObjectList& newObjects,
 
     qsizetype boxes = boxObjectCount();
     for (const auto& [n, o] : pairs)
-        boxes += (isPhotoBox(*n) ? 1 : 0) - (isPhotoBox(*o) ? 1 : 0);
+        boxes += (isRasterPhotoBox(*n) ? 1 : 0) - (isRasterPhotoBox(*o) ? 1 : 0);
     // A swap keeps the number of objects; only an over-full page refuses it.
     if (boxes > kMaxBoxObjectCount || totalObjectCount() > kMaxObjectCount)
         return false;

@@ -32,14 +32,14 @@ double normalised(double degree)
     return d < 0 ? d + 360.0 : d;
 }
 
-bool turned(double degree) { return std::fabs(degree) > kUnturned; }
+bool isTurned(double degree) { return std::fabs(degree) > kUnturned; }
 
 // The four corners of the frame as drawn (turned with the object) and its centre.
 Points alignmentPoints(const QRectF& frame, double degree)
 {
     const QPointF c = frame.center();
     Points points = {frame.topLeft(), frame.topRight(), frame.bottomLeft(), frame.bottomRight(), c};
-    if (turned(degree)) {
+    if (isTurned(degree)) {
         for (int i = 0; i < 4; ++i)
             points[i] = TKRUtils::rotatePoint(points[i], -degree, c);
     }
@@ -272,7 +272,7 @@ QPointF TKRPageObject::getAbsorbSmartGuidePoint(const QRectF& rect, double degre
         return byNewPoint;
     const double d = referenceDegree(*this, degree);
     Points points = alignmentPoints(rect, d);
-    if (turned(d)) {
+    if (isTurned(d)) {
         const QPointF shift = byNewPoint - handlePoint(points, byResizeClip);
         for (QPointF& p : points)
             p += shift;

@@ -8,7 +8,7 @@
 namespace {
 
 // Every snap of this page is strict: a value on the edge of the reach stays.
-bool within(double value, double target, double reach) { return target - reach < value && value < target + reach; }
+bool withinReach(double value, double target, double reach) { return target - reach < value && value < target + reach; }
 
 // The gap of smaller size, the second when both are equal; 0 when it is not
 // within reach.
@@ -32,11 +32,11 @@ QRectF TKRPageObject::getAdsorbRect(const QRectF& rect, bool toPageEdge) const
                                  double* snapped) {
             for (const double line : lines) {
                 const double g = float(line);
-                if (within(start, g, reach))
+                if (withinReach(start, g, reach))
                     *snapped = g;
-                else if (within(start + length / 2, g, reach))
+                else if (withinReach(start + length / 2, g, reach))
                     *snapped = g - length / 2;
-                else if (within(start + length, g, reach))
+                else if (withinReach(start + length, g, reach))
                     *snapped = g - length;
                 else
                     continue;
@@ -56,15 +56,15 @@ QRectF TKRPageObject::getAdsorbRect(const QRectF& rect, bool toPageEdge) const
 
     const QRectF paper = m_basePaperRect;
     if (!snappedX) {
-        if (within(result.x(), paper.left(), micrometresFromPixels(m_leftAdsorb + 0.5)))
+        if (withinReach(result.x(), paper.left(), micrometresFromPixels(m_leftAdsorb + 0.5)))
             result.moveLeft(paper.left());
-        else if (within(result.x() + result.width(), paper.right(), micrometresFromPixels(m_rightAdsorb + 0.5)))
+        else if (withinReach(result.x() + result.width(), paper.right(), micrometresFromPixels(m_rightAdsorb + 0.5)))
             result.moveLeft(paper.right() - result.width());
     }
     if (!snappedY) {
-        if (within(result.y(), paper.top(), micrometresFromPixels(m_topAdsorb + 0.5)))
+        if (withinReach(result.y(), paper.top(), micrometresFromPixels(m_topAdsorb + 0.5)))
             result.moveTop(paper.top());
-        else if (within(result.y() + result.height(), paper.bottom(), micrometresFromPixels(m_bottomAdsorb + 0.5)))
+        else if (withinReach(result.y() + result.height(), paper.bottom(), micrometresFromPixels(m_bottomAdsorb + 0.5)))
             result.moveTop(paper.bottom() - result.height());
     }
     return result;
@@ -85,7 +85,7 @@ double TKRPageObject::getAdsorbValue(double value, bool toH, bool toPageEdge, bo
             const double g = float(line);
             if (useLimit && !(underOrOver ? g > limitVal : g < limitVal))
                 continue;
-            if (within(value, g, reach))
+            if (withinReach(value, g, reach))
                 return g;
         }
     }
@@ -98,9 +98,9 @@ double TKRPageObject::getAdsorbValue(double value, bool toH, bool toPageEdge, bo
     const double hiReach = micrometresFromPixels((toH ? m_bottomAdsorb : m_rightAdsorb) + 0.5);
     const bool loCounts = !useLimit || (!underOrOver && lo < limitVal);
     const bool hiCounts = !useLimit || (underOrOver && limitVal < hi);
-    if (loCounts && within(value, lo, loReach))
+    if (loCounts && withinReach(value, lo, loReach))
         return lo;
-    if (hiCounts && within(value, hi, hiReach))
+    if (hiCounts && withinReach(value, hi, hiReach))
         return hi;
     return value;
 }
@@ -112,7 +112,7 @@ double TKRPageObject::adjustGuideLineStop(double pos, bool isH) const
     const std::optional<QList<double>>& stops = isH ? m_hGuideLineStopArray : m_vGuideLineStopArray;
     if (stops) {
         for (const double stop : *stops) {
-            if (within(pos, stop, reach))
+            if (withinReach(pos, stop, reach))
                 return stop;
         }
     }
@@ -121,7 +121,7 @@ double TKRPageObject::adjustGuideLineStop(double pos, bool isH) const
         const double candidates[] = {isH ? bounds.top() : bounds.left(), isH ? bounds.center().y() : bounds.center().x(),
                                      isH ? bounds.bottom() : bounds.right()};
         for (const double candidate : candidates) {
-            if (within(pos, candidate, reach))
+            if (withinReach(pos, candidate, reach))
                 return candidate;
         }
     }

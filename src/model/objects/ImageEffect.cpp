@@ -11,7 +11,7 @@ const QString ImageEffect::kClassName = QStringLiteral("ImageEffect");
 
 namespace {
 
-const QString kDefault = QStringLiteral("default");
+const QString kDefaultEffect = QStringLiteral("default");
 
 struct Limits {
     double min = 0;
@@ -217,24 +217,24 @@ void ImageEffect::setChannelmixer(std::shared_ptr<Channelmixer> mixer)
 
 void ImageEffect::setEffectValue(const QString& name, double min, double max, double def)
 {
-    m_effectValueDic.insert(name, QVariantMap{{QStringLiteral("min"), min}, {QStringLiteral("max"), max}, {kDefault, def}});
+    m_effectValueDic.insert(name, QVariantMap{{QStringLiteral("min"), min}, {QStringLiteral("max"), max}, {kDefaultEffect, def}});
 }
 
 void ImageEffect::setEffectColor(const QString& name, quint16 def)
 {
-    m_effectValueDic.insert(name, QVariantMap{{QStringLiteral("min"), 0}, {QStringLiteral("max"), 255}, {kDefault, def}});
+    m_effectValueDic.insert(name, QVariantMap{{QStringLiteral("min"), 0}, {QStringLiteral("max"), 255}, {kDefaultEffect, def}});
 }
 
 void ImageEffect::setEffectBool(const QString& name, bool def)
 {
     m_effectValueDic.insert(name,
-                            QVariantMap{{QStringLiteral("min"), false}, {QStringLiteral("max"), true}, {kDefault, def}});
+                            QVariantMap{{QStringLiteral("min"), false}, {QStringLiteral("max"), true}, {kDefaultEffect, def}});
 }
 
 void ImageEffect::setDefaults(int effectType)
 {
     const auto defaultOf = [this](const char* name) {
-        return m_effectValueDic.value(QLatin1String(name)).toMap().value(kDefault);
+        return m_effectValueDic.value(QLatin1String(name)).toMap().value(kDefaultEffect);
     };
     for (const Field& f : fields()) {
         if (f.limits.effect == effectType)

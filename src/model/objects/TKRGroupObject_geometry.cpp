@@ -24,10 +24,10 @@ using objects::forEachNestedGroup;
 
 namespace {
 
-bool isFinite(const QPointF& p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
-bool isFinite(const QRectF& r)
+bool isFinitePoint(const QPointF& p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
+bool isFinitePoint(const QRectF& r)
 {
-    return isFinite(r.topLeft()) && std::isfinite(r.width()) && std::isfinite(r.height());
+    return isFinitePoint(r.topLeft()) && std::isfinite(r.width()) && std::isfinite(r.height());
 }
 bool isZero(const QRectF& r) { return r.x() == 0 && r.y() == 0 && r.width() == 0 && r.height() == 0; }
 
@@ -53,8 +53,8 @@ void turnLine(TKRLineObject& line, const QPointF& start, const QPointF& end, con
 }
 
 // The corner handles: where each lies in a frame, and which corner stays put.
-bool isCorner(int handle) { return handle == 1 || handle == 3 || handle == 6 || handle == 8; }
-QPointF cornerOf(const QRectF& r, int handle)
+bool isGroupCorner(int handle) { return handle == 1 || handle == 3 || handle == 6 || handle == 8; }
+QPointF groupCornerOf(const QRectF& r, int handle)
 {
     return {handle == 1 || handle == 6 ? r.left() : r.right(), handle == 1 || handle == 3 ? r.top() : r.bottom()};
 }
@@ -117,7 +117,7 @@ QRectF TKRGroupObject::getRealRectAndAttributes(QVariantMap* attributes) const
 
 void TKRGroupObject::setRect(const QRectF& rect)
 {
-    if (m_containObjects.isEmpty() || !isFinite(rect))
+    if (m_containObjects.isEmpty() || !isFinitePoint(rect))
         return;
     const QRectF G = getRect();
     if (rect == G)
@@ -263,7 +263,7 @@ void TKRGroupObject::resizeObject(const QPointF& delta, int byResizeClip, quint6
 {
     const int handle = byResizeClip;
     const QRectF& S = m_rectResizeStart;
-    if (isZero(S) || !isCorner(handle) || !isFinite(delta) || !isFinite(S))
+    if (isZero(S) || !isGroupCorner(handle) || !isFinitePoint(delta) || !isFinitePoint(S))
         return;
     const double w0 = S.width(), h0 = S.height();
     if (w0 == 0 && h0 == 0)
@@ -276,8 +276,8 @@ void TKRGroupObject::resizeObject(const QPointF& delta, int byResizeClip, quint6
     else if (!leadsH && h0 == 0)
         leadsH = true;
     const double sign = handle == 1 || handle == 8 ? 1 : -1;
-    const QPointF H = cornerOf(S, handle);
-    const QPointF F = cornerOf(S, oppositeCorner(handle));
+    const QPointF H = groupCornerOf(S, handle);
+    const QPointF F = groupCornerOf(S, oppositeCorner(handle));
     const QPointF moved = leadsH ? H + QPointF(delta.x(), sign * h0 * delta.x() / w0)
                                  : H + QPointF(sign * w0 * delta.y() / h0, delta.y());
     // Past the fixed corner the frame turns over.
@@ -300,7 +300,7 @@ void TKRGroupObject::resizeObject(const QPointF& delta, int byResizeClip, quint6
         const QPointF centre = targetCentre + QPointF(offset.x() * kx, offset.y() * ky);
         const QRectF target = centredRect(centre, M.size() + grow);
         const QPointF move(moveSign.x() * grow.width(), moveSign.y() * grow.height());
-        member.resizeObject(move, handle, 0, draggDirIsH, cornerOf(target, fixed) - cornerOf(M, fixed));
+        member.resizeObject(move, handle, 0, draggDirIsH, groupCornerOf(target, fixed) - groupCornerOf(M, fixed));
     });
 }
 
@@ -336,7 +336,7 @@ void TKRGroupObject::drawTracker(QPainter& painter, const QRectF& viewFrame, boo
     for (int i = 0; i < 13; ++i) {
         QPainterPath path;
         // A group has no edge handles.
-        if (i == 0 || isCorner(i) || i >= 9) {
+        if (i == 0 || isGroupCorner(i) || i >= 9) {
             QPointF corners[4];
             TKRUtils::getRotatePointFromRect(rects[i], -m_rotateDegree, centre, corners);
             path.addPolygon(QPolygonF{corners[0], corners[1], corners[2], corners[3]});

@@ -10,7 +10,7 @@
 
 namespace {
 
-bool isFinite(const QRectF& r)
+bool isFiniteLineRect(const QRectF& r)
 {
     return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) && std::isfinite(r.height());
 }
@@ -44,7 +44,7 @@ double TKRLineObject::strokeWidth(double displayRatio, double paperDPI) const
 bool TKRLineObject::drawObject(QPainter& painter, const QRectF& viewFrame, const QRectF&, double displayRatio,
                                double, double paperDPI, bool isInGroup, bool)
 {
-    if (!isFinite(viewFrame) || !std::isfinite(displayRatio) || !std::isfinite(paperDPI) || !(paperDPI > 0))
+    if (!isFiniteLineRect(viewFrame) || !std::isfinite(displayRatio) || !std::isfinite(paperDPI) || !(paperDPI > 0))
         return false;
     // Output draws may run on a worker while the canvas repaints: they keep
     // their transform local and write nothing into the line.

@@ -22,7 +22,7 @@ constexpr double kMinDrawnSize = 5;
 // The largest point size shown on the canvas.
 constexpr double kMaxShownPointSize = 400;
 
-bool isFinite(const QRectF& r)
+bool isFiniteTextRect(const QRectF& r)
 {
     return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) && std::isfinite(r.height());
 }
@@ -38,7 +38,7 @@ bool onMainThread()
 std::optional<TKRTextObject::DrawnText> TKRTextObject::layoutForDraw(const QRectF& frame, double zoom,
                                                                     const std::optional<QColor>& color) const
 {
-    if (m_textStorage.isEmpty() || !isFinite(frame) || !(frame.width() > 0) || !(frame.height() > 0))
+    if (m_textStorage.isEmpty() || !isFiniteTextRect(frame) || !(frame.width() > 0) || !(frame.height() > 0))
         return std::nullopt;
     double bw = TKRUtils::convertMicroMUnitTo(foundation::Pixel, m_Rect.width(), 800);
     double bh = TKRUtils::convertMicroMUnitTo(foundation::Pixel, m_Rect.height(), 800);
@@ -192,7 +192,7 @@ bool TKRTextObject::drawObject(QPainter& painter, const QRectF& viewFrame, const
     if (m_isDescription
         && (m_isExportDraw || m_isPreviewDraw || m_isPreviewSmallThumbnailDraw || !isDrawDescription))
         return true;
-    if (!isFinite(viewFrame) || !std::isfinite(m_RotationDegree))
+    if (!isFiniteTextRect(viewFrame) || !std::isfinite(m_RotationDegree))
         return true;
     // Only a canvas draw keeps what it found; other draws may run on a worker
     // while the canvas repaints, and write nothing into the object.
@@ -232,7 +232,7 @@ bool TKRTextObject::drawObject(QPainter& painter, const QRectF& viewFrame, const
 
 void TKRTextObject::drawForOutput(QPainter& painter, const QRectF& viewFrame, const std::optional<QColor>& color) const
 {
-    if (!isFinite(viewFrame) || !std::isfinite(m_RotationDegree))
+    if (!isFiniteTextRect(viewFrame) || !std::isfinite(m_RotationDegree))
         return;
     // During a resize the object stays turned about where the drag began.
     const QPointF translate = isResizing() ? m_pntTranslate : viewFrame.center();

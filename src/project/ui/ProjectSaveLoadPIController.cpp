@@ -21,7 +21,7 @@ namespace {
 // How long the full bar stays up before a window that shows no OK closes.
 constexpr int kEndDelayMs = 300;
 
-QString localized(const char* key)
+QString saveLoadText(const char* key)
 {
     return platform::LocalizedStrings::localized(QString::fromLatin1(key));
 }
@@ -138,12 +138,12 @@ void ProjectSaveLoadPIController::setControllTitlrString()
     // A text the caller set is kept.
     const auto fill = [](QString& text, const char* key) {
         if (text.isEmpty() && key)
-            text = localized(key);
+            text = saveLoadText(key);
     };
     fill(m_windowTitleString, texts.title);
     fill(m_okButtonTitleString, texts.ok);
     fill(m_cancelButtonTitleString, texts.cancel);
-    m_stateString = localized("STR_PRG_MESSAGE");
+    m_stateString = saveLoadText("STR_PRG_MESSAGE");
     PIController::setControllTitlrString();
 }
 
@@ -163,7 +163,7 @@ void ProjectSaveLoadPIController::setControllStateEndString()
     default: break;
     }
     if (key)
-        m_stateEndString = localized(key);
+        m_stateEndString = saveLoadText(key);
     PIController::setControllStateEndString();
 }
 
@@ -399,20 +399,20 @@ void ProjectSaveLoadPIController::showErrorAlert()
     case ProjectSaveEvent:
     case ProjectLoadEvent:
     case TemplateSaveEvent:
-        request.title = localized("STR_ERROR_PROJECT_TITLE");
-        request.buttons = {localized("STR_ERROR_PROJECT_OK_BTN")};
+        request.title = saveLoadText("STR_ERROR_PROJECT_TITLE");
+        request.buttons = {saveLoadText("STR_ERROR_PROJECT_OK_BTN")};
         break;
     case PageSaveEvent:
     case PageLoadEvent:
     case PagePasteEvent:
     case 6:
     case PageSplitLoadEvent:
-        request.title = localized("STR_PAGE_REPLACE_WARNING_TITLE");
-        request.buttons = {localized("STR_PAGE_REPLACE_WARNING_OK_BTN")};
+        request.title = saveLoadText("STR_PAGE_REPLACE_WARNING_TITLE");
+        request.buttons = {saveLoadText("STR_PAGE_REPLACE_WARNING_OK_BTN")};
         break;
     default:
-        request.title = localized("STR_COMMON_ERROR_TITLE");
-        request.buttons = {localized("STR_COMMON_OK_BTN")};
+        request.title = saveLoadText("STR_COMMON_ERROR_TITLE");
+        request.buttons = {saveLoadText("STR_COMMON_OK_BTN")};
         break;
     }
     request.message = m_errorMessage;

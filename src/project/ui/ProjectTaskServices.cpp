@@ -41,7 +41,7 @@ BookProjectServices::ProjectTaskOutput ProjectTaskServices::runProjectTask(const
 namespace {
 
 // The caller owns the book for the whole call.
-std::shared_ptr<TKRAlbumObject> borrowed(TKRAlbumObject& album)
+std::shared_ptr<TKRAlbumObject> borrowedAlbum(TKRAlbumObject& album)
 {
     return std::shared_ptr<TKRAlbumObject>(std::shared_ptr<TKRAlbumObject>(), &album);
 }
@@ -53,7 +53,7 @@ bool ProjectTaskServices::loadPageData(TKRAlbumObject& album, const QString& pat
                                        int eventType)
 {
     TKRProjectWrap wrap;
-    wrap.setAlbum(borrowed(album));
+    wrap.setAlbum(borrowedAlbum(album));
     return wrap.loadPageData(path, selectPageArray, progressCon, eventType);
 }
 
@@ -62,6 +62,6 @@ bool ProjectTaskServices::savePageData(TKRAlbumObject& album, const QString& pat
                                        int saveMode)
 {
     TKRProjectWrap wrap;
-    wrap.setAlbum(borrowed(album));
+    wrap.setAlbum(borrowedAlbum(album));
     return wrap.savePageData(path, rootPath, nPageIndex, progressCon, eventType, saveMode);
 }

@@ -6,7 +6,7 @@
 
 namespace {
 
-QString localized(const char* key) { return platform::LocalizedStrings::localized(QString::fromLatin1(key)); }
+QString recoveryText(const char* key) { return platform::LocalizedStrings::localized(QString::fromLatin1(key)); }
 
 } // namespace
 
@@ -24,9 +24,9 @@ RecoveryProjectPIController::~RecoveryProjectPIController()
 void RecoveryProjectPIController::setControllTitlrString()
 {
     if (m_windowTitleString.isEmpty())
-        m_windowTitleString = localized("STR_PRG_TITLE_LOAD_BOOK");
+        m_windowTitleString = recoveryText("STR_PRG_TITLE_LOAD_BOOK");
     if (m_stateString.isEmpty())
-        m_stateString = localized("STR_PRG_MESSAGE");
+        m_stateString = recoveryText("STR_PRG_MESSAGE");
     SelfClosingPIController::setControllTitlrString();
 }
 
@@ -41,9 +41,9 @@ void RecoveryProjectPIController::endThread()
 {
     if (!m_album) {
         platform::AlertRequest request;
-        request.title = localized("STR_ERROR_PROJECT_TITLE");
-        request.message = localized("STR_ERROR_PROJECT_OPEN");
-        request.buttons = {localized("STR_ERROR_PROJECT_OK_BTN")};
+        request.title = recoveryText("STR_ERROR_PROJECT_TITLE");
+        request.message = recoveryText("STR_ERROR_PROJECT_OPEN");
+        request.buttons = {recoveryText("STR_ERROR_PROJECT_OK_BTN")};
         if (auto* ui = platform::UiServices::instance())
             ui->alert(request);
     }

@@ -22,7 +22,7 @@ namespace {
 
 QString L(const char* key) { return platform::LocalizedStrings::localized(QString::fromLatin1(key)); }
 
-platform::UserDefaults& defaults() { return platform::UserDefaults::standard(); }
+platform::UserDefaults& userDefaults() { return platform::UserDefaults::standard(); }
 
 using pickerfixtures::choose;
 
@@ -30,7 +30,7 @@ class NewDocumentViewTest : public ::testing::Test {
 protected:
     void SetUp() override { pickerfixtures::installPickerIndex(); }
 
-    QVariantMap albumSetting() const { return defaults().dictionary(settings::kAlbumSetting); }
+    QVariantMap albumSetting() const { return userDefaults().dictionary(settings::kAlbumSetting); }
 
     TKRSystemSettings systemSettings;
     TKRConfigurationData store{systemSettings};
@@ -49,9 +49,9 @@ TEST_F(NewDocumentViewTest, SaveFormatComesFromTheStoredModeAndOkStoresItBeforeI
                           {3, 2, 3},            {4, 3, 4}, {5, 0, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "missing");
-        defaults().remove(settings::kAlbumSetting);
+        userDefaults().remove(settings::kAlbumSetting);
         if (c.stored)
-            defaults().setValue(settings::kAlbumSetting, QVariantMap{{"DefaultSaveMode", *c.stored}});
+            userDefaults().setValue(settings::kAlbumSetting, QVariantMap{{"DefaultSaveMode", *c.stored}});
         TKRNewDocumentSubView pane(store);
         ASSERT_TRUE(pane.isIndexRead());
         EXPECT_EQ(pane.saveFormatButton()->currentIndex(), c.position);
@@ -70,14 +70,14 @@ TEST_F(NewDocumentViewTest, SaveFormatComesFromTheStoredModeAndOkStoresItBeforeI
         EXPECT_EQ(albumSetting().value("DefaultSaveMode").toLongLong(), c.storedByOk);
         ASSERT_TRUE(albumSetting().contains("DefaultColorSpace"));
         EXPECT_EQ(albumSetting().value("DefaultColorSpace").toLongLong(), 0);
-        EXPECT_FALSE(defaults().dictionaryRepresentation().contains("BookAttributes"));
+        EXPECT_FALSE(userDefaults().dictionaryRepresentation().contains("BookAttributes"));
     }
 }
 
 TEST_F(NewDocumentViewTest, ThePopUpsFollowTheCascadeAndOkStoresTheProduct)
 {
-    defaults().setValue(settings::kAlbumSetting, QVariantMap{{"DefaultColorSpace", qint64(2)}});
-    defaults().setValue(settings::kUIFilePath, "/ui/earlier.xml");
+    userDefaults().setValue(settings::kAlbumSetting, QVariantMap{{"DefaultColorSpace", qint64(2)}});
+    userDefaults().setValue(settings::kUIFilePath, "/ui/earlier.xml");
     int closed = 0;
     platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();
     const platform::ObserverGuard observer(
@@ -147,13 +147,13 @@ TEST_F(NewDocumentViewTest, AProductWithoutPageCountsOrFinishesIsStoredWithEmpty
     EXPECT_FALSE(pane.finishingButton()->isEnabled());
     choose(pane.colorSpaceButton(), 1);
     pane.okButton()->click();
-    const QVariantMap attributes = defaults().dictionary("BookAttributes");
+    const QVariantMap attributes = userDefaults().dictionary("BookAttributes");
     EXPECT_EQ(attributes.size(), 11);
     EXPECT_EQ(attributes.value("PageKey"), "");
     EXPECT_EQ(attributes.value("PageValue"), "");
     EXPECT_EQ(attributes.value("FinishKey"), "");
     // An empty page or finish code meets an empty element of a file entry.
-    EXPECT_EQ(defaults().string("OrderFormFilePath"), "/order/card.xml");
+    EXPECT_EQ(userDefaults().string("OrderFormFilePath"), "/order/card.xml");
 }
 
 TEST_F(NewDocumentViewTest, TheWindowEndsWithThePanesAnswerAndShowsTheDefaultPicture)

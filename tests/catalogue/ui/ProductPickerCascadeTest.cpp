@@ -73,7 +73,7 @@ struct Pickers {
     QStringList pictures;
 };
 
-QString L(const QString& key) { return platform::LocalizedStrings::localized(key); }
+QString Lq(const QString& key) { return platform::LocalizedStrings::localized(key); }
 
 } // namespace
 
@@ -249,8 +249,8 @@ TEST(ProductPickerCascade, MembersDifferAsTheirScreensNeed)
 
 TEST(ProductPickerCascade, PlaceholderTextsOfEachMember)
 {
-    const QString notSelected = L("STR_LANG_NOTSELECTED");
-    const QString select = L("STR_CONV_DEF_SELECT_STR");
+    const QString notSelected = Lq("STR_LANG_NOTSELECTED");
+    const QString select = Lq("STR_CONV_DEF_SELECT_STR");
     ASSERT_NE(notSelected, select);
     struct Case {
         PickerMember member;

@@ -30,9 +30,9 @@
 
 namespace {
 
-QString L(const QString& key) { return platform::LocalizedStrings::localized(key); }
+QString Lw(const QString& key) { return platform::LocalizedStrings::localized(key); }
 
-platform::UserDefaults& defaults() { return platform::UserDefaults::standard(); }
+platform::UserDefaults& standardDefaults() { return platform::UserDefaults::standard(); }
 
 // The favourites tab's list and editor, recording what the tab asks of them.
 struct FakeList : QWidget, catalogue::FavoriteListPane {
@@ -134,7 +134,7 @@ TEST_F(NewBookWindow, OpensOnFavouritesUnlessThereAreNoneOrACollaborationRuns)
 
         TKRCreateNewBookWindowController window(store);
         ASSERT_TRUE(window.isLoaded());
-        EXPECT_EQ(window.windowTitle(), L("STR_CREATE_TITLE"));
+        EXPECT_EQ(window.windowTitle(), Lw("STR_CREATE_TITLE"));
         EXPECT_EQ(window.tabView()->currentIndex(), c.tab);
         EXPECT_TRUE(tab(window, c.tab)->isActive());
         EXPECT_FALSE(tab(window, 1 - c.tab)->isActive());
@@ -216,8 +216,8 @@ TEST_F(NewBookWindow, FavouritesAndTheCollaborationProductPresetThePickers)
             picker.selectBook(c.product);
         ASSERT_EQ(scriptedUi().alerts().size(), c.alert ? 1 : 0);
         if (c.alert) {
-            EXPECT_EQ(scriptedUi().alerts().first().message, L(c.alert));
-            EXPECT_EQ(scriptedUi().alerts().first().title, L("STR_COMMON_WARNING_TITLE"));
+            EXPECT_EQ(scriptedUi().alerts().first().message, Lw(c.alert));
+            EXPECT_EQ(scriptedUi().alerts().first().title, Lw("STR_COMMON_WARNING_TITLE"));
         }
         scriptedUi().reset();
         EXPECT_EQ(codes(&picker), c.preset);
@@ -231,7 +231,7 @@ TEST_F(NewBookWindow, FavouritesAndTheCollaborationProductPresetThePickers)
         scriptedUi().expectAlert(0);
         picker.okButton()->click();
         ASSERT_EQ(scriptedUi().alerts().size(), 1);
-        EXPECT_EQ(scriptedUi().alerts().first().message, L(c.okAlert));
+        EXPECT_EQ(scriptedUi().alerts().first().message, Lw(c.okAlert));
         scriptedUi().reset();
     }
 }
@@ -250,21 +250,21 @@ TEST_F(NewBookWindow, TheWindowEndsWithTheProductAndEditModeNeedsNoWindow)
         });
         QTimer::singleShot(3000, &window, [&] { window.done(-1); });
         EXPECT_EQ(window.exec(), 1);
-        EXPECT_EQ(defaults().dictionary("BookAttributes").value("PageKey"), "p48");
+        EXPECT_EQ(standardDefaults().dictionary("BookAttributes").value("PageKey"), "p48");
     }
 
     // Edit mode: the autolayout's pane re-creates the book's product, last page
     // count included, without the window ever showing.
-    defaults().remove("BookAttributes");
+    standardDefaults().remove("BookAttributes");
     AppDelegateState::sharedInstance().setNewOpenProjectModeType(2);
-    defaults().setValue("AlbumSetting", QVariantMap{{"DefaultColorSpace", qint64(1)}});
+    standardDefaults().setValue("AlbumSetting", QVariantMap{{"DefaultColorSpace", qint64(1)}});
     TKRCreateNewBookWindowController window(store);
     ASSERT_NE(window.tabView()->newDocumentView()->autolayoutSubView(), nullptr);
     post("initSetSelectBook", {{platform::kNotificationObjectKey,
                                 QVariantMap{{"BookTypeValue", "Hardcover"}, {"SizeValue", "A4 raw"},
                                             {"FinishValue", "Matt"}, {"ColorSpaceValue", "sRGB"}}}});
     EXPECT_FALSE(window.isVisible());
-    const QVariantMap stored = defaults().dictionary("BookAttributes");
+    const QVariantMap stored = standardDefaults().dictionary("BookAttributes");
     EXPECT_EQ(stored.value("BookTypeKey"), "HC");
     EXPECT_EQ(stored.value("PageKey"), "p32");
     EXPECT_EQ(stored.value("ColorSpaceKey"), "SRGB");
@@ -273,7 +273,7 @@ TEST_F(NewBookWindow, TheWindowEndsWithTheProductAndEditModeNeedsNoWindow)
 TEST_F(NewBookWindow, TabItemsAreLabelledSizedAndArchived)
 {
     TKRCreateNewBookWindowController window(store);
-    const QString labels[] = {L("STR_ADD_FAVORITE_SELECT_TAB_NAME"), L("STR_ADD_FAVORITE_FAVORITE_TAB_NAME")};
+    const QString labels[] = {Lw("STR_ADD_FAVORITE_SELECT_TAB_NAME"), Lw("STR_ADD_FAVORITE_FAVORITE_TAB_NAME")};
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
         SelectBookTabItem* item = tab(window, i);

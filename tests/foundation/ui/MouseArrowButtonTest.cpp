@@ -8,7 +8,7 @@
 
 namespace {
 
-QPixmap solid(int w, int h, const QColor& colour)
+QPixmap solidArrowPixmap(int w, int h, const QColor& colour)
 {
     QPixmap p(w, h);
     p.fill(colour);
@@ -19,8 +19,8 @@ QPixmap solid(int w, int h, const QColor& colour)
 
 TEST(MouseArrowButton, PiecesStackAtTheLeftEdge)
 {
-    const std::array<QPixmap, 4> pieces = {solid(10, 3, Qt::red), solid(10, 1, Qt::green), solid(6, 4, Qt::blue),
-                                           solid(10, 2, Qt::yellow)};
+    const std::array<QPixmap, 4> pieces = {solidArrowPixmap(10, 3, Qt::red), solidArrowPixmap(10, 1, Qt::green), solidArrowPixmap(6, 4, Qt::blue),
+                                           solidArrowPixmap(10, 2, Qt::yellow)};
     QImage canvas(20, 20, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::transparent);
     {

@@ -11,7 +11,7 @@
 
 namespace {
 
-QPixmap solid(const QColor& colour)
+QPixmap solidPixmap(const QColor& colour)
 {
     QPixmap p(8, 8);
     p.fill(colour);
@@ -36,10 +36,10 @@ QRgb centreOf(QWidget& w)
 }
 
 struct Images {
-    QPixmap normal = solid(Qt::red);
-    QPixmap over = solid(Qt::green);
-    QPixmap disabled = solid(Qt::gray);
-    QPixmap alternate = solid(Qt::blue);
+    QPixmap normal = solidPixmap(Qt::red);
+    QPixmap over = solidPixmap(Qt::green);
+    QPixmap disabled = solidPixmap(Qt::gray);
+    QPixmap alternate = solidPixmap(Qt::blue);
 };
 
 } // namespace

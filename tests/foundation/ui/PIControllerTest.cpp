@@ -26,7 +26,7 @@ inline void PrintTo(const QString& s, std::ostream* os)
 
 namespace {
 
-QString L(const char* key)
+QString Lp(const char* key)
 {
     return platform::LocalizedStrings::localized(QString::fromLatin1(key));
 }
@@ -156,7 +156,7 @@ TEST(PIController, ConfirmedCancelStopsTheJobAndAnswersOne)
         if (task.steps >= 2 && !asked) {
             asked = true;
             QTest::mouseClick(task.cancelButton(), Qt::LeftButton);
-            EXPECT_EQ(task.guidance(), L("STR_PRG_MESSAGE_STOP"));
+            EXPECT_EQ(task.guidance(), Lp("STR_PRG_MESSAGE_STOP"));
             EXPECT_FALSE(task.cancelButton()->isEnabled());
         }
     });
@@ -169,9 +169,9 @@ TEST(PIController, ConfirmedCancelStopsTheJobAndAnswersOne)
 
     ASSERT_EQ(scriptedUi().alerts().size(), 1);
     const auto question = scriptedUi().alerts().first();
-    EXPECT_EQ(question.title, L("STR_PRG_STOP_TITLE"));
-    EXPECT_EQ(question.message, L("STR_PRG_STOP_MSG"));
-    EXPECT_EQ(question.buttons, (QStringList{L("STR_PRG_STOP_YES_BTN"), L("STR_PRG_STOP_NO_BTN")}));
+    EXPECT_EQ(question.title, Lp("STR_PRG_STOP_TITLE"));
+    EXPECT_EQ(question.message, Lp("STR_PRG_STOP_MSG"));
+    EXPECT_EQ(question.buttons, (QStringList{Lp("STR_PRG_STOP_YES_BTN"), Lp("STR_PRG_STOP_NO_BTN")}));
 }
 
 TEST(PIController, TheOpenQuestionPausesTheJobAndDropsItsProgress)
@@ -247,7 +247,7 @@ TEST(PIController, WithoutJobOrTextsNothingStartsAndNoStringShows)
         Probe task;
         task.setOtherTitle(other);
         task.loadWindow();
-        const QString none = L("No String...");
+        const QString none = Lp("No String...");
         EXPECT_EQ(task.windowTitle(), none);
         EXPECT_EQ(task.okButton()->text(), none);
         EXPECT_EQ(task.cancelButton()->text(), none);

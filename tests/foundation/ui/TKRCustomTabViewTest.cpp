@@ -18,7 +18,7 @@ void send(QWidget& w, QEvent::Type type, const QPoint& at, Qt::MouseButton butto
     QCoreApplication::sendEvent(&w, &event);
 }
 
-void leave(QWidget& w)
+void leaveTab(QWidget& w)
 {
     QEvent event(QEvent::Leave);
     QCoreApplication::sendEvent(&w, &event);
@@ -146,10 +146,10 @@ TEST(TKRCustomTabView, HoverRepaintsOnlyTheTabsThatChanged)
     send(view, QEvent::MouseMove, QPoint(60, 110));
     EXPECT_TRUE(paints.take().isEmpty());
     send(view, QEvent::MouseMove, tabs.centreOf(0));
-    leave(view);
+    leaveTab(view);
     EXPECT_EQ(view.mouseOverIndex(), -1);
     paints.take();
-    leave(view);
+    leaveTab(view);
     EXPECT_TRUE(paints.take().isEmpty()) << "nothing to take back";
 }
 

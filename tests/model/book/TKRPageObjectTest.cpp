@@ -14,7 +14,7 @@ namespace {
 
 class Page : public BookTest {};
 
-QVariantMap pageInfo(const QVariantMap& extra = {})
+QVariantMap pageInfoWith(const QVariantMap& extra = {})
 {
     QVariantMap info{{book::kWhiteBase, QVariantMap{{book::kSize, "{3000, 2000}"}, {book::kDPI, "300"}}},
                      {book::kFillArea, QStringList{"{{0, 0}, {10, 10}}", "{{10, 0}, {10, 10}}"}}};
@@ -53,11 +53,11 @@ TEST_F(Page, FlagsAndNamesComeFromTheSpecDictionary)
     };
     for (const Case& c : {Case{"TRUE", true}, Case{"true", true}, Case{"false", false}, Case{"yes", false}}) {
         SCOPED_TRACE(c.value);
-        TKRPageObject page(4, pageInfo({{book::kRemovable, c.value}}), nullptr);
+        TKRPageObject page(4, pageInfoWith({{book::kRemovable, c.value}}), nullptr);
         EXPECT_EQ(page.isRemovable(), c.removable);
     }
 
-    TKRPageObject page(4, pageInfo({{book::kDataFileID, "P"}, {book::kDocumentName, "Cover"},
+    TKRPageObject page(4, pageInfoWith({{book::kDataFileID, "P"}, {book::kDocumentName, "Cover"},
                                     {book::kDataFileName, "Front"}}),
                        nullptr);
     EXPECT_EQ(page.getPageNum(), 4);
@@ -114,7 +114,7 @@ TEST_F(Page, TheDefaultPageFileStaysInTheDefinitionFolder)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.filePath);
-        TKRPageObject page(0, pageInfo({{book::kDataFileFilePath, c.filePath}}), nullptr);
+        TKRPageObject page(0, pageInfoWith({{book::kDataFileFilePath, c.filePath}}), nullptr);
         EXPECT_EQ(page.pageDataFilePath(), c.expected);
     }
 }

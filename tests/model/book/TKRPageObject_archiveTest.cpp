@@ -18,7 +18,7 @@ std::shared_ptr<TKRPageObject> decode(const QByteArray& bytes)
     return coder ? TKRPageObject::initWithCoder(*coder) : nullptr;
 }
 
-std::shared_ptr<TKRPageObject> roundTrip(const TKRPageObject& page) { return decode(page.archive().encodedData()); }
+std::shared_ptr<TKRPageObject> pageRoundTrip(const TKRPageObject& page) { return decode(page.archive().encodedData()); }
 
 std::shared_ptr<TKROrganizerData> record(const QString& original, qint64 rotation)
 {
@@ -67,7 +67,7 @@ TEST_F(PageArchive, RoundTripKeepsTheEditingState)
     thumbnail.fill(Qt::blue);
     page->setThumbnailData(thumbnail);
 
-    const auto decoded = roundTrip(*page);
+    const auto decoded = pageRoundTrip(*page);
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->getFileId(), QStringLiteral("F1"));
     ASSERT_EQ(decoded->objectCount(), 3);
@@ -146,7 +146,7 @@ TEST_F(PageArchive, NestedGroupsSurviveInEitherListOrder)
         for (const auto& group : innerFirst ? QList{inner, outer} : QList{outer, inner})
             page->addGroupObject(group);
 
-        const auto decoded = roundTrip(*page);
+        const auto decoded = pageRoundTrip(*page);
         ASSERT_TRUE(decoded);
         ASSERT_EQ(decoded->groupObjects().size(), 2);
         const auto& decodedOuter = decoded->groupObjects().at(innerFirst ? 1 : 0);
@@ -172,7 +172,7 @@ TEST_F(PageArchive, GroupsThatLostMembersAreLeftOutAndEmptyGroupsStay)
     for (const auto& group : {broken, holding, intact, empty})
         page->addGroupObject(group);
 
-    const auto decoded = roundTrip(*page);
+    const auto decoded = pageRoundTrip(*page);
     ASSERT_TRUE(decoded);
     ASSERT_EQ(decoded->groupObjects().size(), 2);
     EXPECT_EQ(leafIndexes(*decoded, *decoded->groupObjects().at(0)), (QList<qint64>{2, 3}));

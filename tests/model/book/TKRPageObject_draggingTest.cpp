@@ -16,7 +16,7 @@ namespace {
 
 constexpr quint64 kShift = objects::kShiftKeyMask;
 
-void expectRect(const QRectF& actual, const QRectF& expected, double tolerance = 0.01)
+void expectDraggedRect(const QRectF& actual, const QRectF& expected, double tolerance = 0.01)
 {
     EXPECT_NEAR(actual.x(), expected.x(), tolerance);
     EXPECT_NEAR(actual.y(), expected.y(), tolerance);
@@ -115,7 +115,7 @@ protected:
         EXPECT_EQ(order(list()), order(below, box, above, caption));
         EXPECT_TRUE(box->isFixed());
         EXPECT_FALSE(box->isBeforeFixed());
-        expectRect(box->getRect(), start);
+        expectDraggedRect(box->getRect(), start);
     }
 
     std::shared_ptr<TKRShapeObject> below = shape(QRectF(10000, 10000, 20000, 20000));
@@ -154,13 +154,13 @@ TEST_F(SlotDrag, ABodyDragLeavesAPlaceholderAndOneUndoPutsTheBoxBack)
     drag(centre(*box), by);
 
     const QRectF moved = start.translated(layer(by).width(), layer(by).height());
-    expectRect(box->getRect(), moved);
+    expectDraggedRect(box->getRect(), moved);
     ASSERT_EQ(list().size(), 5);
     const auto blank = std::dynamic_pointer_cast<TKRBoxObject>(list().at(1));
     ASSERT_TRUE(blank);
     EXPECT_TRUE(blank->isFixed());
     EXPECT_FALSE(blank->hasImage());
-    expectRect(blank->getRect(), start);
+    expectDraggedRect(blank->getRect(), start);
     EXPECT_DOUBLE_EQ(blank->rotateDegree(), 30);
     // On top of every non-text, below the text.
     EXPECT_EQ(order(list()), order(below, blank, above, box, caption));
@@ -170,7 +170,7 @@ TEST_F(SlotDrag, ABodyDragLeavesAPlaceholderAndOneUndoPutsTheBoxBack)
     expectInSlot();
 
     undo().redo();
-    expectRect(box->getRect(), moved);
+    expectDraggedRect(box->getRect(), moved);
     EXPECT_FALSE(box->isFixed());
     EXPECT_EQ(order(list()), order(below, blank, box, above, caption));
 
@@ -190,7 +190,7 @@ TEST_F(SlotDrag, AFixedBoxWithoutPhotoCannotBeDragged)
     EXPECT_FALSE(page->draggingObject());
     EXPECT_TRUE(page->getBlankObjectArray().isEmpty());
     page->draggObject(centre(*empty) + QPointF(40, 40), 0);
-    expectRect(empty->getRect(), QRectF(120000, 100000, 30000, 30000));
+    expectDraggedRect(empty->getRect(), QRectF(120000, 100000, 30000, 30000));
 }
 
 TEST_F(PageDrag, ShiftKeepsTheMoveOnItsDominantAxis)
@@ -216,9 +216,9 @@ TEST_F(PageDrag, ShiftKeepsTheMoveOnItsDominantAxis)
         page->startDraggObject(centre(*s));
         page->draggObject(centre(*s) + c.by, c.flags);
         const QSizeF d = layer(c.by);
-        expectRect(s->getRect(), before.translated(c.movesX ? d.width() : 0, c.movesY ? d.height() : 0));
+        expectDraggedRect(s->getRect(), before.translated(c.movesX ? d.width() : 0, c.movesY ? d.height() : 0));
         page->cancelDraggObject();
-        expectRect(s->getRect(), before);
+        expectDraggedRect(s->getRect(), before);
         drawCanvas();
     }
 }
@@ -272,13 +272,13 @@ TEST_F(PageDrag, ACornerResizeGrowsEveryObjectByTheKeyObjectsFraction)
         EXPECT_NEAR(object->getRect().width(), startRect.width() * fx, 1);
         EXPECT_NEAR(object->getRect().height(), startRect.height() * fy, 1);
     }
-    expectRect(fixedEmpty->getRect(), QRectF(20000, 90000, 20000, 20000));
+    expectDraggedRect(fixedEmpty->getRect(), QRectF(20000, 90000, 20000, 20000));
 
     undo().undo();
     for (const auto& [name, object, startRect] : {std::tuple("a", a.get(), startA), std::tuple("b", b.get(), startB),
                                                   std::tuple("key", key.get(), startKey)}) {
         SCOPED_TRACE(name);
-        expectRect(object->getRect(), startRect);
+        expectDraggedRect(object->getRect(), startRect);
     }
 }
 
@@ -327,8 +327,8 @@ TEST_F(PageDrag, DraggingOneMemberMovesAndTurnsTheWholeGroup)
     const QPointF by(25, -15);
     drag(centre(*m1), by);
     const QSizeF d = layer(by);
-    expectRect(m1->getRect(), start1.translated(d.width(), d.height()));
-    expectRect(m2->getRect(), start2.translated(d.width(), d.height()));
+    expectDraggedRect(m1->getRect(), start1.translated(d.width(), d.height()));
+    expectDraggedRect(m2->getRect(), start2.translated(d.width(), d.height()));
 
     // The group's rotation handle turns both members with it.
     drawCanvas();
@@ -344,14 +344,14 @@ TEST_F(PageDrag, DraggingOneMemberMovesAndTurnsTheWholeGroup)
         SCOPED_TRACE(round);
         undo().undo();
         EXPECT_NEAR(group->rotateDegree(), 0, 1e-9);
-        expectRect(m1->getRect(), start1.translated(d.width(), d.height()));
-        expectRect(m2->getRect(), start2.translated(d.width(), d.height()));
+        expectDraggedRect(m1->getRect(), start1.translated(d.width(), d.height()));
+        expectDraggedRect(m2->getRect(), start2.translated(d.width(), d.height()));
         EXPECT_NEAR(m1->rotateDegree(), 0, 1e-9);
         if (round == 0) {
             undo().redo();
             EXPECT_NEAR(group->rotateDegree(), turned, 1e-9);
-            expectRect(m1->getRect(), end1);
-            expectRect(m2->getRect(), end2);
+            expectDraggedRect(m1->getRect(), end1);
+            expectDraggedRect(m2->getRect(), end2);
         }
     }
 }
@@ -415,7 +415,7 @@ TEST_F(PageDrag, StepsWithoutAnArmedDragOrASelectionChangeNothing)
     page->startDraggObject(centre(*s));
     EXPECT_FALSE(page->draggingObject());
     page->draggObject(centre(*s) + QPointF(30, 30), 0);
-    expectRect(s->getRect(), start);
+    expectDraggedRect(s->getRect(), start);
 
     // Armed, then the selection emptied.
     select({s});
@@ -423,7 +423,7 @@ TEST_F(PageDrag, StepsWithoutAnArmedDragOrASelectionChangeNothing)
     ASSERT_TRUE(page->draggingObject());
     page->resetSelectedObjects();
     page->draggObject(centre(*s) + QPointF(30, 30), 0);
-    expectRect(s->getRect(), start);
+    expectDraggedRect(s->getRect(), start);
     page->endDraggObject();
     EXPECT_FALSE(page->draggingObject());
     EXPECT_FALSE(undo().canUndo());
@@ -476,7 +476,7 @@ TEST_F(PageDrag, APlaceholderIsNotPutBackBeyondThePageLimits)
         EXPECT_FALSE(box->isFixed());
         undo().undo();
         EXPECT_EQ(page->objectCount(), count);
-        expectRect(box->getRect(), QRectF(60000, 50000, 40000, 30000));
+        expectDraggedRect(box->getRect(), QRectF(60000, 50000, 40000, 30000));
     }
 }
 
@@ -530,7 +530,7 @@ TEST_F(PageDrag, AMoveSnapsToGuideLinesFirstAndToSmartGuidesOnTheAxesTheyLeave)
         SCOPED_TRACE(c.name);
         page->startDraggObject(centre(*s));
         page->draggObject(centre(*s) + QPointF(by.width(), by.height()), c.flags);
-        expectRect(s->getRect(), QRectF(c.expected, QSizeF(20000, 20000)));
+        expectDraggedRect(s->getRect(), QRectF(c.expected, QSizeF(20000, 20000)));
         page->cancelDraggObject();
         drawCanvas();
     }

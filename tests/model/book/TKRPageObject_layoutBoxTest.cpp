@@ -49,7 +49,7 @@ IniDocument portraitThenLandscape(const QString& fit = "false", const QString& f
 const QRectF kPortrait(29000, 33780, 18000, 68900);
 const QRectF kLandscape(56000, 33780, 45000, 27560);
 
-void expectRect(const QRectF& actual, const QRectF& expected)
+void expectLayoutRect(const QRectF& actual, const QRectF& expected)
 {
     EXPECT_NEAR(actual.x(), expected.x(), 1);
     EXPECT_NEAR(actual.y(), expected.y(), 1);
@@ -128,7 +128,7 @@ TEST_F(LayoutBox, WithoutSelectionOrRelocationEveryTemplateBoxIsANewEmptyBox)
         EXPECT_FALSE(box->isLocked());
         EXPECT_EQ(box->boxIndex(), i + 1);
         EXPECT_EQ(box->boxAreaIndex(), 3);
-        expectRect(box->getRect(), expected[i]);
+        expectLayoutRect(box->getRect(), expected[i]);
     }
     EXPECT_EQ(free->getRect(), QRectF(30000, 120000, 40000, 30000));
     EXPECT_FALSE(fixedPhoto->isFixed()) << "fixed photos in the area become free";
@@ -170,7 +170,7 @@ TEST_F(LayoutBox, SelectedPhotosGoToBoxesOfTheirShapeAndFitFirst)
 
         EXPECT_EQ(apply(portraitThenLandscape(c.fit)), TKRPageObject::LayoutDone);
         EXPECT_EQ(landscape->boxIndex(), c.landscapeTo);
-        expectRect(landscape->getRect(), c.landscapeTo == 1 ? kPortrait : kLandscape);
+        expectLayoutRect(landscape->getRect(), c.landscapeTo == 1 ? kPortrait : kLandscape);
         EXPECT_EQ(square->boxIndex(), c.squareTo);
         QList<qint64> empty;
         for (const auto& box : emptyBoxes())
@@ -276,7 +276,7 @@ TEST_F(LayoutBox, UndoAndRedoGiveTheLayoutBack)
     EXPECT_FALSE(placed.contains(emptyFixed));
     EXPECT_EQ(placed.at(1), fixedPhoto);
     EXPECT_EQ(fixedPhoto->boxIndex(), 2);
-    expectRect(fixedPhoto->getRect(), kLandscape);
+    expectLayoutRect(fixedPhoto->getRect(), kLandscape);
     const QRectF newBoxRect = placed.at(0)->getRect();
 
     page->undoManager().undo();
@@ -287,7 +287,7 @@ TEST_F(LayoutBox, UndoAndRedoGiveTheLayoutBack)
 
     page->undoManager().redo();
     EXPECT_EQ(order(page->getObjectArray()), order(placed));
-    expectRect(fixedPhoto->getRect(), kLandscape);
+    expectLayoutRect(fixedPhoto->getRect(), kLandscape);
     EXPECT_EQ(placed.at(0)->getRect(), newBoxRect);
 
     page->undoManager().undo();
@@ -306,7 +306,7 @@ TEST_F(LayoutBox, BoxReachingIntoTwoMountAreasFillsOneTemplateBox)
 
     apply(info, true);
     EXPECT_EQ(across->boxIndex(), 1);
-    expectRect(across->getRect(), kLandscape);
+    expectLayoutRect(across->getRect(), kLandscape);
     const auto empty = emptyBoxes();
     ASSERT_EQ(empty.size(), 1) << "the portrait box still gets a box";
     EXPECT_EQ(empty.first()->boxIndex(), 2);

@@ -54,7 +54,7 @@ QPointF moveValue(const Drag& d, const QPointF& mouse, FakeSnappingPage& page)
     return o.getRealMoveValueFor(mouse, d.handle, d.flags, d.horizontal, page);
 }
 
-void expectPoint(const QPointF& actual, const QPointF& expected, double tolerance = 1e-6)
+void expectResizedPoint(const QPointF& actual, const QPointF& expected, double tolerance = 1e-6)
 {
     EXPECT_NEAR(actual.x(), expected.x(), tolerance);
     EXPECT_NEAR(actual.y(), expected.y(), tolerance);
@@ -80,7 +80,7 @@ TEST(TKRBaseObjectResizing, NothingInReachFollowsTheMouse)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QPointF base = c.drag.handle >= 1 && c.drag.handle <= 8 ? start(c.drag) : QPointF(60000, 60000);
-        expectPoint(moveValue(c.drag, base + c.offset, page), c.expected);
+        expectResizedPoint(moveValue(c.drag, base + c.offset, page), c.expected);
     }
 }
 
@@ -109,7 +109,7 @@ TEST(TKRBaseObjectResizing, WhichGuideIsTaken)
             page.smartGuide = true;
             page.others = {{QRectF(c.smartX, 10000, 5000, 5000)}};
         }
-        expectPoint(landing(drag, moveValue(drag, c.mouse, page)), {c.landsAtX, c.mouse.y()});
+        expectResizedPoint(landing(drag, moveValue(drag, c.mouse, page)), {c.landsAtX, c.mouse.y()});
     }
 }
 
@@ -134,7 +134,7 @@ TEST(TKRBaseObjectResizing, OptionLeavesOnlyPageEdges)
         SCOPED_TRACE(c.name);
         Drag drag;
         drag.flags = c.flags;
-        expectPoint(landing(drag, moveValue(drag, mouse, page)), c.lands);
+        expectResizedPoint(landing(drag, moveValue(drag, mouse, page)), c.lands);
         EXPECT_EQ(page.pushAlt, c.flags != 0);
     }
 }
@@ -163,7 +163,7 @@ TEST(TKRBaseObjectResizing, ModifierModesOfACorner)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        expectPoint(moveValue(c.drag, start(c.drag) + c.offset, page), c.expected);
+        expectResizedPoint(moveValue(c.drag, start(c.drag) + c.offset, page), c.expected);
     }
 }
 
@@ -189,7 +189,7 @@ TEST(TKRBaseObjectResizing, ProportionalSnapLedByTheSmallerRelativeMove)
         FakeSnappingPage page;
         page.verticalGuides = {131000};
         page.horizontalGuides = {c.horizontalGuide};
-        expectPoint(landing(drag, moveValue(drag, mouse, page)), c.lands);
+        expectResizedPoint(landing(drag, moveValue(drag, mouse, page)), c.lands);
     }
 }
 
@@ -202,12 +202,12 @@ TEST(TKRBaseObjectResizing, ObliqueFreeCornerSnapsGuidesOnOneAxis)
     page.verticalGuides = {float(mouse.x() + 500)};
     page.horizontalGuides = {float(mouse.y() + 500)};
     // Handle 8 in the first quadrant snaps guides on y only.
-    expectPoint(landing(drag, moveValue(drag, mouse, page)), {mouse.x(), mouse.y() + 500}, 0.01);
+    expectResizedPoint(landing(drag, moveValue(drag, mouse, page)), {mouse.x(), mouse.y() + 500}, 0.01);
 
     // Smart guides still act on x.
     page.smartGuide = true;
     page.others = {{QRectF(mouse.x() - 300, 10000, 5000, 5000)}};
-    expectPoint(landing(drag, moveValue(drag, mouse, page)), {mouse.x() - 300, mouse.y() + 500}, 0.01);
+    expectResizedPoint(landing(drag, moveValue(drag, mouse, page)), {mouse.x() - 300, mouse.y() + 500}, 0.01);
 }
 
 TEST(TKRBaseObjectResizing, ObliqueProportionalCornerFollowsItsDiagonal)
@@ -219,7 +219,7 @@ TEST(TKRBaseObjectResizing, ObliqueProportionalCornerFollowsItsDiagonal)
     page.smartGuide = true;
     page.others = {{QRectF(mouse.x() + 400, 200000, 5000, 5000)}};
     // The smart guide on x leads; y stays where the proportion put it.
-    expectPoint(landing(drag, moveValue(drag, mouse, page)), {mouse.x() + 400, mouse.y()}, 0.01);
+    expectResizedPoint(landing(drag, moveValue(drag, mouse, page)), {mouse.x() + 400, mouse.y()}, 0.01);
 }
 
 TEST(TKRBaseObjectResizing, EdgeHandles)
@@ -261,6 +261,6 @@ TEST(TKRBaseObjectResizing, EdgeHandles)
             if (c.horizontalGuide != 0)
                 page.horizontalGuides = {c.horizontalGuide};
         }
-        expectPoint(moveValue(c.drag, mouse, page), c.expected, 0.05);
+        expectResizedPoint(moveValue(c.drag, mouse, page), c.expected, 0.05);
     }
 }

@@ -17,7 +17,7 @@ void applySloppy(TKRBoxObject& box, const ColorRGB& color = ColorRGB(10, 20, 30)
 
 void applyStencil(TKRBoxObject& box) { box.setStencil(kStencil, kStencil, true); }
 
-QByteArray archived(const TKRBaseObject& object) { return object.archive().encodedData(); }
+QByteArray archivedBox(const TKRBaseObject& object) { return object.archive().encodedData(); }
 
 } // namespace
 
@@ -129,7 +129,7 @@ TEST(BoxDecorations, EffectParts)
 {
     auto box = boxWithPhoto({0, 0, 100000, 60000});
     applySloppy(*box);
-    const QByteArray before = archived(*box);
+    const QByteArray before = archivedBox(*box);
     ImageEffect mixed;
     mixed.setIsEnableDropShadow(-1);
     mixed.setIsEnableKeyLine(-1);
@@ -139,7 +139,7 @@ TEST(BoxDecorations, EffectParts)
     mixed.setToneColorExposure(50);
     mixed.setOverlayApplyRate(80);
     box->setImageEffectParts(mixed);
-    EXPECT_EQ(archived(*box), before);
+    EXPECT_EQ(archivedBox(*box), before);
 
     // Tone and overlay are taken as well, with a mixer of the box's own.
     ImageEffect tone = mixed;

@@ -14,7 +14,7 @@
 
 namespace {
 
-std::shared_ptr<TKRShapeObject> rect(const QRectF& frame, double degree = 0)
+std::shared_ptr<TKRShapeObject> rectShape(const QRectF& frame, double degree = 0)
 {
     auto shape = std::make_shared<TKRShapeObject>();
     shape->setRect(frame);
@@ -29,7 +29,7 @@ std::shared_ptr<TKRLineObject> line(const QPointF& start, const QPointF& end)
     return l;
 }
 
-std::shared_ptr<TKRGroupObject> group(const TKRGroupObject::MemberList& members)
+std::shared_ptr<TKRGroupObject> groupOf(const TKRGroupObject::MemberList& members)
 {
     auto g = TKRGroupObject::initWithObjectArray(members);
     EXPECT_TRUE(g);
@@ -52,24 +52,24 @@ void endDrag(TKRGroupObject& g)
 }
 
 // Where an object's point p (in its unrotated frame) lies on the page.
-QPointF onPage(const QRectF& frame, double degree, const QPointF& p)
+QPointF groupOnPage(const QRectF& frame, double degree, const QPointF& p)
 {
     return FakeSnappingPage::turn(p, frame.center(), degree);
 }
 
-void expectPoint(const QPointF& actual, const QPointF& expected, double tolerance = 1e-9)
+void expectGroupPoint(const QPointF& actual, const QPointF& expected, double tolerance = 1e-9)
 {
     EXPECT_NEAR(actual.x(), expected.x(), tolerance);
     EXPECT_NEAR(actual.y(), expected.y(), tolerance);
 }
 
-void expectRect(const QRectF& actual, const QRectF& expected, double tolerance = 1e-9)
+void expectGroupRect(const QRectF& actual, const QRectF& expected, double tolerance = 1e-9)
 {
-    expectPoint(actual.topLeft(), expected.topLeft(), tolerance);
-    expectPoint(QPointF(actual.width(), actual.height()), QPointF(expected.width(), expected.height()), tolerance);
+    expectGroupPoint(actual.topLeft(), expected.topLeft(), tolerance);
+    expectGroupPoint(QPointF(actual.width(), actual.height()), QPointF(expected.width(), expected.height()), tolerance);
 }
 
-bool isFinite(const QRectF& r)
+bool isFiniteRect(const QRectF& r)
 {
     return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) && std::isfinite(r.height());
 }
@@ -78,9 +78,9 @@ bool isFinite(const QRectF& r)
 
 TEST(TKRGroupObjectGeometry, FrameAndScalingToANewFrame)
 {
-    const auto a = rect({0, 0, 100, 100});
-    const auto b = rect({200, 0, 100, 100});
-    const auto g = group({a, b});
+    const auto a = rectShape({0, 0, 100, 100});
+    const auto b = rectShape({200, 0, 100, 100});
+    const auto g = groupOf({a, b});
     EXPECT_EQ(g->getRect(), QRectF(0, 0, 300, 100));
     EXPECT_EQ(g->realObjectSize(), QSizeF(300, 100));
     g->setRect({0, 0, 600, 200});
@@ -90,7 +90,7 @@ TEST(TKRGroupObjectGeometry, FrameAndScalingToANewFrame)
 
     // A line gives its ends, not its frame's corners; a nested group its leaves.
     const auto l = line({0, 300}, {100, 400});
-    const auto outer = group({g, l});
+    const auto outer = groupOf({g, l});
     EXPECT_EQ(outer->getRect(), QRectF(0, 0, 600, 400));
     outer->setRotateDegree(90);
     EXPECT_EQ(outer->realObjectSize(), outer->getRect().size().transposed());
@@ -99,7 +99,7 @@ TEST(TKRGroupObjectGeometry, FrameAndScalingToANewFrame)
 TEST(TKRGroupObjectGeometry, AnAxisWithoutSizeKeepsTheMembersSize)
 {
     const auto l = line({0, 50}, {100, 50});
-    const auto g = group({l});
+    const auto g = groupOf({l});
     EXPECT_EQ(g->getRect(), QRectF(0, 50, 100, 0));
     g->setRect({10, 0, 200, 40});
     EXPECT_EQ(l->getStartPoint(), QPointF(10, 20));
@@ -111,14 +111,14 @@ TEST(TKRGroupObjectGeometry, AnAxisWithoutSizeKeepsTheMembersSize)
         l->setStartPoint({0, 50}, {100, 50});
         startDrag(*g, 8);
         g->resizeObject({50, 30}, 8, 0, horizontal, {});
-        EXPECT_TRUE(isFinite(l->getRect()));
+        EXPECT_TRUE(isFiniteRect(l->getRect()));
         EXPECT_EQ(l->getStartPoint(), QPointF(0, 50));
         EXPECT_EQ(l->getEndPoint(), QPointF(150, 50));
         endDrag(*g);
     }
     // A group without any extent does not resize.
     const auto dot = line({5, 5}, {5, 5});
-    const auto point = group({dot});
+    const auto point = groupOf({dot});
     startDrag(*point, 8);
     point->resizeObject({50, 30}, 8, 0, true, {});
     EXPECT_EQ(dot->getRect(), QRectF(5, 5, 0, 0));
@@ -126,28 +126,28 @@ TEST(TKRGroupObjectGeometry, AnAxisWithoutSizeKeepsTheMembersSize)
 
 TEST(TKRGroupObjectGeometry, TurningTheGroupWithItsMembers)
 {
-    const auto box = rect({0, 0, 100, 100});
+    const auto box = rectShape({0, 0, 100, 100});
     const auto l = line({200, 50}, {300, 50});
-    const auto g = group({box, l});
+    const auto g = groupOf({box, l});
     const QPointF C(150, 50);
     g->setRotateDegreeAndObjectMove(330);
     EXPECT_EQ(g->rotateDegree(), 330);
     EXPECT_EQ(g->rotateDegreeStart(), 330);
     EXPECT_EQ(box->rotateDegree(), 330);
-    expectPoint(box->getRect().center(), FakeSnappingPage::turn({50, 50}, C, 330));
-    expectPoint(l->getStartPoint(), FakeSnappingPage::turn({200, 50}, C, 330));
-    expectPoint(l->getEndPoint(), FakeSnappingPage::turn({300, 50}, C, 330));
+    expectGroupPoint(box->getRect().center(), FakeSnappingPage::turn({50, 50}, C, 330));
+    expectGroupPoint(l->getStartPoint(), FakeSnappingPage::turn({200, 50}, C, 330));
+    expectGroupPoint(l->getEndPoint(), FakeSnappingPage::turn({300, 50}, C, 330));
     // Seen along its own axes the group is the same as before.
-    expectRect(g->getRect(), {0, 0, 300, 100});
+    expectGroupRect(g->getRect(), {0, 0, 300, 100});
 
     // The same by a rotation drag with Shift: from 330, -20 snaps to 315.
     startDrag(*g, 9);
     g->rotateObject(-20, objects::kShiftKeyMask);
     EXPECT_EQ(g->rotateDegree(), 315);
     EXPECT_EQ(box->rotateDegree(), 315);
-    expectPoint(l->getEndPoint(), FakeSnappingPage::turn({300, 50}, C, 315));
+    expectGroupPoint(l->getEndPoint(), FakeSnappingPage::turn({300, 50}, C, 315));
     endDrag(*g);
-    expectRect(g->getRect(), {0, 0, 300, 100});
+    expectGroupRect(g->getRect(), {0, 0, 300, 100});
 }
 
 TEST(TKRGroupObjectGeometry, ShiftRotationDragSnapsTheGroupAndTurnsTheMembers)
@@ -159,9 +159,9 @@ TEST(TKRGroupObjectGeometry, ShiftRotationDragSnapsTheGroupAndTurnsTheMembers)
     const Case cases[] = {{10, -20, 345, 335}, {0, 5, 0, 0}, {0, 7.5, 15, 15}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.start + c.delta);
-        const auto box = rect({0, 0, 100, 100});
-        const auto inner = group({rect({200, 0, 100, 100})});
-        const auto g = group({box, inner});
+        const auto box = rectShape({0, 0, 100, 100});
+        const auto inner = groupOf({rectShape({200, 0, 100, 100})});
+        const auto g = groupOf({box, inner});
         g->setRotateDegree(c.start);
         inner->setRotateDegree(40);
         const QPointF C = g->getRect().center();
@@ -170,7 +170,7 @@ TEST(TKRGroupObjectGeometry, ShiftRotationDragSnapsTheGroupAndTurnsTheMembers)
         EXPECT_EQ(g->rotateDegree(), c.rotation);
         EXPECT_EQ(box->rotateDegree(), c.turn);
         EXPECT_EQ(inner->rotateDegree(), TKRBaseObject::normalizedDegree(40 + c.turn));
-        expectPoint(box->getRect().center(), FakeSnappingPage::turn({50, 50}, C, c.turn));
+        expectGroupPoint(box->getRect().center(), FakeSnappingPage::turn({50, 50}, C, c.turn));
         g->cancelHandringTracker();
         EXPECT_EQ(g->rotateDegree(), c.start);
         EXPECT_EQ(inner->rotateDegree(), 40);
@@ -195,28 +195,28 @@ TEST(TKRGroupObjectGeometry, CornerDragScalesAboutTheFixedCorner)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto a = rect({0, 0, 100, 100});
+        const auto a = rectShape({0, 0, 100, 100});
         const auto l = line({200, 0}, {300, 100});
-        const auto g = group({a, l});
+        const auto g = groupOf({a, l});
         g->setRotateDegreeAndObjectMove(c.degree);
         const QRectF before = g->getRect();
         const int fixed = 9 - c.handle;
         const auto corner = [&](const QRectF& r) {
-            return onPage(r, c.degree, {fixed == 1 || fixed == 6 ? r.left() : r.right(),
+            return groupOnPage(r, c.degree, {fixed == 1 || fixed == 6 ? r.left() : r.right(),
                                          fixed == 1 || fixed == 3 ? r.top() : r.bottom()});
         };
         startDrag(*g, c.handle);
         g->resizeObject(c.move, c.handle, 0, c.horizontal, {});
         endDrag(*g);
         const QRectF after = g->getRect();
-        expectPoint(QPointF(after.width(), after.height()), QPointF(c.size.width(), c.size.height()), 1e-6);
-        expectPoint(corner(after), corner(before), 1e-6);
+        expectGroupPoint(QPointF(after.width(), after.height()), QPointF(c.size.width(), c.size.height()), 1e-6);
+        expectGroupPoint(corner(after), corner(before), 1e-6);
         // The members scale with the frame.
         EXPECT_NEAR(a->getRect().width(), 100 * after.width() / before.width(), 1e-6);
     }
     // Edge handles and a group never dragged change nothing.
-    const auto a = rect({0, 0, 100, 100});
-    const auto g = group({a});
+    const auto a = rectShape({0, 0, 100, 100});
+    const auto g = groupOf({a});
     g->resizeObject({50, 50}, 8, 0, true, {});
     EXPECT_EQ(a->getRect(), QRectF(0, 0, 100, 100));
     startDrag(*g, 2);
@@ -228,8 +228,8 @@ TEST(TKRGroupObjectGeometry, SnappingIsAlwaysProportionalOnCornersOnly)
 {
     // 100 by 50 mm at (20, 30) mm: handle 8 starts at (120, 80) mm.
     const QRectF frame(20000, 30000, 100000, 50000);
-    const auto member = rect(frame);
-    const auto g = group({member});
+    const auto member = rectShape(frame);
+    const auto g = groupOf({member});
     startDrag(*g, 8);
     FakeSnappingPage page;
     EXPECT_EQ(g->getRealMoveValueFor({123000, 82000}, 8, 0, true, page), QPointF(3000, 1500));
@@ -245,7 +245,7 @@ TEST(TKRGroupObjectGeometry, SnappingIsAlwaysProportionalOnCornersOnly)
     for (const quint64 flags : {quint64(0), objects::kCommandKeyMask, objects::kShiftKeyMask}) {
         SCOPED_TRACE(flags);
         for (const QPointF mouse : {QPointF(123000, 82000), QPointF(148000, 90000)}) {
-            expectPoint(g->getRealMoveValueFor(mouse, 8, flags, true, page),
+            expectGroupPoint(g->getRealMoveValueFor(mouse, 8, flags, true, page),
                         single.getRealMoveValueFor(mouse, 8, objects::kShiftKeyMask, true, page));
         }
     }
@@ -257,7 +257,7 @@ TEST(TKRGroupObjectGeometry, SnappingIsAlwaysProportionalOnCornersOnly)
 TEST(TKRGroupObjectGeometry, AGroupWithoutHeightSnapsTheMouseToGuidesOnly)
 {
     const auto l = line({20000, 30000}, {120000, 30000});
-    const auto g = group({l});
+    const auto g = groupOf({l});
     startDrag(*g, 8);
     FakeSnappingPage page;
     page.verticalGuides = {124000};
@@ -265,12 +265,12 @@ TEST(TKRGroupObjectGeometry, AGroupWithoutHeightSnapsTheMouseToGuidesOnly)
     page.smartGuide = true;
     page.others = {{QRectF(122500, 150000, 5000, 5000)}}; // a key x at 122.5 mm, nearer than the guide
     // Both axes snap to the guides (the line's end starts at (120, 30) mm).
-    expectPoint(g->getRealMoveValueFor({123000, 31500}, 8, 0, true, page), QPointF(4000, 1000));
+    expectGroupPoint(g->getRealMoveValueFor({123000, 31500}, 8, 0, true, page), QPointF(4000, 1000));
 }
 
 TEST(TKRGroupObjectGeometry, TrackersAndHitTest)
 {
-    const auto g = group({rect({0, 0, 100, 100})});
+    const auto g = groupOf({rectShape({0, 0, 100, 100})});
     QImage image(400, 400, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
     const QRectF view(100, 100, 200, 100);
@@ -297,7 +297,7 @@ TEST(TKRGroupObjectGeometry, TrackersAndHitTest)
     // Turned a quarter: the top left handle lies at the view's top right.
     g->setRotateDegree(90);
     g->drawTracker(painter, view, false, false, false);
-    expectPoint(g->getTrackerPointArray().at(0), {250, 50});
+    expectGroupPoint(g->getTrackerPointArray().at(0), {250, 50});
     EXPECT_EQ(g->hitTest({250, 50}), 1);
     EXPECT_EQ(g->getTrackerCorrectionAngle(1), 135);
     EXPECT_EQ(g->getTrackerCorrectionAngle(2), 0);

@@ -15,7 +15,7 @@ using platform::ColorSpace;
 
 namespace {
 
-void expectPoint(const QPointF& actual, const QPointF& expected, double tolerance = 1e-9)
+void expectLinePoint(const QPointF& actual, const QPointF& expected, double tolerance = 1e-9)
 {
     EXPECT_NEAR(actual.x(), expected.x(), tolerance);
     EXPECT_NEAR(actual.y(), expected.y(), tolerance);
@@ -56,10 +56,10 @@ TEST(TKRLineObject, DrawingOutSnapsToFifteenDegreesWithShift)
         EXPECT_TRUE(line.isSelected());
         EXPECT_EQ(line.getRect(), QRectF(100, 100, 0, 0));
         line.draggShapePoint(c.to, c.flags);
-        expectPoint(line.getEndPoint(), c.end, 1e-3);
-        expectPoint(line.getStartPoint(), {100, 100});
+        expectLinePoint(line.getEndPoint(), c.end, 1e-3);
+        expectLinePoint(line.getStartPoint(), {100, 100});
         const QPointF e = line.getEndPoint();
-        expectPoint(line.getRect().topLeft(), {std::min(100.0, e.x()), std::min(100.0, e.y())});
+        expectLinePoint(line.getRect().topLeft(), {std::min(100.0, e.x()), std::min(100.0, e.y())});
     }
 }
 
@@ -97,17 +97,17 @@ TEST(TKRLineObject, RotationIsFoldedIntoThePoints)
     TKRLineObject line;
     line.setStartPoint({0, 0}, {100, 0});
     line.setRotateDegree(90);
-    expectPoint(line.getStartPoint(), {50, -50});
-    expectPoint(line.getEndPoint(), {50, 50});
+    expectLinePoint(line.getStartPoint(), {50, -50});
+    expectLinePoint(line.getEndPoint(), {50, 50});
     EXPECT_EQ(line.getDegree(), 0);
     EXPECT_EQ(line.attribute(objects::kAppMenuAngle).toDouble(), 0);
     EXPECT_EQ(line.attributes().value(objects::kAppMenuAngle).toDouble(), 0);
 
     // Not a number turns nothing; the property window cannot rotate a line.
     line.setRotateDegree(std::nan(""));
-    expectPoint(line.getStartPoint(), {50, -50});
+    expectLinePoint(line.getStartPoint(), {50, -50});
     line.setAttributes({{objects::kAppMenuAngle, 45}});
-    expectPoint(line.getStartPoint(), {50, -50});
+    expectLinePoint(line.getStartPoint(), {50, -50});
     EXPECT_EQ(line.getDegree(), 0);
     EXPECT_FALSE(line.canRotate());
     EXPECT_FALSE(line.canReverse());
@@ -200,8 +200,8 @@ TEST(TKRLineObject, RotationDragTurnsAboutTheMidpoint)
         line.startHandringTracekrWith(10);
         line.rotateObject(c.delta, c.flags);
         const double a = c.direction * M_PI / 180;
-        expectPoint(line.getStartPoint(), {50 - 50 * std::cos(a), -50 * std::sin(a)});
-        expectPoint(line.getEndPoint(), {50 + 50 * std::cos(a), 50 * std::sin(a)});
+        expectLinePoint(line.getStartPoint(), {50 - 50 * std::cos(a), -50 * std::sin(a)});
+        expectLinePoint(line.getEndPoint(), {50 + 50 * std::cos(a), 50 * std::sin(a)});
         EXPECT_EQ(line.getDegree(), 0);
         line.cancelHandringTracker();
         EXPECT_EQ(line.getStartPoint(), QPointF(0, 0));
@@ -330,7 +330,7 @@ TEST(TKRLineObject, ArchiveAndCopyKeepPointsWidthAndColour)
         ASSERT_TRUE(decoded);
         const auto& l = static_cast<const TKRLineObject&>(*decoded);
         EXPECT_EQ(l.getDegree(), 0);
-        expectPoint(l.getStartPoint(), {85, -5}, 1e-4);
+        expectLinePoint(l.getStartPoint(), {85, -5}, 1e-4);
         EXPECT_EQ(l.lineWidth(), 100);
     }
 }

@@ -17,7 +17,7 @@ using platform::ColorSpaceRef;
 
 namespace {
 
-void expectRect(const QRectF& actual, const QRectF& expected, const std::string& what)
+void expectShapeRect(const QRectF& actual, const QRectF& expected, const std::string& what)
 {
     EXPECT_TRUE(std::isfinite(actual.x()) && std::isfinite(actual.y()) && std::isfinite(actual.width())
                 && std::isfinite(actual.height()))
@@ -52,7 +52,7 @@ TEST(ShapeObject, DrawingOut)
     s.createShape(4, {10, 20});
     EXPECT_EQ(s.objectType(), 4);
     EXPECT_TRUE(s.isSelected());
-    expectRect(s.getRect(), {10, 20, 0, 0}, "created");
+    expectShapeRect(s.getRect(), {10, 20, 0, 0}, "created");
 
     struct Case {
         QPointF to;
@@ -69,7 +69,7 @@ TEST(ShapeObject, DrawingOut)
     };
     for (const Case& c : cases) {
         s.draggShapePoint(c.to, c.flags);
-        expectRect(s.getRect(), c.frame, "to " + std::to_string(c.to.x()) + "," + std::to_string(c.to.y()));
+        expectShapeRect(s.getRect(), c.frame, "to " + std::to_string(c.to.x()) + "," + std::to_string(c.to.y()));
     }
     // Moving the shape leaves the drawn-out points alone.
     s.setRect({100, 100, 5, 5});
@@ -130,7 +130,7 @@ TEST(ShapeObject, Resizing)
         s.setRect(c.start);
         s.startHandringTracekrWith(c.handle);
         s.resizeObject(c.delta, c.handle, c.flags, c.horizontal, {});
-        expectRect(s.getRect(), c.frame,
+        expectShapeRect(s.getRect(), c.frame,
                    "handle " + std::to_string(c.handle) + " flags " + std::to_string(c.flags) + " delta "
                        + std::to_string(c.delta.x()) + "," + std::to_string(c.delta.y()));
     }
@@ -142,7 +142,7 @@ TEST(ShapeObject, ResizeUsesTheCentreCorrectionAndIgnoresLockedShapes)
     s.setRect({0, 0, 100, 50});
     s.startHandringTracekrWith(8);
     s.resizeObject({20, 0}, 8, 0, true, {5, 7});
-    expectRect(s.getRect(), {5, 7, 120, 50}, "corrected");
+    expectShapeRect(s.getRect(), {5, 7, 120, 50}, "corrected");
     EXPECT_EQ(s.startPoint(), QPointF(5, 7));
     EXPECT_EQ(s.endPoint(), QPointF(125, 57));
 
@@ -151,7 +151,7 @@ TEST(ShapeObject, ResizeUsesTheCentreCorrectionAndIgnoresLockedShapes)
     locked.setLocked(true);
     locked.startHandringTracekrWith(8);
     locked.resizeObject({20, 20}, 8, 0, true, {});
-    expectRect(locked.getRect(), {0, 0, 100, 50}, "locked");
+    expectShapeRect(locked.getRect(), {0, 0, 100, 50}, "locked");
 }
 
 TEST(ShapeObject, CopyAndArchive)

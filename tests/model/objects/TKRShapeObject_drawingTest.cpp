@@ -17,21 +17,21 @@ namespace {
 // 6 px at 300 dpi is 5 view units at this ratio.
 constexpr double kRatio = 0.01;
 constexpr double kDpi = 300;
-const QRectF kFrame(100, 100, 100, 60);
+const QRectF kShapeFrame(100, 100, 100, 60);
 
-struct Canvas {
+struct ShapeCanvas {
     QImage image{500, 400, QImage::Format_ARGB32_Premultiplied};
-    Canvas() { image.fill(Qt::white); }
+    ShapeCanvas() { image.fill(Qt::white); }
     QColor at(int x, int y) const { return image.pixelColor(x, y); }
 };
 
-bool draw(TKRShapeObject& s, Canvas& canvas, const QRectF& frame = kFrame, double zoom = 1, double ratio = kRatio)
+bool draw(TKRShapeObject& s, ShapeCanvas& canvas, const QRectF& frame = kShapeFrame, double zoom = 1, double ratio = kRatio)
 {
     QPainter p(&canvas.image);
     return s.drawObject(p, frame, canvas.image.rect(), ratio, zoom, kDpi, false, false);
 }
 
-void expectColor(const QColor& actual, const QColor& expected, int tolerance = 0)
+void expectShapeColor(const QColor& actual, const QColor& expected, int tolerance = 0)
 {
     EXPECT_NEAR(actual.red(), expected.red(), tolerance);
     EXPECT_NEAR(actual.green(), expected.green(), tolerance);
@@ -56,31 +56,31 @@ TEST(TKRShapeObjectDrawing, FillKeyLineAndRotation)
     TKRShapeObject s;
     effect(s).setIsEnableKeyLine(1);
     effect(s).setKeyLineColor(0, 0, 255);
-    Canvas canvas;
+    ShapeCanvas canvas;
     ASSERT_TRUE(draw(s, canvas));
     // A band of the key line's width outside the fill.
-    expectColor(canvas.at(102, 130), Qt::red);
-    expectColor(canvas.at(97, 130), Qt::blue);
-    expectColor(canvas.at(93, 130), Qt::white);
-    expectColor(canvas.at(150, 97), Qt::blue);
-    expectColor(canvas.at(203, 130), Qt::blue);
-    expectColor(canvas.at(206, 130), Qt::white);
+    expectShapeColor(canvas.at(102, 130), Qt::red);
+    expectShapeColor(canvas.at(97, 130), Qt::blue);
+    expectShapeColor(canvas.at(93, 130), Qt::white);
+    expectShapeColor(canvas.at(150, 97), Qt::blue);
+    expectShapeColor(canvas.at(203, 130), Qt::blue);
+    expectShapeColor(canvas.at(206, 130), Qt::white);
 
     // Turned by 90 degrees about its centre (150, 130).
     TKRShapeObject turned;
     turned.setRotateDegree(90);
-    Canvas other;
+    ShapeCanvas other;
     ASSERT_TRUE(draw(turned, other));
-    expectColor(other.at(150, 85), Qt::red);
-    expectColor(other.at(105, 130), Qt::white);
+    expectShapeColor(other.at(150, 85), Qt::red);
+    expectShapeColor(other.at(105, 130), Qt::white);
 
     // An ellipse leaves the frame's corners empty.
     TKRShapeObject oval;
     oval.createShape(TKRBaseObject::EllipseType, {0, 0});
-    Canvas third;
+    ShapeCanvas third;
     ASSERT_TRUE(draw(oval, third));
-    expectColor(third.at(150, 130), Qt::red);
-    expectColor(third.at(101, 101), Qt::white);
+    expectShapeColor(third.at(150, 130), Qt::red);
+    expectShapeColor(third.at(101, 101), Qt::white);
 }
 
 TEST(TKRShapeObjectDrawing, ColoursKeepTheBookSpacesNumbers)
@@ -90,9 +90,9 @@ TEST(TKRShapeObjectDrawing, ColoursKeepTheBookSpacesNumbers)
     TKRShapeObject s;
     s.changeColorSpace(wide);
     s.setAttribute(QVariant::fromValue(ColorRGB(0, 128, 255)), objects::kAppMenuColorRGB);
-    Canvas canvas;
+    ShapeCanvas canvas;
     ASSERT_TRUE(draw(s, canvas));
-    expectColor(canvas.at(150, 130), QColor(0, 128, 255));
+    expectShapeColor(canvas.at(150, 130), QColor(0, 128, 255));
 }
 
 TEST(TKRShapeObjectDrawing, ShadowIsCutAwayUnderTheShape)
@@ -102,13 +102,13 @@ TEST(TKRShapeObjectDrawing, ShadowIsCutAwayUnderTheShape)
     effect(s).setInvisibleApplyRate(50);
     effect(s).setInvisibleIsGradation(false);
     shadowWithoutBlur(s, 120);
-    Canvas canvas;
+    ShapeCanvas canvas;
     ASSERT_TRUE(draw(s, canvas));
     // Under the half-transparent shape only the shape over the white canvas.
-    expectColor(canvas.at(150, 130), QColor(255, 127, 127), 2);
+    expectShapeColor(canvas.at(150, 130), QColor(255, 127, 127), 2);
     // Beside it the shadow: black at a quarter (half the shape's half alpha).
-    expectColor(canvas.at(95, 130), QColor(191, 191, 191), 2);
-    expectColor(canvas.at(85, 130), Qt::white);
+    expectShapeColor(canvas.at(95, 130), QColor(191, 191, 191), 2);
+    expectShapeColor(canvas.at(85, 130), Qt::white);
 }
 
 TEST(TKRShapeObjectDrawing, GradationOfHalfLengthKeepsTheFarHalfOpaque)
@@ -120,10 +120,10 @@ TEST(TKRShapeObjectDrawing, GradationOfHalfLengthKeepsTheFarHalfOpaque)
     effect(s).setInvisibleApplyRate(0);
     effect(s).setInvisibleGradationRate(50);
     effect(s).setInvisibleFadeinRate(50);
-    Canvas canvas;
+    ShapeCanvas canvas;
     ASSERT_TRUE(draw(s, canvas));
-    expectColor(canvas.at(110, 130), Qt::red);
-    expectColor(canvas.at(140, 130), Qt::red);
+    expectShapeColor(canvas.at(110, 130), Qt::red);
+    expectShapeColor(canvas.at(140, 130), Qt::red);
     EXPECT_GT(canvas.at(198, 130).green(), 240);
     EXPECT_NEAR(canvas.at(151, 130).green(), 128, 6);
 }
@@ -132,15 +132,15 @@ TEST(TKRShapeObjectDrawing, CanvasDrawsReuseTheirImagesUntilTheZoomChanges)
 {
     TKRShapeObject s;
     shadowWithoutBlur(s, 100);
-    Canvas canvas;
-    ASSERT_TRUE(draw(s, canvas, kFrame, 1));
+    ShapeCanvas canvas;
+    ASSERT_TRUE(draw(s, canvas, kShapeFrame, 1));
     const qint64 content = s.cachedDrawImage().cacheKey();
     const qint64 shadow = s.cachedDropShadowImage().cacheKey();
     ASSERT_FALSE(s.cachedDrawImage().isNull());
     ASSERT_FALSE(s.cachedDropShadowImage().isNull());
     EXPECT_FALSE(s.isRedrawDisplay());
 
-    ASSERT_TRUE(draw(s, canvas, kFrame, 1));
+    ASSERT_TRUE(draw(s, canvas, kShapeFrame, 1));
     EXPECT_EQ(s.cachedDrawImage().cacheKey(), content);
     EXPECT_EQ(s.cachedDropShadowImage().cacheKey(), shadow);
 
@@ -177,7 +177,7 @@ TEST(TKRShapeObjectDrawing, ShadowReductionFollowsBlurAndZoom)
         TKRShapeObject s;
         shadowWithoutBlur(s, 100);
         effect(s).setDropShadowSpread(c.blur);
-        Canvas canvas;
+        ShapeCanvas canvas;
         ASSERT_TRUE(draw(s, canvas, QRectF(50, 50, 400, 200), c.zoom));
         EXPECT_EQ(s.cachedDropShadowImage().width(), c.width);
     }
@@ -189,9 +189,9 @@ TEST(TKRShapeObjectDrawing, OutputDrawsWriteNothingIntoTheObject)
     s.setRotateDegree(30);
     shadowWithoutBlur(s, 100);
     s.drawSelect(false, true, false, true, false, false);
-    Canvas canvas;
+    ShapeCanvas canvas;
     ASSERT_TRUE(draw(s, canvas));
-    expectColor(canvas.at(150, 130), Qt::red);
+    expectShapeColor(canvas.at(150, 130), Qt::red);
     EXPECT_TRUE(s.transform().isIdentity());
     EXPECT_EQ(s.translatePoint(), QPointF());
     EXPECT_TRUE(s.cachedDrawImage().isNull());
@@ -213,7 +213,7 @@ TEST(TKRShapeObjectDrawing, BadValuesDrawNothing)
     const Case cases[] = {
         {"NaN frame", QRectF(nan, 100, 100, 60), 6, false, false},
         {"infinite frame", QRectF(100, 100, inf, 60), 6, false, false},
-        {"infinite key line", kFrame, inf, false, false},
+        {"infinite key line", kShapeFrame, inf, false, false},
         {"output beyond the image limit", QRectF(0, 0, 20000, 20000), 6, true, false},
         {"outside the dirty rectangle", QRectF(-500, -500, 100, 60), 6, false, true},
     };
@@ -223,7 +223,7 @@ TEST(TKRShapeObjectDrawing, BadValuesDrawNothing)
         effect(s).setIsEnableKeyLine(1);
         effect(s).setKeyLineWidth(c.keyLineWidth);
         s.drawSelect(false, false, false, c.output, false, false);
-        Canvas canvas;
+        ShapeCanvas canvas;
         const QImage before = canvas.image;
         EXPECT_EQ(draw(s, canvas, c.frame), c.drawn);
         EXPECT_EQ(canvas.image, before);
@@ -232,7 +232,7 @@ TEST(TKRShapeObjectDrawing, BadValuesDrawNothing)
     TKRShapeObject s;
     shadowWithoutBlur(s, 100);
     effect(s).setDropShadowRange(10);
-    Canvas canvas;
+    ShapeCanvas canvas;
     EXPECT_TRUE(draw(s, canvas));
     EXPECT_LT(canvas.at(203, 131).red(), 255);
 }

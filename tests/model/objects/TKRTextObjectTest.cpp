@@ -48,7 +48,7 @@ void expectNear(const QPointF& a, const QPointF& b, double tolerance, const char
     EXPECT_NEAR(a.y(), b.y(), tolerance) << what;
 }
 
-QPointF onPage(const QRectF& frame, double degree, const QPointF& point)
+QPointF textOnPage(const QRectF& frame, double degree, const QPointF& point)
 {
     return TKRUtils::rotatePoint(point, -degree, frame.center());
 }
@@ -461,7 +461,7 @@ TEST(TextObject, BoxReLayoutKeepsTheAnchor)
     r->changeTextKerning(10);
     const QRectF after = r->getRect();
     EXPECT_GT(after.width(), before.width());
-    expectNear(onPage(after, 30, after.topLeft()), onPage(before, 30, before.topLeft()), 1e-6, "anchor");
+    expectNear(textOnPage(after, 30, after.topLeft()), textOnPage(before, 30, before.topLeft()), 1e-6, "anchor");
 }
 
 TEST(TextObject, PuttingATextIntoAFrame)

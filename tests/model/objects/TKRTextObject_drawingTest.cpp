@@ -16,14 +16,14 @@ namespace {
 
 // One view unit per 800-dpi pixel.
 constexpr double kOneToOne = 800.0 / 25400;
-constexpr double kP800 = 800.0 * 14 / 72;
+constexpr double kDrawP800 = 800.0 * 14 / 72;
 
-std::shared_ptr<TKRTextObject> makeText(const QString& text, double p800 = kP800)
+std::shared_ptr<TKRTextObject> makeDrawnText(const QString& text, double p800 = kDrawP800)
 {
     return makeTextObject(text, 14, 0, p800);
 }
 
-double micrometres(double pixels)
+double micrometresOf(double pixels)
 {
     return TKRUtils::convertMicroMUnitFrom(foundation::Pixel, pixels, 800);
 }
@@ -31,11 +31,11 @@ double micrometres(double pixels)
 // A box of that size in 800-dpi pixels, set as a drag would leave it.
 void setBox(TKRTextObject& t, double width, double height)
 {
-    t.TKRBaseObject::setRect(QRectF(0, 0, micrometres(width), micrometres(height)));
+    t.TKRBaseObject::setRect(QRectF(0, 0, micrometresOf(width), micrometresOf(height)));
 }
 
 // The box the text needs at an 800-dpi size.
-QSizeF measured(const TKRTextObject& t, double size)
+QSizeF measuredDrawn(const TKRTextObject& t, double size)
 {
     const auto setter = TKRTextObject::newFrameSetter(t.text(), t.fontFamily(), size, false, false, std::nullopt,
                                                       nullptr, t.kerning(), t.align(), t.isVerticalText(), false, {});
@@ -97,7 +97,7 @@ StoredSizes stored(const TKRTextObject& t)
 
 TEST(TextDrawing, NothingBelowFivePixels)
 {
-    const auto t = makeText(QStringLiteral("Hello"));
+    const auto t = makeDrawnText(QStringLiteral("Hello"));
     setBox(*t, 4, 4);
     EXPECT_FALSE(t->layoutForDraw(centred(viewFrame(*t, 1)), 1));
     const StoredSizes before = stored(*t);
@@ -112,8 +112,8 @@ TEST(TextDrawing, CanvasSizeCappedAtFourHundredPoints)
     const double pageRatio = 72.0 / 25400;
     const double zoom = 2;
     const double p800For500 = TKRTextObject::fontSizeFor800Dpi(500, pageRatio);
-    const auto t = makeText(QStringLiteral("Hg"));
-    const QSizeF box = measured(*t, p800For500);
+    const auto t = makeDrawnText(QStringLiteral("Hg"));
+    const QSizeF box = measuredDrawn(*t, p800For500);
     setBox(*t, box.width(), box.height());
 
     const auto drawn = t->layoutForDraw(centred(viewFrame(*t, pageRatio * zoom)), zoom);
@@ -141,7 +141,7 @@ TEST(TextDrawing, HugeBoxIsLaidOutAtTheLimitAndKeepsItsScale)
     };
     for (const Case c : {Case{"horizontal", false}, Case{"vertical", true}}) {
         SCOPED_TRACE(c.name);
-        const auto t = makeText(QStringLiteral("Five metres"));
+        const auto t = makeDrawnText(QStringLiteral("Five metres"));
         t->changeTextDirection(c.vertical);
         // Five metres along the writing direction, 2 cm across.
         const QSizeF full(c.vertical ? 630 : 5.0e6 / 25400 * 800,
@@ -178,7 +178,7 @@ TEST(TextDrawing, NegativeSpacingMovesRightAndCentredLinesBack)
     };
     for (const Case c : {Case{"left", 0, 0}, Case{"centred", 1, -5}, Case{"right", 2, -10}}) {
         SCOPED_TRACE(c.name);
-        const auto t = makeText(QStringLiteral("WAVE"), 72);
+        const auto t = makeDrawnText(QStringLiteral("WAVE"), 72);
         t->changeTextAlignment(c.align, false);
         t->changeTextKerning(-10);
         const QRectF frame = centred(viewFrame(*t, kOneToOne));
@@ -205,7 +205,7 @@ TEST(TextDrawing, NegativeSpacingMovesRightAndCentredLinesBack)
 
 TEST(TextDrawing, UnderlinesFollowTheLinesAndTheAlignment)
 {
-    const auto t = makeText(QStringLiteral("Summer\nby the sea"));
+    const auto t = makeDrawnText(QStringLiteral("Summer\nby the sea"));
     t->changeTextUnderline(true);
     t->changeTextAlignment(2, false);
     const auto horizontal = t->layoutForDraw(centred(viewFrame(*t, kOneToOne)), 1);
@@ -253,7 +253,7 @@ TEST(TextDrawing, OnlyCanvasDrawsKeepTheirSizes)
     for (const Case c : {Case{"canvas", false, false, false, true}, Case{"thumbnail", true, false, false, false},
                          Case{"preview", false, true, false, false}, Case{"export", false, false, true, false}}) {
         SCOPED_TRACE(c.name);
-        const auto t = makeText(QStringLiteral("Sizes"));
+        const auto t = makeDrawnText(QStringLiteral("Sizes"));
         // The frame of a drag: the draw fits a new size into it.
         setBox(*t, t->getRect().width() / 25400 * 800 * 2, t->getRect().height() / 25400 * 800 * 2);
         t->setRotateDegree(30);
@@ -265,7 +265,7 @@ TEST(TextDrawing, OnlyCanvasDrawsKeepTheirSizes)
         t->drawSelect(c.thumbnail, c.preview, false, c.exportDraw, false, false);
         t->drawObject(painter, frame, frame, 0.02, 1, 350, false, true);
         if (c.keeps) {
-            EXPECT_NEAR(t->fontPointSizeFor800DPI(), kP800 * 2, kP800 * 0.1);
+            EXPECT_NEAR(t->fontPointSizeFor800DPI(), kDrawP800 * 2, kDrawP800 * 0.1);
             EXPECT_NE(stored(*t).edit, before.edit);
             EXPECT_NE(stored(*t).point, before.point);
             EXPECT_EQ(t->dispRatio(), 0.02);
@@ -277,7 +277,7 @@ TEST(TextDrawing, OnlyCanvasDrawsKeepTheirSizes)
     }
 
     // A canvas draw on another thread is an output draw in disguise: it keeps nothing.
-    const auto t = makeText(QStringLiteral("Worker"));
+    const auto t = makeDrawnText(QStringLiteral("Worker"));
     setBox(*t, 2000, 400);
     const StoredSizes before = stored(*t);
     std::thread worker([&] {
@@ -292,7 +292,7 @@ TEST(TextDrawing, OnlyCanvasDrawsKeepTheirSizes)
 
 TEST(TextDrawing, OutputColours)
 {
-    const auto t = makeText(QStringLiteral("Colour"));
+    const auto t = makeDrawnText(QStringLiteral("Colour"));
     t->changeTextColor(ColorRGB(255, 0, 0));
     const QRectF frame = viewFrame(*t, kOneToOne);
     const auto inkColours = [&](bool pdf) {
@@ -328,7 +328,7 @@ TEST(TextDrawing, OutputColours)
 
 TEST(TextDrawing, EqualSpacingListFollowsTheText)
 {
-    const auto t = makeText(QStringLiteral("ab\nabcdef"));
+    const auto t = makeDrawnText(QStringLiteral("ab\nabcdef"));
     t->changeTextAlignment(0, true);
     ASSERT_TRUE(t->isEqualSpacing());
     const QRectF frame = viewFrame(*t, kOneToOne);
@@ -352,7 +352,7 @@ TEST(TextDrawing, BadFramesAndLongTexts)
         const char* name;
         QRectF frame;
     };
-    const auto t = makeText(QStringLiteral("Bad"));
+    const auto t = makeDrawnText(QStringLiteral("Bad"));
     for (const Case c : {Case{"zero width", {0, 0, 0, 50}}, Case{"zero height", {0, 0, 50, 0}},
                          Case{"negative", {0, 0, -50, -50}}, Case{"not a number", {0, 0, nan, 50}}}) {
         SCOPED_TRACE(c.name);
@@ -374,7 +374,7 @@ TEST(TextDrawing, BadFramesAndLongTexts)
     for (int i = 0; i < 3000; ++i)
         longText += QStringLiteral("word %1 ").arg(i) + (i % 20 == 19 ? QStringLiteral("\n") : QString());
     const auto start = std::chrono::steady_clock::now();
-    const auto big = makeText(longText);
+    const auto big = makeDrawnText(longText);
     ASSERT_GT(big->text().size(), 20000);
     const QImage image = drawOnCanvas(*big, 0.002, 1);
     EXPECT_FALSE(inkBounds(image).isEmpty());
@@ -383,7 +383,7 @@ TEST(TextDrawing, BadFramesAndLongTexts)
 
 TEST(TextDrawing, NothingWhileEditing)
 {
-    const auto t = makeText(QStringLiteral("Edited"));
+    const auto t = makeDrawnText(QStringLiteral("Edited"));
     t->startEditing(viewFrame(*t, kOneToOne));
     EXPECT_TRUE(inkBounds(drawOnCanvas(*t, kOneToOne, 1)).isEmpty());
     t->finalizeEditingView();

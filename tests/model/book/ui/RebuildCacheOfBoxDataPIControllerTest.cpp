@@ -23,7 +23,7 @@ void writeTemplate(const QString& relativePath, const QString& id)
     ASSERT_TRUE(testsupport::writeFile(TKRUtils::boxRootFolderPath() + "/" + relativePath, templateText(id)));
 }
 
-class Probe : public RebuildCacheOfBoxDataPIController {
+class RebuildProbe : public RebuildCacheOfBoxDataPIController {
 public:
     bool buttonsHidden() const { return m_okButton->isHidden() && m_cancelButton->isHidden() && m_otherButton->isHidden(); }
 };
@@ -55,7 +55,7 @@ TEST(RebuildCacheOfBoxDataPIController, ScansDepthFirstInNameOrderWithTheRootFav
     ASSERT_TRUE(QFile::link(root + "/a/x.txt", root + "/zeta/link.txt"));
     ASSERT_TRUE(QFile::link(root, root + "/zeta/loop"));   // back up to the root
 
-    Probe task;
+    RebuildProbe task;
     bool hidden = false;
     QObject::connect(&task, &QDialog::finished, [&] { hidden = task.buttonsHidden(); });
     EXPECT_EQ(task.exec(), 0);
@@ -75,7 +75,7 @@ TEST(RebuildCacheOfBoxDataPIController, ScansDepthFirstInNameOrderWithTheRootFav
 
 TEST(RebuildCacheOfBoxDataPIController, AMissingRootGivesAnEmptyList)
 {
-    Probe task;
+    RebuildProbe task;
     EXPECT_EQ(task.exec(), 0);
     EXPECT_TRUE(task.boxDataArrray().isEmpty());
 }
