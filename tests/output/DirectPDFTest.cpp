@@ -16,6 +16,7 @@
 #include <functional>
 
 #include <gtest/gtest.h>
+#include <lcms2.h>
 #include <sys/stat.h>
 
 namespace {
@@ -25,8 +26,85 @@ QString sandbox(const QString& name)
     return testsupport::sandboxDir() + QLatin1Char('/') + name;
 }
 
+// A CMYK printer profile of plain arithmetic (ink = 1 - RGB, black under the
+// common part), so that colours keep their hue; the CMYK profile of the test
+// data prints black ink only.
+int cmykToLab(const cmsUInt16Number in[], cmsUInt16Number out[], void* toLab)
+{
+    const float k = in[3] / 65535.0f;
+    const float rgb[3] = {(1 - in[0] / 65535.0f) * (1 - k), (1 - in[1] / 65535.0f) * (1 - k),
+                          (1 - in[2] / 65535.0f) * (1 - k)};
+    cmsCIELab lab;
+    cmsDoTransform(static_cast<cmsHTRANSFORM>(toLab), rgb, &lab, 1);
+    cmsFloat2LabEncodedV2(out, &lab);
+    return 1;
+}
+
+int labToCmyk(const cmsUInt16Number in[], cmsUInt16Number out[], void* fromLab)
+{
+    cmsCIELab lab;
+    cmsLabEncoded2FloatV2(&lab, in);
+    float rgb[3];
+    cmsDoTransform(static_cast<cmsHTRANSFORM>(fromLab), &lab, rgb, 1);
+    const float k = 1 - std::max({rgb[0], rgb[1], rgb[2]});
+    for (int i = 0; i < 3; ++i)
+        out[i] = cmsUInt16Number(std::clamp(k < 1 ? (1 - rgb[i] - k) / (1 - k) : 0.0f, 0.0f, 1.0f) * 65535);
+    out[3] = cmsUInt16Number(std::clamp(k, 0.0f, 1.0f) * 65535);
+    return 1;
+}
+
+QByteArray colourCmykProfile()
+{
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
+    cmsHTRANSFORM toLab = cmsCreateTransform(srgb, TYPE_RGB_FLT, lab, TYPE_Lab_DBL, INTENT_RELATIVE_COLORIMETRIC, 0);
+    cmsHTRANSFORM fromLab = cmsCreateTransform(lab, TYPE_Lab_DBL, srgb, TYPE_RGB_FLT, INTENT_RELATIVE_COLORIMETRIC, 0);
+    cmsHPROFILE cmyk = cmsCreateProfilePlaceholder(nullptr);
+    cmsSetProfileVersion(cmyk, 2.1);
+    cmsSetDeviceClass(cmyk, cmsSigOutputClass);
+    cmsSetColorSpace(cmyk, cmsSigCmykData);
+    cmsSetPCS(cmyk, cmsSigLabData);
+    cmsPipeline* a2b = cmsPipelineAlloc(nullptr, 4, 3);
+    cmsStage* a2bTable = cmsStageAllocCLut16bit(nullptr, 9, 4, 3, nullptr);
+    cmsStageSampleCLut16bit(a2bTable, cmykToLab, toLab, 0);
+    cmsPipelineInsertStage(a2b, cmsAT_END, a2bTable);
+    cmsPipeline* b2a = cmsPipelineAlloc(nullptr, 3, 4);
+    cmsStage* b2aTable = cmsStageAllocCLut16bit(nullptr, 17, 3, 4, nullptr);
+    cmsStageSampleCLut16bit(b2aTable, labToCmyk, fromLab, 0);
+    cmsPipelineInsertStage(b2a, cmsAT_END, b2aTable);
+    cmsWriteTag(cmyk, cmsSigAToB0Tag, a2b);
+    cmsWriteTag(cmyk, cmsSigBToA0Tag, b2a);
+    cmsLinkTag(cmyk, cmsSigAToB1Tag, cmsSigAToB0Tag);
+    cmsLinkTag(cmyk, cmsSigBToA1Tag, cmsSigBToA0Tag);
+    cmsWriteTag(cmyk, cmsSigMediaWhitePointTag, cmsD50_XYZ());
+    cmsMLU* description = cmsMLUalloc(nullptr, 1);
+    cmsMLUsetASCII(description, "en", "US", "Plain CMYK");
+    cmsWriteTag(cmyk, cmsSigProfileDescriptionTag, description);
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(cmyk, nullptr, &size);
+    QByteArray bytes(int(size), Qt::Uninitialized);
+    cmsSaveProfileToMem(cmyk, bytes.data(), &size);
+    cmsMLUfree(description);
+    cmsPipelineFree(a2b);
+    cmsPipelineFree(b2a);
+    cmsCloseProfile(cmyk);
+    cmsDeleteTransform(toLab);
+    cmsDeleteTransform(fromLab);
+    cmsCloseProfile(lab);
+    cmsCloseProfile(srgb);
+    return bytes;
+}
+
+// Books are named by their component count; kPlainCmyk is a CMYK book with the
+// profile above.
+constexpr int kPlainCmyk = 5;
+
 platform::ColorSpaceRef space(int components)
 {
+    if (components == kPlainCmyk) {
+        static const platform::ColorSpaceRef plain = platform::ColorSpace::fromIccData(colourCmykProfile());
+        return plain;
+    }
     if (components == 1)
         return platform::ColorSpace::fromIccData(testsupport::dataFile(QStringLiteral("icc/gray-gamma22.icc")));
     if (components == 4)
@@ -39,7 +117,7 @@ QString pageJpeg(const QString& name, QColor colour, int components, int width =
 {
     QImage picture(width, height, QImage::Format_ARGB32_Premultiplied);
     picture.fill(colour);
-    const char* key = components == 1 ? "Gray" : components == 4 ? "Japan Color" : "sRGB";
+    const char* key = components == 1 ? "Gray" : components >= 4 ? "Japan Color" : "sRGB";
     const QByteArray jpeg = TKRPageObject::encodePageJpeg(picture, space(components), QString::fromLatin1(key), 72);
     EXPECT_FALSE(jpeg.isEmpty());
     const QString path = sandbox(name);
@@ -68,7 +146,7 @@ void prepare(CDirectPDF& pdf, int pageCount, int components, bool order)
     pdf.creator = QStringLiteral("Vuzavuzod");
     pdf.destination = sandbox(QStringLiteral("book.pdf"));
     pdf.profile = space(components)->iccData();
-    pdf.components = components;
+    pdf.components = std::min(components, 4);
     pdf.imageCount = pageCount;
     pdf.pageCount = pageCount + (order ? 1 : 0);
     pdf.hasInfoPage = order;
@@ -359,7 +437,8 @@ TEST(DirectPDF, BooksOfEverySpaceShowPagesAndColouredTexts)
         const char* alternate;
         const char* textColour;
     };
-    const Case cases[] = {{3, "/DeviceRGB", " rg "}, {1, "/DeviceGray", " g "}, {4, "/DeviceCMYK", " k "}};
+    const Case cases[] = {
+        {3, "/DeviceRGB", " rg "}, {1, "/DeviceGray", " g "}, {4, "/DeviceCMYK", " k "}, {kPlainCmyk, "/DeviceCMYK", " k "}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.components);
         CDirectPDF pdf;
@@ -372,7 +451,7 @@ TEST(DirectPDF, BooksOfEverySpaceShowPagesAndColouredTexts)
         const Parsed parsed(testsupport::readFile(pdf.destination));
         EXPECT_TRUE(parsed.object(5).contains("/Alternate " + QByteArray(c.alternate)));
         EXPECT_TRUE(parsed.object(7).contains(c.textColour));
-        EXPECT_EQ(parsed.object(8).contains("/Decode [ 1 0 1 0 1 0 1 0 ]"), c.components == 4);
+        EXPECT_EQ(parsed.object(8).contains("/Decode [ 1 0 1 0 1 0 1 0 ]"), c.components >= 4);
         EXPECT_EQ(qpdfProblems(pdf.destination), "");
 
         const QImage page = render(pdf.destination, 1);
@@ -381,7 +460,7 @@ TEST(DirectPDF, BooksOfEverySpaceShowPagesAndColouredTexts)
         const QColor text = page.pixelColor(15, 25); // image top-left (10, 20) + 5
         const QColor margin = page.pixelColor(3, 3);
         EXPECT_GT(margin.lightness(), 240);
-        if (c.components == 3) {
+        if (c.components == 3 || c.components == kPlainCmyk) {
             EXPECT_GT(paper.green(), paper.red() + 60);
             EXPECT_GT(paper.green(), paper.blue() + 60);
             EXPECT_GT(text.red(), text.green() + 80);
