@@ -187,9 +187,10 @@ int main(int argc, char** argv)
             other.push_back(seconds([&] { return img2pdf(tool, in, out); }, &ok));
             QFile::remove(out);
         }
+        const QByteArray otherText =
+            other.empty() ? QByteArray() : ", img2pdf " + QByteArray::number(other.back(), 'f', 2) + " s";
         std::printf("round %d: writer %.2f s (%lld bytes), copy %.2f s%s\n", round + 1, writer.back(),
-                    static_cast<long long>(pdfBytes), copy.back(),
-                    other.empty() ? "" : QByteArray(", img2pdf " + QByteArray::number(other.back(), 'f', 2) + " s").constData());
+                    static_cast<long long>(pdfBytes), copy.back(), otherText.constData());
     }
     if (!ok) {
         std::fputs("a run failed\n", stderr);

@@ -196,7 +196,8 @@ QByteArray CDirectPDF::colorOperands(double r, double g, double b, const char* r
     // space, which /DefaultGray or /DefaultCMYK ties to the book's profile.
     const double in[3] = {r, g, b};
     double out[4] = {};
-    if (!m_bookSpace || !platform::ColorSpace::convertComponents(*platform::ColorSpace::sRGB(), in, *m_bookSpace, out)) {
+    if (!m_bookSpace
+        || !platform::ColorSpace::convertComponents(*platform::ColorSpace::sRGB(), in, *m_bookSpace, out)) {
         const double grey = 0.299 * r + 0.587 * g + 0.114 * b;
         const double k = 1.0 - std::max({r, g, b});
         out[0] = grey;
@@ -329,7 +330,7 @@ bool CDirectPDF::appendFile(const QString& path, QByteArray dictionary)
         m_ok = false;
         return false;
     }
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat info {};
     if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         if (fd >= 0)
@@ -563,6 +564,9 @@ int CDirectPDF::SetTextData(int count, const QList<QByteArray>& strings)
 
 void CDirectPDF::SetPageContens()
 {
+    // Without a successful Begin the counts were never checked against the arrays.
+    if (!m_ok)
+        return;
     int text = 0;
     for (int i = 0; i < imageCount; ++i) {
         const PageGeometry& page = pages[i];
@@ -610,6 +614,8 @@ bool CDirectPDF::AppendText(const CTextInfo* text)
 
 void CDirectPDF::SetFontInfo()
 {
+    if (!m_ok)
+        return;
     for (const FontRecord& font : fonts) {
         if (!font.isComposite())
             continue;
@@ -631,7 +637,8 @@ void CDirectPDF::SetFontInfo()
 
 void CDirectPDF::SetImprintableObjectStart(int rectangles, int lines, int paths, int pageIndex)
 {
-    if (!pageIndexValid(pageIndex) || rectangles < 0 || lines < 0 || paths < 0) {
+    if (!m_ok || !pageIndexValid(pageIndex) || pageIndex >= markCounts.size() || rectangles < 0 || lines < 0
+        || paths < 0) {
         m_ok = false;
         return;
     }

@@ -339,7 +339,8 @@ TEST(DirectPDF, OrderPdfNumbersEveryObjectAndCarriesItsDigest)
             "/DescendantFonts [ 15 0 R ]\r>>"},
         {5, "<<\r/Type /Pages\r/MediaBox [ 0 0 100.00 100.00 ]\r/Kids [ 6 0 R 7 0 R ]\r/Count 2\r"
             "/Resources << /ProcSet [ /PDF /Text /ImageB /ImageC ]\r/ColorSpace << /DefaultRGB [ /ICCBased 8 0 R ] >>\r"
-            "/Font << /F1 3 0 R /F2 4 0 R >>\r/XObject << /Im1 12 0 R /Text1 13 0 R /Text2 14 0 R /Imprintable1 17 0 R >>\r"
+            "/Font << /F1 3 0 R /F2 4 0 R >>\r"
+            "/XObject << /Im1 12 0 R /Text1 13 0 R /Text2 14 0 R /Imprintable1 17 0 R >>\r"
             ">>\r>>"},
         {6, "<<\r/Type /Page\r/Parent 5 0 R\r/Contents 10 0 R\r/MediaBox [ 0.00 0.00 595.00 842.00 ]\r>>"},
         {7, "<<\r/Type /Page\r/Parent 5 0 R\r/Contents 11 0 R\r/MediaBox [ 0.00 0.00 220.00 130.00 ]\r>>"},
@@ -408,12 +409,14 @@ TEST(DirectPDF, DatesAndTextStrings)
     const QDate day(2026, 12, 18);
     EXPECT_EQ(CDirectPDF::pdfDate(QDateTime(day, QTime(9, 5, 7), QTimeZone("Asia/Tokyo"))),
               QByteArray("D:20261218090507+09'00'"));
-    EXPECT_EQ(CDirectPDF::pdfDate(QDateTime(day, QTime(23, 59, 0), QTimeZone::utc())), QByteArray("D:20261218235900+00'00'"));
+    EXPECT_EQ(CDirectPDF::pdfDate(QDateTime(day, QTime(23, 59, 0), QTimeZone::utc())),
+              QByteArray("D:20261218235900+00'00'"));
     EXPECT_EQ(CDirectPDF::pdfDate(QDateTime(day, QTime(1, 0, 0), QTimeZone("America/St_Johns"))),
               QByteArray("D:20261218010000-03'30'"));
 
     EXPECT_EQ(CDirectPDF::textString(QString()), QByteArray());
-    const QString title = QStringLiteral("a(\\)") + QChar(9) + QChar(0x0A0D) + QChar(0x3042) + QChar(0xD83D) + QChar(0xDE00);
+    const QString title =
+        QStringLiteral("a(\\)") + QChar(9) + QChar(0x0A0D) + QChar(0x3042) + QChar(0xD83D) + QChar(0xDE00);
     EXPECT_EQ(CDirectPDF::textString(title),
               raw("\xFE\xFF\0a\0\\(\0\\\\\0\\)\0\\t\\n\\r\x30\x42\xD8\x3D\xDE\0"));
 
@@ -425,7 +428,8 @@ TEST(DirectPDF, DatesAndTextStrings)
     ASSERT_TRUE(run(pdf, {pageJpeg("p.jpg", Qt::red, 3)}, {}));
     const Parsed parsed(testsupport::readFile(pdf.destination));
     EXPECT_EQ(parsed.object(2), raw("<<\r/Title (\xFE\xFF\0\\(\0x\0\\))\r/Creator (Vuz \\(beta)\r"
-                                           "/Producer (VUZAVUZOD Duver PDF Library)\r/ModDate (D:20261218090507+09'00')\r"
+                                           "/Producer (VUZAVUZOD Duver PDF Library)\r"
+                                           "/ModDate (D:20261218090507+09'00')\r"
                                            "/CreationDate (D:20261218090507+09'00')\r>>"));
     EXPECT_EQ(qpdfProblems(pdf.destination), "");
 }
@@ -438,7 +442,11 @@ TEST(DirectPDF, BooksOfEverySpaceShowPagesAndColouredTexts)
         const char* textColour;
     };
     const Case cases[] = {
-        {3, "/DeviceRGB", " rg "}, {1, "/DeviceGray", " g "}, {4, "/DeviceCMYK", " k "}, {kPlainCmyk, "/DeviceCMYK", " k "}};
+        {3, "/DeviceRGB", " rg "},
+        {1, "/DeviceGray", " g "},
+        {4, "/DeviceCMYK", " k "},
+        {kPlainCmyk, "/DeviceCMYK", " k "},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.components);
         CDirectPDF pdf;
@@ -446,8 +454,8 @@ TEST(DirectPDF, BooksOfEverySpaceShowPagesAndColouredTexts)
         pdf.destination = sandbox(QStringLiteral("book%1.pdf").arg(c.components));
         pdf.textsPerPage = {1};
         pdf.texts << CDirectPDF::TextPlacement{0, 0, 40, 20, 1, 0, 0};
-        ASSERT_TRUE(run(pdf, {pageJpeg(QStringLiteral("page%1.jpg").arg(c.components), QColor(0, 200, 0), c.components)},
-                        {inkMask(QStringLiteral("mask%1.bin").arg(c.components), 20, 10)}));
+        const QString jpeg = pageJpeg(QStringLiteral("page%1.jpg").arg(c.components), QColor(0, 200, 0), c.components);
+        ASSERT_TRUE(run(pdf, {jpeg}, {inkMask(QStringLiteral("mask%1.bin").arg(c.components), 20, 10)}));
         const Parsed parsed(testsupport::readFile(pdf.destination));
         EXPECT_TRUE(parsed.object(5).contains("/Alternate " + QByteArray(c.alternate)));
         EXPECT_TRUE(parsed.object(7).contains(c.textColour));
@@ -565,8 +573,9 @@ TEST(DirectPDF, OpacitiesPathsAndStateNamesAcrossPages)
     CDirectPDF pdf;
     prepare(pdf, 3, 3, false);
     Marks line{0, 1, 0, [](CDirectPDF& p, int page) { p.SetLineContents(0, 0, 10, 10, "", kBlack, 100, page); }};
-    ASSERT_TRUE(run(pdf, {pageJpeg("a.jpg", Qt::white, 3), pageJpeg("b.jpg", Qt::white, 3), pageJpeg("c.jpg", Qt::white, 3)},
-                    {}, {line, line, Marks{}}));
+    const QStringList jpegs = {pageJpeg("a.jpg", Qt::white, 3), pageJpeg("b.jpg", Qt::white, 3),
+                               pageJpeg("c.jpg", Qt::white, 3)};
+    ASSERT_TRUE(run(pdf, jpegs, {}, {line, line, Marks{}}));
     // catalog, info, tree, 3 pages, ICC, metadata, 3 contents, 3 images: forms from 15.
     parsed = Parsed(testsupport::readFile(pdf.destination));
     EXPECT_TRUE(parsed.object(15).contains("/ExtGState << /GS1 16 0 R >>"));
@@ -627,6 +636,9 @@ TEST_F(DirectPDFFailure, CountsThatDisagreeAreRefused)
 {
     pdf.textsPerPage = {1}; // but no text placement
     EXPECT_FALSE(pdf.Begin());
+    pdf.SetPageContens(); // reads no placement that is not there
+    pdf.SetImprintableObjectStart(0, 0, 0, 0);
+    EXPECT_FALSE(pdf.End(true));
     pdf.textsPerPage = {0};
     pdf.markCounts = {1}; // but the form draws nothing
     ASSERT_TRUE(pdf.Begin());
