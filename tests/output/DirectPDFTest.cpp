@@ -353,6 +353,7 @@ TEST(DirectPDF, OrderPdfNumbersEveryObjectAndCarriesItsDigest)
         SCOPED_TRACE(n);
         EXPECT_EQ(parsed.object(n), body);
     }
+    EXPECT_TRUE(parsed.object(2).startsWith("<<\r/Title ()\r/Creator (Vuzavuzod)\r"));
     EXPECT_TRUE(parsed.object(8).startsWith("<< /N 3 /Length " + QByteArray::number(pdf.profile.size())
                                             + " /Alternate /DeviceRGB >>\rstream\r"));
     EXPECT_TRUE(parsed.object(9).startsWith("<< /Length 29 /Type /Metadata /SubType /XML >>\rstream\r<?xml"));
@@ -455,10 +456,16 @@ TEST(DirectPDF, BooksOfEverySpaceShowPagesAndColouredTexts)
         pdf.textsPerPage = {1};
         pdf.texts << CDirectPDF::TextPlacement{0, 0, 40, 20, 1, 0, 0};
         const QString jpeg = pageJpeg(QStringLiteral("page%1.jpg").arg(c.components), QColor(0, 200, 0), c.components);
-        ASSERT_TRUE(run(pdf, {jpeg}, {inkMask(QStringLiteral("mask%1.bin").arg(c.components), 20, 10)}));
+        const Marks redLine{0, 1, 0, [](CDirectPDF& p, int page) {
+                                p.SetLineContents(200, 122, 215, 127, "", kRed, 100, page);
+                            }};
+        ASSERT_TRUE(run(pdf, {jpeg}, {inkMask(QStringLiteral("mask%1.bin").arg(c.components), 20, 10)}, {redLine}));
         const Parsed parsed(testsupport::readFile(pdf.destination));
         EXPECT_TRUE(parsed.object(5).contains("/Alternate " + QByteArray(c.alternate)));
         EXPECT_TRUE(parsed.object(7).contains(c.textColour));
+        // The guide mark's stroke colour is in the book's space as well.
+        QByteArray stroke = c.textColour;
+        EXPECT_TRUE(parsed.object(10).contains(stroke.toUpper())) << parsed.object(10).toStdString();
         EXPECT_EQ(parsed.object(8).contains("/Decode [ 1 0 1 0 1 0 1 0 ]"), c.components >= 4);
         EXPECT_EQ(qpdfProblems(pdf.destination), "");
 
