@@ -23,10 +23,7 @@ namespace app {
 
 namespace {
 
-QString localized(const char* key)
-{
-    return platform::LocalizedStrings::localized(QString::fromLatin1(key));
-}
+using platform::localized;
 
 bool noModalWindow()
 {

@@ -17,7 +17,7 @@ namespace {
 
 TKRAboutPanelController* s_sharedInstance = nullptr;
 
-QString localized(const char* key) { return platform::LocalizedStrings::localized(QString::fromLatin1(key)); }
+using platform::localized;
 
 } // namespace
 

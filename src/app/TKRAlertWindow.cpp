@@ -14,7 +14,7 @@
 
 namespace {
 
-QString localized(const char* key) { return platform::LocalizedStrings::localized(QString::fromLatin1(key)); }
+using platform::localized;
 
 constexpr std::array<const char*, 6> kPresetGuidance = {
     "STR_FILE_WARNING_SAME_DIR_FOR_BOOK_DIVIDE_SAVE", "STR_FILE_WARNING_SAME_DIR_FOR_PAGE_DIVIDE_SAVE",

@@ -12,7 +12,7 @@
 
 namespace {
 
-QString localized(const char* key) { return platform::LocalizedStrings::localized(QString::fromLatin1(key)); }
+using platform::localized;
 
 QString piecePath(const char* side, const char* state)
 {

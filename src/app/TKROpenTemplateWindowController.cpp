@@ -9,7 +9,7 @@
 
 namespace {
 
-QString localized(const char* key) { return platform::LocalizedStrings::localized(QString::fromLatin1(key)); }
+using platform::localized;
 
 } // namespace
 

@@ -16,7 +16,7 @@
 
 namespace {
 
-QString localized(const char* key) { return platform::LocalizedStrings::localized(QString::fromLatin1(key)); }
+using platform::localized;
 
 QString fromCharset(const QString& text) { return TKRSystemValues::sharedInstance().stringFromCharset(text); }
 

@@ -22,10 +22,7 @@
 
 namespace {
 
-QString localized(const char* key)
-{
-    return platform::LocalizedStrings::localized(QString::fromLatin1(key));
-}
+using platform::localized;
 
 // The safe colours in sRGB, eight a column, row 0 (the top) first.
 constexpr unsigned char kSafeColors[160][3] = {

@@ -28,10 +28,7 @@ enum Column { kColorColumn = 0, kNameColumn = 1, kDeleteColumn = 2 };
 const QString kIndexSetClass = QStringLiteral("NSIndexSet");
 const QString kIndexesKey = QStringLiteral("indexes");
 
-QString localized(const char* key)
-{
-    return platform::LocalizedStrings::localized(QString::fromLatin1(key));
-}
+using platform::localized;
 
 qint64 storedComponent(const QVariantMap& entry, const QString& key)
 {

@@ -22,4 +22,15 @@ public:
     static QStringList preferredLanguages();
 };
 
+// The localised text of a key, for callers that name keys in the source; files
+// bring them in with `using platform::localized;`.
+inline QString localized(const QString& key)
+{
+    return LocalizedStrings::localized(key);
+}
+inline QString localized(const char* key)
+{
+    return LocalizedStrings::localized(QString::fromLatin1(key));
+}
+
 } // namespace platform

@@ -29,10 +29,7 @@ constexpr int kLinkMode = foundation::LinkedImages;
 constexpr int kPackagedMode = foundation::PackagedImages;
 constexpr int kThreadStop = 2;
 
-QString localized(const QString& key)
-{
-    return platform::LocalizedStrings::localized(key);
-}
+using platform::localized;
 
 bool exists(const QString& path)
 {

@@ -23,10 +23,7 @@ namespace {
 
 using Cat = TKRConfigurationData;
 
-QString localized(const char* key)
-{
-    return platform::LocalizedStrings::localized(QString::fromLatin1(key));
-}
+using platform::localized;
 
 // The list entry whose "id" equals id without regard to case; -1 when none does.
 int officeIndexOfId(const QVariantList& offices, const QString& id)

@@ -15,7 +15,7 @@ using catalogue::PickerSender;
 
 namespace {
 
-QString localized(const QString& key) { return platform::LocalizedStrings::localized(key); }
+using platform::localized;
 
 
 } // namespace

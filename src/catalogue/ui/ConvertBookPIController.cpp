@@ -6,7 +6,7 @@
 
 namespace {
 
-QString localized(const char* key) { return platform::LocalizedStrings::localized(QString::fromLatin1(key)); }
+using platform::localized;
 
 // Sets the text unless one was given before.
 void setIfEmpty(QString& text, const char* key)

@@ -14,10 +14,7 @@
 
 namespace {
 
-QString localized(const char* key)
-{
-    return platform::LocalizedStrings::localized(QString::fromLatin1(key));
-}
+using platform::localized;
 
 const char* layoutName(int panelType)
 {

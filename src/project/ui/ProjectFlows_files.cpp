@@ -29,7 +29,7 @@ namespace {
 
 using Config = TKRConfigurationData;
 
-QString localized(const QString& key) { return platform::LocalizedStrings::localized(key); }
+using platform::localized;
 
 platform::UserDefaults& defaults() { return platform::UserDefaults::standard(); }
 

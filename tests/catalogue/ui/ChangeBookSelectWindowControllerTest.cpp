@@ -16,7 +16,7 @@ using pickerfixtures::choose;
 
 namespace {
 
-QString L(const QString& key) { return platform::LocalizedStrings::localized(key); }
+using platform::localized;
 
 using Store = TKRConfigurationData;
 
@@ -58,7 +58,7 @@ TEST_F(ChangeBookWindow, TheBooksProductComesUpPresetAndLowerChoicesFollowAChang
 {
     changebookfixtures::install();
     auto window = open();
-    EXPECT_EQ(window->windowTitle(), L(catalogue::kStrConvTitle));
+    EXPECT_EQ(window->windowTitle(), localized(catalogue::kStrConvTitle));
     EXPECT_EQ(levels(window->selection().cascade()), "HC* A4* p4* MATT* SRGB*~");
     EXPECT_FALSE(window->colorSpaceButton()->isEnabled());
     EXPECT_EQ(window->bookTypeButton()->currentIndex(), 1);
@@ -80,13 +80,13 @@ TEST_F(ChangeBookWindow, ATypeNotAmongTheTargetsPresetsOnlyTheColourSpace)
     auto window = open(false, "OLD");
     EXPECT_EQ(levels(window->selection().cascade()), "'' ''~ ''~ ''~ ADOBE*~");
     EXPECT_EQ(window->colorSpaceButton()->count(), 3);
-    EXPECT_EQ(window->colorSpaceButton()->itemText(0), L(catalogue::kStrConvDefSelect));
+    EXPECT_EQ(window->colorSpaceButton()->itemText(0), localized(catalogue::kStrConvDefSelect));
     EXPECT_FALSE(window->bookSizeButton()->isEnabled());
 
     scriptedUi().expectAlert(0);
     window->okButton()->click();
     ASSERT_EQ(scriptedUi().alerts().size(), 1);
-    EXPECT_EQ(scriptedUi().alerts().first().message, L(catalogue::kStrCreateErrSelectBook));
+    EXPECT_EQ(scriptedUi().alerts().first().message, localized(catalogue::kStrCreateErrSelectBook));
 
     choose(window->bookTypeButton(), 1);
     choose(window->bookSizeButton(), 1);
@@ -157,7 +157,7 @@ TEST_F(ChangeBookWindow, OkAsksFirstAndStoresTheSaveFormatItShows)
         scriptedUi().expectAlert(1); // No: the window stays, nothing computed
         window->okButton()->click();
         EXPECT_TRUE(window->isVisible());
-        EXPECT_EQ(scriptedUi().alerts().last().message, L(catalogue::kStrConvWorning3));
+        EXPECT_EQ(scriptedUi().alerts().last().message, localized(catalogue::kStrConvWorning3));
         EXPECT_TRUE(window->userDefaultDict().isEmpty());
         EXPECT_EQ(Store::sharedInstance().configurationIntData(Store::kAlbumSetting,
                                                                Store::AlbumSettingKey::DefaultSaveMode),

@@ -12,7 +12,7 @@ using namespace conversionfixtures;
 
 namespace {
 
-QString L(const char* key) { return platform::LocalizedStrings::localized(QString::fromLatin1(key)); }
+using platform::localized;
 
 // The task with its controls in reach.
 class Task : public ConvertBookPIController {
@@ -41,7 +41,7 @@ TEST_F(ConvertBookTask, CannotBeCancelledAndEndsAsItsModeSays)
         task.loadWindow();
         task.updateForcingSetting();
         EXPECT_FALSE(task.cancel()->isEnabled());
-        EXPECT_EQ(task.windowTitle(), L(silent ? "STR_COMMON_TITLE" : "STR_PRG_CONV_TITLE"));
+        EXPECT_EQ(task.windowTitle(), localized(silent ? "STR_COMMON_TITLE" : "STR_PRG_CONV_TITLE"));
 
         bool okWasVisible = false;
         QTimer presser;
@@ -49,7 +49,7 @@ TEST_F(ConvertBookTask, CannotBeCancelledAndEndsAsItsModeSays)
             if (task.ok()->isVisible() && task.ok()->isEnabled()) {
                 okWasVisible = true;
                 EXPECT_EQ(task.valuePI(), task.piMaxValue()) << "the end fills the bar";
-                EXPECT_EQ(task.guidance(), L("STR_CONV_OK"));
+                EXPECT_EQ(task.guidance(), localized("STR_CONV_OK"));
                 EXPECT_FALSE(task.cancel()->isEnabled());
                 task.ok()->click();
             }

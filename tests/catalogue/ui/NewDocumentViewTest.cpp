@@ -20,7 +20,7 @@
 
 namespace {
 
-QString L(const char* key) { return platform::LocalizedStrings::localized(QString::fromLatin1(key)); }
+using platform::localized;
 
 platform::UserDefaults& userDefaults() { return platform::UserDefaults::standard(); }
 
@@ -57,15 +57,15 @@ TEST_F(NewDocumentViewTest, SaveFormatComesFromTheStoredModeAndOkStoresItBeforeI
         EXPECT_EQ(pane.saveFormatButton()->currentIndex(), c.position);
         EXPECT_FALSE(pane.saveFormatButton()->isEnabled());
         EXPECT_EQ(pane.saveFormatButton()->count(), 4);
-        EXPECT_EQ(pane.saveFormatButton()->itemText(1), L("STR_OPTION_OPERATION_ALBUM_PAGE_SPLIT_FORMAT"));
+        EXPECT_EQ(pane.saveFormatButton()->itemText(1), localized("STR_OPTION_OPERATION_ALBUM_PAGE_SPLIT_FORMAT"));
 
         // Nothing chosen: OK is refused, but the save format and the colour-space
         // position are stored first.
         scriptedUi().expectAlert(0);
         pane.okButton()->click();
         ASSERT_EQ(scriptedUi().alerts().size(), 1);
-        EXPECT_EQ(scriptedUi().alerts().first().message, L("STR_CREATE_ERRSELECT_BOOK"));
-        EXPECT_EQ(scriptedUi().alerts().first().title, L("STR_COMMON_TITLE"));
+        EXPECT_EQ(scriptedUi().alerts().first().message, localized("STR_CREATE_ERRSELECT_BOOK"));
+        EXPECT_EQ(scriptedUi().alerts().first().title, localized("STR_COMMON_TITLE"));
         scriptedUi().reset();
         EXPECT_EQ(albumSetting().value("DefaultSaveMode").toLongLong(), c.storedByOk);
         ASSERT_TRUE(albumSetting().contains("DefaultColorSpace"));
@@ -88,9 +88,9 @@ TEST_F(NewDocumentViewTest, ThePopUpsFollowTheCascadeAndOkStoresTheProduct)
     TKRNewDocumentSubView pane(store);
     ASSERT_TRUE(pane.isIndexRead());
     EXPECT_EQ(pane.bookTypeButton()->count(), 4);
-    EXPECT_EQ(pane.bookTypeButton()->itemText(0), L("STR_LANG_NOTSELECTED"));
+    EXPECT_EQ(pane.bookTypeButton()->itemText(0), localized("STR_LANG_NOTSELECTED"));
     EXPECT_EQ(pane.bookTypeButton()->itemText(1), "Hardcover");
-    EXPECT_EQ(pane.bookSizeButton()->itemText(0), L("STR_CONV_DEF_SELECT_STR"));
+    EXPECT_EQ(pane.bookSizeButton()->itemText(0), localized("STR_CONV_DEF_SELECT_STR"));
     EXPECT_FALSE(pane.bookSizeButton()->isEnabled());
     EXPECT_TRUE(pane.pageNumberButton()->isVisibleTo(&pane));
 

@@ -15,10 +15,7 @@ namespace {
 
 using Check = foundation::EnterValueCheck;
 
-QString L(const char* key)
-{
-    return platform::LocalizedStrings::localized(QString::fromLatin1(key));
-}
+using platform::localized;
 
 // Runs the dialog; while it is up, steps() acts on it.
 int run(GeneralEnterWindow& dialog, const QString& value, const std::function<void()>& steps)
@@ -105,8 +102,8 @@ TEST(GeneralEnterWindow, OkAnswersOneWithTheValueCancelAndCloseAnswerZero)
         const int result = run(*dialog, QStringLiteral("100"), [&] {
             EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Title"));
             EXPECT_EQ(dialog->valueNameLabel()->text(), QStringLiteral("Label"));
-            EXPECT_EQ(dialog->okButton()->text(), L("STR_POS_OK_BTN"));
-            EXPECT_EQ(dialog->cancelButton()->text(), L("STR_POS_CANCEL_BTN"));
+            EXPECT_EQ(dialog->okButton()->text(), localized("STR_POS_OK_BTN"));
+            EXPECT_EQ(dialog->cancelButton()->text(), localized("STR_POS_CANCEL_BTN"));
             EXPECT_EQ(dialog->valueText()->inputSourceRef(), foundation::InputSource::AsciiCapable);
             dialog->valueText()->setText(QStringLiteral("-25"));
             QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
@@ -150,8 +147,8 @@ TEST(GeneralEnterWindow, FailedChecksKeepTheDialogOpen)
         EXPECT_TRUE(stayed);
         EXPECT_EQ(result, 0);
         ASSERT_EQ(scriptedUi().alerts().size(), 1);
-        EXPECT_EQ(scriptedUi().alerts()[0].message, L("STR_POS_GENERAL_ALERT"));
-        EXPECT_EQ(scriptedUi().alerts()[0].buttons, QStringList{L("STR_COMMON_OK_BTN")});
+        EXPECT_EQ(scriptedUi().alerts()[0].message, localized("STR_POS_GENERAL_ALERT"));
+        EXPECT_EQ(scriptedUi().alerts()[0].buttons, QStringList{localized("STR_COMMON_OK_BTN")});
         EXPECT_TRUE(scriptedUi().allAnswersUsed());
     }
     // The caller's check refusing: no alert from the dialog, which stays; a
