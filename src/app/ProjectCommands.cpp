@@ -51,7 +51,7 @@ bool ProjectCommands::createAlbumObjectWithCashData()
 
 void ProjectCommands::createNewProjectWith(int mode)
 {
-    if (mode != 0)
+    if (mode != 0 && mode != 1)
         return;
     AppDelegateState& state = m_delegate.state();
     state.setNewOpenProjectModeType(0);
@@ -68,13 +68,38 @@ void ProjectCommands::createNewProjectWith(int mode)
             return;
         result = window.exec();
     }
-    m_delegate.closeOrganizerAndAutolayoutWindows();
-    if (result != 1)
+    if (result != 1 || mode == 0) {
+        m_delegate.closeOrganizerAndAutolayoutWindows();
+        if (result != 1)
+            return;
+        if (m_delegate.projectFlows().createAlbumObject())
+            platform::NotificationCenter::defaultCenter().post(
+                book::kOpenPage, &m_delegate, {{platform::kNotificationObjectKey, QVariantList{qint64(0)}}});
+        state.setDisplayMode(AppDelegateState::DocumentMode);
         return;
-    if (m_delegate.projectFlows().createAlbumObject())
-        platform::NotificationCenter::defaultCenter().post(
-            book::kOpenPage, &m_delegate, {{platform::kNotificationObjectKey, QVariantList{qint64(0)}}});
-    state.setDisplayMode(AppDelegateState::DocumentMode);
+    }
+
+    // The new book goes to the organizer, in its three-stage display.
+    m_delegate.closeAutolayoutWindow();
+    if (m_delegate.projectFlows().createAlbumObject()) {
+        AppOrganizerServices::Window* organizer = m_delegate.orgWindowController();
+        if (organizer) {
+            organizer->setAlbumObject(m_delegate.getAlbumObject());
+            organizer->updateAlbumInfo();
+        } else {
+            m_delegate.runOrganaizerMode();
+            organizer = m_delegate.orgWindowController();
+            if (organizer)
+                organizer->setIsOtherAlbumOpen(true);
+        }
+        state.setIsFirstDisplayThreeType(true);
+        if (organizer) {
+            organizer->setDisplayThreeStage(true);
+            if (state.isPirolexCollabo())
+                organizer->collaborateWithPirolex(m_delegate.getAlbumObject(), true, false);
+        }
+    }
+    state.setDisplayMode(AppDelegateState::OrganizerMode);
 }
 
 // ---- opening ----

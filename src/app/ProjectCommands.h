@@ -10,8 +10,8 @@ namespace app {
 // new-book window, opening books from the open panel or the history, saving,
 // closing, the book's properties, the product change and the page cache of an
 // unfinished run. Each hands the book to the window that is to show it: the
-// page windows, the organizer or the autolayout. A new book for the organizer
-// or the autolayout waits for those windows: it does nothing yet.
+// page windows, the organizer or the autolayout. A new book for the autolayout
+// waits for that window: it does nothing yet.
 class ProjectCommands : public AppProjectServices {
 public:
     explicit ProjectCommands(TKRAppllicationDelegate& delegate);

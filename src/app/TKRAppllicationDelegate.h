@@ -169,6 +169,8 @@ public:
     // autolayout windows; false when it stays open.
     bool closeBook();
     void closeOrganizerAndAutolayoutWindows();
+    void closeOrganizerWindow();
+    void closeAutolayoutWindow();
     // Hands a project just loaded to the window that is to show it (page
     // windows, organizer, or the template's continuation) and runs the
     // product change of a book that must be converted.
@@ -202,8 +204,6 @@ private:
     void showPropertyWindow();
     void continueTemplateInOrganizer(bool checkConversion);
     void continueTemplateInAutolayout(bool checkConversion);
-    void closeOrganizerWindow();
-    void closeAutolayoutWindow();
     void postOpenPage(const std::optional<qint64>& page);
     // A new book: 0 in the page windows, 1 in the organizer, 2 in the autolayout; other values nothing.
     void createNewBook(int mode);

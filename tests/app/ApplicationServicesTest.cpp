@@ -7,6 +7,7 @@
 #include "../model/book/PageFixtures.h"
 #include "../support/ScriptedUiServices.h"
 #include "TestSupport.h"
+#include "AppFakes.h"
 #include "RunFixture.h"
 
 #include "app/TKRAppllicationDelegate.h"
@@ -510,6 +511,34 @@ TEST_F(ApplicationServicesTest, APackagedBookSavedBesideItsFolderWarnsUntilTheBo
         EXPECT_EQ(watch.shown(), round == 0 ? 1 : 0);
         EXPECT_FALSE(delegate().getAlbumObject()->isEdited());
     }
+}
+
+TEST_F(ApplicationServicesTest, ANewBookForTheOrganizerOpensItInThreeStages)
+{
+    appfakes::Calls calls;
+    appfakes::FakeOrganizer organizer(calls);
+    AppOrganizerServices::Scoped slot(&organizer);
+    const auto newBookFor = [&](bool ok) {
+        return runNewBookWindow([] { AppProjectServices::instance()->createNewProjectWith(1); },
+                                [ok](NewDocumentView& pane) { pickerfixtures::answerNewBookPane(pane, ok); });
+    };
+
+    EXPECT_TRUE(newBookFor(false));
+    EXPECT_EQ(delegate().getAlbumObject(), nullptr);
+    EXPECT_EQ(delegate().orgWindowController(), nullptr);
+
+    ASSERT_TRUE(newBookFor(true));
+    ASSERT_NE(delegate().getAlbumObject(), nullptr);
+    ASSERT_NE(organizer.last, nullptr);
+    EXPECT_EQ(delegate().orgWindowController(), organizer.last);
+    EXPECT_EQ(organizer.last->album, delegate().getAlbumObject());
+    EXPECT_TRUE(calls.log.contains("three stages 1"));
+    EXPECT_TRUE(calls.log.contains("organizer other book 1"));
+    EXPECT_EQ(delegate().state().displayMode(), AppDelegateState::OrganizerMode);
+    EXPECT_TRUE(delegate().state().isFirstDisplayThreeType());
+    EXPECT_EQ(TKRDocument::existingDocument(), nullptr);
+    // The window goes before the calls it writes to.
+    delegate().releaseOrgWindowController();
 }
 
 TEST_F(ApplicationServicesTest, APresetProductChangeRunsWithoutAWindow)
