@@ -35,6 +35,24 @@ TKRDocument::Environment documentEnvironment(TKRAppllicationDelegate& delegate)
     return environment;
 }
 
+PropertyWindowShell::Commands propertyWindowCommands(TKRAppllicationDelegate& delegate, ProjectCommands& project)
+{
+    PropertyWindowShell::Commands commands;
+    commands.newBook = [&delegate] { delegate.newBook(); };
+    commands.closeBook = [&project] { project.closeProject(); };
+    commands.quit = [&delegate] { delegate.terminate(); };
+    commands.album = [&delegate] { return delegate.getAlbumObject(); };
+    commands.open = [&project] { project.openProject(); };
+    commands.save = [&project] { project.saveProject(); };
+    commands.saveAs = [&project] { project.saveProjectAsOtherName(); };
+    commands.saveTemplate = [&project] { project.saveTemplateProject(); };
+    commands.bookProperty = [&project] { project.openBookProperty(); };
+    commands.openHistory = [&project](const QString& path) { project.openProjectHistory(path); };
+    commands.history = [&delegate] { return delegate.openedBookHistoryArray(); };
+    commands.edited = [&delegate] { return delegate.editedFlag(); };
+    return commands;
+}
+
 } // namespace
 
 ApplicationServices::ApplicationServices(TKRAppllicationDelegate& delegate)
@@ -43,12 +61,7 @@ ApplicationServices::ApplicationServices(TKRAppllicationDelegate& delegate)
     , m_projectCommands(delegate)
     // The property window itself is made when the launch first shows it; it
     // then answers the canvas's editor services too.
-    , m_propertyWindow({
-          [&delegate] { delegate.newBook(); },
-          [&delegate] { delegate.closeBook(); },
-          [&delegate] { delegate.terminate(); },
-          [&delegate] { return delegate.getAlbumObject(); },
-      })
+    , m_propertyWindow(propertyWindowCommands(delegate, m_projectCommands))
 {
     AppDelegateServices::install(&m_delegateServices);
     ProjectBookIndexServices::install(&m_bookIndex);

@@ -1,5 +1,6 @@
 #include "app/DelegateServices.h"
 
+#include "app/OpenSavePanels.h"
 #include "app/TKRAppllicationDelegate.h"
 #include "model/book/TKRAlbumObject.h"
 #include "model/book/TKRPageObject.h"
@@ -26,6 +27,16 @@ Answer onMainThread(const std::function<Answer()>& ask)
 }
 
 } // namespace
+
+std::optional<AppDelegateServices::OpenPanelChoice> DelegateServices::openPanel(int type, const QString& folderPath)
+{
+    return OpenSavePanels(m_delegate.state(), m_delegate.getAlbumObject()).openPanel(type, folderPath);
+}
+
+void DelegateServices::openFilesAtProgram(const QString& application, const QStringList& files, bool skipCache)
+{
+    OpenSavePanels(m_delegate.state(), m_delegate.getAlbumObject()).openFilesAtProgram(application, files, skipCache);
+}
 
 bool DelegateServices::isBookOpen() const
 {

@@ -30,6 +30,10 @@ public:
     void closeAndOpenAtFolderTab(const QStringList& paths) override;
     QImage autolayoutSmallThumbnail(const QString& path) const override;
 
+    // The file panels and the open-with menus, over the open book.
+    std::optional<OpenPanelChoice> openPanel(int type, const QString& folderPath) override;
+    void openFilesAtProgram(const QString& application, const QStringList& files, bool skipCache) override;
+
     // The service's GETIMAGE query, on the calling thread; a set cancel flag
     // ends the request at once.
     std::optional<QVariantMap> getImageInfoOfParam(const QString& param,

@@ -1,11 +1,13 @@
 #include "app/PageWindowShell.h"
 
 #include "app/MsgWindowController.h"
+#include "app/OpenSavePanels.h"
 #include "app/TKRDocument.h"
 #include "app/TKRWindow.h"
 #include "model/book/BookKeys.h"
 #include "model/book/TKRAlbumObject.h"
 #include "platform/NotificationKeys.h"
+#include "settings/AppDelegateState.h"
 
 #include <QWidget>
 
@@ -101,6 +103,44 @@ bool PageWindowShell::runMessageWindow(const QString& messageText, const QString
     window.setMessageText(messageText);
     window.setCheckBoxText(checkBoxText);
     return window.exec() == 1 && window.checkboxButton();
+}
+
+} // namespace app
+
+namespace app {
+
+namespace {
+
+OpenSavePanels panelsOverOpenBook()
+{
+    return OpenSavePanels(AppDelegateState::sharedInstance(), TKRDocument::environmentAlbum());
+}
+
+} // namespace
+
+std::optional<QString> PageWindowShell::openPanel(int kind, const QString& folderPath)
+{
+    const auto choice = panelsOverOpenBook().openPanel(kind, folderPath);
+    if (!choice)
+        return std::nullopt;
+    return choice->selectPath;
+}
+
+std::optional<QString> PageWindowShell::savePanel(int kind, const QString& defaultFileName,
+                                                  const QStringList& fileNameArray)
+{
+    return panelsOverOpenBook().savePanel(kind, defaultFileName, fileNameArray);
+}
+
+std::optional<PageWindowShell::SaveChoice> PageWindowShell::savePanelOfPageMulti(const QStringList& pageFileNames)
+{
+    return panelsOverOpenBook().savePanelOfPageMulti(pageFileNames);
+}
+
+std::optional<PageWindowShell::SaveChoice>
+PageWindowShell::savePanelOfSelectSaveType(int kind, const QString& defaultFileName, const QStringList& fileNameArray)
+{
+    return panelsOverOpenBook().savePanelOfSelectSaveType(kind, defaultFileName, fileNameArray);
 }
 
 } // namespace app

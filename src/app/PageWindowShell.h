@@ -11,9 +11,8 @@ namespace app {
 
 // What the canvas, the book and the application delegate ask of the book's
 // page windows, answered by the document of the open book. It also turns
-// "OpenPage" requests into page windows, and runs the book's message window.
-// The book's file panels are not the page windows' business: they answer
-// "cancelled" here. Page windows are the windows whose class is
+// "OpenPage" requests into page windows, and runs the book's message window
+// and file panels. Page windows are the windows whose class is
 // TKRWindow; the main window is the one TKRWindow's rule names.
 class PageWindowShell : public CanvasShellServices, public AppDocumentServices, public BookShellServices {
 public:
@@ -27,13 +26,13 @@ public:
 
     void setHideAllWindowControllers(bool hide) override;
 
-    std::optional<QString> openPanel(int, const QString&) override { return std::nullopt; }
-    std::optional<QString> savePanel(int, const QString&, const QStringList&) override { return std::nullopt; }
-    std::optional<SaveChoice> savePanelOfPageMulti(const QStringList&) override { return std::nullopt; }
-    std::optional<SaveChoice> savePanelOfSelectSaveType(int, const QString&, const QStringList&) override
-    {
-        return std::nullopt;
-    }
+    // The book's file panels, over the open book.
+    std::optional<QString> openPanel(int kind, const QString& folderPath) override;
+    std::optional<QString> savePanel(int kind, const QString& defaultFileName,
+                                     const QStringList& fileNameArray) override;
+    std::optional<SaveChoice> savePanelOfPageMulti(const QStringList& pageFileNames) override;
+    std::optional<SaveChoice> savePanelOfSelectSaveType(int kind, const QString& defaultFileName,
+                                                        const QStringList& fileNameArray) override;
     bool runMessageWindow(const QString& messageText, const QString& checkBoxText) override;
     bool isOpendWindowControllersWithPage(qint64 pageIndex) const override;
     void makeWindowControllersWithPage(const std::shared_ptr<TKRPageObject>& page) override;

@@ -1,6 +1,10 @@
 #include "app/ProjectCommands.h"
 
+#include "app/OpenSavePanels.h"
 #include "app/TKRAppllicationDelegate.h"
+#include "app/TKRProjectPropertyPanelController.h"
+#include "model/book/BookAlerts.h"
+#include "platform/LocalizedStrings.h"
 #include "catalogue/ui/TKRCreateNewBookWindowController.h"
 #include "model/book/BookKeys.h"
 #include "model/book/TKRAlbumObject.h"
@@ -47,7 +51,7 @@ bool ProjectCommands::createAlbumObjectWithCashData()
 
 void ProjectCommands::createNewProjectWith(int mode)
 {
-    if (mode != 0)
+    if (mode != 0 && mode != 1)
         return;
     AppDelegateState& state = m_delegate.state();
     state.setNewOpenProjectModeType(0);
@@ -64,13 +68,109 @@ void ProjectCommands::createNewProjectWith(int mode)
             return;
         result = window.exec();
     }
-    m_delegate.closeOrganizerAndAutolayoutWindows();
-    if (result != 1)
+    if (result != 1 || mode == 0) {
+        m_delegate.closeOrganizerAndAutolayoutWindows();
+        if (result != 1)
+            return;
+        if (m_delegate.projectFlows().createAlbumObject())
+            platform::NotificationCenter::defaultCenter().post(
+                book::kOpenPage, &m_delegate, {{platform::kNotificationObjectKey, QVariantList{qint64(0)}}});
+        state.setDisplayMode(AppDelegateState::DocumentMode);
         return;
-    if (m_delegate.projectFlows().createAlbumObject())
-        platform::NotificationCenter::defaultCenter().post(
-            book::kOpenPage, &m_delegate, {{platform::kNotificationObjectKey, QVariantList{qint64(0)}}});
-    state.setDisplayMode(AppDelegateState::DocumentMode);
+    }
+
+    // The new book goes to the organizer, in its three-stage display.
+    m_delegate.closeAutolayoutWindow();
+    if (m_delegate.projectFlows().createAlbumObject()) {
+        AppOrganizerServices::Window* organizer = m_delegate.orgWindowController();
+        if (organizer) {
+            organizer->setAlbumObject(m_delegate.getAlbumObject());
+            organizer->updateAlbumInfo();
+        } else {
+            m_delegate.runOrganaizerMode();
+            organizer = m_delegate.orgWindowController();
+            if (organizer)
+                organizer->setIsOtherAlbumOpen(true);
+        }
+        state.setIsFirstDisplayThreeType(true);
+        if (organizer) {
+            organizer->setDisplayThreeStage(true);
+            if (state.isPirolexCollabo())
+                organizer->collaborateWithPirolex(m_delegate.getAlbumObject(), true, false);
+        }
+    }
+    state.setDisplayMode(AppDelegateState::OrganizerMode);
+}
+
+// ---- opening ----
+
+void ProjectCommands::openProject()
+{
+    if (m_delegate.autolayoutWindowController()) {
+        const int answer = book::askUser(
+            QStringLiteral("STR_AUTO_WARNING_NOT_SAVE_PROJECT_TITLE"),
+            platform::LocalizedStrings::localized(QStringLiteral("STR_AUTO_WARNING_NOT_SAVE_PROJECT")),
+            {QStringLiteral("STR_COMMON_OK_BTN"), QStringLiteral("STR_COMMON_CANCEL_BTN")});
+        if (answer != 0)
+            return;
+    } else if (m_delegate.getAlbumObject() && !m_delegate.projectFlows().overwriteConfirmationAlbumObject()) {
+        return;
+    }
+    OpenSavePanels panels(m_delegate.state(), m_delegate.getAlbumObject());
+    const auto choice = panels.openPanel(OpenSavePanels::ProjectOpen, QString());
+    if (!choice) {
+        convertIfForced();
+        return;
+    }
+    openAt(choice->selectPath);
+}
+
+void ProjectCommands::openProjectHistory(const QString& path)
+{
+    if (m_delegate.getAlbumObject() && !m_delegate.projectFlows().overwriteConfirmationAlbumObject())
+        return;
+    openAt(path);
+}
+
+void ProjectCommands::openAt(const QString& path)
+{
+    ProjectFlows& flows = m_delegate.projectFlows();
+    flows.checkOpenProject(path);
+    flows.checkOpenProjectInSplitPageFormat(path);
+    qint64 version = -1;
+    if (flows.loadAlbumObject(path, &version))
+        m_delegate.showOpenedProject(path, version);
+    else
+        convertIfForced();
+}
+
+void ProjectCommands::convertIfForced()
+{
+    // A book that must change its product does so even when nothing new opened.
+    const std::shared_ptr<TKRAlbumObject> album = m_delegate.getAlbumObject();
+    if (!album || !album->isForcingConvert())
+        return;
+    album->cancelEditedFlag();
+    convertBookType();
+}
+
+// ---- saving, closing and the properties ----
+
+void ProjectCommands::saveProject() { m_delegate.projectFlows().saveAlbumObject(); }
+
+void ProjectCommands::saveProjectAsOtherName() { m_delegate.projectFlows().saveAsAlbumObject(); }
+
+void ProjectCommands::saveTemplateProject() { m_delegate.projectFlows().saveTemplateAlbumObject(); }
+
+void ProjectCommands::closeProject() { m_delegate.closeBook(); }
+
+void ProjectCommands::openBookProperty()
+{
+    const std::shared_ptr<TKRAlbumObject> album = m_delegate.getAlbumObject();
+    if (!album)
+        return;
+    TKRProjectPropertyPanelController panel(album->albumFilePath());
+    panel.exec();
 }
 
 } // namespace app

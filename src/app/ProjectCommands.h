@@ -7,10 +7,11 @@ class TKRAppllicationDelegate;
 namespace app {
 
 // The delegate's project commands on its project flows: a new book through the
-// new-book window, closing and opening books, the product change and the page
-// cache of an unfinished run. A new book for the organizer or the autolayout
-// waits for those windows: it does nothing yet, nor does asking for a project
-// to open.
+// new-book window, opening books from the open panel or the history, saving,
+// closing, the book's properties, the product change and the page cache of an
+// unfinished run. Each hands the book to the window that is to show it: the
+// page windows, the organizer or the autolayout. A new book for the autolayout
+// waits for that window: it does nothing yet.
 class ProjectCommands : public AppProjectServices {
 public:
     explicit ProjectCommands(TKRAppllicationDelegate& delegate);
@@ -25,9 +26,23 @@ public:
     void deletePageCash() override;
     bool createAlbumObjectWithCashData() override;
     void createNewProjectWith(int mode) override;
-    void openProject() override {}
+    void openProject() override;
+
+    // Opens a project of the history (no panel, no autolayout question).
+    void openProjectHistory(const QString& path);
+    void saveProject();
+    void saveProjectAsOtherName();
+    void saveTemplateProject();
+    // Closes the book after its save prompt, then the organizer and autolayout windows.
+    void closeProject();
+    // The book's property panel, run modally.
+    void openBookProperty();
 
 private:
+    // Opens path and hands the book to its window; the loader reports failures.
+    void openAt(const QString& path);
+    void convertIfForced();
+
     TKRAppllicationDelegate& m_delegate;
 };
 

@@ -4,6 +4,8 @@
 #include "app/AppPaletteServices.h"
 #include "app/AppPropertyWindowServices.h"
 #include "app/AppToolPaletteServices.h"
+#include "app/OpenSavePanels.h"
+#include "app/TKRAlertWindow.h"
 #include "app/TKRAppllicationDelegate.h"
 #include "app/TKRDocument.h"
 #include "app/TKROpenTemplateWindowController.h"
@@ -11,6 +13,7 @@
 #include "catalogue/ui/ChangeBookSelectWindowController.h"
 #include "catalogue/ui/ConvertBookPIController.h"
 #include "canvas/ToolButtonsPanel.h"
+#include "settings/AppDelegateState.h"
 
 namespace app {
 
@@ -189,6 +192,32 @@ void ProjectFlowShell::releaseOrgWindowController() { m_delegate.releaseOrgWindo
 bool ProjectFlowShell::isAutolayoutWindowOpen() const { return m_delegate.autolayoutWindowController() != nullptr; }
 
 void ProjectFlowShell::releaseAutolayoutWindowController() { m_delegate.releaseAutolayoutWindowController(); }
+
+// ---- file panels ----
+
+std::optional<BookShellServices::SaveChoice>
+ProjectFlowShell::savePanelOfSelectSaveType(int kind, const QString& defaultFileName, const QStringList& fileNameArray)
+{
+    OpenSavePanels panels(m_delegate.state(), m_delegate.getAlbumObject());
+    return panels.savePanelOfSelectSaveType(kind, defaultFileName, fileNameArray);
+}
+
+std::optional<ProjectFlowShell::TemplateSaveChoice> ProjectFlowShell::savePanelOfTemplate(const QString& defaultPath)
+{
+    OpenSavePanels panels(m_delegate.state(), m_delegate.getAlbumObject());
+    return panels.savePanelOfTemplate(defaultPath);
+}
+
+ProjectFlowShell::AlertWindowAnswer ProjectFlowShell::runAlertWindow(int preset, bool checkBoxState)
+{
+    TKRAlertWindow window;
+    window.setPresetControll(preset, true);
+    window.setCheckboxButton(checkBoxState);
+    const int result = window.exec();
+    return {result, window.checkboxButton()};
+}
+
+void ProjectFlowShell::setOpenedBookHistory(const QString& path) { m_delegate.setOpenedBookHistory(path); }
 
 int ProjectFlowShell::runOpenTemplateWindow()
 {

@@ -54,6 +54,13 @@ public:
     bool isAutolayoutWindowOpen() const override;
     void releaseAutolayoutWindowController() override;
 
+    // The file panels and the same-folder warning of the save flows.
+    std::optional<BookShellServices::SaveChoice> savePanelOfSelectSaveType(int kind, const QString& defaultFileName,
+                                                                           const QStringList& fileNameArray) override;
+    std::optional<TemplateSaveChoice> savePanelOfTemplate(const QString& defaultPath) override;
+    AlertWindowAnswer runAlertWindow(int preset, bool checkBoxState) override;
+    void setOpenedBookHistory(const QString& path) override;
+
     // Where an opened template continues: 1 page windows, 2 autolayout, 3 organizer, 0 closed.
     int runOpenTemplateWindow() override;
 

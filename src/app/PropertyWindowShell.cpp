@@ -133,9 +133,27 @@ void PropertyWindowShell::buildMenus()
     m_fileMenu->setObjectName(QStringLiteral("fileMenu"));
     QAction* newBook = addCommand(m_fileMenu, localized("STR_MENU_M_NEW"), QKeySequence::New, m_commands.newBook);
     newBook->setObjectName(QStringLiteral("newBook"));
+    QAction* open = addCommand(m_fileMenu, localized("STR_MENU_M_OPEN"), QKeySequence::Open,
+                               overTheBook(m_commands.open));
+    open->setObjectName(QStringLiteral("open"));
     QAction* closeBook = addCommand(m_fileMenu, localized("STR_MENU_M_CLOSE"), {}, overTheBook(m_commands.closeBook));
     closeBook->setObjectName(QStringLiteral("closeBook"));
     m_fileMenu->addSeparator();
+    QAction* save = addCommand(m_fileMenu, localized("STR_MENU_M_SAVE"), QKeySequence::Save,
+                               overTheBook(m_commands.save));
+    save->setObjectName(QStringLiteral("save"));
+    QAction* saveAs = addCommand(m_fileMenu, localized("STR_MENU_M_SAVE_AS"), QKeySequence::SaveAs,
+                                 overTheBook(m_commands.saveAs));
+    saveAs->setObjectName(QStringLiteral("saveAs"));
+    QAction* saveTemplate = addCommand(m_fileMenu, localized("STR_MENU_M_TEMPLATE_SAVE"), {},
+                                       overTheBook(m_commands.saveTemplate));
+    saveTemplate->setObjectName(QStringLiteral("saveTemplate"));
+    m_fileMenu->addSeparator();
+    QAction* property = addCommand(m_fileMenu, localized("STR_MENU_M_PROPERTY"), {},
+                                   overTheBook(m_commands.bookProperty));
+    property->setObjectName(QStringLiteral("bookProperty"));
+    QAction* quitSeparator = m_fileMenu->addSeparator();
+    quitSeparator->setObjectName(QStringLiteral("quitSeparator"));
     QAction* quit = addCommand(m_fileMenu, localized("STR_MENU_M_EXIT"), QKeySequence(Qt::CTRL | Qt::Key_Q),
                                overTheBook(m_commands.quit));
     quit->setObjectName(QStringLiteral("quit"));
@@ -165,14 +183,50 @@ void PropertyWindowShell::updateMenus()
         return;
     const bool free = noModalWindow();
     const bool bookOpen = m_commands.album && m_commands.album();
+    const bool edited = bookOpen && m_commands.edited && m_commands.edited();
     for (QAction* action : m_fileMenu->actions()) {
-        if (action->objectName() == QLatin1String("newBook"))
+        const QString name = action->objectName();
+        if (name == QLatin1String("newBook") || name == QLatin1String("open"))
             action->setEnabled(free);
-        else if (action->objectName() == QLatin1String("closeBook"))
+        else if (name == QLatin1String("save"))
+            action->setEnabled(free && edited);
+        else if (name == QLatin1String("closeBook") || name == QLatin1String("saveAs")
+                 || name == QLatin1String("saveTemplate") || name == QLatin1String("bookProperty"))
             action->setEnabled(free && bookOpen);
     }
+    fillHistory();
     fillPagesMenu();
     m_pagesMenu->menuAction()->setEnabled(bookOpen);
+}
+
+void PropertyWindowShell::fillHistory()
+{
+    QAction* before = nullptr;
+    for (QAction* action : m_fileMenu->actions()) {
+        if (action->property("historyItem").toBool())
+            delete action;
+        else if (action->objectName() == QLatin1String("quitSeparator"))
+            before = action;
+    }
+    const QStringList history = m_commands.history ? m_commands.history() : QStringList();
+    if (history.isEmpty())
+        return;
+    const bool free = noModalWindow();
+    auto* separator = new QAction(m_fileMenu);
+    separator->setSeparator(true);
+    separator->setProperty("historyItem", true);
+    m_fileMenu->insertAction(before, separator);
+    for (const QString& path : history) {
+        auto* item = new QAction(path, m_fileMenu);
+        item->setProperty("historyItem", true);
+        item->setEnabled(free);
+        const std::function<void()> open = [this, path] {
+            if (m_commands.openHistory)
+                m_commands.openHistory(path);
+        };
+        QObject::connect(item, &QAction::triggered, m_fileMenu, overTheBook(open));
+        m_fileMenu->insertAction(before, item);
+    }
 }
 
 void PropertyWindowShell::fillPagesMenu()

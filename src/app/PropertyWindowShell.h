@@ -17,8 +17,9 @@ namespace app {
 
 // The property window as the application sees it: the one strip across the
 // top of the screen, whose menu row carries the application's File menu (New
-// Book…, Close Book, Quit) and a Pages menu listing every page of the open
-// book, until the main menu and the page palette take them over.
+// Book…, Open…, Close Book, the save commands, Book Properties…, the books
+// opened last and Quit) and a Pages menu listing every page of the open book,
+// until the main menu and the page palette take them over.
 class PropertyWindowShell : public AppPropertyWindowServices {
 public:
     // What the menu items run; a missing command leaves its item doing nothing.
@@ -27,6 +28,16 @@ public:
         std::function<void()> closeBook;
         std::function<void()> quit;
         std::function<std::shared_ptr<TKRAlbumObject>()> album;
+        std::function<void()> open;
+        std::function<void()> save;
+        std::function<void()> saveAs;
+        std::function<void()> saveTemplate;
+        std::function<void()> bookProperty;
+        // Opens a book of the history; the history, most recent first.
+        std::function<void(const QString&)> openHistory;
+        std::function<QStringList()> history;
+        // The open book has changes to save.
+        std::function<bool()> edited;
     };
 
     // Over the run's property window (AppMenuWindow::sharedInstance()), made
@@ -60,6 +71,7 @@ private:
     void makeWindow();
     void buildMenus();
     void fillPagesMenu();
+    void fillHistory();
 
     QPointer<AppMenuWindow> m_window;
     Commands m_commands;

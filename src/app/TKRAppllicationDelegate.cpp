@@ -8,6 +8,7 @@
 #include "app/AppToolPaletteServices.h"
 #include "model/book/TKRAlbumObject.h"
 #include "settings/AppDelegateState.h"
+#include "platform/UserDefaults.h"
 #include "settings/SettingsKeys.h"
 
 #include <QCoreApplication>
@@ -37,6 +38,19 @@ TKRAppllicationDelegate::~TKRAppllicationDelegate()
 {
     if (m_dragCursorShown)
         QGuiApplication::restoreOverrideCursor();
+}
+
+void TKRAppllicationDelegate::setOpenedBookHistory(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    m_openedBookHistoryArray.removeAll(path);
+    m_openedBookHistoryArray.prepend(path);
+    while (m_openedBookHistoryArray.size() > kOpenedBookHistoryCount)
+        m_openedBookHistoryArray.removeLast();
+    platform::UserDefaults& defaults = platform::UserDefaults::standard();
+    defaults.setValue(appkeys::kOpenedBookHistory, QVariant(m_openedBookHistoryArray).toList());
+    defaults.synchronize();
 }
 
 void TKRAppllicationDelegate::setAlbumObject(std::shared_ptr<TKRAlbumObject> album)

@@ -155,8 +155,12 @@ public:
     void setTerminateHandler(std::function<bool()> handler) { m_terminateHandler = std::move(handler); }
     bool isTerminating() const { return m_terminating; }
 
-    // The opened-book history read at launch, most recent first.
+    // The opened-book history, most recent first.
     QStringList openedBookHistoryArray() const { return m_openedBookHistoryArray; }
+    // Puts the path at the head of the history (at most kOpenedBookHistoryCount
+    // paths) and writes it at once; an empty path changes nothing.
+    void setOpenedBookHistory(const QString& path);
+    static constexpr int kOpenedBookHistoryCount = 10;
 
     // ---- File commands of the menu ----
     // A new book in the page windows, through the project flows.
@@ -165,6 +169,12 @@ public:
     // autolayout windows; false when it stays open.
     bool closeBook();
     void closeOrganizerAndAutolayoutWindows();
+    void closeOrganizerWindow();
+    void closeAutolayoutWindow();
+    // Hands a project just loaded to the window that is to show it (page
+    // windows, organizer, or the template's continuation) and runs the
+    // product change of a book that must be converted.
+    void showOpenedProject(const QString& path, qint64 saveFormatVersion);
 
     // ---- Layout-box templates (the list the palettes show and its cache file) ----
     app::BoxTemplateCache& boxTemplateCache() { return m_boxTemplateCache; }
@@ -192,12 +202,8 @@ private:
     TKRConfigurationData& configurationData();
     void registerObservers();
     void showPropertyWindow();
-    // Steps of a project handed to the application, once it is open.
-    void showOpenedProject(const QString& path, qint64 saveFormatVersion);
     void continueTemplateInOrganizer(bool checkConversion);
     void continueTemplateInAutolayout(bool checkConversion);
-    void closeOrganizerWindow();
-    void closeAutolayoutWindow();
     void postOpenPage(const std::optional<qint64>& page);
     // A new book: 0 in the page windows, 1 in the organizer, 2 in the autolayout; other values nothing.
     void createNewBook(int mode);

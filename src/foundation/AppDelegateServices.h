@@ -16,6 +16,15 @@
 // have no folder tabs.
 class AppDelegateServices : public platform::ServiceSlot<AppDelegateServices> {
 public:
+    // An open panel's answer: the chosen path, or for the photo-file types
+    // (13 and 15) every chosen path in the panel's order; whether the sub-folder
+    // box of the photo-folder type (12) was ticked.
+    struct OpenPanelChoice {
+        QString selectPath;
+        QStringList selectPathArray;
+        bool isAddSubFolder = false;
+    };
+
     virtual ~AppDelegateServices() = default;
 
     // A book is open, saved or not (a new book has no file id yet).
@@ -48,6 +57,25 @@ public:
     // first when the cached item has none); a null image when the autolayout
     // window is not the current display or the cache holds no item for it.
     virtual QImage autolayoutSmallThumbnail(const QString& path) const = 0;
+
+    // The application's open panel of a display type (0-16), starting at
+    // folderPath for the folder types 2 and 12; nullopt when cancelled or when
+    // no application runs. Main thread only.
+    virtual std::optional<OpenPanelChoice> openPanel(int type, const QString& folderPath)
+    {
+        Q_UNUSED(type);
+        Q_UNUSED(folderPath);
+        return std::nullopt;
+    }
+    // Opens the files with the application of a desktop entry (its path or file
+    // URL, as the open-with menus carry it), without a shell; skipCache leaves
+    // out the files of the user root's cache. Main thread only.
+    virtual void openFilesAtProgram(const QString& application, const QStringList& files, bool skipCache)
+    {
+        Q_UNUSED(application);
+        Q_UNUSED(files);
+        Q_UNUSED(skipCache);
+    }
 
     // The product picture the service names for param (a book-type code or
     // "default"): {"url", "checksum"} (the keys of FoundationKeys.h); nullopt

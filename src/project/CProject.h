@@ -314,6 +314,9 @@ public:
     // written atomically: a template project's page drawn afresh, any other
     // page's stored thumbnail. False without an image or when the write fails.
     virtual bool SavePageThumbnail(const std::string& path, qint64 pageIndex);
+    // The page drawn afresh into the thumbnail file, for a page that has none.
+    bool SaveDrawnPageThumbnail(const std::string& path, qint64 pageIndex);
+    static bool WriteThumbnailJpeg(const std::string& path, QImage image);
     // 64 lower-case hex digits of the SHA-256 of the text's bytes.
     static std::string CreateStringDataCheckSum(std::string_view text);
     // Appends the text at the end of the open file; its size, or -1 when not

@@ -39,6 +39,12 @@
 
 namespace {
 
+// Drawn into a new image: the page itself keeps nothing of a worker's draw.
+QImage freshlyDrawnThumbnail(TKRPageObject& page)
+{
+    return page.thumbnailImageInRect(QRectF(QPointF(0, 0), page.getThumbnailSize()));
+}
+
 using namespace project::layout;
 using project::CloseFile;
 using project::Copy;
@@ -102,10 +108,23 @@ bool CProject::SavePageThumbnail(const std::string& path, qint64 pageIndex)
     TKRPageObject& page = *pages.at(pageIndex);
     // A template project's pages may carry thumbnails of another product's
     // pages; they are drawn afresh.
-    QImage image = m_bTemplate ? page.thumbnailImageInRect(QRectF(QPointF(0, 0), page.getThumbnailSize()))
-                               : page.thumbnailData();
+    QImage image = m_bTemplate ? freshlyDrawnThumbnail(page) : page.thumbnailData();
     if (image.isNull())
         return false;
+    return WriteThumbnailJpeg(path, image);
+}
+
+bool CProject::SaveDrawnPageThumbnail(const std::string& path, qint64 pageIndex)
+{
+    const QList<std::shared_ptr<TKRPageObject>> pages = PagesToSave();
+    if (pageIndex < 0 || pageIndex >= pages.size() || !pages.at(pageIndex))
+        return false;
+    const QImage image = freshlyDrawnThumbnail(*pages.at(pageIndex));
+    return !image.isNull() && WriteThumbnailJpeg(path, image);
+}
+
+bool CProject::WriteThumbnailJpeg(const std::string& path, QImage image)
+{
     // Stored upright and without alpha, so every reader shows it as it is.
     if (image.hasAlphaChannel()) {
         QImage flat(image.size(), QImage::Format_RGB32);
@@ -261,7 +280,9 @@ bool CProject::WriteProjectFile(const std::string& path, const std::string& imag
             return false;
         }
         const std::string thumbnailPath = cache + "/" + project::Format(kThumbnailFileFormat, int(k));
-        if (!SavePageThumbnail(thumbnailPath, k))
+        // A page nobody has looked at yet has no thumbnail: a new book's
+        // pages get theirs only once shown, and the book must still save.
+        if (!SavePageThumbnail(thumbnailPath, k) && !SaveDrawnPageThumbnail(thumbnailPath, k))
             return fail(project::kStrErrorProjectSave);
         thumbnail = project::OpenForReading(thumbnailPath);
         if (thumbnail < 0) {

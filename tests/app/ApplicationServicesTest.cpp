@@ -1,9 +1,13 @@
 #include "app/ApplicationServices.h"
+#include "app/OpenSavePanels.h"
+#include "app/TKRAlertWindow.h"
 
 #include "../catalogue/ui/ChangeBookFixtures.h"
 #include "../catalogue/ui/PickerFixtures.h"
 #include "../model/book/PageFixtures.h"
 #include "../support/ScriptedUiServices.h"
+#include "TestSupport.h"
+#include "AppFakes.h"
 #include "RunFixture.h"
 
 #include "app/TKRAppllicationDelegate.h"
@@ -24,6 +28,7 @@
 #include "editors/AppMenuWindow.h"
 #include "editors/EditorsKeys.h"
 #include "foundation/FoundationKeys.h"
+#include "foundation/TKRUtils_files.h"
 #include "foundation/TKRUtils_folders.h"
 #include "foundation/ui/MouseOverButton.h"
 #include "model/book/TKRAlbumObject.h"
@@ -42,7 +47,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QFileInfo>
@@ -60,6 +68,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
 
 namespace {
 
@@ -381,6 +390,147 @@ TEST_F(ApplicationServicesTest, AProductChangeInTheRealWindowKeepsEveryObjectAnd
                   .dictionary(foundation::kBookAttributes)
                   .value(settings::kSizeKey),
               "A5");
+}
+
+// The file panels answer from a queue of runs: a save mode and a path.
+class PanelQueue {
+public:
+    PanelQueue()
+    {
+        app::OpenSavePanels::setRunner([this](QFileDialog& dialog) {
+            if (m_answers.empty()) {
+                ADD_FAILURE() << "a panel ran that nobody expected";
+                return app::OpenSavePanels::RunResult{};
+            }
+            const auto [mode, path] = m_answers.front();
+            m_answers.pop_front();
+            if (auto* popUp = dialog.findChild<QComboBox*>(QString::fromLatin1(app::OpenSavePanels::kSaveFormatPopUp)))
+                popUp->setCurrentIndex(popUp->findData(mode));
+            return app::OpenSavePanels::RunResult{true, {path}};
+        });
+    }
+    ~PanelQueue()
+    {
+        app::OpenSavePanels::setRunner({});
+        EXPECT_TRUE(m_answers.empty());
+    }
+    void answer(const QString& path, int saveMode = 0) { m_answers.emplace_back(saveMode, path); }
+
+private:
+    std::deque<std::pair<int, QString>> m_answers;
+};
+
+// Acts on the alert window whenever it comes up while this lives: a menu
+// command serves the event loop before its window shows.
+class AlertWindowWatch {
+public:
+    explicit AlertWindowWatch(std::function<void(TKRAlertWindow&)> act)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, act] {
+            if (auto* window = dynamic_cast<TKRAlertWindow*>(QApplication::activeModalWidget())) {
+                ++m_shown;
+                act(*window);
+            }
+        });
+        m_timer.start(10);
+    }
+    int shown() const { return m_shown; }
+
+private:
+    QTimer m_timer;
+    int m_shown = 0;
+};
+
+TEST_F(ApplicationServicesTest, SaveAsWritesTheProjectAndOpenBringsItBackOnItsFirstPage)
+{
+    ASSERT_TRUE(newBook());
+    // Pages never shown have no thumbnail yet; the save draws them.
+    const QString folder = testsupport::sandboxDir() + QStringLiteral("/books");
+    QDir().mkpath(folder);
+    PanelQueue panels;
+    panels.answer(folder + QStringLiteral("/Trip"), foundation::SingleFile);
+    propertyWindow().updateMenus();
+    item(propertyWindow().fileMenu(), "saveAs")->trigger();
+    const QString saved = folder + QStringLiteral("/Trip.vd2");
+    ASSERT_TRUE(QFileInfo(saved).isFile());
+    EXPECT_EQ(delegate().getAlbumObject()->albumFilePath(), saved);
+
+    item(propertyWindow().fileMenu(), "closeBook")->trigger();
+    ASSERT_EQ(delegate().getAlbumObject(), nullptr);
+
+    panels.answer(saved);
+    propertyWindow().updateMenus();
+    item(propertyWindow().fileMenu(), "open")->trigger();
+    ASSERT_NE(delegate().getAlbumObject(), nullptr);
+    EXPECT_EQ(delegate().getAlbumObject()->albumFilePath(), saved);
+    ASSERT_NE(TKRDocument::existingDocument(), nullptr);
+    EXPECT_EQ(pageWindow().pageNumbers(), QList<qint64>{0});
+    EXPECT_EQ(delegate().openedBookHistoryArray().value(0), saved);
+}
+
+TEST_F(ApplicationServicesTest, APackagedBookSavedBesideItsFolderWarnsUntilTheBoxIsTicked)
+{
+    ASSERT_TRUE(newBook());
+    const QString folder = testsupport::sandboxDir() + QStringLiteral("/books");
+    QDir().mkpath(folder + QStringLiteral("/Pack"));
+    PanelQueue panels;
+    panels.answer(folder + QStringLiteral("/Pack"), foundation::PackagedImages);
+    {
+        AlertWindowWatch watch([](TKRAlertWindow& window) { window.onOKButton(); });
+        propertyWindow().updateMenus();
+        item(propertyWindow().fileMenu(), "saveAs")->trigger();
+        EXPECT_EQ(watch.shown(), 1);
+    }
+    const QString saved = folder + QStringLiteral("/Pack.vd2p");
+    ASSERT_TRUE(QFileInfo(saved).isFile());
+
+    pageWindow().window()->resize(1000, 800);
+    paint();
+    ToolButtonsPanel::sharedInstance().changeToolMode(canvas::kToolModeShape);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        drag(QPointF(200 + 10 * round, 200), QPointF(320, 290));
+        ASSERT_TRUE(delegate().getAlbumObject()->isEdited());
+        AlertWindowWatch watch([](TKRAlertWindow& window) {
+            EXPECT_TRUE(window.checkbox()->isVisibleTo(&window));
+            window.checkbox()->setChecked(true);
+            window.onOKButton();
+        });
+        propertyWindow().updateMenus();
+        // A book without photos leaves no folder of its own: one of its stem stands beside it.
+        QDir().mkpath(folder + QStringLiteral("/Pack"));
+        item(propertyWindow().fileMenu(), "save")->trigger();
+        EXPECT_EQ(watch.shown(), round == 0 ? 1 : 0);
+        EXPECT_FALSE(delegate().getAlbumObject()->isEdited());
+    }
+}
+
+TEST_F(ApplicationServicesTest, ANewBookForTheOrganizerOpensItInThreeStages)
+{
+    appfakes::Calls calls;
+    appfakes::FakeOrganizer organizer(calls);
+    AppOrganizerServices::Scoped slot(&organizer);
+    const auto newBookFor = [&](bool ok) {
+        return runNewBookWindow([] { AppProjectServices::instance()->createNewProjectWith(1); },
+                                [ok](NewDocumentView& pane) { pickerfixtures::answerNewBookPane(pane, ok); });
+    };
+
+    EXPECT_TRUE(newBookFor(false));
+    EXPECT_EQ(delegate().getAlbumObject(), nullptr);
+    EXPECT_EQ(delegate().orgWindowController(), nullptr);
+
+    ASSERT_TRUE(newBookFor(true));
+    ASSERT_NE(delegate().getAlbumObject(), nullptr);
+    ASSERT_NE(organizer.last, nullptr);
+    EXPECT_EQ(delegate().orgWindowController(), organizer.last);
+    EXPECT_EQ(organizer.last->album, delegate().getAlbumObject());
+    EXPECT_TRUE(calls.log.contains("three stages 1"));
+    EXPECT_TRUE(calls.log.contains("organizer other book 1"));
+    EXPECT_EQ(delegate().state().displayMode(), AppDelegateState::OrganizerMode);
+    EXPECT_TRUE(delegate().state().isFirstDisplayThreeType());
+    EXPECT_EQ(TKRDocument::existingDocument(), nullptr);
+    // The window goes before the calls it writes to.
+    delegate().releaseOrgWindowController();
 }
 
 TEST_F(ApplicationServicesTest, APresetProductChangeRunsWithoutAWindow)

@@ -40,8 +40,20 @@ protected:
 
     app::PropertyWindowShell::Commands commands()
     {
-        return {[this] { m_log << "new"; }, [this] { m_log << "close"; }, [this] { m_log << "quit"; },
-                [this] { return m_book; }};
+        app::PropertyWindowShell::Commands commands;
+        commands.newBook = [this] { m_log << "new"; };
+        commands.closeBook = [this] { m_log << "close"; };
+        commands.quit = [this] { m_log << "quit"; };
+        commands.album = [this] { return m_book; };
+        commands.open = [this] { m_log << "open"; };
+        commands.save = [this] { m_log << "save"; };
+        commands.saveAs = [this] { m_log << "saveAs"; };
+        commands.saveTemplate = [this] { m_log << "saveTemplate"; };
+        commands.bookProperty = [this] { m_log << "property"; };
+        commands.openHistory = [this](const QString& path) { m_log << "history " + path; };
+        commands.history = [this] { return m_history; };
+        commands.edited = [this] { return m_edited; };
+        return commands;
     }
 
     static QAction* item(QMenu* menu, const char* name)
@@ -63,6 +75,8 @@ protected:
     std::unique_ptr<AppMenuWindow> m_window;
     QStringList m_log;
     std::shared_ptr<TKRAlbumObject> m_book;
+    QStringList m_history;
+    bool m_edited = false;
 };
 
 TEST_F(PropertyWindowShellTest, TheFileMenuRunsItsCommandsAndClosesOnlyAnOpenBook)
@@ -72,20 +86,50 @@ TEST_F(PropertyWindowShellTest, TheFileMenuRunsItsCommandsAndClosesOnlyAnOpenBoo
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(m_window->mainMenuBar()->actions().value(0), file->menuAction());
     EXPECT_EQ(file->title(), localized("STR_MENU_M_FILE"));
-    EXPECT_EQ(titles(file), (QStringList{localized("STR_MENU_M_NEW"), localized("STR_MENU_M_CLOSE"), "-",
-                                          localized("STR_MENU_M_EXIT")}));
+    const QStringList commandTitles = {localized("STR_MENU_M_NEW"),
+                                       localized("STR_MENU_M_OPEN"),
+                                       localized("STR_MENU_M_CLOSE"),
+                                       "-",
+                                       localized("STR_MENU_M_SAVE"),
+                                       localized("STR_MENU_M_SAVE_AS"),
+                                       localized("STR_MENU_M_TEMPLATE_SAVE"),
+                                       "-",
+                                       localized("STR_MENU_M_PROPERTY")};
+    EXPECT_EQ(titles(file), commandTitles + QStringList({"-", localized("STR_MENU_M_EXIT")}));
     EXPECT_EQ(item(file, "newBook")->shortcut(), QKeySequence(QKeySequence::New));
     EXPECT_EQ(item(file, "quit")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-    EXPECT_TRUE(item(file, "newBook")->isEnabled());
-    EXPECT_FALSE(item(file, "closeBook")->isEnabled());
+    const auto enabled = [&] {
+        QStringList names;
+        for (const char* name : {"newBook", "open", "closeBook", "save", "saveAs", "saveTemplate", "bookProperty"})
+            if (item(file, name)->isEnabled())
+                names << name;
+        return names;
+    };
+    EXPECT_EQ(enabled(), (QStringList{"newBook", "open"}));
     m_book = std::make_shared<TKRAlbumObject>();
     shell.updateMenus();
-    EXPECT_TRUE(item(file, "closeBook")->isEnabled());
+    EXPECT_EQ(enabled(), (QStringList{"newBook", "open", "closeBook", "saveAs", "saveTemplate", "bookProperty"}));
+    m_edited = true;
+    shell.updateMenus();
+    EXPECT_TRUE(item(file, "save")->isEnabled());
 
-    for (const char* name : {"newBook", "closeBook", "quit"})
+    for (const char* name : {"newBook", "open", "closeBook", "save", "saveAs", "saveTemplate", "bookProperty", "quit"})
         item(file, name)->trigger();
-    EXPECT_EQ(m_log, (QStringList{"new", "close", "quit"}));
+    EXPECT_EQ(m_log, (QStringList{"new", "open", "close", "save", "saveAs", "saveTemplate", "property", "quit"}));
+
+    // The books opened last follow the commands, rebuilt each time.
+    m_log.clear();
+    m_history = {"/b/A.vd2", "/b/B.vd2m"};
+    shell.updateMenus();
+    shell.updateMenus();
+    EXPECT_EQ(titles(file),
+              commandTitles + QStringList({"-", "/b/A.vd2", "/b/B.vd2m", "-", localized("STR_MENU_M_EXIT")}));
+    file->actions().at(commandTitles.size() + 2)->trigger();
+    EXPECT_EQ(m_log, QStringList({"history /b/B.vd2m"}));
+    m_history.clear();
+    shell.updateMenus();
+    EXPECT_EQ(titles(file), commandTitles + QStringList({"-", localized("STR_MENU_M_EXIT")}));
 }
 
 TEST_F(PropertyWindowShellTest, ThePagesMenuListsEveryPageAndOpensTheOneChosen)

@@ -1,6 +1,8 @@
 #include "app/TKRAppllicationDelegate.h"
 
+#include "app/AppKeys.h"
 #include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
 
 #include "AppFakes.h"
 #include "TestSupport.h"
@@ -182,4 +184,31 @@ TEST_F(Delegate, AutolayoutCacheOnlyInTheAutolayoutDisplay)
     }
     EXPECT_EQ(delegate().dockingManager(), &palettes);
     EXPECT_TRUE(delegate().canOpenNewDocument());
+}
+
+TEST_F(Delegate, TheBookHistoryHeadsTheLastPathAndKeepsTen)
+{
+    const auto stored = [] {
+        return platform::UserDefaults(platform::UserDefaults::standardFilePath())
+            .value(appkeys::kOpenedBookHistory)
+            .toStringList();
+    };
+    delegate().setOpenedBookHistory("/b/A.vd2");
+    delegate().setOpenedBookHistory("/b/B.vd2");
+    delegate().setOpenedBookHistory("/b/A.vd2");
+    EXPECT_EQ(delegate().openedBookHistoryArray(), (QStringList{"/b/A.vd2", "/b/B.vd2"}));
+    EXPECT_EQ(stored(), delegate().openedBookHistoryArray());
+
+    delegate().setOpenedBookHistory("");
+    EXPECT_EQ(delegate().openedBookHistoryArray(), (QStringList{"/b/A.vd2", "/b/B.vd2"}));
+
+    for (int n = 0; n < 9; ++n)
+        delegate().setOpenedBookHistory(QStringLiteral("/b/%1.vd2").arg(n));
+    const QStringList history = delegate().openedBookHistoryArray();
+    ASSERT_EQ(history.size(), 10);
+    EXPECT_EQ(history.first(), "/b/8.vd2");
+    // The eleventh path dropped the oldest.
+    EXPECT_EQ(history.last(), "/b/A.vd2");
+    EXPECT_FALSE(history.contains("/b/B.vd2"));
+    EXPECT_EQ(stored(), history);
 }

@@ -397,6 +397,21 @@ TEST_F(ProjectFile, FailuresGiveTheirTexts)
     expectNoScratchFiles();
 }
 
+TEST_F(ProjectFile, APageThatWasNeverShownIsSavedWithAThumbnailDrawnForIt)
+{
+    // A new book's pages have no thumbnail until they are shown.
+    m_book.pages[2]->setThumbnailData(QImage());
+    ASSERT_TRUE(save(m_book));
+    EXPECT_TRUE(m_book.m_errorMessage.isEmpty());
+    EXPECT_TRUE(m_book.pages[2]->thumbnailData().isNull()) << "the page keeps nothing of the writer's draw";
+    const SavedFile file = saved();
+    const QByteArray jpeg = file.thumbnail(2);
+    const QImage decoded =
+        platform::JpegCodec::decode(reinterpret_cast<const uchar*>(jpeg.constData()), std::size_t(jpeg.size()), 0);
+    EXPECT_EQ(decoded.size(), m_book.pages[2]->getThumbnailSize().toSize());
+    EXPECT_EQ(file.field(16, 64), file.headerChecksum());
+}
+
 TEST_F(ProjectFile, AnUnreadableScratchThumbnailIsStoredEmpty)
 {
     m_book.unreadableThumbnail = 1;

@@ -31,8 +31,11 @@ inline constexpr int kProjectSaveTypePanel = 1;
 // The alert window's preset that warns of a folder named like a packaged project, and its OK.
 inline constexpr int kSameFolderAlertPreset = 0;
 inline constexpr int kAlertWindowOK = 1;
-// The folder the project panels start in.
+// The folders the file panels start in: projects (1), pages and their JPEGs
+// (2), photos (3).
 inline const QString kDefaultOpenSaveDirPath1 = QStringLiteral("DefaultOpenSaveDirPath1");
+inline const QString kDefaultOpenSaveDirPath2 = QStringLiteral("DefaultOpenSaveDirPath2");
+inline const QString kDefaultOpenSaveDirPath3 = QStringLiteral("DefaultOpenSaveDirPath3");
 
 // ---- Texts ----
 inline const QString kStrWarningNotSaveProjectTitle = QStringLiteral("STR_WARNING_NOT_SAVE_PROJECT_TITLE");
