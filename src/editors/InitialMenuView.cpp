@@ -26,6 +26,8 @@ QIcon interlockIcon()
     icon.addPixmap(uiImage(kInterlockImage), QIcon::Normal);
     icon.addPixmap(uiImage(kInterlockHoverImage), QIcon::Active);
     icon.addPixmap(uiImage(kInterlockDisabledImage), QIcon::Disabled);
+    icon.addPixmap(uiImage(kInterlockPushedImage), QIcon::Normal, QIcon::On);
+    icon.addPixmap(uiImage(kInterlockPushedImage), QIcon::Active, QIcon::On);
     return icon;
 }
 
