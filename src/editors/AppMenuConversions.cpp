@@ -206,8 +206,10 @@ std::optional<QString> convertAngleInput(const QString& text)
     const auto input = splitInput(text, true);
     if (!input)
         return std::nullopt;
-    return formatReal(QStringLiteral("STR_MENU_E_FORMAT_ANGLE"), input->first);
+    return formatAngle(input->first);
 }
+
+QString formatAngle(double degrees) { return formatReal(QStringLiteral("STR_MENU_E_FORMAT_ANGLE"), degrees); }
 
 std::optional<QString> convertMagnificationInput(const QString& text)
 {

@@ -42,6 +42,8 @@ std::optional<QString> convertLengthInput(const QString& text, bool isHorizon, b
                                           const PageMetrics& page);
 // A typed angle in its display format (any unit text ignored, no range).
 std::optional<QString> convertAngleInput(const QString& text);
+// An angle in its display format.
+QString formatAngle(double degrees);
 // A typed magnification in its display format; refused unless 0 < m <= 10000.
 std::optional<QString> convertMagnificationInput(const QString& text);
 

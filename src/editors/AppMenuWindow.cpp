@@ -4,8 +4,10 @@
 #include "canvas/CanvasShellServices.h"
 #include "editors/EditorsKeys.h"
 #include "editors/InitialMenuView.h"
+#include "editors/LineMenuView.h"
 #include "editors/MenuPane.h"
 #include "editors/PlaceholderMenuView.h"
+#include "editors/ShapeMenuView.h"
 #include "foundation/TKRUtils_units.h"
 #include "foundation/TextValues.h"
 #include "model/objects/ObjectsKeys.h"
@@ -56,7 +58,10 @@ AppMenuWindow::AppMenuWindow(QWidget* parent)
     layout->addWidget(m_mainMenuBar);
     m_tabMenuView = new QStackedWidget(this);
     m_tabMenuView->addWidget(new InitialMenuView(m_tabMenuView));
-    for (int tab = kRectangleTab; tab < kMenuTabCount; ++tab)
+    m_tabMenuView->addWidget(new RectangleMenuView(m_tabMenuView));
+    m_tabMenuView->addWidget(new EllipseMenuView(m_tabMenuView));
+    m_tabMenuView->addWidget(new LineMenuView(m_tabMenuView));
+    for (int tab = kTextTab; tab < kMenuTabCount; ++tab)
         m_tabMenuView->addWidget(new PlaceholderMenuView(tab, m_tabMenuView));
     layout->addWidget(m_tabMenuView);
     selectTab(kInitialTab);

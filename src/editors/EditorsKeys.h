@@ -23,6 +23,8 @@ inline const QString kMagni = QStringLiteral("magni");
 inline const QString kInterlockImage = QStringLiteral("size_btn_interlock");
 inline const QString kInterlockHoverImage = QStringLiteral("size_btn_interlock_hov");
 inline const QString kInterlockDisabledImage = QStringLiteral("size_btn_interlock_dis");
+// The switch while it is on.
+inline const QString kInterlockPushedImage = QStringLiteral("size_btn_interlock_pus");
 
 // Posted by the colour select dialog after every change of its colour, the
 // dialog as sender, the colour (a ColorRGB) under kSelectedColor.

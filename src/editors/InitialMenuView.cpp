@@ -14,18 +14,14 @@
 
 namespace editors {
 
-namespace {
-
-QPixmap uiImage(const QString& name) { return QPixmap(QStringLiteral(":/images/%1.png").arg(name)); }
-
-} // namespace
-
 QIcon interlockIcon()
 {
     QIcon icon;
     icon.addPixmap(uiImage(kInterlockImage), QIcon::Normal);
     icon.addPixmap(uiImage(kInterlockHoverImage), QIcon::Active);
     icon.addPixmap(uiImage(kInterlockDisabledImage), QIcon::Disabled);
+    icon.addPixmap(uiImage(kInterlockPushedImage), QIcon::Normal, QIcon::On);
+    icon.addPixmap(uiImage(kInterlockPushedImage), QIcon::Active, QIcon::On);
     return icon;
 }
 

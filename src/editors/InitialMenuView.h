@@ -29,7 +29,8 @@ private:
     QToolButton* m_interLockButton = nullptr;
 };
 
-// The interlock button's pictures (normal, mouse over, disabled) as one icon.
+// The interlock button's pictures (normal, mouse over, disabled, and pushed
+// for a checked button) as one icon.
 QIcon interlockIcon();
 
 } // namespace editors

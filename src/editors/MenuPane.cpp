@@ -4,6 +4,11 @@
 
 namespace editors {
 
+QPixmap uiImage(const QString& name)
+{
+    return QPixmap(QStringLiteral(":/images/%1.png").arg(name));
+}
+
 AppMenuWindow* MenuPane::appMenuWindow() const { return qobject_cast<AppMenuWindow*>(window()); }
 
 } // namespace editors

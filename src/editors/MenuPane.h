@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPixmap>
+#include <QString>
 #include <QVariantMap>
 #include <QWidget>
 
@@ -30,5 +32,12 @@ public:
     // The window the pane lies in; null while it lies in none.
     AppMenuWindow* appMenuWindow() const;
 };
+
+// Digits a pane's length and angle fields take.
+inline constexpr int kLengthDigits = 10;
+inline constexpr int kAngleDigits = 9;
+
+// One of the panes' pictures, by its resource name.
+QPixmap uiImage(const QString& name);
 
 } // namespace editors

@@ -27,9 +27,14 @@
 #include "catalogue/ui/TKRNewDocumentView.h"
 #include "editors/AppMenuWindow.h"
 #include "editors/EditorsKeys.h"
+#include "editors/PlaceholderMenuView.h"
+#include "editors/ShapeMenuView.h"
 #include "foundation/FoundationKeys.h"
 #include "foundation/TKRUtils_files.h"
 #include "foundation/TKRUtils_folders.h"
+#include "foundation/TKRUtils_units.h"
+#include "foundation/TextValues.h"
+#include "foundation/ui/MenuTextField.h"
 #include "foundation/ui/MouseOverButton.h"
 #include "model/book/TKRAlbumObject.h"
 #include "model/book/TKRPageObject.h"
@@ -531,6 +536,41 @@ TEST_F(ApplicationServicesTest, ANewBookForTheOrganizerOpensItInThreeStages)
     EXPECT_EQ(TKRDocument::existingDocument(), nullptr);
     // The window goes before the calls it writes to.
     delegate().releaseOrgWindowController();
+}
+
+TEST_F(ApplicationServicesTest, ARectanglesWidthTypedInItsPaneWidensItOnThePageAsOneStep)
+{
+    QVariantMap windowSetting = platform::UserDefaults::standard().dictionary(foundation::kDocumentWindowSetting);
+    windowSetting.insert(foundation::kDocumentWindowRulerUnit, int(foundation::Millimetre));
+    platform::UserDefaults::standard().setValue(foundation::kDocumentWindowSetting, windowSetting);
+    ASSERT_TRUE(newBook());
+    pageWindow().window()->resize(1000, 800);
+    paint();
+    ToolButtonsPanel::sharedInstance().changeToolMode(canvas::kToolModeShape);
+    drag(QPointF(200, 200), QPointF(320, 290));
+    ASSERT_EQ(page().objectCount(), 1);
+    const auto rectangle = page().getObjectArray().at(0);
+    ToolButtonsPanel::sharedInstance().changeSelectMode();
+    paint();
+    click(viewRect(*rectangle).center());
+    ASSERT_TRUE(rectangle->isSelected());
+
+    AppMenuWindow* window = AppMenuWindow::sharedInstance();
+    for (int tab : {editors::kRectangleTab, editors::kEllipseTab, editors::kLineTab})
+        EXPECT_FALSE(qobject_cast<editors::PlaceholderMenuView*>(window->pane(tab))) << tab;
+    ASSERT_EQ(window->selectedTab(), editors::kRectangleTab);
+    auto* pane = qobject_cast<editors::RectangleMenuView*>(window->pane(editors::kRectangleTab));
+    ASSERT_NE(pane, nullptr);
+    const double shownWidth = foundation::doubleValue(pane->fieldW()->text());
+    ASSERT_GT(shownWidth, 0);
+
+    const auto width = [&] { return rectangle->getRect().width(); };
+    const double before = width();
+    pane->fieldW()->setText(QStringLiteral("=+10"));
+    QTest::keyClick(pane->fieldW(), Qt::Key_Return);
+    EXPECT_NEAR(foundation::doubleValue(pane->fieldW()->text()), shownWidth + 10, 0.011);
+    EXPECT_NEAR(width() / before, (shownWidth + 10) / shownWidth, 1e-3);
+    expectOneStep("width", width, before);
 }
 
 TEST_F(ApplicationServicesTest, APresetProductChangeRunsWithoutAWindow)
