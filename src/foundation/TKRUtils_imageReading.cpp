@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <sys/mman.h>
+
 void TKRUtils::FreeDeleter::operator()(void* p) const noexcept { std::free(p); }
 
 namespace {
@@ -271,4 +273,22 @@ QImage TKRUtils::newCGImageFromBitmap(PixelBuffer bitmap, const platform::ColorS
     }
     uchar* data = bitmap.release();
     return QImage(data, toWidth, toHeight, bytesPerRow, format, [](void* p) { std::free(p); }, data);
+}
+
+QImage TKRUtils::newLargeImage(int width, int height, QImage::Format format)
+{
+    constexpr std::size_t kHugePage = std::size_t(2) << 20;
+    if (width <= 0 || height <= 0 || QImage::toPixelFormat(format).bitsPerPixel() != 32)
+        return {};
+    const std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
+    if (bytes < 4 * kHugePage)
+        return QImage(width, height, format);
+    const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* buffer = std::aligned_alloc(kHugePage, rounded);
+    if (!buffer)
+        return {};
+    ::madvise(buffer, rounded, MADV_HUGEPAGE);
+    return QImage(
+        static_cast<uchar*>(buffer), width, height, qsizetype(width) * 4, format, [](void* p) { std::free(p); },
+        buffer);
 }
