@@ -1,4 +1,5 @@
 #include "foundation/CPSD_Data.h"
+#include "foundation/TKRUtils_imageReading.h"
 
 #include "platform/ImageReader.h"
 
@@ -30,23 +31,10 @@ quint32 be32(const uchar* p) { return quint32(p[0]) << 24 | quint32(p[1]) << 16 
 #define MADV_POPULATE_READ 22
 #endif
 
-// A picture of many megapixels is written once, row by row: on huge pages
-// where the system offers them, since 4 KB pages cost a fault each on that
-// first write (24,000 for 24 megapixels), more than the unpacking itself.
+// A picture of many megapixels is written once, row by row.
 QImage newBitmap(int width, int height)
 {
-    constexpr std::size_t kHugePage = std::size_t(2) << 20;
-    const std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
-    if (bytes < 4 * kHugePage)
-        return QImage(width, height, QImage::Format_RGBA8888);
-    const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    void* buffer = std::aligned_alloc(kHugePage, rounded);
-    if (!buffer)
-        return {};
-    ::madvise(buffer, rounded, MADV_HUGEPAGE);
-    return QImage(
-        static_cast<uchar*>(buffer), width, height, qsizetype(width) * 4, QImage::Format_RGBA8888,
-        [](void* p) { std::free(p); }, buffer);
+    return TKRUtils::newLargeImage(width, height, QImage::Format_RGBA8888);
 }
 
 CPSD_Data::ConvertAlphaTable g_tblConvertAlpha;

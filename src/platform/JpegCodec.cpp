@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -242,6 +243,11 @@ struct Encoder {
     jpeg_compress_struct cinfo {};
     ErrorManager err;
     bool created = false;
+    // The output goes first into a byte array as large as the samples, which
+    // costs no memory until written, so that a large picture's file is neither
+    // copied each time the buffer grows nor once more when it is done; libjpeg
+    // takes a buffer of its own only for a file larger than that.
+    QByteArray output;
     unsigned char* buffer = nullptr;
     unsigned long bufferSize = 0;
 
@@ -249,7 +255,8 @@ struct Encoder {
     {
         if (created)
             jpeg_destroy_compress(&cinfo);
-        std::free(buffer);
+        if (buffer != reinterpret_cast<unsigned char*>(output.data()))
+            std::free(buffer);
     }
 };
 
@@ -263,6 +270,9 @@ constexpr J_COLOR_SPACE kArgb32Space = JCS_EXT_BGRX;
 #else
 constexpr J_COLOR_SPACE kArgb32Space = JCS_EXT_XRGB;
 #endif
+
+// Beyond this, room reserved for the file would outweigh the copies it saves.
+constexpr qsizetype kMaxFirstOutput = qsizetype(512) << 20;
 
 QByteArray encodeRows(int width, int height, Samples samples, const JpegCodec::EncodeOptions& options,
                       const void* context, RowFn row)
@@ -279,6 +289,11 @@ QByteArray encodeRows(int width, int height, Samples samples, const JpegCodec::E
         return {};
     auto e = std::make_unique<Encoder>();
     Encoder* const enc = e.get();
+    const qsizetype components = samples == Samples::Gray ? 1 : samples == Samples::Cmyk ? 4 : 3;
+    enc->output = QByteArray(std::min(qsizetype(width) * height * components + 65536, kMaxFirstOutput),
+                             Qt::Uninitialized);
+    enc->buffer = reinterpret_cast<unsigned char*>(enc->output.data());
+    enc->bufferSize = static_cast<unsigned long>(enc->output.size());
     if (setjmp(enc->err.jump))
         return {};
     jpeg_compress_struct& cinfo = enc->cinfo;
@@ -327,7 +342,12 @@ QByteArray encodeRows(int width, int height, Samples samples, const JpegCodec::E
         jpeg_write_scanlines(&cinfo, &r, 1);
     }
     jpeg_finish_compress(&cinfo);
-    return QByteArray(reinterpret_cast<const char*>(enc->buffer), qsizetype(enc->bufferSize));
+    if (enc->buffer != reinterpret_cast<unsigned char*>(enc->output.data()))
+        return QByteArray(reinterpret_cast<const char*>(enc->buffer), qsizetype(enc->bufferSize));
+    enc->output.truncate(qsizetype(enc->bufferSize));
+    enc->output.squeeze();
+    enc->buffer = nullptr; // the file goes out with the array
+    return std::move(enc->output);
 }
 
 struct PlaneSource {

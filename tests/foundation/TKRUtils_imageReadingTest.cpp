@@ -274,3 +274,40 @@ TEST(TKRUtilsImageReading, PhotoshopFilesComeFromTheirOwnReader)
     EXPECT_EQ(thumb.size(), QSize(160, 80));
     EXPECT_TRUE(nearColour(thumb.pixelColor(50, 40), Qt::yellow));
 }
+
+// Large images come from kept memory when one about their size went before;
+// small ones, other sizes and other formats are ordinary images.
+TEST(TKRUtilsImageReading, LargeImagesReuseTheLastLargeBuffer)
+{
+    EXPECT_TRUE(TKRUtils::newLargeImage(10, 10, QImage::Format_Grayscale8).isNull());
+    EXPECT_TRUE(TKRUtils::newLargeImage(0, 10, QImage::Format_ARGB32_Premultiplied).isNull());
+    const QImage small = TKRUtils::newLargeImage(10, 10, QImage::Format_RGBA8888);
+    EXPECT_EQ(small.size(), QSize(10, 10));
+    EXPECT_EQ(small.format(), QImage::Format_RGBA8888);
+
+    const uchar* first = nullptr;
+    {
+        QImage page = TKRUtils::newLargeImage(3000, 2000, QImage::Format_ARGB32_Premultiplied);
+        ASSERT_FALSE(page.isNull());
+        EXPECT_EQ(page.bytesPerLine(), 3000 * 4);
+        page.fill(Qt::white);
+        first = page.constBits();
+    }
+    {
+        // About as large: the same memory, written anew.
+        QImage again = TKRUtils::newLargeImage(2990, 2000, QImage::Format_RGBA8888);
+        ASSERT_FALSE(again.isNull());
+        EXPECT_EQ(again.constBits(), first);
+        EXPECT_EQ(again.format(), QImage::Format_RGBA8888);
+        again.fill(Qt::black);
+        EXPECT_EQ(again.pixel(2989, 1999), qRgb(0, 0, 0));
+        // Taken while the first holds it: fresh memory.
+        const QImage other = TKRUtils::newLargeImage(2990, 2000, QImage::Format_RGBA8888);
+        ASSERT_FALSE(other.isNull());
+        EXPECT_NE(other.constBits(), first);
+    }
+    // Far smaller than the kept buffer: not worth holding that much for it.
+    const QImage smaller = TKRUtils::newLargeImage(1500, 1000, QImage::Format_RGBA8888);
+    ASSERT_FALSE(smaller.isNull());
+    EXPECT_NE(smaller.constBits(), first);
+}

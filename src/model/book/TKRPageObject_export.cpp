@@ -3,6 +3,7 @@
 #include "foundation/ProgressTask.h"
 #include "foundation/TKRUtils_colour.h"
 #include "foundation/TKRUtils_geometry.h"
+#include "foundation/TKRUtils_imageReading.h"
 #include "foundation/TKRUtils_units.h"
 #include "foundation/TextFormat.h"
 #include "model/book/BookKeys.h"
@@ -132,7 +133,8 @@ bool TKRPageObject::exportJpeg(const QString& path, bool forPdf, const QSizeF& w
     const platform::ColorSpaceRef space = TKRUtils::copyCurrentBookColorSpace(&colorSpaceName);
     if (!space || colorSpaceName.isEmpty())
         return false;
-    QImage bitmap(size, QImage::Format_ARGB32_Premultiplied);
+    // The format the encoder reads in place.
+    QImage bitmap = TKRUtils::newLargeImage(size.width(), size.height(), QImage::Format_ARGB32_Premultiplied);
     if (bitmap.isNull())
         return false;
     // Paper where the rectangle reaches past the page.

@@ -294,15 +294,21 @@ void TKRBaseObject::drawDropShadowMask(QPainter& painter, const QImage& maskImag
 {
     if (maskImage.isNull())
         return;
-    QImage mask = maskImage.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-    if (mask.isNull())
+    const QImage source = maskImage.format() == QImage::Format_RGBA8888_Premultiplied
+        ? maskImage
+        : maskImage.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    // Written in one pass from the content, not as a copy of it rewritten.
+    QImage mask(source.size(), QImage::Format_RGBA8888_Premultiplied);
+    if (source.isNull() || mask.isNull())
         return;
+    mask.setDevicePixelRatio(source.devicePixelRatio());
     // Opaque black wherever anything shows, however faintly.
     const int width = mask.width();
     for (int y = 0; y < mask.height(); ++y) {
+        const uchar* in = source.constScanLine(y);
         uchar* p = mask.scanLine(y);
-        for (int x = 0; x < width; ++x, p += 4) {
-            p[3] = p[3] != 0 ? 255 : 0;
+        for (int x = 0; x < width; ++x, p += 4, in += 4) {
+            p[3] = in[3] != 0 ? 255 : 0;
             p[0] = p[1] = p[2] = 0;
         }
     }
