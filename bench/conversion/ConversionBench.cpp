@@ -8,7 +8,7 @@
 //     scaled and redrawn as the new page's thumbnail; also per page;
 //   - the default-content load alone, the part of the conversion that does
 //     not depend on the old book.
-// Making the new album from its spec is not timed. Everything lives in a
+// Making the new album from its book definition is not timed. Everything lives in a
 // temporary folder that goes at the end.
 
 #include "../PageBenchSupport.h"
@@ -105,7 +105,7 @@ std::shared_ptr<TKRAlbumObject>& oldBook()
 const QString kNewSpec = QStringLiteral("/books/new.xml");
 const QString kDefaultPage = QStringLiteral("/pages/B.vdpage");
 
-// The index names the new spec for every product, so that the default page
+// The index names the new book definition for every product, so that the default page
 // file's product finds it.
 bool writeDefinitions()
 {

@@ -15,7 +15,7 @@ class QPushButton;
 class TKRConfigurationData;
 
 // The change-book window: the five product pickers over the conversion targets
-// the open book's spec allows, preset to the book's product with its colour
+// the open book's definition allows, preset to the book's product with its colour
 // space fixed, the product picture and the (disabled) save format. OK asks
 // before it answers 1 with the three results; Cancel and the close box answer
 // 0. Under forced conversion the window can only be left by OK, unless there is

@@ -150,15 +150,15 @@ QVariantList ChangeBookSelection::pageDocuments(const QVariantMap& userDefaultDi
 {
     const QVariantMap attributes = userDefaultDict.value(foundation::kBookAttributes).toMap();
     // A path that would leave the definition folder reads as no file at all.
-    const DefinitionText spec
+    const DefinitionText definition
         = readDefinitionText(TKRUtils::xmlRootFilePath(userDefaultDict.value(settings::kBookSpecFilePath).toString()));
-    if (!spec.root || spec.root->name != QLatin1String("bookspec"))
+    if (!definition.root || definition.root->name != QLatin1String("bookspec"))
         return {};
     const std::pair<const char*, const QString*> scopes[] = {{"booktype", &settings::kBookTypeKey},
                                                              {"size", &settings::kSizeKey},
                                                              {"page", &settings::kPageKey},
                                                              {"finish", &settings::kFinishKey}};
-    for (const settings::DefinitionXmlElement* pageSet : spec.root->childrenNamed(QStringLiteral("page-set"))) {
+    for (const settings::DefinitionXmlElement* pageSet : definition.root->childrenNamed(QStringLiteral("page-set"))) {
         bool admits = true;
         for (const auto& [attribute, key] : scopes)
             admits = admits

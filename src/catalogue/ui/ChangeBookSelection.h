@@ -11,7 +11,7 @@
 // What the change-book window chooses, without its widgets: the index and the
 // open book's conversion targets read at the start, the pickers preset to the
 // book's product, and the three results of a choice (the new product, the page
-// documents of its book spec and the conversion rules that apply to it). The
+// documents of its book definition and the conversion rules that apply to it). The
 // window mirrors it; a change the autolayout asks for uses it alone:
 //
 //   catalogue::ChangeBookSelection selection;
@@ -56,7 +56,7 @@ public:
     // "BookAttributes" and the definition files the index names for it.
     static QVariantMap newProduct(const ProductPickerCascade& cascade, const QVariantMap& bookIndexDict);
     // The documents ({"Document_File", "Document_Name"}) of the first page-set of
-    // the product's book spec that admits it; empty when the spec cannot be
+    // the product's book definition that admits it; empty when it cannot be
     // read, leaves the definition folder, has another root or no such set.
     static QVariantList pageDocuments(const QVariantMap& userDefaultDict);
     // The rules of the first conversion-table entry that admits the product;

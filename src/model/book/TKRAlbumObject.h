@@ -59,7 +59,7 @@ public:
     using SaveMode = foundation::SaveMode;
     using enum foundation::SaveMode;
 
-    // ---- reading the book spec (TKRAlbumObject_specXml.cpp) ----
+    // ---- reading the book definition (TKRAlbumObject_bookDefinition.cpp) ----
     // A new album built from the book spec file, or null. On failure the texts
     // go to the places when the title and message places are given, else the
     // user is shown an alert.
