@@ -43,6 +43,7 @@
 #include "model/objects/ui/TKRImplaceTextView.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationKeys.h"
 #include "platform/UserDefaults.h"
 #include "project/ui/ProjectFlowKeys.h"
 #include "project/ui/ProjectFlows.h"
@@ -173,6 +174,43 @@ protected:
         book->cancelEditedFlag();
         delegate().setAlbumObject(book);
         return book;
+    }
+
+    struct ProductChange {
+        bool windowShown = false;
+        bool taskShown = false;
+    };
+    // Runs start while the product-change window answers another size (A5,
+    // without page counts) and Yes to the question, and the conversion
+    // window OK once the work is done.
+    ProductChange changeProduct(const std::function<void()>& start)
+    {
+        ProductChange change;
+        QTimer driver;
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* window = qobject_cast<ChangeBookSelectWindowController*>(modal); window && !change.windowShown) {
+                change.windowShown = true;
+                pickerfixtures::choose(window->bookSizeButton(), 2);
+                scriptedUi().expectAlert(0);
+                window->okButton()->click();
+            } else if (auto* task = dynamic_cast<ConvertBookPIController*>(modal)) {
+                for (QPushButton* button : task->findChildren<QPushButton*>()) {
+                    if (button->text() == platform::LocalizedStrings::localized("STR_PRG_CONV_OK_BTN")
+                        && button->isEnabled()) {
+                        change.taskShown = true;
+                        button->click();
+                    }
+                }
+            }
+        });
+        driver.start(10);
+        QTimer::singleShot(10000, [] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        start();
+        return change;
     }
 
     static void paletteButton(int index)
@@ -352,37 +390,10 @@ TEST_F(ApplicationServicesTest, AProductChangeInTheRealWindowKeepsEveryObjectAnd
     const platform::ObserverGuard guard(
         center, center.addObserver(project::kCreateNewAlbum, nullptr, [&](const platform::Notification&) { ++announced; }));
 
-    // The window: another size (A5, without page counts) and Yes to the
-    // question; the conversion window: OK once the work is done.
-    bool windowShown = false;
-    bool taskShown = false;
-    QTimer driver;
-    QObject::connect(&driver, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* window = qobject_cast<ChangeBookSelectWindowController*>(modal); window && !windowShown) {
-            windowShown = true;
-            pickerfixtures::choose(window->bookSizeButton(), 2);
-            scriptedUi().expectAlert(0);
-            window->okButton()->click();
-        } else if (auto* task = dynamic_cast<ConvertBookPIController*>(modal)) {
-            for (QPushButton* button : task->findChildren<QPushButton*>()) {
-                if (button->text() == platform::LocalizedStrings::localized("STR_PRG_CONV_OK_BTN") && button->isEnabled()) {
-                    taskShown = true;
-                    button->click();
-                }
-            }
-        }
-    });
-    driver.start(10);
-    QTimer::singleShot(10000, [] {
-        if (QWidget* modal = QApplication::activeModalWidget())
-            modal->close();
-    });
-    delegate().projectFlows().convertBookType({}, false);
-    driver.stop();
+    const ProductChange change = changeProduct([this] { delegate().projectFlows().convertBookType({}, false); });
 
-    EXPECT_TRUE(windowShown);
-    EXPECT_TRUE(taskShown);
+    EXPECT_TRUE(change.windowShown);
+    EXPECT_TRUE(change.taskShown);
     EXPECT_EQ(announced, 1);
     const auto book = delegate().getAlbumObject();
     ASSERT_NE(book, nullptr);
@@ -409,6 +420,8 @@ public:
             }
             const auto [mode, path] = m_answers.front();
             m_answers.pop_front();
+            if (path.isNull())
+                return app::OpenSavePanels::RunResult{};
             if (auto* popUp = dialog.findChild<QComboBox*>(QString::fromLatin1(app::OpenSavePanels::kSaveFormatPopUp)))
                 popUp->setCurrentIndex(popUp->findData(mode));
             return app::OpenSavePanels::RunResult{true, {path}};
@@ -420,6 +433,7 @@ public:
         EXPECT_TRUE(m_answers.empty());
     }
     void answer(const QString& path, int saveMode = 0) { m_answers.emplace_back(saveMode, path); }
+    void cancel() { m_answers.emplace_back(0, QString()); }
 
 private:
     std::deque<std::pair<int, QString>> m_answers;
@@ -471,6 +485,22 @@ TEST_F(ApplicationServicesTest, SaveAsWritesTheProjectAndOpenBringsItBackOnItsFi
     ASSERT_NE(TKRDocument::existingDocument(), nullptr);
     EXPECT_EQ(pageWindow().pageNumbers(), QList<qint64>{0});
     EXPECT_EQ(delegate().openedBookHistoryArray().value(0), saved);
+}
+
+TEST_F(ApplicationServicesTest, ABookThatMustChangeItsProductDoesSoEvenWhenTheOpenPanelIsCancelled)
+{
+    const auto old = openChangeableBook();
+    old->setConvertMode(true);
+    PanelQueue panels;
+    panels.cancel();
+    propertyWindow().updateMenus();
+    const ProductChange change = changeProduct([this] { item(propertyWindow().fileMenu(), "open")->trigger(); });
+    EXPECT_TRUE(change.windowShown);
+    EXPECT_TRUE(change.taskShown);
+    const auto book = delegate().getAlbumObject();
+    ASSERT_NE(book, nullptr);
+    EXPECT_NE(book, old);
+    EXPECT_EQ(book->getFileId(), "FILE-7");
 }
 
 TEST_F(ApplicationServicesTest, APackagedBookSavedBesideItsFolderWarnsUntilTheBoxIsTicked)
@@ -536,6 +566,37 @@ TEST_F(ApplicationServicesTest, ANewBookForTheOrganizerOpensItInThreeStages)
     EXPECT_EQ(TKRDocument::existingDocument(), nullptr);
     // The window goes before the calls it writes to.
     delegate().releaseOrgWindowController();
+}
+
+TEST_F(ApplicationServicesTest, OpenedBooksGoToTheOrganizerByVersionAndAnUnreadSplitBookToNoPage)
+{
+    ASSERT_TRUE(newBook());
+    appfakes::Calls calls;
+    appfakes::FakeOrganizer organizer(calls);
+    AppOrganizerServices::Scoped slot(&organizer);
+    const QString path = testsupport::sandboxDir() + QStringLiteral("/Trip.vd2");
+    for (const auto& [version, stages] : {std::pair{20, "three stages 1"}, std::pair{19, "three stages 0"}}) {
+        SCOPED_TRACE(version);
+        calls.log.clear();
+        delegate().state().setDisplayMode(AppDelegateState::OrganizerMode);
+        delegate().showOpenedProject(path, version);
+        EXPECT_TRUE(calls.log.contains(stages));
+        EXPECT_EQ(delegate().state().isFirstDisplayThreeType(), version == 20);
+    }
+    delegate().releaseOrgWindowController();
+
+    // A page-split book none of whose pages could be read asks for a page window without a page.
+    std::optional<QVariant> asked;
+    platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();
+    const platform::ObserverGuard guard(center, center.addObserver(book::kOpenPage, nullptr, [&](const platform::Notification& note) {
+        asked = note.userInfo.value(platform::kNotificationObjectKey);
+    }));
+    delegate().state().setDisplayMode(AppDelegateState::DocumentMode);
+    delegate().state().setOpenPageSplitFormatProject(true);
+    delegate().showOpenedProject(testsupport::sandboxDir() + QStringLiteral("/Gone.vd2m"), 20);
+    delegate().state().setOpenPageSplitFormatProject(false);
+    ASSERT_TRUE(asked.has_value());
+    EXPECT_FALSE(asked->isValid());
 }
 
 TEST_F(ApplicationServicesTest, ARectanglesWidthTypedInItsPaneWidensItOnThePageAsOneStep)
