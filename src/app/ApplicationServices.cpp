@@ -79,6 +79,7 @@ ApplicationServices::ApplicationServices(TKRAppllicationDelegate& delegate)
     BookCanvasServices::install(&m_bookCanvas);
     AppPropertyWindowServices::install(&m_propertyWindow);
     AppShellWindowServices::install(&m_shellWindows);
+    AppUpdateServices::install(&m_updateChecks);
     TKRDocument::setEnvironment(documentEnvironment(delegate));
 }
 
@@ -86,6 +87,7 @@ ApplicationServices::~ApplicationServices()
 {
     TKRDocument::closeDocument();
     TKRDocument::setEnvironment({});
+    AppUpdateServices::install(nullptr);
     AppShellWindowServices::install(nullptr);
     AppPropertyWindowServices::install(nullptr);
     delete m_propertyWindow.window();

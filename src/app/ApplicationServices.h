@@ -9,6 +9,7 @@
 #include "app/ProjectFlowShell.h"
 #include "app/PropertyWindowShell.h"
 #include "app/ShellWindows.h"
+#include "app/UpdateChecks.h"
 #include "canvas/BookCanvasService.h"
 #include "catalogue/BookIndexService.h"
 #include "model/book/ui/QtBookTaskServices.h"
@@ -48,6 +49,7 @@ private:
     canvas::BookCanvasService m_bookCanvas;
     PropertyWindowShell m_propertyWindow;
     ShellWindows m_shellWindows;
+    UpdateChecks m_updateChecks;
 };
 
 } // namespace app

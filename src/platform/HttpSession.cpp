@@ -368,8 +368,10 @@ HttpResult perform(HttpSession::Shared& shared, Request request, Receiver& recei
             result.errorText = hop.errorText;
             return result;
         }
-        if (hop.redirect.isEmpty())
+        if (hop.redirect.isEmpty()) {
+            result.status = int(hop.status);
             return result;
+        }
         // As browsers do: 303, and 301 or 302 after a POST, continue as a GET;
         // 307 and 308 repeat the request as it was.
         request.url = hop.redirect;

@@ -41,6 +41,7 @@ struct HttpResult {
     HttpError error = HttpError::None;
     QString errorText;
     QByteArray body;  // empty unless error is None
+    int status = 0;   // the final reply's HTTP status; 0 when none came
 
     bool ok() const { return error == HttpError::None; }
 };
@@ -76,8 +77,8 @@ private:
 // jar, DNS and TLS session caches. Requests are synchronous and run entirely on
 // the calling thread, so any thread may call, the main thread included. TLS
 // peers are always verified; only http and https are spoken, redirects are
-// followed. The HTTP status of a synchronous request is not looked at: the
-// server's replies are judged by their content.
+// followed. A synchronous request does not fail on an HTTP error status: the
+// result carries the status, and the caller judges the reply.
 class HttpSession {
 public:
     static HttpSession& shared();

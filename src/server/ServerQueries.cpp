@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QStringDecoder>
 #include <QUrl>
 
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <thread>
 
 namespace server {
 
@@ -178,6 +180,27 @@ std::optional<QVariantMap> getImageInfoOfParam(const QString& param, const platf
             record.insert(kImageChecksum, *checksum);
     }
     return record;
+}
+
+platform::HttpResult sendCommandServingEvents(const QString& command)
+{
+    platform::HttpOptions options;
+    options.maxReplyBytes = kMaxReplyBytes;
+    const QString url = buildRequest(command, std::nullopt).url;
+    platform::HttpResult result;
+    QEventLoop loop;
+    std::thread worker([&] {
+        result = platform::HttpSession::shared().get(url, options);
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    worker.join();
+    return result;
+}
+
+QString replyFileName()
+{
+    return kInterfacePath.section(QLatin1Char('/'), -1) + QStringLiteral(".xml");
 }
 
 bool openLinkPage(const QString& param)

@@ -29,6 +29,15 @@ std::optional<QString> getServerInfoOfTarget(const QString& target, qint64* errN
 // request; the reply stays capped at the size of a picture list.
 std::optional<QVariantMap> getImageInfoOfParam(const QString& param, const platform::HttpOptions& options = {});
 
+// Sends command without PARAM and waits for the whole reply as it came,
+// serving the calling (main) thread's events meanwhile so that its windows
+// stay drawn. The reply is capped at the size of a list.
+platform::HttpResult sendCommandServingEvents(const QString& command);
+
+// The file name a command's list reply is kept under: the interface program's
+// name with "xml" added.
+QString replyFileName();
+
 // Hands the LINK page with that code to the user's browser; waits for nothing.
 // false when no browser could be asked.
 bool openLinkPage(const QString& param);

@@ -48,9 +48,11 @@ TEST(HttpSession, GetAndPostReturnTheBodyWhateverTheStatus)
     const auto got = HttpSession::shared().get(server.url("/a?x=1%262"));
     EXPECT_TRUE(got.ok()) << qPrintable(got.errorText);
     EXPECT_EQ(got.body, "<ok/>");
+    EXPECT_EQ(got.status, 200);
     const auto failed = HttpSession::shared().get(server.url("/b"));
     EXPECT_TRUE(failed.ok());
     EXPECT_EQ(failed.body, "server error page");
+    EXPECT_EQ(failed.status, 500);
     const auto posted = HttpSession::shared().post(server.url("/c"), "application/x-www-form-urlencoded", "a=1&b=2");
     EXPECT_EQ(posted.body, "posted");
 
@@ -106,6 +108,7 @@ TEST(HttpSession, RedirectsAreFollowedAndKeepOrDropTheBodyAsBrowsersDo)
         const auto result = HttpSession::shared().post(server.url("/start"), "text/plain", "k=v");
         EXPECT_TRUE(result.ok()) << qPrintable(result.errorText);
         EXPECT_EQ(result.body, "final body");
+        EXPECT_EQ(result.status, 200) << "the final reply's, not the redirect's";
         const auto requests = server.requests();
         ASSERT_EQ(requests.size(), 2);
         EXPECT_EQ(requests[1].target, "/final");
