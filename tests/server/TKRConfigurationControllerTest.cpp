@@ -2,6 +2,7 @@
 
 #include "canvas/CanvasKeys.h"
 #include "editors/ColorSelectButton.h"
+#include "editors/ColorSelectDialogs.h"
 #include "foundation/encryptionAES.h"
 #include "foundation/ui/TKRTextFieldEx.h"
 #include "platform/NotificationCenter.h"
@@ -33,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -401,12 +403,30 @@ TEST_F(Preferences, TheRulerPaneRestoresTheSystemDefaultsAndTheOfficesUnit)
     EXPECT_EQ(pane.guideLineColorButton()->selectColorRGB(), ColorRGB(1, 2, 3));
     pane.guideLineShowButton()->click();
     EXPECT_TRUE(pane.guideLineAbsorpButton()->isEnabled());
+
+    // The colour buttons open the colour dialog; its OK colours the button.
+    struct PickingDialog : ColorSelectWindowController {
+        int exec() override
+        {
+            setColorRGB(ColorRGB(40, 50, 60));
+            setResult(1);
+            return 1;
+        }
+    };
+    const auto previous = editors::setColorSelectWindowFactory(
+        [](QWidget*) { return std::make_unique<PickingDialog>(); });
+    pane.smartGuideColorButton()->setEnabled(true);
+    pane.smartGuideColorButton()->click();
+    editors::setColorSelectWindowFactory(previous);
+    EXPECT_EQ(pane.smartGuideColorButton()->selectColorRGB(), ColorRGB(40, 50, 60));
+
     pane.saveConfigurationData();
     const QVariantMap window = stored("DocumentWindowSetting");
     EXPECT_EQ(window.value("DocumentWindowVisibleSmartPointer"), QVariant(true));
     EXPECT_EQ(window.value("DocumentWindowVisibleGuide"), QVariant(true));
     EXPECT_EQ(window.value("DocumentWindowRulerUnit"), QVariant(qint64(3)));
     EXPECT_EQ(window.value("GuideLineColorB"), QVariant(qint64(3)));
+    EXPECT_EQ(window.value("SmartGuideColorG"), QVariant(qint64(50)));
 }
 
 TEST_F(Preferences, TheActionPaneRestoresItsSwitchesAndRefinesOnlyWhileRefineIsOn)
