@@ -255,6 +255,10 @@ TEST_F(Preferences, TheOfficePaneSelectsTheStoredOfficeAndStoresTheShownOne)
         }
     }
 
+    // A stored office that is no dictionary counts as missing.
+    defaults().setValue("office", "B1");
+    EXPECT_EQ(TKRConfigurationOfficeInfoSubView(store, values).getOfficeID(), QString());
+
     // One listed office cannot be changed; without a list nothing is stored or posted.
     readOffices({{"A1", "A", "true", "mm", "Alpha"}});
     app.open = false;
