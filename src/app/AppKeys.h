@@ -2,6 +2,7 @@
 
 #include "canvas/CanvasKeys.h"
 #include "project/ui/ProjectFlowKeys.h"
+#include "settings/SettingsKeys.h"
 
 #include <QString>
 
@@ -32,7 +33,7 @@ inline const QString kMoveTKRTabForNewWin = QStringLiteral("MoveTKRTabForNewWin"
 inline const QString kMoveTKRTabForExistWin = QStringLiteral("MoveTKRTabForExistWin");
 // A page window closed (no object); the preferences were saved (flags not read here).
 inline const QString kCloseDocumentViewNotification = QStringLiteral("CloseDocumentViewNotification");
-inline const QString kChangeValueFromOption = QStringLiteral("changeValueFromOption");
+inline const QString& kChangeValueFromOption = settings::kChangeValueFromOption;
 // The collaboration's folder palette reads its selection again (no object, no user info).
 inline const QString& kReloadPirolexFolder = project::kReloadPirolexFolder;
 

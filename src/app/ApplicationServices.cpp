@@ -62,6 +62,7 @@ ApplicationServices::ApplicationServices(TKRAppllicationDelegate& delegate)
     // The property window itself is made when the launch first shows it; it
     // then answers the canvas's editor services too.
     , m_propertyWindow(propertyWindowCommands(delegate, m_projectCommands))
+    , m_preferences(delegate)
 {
     AppDelegateServices::install(&m_delegateServices);
     ProjectBookIndexServices::install(&m_bookIndex);
@@ -80,6 +81,7 @@ ApplicationServices::ApplicationServices(TKRAppllicationDelegate& delegate)
     AppPropertyWindowServices::install(&m_propertyWindow);
     AppShellWindowServices::install(&m_shellWindows);
     AppUpdateServices::install(&m_updateChecks);
+    AppPreferencesServices::install(&m_preferences);
     TKRDocument::setEnvironment(documentEnvironment(delegate));
 }
 
@@ -88,6 +90,7 @@ ApplicationServices::~ApplicationServices()
     TKRDocument::closeDocument();
     TKRDocument::setEnvironment({});
     AppUpdateServices::install(nullptr);
+    AppPreferencesServices::install(nullptr);
     AppShellWindowServices::install(nullptr);
     AppPropertyWindowServices::install(nullptr);
     delete m_propertyWindow.window();

@@ -5,6 +5,7 @@
 #include "app/DelegateServices.h"
 #include "app/FloatingToolPalettes.h"
 #include "app/PageWindowShell.h"
+#include "app/PreferencesShell.h"
 #include "app/ProjectCommands.h"
 #include "app/ProjectFlowShell.h"
 #include "app/PropertyWindowShell.h"
@@ -50,6 +51,7 @@ private:
     PropertyWindowShell m_propertyWindow;
     ShellWindows m_shellWindows;
     UpdateChecks m_updateChecks;
+    PreferencesShell m_preferences;
 };
 
 } // namespace app

@@ -162,6 +162,10 @@ public:
     void setOpenedBookHistory(const QString& path);
     static constexpr int kOpenedBookHistoryCount = 10;
 
+    // The Preferences command: the preferences window, centred and run
+    // modally; its code, 1 after OK, 0 otherwise.
+    int openPreferneces();
+
     // ---- File commands of the menu ----
     // A new book in the page windows, through the project flows.
     void newBook();

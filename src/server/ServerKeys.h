@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/FoundationKeys.h"
+#include "settings/SettingsKeys.h"
 
 #include <QString>
 
@@ -45,8 +46,15 @@ inline const QString kLanguageCharset = QStringLiteral("charset");
 // The office type whose customers give user id, name and phone.
 inline const QString kOfficeTypeA = QStringLiteral("A");
 // The identity of a customer of any other office type, inside "userinfo".
-inline const QString kActivationCode = QStringLiteral("ActivationCode");
+inline const QString& kActivationCode = settings::kActivationCode;
 // The stored ruler unit while none was chosen.
 constexpr int kRulerUnitNotChosen = -1;
+
+// The preferences window's panes, by the identifiers of their toolbar items.
+inline const QString kOfficeInfoToolbarItem = QStringLiteral("officeInfoToolbarItem");
+inline const QString kUserInfoToolbarItem = QStringLiteral("userInfoToolbarItem");
+inline const QString kRulerInfoToolbatItem = QStringLiteral("rulerInfoToolbatItem");
+inline const QString kActionInfoToolbatItem = QStringLiteral("actionInfoToolbatItem");
+inline const QString kShowInfoToolbarItem = QStringLiteral("showInfoToolbarItem");
 
 } // namespace server

@@ -32,4 +32,11 @@ inline QString userInfoKey(TKRConfigurationData::UserInfoKey::Key key)
 // The stored office's "type" is exactly "A".
 bool storedOfficeIsTypeA();
 
+// The first office of the store's office list whose "id" equals the id
+// without regard to case; nullopt for a null id, no list or no such office.
+std::optional<QVariantMap> listedOffice(const TKRConfigurationData& store, const QString& id);
+// The listed office works with the proof server: its "connect-server" is
+// "true" in any case.
+bool officeConnectsServer(const QVariantMap& office);
+
 } // namespace server

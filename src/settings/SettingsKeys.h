@@ -11,6 +11,8 @@ namespace settings {
 // Categories of the settings store (TKRConfigurationData) that are also read by name.
 inline const QString kLanguage = QStringLiteral("language");
 inline const QString kUserInfo = QStringLiteral("userinfo");
+// "userinfo": the identity of a customer of an office not of type "A".
+inline const QString kActivationCode = QStringLiteral("ActivationCode");
 inline const QString kAlbumSetting = QStringLiteral("AlbumSetting");
 inline const QString kThumbnailsInfo = QStringLiteral("ThumbnailsInfo");
 inline const QString kBox = QStringLiteral("Box");
@@ -40,6 +42,25 @@ inline const QString kDefaultSaveMode = QStringLiteral("DefaultSaveMode");
 // The save mode of the book last saved or opened, as an integer; a recovery
 // from the page cache gives it to the rebuilt book.
 inline const QString kCurrentSaveMode = QStringLiteral("CurrentSaveMode");
+
+// The preferences' own notifications, posted when the window's OK stored its
+// panes (also when nothing changed): the office pane's (no object, no user
+// info) and the action pane's (object the pane, user info the change flags:
+// one dictionary of bool numbers per category, YES where the stored value changed).
+inline const QString kChangeValueFromOffice = QStringLiteral("changeValueFromOffice");
+inline const QString kChangeValueFromOption = QStringLiteral("changeValueFromOption");
+inline const QString kCategoryBox = QStringLiteral("kCategory_Box");
+inline const QString kBoxSelectType = QStringLiteral("kBox_SelectType");
+inline const QString kBoxRelocation = QStringLiteral("kBox_Relocation");
+inline const QString kBoxInterlockWithImages = QStringLiteral("kBox_InterlockWithImages");
+inline const QString kBoxInterlockWithAspect = QStringLiteral("kBox_InterlockWithAspect");
+inline const QString kBoxIncludeSquare = QStringLiteral("kBox_IncludeSquare");
+inline const QString kBoxFixBox = QStringLiteral("kBox_FixBox");
+inline const QString kCategoryDocWndSetting = QStringLiteral("kCategory_DocWndSetting");
+inline const QString kDocWndSettingAutoFittingOfImageSize = QStringLiteral("kDocWndSetting_AutoFittingOfImageSize");
+inline const QString kDocWndSettingNumberOfOpenedWindow = QStringLiteral("kDocWndSetting_NumberOfOpenedWindow");
+inline const QString kCategoryAlbumSetting = QStringLiteral("kCategory_AlbumSetting");
+inline const QString kAlbumSaveMode = QStringLiteral("kAlbum_SaveMode");
 
 // The last good screen measurement, kept for displays that cannot tell their size.
 inline const QString kDisplayInfo = QStringLiteral("DisplayInfo");

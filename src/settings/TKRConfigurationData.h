@@ -39,9 +39,9 @@ public:
     struct OfficeKey {
         enum Key { bookindex = 0, id = 1, name = 2, type = 3, unit = 4, connectServer = 5 };
     };
-    // Key 0 is not defined for the user info.
+    // ActivationCode is the identity of offices not of type "A".
     struct UserInfoKey {
-        enum Key { Name = 1, Tel = 2, UserID = 3, Password = 4 };
+        enum Key { ActivationCode = 0, Name = 1, Tel = 2, UserID = 3, Password = 4 };
     };
     struct DocumentWindowSettingKey {
         enum Key {

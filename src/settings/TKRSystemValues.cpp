@@ -153,7 +153,7 @@ std::optional<QString> TKRSystemValues::builtInValue(const QString& name) const
         if (!platform::UserDefaults::standard().contains(settings::kUserInfo))
             return QString(QLatin1String(""));
         if (!officeTypeIsA())
-            return storedText(settings::kUserInfo, QStringLiteral("ActivationCode"));
+            return storedText(settings::kUserInfo, settings::kActivationCode);
         return storedText(Cat::kUserInfo, Cat::UserInfoKey::UserID);
     }
     if (name == QLatin1String("username") || name == QLatin1String("usertel")) {

@@ -1,3 +1,4 @@
+#include "app/AppPreferencesServices.h"
 #include "app/ApplicationServices.h"
 #include "app/OpenSavePanels.h"
 #include "app/TKRAlertWindow.h"
@@ -8,6 +9,7 @@
 #include "../support/ScriptedUiServices.h"
 #include "TestSupport.h"
 #include "AppFakes.h"
+#include "ModalAnswer.h"
 #include "RunFixture.h"
 
 #include "app/TKRAppllicationDelegate.h"
@@ -47,6 +49,11 @@
 #include "platform/UserDefaults.h"
 #include "project/ui/ProjectFlowKeys.h"
 #include "project/ui/ProjectFlows.h"
+#include "server/ServerKeys.h"
+#include "server/TKRConfigurationActionInfoSubView.h"
+#include "server/TKRConfigurationController.h"
+#include "server/TKRConfigurationOfficeInfoSubView.h"
+#include "server/TKRConfigurationRulerInfoSubView.h"
 #include "settings/SettingsKeys.h"
 #include "settings/TKRConfigurationData.h"
 #include "settings/TKRSystemSettings.h"
@@ -61,6 +68,7 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -645,6 +653,50 @@ TEST_F(ApplicationServicesTest, APresetProductChangeRunsWithoutAWindow)
     EXPECT_EQ(answer.code, 1);
     EXPECT_EQ(answer.documentArray.size(), 4);
     EXPECT_EQ(answer.userDefaultDict.value(foundation::kBookAttributes).toMap().value(settings::kPageKey), "p8");
+}
+
+TEST_F(ApplicationServicesTest, PreferencesConfirmedWithOkReachTheOpenPages)
+{
+    using WindowKey = TKRConfigurationData::DocumentWindowSettingKey;
+    TKRConfigurationData::sharedInstance().setConfigurationBoolData(true, TKRConfigurationData::kDocumentWindowSetting,
+                                                                    WindowKey::DocumentWindowVisibleGuide);
+    ASSERT_TRUE(newBook());
+    propertyWindow().updateMenus();
+    propertyWindow().pagesMenu()->actions().at(1)->trigger();
+    ASSERT_EQ(pageWindow().pageNumbers(), (QList<qint64>{0, 1}));
+    ASSERT_TRUE(canvas().isShowingGuideLine());
+
+    AppPreferencesServices* preferences = AppPreferencesServices::instance();
+    ASSERT_NE(preferences, nullptr);
+    bool shown = false;
+    modalanswer::whenModal<TKRConfigurationController>(
+        [](TKRConfigurationController& window) {
+            // The office cannot change under an open book.
+            EXPECT_FALSE(window.officeInfoView()->officePopUp()->isEnabled());
+            EXPECT_TRUE(window.officeInfoView()->officeErrorMessage()->isVisible());
+            window.toolbarItem(server::kRulerInfoToolbatItem)->trigger();
+            QCheckBox* guides = window.rulerInfoView()->guideLineShowButton();
+            ASSERT_TRUE(guides->isChecked());
+            QTest::mouseClick(guides, Qt::LeftButton, {}, QPoint(6, guides->height() / 2));
+            EXPECT_FALSE(window.rulerInfoView()->guideLineAbsorpButton()->isEnabled());
+            window.toolbarItem(server::kActionInfoToolbatItem)->trigger();
+            QLineEdit* limit = window.actionInfoView()->documentWindowField();
+            limit->selectAll();
+            QTest::keyClicks(limit, QStringLiteral("1"));
+            window.okButton()->click();
+        },
+        &shown);
+    EXPECT_EQ(preferences->openPreferneces(), 1);
+    EXPECT_TRUE(shown);
+
+    const QVariantMap written = platform::UserDefaults(platform::UserDefaults::standardFilePath())
+                                    .dictionaryRepresentation()
+                                    .value(foundation::kDocumentWindowSetting)
+                                    .toMap();
+    EXPECT_EQ(written.value(QStringLiteral("DocumentWindowVisibleGuide")), QVariant(false));
+    EXPECT_EQ(written.value(QStringLiteral("NumberOfOpenedWindow")).toInt(), 1);
+    EXPECT_FALSE(canvas().isShowingGuideLine());
+    EXPECT_EQ(pageWindow().pageNumbers().size(), 1);
 }
 
 namespace {

@@ -57,7 +57,7 @@ TEST_F(ConfigurationData, KeyNumbersNameTheStoredKeysOfEachCategory)
     };
     const Case cases[] = {
         {0, 0, "bookindex"},     {0, 5, "connect-server"}, {0, 11, nullptr},
-        {1, 0, nullptr},         {1, 4, "Password"},       {2, 0, "DocumentWindowAbsorbGuide"},
+        {1, 0, "ActivationCode"}, {1, 4, "Password"}, {2, 0, "DocumentWindowAbsorbGuide"},
         {2, 18, "ReferenceFolder"}, {2, 19, nullptr},      {3, 5, "SelectBoxType"},
         {4, 3, "ShowOpenProgramFile"}, {5, 1, "ErrorFontName"}, {6, 8, "ColorSpaceFile"},
         {6, 9, "ColorSpaceKey"}, {7, 9, "autolayoutHorizontalDivider"}, {8, 0, "FileExtension"},
@@ -87,7 +87,7 @@ TEST_F(ConfigurationData, KeyNumbersNameTheStoredKeysOfEachCategory)
 TEST_F(ConfigurationData, UndefinedKeysStoreNothingAndReadAsMissing)
 {
     store.setConfigurationData(QStringLiteral("x"), Cat::kOffice, 11);
-    store.setConfigurationIntData(3, Cat::kUserInfo, 0);
+    store.setConfigurationIntData(3, Cat::kUserInfo, 5);
     EXPECT_FALSE(platform::UserDefaults::standard().contains("office"));
     EXPECT_FALSE(platform::UserDefaults::standard().contains("userinfo"));
     EXPECT_FALSE(store.configurationData(Cat::kOffice, 11).isValid());

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app/AppPreferencesServices.h"
+
+class TKRAppllicationDelegate;
+
+namespace app {
+
+// The preferences command, answered by the delegate.
+class PreferencesShell : public AppPreferencesServices {
+public:
+    explicit PreferencesShell(TKRAppllicationDelegate& delegate) : m_delegate(delegate) {}
+    int openPreferneces() override;
+
+private:
+    TKRAppllicationDelegate& m_delegate;
+};
+
+} // namespace app
