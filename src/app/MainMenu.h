@@ -87,7 +87,7 @@ private:
     // The commands (MainMenu_commands.cpp).
     void run(QAction* item, const QString& action);
     void runEdit(const QString& action);
-    void switchDocumentWindowSetting(QAction* item, const QString& key, const QString& notification);
+    void switchDocumentWindowSetting(QAction* item, int key, const QString& notification);
     void unitBy(QAction* item, int unit);
     void postScale(double scale);
     void magInput();

@@ -94,15 +94,6 @@ private:
     bool m_wasOn;
 };
 
-void menuStoreDocumentWindowSetting(const QString& key, const QVariant& value)
-{
-    platform::UserDefaults& defaults = platform::UserDefaults::standard();
-    QVariantMap setting = defaults.dictionary(foundation::kDocumentWindowSetting);
-    setting.insert(key, value);
-    defaults.setValue(foundation::kDocumentWindowSetting, setting);
-    defaults.synchronize();
-}
-
 // The save question of a closing book sits over the active window; from the
 // menu row that is the property window. The book's page window comes forward
 // first, so the question is asked over the book.
@@ -122,6 +113,7 @@ void menuBringBookForward()
 
 void MainMenu::run(QAction* item, const QString& action)
 {
+    using WindowKey = TKRConfigurationData::DocumentWindowSettingKey;
     const std::shared_ptr<TKRAlbumObject> album = m_delegate.getAlbumObject();
     auto& center = platform::NotificationCenter::defaultCenter();
     const auto is = [&action](const char* name) { return action == QLatin1String(name); };
@@ -170,14 +162,13 @@ void MainMenu::run(QAction* item, const QString& action)
     }
     // Document menu.
     else if (is("showRuler:")) {
-        switchDocumentWindowSetting(item, QStringLiteral("DocumentWindowVisibleRuler"), canvas::kToggleRuler);
+        switchDocumentWindowSetting(item, WindowKey::DocumentWindowVisibleRuler, canvas::kToggleRuler);
     } else if (is("showGuideLine:")) {
-        switchDocumentWindowSetting(item, QStringLiteral("DocumentWindowVisibleGuide"), canvas::kToggleGuideLine);
+        switchDocumentWindowSetting(item, WindowKey::DocumentWindowVisibleGuide, canvas::kToggleGuideLine);
     } else if (is("stickFastGuideLine:")) {
-        switchDocumentWindowSetting(item, QStringLiteral("DocumentWindowAbsorbGuide"), canvas::kToggleAbsorbGuide);
+        switchDocumentWindowSetting(item, WindowKey::DocumentWindowAbsorbGuide, canvas::kToggleAbsorbGuide);
     } else if (is("showSmartGuide:")) {
-        switchDocumentWindowSetting(item, QStringLiteral("DocumentWindowVisibleSmartGuide"),
-                                    canvas::kToggleSmartbGuide);
+        switchDocumentWindowSetting(item, WindowKey::DocumentWindowVisibleSmartGuide, canvas::kToggleSmartbGuide);
     } else if (is("unitByInch:")) {
         unitBy(item, 2);
     } else if (is("unitByMM:")) {
@@ -195,7 +186,7 @@ void MainMenu::run(QAction* item, const QString& action)
     } else if (is("rasterizePageText:")) {
         center.post(canvas::kRasterizePageText);
     } else if (is("rasterizeAllPages:")) {
-        center.post(QStringLiteral("RasterizeAllPageText"));
+        center.post(book::kRasterizeAllPageText);
     } else if (is("exportAsData:")) {
         center.post(canvas::kExportActivePageData);
     } else if (is("exportAsJPEG:")) {
@@ -295,10 +286,11 @@ void MainMenu::run(QAction* item, const QString& action)
     }
 }
 
-void MainMenu::switchDocumentWindowSetting(QAction* item, const QString& key, const QString& notification)
+void MainMenu::switchDocumentWindowSetting(QAction* item, int key, const QString& notification)
 {
     // The receivers read the stored value, so it is stored first.
-    menuStoreDocumentWindowSetting(key, !item->isChecked());
+    TKRConfigurationData::sharedInstance().setConfigurationData(!item->isChecked(),
+                                                                TKRConfigurationData::kDocumentWindowSetting, key);
     postMenuNotification(notification, item);
 }
 
@@ -306,7 +298,9 @@ void MainMenu::unitBy(QAction* item, int unit)
 {
     if (item->isChecked())
         return;
-    menuStoreDocumentWindowSetting(foundation::kDocumentWindowRulerUnit, unit);
+    TKRConfigurationData::sharedInstance().setConfigurationData(
+        unit, TKRConfigurationData::kDocumentWindowSetting,
+        TKRConfigurationData::DocumentWindowSettingKey::DocumentWindowRulerUnit);
     postMenuNotification(canvas::kToggleRuler, item);
 }
 
@@ -424,7 +418,11 @@ void MainMenu::displayDescription(QAction* item)
 
 void MainMenu::showTab(QAction* item)
 {
-    menuStoreDocumentWindowSetting(settings::kDocumentWindowTab, !item->isChecked());
+    platform::UserDefaults& defaults = platform::UserDefaults::standard();
+    QVariantMap setting = defaults.dictionary(foundation::kDocumentWindowSetting);
+    setting.insert(settings::kDocumentWindowTab, !item->isChecked());
+    defaults.setValue(foundation::kDocumentWindowSetting, setting);
+    defaults.synchronize();
     item->setChecked(!item->isChecked());
     TKRDocument* document = TKRDocument::existingDocument();
     if (!document)

@@ -1,3 +1,6 @@
+#include "app/AppKeys.h"
+#include "app/AppOutputGuidanceServices.h"
+#include "app/AppPreviewServices.h"
 #include "app/ApplicationServices.h"
 #include "app/AppPdfOutputServices.h"
 #include "app/AppUpdateServices.h"
@@ -499,4 +502,50 @@ TEST_F(MainMenuRun, EditUndoFromAPropertyFieldUndoesThePageWhileTheFieldKeepsIts
     EXPECT_TRUE(item({2, 0})->isEnabled());
     item({2, 0})->trigger();
     EXPECT_NEAR(width(), before, 1e-6) << "Edit > Undo went to the main page window";
+}
+
+namespace {
+
+struct FakePreview : AppPreviewServices {
+    void runPreview(const std::shared_ptr<TKRAlbumObject>&, qint64 initialPage) override
+    {
+        startPages << initialPage;
+        barShown << (bar && bar->isVisible());
+    }
+    QMenuBar* bar = nullptr;
+    QList<qint64> startPages;
+    QList<bool> barShown;
+};
+
+// The guidance asks for the preview as itself.
+struct FakeGuidance : AppOutputGuidanceServices {
+    void runPreviewGuidance(const std::shared_ptr<TKRAlbumObject>&) override
+    {
+        menu->previewNotification({appkeys::kToolPreview, this, {}});
+    }
+    app::MainMenu* menu = nullptr;
+};
+
+} // namespace
+
+TEST_F(MainMenuRun, ThePreviewHidesTheMenuRowAndStartsAtTheActivePageUnlessTheGuidanceAsks)
+{
+    FakePreview preview;
+    preview.bar = services().propertyWindow().window()->mainMenuBar();
+    FakeGuidance guidance;
+    guidance.menu = &mainMenu();
+    AppPreviewServices::Scoped previewSlot(&preview);
+    AppOutputGuidanceServices::Scoped guidanceSlot(&guidance);
+
+    mainMenu().previewNotification({appkeys::kToolPreview, nullptr, {}});
+    EXPECT_TRUE(preview.startPages.isEmpty()) << "no book, no preview";
+
+    ASSERT_TRUE(newBook());
+    platform::NotificationCenter::defaultCenter().post(
+        book::kOpenPage, nullptr, {{platform::kNotificationObjectKey, QVariantList{qint64(2)}}});
+    mainMenu().previewNotification({appkeys::kToolPreview, item({4, 0}), {}});
+    mainMenu().outputPdfNotification({appkeys::kToolPdf, nullptr, {}});
+    EXPECT_EQ(preview.startPages, (QList<qint64>{2, 0}));
+    EXPECT_EQ(preview.barShown, (QList<bool>{false, false}));
+    EXPECT_TRUE(preview.bar->isVisible()) << "back once the preview ends";
 }
