@@ -330,8 +330,9 @@ void MainMenu::build()
     add(help, 0, "STR_MENU_M_ONLINE_HELP", "showOnlineHelp:");
     add(help, 1, "STR_MENU_M_GLOBALSITE", "showVuzavuzodGlobalSite:");
 
-    // Without the settings' zoom levels yet: fit and input.
+    // As the settings read so far say; the launch builds both again once it has read them.
     buildZoomMenu();
+    showDescriptionItem();
 }
 
 void MainMenu::buildZoomMenu()
@@ -389,6 +390,11 @@ void MainMenu::localizeSubMenu()
     for (int tag = 0; tag < 7; ++tag)
         retitle(m_menus[tag].get());
     buildZoomMenu();
+    showDescriptionItem();
+}
+
+void MainMenu::showDescriptionItem()
+{
     const bool description = TKRSystemSettings::sharedInstance().value(QStringLiteral("SHOW"),
                                                                        QStringLiteral("MENU_DESCRIPTION"))
                              == QLatin1String("1");

@@ -76,6 +76,8 @@ public:
 private:
     void build();
     void buildZoomMenu();
+    // The description switch only where the system settings offer it.
+    void showDescriptionItem();
     void retitle(QMenu* menu);
     bool isEditAction(const QString& action) const;
     MenuItemValidation validateEditItem(QAction* item) const;

@@ -49,6 +49,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -394,10 +395,24 @@ TEST_F(MainMenuRun, TheConfirmationPdfRunsWithTestModeOff)
     EXPECT_TRUE(output.paths.isEmpty()) << "cancelled";
     EXPECT_TRUE(state.isTestMode()) << "back on after the cancel";
 
-    answer = QDir(QDir::tempPath()).filePath("menu-confirmation.pdf");
-    QFile::remove(answer);
+    const QTemporaryDir target;
+    answer = QDir(target.path()).filePath("confirmation.pdf");
     item({3, 5, 3})->trigger();
     EXPECT_EQ(output.testModeDuringRun, QList<bool>{false});
+    EXPECT_TRUE(state.isTestMode());
+
+    // The all-pages JPEG export runs inside its post, with test mode off as
+    // well (its folder panel cancelled).
+    answer.clear();
+    QList<bool> testModeDuringExport;
+    auto& center = platform::NotificationCenter::defaultCenter();
+    platform::ObserverGuard exportGuard(center, center.addObserver(book::kExportAllPageJpegData, nullptr,
+                                                                   [&](const platform::Notification&) {
+                                                                       testModeDuringExport << state.isTestMode();
+                                                                   }));
+    mainMenu().validateMenu(item({3, 5, 2})->menu());
+    item({3, 5, 2, 0})->trigger();
+    EXPECT_EQ(testModeDuringExport, QList<bool>{false});
     EXPECT_TRUE(state.isTestMode());
 }
 
