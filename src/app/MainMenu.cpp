@@ -174,6 +174,12 @@ QAction* MainMenu::item(std::initializer_list<int> tags) const
 
 QString MainMenu::actionOf(const QAction* item) { return item ? item->property(kMainMenuAction).toString() : QString(); }
 
+void MainMenu::adoptItem(QAction* item, const QString& action)
+{
+    markMainMenuItem(item, tagOf(item), {}, action);
+    QObject::connect(item, &QAction::triggered, this, [this, item] { perform(item); });
+}
+
 int MainMenu::tagOf(const QAction* item) { return item ? item->property(kMainMenuTag).toInt() : 0; }
 
 void MainMenu::build()

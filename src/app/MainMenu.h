@@ -48,6 +48,10 @@ public:
     QAction* item(std::initializer_list<int> tags) const;
     // The action name an item carries; empty for separators and submenu titles of the top level.
     static QString actionOf(const QAction* item);
+    // Gives an item of another window's menu (the organizer's, the
+    // autolayout's) an action of this menu: validateMenu then serves that
+    // menu, and the item runs through perform.
+    void adoptItem(QAction* item, const QString& action);
     // An item's tag in its menu; for an open page its page index, for a folder its place in the list.
     static int tagOf(const QAction* item);
 

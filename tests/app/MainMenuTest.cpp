@@ -564,3 +564,19 @@ TEST_F(MainMenuRun, ThePreviewHidesTheMenuRowAndStartsAtTheActivePageUnlessTheGu
     EXPECT_EQ(preview.barShown, (QList<bool>{false, false}));
     EXPECT_TRUE(preview.bar->isVisible()) << "back once the preview ends";
 }
+
+TEST_F(MainMenuRun, AnotherWindowsMenuRunsTheSameActionsUnderTheSameRules)
+{
+    QMenu own;
+    QAction* about = own.addAction(QStringLiteral("About"));
+    QAction* property = own.addAction(QStringLiteral("Properties"));
+    mainMenu().adoptItem(about, QStringLiteral("showAbout:"));
+    mainMenu().adoptItem(property, QStringLiteral("openBookPropertyForAuto:"));
+    delegate().setOpenedBookHistory(QStringLiteral("/books/last.vd2"));
+    mainMenu().validateMenu(&own);
+    EXPECT_TRUE(about->isEnabled());
+    EXPECT_FALSE(property->isEnabled()) << "no book";
+    ASSERT_EQ(own.actions().size(), 4) << "the history follows its anchor there too";
+    EXPECT_EQ(own.actions().last()->text(), QStringLiteral("/books/last.vd2"));
+}
+
