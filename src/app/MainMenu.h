@@ -15,10 +15,7 @@ class AppDelegateState;
 class QAction;
 class QMenu;
 class QMenuBar;
-class QWidget;
-class TKRAlbumObject;
 class TKRAppllicationDelegate;
-class TKRDocumentView;
 class TKRPageObject;
 
 namespace app {
