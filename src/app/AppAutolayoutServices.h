@@ -31,6 +31,8 @@ public:
         virtual void setWindowInfoDic(const QVariantMap& windowInfo) = 0;
         // The window's photo thumbnail cache, owned by the window.
         virtual TKRAutoLayoutThumbnailCache* thumbCacheManager() const = 0;
+        // False while the photo list's worker runs: the menu then offers nothing.
+        virtual bool isCanOperateThumbnail() const { return true; }
     };
 
     virtual ~AppAutolayoutServices() = default;

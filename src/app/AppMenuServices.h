@@ -14,6 +14,8 @@ public:
     virtual void localizeSubMenu() = 0;
     // Shows or hides the JPEG export and replace items for the chosen office.
     virtual void setShowExportAndReplaceJPEG() = 0;
+    // The main menu is the menu row again (the organizer or autolayout window closed).
+    virtual void setMainMenu() {}
 
     // The handlers of "TOOLPREVIEW", "TOOLPDF", "TOOLCONVERTBOOKTYPE",
     // "SimplePreview" and "ReLinkLayoutNotification".

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QRectF>
+#include <QStringList>
 #include <QVariantMap>
 
 // What the application delegate needs of the material palettes' manager,
@@ -29,4 +30,19 @@ public:
     virtual void prepareAppBecomeActive() = 0;
     // Shows the tab of the given type; the collaboration's folder tab is type 16.
     virtual void displayTab(int tabType, const QString& path, int folderIndex) = 0;
+
+    // The menu's palette commands; a manager that offers none answers as
+    // having no tabs.
+    // Whether a tab of the type (and, given one, the path) is open.
+    virtual bool isVisibleTab(int /*tabType*/, const QString& /*path*/) const { return false; }
+    // Closes the first tab of the type (and path).
+    virtual void closeTab(int /*tabType*/, const QString& /*path*/) {}
+    // The paths of the open folder tabs in window and tab order.
+    virtual QStringList folderPathList() const { return {}; }
+    virtual void setHideFolderTab(bool /*hide*/) {}
+    // Applies the fixed-palettes switch of the window layout.
+    virtual void paletteFix() {}
+    // The palette windows back to the registered layout, or to the default one.
+    virtual void returnDockingWindow() {}
+    virtual void initDockingWindow() {}
 };

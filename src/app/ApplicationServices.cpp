@@ -35,21 +35,11 @@ TKRDocument::Environment documentEnvironment(TKRAppllicationDelegate& delegate)
     return environment;
 }
 
-PropertyWindowShell::Commands propertyWindowCommands(TKRAppllicationDelegate& delegate, ProjectCommands& project)
+PropertyWindowShell::Commands propertyWindowCommands(TKRAppllicationDelegate& delegate, MainMenu& mainMenu)
 {
     PropertyWindowShell::Commands commands;
-    commands.newBook = [&delegate] { delegate.newBook(); };
-    commands.closeBook = [&project] { project.closeProject(); };
-    commands.quit = [&delegate] { delegate.terminate(); };
     commands.album = [&delegate] { return delegate.getAlbumObject(); };
-    commands.open = [&project] { project.openProject(); };
-    commands.save = [&project] { project.saveProject(); };
-    commands.saveAs = [&project] { project.saveProjectAsOtherName(); };
-    commands.saveTemplate = [&project] { project.saveTemplateProject(); };
-    commands.bookProperty = [&project] { project.openBookProperty(); };
-    commands.openHistory = [&project](const QString& path) { project.openProjectHistory(path); };
-    commands.history = [&delegate] { return delegate.openedBookHistoryArray(); };
-    commands.edited = [&delegate] { return delegate.editedFlag(); };
+    commands.addMainMenus = [&mainMenu](QMenuBar& bar) { mainMenu.addMenusTo(bar); };
     return commands;
 }
 
@@ -61,7 +51,8 @@ ApplicationServices::ApplicationServices(TKRAppllicationDelegate& delegate)
     , m_projectCommands(delegate)
     // The property window itself is made when the launch first shows it; it
     // then answers the canvas's editor services too.
-    , m_propertyWindow(propertyWindowCommands(delegate, m_projectCommands))
+    , m_mainMenu(delegate, m_projectCommands)
+    , m_propertyWindow(propertyWindowCommands(delegate, m_mainMenu))
     , m_preferences(delegate)
 {
     AppDelegateServices::install(&m_delegateServices);
@@ -82,6 +73,7 @@ ApplicationServices::ApplicationServices(TKRAppllicationDelegate& delegate)
     AppShellWindowServices::install(&m_shellWindows);
     AppUpdateServices::install(&m_updateChecks);
     AppPreferencesServices::install(&m_preferences);
+    AppMenuServices::install(&m_mainMenu);
     TKRDocument::setEnvironment(documentEnvironment(delegate));
 }
 
@@ -91,6 +83,7 @@ ApplicationServices::~ApplicationServices()
     TKRDocument::setEnvironment({});
     AppUpdateServices::install(nullptr);
     AppPreferencesServices::install(nullptr);
+    AppMenuServices::install(nullptr);
     AppShellWindowServices::install(nullptr);
     AppPropertyWindowServices::install(nullptr);
     delete m_propertyWindow.window();

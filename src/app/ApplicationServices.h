@@ -4,6 +4,7 @@
 #include "app/AlbumOrganizerPhotos.h"
 #include "app/DelegateServices.h"
 #include "app/FloatingToolPalettes.h"
+#include "app/MainMenu.h"
 #include "app/PageWindowShell.h"
 #include "app/PreferencesShell.h"
 #include "app/ProjectCommands.h"
@@ -24,7 +25,7 @@ namespace app {
 // delegate and installed for as long as this object lives: the book index, the
 // book's and the project's tasks, the project flows and commands, the page
 // windows and their document, the canvas, the tool palettes, the property
-// window with its menus and the launch's small windows. Alerts and panels (platform::UiServices) are the
+// window with the main menu and the launch's small windows. Alerts and panels (platform::UiServices) are the
 // caller's, so that tests can script them.
 class ApplicationServices {
 public:
@@ -35,6 +36,7 @@ public:
     ApplicationServices& operator=(const ApplicationServices&) = delete;
 
     PropertyWindowShell& propertyWindow() { return m_propertyWindow; }
+    MainMenu& mainMenu() { return m_mainMenu; }
 
 private:
     DelegateServices m_delegateServices;
@@ -48,6 +50,7 @@ private:
     FloatingToolPalettes m_toolPalettes;
     PageWindowShell m_canvasShell;
     canvas::BookCanvasService m_bookCanvas;
+    MainMenu m_mainMenu;
     PropertyWindowShell m_propertyWindow;
     ShellWindows m_shellWindows;
     UpdateChecks m_updateChecks;

@@ -1,6 +1,7 @@
 #include "app/ProjectFlowShell.h"
 
 #include "app/AppDocumentServices.h"
+#include "app/AppMenuServices.h"
 #include "app/AppPaletteServices.h"
 #include "app/AppPropertyWindowServices.h"
 #include "app/AppToolPaletteServices.h"
@@ -80,6 +81,12 @@ void ProjectFlowShell::orderOutAlignPalette()
 {
     if (AppToolPaletteServices* palettes = AppToolPaletteServices::instance())
         palettes->orderOutAlignWindow();
+}
+
+void ProjectFlowShell::setMainMenu()
+{
+    if (AppMenuServices* menu = AppMenuServices::instance())
+        menu->setMainMenu();
 }
 
 void ProjectFlowShell::orderFrontPropertyWindow()

@@ -33,6 +33,8 @@ public:
     void orderFrontAlignPalette() override;
     void orderOutAlignPalette() override;
 
+    // The main menu in the menu row again.
+    void setMainMenu() override;
     void orderFrontPropertyWindow() override;
     void orderOutPropertyWindow() override;
 

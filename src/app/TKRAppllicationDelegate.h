@@ -134,6 +134,9 @@ public:
     void saveApplicationVersion();
     // Language, office and text table; NO ends the run.
     bool checkLanguageSelect();
+    // After the definition files were replaced: reads them again and runs the
+    // language and office check; false when the run must end.
+    bool checkReplacedDefinitionFiles();
     void checkUserInfo();
     // The service is taken to be reachable; nothing is asked of the network.
     bool checkServerConnect(const QString& host) const;

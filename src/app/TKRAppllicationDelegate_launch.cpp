@@ -249,15 +249,8 @@ void TKRAppllicationDelegate::applicationInitialMovement()
         checkAppUpdate();
         if (m_terminating)
             return;
-        if (checkDefineFileUpdate() == 1) {
-            // Language, office and texts may have changed with the files.
-            store.readDefinitionFiles(TKRUtils::languageXmlFilePath(), TKRUtils::officeXmlFilePath());
-            systemValues.clearCharsetDic();
-            if (!checkLanguageSelect())
-                return;
-            if (menu)
-                menu->setShowExportAndReplaceJPEG();
-        }
+        if (checkDefineFileUpdate() == 1 && !checkReplacedDefinitionFiles())
+            return;
     }
 
     const bool invalidFonts = store.configurationBoolData(TKRConfigurationData::kFontCombobox,
@@ -304,6 +297,18 @@ void TKRAppllicationDelegate::applicationInitialMovement()
 
     if (shell)
         shell->hideSplash();
+}
+
+bool TKRAppllicationDelegate::checkReplacedDefinitionFiles()
+{
+    // Language, office and texts may have changed with the files.
+    configurationData().readDefinitionFiles(TKRUtils::languageXmlFilePath(), TKRUtils::officeXmlFilePath());
+    TKRSystemValues::sharedInstance().clearCharsetDic();
+    if (!checkLanguageSelect())
+        return false;
+    if (AppMenuServices* menu = AppMenuServices::instance())
+        menu->setShowExportAndReplaceJPEG();
+    return true;
 }
 
 void TKRAppllicationDelegate::showPropertyWindow()

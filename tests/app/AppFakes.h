@@ -117,8 +117,10 @@ public:
     void setHiddenControl(bool hidden) override { m_calls.log << QStringLiteral("autolayout hidden controls %1").arg(hidden); }
     void setWindowInfoDic(const QVariantMap& info) override { windowInfo = info; }
     TKRAutoLayoutThumbnailCache* thumbCacheManager() const override { return cache; }
+    bool isCanOperateThumbnail() const override { return canOperateThumbnail; }
 
     QVariantMap windowInfo;
+    bool canOperateThumbnail = true;
     TKRAutoLayoutThumbnailCache* cache = reinterpret_cast<TKRAutoLayoutThumbnailCache*>(&windowInfo);
 
 private:

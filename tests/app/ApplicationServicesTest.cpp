@@ -128,7 +128,7 @@ protected:
     // of 24 matt pages in sRGB, or cancelled; whether the window showed.
     bool newBook(Answer answer = Answer::Ok)
     {
-        return runNewBookWindow([&] { item(propertyWindow().fileMenu(), "newBook")->trigger(); },
+        return runNewBookWindow([&] { item(services().mainMenu().menu(1), "createNewProject:")->trigger(); },
                                 [&](NewDocumentView& pane) {
                                     pickerfixtures::answerNewBookPane(pane, answer == Answer::Ok);
                                 });
@@ -346,7 +346,7 @@ TEST_F(ApplicationServicesTest, ANewBookIsEditedInItsPageWindowsAndClosedWithout
     AskedOver asked;
     {
         platform::UiServices::Scoped slot(&asked);
-        item(propertyWindow().fileMenu(), "closeBook")->trigger();
+        item(services().mainMenu().menu(1), "closeProject:")->trigger();
     }
     EXPECT_EQ(asked.over, window);
     EXPECT_EQ(delegate().getAlbumObject(), nullptr);
@@ -477,17 +477,17 @@ TEST_F(ApplicationServicesTest, SaveAsWritesTheProjectAndOpenBringsItBackOnItsFi
     PanelQueue panels;
     panels.answer(folder + QStringLiteral("/Trip"), foundation::SingleFile);
     propertyWindow().updateMenus();
-    item(propertyWindow().fileMenu(), "saveAs")->trigger();
+    item(services().mainMenu().menu(1), "saveProjectAsOtherName:")->trigger();
     const QString saved = folder + QStringLiteral("/Trip.vd2");
     ASSERT_TRUE(QFileInfo(saved).isFile());
     EXPECT_EQ(delegate().getAlbumObject()->albumFilePath(), saved);
 
-    item(propertyWindow().fileMenu(), "closeBook")->trigger();
+    item(services().mainMenu().menu(1), "closeProject:")->trigger();
     ASSERT_EQ(delegate().getAlbumObject(), nullptr);
 
     panels.answer(saved);
     propertyWindow().updateMenus();
-    item(propertyWindow().fileMenu(), "open")->trigger();
+    item(services().mainMenu().menu(1), "openProject:")->trigger();
     ASSERT_NE(delegate().getAlbumObject(), nullptr);
     EXPECT_EQ(delegate().getAlbumObject()->albumFilePath(), saved);
     ASSERT_NE(TKRDocument::existingDocument(), nullptr);
@@ -521,7 +521,7 @@ TEST_F(ApplicationServicesTest, APackagedBookSavedBesideItsFolderWarnsUntilTheBo
     {
         AlertWindowWatch watch([](TKRAlertWindow& window) { window.onOKButton(); });
         propertyWindow().updateMenus();
-        item(propertyWindow().fileMenu(), "saveAs")->trigger();
+        item(services().mainMenu().menu(1), "saveProjectAsOtherName:")->trigger();
         EXPECT_EQ(watch.shown(), 1);
     }
     const QString saved = folder + QStringLiteral("/Pack.vd2p");
@@ -542,7 +542,7 @@ TEST_F(ApplicationServicesTest, APackagedBookSavedBesideItsFolderWarnsUntilTheBo
         propertyWindow().updateMenus();
         // A book without photos leaves no folder of its own: one of its stem stands beside it.
         QDir().mkpath(folder + QStringLiteral("/Pack"));
-        item(propertyWindow().fileMenu(), "save")->trigger();
+        item(services().mainMenu().menu(1), "saveProject:")->trigger();
         EXPECT_EQ(watch.shown(), round == 0 ? 1 : 0);
         EXPECT_FALSE(delegate().getAlbumObject()->isEdited());
     }
@@ -741,6 +741,7 @@ protected:
 
     TKRAppllicationDelegate& delegate() { return *m_delegate; }
     app::PropertyWindowShell& propertyWindow() { return m_services->propertyWindow(); }
+    app::ApplicationServices& services() { return *m_services; }
 
     // The drawing tools: select, hand, shape, text, background and zoom.
     static QList<int> enabledDrawingTools()
@@ -803,7 +804,7 @@ TEST_F(FreshHomeLaunch, ANewBookOpensFittedWithItsPagesMenuAndTheToolsFollowTheB
 
     // A new book of the office's own catalogue.
     ASSERT_TRUE(runfixture::RunTest::runNewBookWindow(
-        [&] { item(propertyWindow().fileMenu(), "newBook")->trigger(); },
+        [&] { item(services().mainMenu().menu(1), "createNewProject:")->trigger(); },
         [](NewDocumentView& pane) { pickerfixtures::answerNewBookPane(pane, true); }));
     const auto book = delegate().getAlbumObject();
     ASSERT_NE(book, nullptr);
@@ -832,7 +833,7 @@ TEST_F(FreshHomeLaunch, ANewBookOpensFittedWithItsPagesMenuAndTheToolsFollowTheB
     EXPECT_GT(book->getPageCount(), 1);
 
     // Closed, the book takes its tools with it.
-    item(propertyWindow().fileMenu(), "closeBook")->trigger();
+    item(services().mainMenu().menu(1), "closeProject:")->trigger();
     ASSERT_EQ(delegate().getAlbumObject(), nullptr);
     EXPECT_EQ(enabledDrawingTools(), QList<int>{});
     EXPECT_FALSE(tools.toolBarPanelView()->button(11)->isEnabled());

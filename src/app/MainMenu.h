@@ -1,0 +1,126 @@
+#pragma once
+
+#include "app/AppMenuServices.h"
+#include "app/MainMenuRules.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+
+class AppDelegateState;
+class QAction;
+class QMenu;
+class QMenuBar;
+class TKRAppllicationDelegate;
+class TKRPageObject;
+
+namespace app {
+
+class ProjectCommands;
+
+// The application's main menu: the application, File, Edit, Document, Tool,
+// Window and Help menus, shown in the property window's menu row. Every item
+// is found by its tags (the menu's, then its own) and carries its action name
+// ("saveProject:"); the titles are keys of the application's string table.
+// Each menu validates its items as it opens, and an item validates again when
+// it is chosen, so a shortcut whose rule fails does nothing. The Edit items go
+// to the focused editor of the active window when it offers the edit commands
+// (a canvas or the in-place text editor), else to the main page window's
+// canvas. The commands themselves are the delegate's (MainMenu_commands.cpp).
+class MainMenu : public QObject, public AppMenuServices {
+public:
+    MainMenu(TKRAppllicationDelegate& delegate, ProjectCommands& project);
+    ~MainMenu() override;
+    MainMenu(const MainMenu&) = delete;
+    MainMenu& operator=(const MainMenu&) = delete;
+
+    // A top-level menu by tag, 0 (application) to 6 (Help).
+    QMenu* menu(int tag) const;
+    // An item by its path of tags: {3, 5, 1, 0} is Document > Export > JPEG >
+    // high quality. None when the path names no item (a pruned one).
+    QAction* item(std::initializer_list<int> tags) const;
+    // The action name an item carries; empty for separators and submenu titles of the top level.
+    static QString actionOf(const QAction* item);
+    // Gives an item of another window's menu (the organizer's, the
+    // autolayout's) an action of this menu: validateMenu then serves that
+    // menu, and the item runs through perform.
+    void adoptItem(QAction* item, const QString& action);
+    // An item's tag in its menu; for an open page its page index, for a folder its place in the list.
+    static int tagOf(const QAction* item);
+
+    // Adds the seven menus to a menu row; hiding the menu bar hides it.
+    void addMenusTo(QMenuBar& bar);
+    void setMenuBarHidden(bool hidden);
+
+    // What validation reads, now.
+    MenuSnapshot snapshot() const;
+    // Validates every item of the menu and rebuilds the dynamic lists anchored there.
+    void validateMenu(QMenu* menu);
+    // Validates the item, and runs it when it can be chosen.
+    void perform(QAction* item);
+
+    // AppMenuServices.
+    void localizeMenu() override;
+    void localizeSubMenu() override;
+    void setShowExportAndReplaceJPEG() override;
+    void setMainMenu() override;
+    void previewNotification(const platform::Notification& notification) override;
+    void outputPdfNotification(const platform::Notification& notification) override;
+    void convertBookTypeNotification(const platform::Notification& notification) override;
+    void simplePreviewNotification(const platform::Notification& notification) override;
+    void reLinkLayoutNotification(const platform::Notification& notification) override;
+
+private:
+    void build();
+    void buildZoomMenu();
+    // The description switch only where the system settings offer it.
+    void showDescriptionItem();
+    void retitle(QMenu* menu);
+    bool isEditAction(const QString& action) const;
+    MenuItemValidation validateEditItem(QAction* item) const;
+    void applyValidation(QAction* item, const MenuItemValidation& validation);
+    void rebuildHistory(QMenu* menu, QAction* anchor, bool free);
+    void rebuildOpenPages(QMenu* menu, QAction* anchor, bool free);
+    void rebuildFolders(QMenu* menu, QAction* anchor, const MenuSnapshot& state);
+
+    // The commands (MainMenu_commands.cpp).
+    void run(QAction* item, const QString& action);
+    void runEdit(const QString& action);
+    void switchDocumentWindowSetting(QAction* item, int key, const QString& notification);
+    void unitBy(QAction* item, int unit);
+    void postScale(double scale);
+    void magInput();
+    void exportPdf();
+    void exportAllPages(const QString& notification);
+    void autoFittingOfImageSize(QAction* item);
+    // Flips the item's tick and applies it to every page, redrawing the
+    // canvases that show them; none without a book.
+    std::optional<bool> switchEveryPage(QAction* item, const std::function<void(TKRPageObject&, bool)>& apply,
+                                        bool resizeCanvases);
+    void displayMargin(QAction* item);
+    void displayDescription(QAction* item);
+    void showTab(QAction* item);
+    void toolButton(QAction* item);
+    void align(QAction* item);
+    void paletteTab(QAction* item, int type);
+    void displayFolderReference(QAction* item);
+    void folderPath(QAction* item);
+    void paletteFix(QAction* item);
+    void paletteReturn();
+    void paletteInit();
+    void movePageWindowsClearOfPalettes();
+    void checkUpdate();
+    void hideApplication();
+
+    TKRAppllicationDelegate& m_delegate;
+    AppDelegateState& m_state;
+    ProjectCommands& m_project;
+    std::unique_ptr<QMenu> m_menus[7];
+    QList<QPointer<QMenuBar>> m_bars;
+};
+
+} // namespace app

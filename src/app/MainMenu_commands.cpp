@@ -1,0 +1,617 @@
+#include "app/MainMenu.h"
+
+#include "app/AppKeys.h"
+#include "app/AppOutputGuidanceServices.h"
+#include "app/AppPaletteServices.h"
+#include "app/AppPdfOutputServices.h"
+#include "app/AppPreferencesServices.h"
+#include "app/AppPreviewServices.h"
+#include "app/AppSimplePreviewServices.h"
+#include "app/OpenSavePanels.h"
+#include "app/ProjectCommands.h"
+#include "app/TKRAboutPanelController.h"
+#include "app/TKRAppllicationDelegate.h"
+#include "app/TKRDocument.h"
+#include "app/TKRMainView.h"
+#include "app/TKRWindow.h"
+#include "canvas/CanvasKeys.h"
+#include "canvas/TKRAlignButtonsPanel.h"
+#include "canvas/TKRDocumentView.h"
+#include "canvas/ToolButtonsPanel.h"
+#include "foundation/FoundationKeys.h"
+#include "foundation/TKRUtils_system.h"
+#include "foundation/TextFormat.h"
+#include "foundation/ui/GeneralEnterWindow.h"
+#include "model/book/BookKeys.h"
+#include "model/book/TKRAlbumObject.h"
+#include "model/book/TKRPageObject.h"
+#include "platform/LocalizedStrings.h"
+#include "platform/NotificationCenter.h"
+#include "platform/NotificationKeys.h"
+#include "platform/UiServices.h"
+#include "platform/UserDefaults.h"
+#include "server/LanguageSelectWindowController.h"
+#include "server/ServerQueries.h"
+#include "server/UserInfoInputWindowController.h"
+#include "settings/AppDelegateState.h"
+#include "settings/SettingsKeys.h"
+#include "settings/TKRConfigurationData.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QMenuBar>
+
+#include <cmath>
+
+namespace app {
+
+namespace {
+
+
+void postMenuNotification(const QString& name, const void* sender = nullptr, const QVariantMap& userInfo = {})
+{
+    platform::NotificationCenter::defaultCenter().post(name, sender, userInfo);
+}
+
+// One alert of the menu's commands; the answer's button index.
+int menuAlert(const QString& title, const QString& message, const QStringList& buttonKeys)
+{
+    platform::UiServices* ui = platform::UiServices::instance();
+    if (!ui)
+        return 0;
+    platform::AlertRequest request;
+    request.title = title;
+    request.message = message;
+    for (const QString& key : buttonKeys)
+        request.buttons << platform::localized(key);
+    return ui->alert(request).button;
+}
+
+QString menuFilledText(const char* formatKey, const QString& value)
+{
+    const QString format = platform::localized(formatKey);
+    return foundation::TextFormat::format(format, {foundation::TextFormat::Argument::ofText(value)}).value_or(format);
+}
+
+// Test mode is off while the confirmation PDF and the all-pages export run,
+// and back as it was however they end.
+class MenuTestModeSuspension {
+public:
+    explicit MenuTestModeSuspension(AppDelegateState& state)
+        : m_state(state)
+        , m_wasOn(state.isTestMode())
+    {
+        m_state.setIsTestMode(false);
+    }
+    ~MenuTestModeSuspension() { m_state.setIsTestMode(m_wasOn); }
+    MenuTestModeSuspension(const MenuTestModeSuspension&) = delete;
+    MenuTestModeSuspension& operator=(const MenuTestModeSuspension&) = delete;
+
+private:
+    AppDelegateState& m_state;
+    bool m_wasOn;
+};
+
+// The save question of a closing book sits over the active window; from the
+// menu row that is the property window. The book's page window comes forward
+// first, so the question is asked over the book.
+void menuBringBookForward()
+{
+    QWidget* book = TKRWindow::mainWindow();
+    if (!book || !book->isVisible() || book->isActiveWindow())
+        return;
+    book->raise();
+    book->activateWindow();
+    const QDeadlineTimer deadline(300);
+    while (!book->isActiveWindow() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+}
+
+} // namespace
+
+void MainMenu::run(QAction* item, const QString& action)
+{
+    using WindowKey = TKRConfigurationData::DocumentWindowSettingKey;
+    const std::shared_ptr<TKRAlbumObject> album = m_delegate.getAlbumObject();
+    auto& center = platform::NotificationCenter::defaultCenter();
+    const auto is = [&action](const char* name) { return action == QLatin1String(name); };
+
+    // Application menu.
+    if (is("showAbout:")) {
+        TKRAboutPanelController::sharedInstance().showPanel();
+    } else if (is("openPreferneces:")) {
+        if (AppPreferencesServices* preferences = AppPreferencesServices::instance())
+            preferences->openPreferneces();
+    } else if (is("checkUpdate:")) {
+        checkUpdate();
+    } else if (is("hide:")) {
+        hideApplication();
+    } else if (is("terminate:")) {
+        menuBringBookForward();
+        m_delegate.terminate();
+    }
+    // File menu.
+    else if (is("createNewProject:")) {
+        m_delegate.newBook();
+    } else if (is("createNewProjectByOrganizer:")) {
+        m_project.createNewProjectWith(1);
+    } else if (is("createNewProjectByAutolayout:")) {
+        m_project.createNewProjectWith(2);
+    } else if (is("openProject:")) {
+        menuBringBookForward();
+        m_project.openProject();
+    } else if (is("openProjectHistory:")) {
+        menuBringBookForward();
+        m_project.openProjectHistory(item->data().toString());
+    } else if (is("saveProject:")) {
+        menuBringBookForward();
+        m_project.saveProject();
+    } else if (is("saveProjectAsOtherName:")) {
+        menuBringBookForward();
+        m_project.saveProjectAsOtherName();
+    } else if (is("saveTemplateProject:")) {
+        menuBringBookForward();
+        m_project.saveTemplateProject();
+    } else if (is("closeProject:")) {
+        menuBringBookForward();
+        m_project.closeProject();
+    } else if (is("openBookProperty:") || is("openBookPropertyForAuto:")) {
+        m_project.openBookProperty();
+    }
+    // Document menu.
+    else if (is("showRuler:")) {
+        switchDocumentWindowSetting(item, WindowKey::DocumentWindowVisibleRuler, canvas::kToggleRuler);
+    } else if (is("showGuideLine:")) {
+        switchDocumentWindowSetting(item, WindowKey::DocumentWindowVisibleGuide, canvas::kToggleGuideLine);
+    } else if (is("stickFastGuideLine:")) {
+        switchDocumentWindowSetting(item, WindowKey::DocumentWindowAbsorbGuide, canvas::kToggleAbsorbGuide);
+    } else if (is("showSmartGuide:")) {
+        switchDocumentWindowSetting(item, WindowKey::DocumentWindowVisibleSmartGuide, canvas::kToggleSmartbGuide);
+    } else if (is("unitByInch:")) {
+        unitBy(item, 2);
+    } else if (is("unitByMM:")) {
+        unitBy(item, 1);
+    } else if (is("unitByPixel:")) {
+        unitBy(item, 3);
+    } else if (is("unitByPercent:")) {
+        unitBy(item, 4);
+    } else if (is("selectScaleMenuItem:")) {
+        postScale(double(scaleOfZoomTitle(item->text())));
+    } else if (is("magFit:")) {
+        postScale(-1);
+    } else if (is("magInput:")) {
+        magInput();
+    } else if (is("rasterizePageText:")) {
+        center.post(canvas::kRasterizePageText);
+    } else if (is("rasterizeAllPages:")) {
+        center.post(book::kRasterizeAllPageText);
+    } else if (is("exportAsData:")) {
+        center.post(canvas::kExportActivePageData);
+    } else if (is("exportAsJPEG:")) {
+        center.post(canvas::kExportActiveJpegData);
+    } else if (is("exportAsJPEGLow:")) {
+        center.post(canvas::kExportActiveJpegLowData);
+    } else if (is("exportAllPageAsJPEG:")) {
+        exportAllPages(book::kExportAllPageJpegData);
+    } else if (is("exportAllPageAsJPEGLow:")) {
+        exportAllPages(book::kExportAllPageJpegLowData);
+    } else if (is("exportPdf:")) {
+        exportPdf();
+    } else if (is("replaceByData:")) {
+        center.post(canvas::kReplaceActivePageData);
+    } else if (is("replaceByJPEG:")) {
+        center.post(canvas::kReplaceActiveJpegData);
+    } else if (is("replaceAllPageByJPEG:")) {
+        center.post(book::kReplaceAllPageJpegData);
+    } else if (is("saveAsPageTemplate:")) {
+        if (TKRDocument* document = TKRDocument::existingDocument())
+            if (TKRDocumentView* canvas = document->documentViewWithPage(document->activePage()))
+                canvas->handleOutputPageTemplate({});
+    } else if (is("saveAsBox:")) {
+        center.post(canvas::kOutputBox);
+    } else if (is("saveAsGuideLine:")) {
+        center.post(canvas::kOutputGuideLine);
+    } else if (is("autoFittingOfImageSize:")) {
+        autoFittingOfImageSize(item);
+    }
+    // Tool menu.
+    else if (is("preview:")) {
+        center.post(appkeys::kToolPreview, item);
+    } else if (is("makePDF:")) {
+        center.post(appkeys::kToolPdf, item);
+    } else if (is("convertBookType:")) {
+        m_project.convertBookType();
+    } else if (is("displayMargin:")) {
+        displayMargin(item);
+    } else if (is("displayDescription:")) {
+        displayDescription(item);
+    } else if (is("organizerEdit:")) {
+        m_delegate.runTwoStageOrganizerMode();
+    } else if (is("autolayoutEdit:")) {
+        m_state.setEditAutolayout(true);
+        m_project.createNewProjectWith(2);
+        m_state.setEditAutolayout(false);
+    } else if (is("showUserInfo:")) {
+        UserInfoInputWindowController controller;
+        controller.modifyUserInfo();
+    } else if (is("showOption:")) {
+        LanguageSelectWindowController controller;
+        controller.modifyLanguageSelect(album != nullptr);
+    }
+    // Window menu.
+    else if (is("showTab:")) {
+        showTab(item);
+    } else if (is("showArrange:")) {
+        if (TKRDocument* document = TKRDocument::existingDocument())
+            document->showArrange();
+    } else if (is("showStack:")) {
+        if (TKRDocument* document = TKRDocument::existingDocument())
+            document->showStack();
+    } else if (is("allClose:")) {
+        if (TKRDocument::existingDocument())
+            TKRDocument::closeDocument();
+    } else if (is("openPage:")) {
+        postMenuNotification(book::kOpenPage, this,
+                             {{platform::kNotificationObjectKey,
+                               QVariantList{qint64(tagOf(item))}}});
+    } else if (is("toolButton:")) {
+        toolButton(item);
+    } else if (is("align:")) {
+        align(item);
+    } else if (const std::optional<int> type = paletteTabType(action)) {
+        paletteTab(item, *type);
+    } else if (is("displayFolderReference:")) {
+        displayFolderReference(item);
+    } else if (is("createNewFolderReference:")) {
+        if (AppPaletteServices* palettes = m_delegate.dockingManager())
+            palettes->displayTab(4, {}, -1);
+    } else if (is("folderPath:")) {
+        folderPath(item);
+    } else if (is("paletteFix:")) {
+        paletteFix(item);
+    } else if (is("paletteSave:")) {
+        m_delegate.savePaletteInfoPlist();
+    } else if (is("paletteReturn:")) {
+        paletteReturn();
+    } else if (is("paletteInit:")) {
+        paletteInit();
+    }
+    // Help menu.
+    else if (is("showOnlineHelp:")) {
+        server::openLinkPage(QStringLiteral("0000"));
+    } else if (is("showVuzavuzodGlobalSite:")) {
+        server::openLinkPage(QStringLiteral("0001"));
+    }
+}
+
+void MainMenu::switchDocumentWindowSetting(QAction* item, int key, const QString& notification)
+{
+    // The receivers read the stored value, so it is stored first.
+    TKRConfigurationData::sharedInstance().setConfigurationData(!item->isChecked(),
+                                                                TKRConfigurationData::kDocumentWindowSetting, key);
+    postMenuNotification(notification, item);
+}
+
+void MainMenu::unitBy(QAction* item, int unit)
+{
+    if (item->isChecked())
+        return;
+    TKRConfigurationData::sharedInstance().setConfigurationData(
+        unit, TKRConfigurationData::kDocumentWindowSetting,
+        TKRConfigurationData::DocumentWindowSettingKey::DocumentWindowRulerUnit);
+    postMenuNotification(canvas::kToggleRuler, item);
+}
+
+void MainMenu::postScale(double scale)
+{
+    postMenuNotification(canvas::kChangeScaleDocumentWindow, nullptr, {{platform::kNotificationObjectKey, scale}});
+}
+
+void MainMenu::magInput()
+{
+    QString defaultText = QStringLiteral("0");
+    if (auto* window = qobject_cast<TKRWindow*>(TKRWindow::mainWindow()))
+        if (TKRMainView* view = window->getSelectedView())
+            defaultText = QString::number(qint64(std::round(view->documentView()->getScaleRatio() * 100)));
+    std::unique_ptr<GeneralEnterWindow> dialog = GeneralEnterWindow::initWithType(3, TKRWindow::mainWindow());
+    dialog->setCheckOption(foundation::EnterValueCheck::kMinusAndDigits);
+    dialog->setInputSourceRef(foundation::InputSource::AsciiCapable);
+    std::optional<float> percent;
+    if (dialog->doModal(platform::localized("STR_MENU_D_CHANG_RATE"), platform::localized("STR_MENU_D_CHANG_RATE_LABEL"),
+                        defaultText)
+        == 1)
+        percent = dialog->floatValue();
+    if (percent)
+        postScale(double(scaleOfZoomInput(*percent)));
+}
+
+void MainMenu::exportPdf()
+{
+    const std::shared_ptr<TKRAlbumObject> album = m_delegate.getAlbumObject();
+    AppPdfOutputServices* output = AppPdfOutputServices::instance();
+    if (!album || !output)
+        return;
+    QString missing;
+    if (!album->existAllImageFilePath(&missing)) {
+        menuAlert(platform::localized("STR_COMMON_WARNING_TITLE"), menuFilledText("STR_WARNING_BROKEN_LINK_PDF", missing),
+                  {QStringLiteral("STR_COMMON_OK_BTN")});
+        return;
+    }
+    const MenuTestModeSuspension suspension(m_state);
+    OpenSavePanels panels(m_state, album);
+    const std::optional<QString> path = panels.savePanel(OpenSavePanels::ConfirmationPdf, QStringLiteral("Sample"), {});
+    if (!path)
+        return;
+    if (QFileInfo::exists(*path)
+        && menuAlert(platform::localized("STR_FILE_OVERWRITE_WARNING_TITLE"), platform::localized("STR_FILE_OVERWRITE_WARNING_MSG"),
+                     {QStringLiteral("STR_FILE_OVERWRITE_WARNING_OK_BTN"),
+                      QStringLiteral("STR_FILE_OVERWRITE_WARNING_CANCEL_BTN")})
+               == 1)
+        return;
+    const AppPdfOutputServices::Outcome outcome = output->runConfirmationPdf(album, *path);
+    if (outcome.output)
+        TKRUtils::openFileWithDefaultApplication(*path, true);
+    else if (!outcome.cancelled)
+        menuAlert(platform::localized("STR_PDF_CREATE_ERR_TITLE"), platform::localized("STR_PDF_CREATE_ERR"),
+                  {QStringLiteral("STR_PDF_CREATE_ERR_OK_BTN")});
+}
+
+void MainMenu::exportAllPages(const QString& notification)
+{
+    // The album's export runs inside the post.
+    const MenuTestModeSuspension suspension(m_state);
+    postMenuNotification(notification);
+}
+
+void MainMenu::autoFittingOfImageSize(QAction* item)
+{
+    const bool on = !item->isChecked();
+    item->setChecked(on);
+    TKRConfigurationData::sharedInstance().setConfigurationData(
+        on, TKRConfigurationData::kDocumentWindowSetting,
+        TKRConfigurationData::DocumentWindowSettingKey::AutoFittingOfImageSize);
+}
+
+std::optional<bool> MainMenu::switchEveryPage(QAction* item,
+                                              const std::function<void(TKRPageObject&, bool)>& apply,
+                                              bool resizeCanvases)
+{
+    const std::shared_ptr<TKRAlbumObject> album = m_delegate.getAlbumObject();
+    if (!album)
+        return std::nullopt;
+    const bool on = !item->isChecked();
+    item->setChecked(on);
+    const TKRDocument* document = TKRDocument::existingDocument();
+    for (qint64 n = 0; n < album->getPageCount(); ++n) {
+        if (const std::shared_ptr<TKRPageObject> page = album->getPageObjectAtPage(n))
+            apply(*page, on);
+        TKRDocumentView* canvas = document ? document->documentViewWithPage(n) : nullptr;
+        if (!canvas)
+            continue;
+        if (resizeCanvases)
+            canvas->calcViewSize(QRectF(QPointF(0, 0), QSizeF(canvas->size())), true);
+        canvas->update();
+    }
+    return on;
+}
+
+void MainMenu::displayMargin(QAction* item)
+{
+    // Not stored: pages made later in the run take the flag.
+    if (const std::optional<bool> on = switchEveryPage(
+            item, [](TKRPageObject& page, bool draw) { page.setDrawFinishArea(draw); }, true))
+        m_state.setIsDisplayMargin(*on);
+}
+
+void MainMenu::displayDescription(QAction* item)
+{
+    const std::optional<bool> on = switchEveryPage(
+        item, [](TKRPageObject& page, bool draw) { page.setDrawDescription(draw); }, false);
+    if (!on)
+        return;
+    m_state.setIsDisplayDescription(*on);
+    TKRConfigurationData::sharedInstance().setConfigurationData(
+        *on, TKRConfigurationData::kDocumentWindowSetting, TKRConfigurationData::DocumentWindowSettingKey::DrawDescription);
+}
+
+void MainMenu::showTab(QAction* item)
+{
+    platform::UserDefaults& defaults = platform::UserDefaults::standard();
+    QVariantMap setting = defaults.dictionary(foundation::kDocumentWindowSetting);
+    setting.insert(settings::kDocumentWindowTab, !item->isChecked());
+    defaults.setValue(foundation::kDocumentWindowSetting, setting);
+    defaults.synchronize();
+    item->setChecked(!item->isChecked());
+    TKRDocument* document = TKRDocument::existingDocument();
+    if (!document)
+        return;
+    QVariantList pages;
+    for (qint64 page : document->openedPageArray())
+        pages.append(page);
+    TKRDocument::closeDocument();
+    // The album reopens the same pages in the new arrangement.
+    postMenuNotification(book::kOpenPage, this, {{platform::kNotificationObjectKey, pages}});
+}
+
+void MainMenu::toolButton(QAction* item)
+{
+    if (item->isChecked()) {
+        item->setChecked(false);
+        if (ToolButtonsPanel* tools = ToolButtonsPanel::existingInstance())
+            tools->orderOut();
+    } else {
+        item->setChecked(true);
+        ToolButtonsPanel::sharedInstance().orderFront();
+    }
+}
+
+void MainMenu::align(QAction* item)
+{
+    const bool wasOn = item->isChecked();
+    item->setChecked(!wasOn);
+    if (wasOn) {
+        if (TKRAlignButtonsPanel* alignment = TKRAlignButtonsPanel::existingInstance())
+            alignment->orderOut();
+    } else {
+        TKRAlignButtonsPanel::sharedInstance().orderFront();
+    }
+}
+
+void MainMenu::paletteTab(QAction* item, int type)
+{
+    AppPaletteServices* palettes = m_delegate.dockingManager();
+    if (!palettes)
+        return;
+    if (item->isChecked()) {
+        item->setChecked(false);
+        palettes->closeTab(type, {});
+    } else {
+        item->setChecked(true);
+        palettes->displayTab(type, {}, -1);
+    }
+}
+
+void MainMenu::displayFolderReference(QAction* item)
+{
+    const bool wasOn = item->isChecked();
+    m_state.updateWindowsInfoDictionary(
+        [wasOn](QVariantMap& record) { record.insert(settings::kIsDisplayFolderReference, !wasOn); });
+    if (AppPaletteServices* palettes = m_delegate.dockingManager())
+        palettes->setHideFolderTab(wasOn);
+}
+
+void MainMenu::folderPath(QAction* item)
+{
+    if (AppPaletteServices* palettes = m_delegate.dockingManager())
+        palettes->displayTab(4, item->toolTip(), tagOf(item));
+}
+
+void MainMenu::paletteFix(QAction* item)
+{
+    const bool wasOn = item->isChecked();
+    m_state.updateWindowsInfoDictionary([wasOn](QVariantMap& record) { record.insert(settings::kPaletteFix, !wasOn); });
+    // Written at once, as the quit writes the layout.
+    platform::UserDefaults& defaults = platform::UserDefaults::standard();
+    defaults.setValue(settings::kWindowsInfo, m_state.windowsInfoDictionary().value_or(QVariantMap()));
+    defaults.synchronize();
+    item->setChecked(!wasOn);
+    if (AppPaletteServices* palettes = m_delegate.dockingManager())
+        palettes->paletteFix();
+}
+
+void MainMenu::paletteReturn()
+{
+    const QVariantMap stored = m_state.paletteInfoDictionary().value_or(QVariantMap());
+    const QVariantMap toolRecord = stored.value(settings::kToolWindow).toMap();
+    const QVariantMap alignRecord = stored.value(settings::kAlignWindow).toMap();
+    if (AppPaletteServices* palettes = m_delegate.dockingManager())
+        palettes->returnDockingWindow();
+    ToolButtonsPanel& tools = ToolButtonsPanel::sharedInstance();
+    tools.loadToolWindow(toolRecord);
+    tools.setVisible(toolRecord.value(settings::kVisible).toInt());
+    TKRAlignButtonsPanel& alignment = TKRAlignButtonsPanel::sharedInstance();
+    alignment.loadAlignWindow(alignRecord);
+    alignment.setVisible(alignRecord.value(settings::kVisible).toInt());
+    movePageWindowsClearOfPalettes();
+}
+
+void MainMenu::paletteInit()
+{
+    AppPaletteServices* palettes = m_delegate.dockingManager();
+    if (palettes)
+        palettes->initDockingWindow();
+    ToolButtonsPanel::sharedInstance().initToolWindow();
+    TKRAlignButtonsPanel::sharedInstance().initAlignWindow();
+    movePageWindowsClearOfPalettes();
+    if (palettes)
+        palettes->setHideFolderTab(!m_state.isFolderReference());
+}
+
+void MainMenu::movePageWindowsClearOfPalettes()
+{
+    QList<QRectF> frames;
+    if (const AppPaletteServices* palettes = m_delegate.dockingManager())
+        frames = palettes->getWndPosArray();
+    if (const ToolButtonsPanel* tools = ToolButtonsPanel::existingInstance(); tools && tools->isVisible())
+        frames.append(tools->frame());
+    if (const TKRAlignButtonsPanel* alignment = TKRAlignButtonsPanel::existingInstance();
+        alignment && alignment->isVisible())
+        frames.append(alignment->frame());
+    if (TKRDocument* document = TKRDocument::existingDocument())
+        document->moveWindowPosWithoutLapOver(frames);
+}
+
+void MainMenu::checkUpdate()
+{
+    // Updates run only while no page is open.
+    const std::shared_ptr<TKRAlbumObject> album = m_delegate.getAlbumObject();
+    if (album && album->getPageCount() > 0) {
+        menuAlert(platform::localized("STR_UPDATE_TITLE"), platform::localized("STR_UPDATE_WARNING_BOOK_RUNNING_MSG"),
+                  {QStringLiteral("STR_UPDATE_WARNING_BOOK_RUNNING_OK_BTN")});
+        return;
+    }
+    const int application = m_delegate.checkAppUpdate();
+    if (m_delegate.isTerminating())
+        return;
+    const int definitions = m_delegate.checkDefineFileUpdate();
+    if (definitions == 1 && !m_delegate.checkReplacedDefinitionFiles())
+        return;
+    if (application == 0 && definitions == 0)
+        menuAlert(platform::localized("STR_UPDATE_USE_NEWVERSION"), platform::localized("STR_UPDATE_USE_NEWVERSION_MSG"),
+                  {QStringLiteral("STR_UPDATE_USE_NEWVERSION_OK_BTN")});
+    else if (application < 0 || definitions < 0)
+        menuAlert(platform::localized("STR_UPDATE_FAIL_NEWVERSION"), QString(), {QStringLiteral("STR_UPDATE_USE_NEWVERSION_OK_BTN")});
+}
+
+void MainMenu::hideApplication()
+{
+    // No window system of ours hides an application: its windows go to the task bar.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && !qobject_cast<QMenu*>(window))
+            window->showMinimized();
+}
+
+void MainMenu::previewNotification(const platform::Notification& notification)
+{
+    const std::shared_ptr<TKRAlbumObject> album = m_delegate.getAlbumObject();
+    AppPreviewServices* preview = AppPreviewServices::instance();
+    if (!album || !preview)
+        return;
+    qint64 initialPage = 0;
+    // The guidance starts the preview at the first page.
+    if (notification.sender != AppOutputGuidanceServices::instance())
+        if (const TKRDocument* document = TKRDocument::existingDocument())
+            initialPage = std::max<qint64>(0, document->activePage());
+    setMenuBarHidden(true);
+    preview->runPreview(album, initialPage);
+    setMenuBarHidden(false);
+}
+
+void MainMenu::outputPdfNotification(const platform::Notification&)
+{
+    const std::shared_ptr<TKRAlbumObject> album = m_delegate.getAlbumObject();
+    if (AppOutputGuidanceServices* guidance = AppOutputGuidanceServices::instance(); album && guidance)
+        guidance->runPreviewGuidance(album);
+}
+
+void MainMenu::convertBookTypeNotification(const platform::Notification&) { m_project.convertBookType(); }
+
+void MainMenu::simplePreviewNotification(const platform::Notification& notification)
+{
+    AppSimplePreviewServices* preview = AppSimplePreviewServices::instance();
+    if (!preview)
+        return;
+    setMenuBarHidden(true);
+    preview->runSimplePreview(notification.userInfo.value(QStringLiteral("filePaths")).toStringList(),
+                              notification.userInfo.value(QStringLiteral("startIndex")).toLongLong());
+    setMenuBarHidden(false);
+}
+
+void MainMenu::reLinkLayoutNotification(const platform::Notification&)
+{
+    // Re-linking comes with the linked-image list.
+}
+
+} // namespace app
