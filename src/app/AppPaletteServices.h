@@ -29,4 +29,11 @@ public:
     virtual void prepareAppBecomeActive() = 0;
     // Shows the tab of the given type; the collaboration's folder tab is type 16.
     virtual void displayTab(int tabType, const QString& path, int folderIndex) = 0;
+    // Closes the first tab of the given type (for folder tabs, type 4, the one
+    // with the path). A palette manager that cannot close tabs leaves them.
+    virtual void closeTab(int tabType, const QString& path)
+    {
+        Q_UNUSED(tabType);
+        Q_UNUSED(path);
+    }
 };

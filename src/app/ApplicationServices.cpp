@@ -62,6 +62,7 @@ ApplicationServices::ApplicationServices(TKRAppllicationDelegate& delegate)
     // The property window itself is made when the launch first shows it; it
     // then answers the canvas's editor services too.
     , m_propertyWindow(propertyWindowCommands(delegate, m_projectCommands))
+    , m_pirolex(delegate)
 {
     AppDelegateServices::install(&m_delegateServices);
     ProjectBookIndexServices::install(&m_bookIndex);
@@ -79,6 +80,7 @@ ApplicationServices::ApplicationServices(TKRAppllicationDelegate& delegate)
     BookCanvasServices::install(&m_bookCanvas);
     AppPropertyWindowServices::install(&m_propertyWindow);
     AppShellWindowServices::install(&m_shellWindows);
+    AppPirolexServices::install(&m_pirolex);
     TKRDocument::setEnvironment(documentEnvironment(delegate));
 }
 
@@ -86,6 +88,7 @@ ApplicationServices::~ApplicationServices()
 {
     TKRDocument::closeDocument();
     TKRDocument::setEnvironment({});
+    AppPirolexServices::install(nullptr);
     AppShellWindowServices::install(nullptr);
     AppPropertyWindowServices::install(nullptr);
     delete m_propertyWindow.window();

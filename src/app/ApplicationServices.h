@@ -5,6 +5,7 @@
 #include "app/DelegateServices.h"
 #include "app/FloatingToolPalettes.h"
 #include "app/PageWindowShell.h"
+#include "app/PirolexShell.h"
 #include "app/ProjectCommands.h"
 #include "app/ProjectFlowShell.h"
 #include "app/PropertyWindowShell.h"
@@ -48,6 +49,7 @@ private:
     canvas::BookCanvasService m_bookCanvas;
     PropertyWindowShell m_propertyWindow;
     ShellWindows m_shellWindows;
+    PirolexShell m_pirolex;
 };
 
 } // namespace app
