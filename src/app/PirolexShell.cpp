@@ -45,8 +45,15 @@ PirolexShell::PirolexShell(TKRAppllicationDelegate& delegate)
     m_flagObserver = platform::ObserverGuard(
         center, center.addObserver(settings::kPirolexFlagNotification, &m_data, [this](const platform::Notification& n) {
             const bool on = n.userInfo.value(platform::kNotificationObjectKey).toBool();
-            // A project task's worker may switch; the palettes are the main thread's.
-            platform::runOnMainThread([this, on] { pirolexFlagChanged(on); }, false);
+            // A project task's worker may switch; the palettes are the main
+            // thread's. A hand-off that arrives after the shell has gone is dropped.
+            const std::weak_ptr<int> alive = m_alive;
+            platform::runOnMainThread(
+                [this, alive, on] {
+                    if (alive.lock())
+                        pirolexFlagChanged(on);
+                },
+                false);
         }));
 }
 

@@ -4,6 +4,8 @@
 #include "platform/NotificationCenter.h"
 #include "settings/PirolexCollaboData.h"
 
+#include <memory>
+
 class TKRAppllicationDelegate;
 
 namespace app {
@@ -35,6 +37,7 @@ private:
 
     TKRAppllicationDelegate& m_delegate;
     settings::PirolexCollaboData m_data;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0); // watched by main-thread hand-offs
     platform::ObserverGuard m_flagObserver;
 };
 

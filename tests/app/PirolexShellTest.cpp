@@ -75,6 +75,15 @@ TEST_F(PirolexShellTest, TheFolderPaletteFollowsTheSwitch)
     EXPECT_TRUE(calls.log.isEmpty());
     QCoreApplication::processEvents();
     EXPECT_EQ(calls.log, QStringList{"palette tab 16 \"\" closed"});
+
+    // A hand-off still queued when its shell goes is dropped.
+    calls.log.clear();
+    auto gone = std::make_unique<app::PirolexShell>(delegate());
+    std::thread late([&gone] { gone->setPirolexFlag(false); });
+    late.join();
+    gone.reset();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(calls.log.isEmpty());
 }
 
 TEST_F(PirolexShellTest, AHandedOverSelectionStartsACollaborationOnlyWhenAgreed)
