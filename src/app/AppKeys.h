@@ -48,7 +48,7 @@ inline const QString kCommands = QStringLiteral("commands");
 // User defaults.
 inline const QString kModuleVersion = QStringLiteral("module_version");
 inline const QString kOpenedBookHistory = QStringLiteral("OpenedBookHistory");
-inline const QString kPirolexFilePath = QStringLiteral("pirolexFilePath");
+inline const QString& kPirolexFilePath = settings::kPirolexFilePath;
 
 // The layout-box template cache file in the user root.
 inline const QString kBoxDataXml = QStringLiteral("boxData.xml");

@@ -54,6 +54,7 @@ ApplicationServices::ApplicationServices(TKRAppllicationDelegate& delegate)
     , m_mainMenu(delegate, m_projectCommands)
     , m_propertyWindow(propertyWindowCommands(delegate, m_mainMenu))
     , m_preferences(delegate)
+    , m_pirolex(delegate)
 {
     AppDelegateServices::install(&m_delegateServices);
     ProjectBookIndexServices::install(&m_bookIndex);
@@ -74,6 +75,7 @@ ApplicationServices::ApplicationServices(TKRAppllicationDelegate& delegate)
     AppUpdateServices::install(&m_updateChecks);
     AppPreferencesServices::install(&m_preferences);
     AppMenuServices::install(&m_mainMenu);
+    AppPirolexServices::install(&m_pirolex);
     TKRDocument::setEnvironment(documentEnvironment(delegate));
 }
 
@@ -84,6 +86,7 @@ ApplicationServices::~ApplicationServices()
     AppUpdateServices::install(nullptr);
     AppPreferencesServices::install(nullptr);
     AppMenuServices::install(nullptr);
+    AppPirolexServices::install(nullptr);
     AppShellWindowServices::install(nullptr);
     AppPropertyWindowServices::install(nullptr);
     delete m_propertyWindow.window();

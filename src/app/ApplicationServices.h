@@ -7,6 +7,7 @@
 #include "app/MainMenu.h"
 #include "app/PageWindowShell.h"
 #include "app/PreferencesShell.h"
+#include "app/PirolexShell.h"
 #include "app/ProjectCommands.h"
 #include "app/ProjectFlowShell.h"
 #include "app/PropertyWindowShell.h"
@@ -55,6 +56,7 @@ private:
     ShellWindows m_shellWindows;
     UpdateChecks m_updateChecks;
     PreferencesShell m_preferences;
+    PirolexShell m_pirolex;
 };
 
 } // namespace app

@@ -8,6 +8,9 @@
 #include "platform/MainThread.h"
 #include "server/ServerQueries.h"
 #include "settings/AppDelegateState.h"
+#include "settings/SettingsKeys.h"
+
+#include <QLocale>
 
 #include <functional>
 
@@ -68,8 +71,17 @@ std::optional<QStringList> DelegateServices::openBookPageFileIds() const
 
 QString DelegateServices::collaborationApplicationVersion() const
 {
-    // No collaboration data with an application version is read yet.
-    return QString(QLatin1String(""));
+    const AppDelegateState& state = m_delegate.state();
+    if (!state.isPirolexCollabo())
+        return QString(QLatin1String(""));
+    // The file gives its version as it likes; a number is written as the file wrote it.
+    const QVariant version = state.pirolexInfoDict().value(settings::kPirolexVersion);
+    switch (version.typeId()) {
+    case QMetaType::QString: return version.toString();
+    case QMetaType::Double: return QString::number(version.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case QMetaType::LongLong: return QString::number(version.toLongLong());
+    default: return QString(QLatin1String(""));
+    }
 }
 
 bool DelegateServices::isPirolexCollabo() const { return m_delegate.state().isPirolexCollabo(); }

@@ -45,8 +45,8 @@ public:
     // Reads the collaboration file (AppDelegateState's pirolexFilePath) into the
     // delegate's collaboration data; false when it is missing or no valid file.
     virtual bool makePirolexFileData() = 0;
-    // Turns the collaboration mode on or off, opening or closing its folder tab.
-    // Changes windows: main thread only.
+    // Turns the collaboration mode on or off; its folder tab opens or closes
+    // on the main thread.
     virtual void setPirolexFlag(bool on) = 0;
     // The paths of the palettes' open folder tabs, in window and tab order.
     virtual QStringList folderPathList() const = 0;

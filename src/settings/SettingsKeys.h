@@ -131,4 +131,21 @@ inline const QString kTabType = QStringLiteral("tabType");
 inline const QString kTabPath = QStringLiteral("tabPath");
 inline const QString kTabThumbSizeRate = QStringLiteral("tabThumbSizeRate");
 
+// The collaboration with the photo-selection product: the user default naming
+// the selection file in use, and the entries of the delegate's collaboration
+// dictionary (AppDelegateState::pirolexInfoDict).
+inline const QString kPirolexFilePath = QStringLiteral("pirolexFilePath");
+// {"BookTypeKey", "SizeKey", "PageKey", "FinishKey"}: the product preset, texts.
+inline const QString kPirolexProduct = QStringLiteral("pirolexProduct");
+// The selection file's "AppVersion", as the file gives it.
+inline const QString kPirolexVersion = QStringLiteral("pirolexVersion");
+// The folder names in file order (QStringList).
+inline const QString kPirolexOrder = QStringLiteral("pirolexOrder");
+// The photos (QVariantList of TKRPirolexCollaboItem; TKRPirolexCollaboItem::itemsOf).
+inline const QString kPirolexFileArray = QStringLiteral("pirolexFileArray");
+// Posted (any thread) by every change of the collaboration switch, on or off
+// alike; "object" holds the new state (bool). The shell shows or closes the
+// collaboration's folder palette on it.
+inline const QString kPirolexFlagNotification = QStringLiteral("PirolexCollaboFlagChanged");
+
 } // namespace settings

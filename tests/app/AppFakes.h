@@ -166,6 +166,10 @@ public:
     {
         m_calls.log << QStringLiteral("palette tab %1 \"%2\" %3").arg(tabType).arg(path).arg(folderIndex);
     }
+    void closeTab(int tabType, const QString& path) override
+    {
+        m_calls.log << QStringLiteral("palette tab %1 \"%2\" closed").arg(tabType).arg(path);
+    }
 
     QVariantMap info{{"win1", QVariantMap{{"x", 1}, {"tab1", QVariantMap{{"tabType", 0}}}}}};
     QList<QRectF> frames;

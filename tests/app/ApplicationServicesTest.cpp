@@ -31,6 +31,7 @@
 #include "editors/EditorsKeys.h"
 #include "editors/PlaceholderMenuView.h"
 #include "editors/ShapeMenuView.h"
+#include "foundation/AppDelegateServices.h"
 #include "foundation/FoundationKeys.h"
 #include "foundation/TKRUtils_files.h"
 #include "foundation/TKRUtils_folders.h"
@@ -54,6 +55,7 @@
 #include "server/TKRConfigurationController.h"
 #include "server/TKRConfigurationOfficeInfoSubView.h"
 #include "server/TKRConfigurationRulerInfoSubView.h"
+#include "settings/AppDelegateState.h"
 #include "settings/SettingsKeys.h"
 #include "settings/TKRConfigurationData.h"
 #include "settings/TKRSystemSettings.h"
@@ -69,6 +71,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -839,4 +842,38 @@ TEST_F(FreshHomeLaunch, ANewBookOpensFittedWithItsPagesMenuAndTheToolsFollowTheB
     EXPECT_FALSE(tools.toolBarPanelView()->button(11)->isEnabled());
     EXPECT_FALSE(propertyWindow().pagesMenu()->menuAction()->isEnabled());
     EXPECT_FALSE(clickPages());
+}
+
+TEST_F(FreshHomeLaunch, ASelectionFileOpenedStartsTheCollaboration)
+{
+    const QString photo = testsupport::sandboxDir() + QStringLiteral("/sel/p.jpg");
+    QImage picture(6, 4, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(QDir().mkpath(testsupport::sandboxDir() + QStringLiteral("/sel")));
+    ASSERT_TRUE(picture.save(photo, "JPEG"));
+    const QString selection = testsupport::sandboxDir() + QStringLiteral("/sel/s.pxv");
+    ASSERT_TRUE(testsupport::writeFile(selection, QStringLiteral(R"({"AppVersion": "7.0",
+        "ProductCode": [{"Booktype": "HC"}], "Folder": {"FolderList": [{"Name": "Trip", "PhotoList": ["%1"]}]},
+        "ImageFiles": [{"Path": "%1", "Label": 1, "Angle": 2}]})")
+                                                      .arg(photo)
+                                                      .toUtf8()));
+
+    // Opened at launch: the launch runs first; the start window that follows
+    // is closed without a choice.
+    delegate().applicationWillFinishLaunching();
+    ASSERT_FALSE(delegate().isTerminating());
+    EXPECT_TRUE(delegate().application(selection));
+    AppDelegateState& state = delegate().state();
+    EXPECT_TRUE(state.isPirolexCollabo());
+    EXPECT_EQ(state.pirolexFilePath(), selection);
+    const QVariantMap info = state.pirolexInfoDict();
+    EXPECT_EQ(info.value(settings::kPirolexOrder).toStringList(), QStringList{"Trip"});
+    ASSERT_EQ(info.value(settings::kPirolexFileArray).toList().size(), 1);
+    EXPECT_EQ(AppDelegateServices::instance()->collaborationApplicationVersion(), "7.0");
+    EXPECT_EQ(delegate().getAlbumObject(), nullptr);
+
+    // The run-wide state outlives this test.
+    state.setIsPirolexCollabo(false);
+    state.setPirolexInfoDict({});
+    state.setPirolexFilePath(QString());
 }

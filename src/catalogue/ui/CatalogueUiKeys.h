@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/SettingsKeys.h"
+
 #include <QString>
 
 // Names of the catalogue's windows: notifications, the panes' label keys, the
@@ -32,7 +34,7 @@ inline const QString kTabIndexKey = QStringLiteral("tabIndex");
 inline const QString kTabSelectBookKey = QStringLiteral("TabSelectBook");
 inline const QString kTabIsNewAddtionKey = QStringLiteral("tabIsNewAddtion");
 // The collaboration data's product ("BookTypeKey", "SizeKey", "PageKey", "FinishKey").
-inline const QString kPirolexProductKey = QStringLiteral("pirolexProduct");
+inline const QString& kPirolexProductKey = settings::kPirolexProduct;
 
 // ---- The new-book window's tabs ----
 // Tab types: the choose tab and the favourites tab.
