@@ -186,7 +186,7 @@ void ImageEffectWindowController::clickSaveButton()
     if (isVisible()) {
         m_listTableView->scrollTo(nameCell);
         m_listTableView->edit(nameCell);
-        if (auto* editor = qobject_cast<QLineEdit*>(m_listTableView->indexWidget(nameCell)))
+        if (auto* editor = qobject_cast<QLineEdit*>(focusWidget()))
             editor->selectAll();
     }
 }

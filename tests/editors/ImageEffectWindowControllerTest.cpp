@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -407,6 +408,44 @@ TEST_F(ImageEffectWindowTest, SavedSettingsAreWrittenAtEveryChangeOfTheList)
     window.clickOkButton();
     EXPECT_EQ(m_previews.posts.size(), before);
     EXPECT_EQ(settingsList(2).size(), 1) << "OK writes nothing";
+}
+
+TEST_F(ImageEffectWindowTest, RenamesEndWithTheEditEscapeAbandonsThemAndATabSwitchFinishesThem)
+{
+    W& window = open({photoBoxEffect()});
+    const QString untitled = effectText("STR_EFFECT_SAVE_NAME_UNTITLED");
+    window.saveButton()->click();
+    window.saveButton()->click();
+    const auto editor = [&] { return qobject_cast<QLineEdit*>(window.focusWidget()); };
+    ASSERT_NE(editor(), nullptr) << "the new name opens for editing";
+    EXPECT_EQ(editor()->selectedText(), untitled + "1");
+    QTest::keyClicks(editor(), QStringLiteral("far"));
+    QTest::keyClick(editor(), Qt::Key_Return);
+    QCoreApplication::processEvents(); // the list commits a name after the key
+    EXPECT_EQ(window.saveListNames(), (QStringList{untitled, "far"}));
+    EXPECT_EQ(settingsList(0).value(1).toMap().value("name").toString(), QStringLiteral("far"));
+
+    const QModelIndex first = window.listTableView()->model()->index(0, 0);
+    window.listTableView()->edit(first);
+    ASSERT_NE(editor(), nullptr);
+    editor()->selectAll();
+    QTest::keyClicks(editor(), QStringLiteral("zzz"));
+    const size_t before = m_previews.posts.size();
+    QTest::keyClick(editor(), Qt::Key_Escape);
+    EXPECT_EQ(window.saveListNames(), (QStringList{untitled, "far"}));
+    EXPECT_EQ(window.selectedSaveListRow(), 0) << "the row is chosen again";
+    EXPECT_EQ(m_previews.posts.size(), before + 1) << "and its entry applied again";
+    EXPECT_TRUE(window.isVisible());
+
+    window.listTableView()->edit(first);
+    ASSERT_NE(editor(), nullptr);
+    editor()->selectAll();
+    QTest::keyClicks(editor(), QStringLiteral("moved"));
+    window.clickTabButton(1);
+    EXPECT_EQ(settingsList(0).value(0).toMap().value("name").toString(), QStringLiteral("moved"));
+    EXPECT_TRUE(window.saveListNames().isEmpty()) << "the key line's list shows";
+    window.clickTabButton(0);
+    EXPECT_EQ(window.saveListNames(), (QStringList{"moved", "far"}));
 }
 
 TEST_F(ImageEffectWindowTest, DamagedSettingsFilesGiveEmptyListsAndClampedEntries)
