@@ -204,63 +204,45 @@ void setImageEffectParameter(ImageEffect& effect, const QString& key, double val
         (effect.*access.set)(value);
 }
 
+namespace {
+
+struct EffectFlagAccess {
+    qint64 (ImageEffect::*flag)() const;
+    void (ImageEffect::*setFlag)(qint64);
+    bool (ImageEffect::*canSet)() const;
+};
+
+const EffectFlagAccess* effectFlagAccess(int effectType)
+{
+    using E = ImageEffect;
+    static const std::array<EffectFlagAccess, 5> table = {{
+        {&E::isEnableDropShadow, &E::setIsEnableDropShadow, &E::canSetDropShadow},
+        {&E::isEnableKeyLine, &E::setIsEnableKeyLine, &E::canSetKeyLine},
+        {&E::isEnableTone, &E::setIsEnableTone, &E::canSetTone},
+        {&E::isEnableOverlay, &E::setIsEnableOverlay, &E::canSetOverlay},
+        {&E::isEnableInvisible, &E::setIsEnableInvisible, &E::canSetInvisible},
+    }};
+    return isSettingsEffectType(effectType) ? &table[std::size_t(effectType)] : nullptr;
+}
+
+} // namespace
+
 qint64 imageEffectFlag(const ImageEffect& effect, int effectType)
 {
-    switch (effectType) {
-    case ImageEffect::DropShadow:
-        return effect.isEnableDropShadow();
-    case ImageEffect::KeyLine:
-        return effect.isEnableKeyLine();
-    case ImageEffect::Tone:
-        return effect.isEnableTone();
-    case ImageEffect::Overlay:
-        return effect.isEnableOverlay();
-    case ImageEffect::Invisible:
-        return effect.isEnableInvisible();
-    default:
-        return 0;
-    }
+    const EffectFlagAccess* access = effectFlagAccess(effectType);
+    return access ? (effect.*access->flag)() : 0;
 }
 
 void setImageEffectFlag(ImageEffect& effect, int effectType, qint64 flag)
 {
-    switch (effectType) {
-    case ImageEffect::DropShadow:
-        effect.setIsEnableDropShadow(flag);
-        break;
-    case ImageEffect::KeyLine:
-        effect.setIsEnableKeyLine(flag);
-        break;
-    case ImageEffect::Tone:
-        effect.setIsEnableTone(flag);
-        break;
-    case ImageEffect::Overlay:
-        effect.setIsEnableOverlay(flag);
-        break;
-    case ImageEffect::Invisible:
-        effect.setIsEnableInvisible(flag);
-        break;
-    default:
-        break;
-    }
+    if (const EffectFlagAccess* access = effectFlagAccess(effectType))
+        (effect.*access->setFlag)(flag);
 }
 
 bool imageEffectCanSet(const ImageEffect& effect, int effectType)
 {
-    switch (effectType) {
-    case ImageEffect::DropShadow:
-        return effect.canSetDropShadow();
-    case ImageEffect::KeyLine:
-        return effect.canSetKeyLine();
-    case ImageEffect::Tone:
-        return effect.canSetTone();
-    case ImageEffect::Overlay:
-        return effect.canSetOverlay();
-    case ImageEffect::Invisible:
-        return effect.canSetInvisible();
-    default:
-        return false;
-    }
+    const EffectFlagAccess* access = effectFlagAccess(effectType);
+    return access && (effect.*access->canSet)();
 }
 
 bool sameImageEffectParameters(const ImageEffect& a, const ImageEffect& b, int effectType)
