@@ -2,6 +2,7 @@
 
 #include "platform/ServiceSlot.h"
 
+#include <QVariantList>
 #include <QVariantMap>
 
 class ImageEffect;
@@ -17,6 +18,19 @@ public:
     virtual QVariantMap getDataInfo() const = 0;
     // Keeps the effect as the one the effect window offers next.
     virtual void setSaveEffect(const ImageEffect& effect) = 0;
+    // Runs the image effect window modally for the selection: the effect to
+    // edit (the last selected object's), one entry per selected object (its
+    // effect under "imageEffect"), the tab to show first and whether that tab's
+    // effect starts switched on. Answers 128 (OK) or 129 (Cancel) and leaves
+    // the edited effect in effect. Without a window, 129 and nothing changes.
+    virtual int runImageEffectWindow(ImageEffect& effect, const QVariantList& entries, int tabIndex, bool switchOn)
+    {
+        Q_UNUSED(effect);
+        Q_UNUSED(entries);
+        Q_UNUSED(tabIndex);
+        Q_UNUSED(switchOn);
+        return 129;
+    }
     // The tooltip text of an object from its attributes with the page's
     // resolution, white-base size and geometry relative to the ruler origin.
     virtual QString Tooltips(const QVariantMap& attributes) const

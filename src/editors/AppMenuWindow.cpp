@@ -3,6 +3,7 @@
 #include "canvas/CanvasKeys.h"
 #include "canvas/CanvasShellServices.h"
 #include "editors/EditorsKeys.h"
+#include "editors/ImageEffectWindowController.h"
 #include "editors/InitialMenuView.h"
 #include "editors/LineMenuView.h"
 #include "editors/MenuPane.h"
@@ -14,6 +15,7 @@
 #include "platform/NotificationKeys.h"
 #include "settings/TKRConfigurationData.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QPointer>
@@ -122,10 +124,26 @@ QVariantMap AppMenuWindow::getDataInfo() const
     return current ? current->getDataInfo() : QVariantMap();
 }
 
-void AppMenuWindow::setSaveEffect(const ImageEffect&)
+void AppMenuWindow::setSaveEffect(const ImageEffect& effect) { ImageEffectWindowController::setSaveEffect(effect); }
+
+int AppMenuWindow::runImageEffectWindow(ImageEffect& effect, const QVariantList& entries, int tabIndex, bool switchOn)
 {
-    // The image effect window keeps the effect it offers next; until it is
-    // part of the editors there is nothing to keep it for.
+    ImageEffectWindowController window(QApplication::activeWindow());
+    window.setEffect(std::make_shared<ImageEffect>(effect));
+    window.setEffectArray(entries);
+    window.setSelectTabIndex(tabIndex);
+    window.loadWindow();
+    if (const QWidget* over = window.parentWidget()) {
+        window.adjustSize();
+        window.move(over->frameGeometry().center() - window.rect().center());
+    }
+    if (switchOn) {
+        window.setTabCheckOnState(nullptr);
+        window.postImageEffect();
+    }
+    const int code = window.exec();
+    effect = *window.effect();
+    return code;
 }
 
 QString AppMenuWindow::Tooltips(const QVariantMap& attributes) const

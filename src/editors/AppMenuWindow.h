@@ -50,6 +50,7 @@ public:
     // CanvasEditorsServices
     QVariantMap getDataInfo() const override;
     void setSaveEffect(const ImageEffect& effect) override;
+    int runImageEffectWindow(ImageEffect& effect, const QVariantList& entries, int tabIndex, bool switchOn) override;
     QString Tooltips(const QVariantMap& attributes) const override;
 
     // The panes' conversions, in the ruler unit of the moment and on the page

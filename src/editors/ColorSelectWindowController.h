@@ -100,7 +100,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend class editors::SaveListModel;
@@ -131,7 +130,6 @@ private:
     std::array<ColorRGB, 160> m_safeColorRGBs;
     bool m_loaded = false;
     bool m_showingColor = false;
-    bool m_selectingProgrammatically = false;
 
     QTabWidget* m_tabView = nullptr;
     ColorSelectMatrix* m_safeColorMatrix = nullptr;

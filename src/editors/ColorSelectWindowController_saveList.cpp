@@ -4,29 +4,18 @@
 #include "editors/ListTableView.h"
 #include "foundation/TKRUtils_colour.h"
 #include "foundation/TKRUtils_folders.h"
-#include "foundation/TextFormat.h"
 #include "foundation/TextValues.h"
-#include "platform/KeyedArchive.h"
 #include "platform/LocalizedStrings.h"
-#include "platform/Pasteboard.h"
 #include "platform/PropertyList.h"
-#include "platform/UiServices.h"
 
-#include <QAbstractTableModel>
-#include <QEvent>
-#include <QHeaderView>
 #include <QIcon>
 #include <QMimeData>
-#include <QMouseEvent>
 
 #include <algorithm>
 
 namespace {
 
 enum Column { kColorColumn = 0, kNameColumn = 1, kDeleteColumn = 2 };
-
-const QString kIndexSetClass = QStringLiteral("NSIndexSet");
-const QString kIndexesKey = QStringLiteral("indexes");
 
 using platform::localized;
 
@@ -44,24 +33,12 @@ namespace editors {
 
 // The saved colours as the list shows them: the colour, the name (editable)
 // and the delete button; rows are moved by dragging them within the list.
-class SaveListModel : public QAbstractTableModel {
+class SaveListModel : public ListTableModel {
 public:
-    explicit SaveListModel(ColorSelectWindowController* dialog) : QAbstractTableModel(dialog), m_dialog(dialog) {}
-
-    // The dialog is going: its list's editor, torn down after it, may still
-    // commit a name, which must then change nothing.
-    void detach()
+    explicit SaveListModel(ColorSelectWindowController* dialog)
+        : ListTableModel(dialog, 3, kNameColumn), m_dialog(dialog)
     {
-        beginResetModel();
-        m_dialog = nullptr;
-        endResetModel();
     }
-
-    int rowCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() || !m_dialog ? 0 : int(m_dialog->m_allSaveListArray.size());
-    }
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 3; }
 
     QVariant data(const QModelIndex& index, int role) const override
     {
@@ -90,82 +67,10 @@ public:
         return {};
     }
 
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override
-    {
-        if (!m_dialog || !index.isValid() || index.column() != kNameColumn || role != Qt::EditRole)
-            return false;
-        if (!m_dialog->renameSaveListRow(index.row(), value.toString()))
-            return false;
-        emit dataChanged(index, index);
-        return true;
-    }
-
-    Qt::ItemFlags flags(const QModelIndex& index) const override
-    {
-        if (!index.isValid())
-            return Qt::ItemIsDropEnabled;
-        Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
-        if (index.column() == kNameColumn)
-            flags |= Qt::ItemIsEditable;
-        return flags;
-    }
-
-    Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
-    Qt::DropActions supportedDragActions() const override { return Qt::MoveAction; }
-    QStringList mimeTypes() const override { return {platform::pasteboardMimeType(kListTableViewItemDragging)}; }
-
-    QMimeData* mimeData(const QModelIndexList& indexes) const override
-    {
-        QList<int> rows;
-        for (const QModelIndex& index : indexes)
-            if (index.isValid() && !rows.contains(index.row()))
-                rows.append(index.row());
-        std::sort(rows.begin(), rows.end());
-        QVariantList archived;
-        for (int row : rows)
-            archived.append(qint64(row));
-        platform::ArchiveEncoder encoder(kIndexSetClass);
-        encoder.encodeValue(kIndexesKey, archived);
-        auto* data = new QMimeData;
-        data->setData(mimeTypes().constFirst(), encoder.encodedData());
-        return data;
-    }
-
-    bool canDropMimeData(const QMimeData* data, Qt::DropAction action, int, int, const QModelIndex&) const override
-    {
-        return data && action == Qt::MoveAction && data->hasFormat(mimeTypes().constFirst());
-    }
-
-    bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int, const QModelIndex& parent) override
-    {
-        if (!m_dialog || !canDropMimeData(data, action, row, 0, parent))
-            return false;
-        // A drop always lands between rows: above the row under the pointer.
-        if (row < 0)
-            row = parent.isValid() ? parent.row() : rowCount();
-        const auto decoder = platform::ArchiveDecoder::fromData(data->data(mimeTypes().constFirst()), {kIndexSetClass});
-        if (!decoder)
-            return false;
-        QList<int> rows;
-        for (const QVariant& value : decoder->decodeValue(kIndexesKey).toList()) {
-            if (!foundation::isNumber(value))
-                return false;
-            const qint64 dragged = foundation::integerValue(value);
-            if (dragged < 0 || dragged >= rowCount())
-                return false;
-            rows.append(int(dragged));
-        }
-        if (rows.isEmpty())
-            return false;
-        m_dialog->moveSaveListRows(rows, row);
-        return true;
-    }
-
-    void reload()
-    {
-        beginResetModel();
-        endResetModel();
-    }
+protected:
+    int listSize() const override { return int(m_dialog->m_allSaveListArray.size()); }
+    bool renameRow(int row, const QString& name) override { return m_dialog->renameSaveListRow(row, name); }
+    void moveListRows(const QList<int>& rows, int dropRow) override { m_dialog->moveSaveListRows(rows, dropRow); }
 
 private:
     ColorSelectWindowController* m_dialog;
@@ -199,47 +104,9 @@ ColorSelectWindowController::savedColorsFromPropertyList(const QVariant& root)
 void ColorSelectWindowController::setUpSaveList()
 {
     m_saveListModel = new editors::SaveListModel(this);
-    m_listTableView->setModel(m_saveListModel);
-    m_listTableView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_listTableView->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_listTableView->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
-    m_listTableView->setDragDropMode(QAbstractItemView::InternalMove);
-    m_listTableView->setDragEnabled(true);
-    m_listTableView->setAcceptDrops(true);
-    m_listTableView->setDropIndicatorShown(true);
-    m_listTableView->setDragDropOverwriteMode(false);
-    m_listTableView->setShowGrid(false);
-    m_listTableView->horizontalHeader()->hide();
-    m_listTableView->verticalHeader()->hide();
-    m_listTableView->verticalHeader()->setDefaultSectionSize(20);
-    m_listTableView->horizontalHeader()->setSectionResizeMode(kColorColumn, QHeaderView::Fixed);
-    m_listTableView->horizontalHeader()->setSectionResizeMode(kNameColumn, QHeaderView::Stretch);
-    m_listTableView->horizontalHeader()->setSectionResizeMode(kDeleteColumn, QHeaderView::Fixed);
-    m_listTableView->setColumnWidth(kColorColumn, 20);
-    m_listTableView->setColumnWidth(kDeleteColumn, 20);
-    m_listTableView->viewport()->installEventFilter(this);
-    connect(m_listTableView->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (m_selectingProgrammatically)
-            return;
-        const QModelIndexList rows = m_listTableView->selectionModel()->selectedRows();
-        if (rows.size() == 1)
-            applySaveListRow(rows.constFirst().row());
-    });
-}
-
-bool ColorSelectWindowController::eventFilter(QObject* watched, QEvent* event)
-{
-    // The delete button of a row: a press on it deletes that row and does not
-    // select it.
-    if (watched == m_listTableView->viewport() && event->type() == QEvent::MouseButtonPress) {
-        const auto* press = static_cast<QMouseEvent*>(event);
-        const QModelIndex index = m_listTableView->indexAt(press->position().toPoint());
-        if (press->button() == Qt::LeftButton && index.isValid() && index.column() == kDeleteColumn) {
-            deleteButton(index.row());
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
+    m_listTableView->setUpSavedEntryList(
+        m_saveListModel, kNameColumn, kDeleteColumn, [this](int row) { deleteButton(row); },
+        [this](int row) { applySaveListRow(row); });
 }
 
 void ColorSelectWindowController::readSaveList()
@@ -276,22 +143,13 @@ void ColorSelectWindowController::reloadSaveList()
 
 void ColorSelectWindowController::clearSaveListSelection()
 {
-    m_selectingProgrammatically = true;
-    m_listTableView->clearSelection();
-    m_selectingProgrammatically = false;
+    m_listTableView->clearSelectionQuietly();
 }
 
 void ColorSelectWindowController::saveFullColor()
 {
     clearSaveListSelection();
-    const QStringList names = saveListNames();
-    const QString untitled = localized("STR_COLOR_SAVE_NAME_UNTITLED");
-    QString name = untitled;
-    for (qint64 number = 1; names.contains(name); ++number)
-        name = foundation::TextFormat::format(QStringLiteral("%@%ld"),
-                                              {foundation::TextFormat::Argument::ofText(untitled),
-                                               foundation::TextFormat::Argument::ofInteger(number)})
-                   .value_or(untitled + QString::number(number));
+    const QString name = ListTableView::untitledName(localized("STR_COLOR_SAVE_NAME_UNTITLED"), saveListNames());
     m_allSaveListArray.append({name, m_colorRGB.selectColorRed(), m_colorRGB.selectColorGreen(),
                                m_colorRGB.selectColorBlue()});
     saveSaveList();
@@ -319,19 +177,7 @@ void ColorSelectWindowController::deleteButton(int row)
 {
     if (row < 0 || row >= m_allSaveListArray.size())
         return;
-    platform::UiServices* ui = platform::UiServices::instance();
-    if (!ui)
-        return;
-    platform::AlertRequest request;
-    request.title = localized("STR_COMMON_TITLE");
-    request.message = foundation::TextFormat::format(localized("STR_COLOR_SAVE_DELETE"),
-                                                     {foundation::TextFormat::Argument::ofText(
-                                                         m_allSaveListArray[row].name)})
-                          .value_or(m_allSaveListArray[row].name);
-    request.buttons = {localized("STR_WARNING_NOT_SAVE_PROJECT_YES_BTN"),
-                       localized("STR_WARNING_NOT_SAVE_PROJECT_NO_BTN")};
-    request.style = platform::AlertStyle::Warning;
-    if (ui->alert(request).button != 0)
+    if (!ListTableView::askToDeleteRow(QStringLiteral("STR_COLOR_SAVE_DELETE"), m_allSaveListArray[row].name))
         return;
     m_allSaveListArray.removeAt(row);
     saveSaveList();
@@ -341,30 +187,8 @@ void ColorSelectWindowController::deleteButton(int row)
 
 void ColorSelectWindowController::moveSaveListRows(const QList<int>& rows, int dropRow)
 {
-    QList<int> moving;
-    for (int row : rows)
-        if (row >= 0 && row < m_allSaveListArray.size() && !moving.contains(row))
-            moving.append(row);
-    if (moving.isEmpty())
+    if (!ListTableView::moveRows(m_allSaveListArray, rows, dropRow))
         return;
-    dropRow = std::clamp(dropRow, 0, int(m_allSaveListArray.size()));
-    QList<SavedColor> moved;
-    QList<SavedColor> staying;
-    int before = 0;
-    for (int row = 0; row < m_allSaveListArray.size(); ++row) {
-        if (moving.contains(row)) {
-            if (row < dropRow)
-                ++before;
-            continue;
-        }
-        staying.append(m_allSaveListArray[row]);
-    }
-    for (int row : moving)
-        moved.append(m_allSaveListArray[row]);
-    int at = dropRow - before;
-    for (const SavedColor& entry : moved)
-        staying.insert(at++, entry);
-    m_allSaveListArray = staying;
     saveSaveList();
     reloadSaveList();
 }
@@ -373,9 +197,7 @@ void ColorSelectWindowController::selectSaveListRow(int row)
 {
     if (row < 0 || row >= m_allSaveListArray.size())
         return;
-    m_selectingProgrammatically = true;
-    m_listTableView->selectRow(row);
-    m_selectingProgrammatically = false;
+    m_listTableView->selectRowQuietly(row);
     applySaveListRow(row);
 }
 

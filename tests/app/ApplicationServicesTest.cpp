@@ -17,6 +17,7 @@
 #include "app/TKRMainView.h"
 #include "app/TKRWindow.h"
 #include "app/TKRWindowController.h"
+#include "canvas/CanvasEditorsServices.h"
 #include "canvas/CanvasKeys.h"
 #include "canvas/TKRAlignButtonsPanel.h"
 #include "canvas/TKRDocumentView.h"
@@ -29,6 +30,7 @@
 #include "catalogue/ui/TKRNewDocumentView.h"
 #include "editors/AppMenuWindow.h"
 #include "editors/EditorsKeys.h"
+#include "editors/ImageEffectWindowController.h"
 #include "editors/PlaceholderMenuView.h"
 #include "editors/ShapeMenuView.h"
 #include "foundation/AppDelegateServices.h"
@@ -77,6 +79,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSlider>
 #include <QScreen>
 #include <QTimer>
 #include <QToolTip>
@@ -643,6 +646,53 @@ TEST_F(ApplicationServicesTest, ARectanglesWidthTypedInItsPaneWidensItOnThePageA
     EXPECT_NEAR(foundation::doubleValue(pane->fieldW()->text()), shownWidth + 10, 0.011);
     EXPECT_NEAR(width() / before, (shownWidth + 10) / shownWidth, 1e-3);
     expectOneStep("width", width, before);
+}
+
+TEST_F(ApplicationServicesTest, TheEffectWindowOffersTheKeyLineLastPressedAndPreviewsItOnTheCanvas)
+{
+    ASSERT_TRUE(newBook());
+    pageWindow().window()->resize(1000, 800);
+    paint();
+    const auto framed = pagefixtures::photoBox(QRectF(20000, 20000, 40000, 30000));
+    const auto plain = pagefixtures::photoBox(QRectF(120000, 20000, 40000, 30000));
+    auto keyLine = std::make_shared<ImageEffect>(*framed->imageEffect());
+    keyLine->setIsEnableKeyLine(1);
+    keyLine->setKeyLineWidth(3);
+    framed->setImageEffect(keyLine);
+    ASSERT_TRUE(page().addObjects({framed, plain}, false));
+    paint();
+    click(viewRect(*framed).center());
+    ASSERT_TRUE(framed->isSelected());
+    // The press on the other box records the key line of the one left.
+    click(viewRect(*plain).center());
+    ASSERT_TRUE(plain->isSelected());
+    ASSERT_FALSE(framed->isSelected());
+    ASSERT_EQ(plain->imageEffect()->isEnableKeyLine(), 0);
+
+    ImageEffect edited = *plain->imageEffect();
+    const QVariantList entries{QVariantMap{{objects::kInsideImageEffect, QVariant::fromValue(edited)}}};
+    QString shownWidth;
+    qint64 previewedFlag = -2;
+    double previewedWidth = 0;
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<ImageEffectWindowController*>(QApplication::activeModalWidget());
+        if (!window)
+            return;
+        shownWidth = window->parameterField(QStringLiteral("keyLineWidth"))->text();
+        window->enableCheckBox(1)->click();
+        previewedFlag = plain->imageEffect()->isEnableKeyLine();
+        previewedWidth = plain->imageEffect()->keyLineWidth();
+        window->okButton()->click();
+    });
+    ASSERT_NE(CanvasEditorsServices::instance(), nullptr);
+    const int code = CanvasEditorsServices::instance()->runImageEffectWindow(edited, entries, 1, false);
+    EXPECT_EQ(code, ImageEffectWindowController::kOkCode);
+    EXPECT_EQ(shownWidth, QStringLiteral("3"));
+    EXPECT_EQ(previewedFlag, 1) << "the canvas shows the preview on the selected box";
+    EXPECT_EQ(previewedWidth, 3);
+    EXPECT_EQ(edited.isEnableKeyLine(), 1);
+    EXPECT_EQ(edited.keyLineWidth(), 3);
+    EXPECT_EQ(framed->imageEffect()->keyLineWidth(), 3);
 }
 
 TEST_F(ApplicationServicesTest, APresetProductChangeRunsWithoutAWindow)
