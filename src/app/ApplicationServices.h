@@ -3,6 +3,7 @@
 #include "app/AlbumEdits.h"
 #include "app/AlbumOrganizerPhotos.h"
 #include "app/DelegateServices.h"
+#include "app/DockingPalettes.h"
 #include "app/FloatingToolPalettes.h"
 #include "app/PageWindowShell.h"
 #include "app/ProjectCommands.h"
@@ -33,6 +34,7 @@ public:
     ApplicationServices& operator=(const ApplicationServices&) = delete;
 
     PropertyWindowShell& propertyWindow() { return m_propertyWindow; }
+    DockingPalettes& dockingPalettes() { return m_dockingPalettes; }
 
 private:
     DelegateServices m_delegateServices;
@@ -44,6 +46,7 @@ private:
     ProjectFlowShell m_projectFlows;
     ProjectCommands m_projectCommands;
     FloatingToolPalettes m_toolPalettes;
+    DockingPalettes m_dockingPalettes;
     PageWindowShell m_canvasShell;
     canvas::BookCanvasService m_bookCanvas;
     PropertyWindowShell m_propertyWindow;
