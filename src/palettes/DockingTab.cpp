@@ -8,14 +8,12 @@
 #include "platform/NotificationCenter.h"
 #include "settings/AppDelegateState.h"
 
-#include <QPainter>
 #include <QToolButton>
 
 #include <cmath>
 
 namespace {
 
-constexpr int kDockingTabArrowWidth = 16;
 const QString kDockingTabOnImage = QStringLiteral("tab_on.png");
 const QString kDockingTabOffImage = QStringLiteral("tab_off.png");
 
@@ -24,25 +22,8 @@ bool dockingTabFolderDisplayOn() { return AppDelegateState::sharedInstance().isF
 } // namespace
 
 DockingTab::DockingTab(QWidget* parent)
-    : QWidget(parent)
-    , m_arrowBgButton(new QWidget(this))
-    , m_arrowLeftButton(new QToolButton(this))
-    , m_arrowRightButton(new QToolButton(this))
+    : TabStripBar(parent)
 {
-    setFocusPolicy(Qt::NoFocus);
-    m_arrowLeftButton->setArrowType(Qt::LeftArrow);
-    m_arrowRightButton->setArrowType(Qt::RightArrow);
-    for (QToolButton* arrow : {m_arrowLeftButton, m_arrowRightButton}) {
-        arrow->setAutoRaise(true);
-        arrow->setFocusPolicy(Qt::NoFocus);
-        arrow->setFixedWidth(kDockingTabArrowWidth);
-    }
-    m_arrowBgButton->setAutoFillBackground(true);
-    connect(m_arrowLeftButton, &QToolButton::clicked, this, [this] { actionArrowLeft(); });
-    connect(m_arrowRightButton, &QToolButton::clicked, this, [this] { actionArrowRight(); });
-    showArrows(false);
-    setBgImage(QStringLiteral("tab_bg.png"));
-    placeArrows();
 }
 
 DockingTab::~DockingTab() = default;
@@ -190,9 +171,7 @@ void DockingTab::updateDockingTab()
         sum = qint64(std::trunc(double(sum) + item->tabSize().width()));
     }
     m_tabWidthSum = sum;
-    m_arrowBgButton->raise();
-    m_arrowLeftButton->raise();
-    m_arrowRightButton->raise();
+    raiseArrows();
     if (!window()->isVisible())
         updateFirstTabIndexOfHiddenWindow();
     if (!m_inLayout) {
@@ -203,24 +182,15 @@ void DockingTab::updateDockingTab()
     update();
 }
 
-double DockingTab::arrowsWidth() const { return m_arrowLeftButton->width() + m_arrowRightButton->width(); }
-
-void DockingTab::showArrows(bool shown)
-{
-    m_arrowBgButton->setVisible(shown);
-    m_arrowLeftButton->setVisible(shown);
-    m_arrowRightButton->setVisible(shown);
-}
-
 void DockingTab::controlArrow()
 {
     const double w = width();
     const qsizetype n = countDockingTabItem();
     if (double(m_tabWidthSum) >= w && n >= 2) {
         showArrows(true);
-        m_arrowBgButton->setEnabled(true);
-        m_arrowLeftButton->setEnabled(true);
-        m_arrowRightButton->setEnabled(true);
+        arrowBgButton()->setEnabled(true);
+        arrowLeftButton()->setEnabled(true);
+        arrowRightButton()->setEnabled(true);
     } else {
         if (m_firstTabIndex == 0) {
             showArrows(false);
@@ -236,12 +206,12 @@ void DockingTab::controlArrow()
                 scrollBackOne();
         }
         if (m_firstTabIndex >= 1)
-            m_arrowRightButton->setEnabled(w < double(m_tabWidthSum) + arrowsWidth());
+            arrowRightButton()->setEnabled(w < double(m_tabWidthSum) + arrowsWidth());
     }
     if (m_firstTabIndex >= n - 1)
-        m_arrowRightButton->setEnabled(false);
+        arrowRightButton()->setEnabled(false);
     else if (m_firstTabIndex <= currentFirstTabIndexWithoutHiddenFolderReferenceTab())
-        m_arrowLeftButton->setEnabled(false);
+        arrowLeftButton()->setEnabled(false);
 }
 
 void DockingTab::scrollBackOne()
@@ -279,13 +249,13 @@ void DockingTab::updateFirstTabIndexOfHiddenWindow()
 
 void DockingTab::actionArrowLeft()
 {
-    m_arrowRightButton->setEnabled(true);
+    arrowRightButton()->setEnabled(true);
     scrollBackOne();
 }
 
 void DockingTab::actionArrowRight()
 {
-    m_arrowLeftButton->setEnabled(true);
+    arrowLeftButton()->setEnabled(true);
     const qsizetype last = countDockingTabItem() - 1;
     if (m_firstTabIndex < last)
         ++m_firstTabIndex;
@@ -307,34 +277,4 @@ void DockingTab::dockingTabUpdate()
     item->setTabImage(kDockingTabOnImage);
     item->setTabImageInactive(kDockingTabOffImage);
     updateDockingTab();
-}
-
-void DockingTab::setBgImage(const QString& name)
-{
-    m_bgImage = QImage(QStringLiteral(":/images/") + name);
-    update();
-}
-
-void DockingTab::paintEvent(QPaintEvent*)
-{
-    if (m_bgImage.isNull())
-        return;
-    QPainter painter(this);
-    painter.drawImage(rect(), m_bgImage);
-}
-
-void DockingTab::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    placeArrows();
-    updateDockingTab();
-}
-
-void DockingTab::placeArrows()
-{
-    const int h = height();
-    const int right = width();
-    m_arrowRightButton->setGeometry(right - kDockingTabArrowWidth, 0, kDockingTabArrowWidth, h);
-    m_arrowLeftButton->setGeometry(right - 2 * kDockingTabArrowWidth, 0, kDockingTabArrowWidth, h);
-    m_arrowBgButton->setGeometry(right - 2 * kDockingTabArrowWidth, 0, 2 * kDockingTabArrowWidth, h);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QImage>
-#include <QWidget>
+#include "foundation/ui/TabStripBar.h"
 
 #include <vector>
 
@@ -9,12 +8,11 @@ class DockingManager;
 class DockingTabArrayController;
 class DockingTabItem;
 class DockingWindowController;
-class QToolButton;
 
 // The tab bar of a palette window: the tabs laid out from the first shown one,
 // and two arrows at the right end that scroll a row too long for the bar.
 // While the folder display is off, folder tabs are neither shown nor placed.
-class DockingTab : public QWidget {
+class DockingTab : public TabStripBar {
     Q_OBJECT
 public:
     explicit DockingTab(QWidget* parent = nullptr);
@@ -57,40 +55,28 @@ public:
     void updateDockingTab();
     void updateFirstTabIndexOfHiddenWindow();
     qsizetype currentFirstTabIndexWithoutHiddenFolderReferenceTab() const;
-    void actionArrowLeft();
-    void actionArrowRight();
+    void actionArrowLeft() override;
+    void actionArrowRight() override;
     // Re-titles the selected tab from its tab-list entry.
     void dockingTabUpdate();
 
     qsizetype firstTabIndex() const { return m_firstTabIndex; }
     void setFirstTabIndex(qsizetype index) { m_firstTabIndex = index; }
     qint64 tabWidthSum() const { return m_tabWidthSum; }
-    void setBgImage(const QString& name);
-
-    QToolButton* arrowLeftButton() const { return m_arrowLeftButton; }
-    QToolButton* arrowRightButton() const { return m_arrowRightButton; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void layoutTabs() override { updateDockingTab(); }
 
 private:
     DockingTabItem* makeTabItem(qsizetype index);
     bool isFolderTabHidden(qsizetype index) const;
     void controlArrow();
     void scrollBackOne();
-    void placeArrows();
-    void showArrows(bool shown);
-    double arrowsWidth() const;
 
     DockingWindowController* m_window = nullptr;
     DockingTabArrayController* m_tabArrayController = nullptr;
     std::vector<DockingTabItem*> m_dockingTabItemArray;
-    QWidget* m_arrowBgButton = nullptr;
-    QToolButton* m_arrowLeftButton = nullptr;
-    QToolButton* m_arrowRightButton = nullptr;
     qint64 m_tabWidthSum = 0;
     qsizetype m_firstTabIndex = 0;
-    QImage m_bgImage;
     bool m_inLayout = false;
 };

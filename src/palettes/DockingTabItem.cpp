@@ -14,21 +14,13 @@
 #include "platform/Pasteboard.h"
 #include "settings/AppDelegateState.h"
 
-#include <QLabel>
-#include <QLineF>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QToolButton>
 
-#include <cmath>
 #include <limits>
 
 namespace {
-
-constexpr double kDockingTabLabelLeft = 6;
-constexpr double kDockingTabLabelBottom = 2;
-constexpr double kDockingTabCloseSide = 13;
 
 QPointF dockingTabYUpPoint(const QPointF& global)
 {
@@ -44,84 +36,16 @@ void setDockingTabCursor(int type)
 } // namespace
 
 DockingTabItem::DockingTabItem(QWidget* parent)
-    : QWidget(parent)
-    , m_tabLabel(new QLabel(this))
-    , m_closeButton(new QToolButton(this))
+    : TabStripItem(parent)
 {
-    QFont font = m_tabLabel->font();
-    font.setPointSize(13);
-    m_tabLabel->setFont(font);
-    m_tabLabel->setTextInteractionFlags(Qt::NoTextInteraction);
-    m_tabLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_closeButton->setAutoRaise(true);
-    m_closeButton->setFocusPolicy(Qt::NoFocus);
-    m_closeButton->setIcon(QIcon(QStringLiteral(":/images/close_on.png")));
-    m_closeButton->setIconSize(QSize(int(kDockingTabCloseSide), int(kDockingTabCloseSide)));
-    m_closeButton->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; }"));
-    m_closeButton->hide();
-    connect(m_closeButton, &QToolButton::clicked, this, [this] { closeTabItem(); });
-    setFocusPolicy(Qt::NoFocus);
-    m_tabLabel->setStyleSheet(QStringLiteral("color: rgb(64, 64, 64);"));
-}
-
-QSizeF DockingTabItem::tabSizeForLabel(const QSizeF& labelSize)
-{
-    return {labelSize.width() + 35, labelSize.height() + 8};
-}
-
-QRectF DockingTabItem::closeButtonFrame(const QSizeF& labelSize)
-{
-    return {labelSize.width() + 16, 3, kDockingTabCloseSide, kDockingTabCloseSide};
 }
 
 void DockingTabItem::setTabType(int type, const QString& folderPath)
 {
     m_tabType = type;
     m_tabFolderPath = folderPath;
-    if (const std::optional<QString> title = palettes::tabTitle(type, folderPath))
-        m_tabLabel->setText(*title);
-    m_tabLabel->adjustSize();
-    const QSizeF labelSize = m_tabLabel->size();
-    setTabSize(tabSizeForLabel(labelSize));
-    // Frames are measured from the bottom left; Qt's children from the top left.
-    const double height = m_tabSize.height();
-    m_tabLabel->move(int(kDockingTabLabelLeft), int(height - kDockingTabLabelBottom - labelSize.height()));
-    const QRectF close = closeButtonFrame(labelSize);
-    m_closeButton->setGeometry(int(close.x()), int(height - close.y() - close.height()), int(close.width()),
-                               int(close.height()));
+    setLabelLayout(palettes::tabTitle(type, folderPath).value_or(labelText()));
     applyCloseButtonRule();
-}
-
-void DockingTabItem::setTabSize(const QSizeF& size)
-{
-    m_tabSize = size;
-    resize(int(std::ceil(size.width())), int(std::ceil(size.height())));
-    m_tabImageActive = scaledTabImage(m_tabImageActiveName);
-    m_tabImageInactive = scaledTabImage(m_tabImageInactiveName);
-}
-
-QImage DockingTabItem::scaledTabImage(const QString& name) const
-{
-    if (name.isEmpty() || m_tabSize.isEmpty())
-        return {};
-    const QImage image(QStringLiteral(":/images/") + name);
-    if (image.isNull())
-        return {};
-    return image.scaled(m_tabSize.toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
-
-void DockingTabItem::setTabImage(const QString& name)
-{
-    m_tabImageActiveName = name;
-    m_tabImageActive = scaledTabImage(name);
-    update();
-}
-
-void DockingTabItem::setTabImageInactive(const QString& name)
-{
-    m_tabImageInactiveName = name;
-    m_tabImageInactive = scaledTabImage(name);
-    update();
 }
 
 void DockingTabItem::setIsActive(bool active)
@@ -134,10 +58,8 @@ void DockingTabItem::setIsActive(bool active)
         m_hiddenWhileFixed = !(active && m_tabType == palettes::kTabFolder && folderTabs >= 2);
     }
     applyCloseButtonRule();
-    if (changed) {
-        m_tabLabel->setStyleSheet(active ? QStringLiteral("color: black;") : QStringLiteral("color: rgb(64, 64, 64);"));
-        update();
-    }
+    if (changed)
+        setActiveLook(active);
 }
 
 void DockingTabItem::setHiddenCloseButton(bool hidden)
@@ -161,12 +83,10 @@ void DockingTabItem::applyCloseButtonRule()
         shown = !m_hiddenWhileFixed;
     else
         shown = m_isActive;
-    m_closeButton->setHidden(!shown);
+    closeButton()->setHidden(!shown);
 }
 
-bool DockingTabItem::isCloseButtonShown() const { return !m_closeButton->isHidden(); }
-
-QString DockingTabItem::labelText() const { return m_tabLabel->text(); }
+bool DockingTabItem::isCloseButtonShown() const { return !closeButton()->isHidden(); }
 
 qint64 DockingTabItem::ownWindowNumber() const { return foundation::windowNumber(this); }
 
@@ -212,14 +132,6 @@ std::optional<DockingTabItem::PayloadFields> DockingTabItem::readPayload(const Q
     return PayloadFields{winNum, int(type), decoder->decodeString(palettes::kPayloadTabFolderPath), int(index)};
 }
 
-void DockingTabItem::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    const QImage& image = m_isActive ? m_tabImageActive : m_tabImageInactive;
-    if (!image.isNull())
-        painter.drawImage(QPointF(0, 0), image);
-}
-
 void DockingTabItem::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) {
@@ -240,7 +152,7 @@ void DockingTabItem::mouseMoveEvent(QMouseEvent* event)
         return;
     const QWidget* win = window();
     const QPointF inWindow = event->position() + QPointF(mapTo(win, QPoint(0, 0)));
-    if (QLineF(m_mouseDownPoint, inWindow).length() <= kDragThreshold)
+    if (!isBeyondDragThreshold(m_mouseDownPoint, inWindow))
         return;
     m_isDragging = true;
     const bool others = m_dockingTab && m_dockingTab->countDockingTabItem() > 1;

@@ -1,3 +1,4 @@
+#include "FreshHomeLaunch.h"
 #include "RunFixture.h"
 
 #include "app/ApplicationServices.h"
@@ -31,46 +32,9 @@
 
 namespace {
 
-// A launch on a fresh home with its palettes: the office question answered
-// with the first office, every other window declined.
-class PalettesLaunch : public ::testing::Test {
+class PalettesLaunch : public freshhome::FreshHomeLaunch {
 protected:
-    void SetUp() override
-    {
-        m_systemSettings = TKRSystemSettings::sharedInstance().systemSettingTKRDic();
-        m_delegate = std::make_unique<TKRAppllicationDelegate>();
-        m_services = std::make_unique<app::ApplicationServices>(*m_delegate);
-        m_answers.setInterval(10);
-        QObject::connect(&m_answers, &QTimer::timeout, [] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            auto* offices = dialog->findChild<QComboBox*>();
-            auto* ok = dialog->findChild<QPushButton*>();
-            if (offices && ok && offices->count() > 1) {
-                offices->setCurrentIndex(1);
-                emit offices->activated(1);
-                ok->click();
-                return;
-            }
-            dialog->reject();
-        });
-        m_answers.start();
-    }
-
-    void TearDown() override
-    {
-        m_answers.stop();
-        m_services.reset();
-        m_delegate.reset();
-        delete ToolButtonsPanel::existingInstance();
-        delete TKRAlignButtonsPanel::existingInstance();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        TKRSystemSettings::sharedInstance().setSystemSettingTKRDic(m_systemSettings);
-    }
-
-    TKRAppllicationDelegate& delegate() { return *m_delegate; }
-    DockingManager& manager() { return m_services->dockingPalettes().dockingManager(); }
+    DockingManager& manager() { return services().dockingPalettes().dockingManager(); }
 
     static QList<int> tabTypes(const DockingWindowController* window)
     {
@@ -97,19 +61,13 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    QAction* newBookCommand() const
+    QAction* newBookCommand()
     {
-        for (QAction* action : m_services->propertyWindow().fileMenu()->actions())
+        for (QAction* action : propertyWindow().fileMenu()->actions())
             if (action->objectName() == QLatin1String("newBook"))
                 return action;
         return nullptr;
     }
-
-private:
-    QVariantMap m_systemSettings;
-    std::unique_ptr<TKRAppllicationDelegate> m_delegate;
-    std::unique_ptr<app::ApplicationServices> m_services;
-    QTimer m_answers;
 };
 
 TEST_F(PalettesLaunch, TheDefaultPaletteWindowsTabsSwitchCloseTearOffAndMove)
