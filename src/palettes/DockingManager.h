@@ -145,7 +145,6 @@ private:
     std::vector<DockingWindowController*> m_dockingWinArray;
     std::vector<DockingWindowController*> m_stackOrder;
     QRectF m_defaultWinRect;
-    QStringList m_folderPathArray;
     QVariantMap m_tabHidePosDict;
     std::vector<HiddenTab> m_hiddenTabs;
     QStringList m_historyList;
