@@ -46,7 +46,10 @@ DockingView* makeDockingView(int type)
         return nullptr;
     if (const ScopedDockingViewMaker::Maker& maker = dockingViewMaker())
         return maker(type);
-    return new PlaceholderDockingView;
+    switch (type) {
+    default:
+        return new PlaceholderDockingView;
+    }
 }
 
 ScopedDockingViewMaker::ScopedDockingViewMaker(Maker maker)

@@ -102,7 +102,9 @@ private:
 
 namespace palettes {
 
-// Makes the pane for a tab type; null for a type outside the table.
+// Makes the pane for a tab type: the material's own pane where it exists
+// (each is added to the switch in DockingView.cpp), else the placeholder; null
+// for a type outside the table.
 DockingView* makeDockingView(int type);
 
 // Makes panes by the given function while it lives (tests).

@@ -186,6 +186,17 @@ TEST_F(Manager, CloseButtonsFollowTheFixedPalettesAndTheFolderTabs)
     c->dockingTab()->selectDockingTabItemAtIndex(1);
     EXPECT_EQ(shown(c), (QList<bool>{false, true}));
     EXPECT_TRUE(a->isCloseButtonEnabled());
+
+    // Fixed again: the window of folder tabs only closes; a's folder tab is the last and stays.
+    setPalettesFixed(true);
+    manager->updateCloseButton();
+    b->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(manager->dockingWindows().size(), 2u);
+    EXPECT_EQ(manager->folderTabCount(), 1);
+    EXPECT_EQ(shown(a), (QList<bool>{false, false})) << "the one folder tab left keeps no close button";
+    a->close();
+    EXPECT_EQ(types(a), (QList<int>{0, 4}));
 }
 
 TEST_F(Manager, KeepsAtMostTenFolderTabsAndSkipsBadEntries)
