@@ -90,6 +90,31 @@ TEST_F(TabBar, LaysOutSelectsAndRemovesTabs)
     EXPECT_EQ(w->tabView()->count(), 2);
 }
 
+TEST_F(TabBar, ScrollsARowTooLongForTheBar)
+{
+    DockingWindowController* w = window({0, 1, 11}, {100, 100, 200, 274});
+    DockingTab* bar = w->dockingTab();
+    bar->resize(200, 24);
+    const QList<double> widths{80, 90, 100};
+    for (int i = 0; i < 3; ++i)
+        bar->tabItemAt(i)->setTabSize({widths.at(i), 20});
+    bar->updateDockingTab();
+    EXPECT_EQ(bar->tabWidthSum(), 270);
+    EXPECT_FALSE(bar->arrowRightButton()->isHidden());
+    EXPECT_TRUE(bar->arrowRightButton()->isEnabled());
+
+    bar->actionArrowRight();
+    EXPECT_EQ(bar->firstTabIndex(), 1);
+    EXPECT_TRUE(bar->tabItemAt(0)->isHidden());
+    EXPECT_EQ(bar->tabWidthSum(), 190);
+    EXPECT_EQ(bar->getInsertIndex(95), 2) << "counted from the first tab shown";
+
+    // Wide enough again, the bar scrolls back and the arrows go.
+    bar->resize(400, 24);
+    EXPECT_EQ(bar->firstTabIndex(), 0);
+    EXPECT_TRUE(bar->arrowRightButton()->isHidden());
+}
+
 TEST_F(TabBar, TitlesAndSizesATabFromItsLabel)
 {
     DockingTabItem tab;
