@@ -1,6 +1,7 @@
 #include "palettes/DockingWindowController.h"
 
 #include "foundation/DockingTabNotifyInfo.h"
+#include "foundation/ui/TabStripItem.h"
 #include "foundation/ui/WindowMetrics.h"
 #include "foundation/ui/WindowNumber.h"
 #include "palettes/DockingManager.h"
@@ -18,12 +19,6 @@
 #include <QMimeData>
 #include <QVBoxLayout>
 
-namespace {
-
-constexpr int kDockingWindowBarHeight = 24;
-
-} // namespace
-
 DockingWindowController::DockingWindowController(DockingManager* manager)
     : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint)
     , m_manager(manager)
@@ -34,7 +29,8 @@ DockingWindowController::DockingWindowController(DockingManager* manager)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_dockingTab->setFixedHeight(kDockingWindowBarHeight);
+    // The bar is as high as its tabs.
+    m_dockingTab->setFixedHeight(TabStripItem::tabHeight());
     layout->addWidget(m_dockingTab);
     layout->addWidget(m_tabView, 1);
     m_dockingTab->setDockingWindow(this);

@@ -1,5 +1,6 @@
 #include "foundation/ui/TabStripItem.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineF>
 #include <QPainter>
@@ -21,9 +22,7 @@ TabStripItem::TabStripItem(QWidget* parent)
     , m_tabLabel(new QLabel(this))
     , m_closeButton(new QToolButton(this))
 {
-    QFont font = m_tabLabel->font();
-    font.setPointSize(13);
-    m_tabLabel->setFont(font);
+    m_tabLabel->setFont(labelFont());
     m_tabLabel->setTextInteractionFlags(Qt::NoTextInteraction);
     m_tabLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_closeButton->setAutoRaise(true);
@@ -40,6 +39,18 @@ TabStripItem::TabStripItem(QWidget* parent)
 bool TabStripItem::isBeyondDragThreshold(const QPointF& from, const QPointF& to)
 {
     return QLineF(from, to).length() > kDragThreshold;
+}
+
+QFont TabStripItem::labelFont()
+{
+    QFont font;
+    font.setPointSize(13);
+    return font;
+}
+
+int TabStripItem::tabHeight()
+{
+    return int(std::ceil(tabSizeForLabel(QSizeF(0, QFontMetricsF(labelFont()).height())).height()));
 }
 
 QSizeF TabStripItem::tabSizeForLabel(const QSizeF& labelSize)

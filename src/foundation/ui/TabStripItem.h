@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QImage>
 #include <QPointF>
 #include <QSizeF>
@@ -18,6 +19,9 @@ public:
     static constexpr double kDragThreshold = 10.0;
     static bool isBeyondDragThreshold(const QPointF& from, const QPointF& to);
 
+    // The font of the tab labels, and the height of a tab with a one-line label.
+    static QFont labelFont();
+    static int tabHeight();
     // The size a label of that size makes and the close button's frame (y up).
     static QSizeF tabSizeForLabel(const QSizeF& labelSize);
     static QRectF closeButtonFrame(const QSizeF& labelSize);
