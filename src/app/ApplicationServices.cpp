@@ -49,6 +49,7 @@ ApplicationServices::ApplicationServices(TKRAppllicationDelegate& delegate)
     : m_delegateServices(delegate)
     , m_projectFlows(delegate)
     , m_projectCommands(delegate)
+    , m_dockingPalettes(delegate)
     // The property window itself is made when the launch first shows it; it
     // then answers the canvas's editor services too.
     , m_mainMenu(delegate, m_projectCommands)
@@ -66,6 +67,9 @@ ApplicationServices::ApplicationServices(TKRAppllicationDelegate& delegate)
     ProjectFlowServices::install(&m_projectFlows);
     AppProjectServices::install(&m_projectCommands);
     AppToolPaletteServices::install(&m_toolPalettes);
+    AppPaletteServices::install(&m_dockingPalettes);
+    PalettesShellServices::install(&m_dockingPalettes);
+    BookPaletteServices::install(&m_dockingPalettes.dockingManager());
     CanvasShellServices::install(&m_canvasShell);
     AppDocumentServices::install(&m_canvasShell);
     BookShellServices::install(&m_canvasShell);
@@ -94,6 +98,9 @@ ApplicationServices::~ApplicationServices()
     BookShellServices::install(nullptr);
     AppDocumentServices::install(nullptr);
     CanvasShellServices::install(nullptr);
+    BookPaletteServices::install(nullptr);
+    PalettesShellServices::install(nullptr);
+    AppPaletteServices::install(nullptr);
     AppToolPaletteServices::install(nullptr);
     AppProjectServices::install(nullptr);
     ProjectFlowServices::install(nullptr);

@@ -3,6 +3,7 @@
 #include "app/AlbumEdits.h"
 #include "app/AlbumOrganizerPhotos.h"
 #include "app/DelegateServices.h"
+#include "app/DockingPalettes.h"
 #include "app/FloatingToolPalettes.h"
 #include "app/MainMenu.h"
 #include "app/PageWindowShell.h"
@@ -38,6 +39,7 @@ public:
 
     PropertyWindowShell& propertyWindow() { return m_propertyWindow; }
     MainMenu& mainMenu() { return m_mainMenu; }
+    DockingPalettes& dockingPalettes() { return m_dockingPalettes; }
 
 private:
     DelegateServices m_delegateServices;
@@ -49,6 +51,7 @@ private:
     ProjectFlowShell m_projectFlows;
     ProjectCommands m_projectCommands;
     FloatingToolPalettes m_toolPalettes;
+    DockingPalettes m_dockingPalettes;
     PageWindowShell m_canvasShell;
     canvas::BookCanvasService m_bookCanvas;
     MainMenu m_mainMenu;

@@ -8,23 +8,14 @@
 #include "platform/KeyedArchive.h"
 #include "platform/NotificationCenter.h"
 
-#include <QLabel>
-#include <QLineF>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QToolButton>
 
 #include <cmath>
 #include <limits>
 
 namespace {
-
-constexpr double kLabelLeft = 6;
-constexpr double kLabelBottom = 2;
-constexpr double kCloseSide = 13;
-constexpr double kCloseBottom = 3;
-constexpr int kArrowWidth = 16;
 
 const QString kWinNumKey = QStringLiteral("_winNum");
 const QString kTabIndexKey = QStringLiteral("_tabIndex");
@@ -40,99 +31,25 @@ const QString TKRTabItem::kDragMimeType = QStringLiteral("application/x-vuzavuzo
 const QString TKRTabItem::kArchiveClassName = QStringLiteral("TKRTabItem");
 
 TKRTabItem::TKRTabItem(QWidget* parent)
-    : QWidget(parent)
-    , m_tabLabel(new QLabel(this))
-    , m_closeButton(new QToolButton(this))
+    : TabStripItem(parent)
 {
-    QFont font = m_tabLabel->font();
-    font.setPointSize(13);
-    m_tabLabel->setFont(font);
-    m_tabLabel->setTextInteractionFlags(Qt::NoTextInteraction);
-    m_tabLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_closeButton->setAutoRaise(true);
-    m_closeButton->setFocusPolicy(Qt::NoFocus);
-    m_closeButton->setIcon(QIcon(QStringLiteral(":/images/close_on.png")));
-    m_closeButton->setIconSize(QSize(int(kCloseSide), int(kCloseSide)));
-    m_closeButton->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; }"));
-    m_closeButton->hide();
-    connect(m_closeButton, &QToolButton::clicked, this, [this] { closeTabItem(); });
-    setFocusPolicy(Qt::NoFocus);
-    setIsActive(false);
-}
-
-QSizeF TKRTabItem::tabSizeForLabel(const QSizeF& labelSize)
-{
-    return {labelSize.width() + 35, labelSize.height() + 8};
-}
-
-QRectF TKRTabItem::closeButtonFrame(const QSizeF& labelSize)
-{
-    return {labelSize.width() + 16, kCloseBottom, kCloseSide, kCloseSide};
 }
 
 void TKRTabItem::setTabLayout(const QString& label)
 {
-    m_tabLabel->setText(label);
-    m_tabLabel->adjustSize();
-    const QSizeF labelSize = m_tabLabel->size();
-    setTabSize(tabSizeForLabel(labelSize));
-    // Frames are measured from the bottom left; Qt's children from the top left.
-    const double height = m_tabSize.height();
-    m_tabLabel->move(int(kLabelLeft), int(height - kLabelBottom - labelSize.height()));
-    const QRectF close = closeButtonFrame(labelSize);
-    m_closeButton->setGeometry(int(close.x()), int(height - close.y() - close.height()), int(close.width()),
-                               int(close.height()));
-    setTabImage(QStringLiteral("tab_on"));
-    setTabImageInactive(QStringLiteral("tab_off"));
-}
-
-void TKRTabItem::setTabSize(const QSizeF& size)
-{
-    m_tabSize = size;
-    resize(int(std::ceil(size.width())), int(std::ceil(size.height())));
-    m_tabImageActive = scaledImage(m_tabImageActiveName);
-    m_tabImageInactive = scaledImage(m_tabImageInactiveName);
-}
-
-QImage TKRTabItem::scaledImage(const QString& name) const
-{
-    if (name.isEmpty() || m_tabSize.isEmpty())
-        return {};
-    const QImage image(QStringLiteral(":/images/%1.png").arg(name));
-    if (image.isNull())
-        return {};
-    return image.scaled(m_tabSize.toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
-
-void TKRTabItem::setTabImage(const QString& name)
-{
-    m_tabImageActiveName = name;
-    m_tabImageActive = scaledImage(name);
-    update();
-}
-
-void TKRTabItem::setTabImageInactive(const QString& name)
-{
-    m_tabImageInactiveName = name;
-    m_tabImageInactive = scaledImage(name);
-    update();
+    setLabelLayout(label);
+    setTabImage(QStringLiteral("tab_on.png"));
+    setTabImageInactive(QStringLiteral("tab_off.png"));
 }
 
 void TKRTabItem::setIsActive(bool active)
 {
-    if (active == m_isActive && !m_tabLabel->styleSheet().isEmpty())
+    if (active == m_isActive)
         return;
     m_isActive = active;
-    m_closeButton->setVisible(active);
-    const int grey = int(std::lround(0.25 * 255));
-    m_tabLabel->setStyleSheet(active ? QStringLiteral("color: black;")
-                                     : QStringLiteral("color: rgb(%1, %1, %1);").arg(grey));
-    update();
+    closeButton()->setVisible(active);
+    setActiveLook(active);
 }
-
-QString TKRTabItem::labelText() const { return m_tabLabel->text(); }
-
-QWidget* TKRTabItem::closeButton() const { return m_closeButton; }
 
 PageTabWindowLink* TKRTabItem::windowLink() const { return m_tkrTab ? m_tkrTab->windowLink() : nullptr; }
 
@@ -179,14 +96,6 @@ TKRTabItem::PayloadFields TKRTabItem::readPayload(const QMimeData& payload)
     return fields;
 }
 
-void TKRTabItem::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    const QImage& image = m_isActive ? m_tabImageActive : m_tabImageInactive;
-    if (!image.isNull())
-        painter.drawImage(QPointF(0, 0), image);
-}
-
 void TKRTabItem::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) {
@@ -206,7 +115,7 @@ void TKRTabItem::mouseMoveEvent(QMouseEvent* event)
         return;
     m_isDragging = m_isFreeSpace = m_isTabAvailable = false;
     const QPointF inWindow = mapTo(window(), event->position().toPoint());
-    if (QLineF(m_mouseDownPoint, inWindow).length() <= kDragThreshold)
+    if (!isBeyondDragThreshold(m_mouseDownPoint, inWindow))
         return;
     m_isDragging = true;
     const bool others = m_tkrTab && m_tkrTab->countTkrTabItem() > 1;
@@ -260,28 +169,9 @@ void TKRTabItem::mouseReleaseEvent(QMouseEvent* event)
 // ---- TKRTab ----
 
 TKRTab::TKRTab(QWidget* parent)
-    : QWidget(parent)
-    , m_arrowBgButton(new QWidget(this))
-    , m_arrowLeftButton(new QToolButton(this))
-    , m_arrowRightButton(new QToolButton(this))
+    : TabStripBar(parent)
 {
     m_tkrTabItemArray.reserve(5);
-    setFocusPolicy(Qt::NoFocus);
-    m_arrowLeftButton->setArrowType(Qt::LeftArrow);
-    m_arrowRightButton->setArrowType(Qt::RightArrow);
-    for (QToolButton* arrow : {m_arrowLeftButton, m_arrowRightButton}) {
-        arrow->setAutoRaise(true);
-        arrow->setFocusPolicy(Qt::NoFocus);
-        arrow->setFixedWidth(kArrowWidth);
-    }
-    m_arrowBgButton->setAutoFillBackground(true);
-    connect(m_arrowLeftButton, &QToolButton::clicked, this, [this] { actionArrowLeft(); });
-    connect(m_arrowRightButton, &QToolButton::clicked, this, [this] { actionArrowRight(); });
-    m_arrowBgButton->hide();
-    m_arrowLeftButton->hide();
-    m_arrowRightButton->hide();
-    setBgImage(QStringLiteral("tab_bg"));
-    placeArrows();
 }
 
 TKRTab::~TKRTab() = default;
@@ -419,10 +309,7 @@ void TKRTab::updateTkrTab()
         sum = qint64(std::trunc(double(sum) + size.width()));
     }
     m_tabWidthSum = sum;
-    // The arrows stay above the tabs they cover.
-    m_arrowBgButton->raise();
-    m_arrowLeftButton->raise();
-    m_arrowRightButton->raise();
+    raiseArrows();
     controlArrow();
     update();
 }
@@ -442,21 +329,16 @@ void TKRTab::controlArrow()
 {
     const qint64 n = countTkrTabItem();
     const double w = width();
-    const double arrows = m_arrowLeftButton->width() + m_arrowRightButton->width();
-    const auto showArrows = [this](bool shown) {
-        m_arrowBgButton->setVisible(shown);
-        m_arrowLeftButton->setVisible(shown);
-        m_arrowRightButton->setVisible(shown);
-    };
+    const double arrows = arrowsWidth();
     if (n < 2) {
         showArrows(false);
         return;
     }
     if (double(m_tabWidthSum) >= w) {
         showArrows(true);
-        m_arrowBgButton->setEnabled(true);
-        m_arrowLeftButton->setEnabled(true);
-        m_arrowRightButton->setEnabled(true);
+        arrowBgButton()->setEnabled(true);
+        arrowLeftButton()->setEnabled(true);
+        arrowRightButton()->setEnabled(true);
     } else if (m_firstTabIndex == 0) {
         showArrows(false);
     } else if (m_firstTabIndex == 1) {
@@ -465,19 +347,19 @@ void TKRTab::controlArrow()
             updateTkrTab();
             showArrows(false);
         }
-        m_arrowRightButton->setEnabled(double(m_tabWidthSum) + arrows > w);
+        arrowRightButton()->setEnabled(double(m_tabWidthSum) + arrows > w);
     } else if (m_firstTabIndex >= 2 && m_firstTabIndex <= n) {
         if (arrows + m_tkrTabItemArray[size_t(m_firstTabIndex - 1)]->tabSize().width() + double(m_tabWidthSum) < w) {
             --m_firstTabIndex;
             updateTkrTab();
             return;
         }
-        m_arrowRightButton->setEnabled(double(m_tabWidthSum) + arrows > w);
+        arrowRightButton()->setEnabled(double(m_tabWidthSum) + arrows > w);
     }
     if (m_firstTabIndex + 1 >= n)
-        m_arrowRightButton->setEnabled(false);
+        arrowRightButton()->setEnabled(false);
     else if (m_firstTabIndex < 1)
-        m_arrowLeftButton->setEnabled(false);
+        arrowLeftButton()->setEnabled(false);
 }
 
 qint64 TKRTab::getInsertIndex(double x) const
@@ -491,15 +373,9 @@ qint64 TKRTab::getInsertIndex(double x) const
     return countTkrTabItem();
 }
 
-void TKRTab::setBgImage(const QString& name)
-{
-    m_bgImage = QImage(QStringLiteral(":/images/%1.png").arg(name));
-    update();
-}
-
 void TKRTab::actionArrowLeft()
 {
-    m_arrowRightButton->setEnabled(true);
+    arrowRightButton()->setEnabled(true);
     if (m_firstTabIndex > 0)
         --m_firstTabIndex;
     updateTkrTab();
@@ -507,32 +383,8 @@ void TKRTab::actionArrowLeft()
 
 void TKRTab::actionArrowRight()
 {
-    m_arrowLeftButton->setEnabled(true);
+    arrowLeftButton()->setEnabled(true);
     if (m_firstTabIndex + 1 < countTkrTabItem())
         ++m_firstTabIndex;
     updateTkrTab();
-}
-
-void TKRTab::paintEvent(QPaintEvent*)
-{
-    if (m_bgImage.isNull())
-        return;
-    QPainter painter(this);
-    painter.drawImage(rect(), m_bgImage);
-}
-
-void TKRTab::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    placeArrows();
-    updateTkrTab();
-}
-
-void TKRTab::placeArrows()
-{
-    const int h = height();
-    const int right = width();
-    m_arrowRightButton->setGeometry(right - kArrowWidth, 0, kArrowWidth, h);
-    m_arrowLeftButton->setGeometry(right - 2 * kArrowWidth, 0, kArrowWidth, h);
-    m_arrowBgButton->setGeometry(right - 2 * kArrowWidth, 0, 2 * kArrowWidth, h);
 }

@@ -1,60 +1,46 @@
 #pragma once
 
-#include <QImage>
+#include "foundation/ui/TabStripBar.h"
+#include "foundation/ui/TabStripItem.h"
+
 #include <QPointF>
 #include <QSizeF>
-#include <QWidget>
 
 #include <memory>
 #include <vector>
 
-class QLabel;
 class QMimeData;
-class QToolButton;
 class PageTabWindowLink;
 class TKRTab;
 
 // One page's tab in a page window's strip: the page's name, a close button on
 // the selected tab, and the gestures that drag the tab to another window.
-class TKRTabItem : public QWidget {
+class TKRTabItem : public TabStripItem {
     Q_OBJECT
 public:
     // The payload type of a dragged tab and its archive's class name.
     static const QString kDragMimeType;
     static const QString kArchiveClassName;
-    // Straight-line distance the pointer may move before a press becomes a drag.
-    static constexpr double kDragThreshold = 10.0;
 
     explicit TKRTabItem(QWidget* parent = nullptr);
 
     // Label, size and close button for the text; the pictures follow the size.
     void setTabLayout(const QString& label);
-    // The size a label of that size makes and the close button's frame, both
-    // measured from the item's bottom-left corner, y up.
-    static QSizeF tabSizeForLabel(const QSizeF& labelSize);
-    static QRectF closeButtonFrame(const QSizeF& labelSize);
 
     void setIsActive(bool active);
-    bool isActive() const { return m_isActive; }
-    void setTabImage(const QString& name);
-    void setTabImageInactive(const QString& name);
 
     qint64 tabIndex() const { return m_tabIndex; }
     void setTabIndex(qint64 index) { m_tabIndex = index; }
     qint64 tabPage() const { return m_tabPage; }
     void setTabPage(qint64 page) { m_tabPage = page; }
-    QSizeF tabSize() const { return m_tabSize; }
-    void setTabSize(const QSizeF& size);
     qint64 activeTabNo() const { return m_activeTabNo; }
     void setActiveTabNo(qint64 number) { m_activeTabNo = number; }
     TKRTab* tkrTab() const { return m_tkrTab; }
     void setTkrTab(TKRTab* tab) { m_tkrTab = tab; }
     qint64 winNum() const { return m_winNum; }
-    QString labelText() const;
-    QWidget* closeButton() const;
 
     // Posts the close request for this tab.
-    void closeTabItem();
+    void closeTabItem() override;
     // The drag payload: a keyed archive of the page window's number and this
     // tab's position (both taken now).
     std::unique_ptr<QMimeData> dragPayload();
@@ -71,7 +57,6 @@ public:
     bool isTabAvailable() const { return m_isTabAvailable; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -79,18 +64,9 @@ protected:
 private:
     PageTabWindowLink* windowLink() const;
     void setCursorType(int type) const;
-    QImage scaledImage(const QString& name) const;
 
-    QLabel* m_tabLabel = nullptr;
-    QToolButton* m_closeButton = nullptr;
-    QString m_tabImageActiveName;
-    QString m_tabImageInactiveName;
-    QImage m_tabImageActive;
-    QImage m_tabImageInactive;
     qint64 m_tabIndex = 0;
     qint64 m_tabPage = 0;
-    QSizeF m_tabSize;
-    bool m_isActive = false;
     qint64 m_activeTabNo = -1;
     TKRTab* m_tkrTab = nullptr;
     qint64 m_winNum = 0;
@@ -104,7 +80,7 @@ private:
 // The strip of page tabs along the top of a page window, with two arrows that
 // scroll it when the tabs do not fit. Items are laid out from the first visible
 // one; the strip's edge clips those that do not fit.
-class TKRTab : public QWidget {
+class TKRTab : public TabStripBar {
     Q_OBJECT
 public:
     explicit TKRTab(QWidget* parent = nullptr);
@@ -141,28 +117,18 @@ public:
     void controlArrow();
     // The position a tab dropped at x (strip coordinates) goes to.
     qint64 getInsertIndex(double x) const;
-    void setBgImage(const QString& name);
 
-    void actionArrowLeft();
-    void actionArrowRight();
-    QToolButton* arrowLeftButton() const { return m_arrowLeftButton; }
-    QToolButton* arrowRightButton() const { return m_arrowRightButton; }
-    QWidget* arrowBgButton() const { return m_arrowBgButton; }
+    void actionArrowLeft() override;
+    void actionArrowRight() override;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void layoutTabs() override { updateTkrTab(); }
 
 private:
-    void placeArrows();
     void postTabChanged(qint64 page, qint64 index);
 
     std::vector<TKRTabItem*> m_tkrTabItemArray;
-    QWidget* m_arrowBgButton = nullptr;
-    QToolButton* m_arrowLeftButton = nullptr;
-    QToolButton* m_arrowRightButton = nullptr;
     qint64 m_tabWidthSum = 0;
     qint64 m_firstTabIndex = 0;
-    QImage m_bgImage;
     PageTabWindowLink* m_windowLink = nullptr;
 };

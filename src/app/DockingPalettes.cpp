@@ -1,0 +1,60 @@
+#include "app/DockingPalettes.h"
+
+#include "app/TKRAppllicationDelegate.h"
+#include "app/TKRDocument.h"
+
+DockingPalettes::DockingPalettes(TKRAppllicationDelegate& delegate)
+    : m_delegate(delegate)
+    , m_manager(std::make_unique<DockingManager>())
+{
+}
+
+DockingPalettes::~DockingPalettes() = default;
+
+QVariantMap DockingPalettes::getDockingWindowInfo() const { return {}; }
+
+void DockingPalettes::setHideAllDockingWindow(bool hide) { m_manager->setHideAllDockingWindow(hide); }
+
+QList<QRectF> DockingPalettes::getWndPosArray() const { return m_manager->getWndPosArray(); }
+
+bool DockingPalettes::loadDockingWindow(const QVariantMap& dockingWindow)
+{
+    Q_UNUSED(dockingWindow);
+    return false;
+}
+
+void DockingPalettes::defaultData() { m_manager->defaultData(); }
+
+void DockingPalettes::prepareAppResignActive() { m_manager->prepareAppResignActive(); }
+
+void DockingPalettes::prepareAppBecomeActive() { m_manager->prepareAppBecomeActive(); }
+
+void DockingPalettes::displayTab(int tabType, const QString& path, int folderIndex)
+{
+    m_manager->displayTab(tabType, path, folderIndex);
+}
+
+void DockingPalettes::closeTab(int tabType, const QString& path) { m_manager->closeTab(tabType, path); }
+
+std::shared_ptr<TKRAlbumObject> DockingPalettes::getAlbumObject() const { return m_delegate.getAlbumObject(); }
+
+std::shared_ptr<TKRAlbumObject> DockingPalettes::currentDocumentAlbum() const
+{
+    // The document is not made here: without one the delegate's book is the same.
+    if (const TKRDocument* document = TKRDocument::existingDocument())
+        return document->albumObject();
+    return m_delegate.getAlbumObject();
+}
+
+int DockingPalettes::activePage() const
+{
+    const TKRDocument* document = TKRDocument::existingDocument();
+    return document ? int(document->activePage()) : -1;
+}
+
+void DockingPalettes::setCursor(int type) { m_delegate.setCursor(type); }
+
+QVariantMap DockingPalettes::makeInitialWindowInfo(const QVariantMap& systemSettings) const
+{
+    return m_delegate.makeInitialWindowInfo(systemSettings);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/AppPaletteServices.h"
+#include "palettes/DockingManager.h"
+#include "palettes/PalettesShellServices.h"
+
+class TKRAppllicationDelegate;
+
+// The material palettes as the application sees them: the one palette manager
+// of the run, answered to the delegate (AppPaletteServices, also the Window
+// menu's), and the delegate and document answered to the palettes
+// (PalettesShellServices).
+class DockingPalettes : public AppPaletteServices, public PalettesShellServices {
+public:
+    explicit DockingPalettes(TKRAppllicationDelegate& delegate);
+    ~DockingPalettes() override;
+
+    DockingManager& dockingManager() { return *m_manager; }
+
+    // ---- AppPaletteServices ----
+    QVariantMap getDockingWindowInfo() const override;
+    void setHideAllDockingWindow(bool hide) override;
+    QList<QRectF> getWndPosArray() const override;
+    // A stored layout is not read back yet: the default window opens.
+    bool loadDockingWindow(const QVariantMap& dockingWindow) override;
+    void defaultData() override;
+    void prepareAppResignActive() override;
+    void prepareAppBecomeActive() override;
+    void displayTab(int tabType, const QString& path, int folderIndex) override;
+    void closeTab(int tabType, const QString& path);
+
+    // ---- PalettesShellServices ----
+    std::shared_ptr<TKRAlbumObject> getAlbumObject() const override;
+    std::shared_ptr<TKRAlbumObject> currentDocumentAlbum() const override;
+    int activePage() const override;
+    void setCursor(int type) override;
+    QVariantMap makeInitialWindowInfo(const QVariantMap& systemSettings) const override;
+
+private:
+    TKRAppllicationDelegate& m_delegate;
+    std::unique_ptr<DockingManager> m_manager;
+};

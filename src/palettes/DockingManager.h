@@ -1,0 +1,158 @@
+#pragma once
+
+#include "foundation/DockingTabNotifyInfo.h"
+#include "model/book/BookPaletteServices.h"
+#include "model/book/TKRAlbumObject.h"
+#include "palettes/DockingTabArrayController.h"
+#include "platform/NotificationCenter.h"
+
+#include <QList>
+#include <QPointF>
+#include <QRectF>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <memory>
+#include <vector>
+
+class BaseThumbnailView;
+class DockingTabItem;
+class DockingView;
+class DockingWindowController;
+class QWidget;
+
+// The owner of every material palette window and every tab in them, one per
+// run. Whatever makes, moves, closes, hides or restores a palette tab goes
+// through it, mostly as the notifications the tab bar, the window drop target
+// and the panes post ("MakeDockingWindow", "MoveTabForExistWindow",
+// "MoveTabForNewWindow", "CloseTab"). It remembers where a closed tab stood,
+// keeps the folder tabs within their limit, pushes book changes into the panes
+// and caches the open book's page list for every page list of the application.
+//
+// Window numbers are the window system's (DockingWindowController::windowNumber);
+// uniqNo is the manager's own count. Frames are y-up screen rectangles. Main
+// thread only; "UpdateThumbnailNotification" from a worker is handled there.
+class DockingManager : public BookPaletteServices {
+public:
+    // A hidden-tab position record keeps a closed tab's pane and tab for reopening.
+    struct HiddenTab {
+        DockingTabItem* item = nullptr;
+        DockingView* pane = nullptr;
+    };
+
+    DockingManager();
+    ~DockingManager() override;
+    DockingManager(const DockingManager&) = delete;
+    DockingManager& operator=(const DockingManager&) = delete;
+
+    // ---- windows and tabs ----
+    // Makes one palette window from a window description (the object of
+    // "MakeDockingWindow"); null when the description makes none.
+    DockingWindowController* handleMakeDockingWindow(const QVariantMap& description);
+    void handleTabMoving(const foundation::DockingTabNotifyInfo& info);
+    void handleTabAddition(const foundation::DockingTabNotifyInfo& info);
+    void handleTabClose(const foundation::DockingTabNotifyInfo& info);
+    // Posts "MoveTabForExistWindow" with the record.
+    void moveTabToWin(const foundation::DockingTabNotifyInfo& info);
+    // Inserts one new tab per entry at index (an index out of range appends),
+    // then selects the tab at index when it lies within the tabs.
+    void handleInsertTabDockingWindow(DockingWindowController* window, const QList<DockingTabEntry>& tabArray,
+                                      qsizetype index);
+    // Shows the tab of the type, making or restoring it when needed; an empty
+    // path is none; folderIndex -1 matches any folder tab.
+    void displayTab(int type, const QString& path, int folderIndex);
+    // Closes the first tab of the type (a folder tab: the one with the path).
+    void closeTab(int type, const QString& path);
+    bool isVisibleTab(int type, const QString& path) const;
+    void tabHidePosSave(DockingWindowController* window, const DockingTabEntry& entry, qsizetype tabIndex,
+                        HiddenTab kept);
+    bool tabHidePosLoad(int type);
+    void tabHidePosAllRemove();
+    void setHideAllDockingWindow(bool hide);
+    void updateAllTabIndex();
+    void updateCloseButton();
+    void paletteFix() { updateCloseButton(); }
+    void prepareAppResignActive();
+    void prepareAppBecomeActive();
+    void adjustThumbnaiView(DockingWindowController* window, qsizetype tabIndex);
+    // The palette window holding the widget; null for none.
+    DockingWindowController* getDockingWindowController(const QWidget* widget) const;
+    DockingWindowController* dockingWindowWithNumber(qint64 windowNumber) const;
+    DockingWindowController* dockingWindowWithUniqNo(qint64 uniqNo) const;
+    // Moves the frame 18 right and down while a palette window's top-left
+    // corner is the frame's.
+    QRectF getArrangingRect(const QRectF& frame) const;
+    bool existDockingWindow(const QPointF& topLeft) const;
+    // Whether a y-up screen point lies over a palette window on the screen.
+    bool isRectInWindow(const QPointF& screenPoint) const;
+    DockingWindowController* dockingWindowAtPoint(const QPointF& screenPoint) const;
+    QList<QRectF> getWndPosArray() const;
+    BaseThumbnailView* thumbnailView(int type) const;
+    QSizeF getThumbnaiSize(const DockingWindowController* window) const;
+    QSizeF getMarginSize(const DockingWindowController* window) const;
+    QSizeF thumbnailSize() const;
+
+    // The palette windows in creation order, and back to front as they were
+    // last raised or activated.
+    const std::vector<DockingWindowController*>& dockingWindows() const { return m_dockingWinArray; }
+    std::vector<DockingWindowController*> dockingWindowsBackToFront() const;
+    // A window was raised or activated.
+    void windowCameToFront(DockingWindowController* window);
+    QVariantMap tabHidePosDict() const { return m_tabHidePosDict; }
+    const std::vector<HiddenTab>& hiddenTabs() const { return m_hiddenTabs; }
+
+    // ---- layout ----
+    QRectF defaultWinRect() const { return m_defaultWinRect; }
+    // The first-start window at the default frame with the default tabs.
+    void defaultData();
+
+    // ---- folder tabs ----
+    int folderTabCount() const;
+    // Inserts a folder tab for the path (blank: home + "Pictures") at index of
+    // the window; nothing at the limit or without the window.
+    void addBlankFolderTab(qint64 windowNumber, qsizetype index);
+    void addFolderTab(qint64 windowNumber, qsizetype index, const QString& path);
+    // Puts a path first in the folder history (at most 10, stored).
+    void setHistoryList(const QString& path);
+    QStringList historyList() const { return m_historyList; }
+
+    // ---- book information ----
+    void setBookInfo(const TKRAlbumObject* album);
+    void updatePageObject();
+    void allPageImageMaking(const TKRAlbumObject::PageList& pages);
+    void handleAllPageImageMaking(const TKRAlbumObject* album);
+    void handleAllPageImageRemoving();
+    void handlePageImageMaking(const TKRAlbumObject::PageRef& page);
+    const TKRAlbumObject::PageList& pageArray() const { return m_pageArray; }
+    QSizeF maxPageSize() const override { return m_maxPageSize; }
+    int pageNum() const { return m_pageNum; }
+    const QStringList& docNameArray() const { return m_docNameArray; }
+    const QVariantList& fileIdArray() const { return m_fileIdArray; }
+
+private:
+    DockingWindowController* makeWindow(bool staging);
+    void closeWindow(DockingWindowController* window);
+    void closeEmptyWindow(DockingWindowController* window);
+    void moveTab(DockingWindowController* source, DockingWindowController* target,
+                 const foundation::DockingTabNotifyInfo& info);
+    DockingWindowController* postMakeDockingWindow(const QVariantMap& description);
+    void insertKeptTab(DockingWindowController* window, HiddenTab kept, const DockingTabEntry& entry,
+                       qsizetype index);
+    void postSortImageToPage();
+    void forEachPane(const std::function<void(DockingView&)>& each) const;
+
+    qint64 m_winUniqno = 1;
+    std::vector<DockingWindowController*> m_dockingWinArray;
+    std::vector<DockingWindowController*> m_stackOrder;
+    QRectF m_defaultWinRect;
+    QVariantMap m_tabHidePosDict;
+    std::vector<HiddenTab> m_hiddenTabs;
+    QStringList m_historyList;
+    TKRAlbumObject::PageList m_pageArray;
+    QSizeF m_maxPageSize;
+    int m_pageNum = 0;
+    QStringList m_docNameArray;
+    QVariantList m_fileIdArray;
+    int m_windowLevel = 3;
+    std::vector<platform::ObserverGuard> m_observers;
+};

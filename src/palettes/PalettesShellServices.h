@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/ServiceSlot.h"
+
+#include <QVariantMap>
+
+#include <memory>
+
+class TKRAlbumObject;
+
+// What the material palettes need of the application delegate and the
+// document that carries their own level's types or changes the pointer. The
+// application installs it; with none installed there is no book, no document
+// and the cursor stays as it is.
+class PalettesShellServices : public platform::ServiceSlot<PalettesShellServices> {
+public:
+    virtual ~PalettesShellServices() = default;
+
+    // The delegate's open book; null when none is open.
+    virtual std::shared_ptr<TKRAlbumObject> getAlbumObject() const = 0;
+    // The current document's album, the object of "SortImageToPage"; null
+    // without a document.
+    virtual std::shared_ptr<TKRAlbumObject> currentDocumentAlbum() const = 0;
+    // The page index of the document's active page window; -1 when none.
+    virtual int activePage() const = 0;
+    // The drag cursors: 1 new window, 2 add, 3 refused, anything else the arrow.
+    virtual void setCursor(int type) = 0;
+    // The window layout record of a first start for the system settings; its
+    // "dockingWindow" is a palette layout.
+    virtual QVariantMap makeInitialWindowInfo(const QVariantMap& systemSettings) const = 0;
+};

@@ -1,0 +1,141 @@
+#include "FreshHomeLaunch.h"
+#include "RunFixture.h"
+
+#include "app/ApplicationServices.h"
+#include "app/DockingPalettes.h"
+#include "app/TKRAppllicationDelegate.h"
+#include "canvas/TKRAlignButtonsPanel.h"
+#include "canvas/ToolButtonsPanel.h"
+#include "model/book/BookPaletteServices.h"
+#include "model/book/TKRAlbumObject.h"
+#include "palettes/DockingManager.h"
+#include "palettes/DockingTab.h"
+#include "palettes/DockingTabItem.h"
+#include "palettes/DockingTabView.h"
+#include "palettes/DockingView.h"
+#include "palettes/DockingWindowController.h"
+#include "platform/UserDefaults.h"
+#include "settings/TKRSystemSettings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PalettesLaunch : public freshhome::FreshHomeLaunch {
+protected:
+    DockingManager& manager() { return services().dockingPalettes().dockingManager(); }
+
+    static QList<int> tabTypes(const DockingWindowController* window)
+    {
+        QList<int> types;
+        for (qsizetype i = 0; i < window->tabCount(); ++i)
+            types.append(window->tabItemAt(i)->tabType());
+        return types;
+    }
+
+    // A press on the tab, a move to the global point and a release there.
+    static void dragTab(DockingTabItem* tab, const QPoint& global)
+    {
+        const QPointF down(5, 5);
+        const QPointF to = tab->mapFromGlobal(QPointF(global));
+        const auto send = [tab](QEvent::Type type, const QPointF& at) {
+            const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+            QMouseEvent event(type, at, tab->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                              buttons, {});
+            QApplication::sendEvent(tab, &event);
+        };
+        send(QEvent::MouseButtonPress, down);
+        send(QEvent::MouseMove, to);
+        send(QEvent::MouseButtonRelease, to);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QAction* newBookCommand()
+    {
+        for (QAction* action : propertyWindow().fileMenu()->actions())
+            if (action->objectName() == QLatin1String("newBook"))
+                return action;
+        return nullptr;
+    }
+};
+
+TEST_F(PalettesLaunch, TheDefaultPaletteWindowsTabsSwitchCloseTearOffAndMove)
+{
+    delegate().applicationWillFinishLaunching();
+    ASSERT_FALSE(delegate().isTerminating());
+    delegate().applicationDidFinishLaunching();
+    ASSERT_FALSE(delegate().isTerminating());
+
+    ASSERT_EQ(manager().dockingWindows().size(), 1u);
+    DockingWindowController* first = manager().dockingWindows().front();
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->frame(), manager().defaultWinRect());
+    EXPECT_EQ(tabTypes(first), (QList<int>{0, 12, 3, 1, 11, 9, 2, 13, 14, 4}));
+    EXPECT_EQ(first->tabArrayController()->selectionIndex(), 9) << "the folder tab, made last";
+    EXPECT_EQ(manager().getWndPosArray(), QList<QRectF>{first->frame()});
+
+    // A click switches the pane.
+    QTest::mouseClick(first->tabItemAt(0), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(first->tabArrayController()->selectionIndex(), 0);
+    EXPECT_EQ(qobject_cast<DockingView*>(first->tabView()->currentWidget())->viewType(), 0);
+    ASSERT_TRUE(first->tabItemAt(0)->isCloseButtonShown());
+    EXPECT_FALSE(first->tabItemAt(1)->isCloseButtonShown());
+
+    // Its close button closes it.
+    QTest::mouseClick(first->tabItemAt(0)->closeButton(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(tabTypes(first), (QList<int>{12, 3, 1, 11, 9, 2, 13, 14, 4}));
+
+    // Dragged away from every palette window, a tab opens its own window there.
+    const QPoint away = first->mapToGlobal(QPoint(0, -2000));
+    dragTab(first->tabItemAt(0), away);
+    ASSERT_EQ(manager().dockingWindows().size(), 2u);
+    DockingWindowController* torn = manager().dockingWindows().back();
+    EXPECT_EQ(tabTypes(torn), QList<int>{12});
+    EXPECT_TRUE(torn->isVisible());
+    EXPECT_EQ(tabTypes(first).size(), 8);
+
+    // Dragged onto the first window's bar, it moves back; its empty window closes.
+    dragTab(torn->tabItemAt(0), first->dockingTab()->mapToGlobal(QPoint(2, 5)));
+    ASSERT_EQ(manager().dockingWindows().size(), 1u);
+    EXPECT_EQ(tabTypes(first), (QList<int>{12, 3, 1, 11, 9, 2, 13, 14, 4}));
+    EXPECT_EQ(first->tabArrayController()->selectionIndex(), 0);
+
+    // The closed tab comes back from the palettes' command where it stood.
+    delegate().dockingManager()->displayTab(0, {}, -1);
+    EXPECT_EQ(tabTypes(first), (QList<int>{0, 12, 3, 1, 11, 9, 2, 13, 14, 4}));
+
+    // The layout boxes scale to the open book's largest page.
+    ASSERT_NE(newBookCommand(), nullptr);
+    ASSERT_TRUE(runfixture::RunTest::runNewBookWindow([&] { newBookCommand()->trigger(); },
+                                                      [](NewDocumentView& pane) {
+                                                          pickerfixtures::answerNewBookPane(pane, true);
+                                                      }));
+    const std::shared_ptr<TKRAlbumObject> book = delegate().getAlbumObject();
+    ASSERT_NE(book, nullptr);
+    ASSERT_NE(BookPaletteServices::instance(), nullptr);
+    EXPECT_EQ(BookPaletteServices::instance()->maxPageSize(), book->maxPageSize());
+    EXPECT_FALSE(book->maxPageSize().isEmpty());
+    EXPECT_EQ(manager().pageNum(), book->getPageArray().size());
+
+    // Quit stores the layout record.
+    platform::UserDefaults::standard().remove(QStringLiteral("windowsInfo"));
+    delegate().applicationWillTerminate();
+    platform::UserDefaults::standard().reload();
+    const QVariantMap stored = platform::UserDefaults::standard().dictionary(QStringLiteral("windowsInfo"));
+    EXPECT_EQ(stored.value(QStringLiteral("version")).toInt(), 6);
+    EXPECT_TRUE(stored.contains(QStringLiteral("dockingWindow")));
+}
+
+} // namespace
