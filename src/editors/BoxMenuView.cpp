@@ -28,7 +28,7 @@ const QColor kPhotoBandColour(0xe4, 0xe4, 0xe4);
 QString boxPaneText(const char* key) { return platform::LocalizedStrings::localized(QLatin1String(key)); }
 
 // A report value that is missing reads as zero.
-QSizeF reportedSize(const QVariantMap& info, const QString& key)
+QSizeF boxPaneReportedSize(const QVariantMap& info, const QString& key)
 {
     const QVariant value = info.value(key);
     return value.isValid() ? value.toSizeF() : QSizeF(0, 0);
@@ -133,7 +133,7 @@ void BoxMenuView::setDataInfo(const QVariantMap& info)
 
 void BoxMenuView::setInsideInfo(const QVariantMap& info)
 {
-    const QSizeF size = reportedSize(info, canvas::kAppMenuImageSize);
+    const QSizeF size = boxPaneReportedSize(info, canvas::kAppMenuImageSize);
     // A photo the page cannot read comes with a zero size.
     if (!info.contains(canvas::kAppMenuMagni) || (size.width() == 0 && size.height() == 0)) {
         for (MenuTextField* field : imageFields()) {
