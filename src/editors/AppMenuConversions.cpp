@@ -180,6 +180,15 @@ void convertReport(QVariantMap& report, int unit)
 std::optional<QString> convertLengthInput(const QString& text, bool isHorizon, bool allowingNegative, int unit,
                                           const PageMetrics& page)
 {
+    const std::optional<double> value = lengthInputValue(text, isHorizon, allowingNegative, unit, page);
+    if (!value)
+        return std::nullopt;
+    return TKRUtils::stringWithValue(*value, unit);
+}
+
+std::optional<double> lengthInputValue(const QString& text, bool isHorizon, bool allowingNegative, int unit,
+                                       const PageMetrics& page)
+{
     const auto input = splitInput(text, allowingNegative);
     if (!input)
         return std::nullopt;
@@ -198,7 +207,7 @@ std::optional<QString> convertLengthInput(const QString& text, bool isHorizon, b
     } else {
         value = convertBetween(inputUnit, unit, value, page.dpi);
     }
-    return TKRUtils::stringWithValue(finiteOrZero(value), unit);
+    return finiteOrZero(value);
 }
 
 std::optional<QString> convertAngleInput(const QString& text)
@@ -214,9 +223,55 @@ QString formatAngle(double degrees) { return formatReal(QStringLiteral("STR_MENU
 std::optional<QString> convertMagnificationInput(const QString& text)
 {
     const auto input = splitInput(text, false);
-    if (!input || input->first <= 0.0 || input->first > kMaxMagnification)
+    if (!input)
         return std::nullopt;
-    return formatReal(QStringLiteral("STR_MENU_E_FORMAT_MAGNIFICATION"), input->first);
+    return magnificationText(input->first);
+}
+
+std::optional<QString> magnificationText(double magnification)
+{
+    if (!(magnification > 0.0) || magnification > kMaxMagnification)
+        return std::nullopt;
+    return formatMagnification(magnification);
+}
+
+QString formatMagnification(double magnification)
+{
+    return formatReal(QStringLiteral("STR_MENU_E_FORMAT_MAGNIFICATION"), magnification);
+}
+
+PageMetrics photoBoxMetrics(const QSizeF& boxSize, int unit, const PageMetrics& page)
+{
+    if (unit == Percent) {
+        return {page.dpi, QSizeF(finiteOrZero(boxSize.width() * page.whiteBaseSize.width() / 100.0),
+                                 finiteOrZero(boxSize.height() * page.whiteBaseSize.height() / 100.0))};
+    }
+    return {page.dpi, QSizeF(convertBetween(unit, Pixel, boxSize.width(), page.dpi),
+                             convertBetween(unit, Pixel, boxSize.height(), page.dpi))};
+}
+
+ImageRect imageMicroMeterRect(const ImageRect& shown, const QSizeF& boxSize, int unit, const PageMetrics& page)
+{
+    const PageMetrics box = photoBoxMetrics(boxSize, unit, page);
+    return {microMeterOrigin(shown.offset.x(), shown.offset.y(), unit, box),
+            microMeterSize(shown.size.width(), shown.size.height(), unit, box)};
+}
+
+QString formatImageValue(double value, int unit)
+{
+    static const char* const keys[] = {"STR_MENU_E_FORMAT_MM", "STR_MENU_E_FORMAT_INCH", "STR_MENU_E_FORMAT_PIXEL",
+                                       "STR_MENU_E_FORMAT_PERCENT_IMAGE"};
+    if (unit < foundation::Millimetre || unit > Percent)
+        return {};
+    const QString format = platform::LocalizedStrings::localized(QLatin1String(keys[unit - foundation::Millimetre]));
+    const auto formatted = [&](double v, QChar point) {
+        return foundation::TextFormat::format(format, {foundation::TextFormat::Argument::ofReal(v)}, point)
+            .value_or(QString());
+    };
+    if (foundation::doubleValue(formatted(value, QLatin1Char('.'))) == 0.0)
+        value = +0.0;
+    const QString point = QLocale().decimalPoint();
+    return formatted(value, point.isEmpty() ? QLatin1Char('.') : point.at(0));
 }
 
 double possibleSize(double value, int unitType, bool isHorizon, const PageMetrics& page)

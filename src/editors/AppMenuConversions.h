@@ -40,12 +40,36 @@ void convertReport(QVariantMap& report, int unit);
 // no number. A unit text that names no unit reads as the ruler unit.
 std::optional<QString> convertLengthInput(const QString& text, bool isHorizon, bool allowingNegative, int unit,
                                           const PageMetrics& page);
+// The same length as a number in the ruler unit.
+std::optional<double> lengthInputValue(const QString& text, bool isHorizon, bool allowingNegative, int unit,
+                                       const PageMetrics& page);
 // A typed angle in its display format (any unit text ignored, no range).
 std::optional<QString> convertAngleInput(const QString& text);
 // An angle in its display format.
 QString formatAngle(double degrees);
 // A typed magnification in its display format; refused unless 0 < m <= 10000.
 std::optional<QString> convertMagnificationInput(const QString& text);
+// A magnification in its display format, under the same range.
+std::optional<QString> magnificationText(double magnification);
+// A magnification in its display format, whatever its value.
+QString formatMagnification(double magnification);
+
+// A photo box's photo, as the photo fields show it: its offset from the box's
+// unrotated top-left corner and its size, in the unit; in percent, shares of
+// the box's width (x, width) and height (y, height).
+struct ImageRect {
+    QPointF offset;
+    QSizeF size;
+};
+// The box as the page the photo fields' percentages are based on: the box's
+// size (in the unit, as the box fields show it) in pixels, the page's resolution.
+PageMetrics photoBoxMetrics(const QSizeF& boxSize, int unit, const PageMetrics& page);
+// The photo fields' values in micrometres: the inverse of what convertReport
+// does to a photo box's image offset and size.
+ImageRect imageMicroMeterRect(const ImageRect& shown, const QSizeF& boxSize, int unit, const PageMetrics& page);
+// A photo field's value in the unit's format (its own for percent); a value
+// that formats as zero shows as 0, never -0. No text for an unknown unit.
+QString formatImageValue(double value, int unit);
 
 // A width (or height) in the unit, limited from above to the page diagonal.
 double possibleSize(double value, int unitType, bool isHorizon, const PageMetrics& page);

@@ -2,12 +2,15 @@
 
 #include "canvas/CanvasKeys.h"
 #include "canvas/CanvasShellServices.h"
+#include "editors/BoxMenuView.h"
 #include "editors/EditorsKeys.h"
 #include "editors/ImageEffectWindowController.h"
+#include "editors/IllustMenuView.h"
 #include "editors/InitialMenuView.h"
 #include "editors/LineMenuView.h"
 #include "editors/MenuPane.h"
 #include "editors/PlaceholderMenuView.h"
+#include "editors/SelectionMenuViews.h"
 #include "editors/ShapeMenuView.h"
 #include "foundation/TKRUtils_units.h"
 #include "foundation/TextValues.h"
@@ -63,8 +66,16 @@ AppMenuWindow::AppMenuWindow(QWidget* parent)
     m_tabMenuView->addWidget(new RectangleMenuView(m_tabMenuView));
     m_tabMenuView->addWidget(new EllipseMenuView(m_tabMenuView));
     m_tabMenuView->addWidget(new LineMenuView(m_tabMenuView));
-    for (int tab = kTextTab; tab < kMenuTabCount; ++tab)
+    m_tabMenuView->addWidget(new PlaceholderMenuView(kTextTab, m_tabMenuView));
+    m_tabMenuView->addWidget(new BoxMenuView(m_tabMenuView));
+    m_tabMenuView->addWidget(new IllustMenuView(m_tabMenuView));
+    m_tabMenuView->addWidget(new HeteroMenuView(m_tabMenuView));
+    m_tabMenuView->addWidget(new GroupMenuView(m_tabMenuView));
+    for (int tab = kBgColorTab; tab < kMenuTabCount; ++tab)
         m_tabMenuView->addWidget(new PlaceholderMenuView(tab, m_tabMenuView));
+    // The strip spans the screen whatever its panes ask: on a screen narrower
+    // than the widest pane (the photo box's) that pane's right end is cut.
+    m_tabMenuView->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(m_tabMenuView);
     selectTab(kInitialTab);
 

@@ -9,12 +9,10 @@
 #include "foundation/ui/MenuTextField.h"
 #include "foundation/ui/TKRAsciiConboBoxEx.h"
 #include "model/objects/ObjectsKeys.h"
-#include "platform/LocalizedStrings.h"
 #include "settings/TKRSystemSettings.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -67,12 +65,8 @@ LineMenuView::LineMenuView(QWidget* parent) : ValueMenuPane(parent)
                                                           {"STR_MENU_E_X2", m_x2},
                                                           {"STR_MENU_E_Y2", m_y2},
                                                           {"STR_MENU_E_ANGLE", m_c}};
-    for (const auto& [key, field] : row) {
-        auto* caption = new QLabel(platform::LocalizedStrings::localized(QLatin1String(key)), this);
-        caption->setBuddy(field);
-        layout->addWidget(caption);
-        layout->addWidget(field);
-    }
+    for (const auto& [key, field] : row)
+        addLabelledField(layout, key, field);
     layout->addSpacing(12);
     for (QWidget* w : {static_cast<QWidget*>(m_rectangle), static_cast<QWidget*>(m_ellipse),
                        static_cast<QWidget*>(m_line), static_cast<QWidget*>(m_size), static_cast<QWidget*>(m_color)})

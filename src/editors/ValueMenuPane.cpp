@@ -6,22 +6,34 @@
 #include "editors/ColorSelectButton.h"
 #include "editors/ColorSelectDialogs.h"
 #include "editors/EditorsKeys.h"
+#include "editors/InitialMenuView.h"
 #include "foundation/FoundationKeys.h"
 #include "foundation/TKRUtils_units.h"
 #include "foundation/TextValues.h"
 #include "foundation/ui/MenuTextField.h"
+#include "foundation/ui/MouseOverButton.h"
 #include "model/objects/ObjectsKeys.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/NotificationKeys.h"
 
+#include <QBoxLayout>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPainter>
 #include <QScreen>
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 
 namespace editors {
+
+namespace {
+
+// Below this a width or height is no base for keeping the proportion.
+constexpr double kProportionMinimum = 0.001;
+
+} // namespace
 
 ColorNames shapeColorNames()
 {
@@ -46,6 +58,15 @@ MenuTextField* ValueMenuPane::addField(int limit, const FieldReading& reading)
                                                         }));
     connect(edit, &QLineEdit::editingFinished, this, [this, edit] { editEnd(edit); });
     return edit;
+}
+
+QLabel* ValueMenuPane::addLabelledField(QBoxLayout* layout, const char* key, MenuTextField* field)
+{
+    auto* caption = new QLabel(platform::LocalizedStrings::localized(QLatin1String(key)), this);
+    caption->setBuddy(field);
+    layout->addWidget(caption);
+    layout->addWidget(field);
+    return caption;
 }
 
 ValueMenuPane::Field* ValueMenuPane::fieldOf(const MenuTextField* edit)
@@ -86,18 +107,25 @@ void ValueMenuPane::setFieldsEnabled(bool enabled)
         edit->setEnabled(enabled);
 }
 
-void ValueMenuPane::setGroupedLook(bool grouped)
+void ValueMenuPane::setGroupedLook(bool grouped) { setGroupedLook(m_order, grouped); }
+
+void ValueMenuPane::setGroupedLook(const std::vector<MenuTextField*>& fields, bool grouped)
 {
-    for (MenuTextField* edit : m_order) {
+    for (MenuTextField* edit : fields) {
         if (grouped)
             edit->setEnabled(false);
-        QPalette palette = edit->palette();
-        const QPalette standard = QGuiApplication::palette();
-        const QColor colour = grouped ? standard.color(QPalette::Window) : standard.color(QPalette::Base);
-        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-            palette.setColor(group, QPalette::Base, colour);
-        edit->setPalette(palette);
+        setWindowBackground(edit, grouped);
     }
+}
+
+void ValueMenuPane::setWindowBackground(MenuTextField* field, bool window)
+{
+    QPalette palette = field->palette();
+    const QPalette standard = QGuiApplication::palette();
+    const QColor colour = window ? standard.color(QPalette::Window) : standard.color(QPalette::Base);
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::Base, colour);
+    field->setPalette(palette);
 }
 
 void ValueMenuPane::beginReport()
@@ -120,15 +148,17 @@ void ValueMenuPane::endReport(const QVariantMap& info, ColorSelectButton* color)
     setGroupedLook(info.value(canvas::kAppMenuIsGrouped).toBool());
 }
 
-std::optional<QString> ValueMenuPane::readAbsolute(const Field& field, const QString& text) const
+std::optional<QString> ValueMenuPane::readAbsolute(const MenuTextField*, const FieldReading& reading,
+                                                   const QString& text) const
 {
     const AppMenuWindow* window = appMenuWindow();
     if (!window)
         return std::nullopt;
-    if (field.reading.kind == FieldReading::Angle)
+    if (reading.kind == FieldReading::Angle)
         return window->convertDefaultUnitForUserinputC(text);
-    return window->convertSettingUnitForInputUnitString(text, field.reading.isHorizon,
-                                                        field.reading.allowingNegative);
+    if (reading.kind == FieldReading::Magnification)
+        return window->convertDefaultUnitForUserinputM(text);
+    return window->convertSettingUnitForInputUnitString(text, reading.isHorizon, reading.allowingNegative);
 }
 
 std::optional<QString> ValueMenuPane::readRelative(const Field& field, const QString& text) const
@@ -139,6 +169,8 @@ std::optional<QString> ValueMenuPane::readRelative(const Field& field, const QSt
     std::optional<QString> increment;
     if (field.reading.kind == FieldReading::Angle)
         increment = window->convertDefaultUnitForUserinputC(rest);
+    else if (field.reading.kind == FieldReading::Magnification)
+        increment = window->convertDefaultUnitForUserinputM(rest);
     else
         increment = window->convertSettingUnitForInputUnitString(rest, field.reading.isHorizon, true);
     if (!increment)
@@ -148,6 +180,9 @@ std::optional<QString> ValueMenuPane::readRelative(const Field& field, const QSt
     const float sum = plus ? base + step : base - step;
     if (field.reading.kind == FieldReading::Angle)
         return formatAngle(sum);
+    // A magnification out of range is refused as if it had been typed.
+    if (field.reading.kind == FieldReading::Magnification)
+        return magnificationText(sum);
     // A size driven to nothing or below is no size: refused like any bad entry.
     if (!field.reading.allowingNegative && sum <= 0.0f)
         return std::nullopt;
@@ -165,9 +200,14 @@ void ValueMenuPane::handleEnter(MenuTextField* edit)
     Field* field = fieldOf(edit);
     if (!field || !appMenuWindow())
         return;
+    if (field->reading.paths == EntryPaths::ChangesOnly) {
+        takeChange(*field);
+        return;
+    }
     const QString typed = edit->text();
     const bool relative = typed.startsWith(QLatin1String("=+")) || typed.startsWith(QLatin1String("=-"));
-    const std::optional<QString> text = relative ? readRelative(*field, typed) : readAbsolute(*field, typed);
+    const std::optional<QString> text =
+        relative ? readRelative(*field, typed) : readAbsolute(edit, field->reading, typed);
     if (!text) {
         fallBack(*field);
         return;
@@ -182,13 +222,21 @@ void ValueMenuPane::editEnd(MenuTextField* edit)
     Field* field = fieldOf(edit);
     if (!field || !appMenuWindow())
         return;
-    const std::optional<QString> text = readAbsolute(*field, edit->text());
-    if (!text || *text == field->last) {
-        fallBack(*field);
+    if (field->reading.paths == EntryPaths::ReturnOnBoth)
+        handleEnter(edit);
+    else
+        takeChange(*field);
+}
+
+void ValueMenuPane::takeChange(Field& field)
+{
+    const std::optional<QString> text = readAbsolute(field.edit, field.reading, field.edit->text());
+    if (!text || *text == field.last) {
+        fallBack(field);
         return;
     }
-    showText(edit, *text);
-    sendField(edit);
+    showText(field.edit, *text);
+    sendField(field.edit);
 }
 
 void ValueMenuPane::postFrom(const QString& name, const void* sender, const QVariant& object)
@@ -266,6 +314,54 @@ QToolButton* ValueMenuPane::makeShapeKindButton(int kind, const QString& toolTip
     button->setAutoRaise(true);
     button->setToolTip(platform::LocalizedStrings::localized(toolTipKey));
     return button;
+}
+
+MouseOverButton* ValueMenuPane::makeEffectButton()
+{
+    auto* button = new MouseOverButton(this);
+    button->setNormalImage(uiImage(QStringLiteral("effect")));
+    button->setImage(uiImage(QStringLiteral("effect")));
+    button->setMouseOverImage(uiImage(QStringLiteral("effect_on")));
+    button->setToolTip(platform::LocalizedStrings::localized(QStringLiteral("STR_MENU_E_SHAPEIMAGE")));
+    connect(button, &QAbstractButton::clicked, this, [button] { postFrom(canvas::kExtensionMenuEffect, button); });
+    return button;
+}
+
+QToolButton* ValueMenuPane::makeInterlockButton()
+{
+    auto* button = new QToolButton(this);
+    button->setIcon(interlockIcon());
+    button->setCheckable(true);
+    button->setAutoRaise(true);
+    button->setToolTip(platform::LocalizedStrings::localized(QStringLiteral("STR_MENU_E_INTERLOCK")));
+    connect(button, &QToolButton::clicked, this, [this, button](bool on) {
+        if (AppMenuWindow* window = appMenuWindow())
+            window->setInterLock(on);
+        refreshInterlock(button);
+    });
+    refreshInterlock(button);
+    return button;
+}
+
+void ValueMenuPane::refreshInterlock(QToolButton* button) const
+{
+    const AppMenuWindow* window = appMenuWindow();
+    button->setChecked(window && window->isInterLock());
+}
+
+void ValueMenuPane::keepProportion(MenuTextField* field, const QString& newText, MenuTextField* width,
+                                   MenuTextField* height)
+{
+    if (field != width && field != height)
+        return;
+    MenuTextField* other = field == width ? height : width;
+    const double value = foundation::doubleValue(newText);
+    const double last = foundation::doubleValue(lastText(field));
+    if (std::fabs(value) <= kProportionMinimum || std::fabs(last) <= kProportionMinimum)
+        return;
+    const double otherValue = foundation::doubleValue(lastText(other)) * (value / last);
+    showText(other, TKRUtils::stringWithValue(otherValue, TKRUtils::getSettingUnitType()));
+    sendField(other);
 }
 
 } // namespace editors

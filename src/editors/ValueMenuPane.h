@@ -11,19 +11,35 @@
 
 class ColorSelectButton;
 class MenuTextField;
+class MouseOverButton;
 class QAbstractButton;
+class QBoxLayout;
+class QLabel;
 class QToolButton;
 
 namespace editors {
 
+// Which entries a field takes on its two paths, Return and any other end of
+// editing.
+enum class EntryPaths {
+    // Return: relative or absolute, sent even when unchanged; other ends:
+    // absolute, sent only when changed.
+    Shared,
+    // Every end of editing is a Return.
+    ReturnOnBoth,
+    // Both paths: absolute only, sent only when changed.
+    ChangesOnly,
+};
+
 // How a value field reads what is typed into it.
 struct FieldReading {
-    enum Kind { Length, Angle };
+    enum Kind { Length, Angle, Magnification };
     Kind kind = Length;
     // Lengths: the page side a percentage is based on.
     bool isHorizon = true;
     // Lengths: a minus sign is accepted in an absolute entry.
     bool allowingNegative = true;
+    EntryPaths paths = EntryPaths::Shared;
 };
 
 // The notification names of one colour button: preview, reset and choice.
@@ -57,6 +73,8 @@ public:
 protected:
     // A labelled field with its digit limit and reading; the caller places both.
     MenuTextField* addField(int limit, const FieldReading& reading);
+    // The field's caption (a localised text key) and the field, in the row.
+    QLabel* addLabelledField(QBoxLayout* layout, const char* key, MenuTextField* field);
     // Shows a text and remembers it as the last shown one.
     void showText(MenuTextField* field, const QString& text);
     // The field's leading number.
@@ -67,6 +85,9 @@ protected:
     // Grouped fields are disabled and take the window's colour; others the
     // text background.
     void setGroupedLook(bool grouped);
+    static void setGroupedLook(const std::vector<MenuTextField*>& fields, bool grouped);
+    // The window's colour behind a field that shows nothing to edit.
+    static void setWindowBackground(MenuTextField* field, bool window);
     const std::vector<MenuTextField*>& fields() const { return m_order; }
 
     // The steps of showing a report around the pane's own values: first the
@@ -77,6 +98,10 @@ protected:
 
     // Sends the field's value to the canvas.
     virtual void sendField(MenuTextField* field) = 0;
+    // An absolute entry of the field in its display format; nullopt when the
+    // text is none. Lengths go through the window's conversion by default.
+    virtual std::optional<QString> readAbsolute(const MenuTextField* field, const FieldReading& reading,
+                                                const QString& text) const;
     // Runs on the Return path before the new text is stored and sent.
     virtual void beforeEnterSend(MenuTextField* field, const QString& newText)
     {
@@ -94,6 +119,16 @@ protected:
 
     // A shape-kind button with a drawn picture: 0 rectangle, 1 ellipse, 2 line.
     QToolButton* makeShapeKindButton(int kind, const QString& toolTipKey);
+    // The image effect button: posts the request for the effect window.
+    MouseOverButton* makeEffectButton();
+    // The width/height interlock switch, flipping the window's setting.
+    QToolButton* makeInterlockButton();
+    // Shows the window's interlock setting on the button.
+    void refreshInterlock(QToolButton* button) const;
+    // Return in a width or height field: the other side is scaled by the same
+    // factor, shown and sent first. Nothing happens without a usable last shown
+    // value of either.
+    void keepProportion(MenuTextField* field, const QString& newText, MenuTextField* width, MenuTextField* height);
 
 private:
     struct Field {
@@ -103,8 +138,9 @@ private:
     };
     Field* fieldOf(const MenuTextField* edit);
     const Field* fieldOf(const MenuTextField* edit) const;
-    std::optional<QString> readAbsolute(const Field& field, const QString& text) const;
     std::optional<QString> readRelative(const Field& field, const QString& text) const;
+    // The entry taken only when it is absolute and differs from the last shown text.
+    void takeChange(Field& field);
     void fallBack(Field& field);
 
     std::vector<Field> m_fields;

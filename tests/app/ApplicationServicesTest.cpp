@@ -30,6 +30,7 @@
 #include "catalogue/ui/TKRCreateNewBookWindowController.h"
 #include "catalogue/ui/TKRNewDocumentView.h"
 #include "editors/AppMenuWindow.h"
+#include "editors/BoxMenuView.h"
 #include "editors/EditorsKeys.h"
 #include "editors/ImageEffectWindowController.h"
 #include "editors/PlaceholderMenuView.h"
@@ -694,6 +695,36 @@ TEST_F(ApplicationServicesTest, TheEffectWindowOffersTheKeyLineLastPressedAndPre
     EXPECT_EQ(edited.isEnableKeyLine(), 1);
     EXPECT_EQ(edited.keyLineWidth(), 3);
     EXPECT_EQ(framed->imageEffect()->keyLineWidth(), 3);
+}
+
+TEST_F(ApplicationServicesTest, APhotosMagnificationTypedInTheBoxPaneShowsOnThePageAsOneStep)
+{
+    ASSERT_TRUE(newBook());
+    pageWindow().window()->resize(1000, 800);
+    // The tool palette is there from launch on; its undo button follows the page.
+    ToolButtonsPanel::sharedInstance().changeSelectMode();
+    const auto box = pagefixtures::photoBox(QRectF(20000, 20000, 40000, 30000));
+    page().addObjects({box}, false);
+    paint();
+    click(viewRect(*box).center());
+    ASSERT_TRUE(box->isSelected());
+
+    AppMenuWindow* window = AppMenuWindow::sharedInstance();
+    for (int tab = editors::kBoxTab; tab <= editors::kGroupTab; ++tab)
+        EXPECT_FALSE(qobject_cast<editors::PlaceholderMenuView*>(window->pane(tab))) << tab;
+    ASSERT_EQ(window->selectedTab(), editors::kBoxTab);
+    auto* pane = qobject_cast<editors::BoxMenuView*>(window->pane(editors::kBoxTab));
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(pane->imageFieldM()->isEnabled());
+    const auto magnification = [&] { return page().magnification(*box); };
+    const double before = magnification();
+    EXPECT_NEAR(foundation::doubleValue(pane->imageFieldM()->text()), before, 0.05);
+
+    pane->imageFieldM()->setText(QStringLiteral("150"));
+    QTest::keyClick(pane->imageFieldM(), Qt::Key_Return);
+    EXPECT_NEAR(magnification(), 150, 0.01);
+    EXPECT_NEAR(foundation::doubleValue(pane->imageFieldM()->text()), 150, 0.05);
+    expectOneStep("photo magnification", magnification, before);
 }
 
 TEST_F(ApplicationServicesTest, APresetProductChangeRunsWithoutAWindow)

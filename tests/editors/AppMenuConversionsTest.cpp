@@ -231,3 +231,58 @@ TEST_F(AppMenuConversionsTest, TooltipsByKind)
               QStringLiteral("/photos/a.jpg\nPosition: X 0.00  Y 0.00 mm\nSize: X 10.00  Y 10.00 mm\nAngle: "
                              "0.0°\nMagnification: 80.0 %"));
 }
+
+TEST_F(AppMenuConversionsTest, PhotoFieldsGoBackToMicrometresAgainstTheBox)
+{
+    struct Case {
+        int unit;
+        QRectF box;   // micrometres
+        QRectF photo; // micrometres, on the page
+    };
+    const Case cases[] = {
+        {foundation::Millimetre, QRectF(10000, 20000, 50000, 30000), QRectF(5000, 15000, 60000, 40000)},
+        {foundation::Inch, QRectF(10000, 20000, 50000, 30000), QRectF(12700, 20000, 25400, 30000)},
+        {foundation::Pixel, QRectF(0, 0, 100000, 50000), QRectF(-10000, 0, 200000, 100000)},
+        {foundation::Percent, QRectF(10000, 20000, 100000, 50000), QRectF(0, 10000, 200000, 50000)},
+        {foundation::Percent, QRectF(30000, 0, 40000, 80000), QRectF(30000, -8000, 40000, 100000)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.unit << " " << c.photo.x() << " " << c.photo.width());
+        QVariantMap r = report(1, c.box);
+        r.insert(canvas::kAppMenuImageLeftTopPoint, c.photo.topLeft());
+        r.insert(canvas::kAppMenuImageSize, c.photo.size());
+        convertReport(r, c.unit);
+        const ImageRect shown{r.value(canvas::kAppMenuImageLeftTopPoint).toPointF(),
+                              r.value(canvas::kAppMenuImageSize).toSizeF()};
+        const ImageRect back =
+            imageMicroMeterRect(shown, r.value(canvas::kAppMenuRectangle).toRectF().size(), c.unit, kMetrics);
+        EXPECT_NEAR(back.offset.x(), c.photo.x() - c.box.x(), 0.5);
+        EXPECT_NEAR(back.offset.y(), c.photo.y() - c.box.y(), 0.5);
+        EXPECT_NEAR(back.size.width(), c.photo.width(), 0.5);
+        EXPECT_NEAR(back.size.height(), c.photo.height(), 0.5);
+    }
+    // In percent the photo of a box 50 % of the page wide moves by 10 % of the box: 100 pixels.
+    const ImageRect tenPercent = imageMicroMeterRect({QPointF(10, 0), QSizeF(100, 100)}, QSizeF(50, 50),
+                                                     foundation::Percent, kMetrics);
+    EXPECT_NEAR(tenPercent.offset.x(), 10000, 1e-6);
+    EXPECT_NEAR(tenPercent.size.height(), 50000, 1e-6);
+}
+
+TEST_F(AppMenuConversionsTest, PhotoValuesNeverShowANegativeZero)
+{
+    struct Case {
+        double value;
+        int unit;
+        const char* text;
+    };
+    const Case cases[] = {{-0.001, foundation::Millimetre, "0.00 mm"}, {-0.01, foundation::Percent, "0.0 %"},
+                          {-12.345, foundation::Millimetre, "-12.35 mm"}, {200, foundation::Percent, "200.0 %"},
+                          {-0.0001, foundation::Inch, "0.000 inch"},   {1, 0, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(formatImageValue(c.value, c.unit), QString::fromUtf8(c.text));
+    }
+    EXPECT_EQ(magnificationText(10000), QStringLiteral("10000.0 %"));
+    EXPECT_FALSE(magnificationText(10000.5));
+    EXPECT_FALSE(magnificationText(0));
+}

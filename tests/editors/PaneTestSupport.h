@@ -63,7 +63,9 @@ public:
              {canvas::kChangeObjectRectNotification, canvas::kChangeObjectAngleNotification,
               canvas::kExtensionMenuLineSize, canvas::kExtensionMenuSelectTempShapeColor,
               canvas::kExtensionMenuSelectResetShapeColor, canvas::kExtensionMenuSelectShapeColor,
-              canvas::kExtensionMenuEffect}) {
+              canvas::kExtensionMenuEffect, canvas::kExtensionMenuMagni, canvas::kChangeObjectMagniNotification,
+              canvas::kChangeObjectRectInBoxNotification, canvas::kChangeObjectAngleInBoxNotification,
+              canvas::kChangeObjectMagniInBoxNotification}) {
             m_guards.emplace_back(m_center, m_center.addObserver(name, nullptr, [this](const platform::Notification& n) {
                                       m_posts.push_back(n);
                                   }));
