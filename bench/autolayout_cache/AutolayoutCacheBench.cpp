@@ -2,14 +2,14 @@
 // the autolayout's cache, alone and while the photo pane's worker stores records,
 // against the decode of the photo file that the cache saves on every draw.
 
+#include "../BenchSupport.h"
+
 #include "autolayout/TKRAutoLayoutThumbnailCache.h"
 #include "foundation/TKRUtils_imageReading.h"
 #include "platform/JpegCodec.h"
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -28,17 +28,11 @@ std::vector<QString> g_paths;
 
 void makeCacheBenchPhoto()
 {
-    QImage image(1600, 1200, QImage::Format_RGB32);
-    QPainter p(&image);
-    QLinearGradient g(0, 0, image.width(), image.height());
-    g.setColorAt(0, QColor(200, 120, 40));
-    g.setColorAt(1, QColor(30, 90, 180));
-    p.fillRect(image.rect(), g);
-    p.end();
+    g_photoPath = g_folder->filePath(QStringLiteral("photo.jpg"));
     platform::JpegCodec::EncodeOptions options;
     options.quality = 85;
-    g_photoPath = g_folder->filePath(QStringLiteral("photo.jpg"));
-    platform::JpegCodec::writeFile(g_photoPath, platform::JpegCodec::encode(image, options), false);
+    platform::JpegCodec::writeFile(
+        g_photoPath, platform::JpegCodec::encode(benchsupport::photoLikePicture(1600, 1200, 3), options), false);
 }
 
 // A cache of kPhotos records, each with its 150-pixel thumbnail made.
