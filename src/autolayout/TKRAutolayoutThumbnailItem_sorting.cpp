@@ -102,9 +102,10 @@ void TKRAutolayoutThumbnailItem::sortThumbnailArray(ItemList& items, int sortTyp
             return; // a hole in the list: nothing to order it by
         entries.emplace_back(item, sortType);
     }
-    std::stable_sort(entries.begin(), entries.end(), [sortType](const AutolayoutSortEntry& a, const AutolayoutSortEntry& b) {
-        return autolayoutCompareEntries(a, b, sortType) < 0;
-    });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [sortType](const AutolayoutSortEntry& a, const AutolayoutSortEntry& b) {
+                         return autolayoutCompareEntries(a, b, sortType) < 0;
+                     });
     for (std::size_t k = 0; k < entries.size(); ++k)
         items[qsizetype(k)] = std::move(entries[k].item);
 }

@@ -14,7 +14,7 @@
 
 #include <memory>
 
-namespace autolayoutphotos {
+namespace alphotos {
 
 inline QString sandboxPath(const QString& name) { return testsupport::sandboxDir() + QLatin1Char('/') + name; }
 
@@ -64,4 +64,4 @@ inline bool isNear(const QColor& colour, const QColor& expected)
            && std::abs(colour.green() - expected.green()) < 12 && std::abs(colour.blue() - expected.blue()) < 12;
 }
 
-} // namespace autolayoutphotos
+} // namespace alphotos

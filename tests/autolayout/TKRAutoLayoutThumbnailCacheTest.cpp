@@ -7,8 +7,6 @@
 #include <atomic>
 #include <thread>
 
-using namespace autolayoutphotos;
-
 TEST(TKRAutoLayoutThumbnailCache, UnknownPathsAnswerNothingAndMakeNothing)
 {
     TKRAutoLayoutThumbnailCache cache;
@@ -21,9 +19,9 @@ TEST(TKRAutoLayoutThumbnailCache, UnknownPathsAnswerNothingAndMakeNothing)
 
 TEST(TKRAutoLayoutThumbnailCache, AThumbnailIsMadeOnceAndRemadeOnlyWhenTheFileChanged)
 {
-    const QString path = writeJpeg("photo.jpg", {300, 200}, QColor(200, 30, 30));
+    const QString path = alphotos::writeJpeg("photo.jpg", {300, 200}, QColor(200, 30, 30));
     TKRAutoLayoutThumbnailCache cache;
-    const auto item = photoOf(path);
+    const auto item = alphotos::photoOf(path);
     cache.setThumbnail(item, path);
     EXPECT_TRUE(item->smallThumbCGImage().isNull()) << "made only when asked for";
 
@@ -31,16 +29,17 @@ TEST(TKRAutoLayoutThumbnailCache, AThumbnailIsMadeOnceAndRemadeOnlyWhenTheFileCh
     ASSERT_EQ(found, item);
     const QImage made = found->smallThumbCGImage();
     EXPECT_EQ(made.size(), QSize(150, 100));
-    EXPECT_TRUE(isNear(middleColour(made), QColor(200, 30, 30)));
+    EXPECT_TRUE(alphotos::isNear(alphotos::middleColour(made), QColor(200, 30, 30)));
 
     // Drawing again reads no file: the very same picture, even without the file.
     ASSERT_TRUE(QFile::remove(path));
     EXPECT_EQ(cache.thumbnail(path)->smallThumbCGImage().cacheKey(), made.cacheKey());
 
     // The file rewritten: the watcher's reload reads it again.
-    writeJpeg("photo.jpg", {300, 200}, QColor(30, 30, 200));
+    alphotos::writeJpeg("photo.jpg", {300, 200}, QColor(30, 30, 200));
     cache.updateThumbnailForPath(path);
-    EXPECT_TRUE(isNear(middleColour(cache.thumbnail(path)->smallThumbCGImage()), QColor(30, 30, 200)));
+    const QImage remade = cache.thumbnail(path)->smallThumbCGImage();
+    EXPECT_TRUE(alphotos::isNear(alphotos::middleColour(remade), QColor(30, 30, 200)));
 }
 
 TEST(TKRAutoLayoutThumbnailCache, StoringReplacesAndRemovingForgets)

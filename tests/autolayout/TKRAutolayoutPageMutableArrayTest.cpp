@@ -67,7 +67,7 @@ std::shared_ptr<TKRAlbumObject> sixPageAlbum(bool variablePages)
 }
 
 // Each page's name when shown, "-" when hidden.
-QStringList shownNames(const TKRAlbumObject& album)
+QStringList shownPageNames(const TKRAlbumObject& album)
 {
     QStringList names;
     for (const TKRAlbumObject::PageRef& page : album.getPageArray())
@@ -76,7 +76,7 @@ QStringList shownNames(const TKRAlbumObject& album)
 }
 
 // One item per album page, as the page area makes them.
-void addItems(TKRAutolayoutPageMutableArray& pages)
+void addPageAreaItems(TKRAutolayoutPageMutableArray& pages)
 {
     for (const TKRAlbumObject::PageRef& page : pages.getOrgAlbumObject()->getPageArray()) {
         auto item = std::make_shared<TKRAutolayoutPageThumbnailPageItem>();
@@ -122,7 +122,7 @@ TEST(TKRAutolayoutPageMutableArray, TheStepFollowsThePhotoCount)
         pages.updateThumbnailItems(c.photos);
         EXPECT_EQ(pages.selectedXmlPageName(), c.step);
         EXPECT_EQ(pages.count(), c.shown);
-        EXPECT_EQ(shownNames(*album), c.names);
+        EXPECT_EQ(shownPageNames(*album), c.names);
     }
 }
 
@@ -145,11 +145,11 @@ TEST(TKRAutolayoutPageMutableArray, WithoutAutomaticCountOnlyAStepCodeShowsPages
         // Pages keep the flags they have unless a step is shown.
         album->getPageArray().at(1)->setShowFlag(false);
         album->getPageArray().at(1)->setPageName(QString(QLatin1String("")));
-        const QStringList before = shownNames(*album);
+        const QStringList before = shownPageNames(*album);
         TKRAutolayoutPageMutableArray pages(album, false, c.code);
         EXPECT_FALSE(pages.useAudoPageCountChange());
         EXPECT_EQ(pages.count(), c.shown);
-        EXPECT_EQ(shownNames(*album), c.shown ? c.names : before);
+        EXPECT_EQ(shownPageNames(*album), c.shown ? c.names : before);
         pages.updateThumbnailItems(100);
         EXPECT_EQ(pages.count(), c.shown) << "no automatic count";
     }
@@ -159,7 +159,7 @@ TEST(TKRAutolayoutPageMutableArray, WithoutVariablePagesNothingIsCounted)
 {
     const auto album = sixPageAlbum(false);
     album->getPageArray().at(2)->setShowFlag(false);
-    const QStringList before = shownNames(*album);
+    const QStringList before = shownPageNames(*album);
     QStringList logged;
     static QStringList* s_logged = nullptr;
     s_logged = &logged;
@@ -175,22 +175,22 @@ TEST(TKRAutolayoutPageMutableArray, WithoutVariablePagesNothingIsCounted)
     EXPECT_FALSE(pages.useAudoPageCountChange());
     EXPECT_EQ(pages.selectedXmlPageName(), "6");
     EXPECT_EQ(pages.count(), 0);
-    EXPECT_EQ(shownNames(*album), before);
+    EXPECT_EQ(shownPageNames(*album), before);
     EXPECT_EQ(logged, QStringList(2, "getAutolayoutPageDecreaseProcessDic err"));
     pages.updateThumbnailItems(1);
     pages.updateThumbnailItems(100);
     EXPECT_EQ(pages.selectedXmlPageName(), "6");
-    EXPECT_EQ(shownNames(*album), before);
+    EXPECT_EQ(shownPageNames(*album), before);
 }
 
 TEST(TKRAutolayoutPageMutableArray, UnknownStepsChangeNoPage)
 {
     const auto album = sixPageAlbum(true);
     TKRAutolayoutPageMutableArray pages(album, true, QString());
-    const QStringList before = shownNames(*album);
+    const QStringList before = shownPageNames(*album);
     EXPECT_FALSE(pages.changeAlbumPageShowHide("9"));
     EXPECT_EQ(pages.count(), 0);
-    EXPECT_EQ(shownNames(*album), before);
+    EXPECT_EQ(shownPageNames(*album), before);
     EXPECT_TRUE(pages.changeAlbumPageShowHide("6"));
     EXPECT_EQ(pages.count(), 6);
 }
@@ -199,7 +199,7 @@ TEST(TKRAutolayoutPageMutableArray, ShownItemsAndListOperations)
 {
     const auto album = sixPageAlbum(true);
     TKRAutolayoutPageMutableArray pages(album, true, QString()); // step "3": pages 0, 1 and 5 shown
-    addItems(pages);
+    addPageAreaItems(pages);
     ASSERT_EQ(pages.array().size(), 6);
     struct Case {
         qint64 index;

@@ -8,12 +8,10 @@
 
 #include <gtest/gtest.h>
 
-using namespace autolayoutphotos;
-
 namespace {
 
 // A photo with every field away from its default.
-TKRAutolayoutThumbnailItem fullPhoto()
+TKRAutolayoutThumbnailItem photoWithEveryField()
 {
     TKRAutolayoutThumbnailItem item;
     item.setFilePath("/cache/0001.jpg");
@@ -35,7 +33,7 @@ TKRAutolayoutThumbnailItem fullPhoto()
     return item;
 }
 
-std::optional<platform::ArchiveDecoder> decoderOf(const platform::ArchiveEncoder& coder)
+std::optional<platform::ArchiveDecoder> photoArchiveDecoder(const platform::ArchiveEncoder& coder)
 {
     return platform::ArchiveDecoder::fromData(coder.encodedData(), TKRAutolayoutThumbnailItem::archiveClasses());
 }
@@ -64,7 +62,7 @@ TEST(TKRAutolayoutThumbnailItem, NewRecordsStartFromTheirDefaults)
 
 TEST(TKRAutolayoutThumbnailItem, ACopyIsTheSamePhotoAndIndependent)
 {
-    const TKRAutolayoutThumbnailItem item = fullPhoto();
+    const TKRAutolayoutThumbnailItem item = photoWithEveryField();
     const auto copy = item.copyItem();
     EXPECT_TRUE(*copy == item);
     EXPECT_TRUE(copy->isLocked());
@@ -88,9 +86,9 @@ TEST(TKRAutolayoutThumbnailItem, ACopyIsTheSamePhotoAndIndependent)
 
 TEST(TKRAutolayoutThumbnailItem, ADecodedPhotoKeepsItsKeysButExistsAndIsNotFixed)
 {
-    TKRAutolayoutThumbnailItem item = fullPhoto();
+    TKRAutolayoutThumbnailItem item = photoWithEveryField();
     item.setReadImageSizeVal(200);
-    const auto decoder = decoderOf(item.archive());
+    const auto decoder = photoArchiveDecoder(item.archive());
     ASSERT_TRUE(decoder);
     const auto back = TKRAutolayoutThumbnailItem::itemWithCoder(*decoder);
     ASSERT_NE(back, nullptr);
@@ -117,7 +115,7 @@ TEST(TKRAutolayoutThumbnailItem, ForeignOrDamagedArchivesReadAsNothingOrDefaults
     // Another class is refused by the allow-list, and by the item's maker.
     platform::ArchiveEncoder base(BaseThumbnailItem::kClassName);
     BaseThumbnailItem().encodeWithCoder(base);
-    EXPECT_FALSE(decoderOf(base));
+    EXPECT_FALSE(photoArchiveDecoder(base));
     const auto both = platform::ArchiveDecoder::fromData(base.encodedData(), {BaseThumbnailItem::kClassName});
     ASSERT_TRUE(both);
     EXPECT_EQ(TKRAutolayoutThumbnailItem::itemWithCoder(*both), nullptr);
@@ -128,7 +126,7 @@ TEST(TKRAutolayoutThumbnailItem, ForeignOrDamagedArchivesReadAsNothingOrDefaults
     damaged.encodeString("_keywords", "sea");
     damaged.encodeValue("_prxKeywords", QVariantList{"red", 5, QVariantMap()});
     damaged.encodeInt64("_readImageSizeVal", -1);
-    const auto decoder = decoderOf(damaged);
+    const auto decoder = photoArchiveDecoder(damaged);
     ASSERT_TRUE(decoder);
     const auto repaired = TKRAutolayoutThumbnailItem::itemWithCoder(*decoder);
     ASSERT_NE(repaired, nullptr);
@@ -139,16 +137,16 @@ TEST(TKRAutolayoutThumbnailItem, ForeignOrDamagedArchivesReadAsNothingOrDefaults
     EXPECT_EQ(repaired->readImageSizeVal(), 150);
 
     // Nothing archived at all: a fresh photo.
-    const auto empty = decoderOf(platform::ArchiveEncoder(TKRAutolayoutThumbnailItem::kClassName));
+    const auto empty = photoArchiveDecoder(platform::ArchiveEncoder(TKRAutolayoutThumbnailItem::kClassName));
     ASSERT_TRUE(empty);
     EXPECT_TRUE(*TKRAutolayoutThumbnailItem::itemWithCoder(*empty) == TKRAutolayoutThumbnailItem());
 }
 
 TEST(TKRAutolayoutThumbnailItem, KeywordsFollowTheFileAndMissingFilesGiveNothing)
 {
-    const QString tagged = writeJpeg("tagged.jpg", {60, 40}, Qt::red, {"sea", "Beach"});
-    const QString plain = writePng("plain.png", {60, 40}, Qt::blue);
-    const QString corrupt = sandboxPath("corrupt.jpg");
+    const QString tagged = alphotos::writeJpeg("tagged.jpg", {60, 40}, Qt::red, {"sea", "Beach"});
+    const QString plain = alphotos::writePng("plain.png", {60, 40}, Qt::blue);
+    const QString corrupt = alphotos::sandboxPath("corrupt.jpg");
     ASSERT_TRUE(testsupport::writeFile(corrupt, QByteArrayLiteral("\xff\xd8\xff\xe0 not really a photo")));
 
     TKRAutolayoutThumbnailItem item;
@@ -162,7 +160,7 @@ TEST(TKRAutolayoutThumbnailItem, KeywordsFollowTheFileAndMissingFilesGiveNothing
         const char* name;
         QString path;
     };
-    const Case unreadable[] = {{"missing", sandboxPath("gone.jpg")}, {"corrupt", corrupt}};
+    const Case unreadable[] = {{"missing", alphotos::sandboxPath("gone.jpg")}, {"corrupt", corrupt}};
     for (const Case& c : unreadable) {
         SCOPED_TRACE(c.name);
         TKRAutolayoutThumbnailItem photo;
@@ -176,7 +174,7 @@ TEST(TKRAutolayoutThumbnailItem, KeywordsFollowTheFileAndMissingFilesGiveNothing
 
 TEST(TKRAutolayoutThumbnailItem, TheThumbnailIsKeptUnlessForcedAndIsAtMost150Pixels)
 {
-    const QString path = writeJpeg("wide.jpg", {600, 400}, QColor(20, 160, 40));
+    const QString path = alphotos::writeJpeg("wide.jpg", {600, 400}, QColor(20, 160, 40));
     TKRAutolayoutThumbnailItem item;
     item.setImageFilePath(path);
     const QImage kept(8, 8, QImage::Format_RGB32);
@@ -188,7 +186,7 @@ TEST(TKRAutolayoutThumbnailItem, TheThumbnailIsKeptUnlessForcedAndIsAtMost150Pix
 
     item.makeSmallThumbnail(true);
     EXPECT_EQ(item.smallThumbCGImage().size(), QSize(150, 100));
-    EXPECT_TRUE(isNear(middleColour(item.smallThumbCGImage()), QColor(20, 160, 40)));
+    EXPECT_TRUE(alphotos::isNear(alphotos::middleColour(item.smallThumbCGImage()), QColor(20, 160, 40)));
 
     // Without a path nothing is made.
     TKRAutolayoutThumbnailItem pathless;

@@ -6,14 +6,12 @@
 
 #include <gtest/gtest.h>
 
-using namespace autolayoutphotos;
-
 namespace {
 
-using ItemRef = TKRAutolayoutThumbnailItem::ItemRef;
+using SortedPhotoRef = TKRAutolayoutThumbnailItem::ItemRef;
 
 // A photo known by path and size only (no size: no attributes at all).
-ItemRef sortedPhoto(const QString& path, qint64 size = -1)
+SortedPhotoRef sortedPhoto(const QString& path, qint64 size = -1)
 {
     auto item = std::make_shared<TKRAutolayoutThumbnailItem>();
     item->setFilePath(path);
@@ -23,9 +21,9 @@ ItemRef sortedPhoto(const QString& path, qint64 size = -1)
 }
 
 // A placed photo read from a cached copy.
-ItemRef placedPhoto(const QString& cachePath, const QString& originalPath)
+SortedPhotoRef placedPhoto(const QString& cachePath, const QString& originalPath)
 {
-    ItemRef item = sortedPhoto(cachePath, 10);
+    SortedPhotoRef item = sortedPhoto(cachePath, 10);
     item->setLayoutFlag(true);
     item->setOriginalPath(originalPath);
     return item;
@@ -35,7 +33,7 @@ QStringList sortedNames(TKRAutolayoutThumbnailItem::ItemList items, int sortType
 {
     TKRAutolayoutThumbnailItem::sortThumbnailArray(items, sortType);
     QStringList names;
-    for (const ItemRef& item : items)
+    for (const SortedPhotoRef& item : items)
         names.append(item->sortFileName());
     return names;
 }
@@ -44,17 +42,17 @@ QStringList sortedNames(TKRAutolayoutThumbnailItem::ItemList items, int sortType
 
 TEST(TKRAutolayoutThumbnailItemSorting, PairComparisonsFallBackToTheNameAndNeverAnswerZero)
 {
-    const ItemRef two = sortedPhoto("/a/IMG_2.jpg", 500);
-    const ItemRef ten = sortedPhoto("/a/IMG_10.jpg", 500);
-    const ItemRef twin = sortedPhoto("/b/img_2.JPG", 500);
-    const ItemRef beach = placedPhoto("/cache/0001.jpg", "/photos/Beach.jpg");
-    const ItemRef apple = sortedPhoto("/photos/Apple.jpg", 10);
-    const ItemRef noAttributes = sortedPhoto("/photos/Zebra.jpg");
+    const SortedPhotoRef two = sortedPhoto("/a/IMG_2.jpg", 500);
+    const SortedPhotoRef ten = sortedPhoto("/a/IMG_10.jpg", 500);
+    const SortedPhotoRef twin = sortedPhoto("/b/img_2.JPG", 500);
+    const SortedPhotoRef beach = placedPhoto("/cache/0001.jpg", "/photos/Beach.jpg");
+    const SortedPhotoRef apple = sortedPhoto("/photos/Apple.jpg", 10);
+    const SortedPhotoRef noAttributes = sortedPhoto("/photos/Zebra.jpg");
     struct Case {
         const char* name;
         int (TKRAutolayoutThumbnailItem::*compare)(const BaseThumbnailItem&) const;
-        ItemRef item;
-        ItemRef other;
+        SortedPhotoRef item;
+        SortedPhotoRef other;
         int expected;
     };
     const Case cases[] = {
@@ -76,12 +74,12 @@ TEST(TKRAutolayoutThumbnailItemSorting, PairComparisonsFallBackToTheNameAndNever
 
 TEST(TKRAutolayoutThumbnailItemSorting, EachSortTypeOrdersByItsKeyThenByName)
 {
-    const QString seaPath = writeJpeg("sea.jpg", {20, 20}, Qt::blue, {"sea", "Beach"});
-    const QString forestPath = writeJpeg("forest.jpg", {20, 20}, Qt::green, {"forest"});
-    const QString nonePath = writeJpeg("none.jpg", {20, 20}, Qt::gray);
-    const QString upperPath = writeJpeg("upper.jpg", {20, 20}, Qt::gray, {"BEACHSEA"});
-    const TKRAutolayoutThumbnailItem::ItemList files = {photoOf(seaPath), photoOf(forestPath), photoOf(nonePath),
-                                                        photoOf(upperPath)};
+    const QString seaPath = alphotos::writeJpeg("sea.jpg", {20, 20}, Qt::blue, {"sea", "Beach"});
+    const QString forestPath = alphotos::writeJpeg("forest.jpg", {20, 20}, Qt::green, {"forest"});
+    const QString nonePath = alphotos::writeJpeg("none.jpg", {20, 20}, Qt::gray);
+    const QString upperPath = alphotos::writeJpeg("upper.jpg", {20, 20}, Qt::gray, {"BEACHSEA"});
+    const TKRAutolayoutThumbnailItem::ItemList files = {alphotos::photoOf(seaPath), alphotos::photoOf(forestPath),
+                                                        alphotos::photoOf(nonePath), alphotos::photoOf(upperPath)};
 
     const TKRAutolayoutThumbnailItem::ItemList listed = {
         sortedPhoto("/p/IMG_10.jpg", 300), sortedPhoto("/p/IMG_2.jpg", 300),
