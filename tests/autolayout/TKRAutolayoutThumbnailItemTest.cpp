@@ -1,6 +1,7 @@
 #include "autolayout/TKRAutolayoutThumbnailItem.h"
 #include "autolayout/TKRAutolayoutThumbnailPathOprator.h"
 
+#include "../platform/ImageFixtures.h"
 #include "AutolayoutPhotoFixtures.h"
 
 #include "foundation/FoundationKeys.h"
@@ -187,6 +188,23 @@ TEST(TKRAutolayoutThumbnailItem, TheThumbnailIsKeptUnlessForcedAndIsAtMost150Pix
     item.makeSmallThumbnail(true);
     EXPECT_EQ(item.smallThumbCGImage().size(), QSize(150, 100));
     EXPECT_TRUE(alphotos::isNear(alphotos::middleColour(item.smallThumbCGImage()), QColor(20, 160, 40)));
+
+    // A camera's embedded thumbnail is never what the autolayout shows.
+    QImage picture(600, 400, QImage::Format_RGB32);
+    picture.fill(QColor(20, 160, 40));
+    QImage embedded(160, 107, QImage::Format_RGB32);
+    embedded.fill(QColor(220, 20, 20));
+    const QString camera = alphotos::sandboxPath("camera.jpg");
+    ASSERT_TRUE(fixtures::write(camera, fixtures::jpeg(picture, 0, fixtures::jpeg(embedded))));
+    BaseThumbnailItem grid;
+    grid.setImageFilePath(camera);
+    grid.makeSmallThumbnail();
+    EXPECT_TRUE(alphotos::isNear(alphotos::middleColour(grid.smallThumbCGImage()), QColor(220, 20, 20)));
+    TKRAutolayoutThumbnailItem photo;
+    photo.setImageFilePath(camera);
+    photo.makeSmallThumbnail();
+    EXPECT_EQ(photo.smallThumbCGImage().size(), QSize(150, 100));
+    EXPECT_TRUE(alphotos::isNear(alphotos::middleColour(photo.smallThumbCGImage()), QColor(20, 160, 40)));
 
     // Without a path nothing is made.
     TKRAutolayoutThumbnailItem pathless;
