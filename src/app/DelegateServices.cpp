@@ -2,6 +2,7 @@
 
 #include "app/OpenSavePanels.h"
 #include "app/TKRAppllicationDelegate.h"
+#include "autolayout/TKRAutoLayoutThumbnailCache.h"
 #include "model/book/TKRAlbumObject.h"
 #include "model/book/TKRPageObject.h"
 #include "platform/HttpSession.h"
@@ -97,11 +98,18 @@ QStringList DelegateServices::folderPathList() const { return {}; }
 
 void DelegateServices::closeAndOpenAtFolderTab(const QStringList& paths) { Q_UNUSED(paths); }
 
-// Nor is the autolayout window's thumbnail cache.
+// The window is the main thread's; the cache it owns is read on the calling
+// thread, so that a worker drawing pages decodes a missing thumbnail itself.
 QImage DelegateServices::autolayoutSmallThumbnail(const QString& path) const
 {
-    Q_UNUSED(path);
-    return {};
+    if (path.isEmpty())
+        return {};
+    const TKRAutoLayoutThumbnailCache* cache =
+        onMainThread<const TKRAutoLayoutThumbnailCache*>([this] { return m_delegate.autolayoutCacheManager(); });
+    if (!cache)
+        return {};
+    const TKRAutoLayoutThumbnailCache::ItemRef item = cache->thumbnail(path);
+    return item ? item->smallThumbCGImage() : QImage();
 }
 
 std::optional<QVariantMap> DelegateServices::getImageInfoOfParam(const QString& param,

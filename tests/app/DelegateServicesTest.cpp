@@ -1,10 +1,13 @@
 #include "app/DelegateServices.h"
 
+#include "AppFakes.h"
 #include "RunFixture.h"
 
+#include "autolayout/TKRAutoLayoutThumbnailCache.h"
 #include "foundation/TKRUtils_folders.h"
 #include "model/book/TKRAlbumObject.h"
 #include "model/book/TKRPageObject.h"
+#include "model/objects/TKRBoxObject.h"
 #include "platform/HttpSession.h"
 #include "settings/AppDelegateState.h"
 #include "settings/TKRSystemValues.h"
@@ -262,4 +265,113 @@ TEST_F(DelegateServicesTest, ClosingTheNewBookWindowEndsAQueryTheServerLeavesUna
     EXPECT_LT(clock.elapsed(), 500);
     EXPECT_EQ(delegate().getAlbumObject(), nullptr);
     EXPECT_LE(threadCount(), threadsBefore);
+}
+
+namespace {
+
+// A delegate with every neighbour faked, answering through the services.
+class AutolayoutThumbnailAnswerTest : public appfakes::DelegateFixture {
+protected:
+    void SetUp() override
+    {
+        DelegateFixture::SetUp();
+        // Drawing reads the settings store, which reads the shipped language
+        // and office lists when it is first made.
+        QDir().mkpath(TKRUtils::xmlRootFolderPath());
+        for (const char* name : {"language.xml", "office.xml"})
+            QFile::copy(TKRUtils::xmlOriginalRootFolderPath() + QLatin1Char('/') + QLatin1String(name),
+                        TKRUtils::xmlRootFolderPath() + QLatin1Char('/') + QLatin1String(name));
+    }
+    void TearDown() override { AppDelegateState::sharedInstance().setDisplayMode(AppDelegateState::DocumentMode); }
+
+    // The display mode both of the delegate and of the pages that draw.
+    void setDisplayMode(int mode)
+    {
+        state.setDisplayMode(mode);
+        AppDelegateState::sharedInstance().setDisplayMode(mode);
+    }
+
+    static QImage pictureOf(const QColor& colour)
+    {
+        QImage picture(30, 20, QImage::Format_RGB32);
+        picture.fill(colour);
+        return picture;
+    }
+};
+
+} // namespace
+
+TEST_F(AutolayoutThumbnailAnswerTest, AutolayoutPhotoBoxesDrawTheWindowsCachedThumbnail)
+{
+    app::DelegateServices answers(delegate());
+    AppDelegateServices::Scoped installed(&answers);
+    // A page of 300 x 200 pixels at 254 dpi, wholly covered by a photo box
+    // whose photo (read from a cached copy) is orange.
+    const QString original = testsupport::sandboxDir() + QStringLiteral("/Beach.png");
+    const QString copy = testsupport::sandboxDir() + QStringLiteral("/0001.png");
+    ASSERT_TRUE(pictureOf(QColor(240, 140, 0)).save(copy, "PNG"));
+    TKRPageObject page(0, {{book::kWhiteBase, QVariantMap{{book::kSize, "{300, 200}"}, {book::kDPI, "254"}}}}, nullptr);
+    auto box = std::make_shared<TKRBoxObject>(copy, original, false);
+    box->setRect(QRectF(0, 0, 30000, 20000));
+    page.addObjectNotUpdate(box);
+    // The box may read its photo from a copy of its own.
+    const QString imagePath = box->imagePath();
+    ASSERT_EQ(box->imageOriginalPath(), original);
+    const auto drawnColour = [&page] {
+        const QImage thumbnail = page.thumbnailImageInRect(QRectF(0, 0, 150, 100));
+        return thumbnail.isNull() ? QColor() : thumbnail.pixelColor(75, 50);
+    };
+
+    delegate().runAutolayoutMode();
+    ASSERT_NE(autolayout.last, nullptr);
+    TKRAutoLayoutThumbnailCache cache;
+    autolayout.last->cache = &cache;
+    const auto cachedPhoto = [](const QColor& colour) {
+        auto item = std::make_shared<TKRAutolayoutThumbnailItem>();
+        item->setSmallThumbCGImage(pictureOf(colour));
+        return item;
+    };
+    struct Case {
+        const char* name;
+        int displayMode;
+        QString cachedPath; // empty: nothing cached
+        QColor expected;
+    };
+    const Case cases[] = {
+        {"cached by the image path", AppDelegateState::AutolayoutMode, imagePath, QColor(0, 90, 200)},
+        {"cached by the original path only", AppDelegateState::AutolayoutMode, original, QColor(0, 90, 200)},
+        {"not cached: no photo", AppDelegateState::AutolayoutMode, QString(), QColor()},
+        {"outside the autolayout: the file", AppDelegateState::DocumentMode, imagePath, QColor(240, 140, 0)},
+        {"the organizer: the file", AppDelegateState::OrganizerMode, imagePath, QColor(240, 140, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cache.removeAll();
+        if (!c.cachedPath.isEmpty())
+            cache.setThumbnail(cachedPhoto(QColor(0, 90, 200)), c.cachedPath);
+        setDisplayMode(c.displayMode);
+        const QColor drawn = drawnColour();
+        if (c.expected.isValid()) {
+            EXPECT_EQ(drawn, c.expected);
+        } else {
+            EXPECT_NE(drawn, QColor(0, 90, 200));
+            EXPECT_NE(drawn, QColor(240, 140, 0));
+        }
+        EXPECT_EQ(answers.autolayoutSmallThumbnail(imagePath).isNull(),
+                  c.displayMode != AppDelegateState::AutolayoutMode || c.cachedPath != imagePath);
+    }
+
+    // A worker drawing pages is answered too: the window is looked up on the
+    // main thread, the cache read on the worker.
+    setDisplayMode(AppDelegateState::AutolayoutMode);
+    cache.setThumbnail(cachedPhoto(QColor(0, 90, 200)), imagePath);
+    QImage fromWorker;
+    std::atomic<bool> answered{false};
+    std::thread worker([&] {
+        fromWorker = answers.autolayoutSmallThumbnail(imagePath);
+        answered.store(true);
+    });
+    EXPECT_TRUE(testsupport::waitUntil([&] { return answered.load(); }));
+    worker.join();
+    EXPECT_EQ(fromWorker.pixelColor(5, 5), QColor(0, 90, 200));
 }
