@@ -58,6 +58,9 @@
 #include <QFileDialog>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -571,6 +574,44 @@ TEST_F(ApplicationServicesTest, ARectanglesWidthTypedInItsPaneWidensItOnThePageA
     EXPECT_NEAR(foundation::doubleValue(pane->fieldW()->text()), shownWidth + 10, 0.011);
     EXPECT_NEAR(width() / before, (shownWidth + 10) / shownWidth, 1e-3);
     expectOneStep("width", width, before);
+}
+
+TEST_F(ApplicationServicesTest, AJpegDroppedOnThePageBecomesASelectedPhotoBoxUndoneInOneStep)
+{
+    ASSERT_TRUE(newBook());
+    pageWindow().window()->resize(1000, 800);
+    // The tool palette follows the main window's page.
+    pageWindow().window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pageWindow().window()));
+    ToolButtonsPanel::sharedInstance().changeSelectMode();
+    paint();
+    QImage photo(120, 80, QImage::Format_RGB32);
+    photo.fill(QColor(40, 120, 200));
+    const QString path = testsupport::sandboxDir() + QStringLiteral("/dropped.jpg");
+    ASSERT_TRUE(photo.save(path, "JPG"));
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    const QPoint at(300, 250);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&canvas(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&canvas(), &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&canvas(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+
+    ASSERT_EQ(page().objectCount(), 1);
+    const auto box = page().getObjectArray().at(0);
+    EXPECT_EQ(box->objectType(), TKRBaseObject::BoxType);
+    EXPECT_TRUE(box->isSelected());
+    EXPECT_EQ(AppMenuWindow::sharedInstance()->selectedTab(), editors::kBoxTab);
+    EXPECT_TRUE(page().undoManager().canUndo());
+    EXPECT_TRUE(ToolButtonsPanel::sharedInstance().toolBarPanelView()->button(0)->isEnabled());
+
+    paletteButton(0);
+    EXPECT_EQ(page().objectCount(), 0);
 }
 
 TEST_F(ApplicationServicesTest, APresetProductChangeRunsWithoutAWindow)

@@ -399,18 +399,37 @@ TEST_F(CanvasDrop, APageTemplateAsksOnlyTheSecondQuestionOnAnEmptyPage)
     EXPECT_EQ(project.tasks.first().selectPageArray, QList<qint64>{page->getPageNum()});
 }
 
-TEST_F(CanvasDrop, ADropPastTheObjectLimitPlacesNothingAndWarnsAfterwards)
+TEST_F(CanvasDrop, ADropPastAPageLimitPlacesNothingAndWarnsAfterwards)
 {
     const QString photo = writeJpeg("limit.jpg");
-    shapes(255);
-    undo().removeAllActions();
-    EXPECT_TRUE(drop(filesDrag({photo}), QPointF(700, 500)));
-    EXPECT_EQ(page->totalObjectCount(), 255);
-    EXPECT_TRUE(scriptedUi().alerts().isEmpty()) << "the alert waits for the drop to return";
-    scriptedUi().expectAlert(0);
-    QCoreApplication::processEvents();
-    ASSERT_EQ(scriptedUi().alerts().size(), 1);
-    EXPECT_EQ(scriptedUi().alerts().first().message, "STR_WARNING_NOT_PUT_ANY_MORE");
+    struct Case {
+        const char* name;
+        int shapes;
+        int boxes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"256th object", 255, 0, "STR_WARNING_NOT_PUT_ANY_MORE"},
+        {"101st photo box", 0, 100, "STR_WARNING_NOT_PUT_ANY_IMAGE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scriptedUi().reset();
+        page->removeObjectAbsolutely(page->getObjectArray(), false);
+        shapes(c.shapes);
+        for (int i = 0; i < c.boxes; ++i)
+            page->addObjectNotUpdate(photoBox(QRectF(1000 + 2000 * (i % 10), 120000 + 5000 * (i / 10), 1500, 1500)));
+        undo().removeAllActions();
+        const qsizetype before = page->totalObjectCount();
+
+        EXPECT_TRUE(drop(filesDrag({photo}), QPointF(700, 500)));
+        EXPECT_EQ(page->totalObjectCount(), before);
+        EXPECT_TRUE(scriptedUi().alerts().isEmpty()) << "the alert waits for the drop to return";
+        scriptedUi().expectAlert(0);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(scriptedUi().alerts().size(), 1);
+        EXPECT_EQ(scriptedUi().alerts().first().message, c.message);
+    }
 }
 
 } // namespace
