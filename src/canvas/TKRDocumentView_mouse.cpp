@@ -19,6 +19,7 @@
 #include "model/objects/TKRGroupObject.h"
 #include "model/objects/TKRLineObject.h"
 #include "model/objects/TKRTextObject.h"
+#include "model/objects/TKRUndoManager.h"
 #include "platform/NotificationKeys.h"
 #include "platform/UiServices.h"
 #include "settings/AppDelegateState.h"
@@ -120,6 +121,22 @@ QRect centredSquare(const QRectF& viewRect, int side)
     const QPointF centre = viewRect.center();
     return QRect(int(std::floor(centre.x() - 37)), int(std::floor(centre.y() - 37)), side, side);
 }
+
+// Holds the page's undo steps of one release together.
+class CanvasReleaseUndoGroup {
+public:
+    explicit CanvasReleaseUndoGroup(TKRUndoManager& manager)
+        : m_manager(manager)
+    {
+        m_manager.beginUndoGrouping();
+    }
+    ~CanvasReleaseUndoGroup() { m_manager.endUndoGrouping(); }
+    CanvasReleaseUndoGroup(const CanvasReleaseUndoGroup&) = delete;
+    CanvasReleaseUndoGroup& operator=(const CanvasReleaseUndoGroup&) = delete;
+
+private:
+    TKRUndoManager& m_manager;
+};
 
 } // namespace
 
@@ -860,6 +877,8 @@ void TKRDocumentView::selectToolUp(const QPointF& point, quint64 flags)
     }
 
     if (page.draggedObject()) {
+        // A photo moved or exchanged at the release and the drag itself are one step.
+        const CanvasReleaseUndoGroup step(page.undoManager());
         qsizetype objectCount = page.totalObjectCount();
         qsizetype boxCount = page.boxObjectCount();
         for (const TKRPageObject::ObjectRef& blank : page.getBlankObjectArray()) {

@@ -13,8 +13,11 @@
 #include "model/objects/TKRShapeObject.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
 #include <QImage>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QUrl>
 #include <QPainter>
 #include <QtTest/QTest>
 
@@ -498,6 +501,10 @@ TEST_F(CanvasBoxDrag, AFixedPhotoMovesIntoAnEmptyBoxAndSwapsWithAFilledOne)
         EXPECT_EQ(page->totalObjectCount(), 2);
         EXPECT_TRUE(canvas().dropBox()->isHidden());
         ASSERT_TRUE(undo().canUndo());
+        undo().undo();
+        EXPECT_EQ(dragged->imagePath(), draggedPhoto);
+        EXPECT_EQ(target->imagePath(), targetPhoto);
+        EXPECT_FALSE(undo().canUndo()) << "one release, one undo step";
     }
 }
 
@@ -618,4 +625,58 @@ TEST_F(CanvasBoxDrag, AFullWidthSliderDragDoublesTheZoomAndTheReverseReachesTheM
         EXPECT_DOUBLE_EQ(overlay().knobOrigin().x(), 31.5 + 17 * direction);
         overlay().mouseUp(pressAt);
     }
+}
+
+TEST_F(CanvasBoxDrag, AMovedPhotoSnapsToTheBoxOnlyWithoutOption)
+{
+    const auto target = box(QRectF(60000, 50000, 60000, 45000), false, QSize(800, 600));
+    place(target);
+    shown();
+    select(target);
+    target->setImageZoomingInBoxByDiagonalRatio(1.5);
+    const QPointF start = target->imageOffsetInBox();
+    for (const bool option : {true, false}) {
+        SCOPED_TRACE(option ? "option" : "plain");
+        target->setImageOffsetInBox(start);
+        overlay().setGeometry(100, 100, 75, 75);
+        overlay().setOperationObject(target);
+        overlay().show();
+        const QPointF pressAt(140, 130);
+        overlay().mouseMoved(pressAt);
+        ASSERT_EQ(overlay().getOperationMode(), TKRBoxOperation::kModeMove);
+        ASSERT_TRUE(overlay().mouseDown(pressAt));
+        send(QEvent::MouseMove, pressAt + QPointF(3, 1), option ? Qt::AltModifier : Qt::NoModifier);
+        const QSizeF travel = page->getLayerSizeFromViewSize(QSizeF(3, 1));
+        QPointF unsnapped = start + QPointF(travel.width(), travel.height());
+        if (option) {
+            target->setImageOffsetInBox(unsnapped);
+            unsnapped = target->imageOffsetInBox();
+            target->setImageOffsetInBox(start);
+            send(QEvent::MouseMove, pressAt + QPointF(3, 1), Qt::AltModifier);
+            EXPECT_EQ(target->imageOffsetInBox(), unsnapped);
+        } else {
+            EXPECT_EQ(target->imageOffsetInBox(), page->getImageOffsetForAdsorb(*target));
+        }
+        overlay().mouseUp(pressAt);
+    }
+}
+
+TEST_F(CanvasBoxDrag, TwoPhotosOverAFilledBoxBecomeNewObjects)
+{
+    const auto filled = box(QRectF(40000, 40000, 100000, 80000), false);
+    place(filled);
+    shown();
+    const QString photo = filled->imagePath();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(photo), QUrl::fromLocalFile(photo)});
+    const QPointF at = viewRect(*filled).center();
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&canvas(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&canvas(), &move);
+    EXPECT_TRUE(canvas().dropBox()->isHidden());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&canvas(), &drop);
+    EXPECT_EQ(page->totalObjectCount(), 3);
 }
