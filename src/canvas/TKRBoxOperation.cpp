@@ -26,11 +26,11 @@ const QString kPaint = QStringLiteral("paint");
 const QString kLupe = QStringLiteral("imgLupe_cursor");
 const QString kLupePlus = QStringLiteral("lupe_plus");
 const QString kLupeMinus = QStringLiteral("lupe_minus");
-const QString kRotateLeftPointer = QStringLiteral("imgRotateL_cursor");
-const QString kRotateRightPointer = QStringLiteral("imgRotateR_cursor");
-const QString kHandOpenPointer = QStringLiteral("imgHand_cursor01");
-const QString kHandClosedPointer = QStringLiteral("imgHand_cursor02");
-const QString kZoomPointer = QStringLiteral("imgZoom_cursor");
+const QString kBoxOpRotateLeftPointer = QStringLiteral("imgRotateL_cursor");
+const QString kBoxOpRotateRightPointer = QStringLiteral("imgRotateR_cursor");
+const QString kBoxOpHandOpenPointer = QStringLiteral("imgHand_cursor01");
+const QString kBoxOpHandClosedPointer = QStringLiteral("imgHand_cursor02");
+const QString kBoxOpZoomPointer = QStringLiteral("imgZoom_cursor");
 
 // The controls' frames in the overlay (y down) and their images; the active
 // image is the name with "_on".
@@ -175,19 +175,19 @@ void TKRBoxOperation::operationSelect(int mode)
     case kModeRotateLeft:
     case kModeRotateRight:
         setActiveControls({kControlRotateLeft, kControlRotateRight});
-        postModeCursor(mode == kModeRotateLeft ? kRotateLeftPointer : kRotateRightPointer);
+        postModeCursor(mode == kModeRotateLeft ? kBoxOpRotateLeftPointer : kBoxOpRotateRightPointer);
         break;
     case kModeMove:
         setActiveControls({kControlMove});
-        postModeCursor(kHandOpenPointer);
+        postModeCursor(kBoxOpHandOpenPointer);
         break;
     case kModeZoom:
         setActiveControls({kControlSliderTrack, kControlSliderKnob});
         moveViewCursor(0);
-        postModeCursor(kZoomPointer);
+        postModeCursor(kBoxOpZoomPointer);
         break;
     case kModeMovePressed:
-        postModeCursor(kHandClosedPointer);
+        postModeCursor(kBoxOpHandClosedPointer);
         break;
     case kModeBoxMoved:
         changeMouseCursor();

@@ -82,7 +82,7 @@ int viewOutline(const TKRPageObject& page, const TKRBaseObject& object, std::arr
 }
 
 // An unlocked photo box, as photo boxes go into one another.
-std::shared_ptr<TKRBoxObject> unlockedPhotoBox(const TKRPageObject::ObjectRef& object)
+std::shared_ptr<TKRBoxObject> unlockedDropPhotoBox(const TKRPageObject::ObjectRef& object)
 {
     if (!object || object->objectType() != TKRBaseObject::BoxType || object->isLocked())
         return nullptr;
@@ -116,7 +116,7 @@ void exchangePhotoEntries(QVariantMap& a, QVariantMap& b)
 }
 
 // The overlay's square centred on a view rectangle.
-QRect centredSquare(const QRectF& viewRect, int side)
+QRect canvasCentredSquare(const QRectF& viewRect, int side)
 {
     const QPointF centre = viewRect.center();
     return QRect(int(std::floor(centre.x() - 37)), int(std::floor(centre.y() - 37)), side, side);
@@ -235,7 +235,7 @@ void TKRDocumentView::mouseMoved(const QPointF& point, quint64 flags)
 bool TKRDocumentView::showBoxOperationOver(const std::shared_ptr<TKRBoxObject>& box, const QPointF& point)
 {
     const QRectF viewRect = m_pageObject->getViewRectFromLayerRect(box->getRect());
-    const QRect frame = centredSquare(viewRect, TKRBoxOperation::kSize);
+    const QRect frame = canvasCentredSquare(viewRect, TKRBoxOperation::kSize);
     if (m_boxOperation->geometry() != frame)
         m_boxOperation->setGeometry(frame);
     if (viewRect.width() < TKRBoxOperation::kSize || viewRect.height() < TKRBoxOperation::kSize
@@ -601,7 +601,7 @@ bool TKRDocumentView::boxDragOverTarget(const QPointF& point, quint64 flags)
         const TKRPageObject::ObjectRef object = page.getObjectArray().value(index);
         if (object == dragged)
             continue;
-        if ((target = unlockedPhotoBox(object))) {
+        if ((target = unlockedDropPhotoBox(object))) {
             targetIndex = index;
             break;
         }
@@ -619,7 +619,7 @@ bool TKRDocumentView::boxDragOverTarget(const QPointF& point, quint64 flags)
     }
     if (draggedBox->hasImage() && target->hasImage() && !dragged->isLocked()) {
         if (!command) {
-            m_dropBox->setGeometry(centredSquare(page.getViewRectFromLayerRect(target->getRect()), TKRDropBox::kSize));
+            m_dropBox->setGeometry(canvasCentredSquare(page.getViewRectFromLayerRect(target->getRect()), TKRDropBox::kSize));
             m_dropBox->setBoxObjectIndex(targetIndex);
             m_dropBoxTarget = target;
         }
@@ -934,7 +934,7 @@ bool TKRDocumentView::boxDropRelease(const QPointF& point, quint64 flags, qsizet
     } else {
         for (const qint64 index : page.pointOnObjects(point)) {
             const TKRPageObject::ObjectRef object = page.getObjectArray().value(index);
-            if (object != dragged && (target = unlockedPhotoBox(object)))
+            if (object != dragged && (target = unlockedDropPhotoBox(object)))
                 break;
         }
     }
@@ -944,8 +944,8 @@ bool TKRDocumentView::boxDropRelease(const QPointF& point, quint64 flags, qsizet
         returnBoxToPlaceholder();
         return true;
     }
-    const std::shared_ptr<TKRBoxObject> draggedBox = unlockedPhotoBox(dragged);
-    if (!draggedBox || !unlockedPhotoBox(target) || dragged->handringTrackerNumber() != TKRBaseObject::kHitBody)
+    const std::shared_ptr<TKRBoxObject> draggedBox = unlockedDropPhotoBox(dragged);
+    if (!draggedBox || !unlockedDropPhotoBox(target) || dragged->handringTrackerNumber() != TKRBaseObject::kHitBody)
         return false;
 
     const TKRPageObject::ObjectList& blanks = page.getBlankObjectArray();
