@@ -8,16 +8,27 @@
 // The mouse steps use a full page of 255 objects, all selected: one hover
 // event, and one drag event of a selection band sweeping over the page. Each
 // figure is one event, drawing left out (the canvas only marks itself).
+//
+// The drop: 50 paths of 24-megapixel JPEG files (three photos behind links)
+// dropped from outside onto an empty page, up to the end of the first full
+// repaint that shows them; the header reads that judge the files (image type
+// and colour model) are measured apart.
 
 #include "../PageBenchSupport.h"
 
 #include "canvas/TKRBoxOperation.h"
 #include "canvas/TKRDocumentView.h"
+#include "foundation/TKRUtils_files.h"
+#include "foundation/TKRUtils_imageReading.h"
 #include "model/book/TKRPageObject.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QUrl>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
@@ -160,8 +171,63 @@ void BM_DragOneObject(benchmark::State& state)
     view()->boxOperation()->setOperationMode(0);
 }
 
+QStringList& dropPaths()
+{
+    static QStringList paths;
+    return paths;
+}
+
+void makeDropPhotos(const QString& folder)
+{
+    const QString photoFolder = folder + QStringLiteral("/drop");
+    QDir().mkpath(photoFolder);
+    const QStringList photos = benchsupport::writePhotos(photoFolder, 3, QSize(6000, 4000));
+    for (int i = 0; i < 50; ++i) {
+        const QString link = photoFolder + QStringLiteral("/dropped%1.jpg").arg(i);
+        QFile::link(photos.at(i % photos.size()), link);
+        dropPaths().append(link);
+    }
+}
+
+void BM_DropFiftyPhotosToFirstRepaint(benchmark::State& state)
+{
+    auto target = benchsupport::newPage();
+    TKRDocumentView canvas;
+    canvas.setPageObject(target);
+    canvas.calcViewSize(QRectF(0, 0, 1200, 900), true);
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& path : dropPaths())
+        urls.append(QUrl::fromLocalFile(path));
+    data.setUrls(urls);
+    QImage image(canvas.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        state.PauseTiming();
+        target->removeObjectAbsolutely(target->getObjectArray(), false);
+        target->undoManager().removeAllActions();
+        state.ResumeTiming();
+        canvas.performDragOperation(&data, nullptr, QPointF(40, 40), 0);
+        QPainter painter(&image);
+        canvas.drawRect(painter, QRectF(image.rect()));
+    }
+    state.counters["objects"] = double(target->objectCount());
+}
+
+void BM_DropHeaderReads(benchmark::State& state)
+{
+    for (auto _ : state) {
+        int accepted = 0;
+        for (const QString& path : dropPaths())
+            accepted += TKRUtils::isImageFileWithUti(path) && TKRUtils::isRgbColorModel(path);
+        benchmark::DoNotOptimize(accepted);
+    }
+    state.counters["files"] = double(dropPaths().size());
+}
+
 } // namespace
 
+BENCHMARK(BM_DropFiftyPhotosToFirstRepaint)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DropHeaderReads)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullRepaint)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragOneObject)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HoverEvent)->Unit(benchmark::kMicrosecond);
@@ -176,6 +242,7 @@ int main(int argc, char** argv)
 
     makePage(home.path());
     makeMousePage(home.path());
+    makeDropPhotos(home.path());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -62,6 +62,12 @@ std::shared_ptr<TKRAlbumObject> PageWindowShell::currentAlbum() const
     return TKRDocument::environmentAlbum();
 }
 
+void PageWindowShell::selectPage(qint64 pageNumber)
+{
+    if (TKRDocument* document = TKRDocument::existingDocument())
+        document->selectPage(pageNumber);
+}
+
 void PageWindowShell::setHideAllWindowControllers(bool hide)
 {
     if (TKRDocument* document = TKRDocument::existingDocument())

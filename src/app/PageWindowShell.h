@@ -23,6 +23,7 @@ public:
     bool isMainWindowPageWindow() const override;
     TKRDocumentView* documentViewWithPage(qint64 pageIndex) const override;
     std::shared_ptr<TKRAlbumObject> currentAlbum() const override;
+    void selectPage(qint64 pageNumber) override;
 
     void setHideAllWindowControllers(bool hide) override;
 

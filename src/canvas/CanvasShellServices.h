@@ -32,4 +32,6 @@ public:
     virtual std::shared_ptr<TKRAlbumObject> currentAlbum() const { return nullptr; }
     // Whether a book is open.
     virtual bool isDocumentOpen() const { return currentAlbum() != nullptr; }
+    // Brings the page window showing the page forward with its tab selected.
+    virtual void selectPage(qint64 pageNumber) { Q_UNUSED(pageNumber); }
 };

@@ -4,6 +4,7 @@
 #include "canvas/CanvasKeys.h"
 #include "canvas/CanvasScrollView.h"
 #include "canvas/TKRBoxOperation.h"
+#include "canvas/TKRDropBox.h"
 #include "model/book/TKRPageObject.h"
 #include "model/objects/TKRTextObject.h"
 #include "platform/NotificationKeys.h"
@@ -28,6 +29,8 @@ TKRDocumentView::TKRDocumentView(QWidget* parent)
 
     m_boxOperation = new TKRBoxOperation(this);
     m_boxOperation->hide();
+    m_dropBox = new TKRDropBox(this);
+    m_dropBox->hide();
 
     applyDocumentWindowSetting();
 }

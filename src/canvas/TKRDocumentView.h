@@ -11,13 +11,18 @@
 #include <QVariantMap>
 #include <QWidget>
 
+class BaseThumbnailView;
+class QDropEvent;
+class QMimeData;
 class QMouseEvent;
 
 #include <memory>
 #include <vector>
 
 class TKRBaseObject;
+class TKRBoxObject;
 class TKRBoxOperation;
+class TKRDropBox;
 class TKRGroupObject;
 class TKRImplaceTextView;
 class TKRPageObject;
@@ -107,6 +112,16 @@ public:
     void resetCursorRects();
     void applyToolCursor(int toolMode);
     TKRBoxOperation* boxOperation() const { return m_boxOperation; }
+    TKRDropBox* dropBox() const { return m_dropBox; }
+
+    // ---- drops ----
+    // Names the grid a synthetic drop comes from, where Qt names none; null
+    // goes back to Qt's answer.
+    void setDropSourceForTesting(QObject* source) { m_dropSourceForTesting = source; }
+    // The material of a drop at the view point: source type (the palette tab
+    // type of the grid, -1 for files from outside), modifier flags of the drop.
+    // False when the drop was refused and the page left as it was.
+    bool performDragOperation(const QMimeData* data, const QObject* source, const QPointF& point, quint64 flags);
 
     // ---- the selection report ----
     // Re-decides the palettes' buttons and posts "DOCWNDSELECTOBJECT".
@@ -254,6 +269,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
     // The steps of drawRect that belong to the page, the guide lines, the
     // rulers and the mouse gestures.
@@ -291,10 +310,42 @@ private:
     // One undo or redo step of the page, reported and redrawn; nothing without one.
     void stepUndoManager(bool redo);
 
+    // The drops (TKRDocumentView_drop.cpp).
+    const QObject* dropSource(const QDropEvent* event) const;
+    // Which drags the canvas takes: palette drags of this process and image files.
+    bool draggingEntered(const QMimeData* data, const QObject* source) const;
+    void draggingUpdated(const QMimeData* data, const QObject* source, const QPointF& point, quint64 flags);
+    bool dropPhotos(int sourceType, const QVariantList& payload, const QPointF& point, quint64 flags);
+    bool dropDecoration(int sourceType, const QVariantMap& item, const QPointF& point, const QObject* source);
+    bool dropPageTemplate(const QVariantMap& item);
+    // Replaces the box's photo by the file, placed afresh and fitted.
+    void replaceBoxPhoto(const std::shared_ptr<TKRBoxObject>& box, const QString& path, qint64 rotation);
+    // Every accepted drop ends with its page selected, redrawn and reported.
+    void endDrop();
+    // The unlocked photo box at the drop box's target, or null.
+    std::shared_ptr<TKRBoxObject> dropBoxTarget() const;
+    // The object the drop box marks; its index may be stale once the list changed.
+    std::weak_ptr<TKRBaseObject> m_dropBoxTarget;
+    bool m_dropRefused = false;
+    QObject* m_dropSourceForTesting = nullptr;
+
     // The mouse gestures (TKRDocumentView_mouse.cpp).
     void mouseMoved(const QPointF& point, quint64 flags);
     void groupHover(const TKRGroupObject& group, int hit, const QPointF& point);
-    void objectHover(const TKRBaseObject& object, int hit, quint64 flags);
+    void objectHover(const std::shared_ptr<TKRBaseObject>& object, int hit, const QPointF& point, quint64 flags);
+    // Shows the in-box overlay over the box when the box is large enough and
+    // holds the point; false when it stays hidden.
+    bool showBoxOperationOver(const std::shared_ptr<TKRBoxObject>& box, const QPointF& point);
+    // The drop box marks the photo box a dragged photo box is over; true when
+    // the drag event ends there.
+    bool boxDragOverTarget(const QPointF& point, quint64 flags);
+    // Rotates, moves or zooms the photo inside the overlay's box.
+    void inBoxImageDrag(const QPointF& point, quint64 flags);
+    // A released photo box goes back to its placeholder, moves its photo into
+    // an empty box or exchanges photos; true when the release ends there. The
+    // counts fall when a placeholder is used up.
+    bool boxDropRelease(const QPointF& point, quint64 flags, qsizetype& objectCount, qsizetype& boxCount);
+    void returnBoxToPlaceholder();
     void mouseDown(QMouseEvent* event, int clickCount);
     void selectToolDown(const QPointF& point, quint64 flags, int clickCount);
     void mouseDragged(QMouseEvent* event);
@@ -335,6 +386,7 @@ private:
     qint64 m_draggingGuidIdx = -1;
     PageRef m_pageObject;
     TKRBoxOperation* m_boxOperation = nullptr;
+    TKRDropBox* m_dropBox = nullptr;
     bool m_lupeDraggMode = false;
     int m_lupeMode = 1;
     TKRImplaceTextView* m_editingTextView = nullptr;

@@ -7,9 +7,11 @@
 #include "canvas/CanvasShellServices.h"
 #include "canvas/TKRBoxOperation.h"
 #include "canvas/TKRCoordPosWindowController.h"
+#include "canvas/TKRDropBox.h"
 #include "canvas/ToolButtonsPanel.h"
 #include "foundation/Geometry.h"
 #include "foundation/TKRUtils_geometry.h"
+#include "model/book/BookKeys.h"
 #include "model/book/TKRPageObject.h"
 #include "model/objects/ObjectsKeys.h"
 #include "model/objects/TKRBaseObject.h"
@@ -17,8 +19,10 @@
 #include "model/objects/TKRGroupObject.h"
 #include "model/objects/TKRLineObject.h"
 #include "model/objects/TKRTextObject.h"
+#include "model/objects/TKRUndoManager.h"
 #include "platform/NotificationKeys.h"
 #include "platform/UiServices.h"
+#include "settings/AppDelegateState.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -27,6 +31,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -74,6 +80,63 @@ int viewOutline(const TKRPageObject& page, const TKRBaseObject& object, std::arr
     TKRUtils::getRotatePointFromRect(rect, -object.rotateDegree(), rect.center(), points.data());
     return 4;
 }
+
+// An unlocked photo box, as photo boxes go into one another.
+std::shared_ptr<TKRBoxObject> unlockedDropPhotoBox(const TKRPageObject::ObjectRef& object)
+{
+    if (!object || object->objectType() != TKRBaseObject::BoxType || object->isLocked())
+        return nullptr;
+    return std::dynamic_pointer_cast<TKRBoxObject>(object);
+}
+
+// The entries that travel with a photo from box to box.
+const QString* const kMovedPhotoEntries[] = {&objects::kInsidePath, &objects::kInsideOriginalPath,
+                                             &objects::kInsideDescription};
+
+void movePhotoEntries(QVariantMap& from, QVariantMap& to)
+{
+    for (const QString* key : kMovedPhotoEntries) {
+        if (from.contains(*key))
+            to.insert(*key, from.take(*key));
+        else
+            to.remove(*key);
+    }
+}
+
+void exchangePhotoEntries(QVariantMap& a, QVariantMap& b)
+{
+    for (const QString* key : kMovedPhotoEntries) {
+        const QVariant first = a.take(*key);
+        const QVariant second = b.take(*key);
+        if (second.isValid())
+            a.insert(*key, second);
+        if (first.isValid())
+            b.insert(*key, first);
+    }
+}
+
+// The overlay's square centred on a view rectangle.
+QRect canvasCentredSquare(const QRectF& viewRect, int side)
+{
+    const QPointF centre = viewRect.center();
+    return QRect(int(std::floor(centre.x() - 37)), int(std::floor(centre.y() - 37)), side, side);
+}
+
+// Holds the page's undo steps of one release together.
+class CanvasReleaseUndoGroup {
+public:
+    explicit CanvasReleaseUndoGroup(TKRUndoManager& manager)
+        : m_manager(manager)
+    {
+        m_manager.beginUndoGrouping();
+    }
+    ~CanvasReleaseUndoGroup() { m_manager.endUndoGrouping(); }
+    CanvasReleaseUndoGroup(const CanvasReleaseUndoGroup&) = delete;
+    CanvasReleaseUndoGroup& operator=(const CanvasReleaseUndoGroup&) = delete;
+
+private:
+    TKRUndoManager& m_manager;
+};
 
 } // namespace
 
@@ -124,10 +187,12 @@ void TKRDocumentView::mouseMoved(const QPointF& point, quint64 flags)
     const int tool = canvas::currentToolMode();
     if (tool == canvas::kToolModePalm) {
         m_boxOperation->changeOpenHandCursor();
+        m_dropBox->hide();
         return;
     }
     if (tool != canvas::kToolModeSelect) {
         applyToolCursor(tool);
+        m_dropBox->hide();
         return;
     }
     if (!m_pageObject)
@@ -158,12 +223,29 @@ void TKRDocumentView::mouseMoved(const QPointF& point, quint64 flags)
         useGroup = objectHit <= TKRBaseObject::kHitBody
             || page.getSelectedObjectArray().indexOf(object) < page.topObjectIndex(group);
     }
+    m_dropBox->hide();
     if (!visibleRect().contains(point))
         return;
     if (useGroup)
         groupHover(*group, groupHit, point);
     else
-        objectHover(*object, objectHit, flags);
+        objectHover(object, objectHit, point, flags);
+}
+
+bool TKRDocumentView::showBoxOperationOver(const std::shared_ptr<TKRBoxObject>& box, const QPointF& point)
+{
+    const QRectF viewRect = m_pageObject->getViewRectFromLayerRect(box->getRect());
+    const QRect frame = canvasCentredSquare(viewRect, TKRBoxOperation::kSize);
+    if (m_boxOperation->geometry() != frame)
+        m_boxOperation->setGeometry(frame);
+    if (viewRect.width() < TKRBoxOperation::kSize || viewRect.height() < TKRBoxOperation::kSize
+        || !viewRect.contains(point))
+        return false;
+    m_boxOperation->setOperationObject(box);
+    m_boxOperation->show();
+    m_boxOperation->raise();
+    m_boxOperation->mouseMoved(point);
+    return true;
 }
 
 void TKRDocumentView::groupHover(const TKRGroupObject& group, int hit, const QPointF& point)
@@ -171,10 +253,15 @@ void TKRDocumentView::groupHover(const TKRGroupObject& group, int hit, const QPo
     m_boxOperation->hide();
     if (hit == TKRBaseObject::kHitBody) {
         const qint64 member = m_pageObject->pointOnContainGroupObjectTopSelected(point);
-        if (member == TKRPageObject::kNotFound)
+        if (member == TKRPageObject::kNotFound) {
             m_boxOperation->changeDefMouseCursor();
-        else
-            m_boxOperation->changeBoxMoveMouseCursor();
+            return;
+        }
+        const auto box = std::dynamic_pointer_cast<TKRBoxObject>(m_pageObject->getObjectArray().value(member));
+        if (box && box->objectType() == TKRBaseObject::BoxType && showBoxOperationOver(box, point))
+            return;
+        m_boxOperation->hide();
+        m_boxOperation->changeBoxMoveMouseCursor();
         return;
     }
     if (isCornerHandle(hit))
@@ -185,22 +272,33 @@ void TKRDocumentView::groupHover(const TKRGroupObject& group, int hit, const QPo
         m_boxOperation->changeDefMouseCursor();
 }
 
-void TKRDocumentView::objectHover(const TKRBaseObject& object, int hit, quint64 flags)
+void TKRDocumentView::objectHover(const std::shared_ptr<TKRBaseObject>& objectRef, int hit, const QPointF& point,
+                                  quint64 flags)
 {
+    const TKRBaseObject& object = *objectRef;
     if (hit != TKRBaseObject::kHitBody) {
         m_boxOperation->hide();
         applyHandleCursor(object, hit, flags);
         return;
     }
-    const auto* box = dynamic_cast<const TKRBoxObject*>(&object);
+    const auto box = std::dynamic_pointer_cast<TKRBoxObject>(objectRef);
     if (box && object.objectType() == TKRBaseObject::BoxType) {
         // A photo that may be worked inside its box is the overlay's business,
         // unless it cannot be read.
-        m_boxOperation->hide();
         if (box->canControlInternalImage() && !box->canReadImage()) {
+            m_boxOperation->hide();
             m_boxOperation->changeBoxMoveMouseCursor();
             m_boxOperation->setOperationMode(kBoxMovedMode);
+            return;
         }
+        if (box->canControlInternalImage()) {
+            // A member of a group shows the overlay only while the group shows its handles.
+            const TKRPageObject::GroupRef group = m_pageObject->groupObject(box.get());
+            const bool trackerHidden = group && !group->drawTrackerObjects().contains(objectRef);
+            if (!trackerHidden && showBoxOperationOver(box, point))
+                return;
+        }
+        m_boxOperation->hide();
         return;
     }
     m_boxOperation->hide();
@@ -336,6 +434,7 @@ void TKRDocumentView::selectToolDown(const QPointF& point, quint64 flags, int cl
 
     int hit = TKRBaseObject::kHitNone;
     if (const objects::PlacedObject* object = lastSelectedHit(point, &hit)) {
+        m_boxOperation->setDraggingTrackerPosition(hit);
         m_boxOperation->hide();
         if (hit == TKRBaseObject::kHitBody) {
             m_boxOperation->changeBoxMoveMouseCursor();
@@ -466,7 +565,8 @@ void TKRDocumentView::mouseDragged(QMouseEvent* event)
                 applyHandleCursor(*object, hit, flags);
             objectDrag(point, flags);
         }
-        // Modes 5 to 8 operate the image inside a box through the overlay.
+        else
+            inBoxImageDrag(point, flags);
         break;
     }
     default:
@@ -478,10 +578,133 @@ void TKRDocumentView::objectDrag(const QPointF& point, quint64 flags)
 {
     if (!m_pageObject->objectSelecting())
         return;
+    if (boxDragOverTarget(point, flags))
+        return;
     m_pageObject->draggObject(point, flags);
     autoscroll(point);
     sendSelectedObjectInfo();
     update();
+}
+
+bool TKRDocumentView::boxDragOverTarget(const QPointF& point, quint64 flags)
+{
+    const TKRPageObject& page = *m_pageObject;
+    const TKRPageObject::ObjectList selected = page.selectedObjectAndGroupArray();
+    if (selected.size() != 1) {
+        m_dropBox->hide();
+        return false;
+    }
+    const TKRPageObject::ObjectRef dragged = selected.first();
+    std::shared_ptr<TKRBoxObject> target;
+    qint64 targetIndex = TKRPageObject::kNotFound;
+    for (const qint64 index : page.pointOnObjects(point)) {
+        const TKRPageObject::ObjectRef object = page.getObjectArray().value(index);
+        if (object == dragged)
+            continue;
+        if ((target = unlockedDropPhotoBox(object))) {
+            targetIndex = index;
+            break;
+        }
+    }
+    const auto draggedBox = std::dynamic_pointer_cast<TKRBoxObject>(dragged);
+    const bool command = flags & objects::kCommandKeyMask;
+    if (!target || !draggedBox || dragged->objectType() != TKRBaseObject::BoxType
+        || m_boxOperation->draggingTrackerPosition() != TKRBaseObject::kHitBody || !page.draggedObject()) {
+        m_dropBox->hide();
+        return false;
+    }
+    if (target->isDescription() && !AppDelegateState::sharedInstance().isDisplayDescription()) {
+        m_dropBox->hide();
+        return true;
+    }
+    if (draggedBox->hasImage() && target->hasImage() && !dragged->isLocked()) {
+        if (!command) {
+            m_dropBox->setGeometry(canvasCentredSquare(page.getViewRectFromLayerRect(target->getRect()), TKRDropBox::kSize));
+            m_dropBox->setBoxObjectIndex(targetIndex);
+            m_dropBoxTarget = target;
+        }
+        m_dropBox->show();
+        m_dropBox->raise();
+    } else if (!command) {
+        m_dropBox->hide();
+    }
+    return false;
+}
+
+void TKRDocumentView::inBoxImageDrag(const QPointF& point, quint64 flags)
+{
+    const std::shared_ptr<TKRBoxObject> box = m_boxOperation->boxObject();
+    if (!box)
+        return;
+    const TKRPageObject& page = *m_pageObject;
+    const bool shift = flags & objects::kShiftKeyMask;
+    switch (m_boxOperation->getOperationMode()) {
+    case TKRBoxOperation::kModeRotateLeftPressed:
+    case TKRBoxOperation::kModeRotateRightPressed: {
+        const QPointF centre = page.getViewRectFromLayerRect(box->getImageRect(false)).center();
+        double angle = std::atan2(point.x() - centre.x(), point.y() - centre.y()) * -180 / std::numbers::pi;
+        if (angle < 0)
+            angle += 360;
+        else if (angle >= 360)
+            angle -= 360;
+        if (box->isHReverse())
+            angle = -angle;
+        if (box->isVReverse())
+            angle = -angle;
+        double rotation = m_boxOperation->startImageRotation() + angle;
+        if (shift)
+            rotation -= std::fmod(rotation, 15.0);
+        box->setImageRotationDegreeInBox(rotation);
+        sendSelectedObjectInfo();
+        m_boxOperation->changeMouseCursor();
+        update();
+        break;
+    }
+    case TKRBoxOperation::kModeMovePressed: {
+        const QPointF travel = point - m_boxOperation->getOperationPoint();
+        const QSizeF size = page.getLayerSizeFromViewSize(QSizeF(travel.x(), travel.y()));
+        double x = box->isHReverse() ? -size.width() : size.width();
+        double y = box->isVReverse() ? -size.height() : size.height();
+        const double theta = -box->rotateDegree() * std::numbers::pi / 180;
+        double turnedX = x * std::cos(theta) - y * std::sin(theta);
+        double turnedY = y * std::cos(theta) + x * std::sin(theta);
+        if (shift) {
+            if (std::abs(turnedX) > std::abs(turnedY))
+                turnedY = 0;
+            else
+                turnedX = 0;
+        }
+        box->setImageOffsetInBox(m_boxOperation->startImagePoint() + QPointF(turnedX, turnedY));
+        if (!(flags & objects::kOptionKeyMask))
+            box->setImageOffsetInBox(page.getImageOffsetForAdsorb(*box));
+        sendSelectedObjectInfo();
+        m_boxOperation->changeMouseCursor();
+        update();
+        break;
+    }
+    case TKRBoxOperation::kModeZoomPressed: {
+        const double width = std::max(1, this->width());
+        const double r = std::clamp((point.x() - m_boxOperation->getOperationPoint().x()) / width, -1.0, 1.0);
+        const double e = r >= 0 ? 1 - (1 - r) * (1 - r) : (r + 1) * (r + 1) - 1;
+        constexpr double kMaxDiagonalRatio = 100;
+        const double ratio = std::min(std::max((1 + e) * m_boxOperation->startImageZoomingInBoxByDiagonalRatio(),
+                                               box->getMinImageZooming()),
+                                      kMaxDiagonalRatio);
+        m_boxOperation->moveViewCursor(e);
+        box->setImageZoomingInBoxByDiagonalRatio(ratio);
+        // The photo grows about the box's reference point; a start without
+        // a zoom has no scale to carry over.
+        const double startZoom = m_boxOperation->startImageZooming();
+        if (startZoom != 0)
+            box->setImageOffsetInBox(m_boxOperation->startImagePoint() * (box->imageZoomingInBox() / startZoom));
+        m_boxOperation->changeMouseCursor();
+        update();
+        sendSelectedObjectInfo();
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 QRectF TKRDocumentView::dragSelectionRect() const
@@ -647,12 +870,15 @@ void TKRDocumentView::selectToolUp(const QPointF& point, quint64 flags)
         else
             applyHandleCursor(*object, hit, flags);
     }
+    m_boxOperation->mouseUp(point);
     if (hit == TKRBaseObject::kHitNone) {
         m_boxOperation->changeDefMouseCursor();
         m_boxOperation->setOperationMode(0);
     }
 
     if (page.draggedObject()) {
+        // A photo moved or exchanged at the release and the drag itself are one step.
+        const CanvasReleaseUndoGroup step(page.undoManager());
         qsizetype objectCount = page.totalObjectCount();
         qsizetype boxCount = page.boxObjectCount();
         for (const TKRPageObject::ObjectRef& blank : page.getBlankObjectArray()) {
@@ -660,15 +886,19 @@ void TKRDocumentView::selectToolUp(const QPointF& point, quint64 flags)
             if (blank->objectType() == TKRBaseObject::BoxType)
                 ++boxCount;
         }
+        if (page.selectedObjectAndGroupArray().size() == 1 && boxDropRelease(point, flags, objectCount, boxCount))
+            return;
         const bool tooManyObjects = objectCount > TKRPageObject::kMaxObjectCount;
         const bool tooManyBoxes = boxCount > TKRPageObject::kMaxBoxObjectCount;
         if (tooManyObjects || tooManyBoxes) {
             page.undoBoxFromBlankBox();
+            m_dropBox->hide();
             page.cancelDraggObject();
             update();
             showObjectMaxAlert(tooManyBoxes && !tooManyObjects ? 1 : 0);
             return;
         }
+        m_dropBox->hide();
         page.endDraggObject();
         sendSelectedObjectInfo();
         update();
@@ -678,6 +908,112 @@ void TKRDocumentView::selectToolUp(const QPointF& point, quint64 flags)
         page.cancelDraggObject();
         update();
     }
+}
+
+void TKRDocumentView::returnBoxToPlaceholder()
+{
+    m_pageObject->undoOneBoxFromBlankBox();
+    m_dropBox->hide();
+    sendSelectedObjectInfo();
+    m_pageObject->cancelDraggObject();
+    update();
+}
+
+bool TKRDocumentView::boxDropRelease(const QPointF& point, quint64 flags, qsizetype& objectCount,
+                                     qsizetype& boxCount)
+{
+    TKRPageObject& page = *m_pageObject;
+    const TKRPageObject::ObjectRef dragged = page.selectedObjectAndGroupArray().first();
+    std::shared_ptr<TKRBoxObject> target;
+    if (flags & objects::kCommandKeyMask) {
+        // The placeholders have left the list since the drop box took its
+        // index: the box it marked is looked up by itself.
+        const TKRPageObject::ObjectRef object = m_dropBoxTarget.lock();
+        if (object && object != dragged && page.indexOfObject(object.get()) >= 0)
+            target = std::dynamic_pointer_cast<TKRBoxObject>(object);
+    } else {
+        for (const qint64 index : page.pointOnObjects(point)) {
+            const TKRPageObject::ObjectRef object = page.getObjectArray().value(index);
+            if (object != dragged && (target = unlockedDropPhotoBox(object)))
+                break;
+        }
+    }
+    if (!target) {
+        if (page.pointOnBlankObject(point) == TKRPageObject::kNotFound)
+            return false;
+        returnBoxToPlaceholder();
+        return true;
+    }
+    const std::shared_ptr<TKRBoxObject> draggedBox = unlockedDropPhotoBox(dragged);
+    if (!draggedBox || !unlockedDropPhotoBox(target) || dragged->handringTrackerNumber() != TKRBaseObject::kHitBody)
+        return false;
+
+    const TKRPageObject::ObjectList& blanks = page.getBlankObjectArray();
+    if (blanks.size() == 1) {
+        const TKRPageObject::ObjectRef blank = blanks.first();
+        const qint64 blankIndex = page.getBlankObjectDeleteIndexArray().value(0, -1);
+        const QRectF blankRect = page.getViewRectFromLayerRect(blank->getRect());
+        const bool onBlank =
+            blankRect.contains(TKRUtils::rotatePoint(point, blank->rotateDegree(), blankRect.center()));
+        if (blank == target || (page.getObjectIndex(target.get()) < blankIndex && onBlank)) {
+            returnBoxToPlaceholder();
+            return true;
+        }
+    }
+    const qint64 placeholderIndex = page.getBlankObjectDeleteIndexArray().value(0, -1);
+    const bool draggedFlag = draggedBox->isTemplateImage();
+    const bool targetFlag = target->isTemplateImage();
+
+    if (!target->hasImage() && draggedBox->hasImage() && !page.groupObject(dragged.get())) {
+        // The photo moves into the empty box; the dragged box stays where it was.
+        page.undoOneBoxFromBlankBox();
+        QVariantMap from = draggedBox->getInsideInformation();
+        QVariantMap to = target->getInsideInformation();
+        movePhotoEntries(from, to);
+        to = TKRBoxObject::getDecoration(from, to);
+        if (draggedBox->isFixed()) {
+            from.insert(book::kObjectIndex, placeholderIndex);
+            page.changeObjectInsideInfoFromFixed(draggedBox, target, from, to);
+            --objectCount;
+            --boxCount;
+        } else {
+            page.changeObjectInsideInfoFromFloating(target, draggedBox, to);
+        }
+        page.changeObjectTemplateImageFlag(draggedBox, target, targetFlag, draggedFlag);
+        return false;
+    }
+    if (!draggedBox->hasImage() || m_dropBox->isHidden() || !m_dropBox->containsPoint(point))
+        return false;
+
+    // The two photos change places.
+    page.undoOneBoxFromBlankBox();
+    const QVariantMap draggedInfo = draggedBox->getInsideInformation();
+    const QVariantMap targetInfo = target->getInsideInformation();
+    QVariantMap from = draggedInfo;
+    QVariantMap to = targetInfo;
+    exchangePhotoEntries(from, to);
+    if (draggedBox->isFixed()) {
+        from.insert(book::kObjectIndex, placeholderIndex);
+        if (target->isFixed()) {
+            page.changeObjectInsideInfoReplace(draggedBox, target, from, to);
+        } else {
+            to = TKRBoxObject::getDecoration(from, to);
+            page.changeObjectInsideInfoFromFixed(draggedBox, target, from, to);
+        }
+        --objectCount;
+        --boxCount;
+    } else {
+        // A floating photo replaces the box's photo and leaves the page.
+        to = targetInfo;
+        to.insert(objects::kInsidePath, draggedInfo.value(objects::kInsidePath));
+        to.insert(objects::kInsideOriginalPath, draggedInfo.value(objects::kInsideOriginalPath));
+        if (draggedInfo.value(objects::kInsidePath) != targetInfo.value(objects::kInsidePath))
+            to.insert(objects::kInsideDescription, draggedInfo.value(objects::kInsideDescription));
+        to = TKRBoxObject::getDecoration(draggedInfo, to);
+        page.changeObjectInsideInfoFromFloating(target, draggedBox, to);
+    }
+    page.changeObjectTemplateImageFlag(draggedBox, target, targetFlag, draggedFlag);
+    return false;
 }
 
 // ---- secondary click ----

@@ -3,6 +3,7 @@
 #include "canvas/CanvasKeys.h"
 #include "canvas/TKRBoxOperation.h"
 #include "model/book/TKRPageObject.h"
+#include "model/objects/TKRBoxObject.h"
 #include "platform/NotificationKeys.h"
 
 #include <QCursor>
@@ -256,8 +257,18 @@ void TKRDocumentView::handleReplaceJpegData(const Notification&)
 {
 }
 
-void TKRDocumentView::handleChangeObjectInsideInfo(const Notification&)
+void TKRDocumentView::handleChangeObjectInsideInfo(const Notification& notification)
 {
+    // The overlay already put the box back as it was at the press; the page
+    // applies the finished change once, with undo.
+    if (!m_pageObject || !m_boxOperation->isModified())
+        return;
+    const std::shared_ptr<TKRBoxObject> box = m_boxOperation->boxObject();
+    if (!box || m_pageObject->indexOfObject(box.get()) < 0)
+        return;
+    m_pageObject->changeObjectInsideInfo(box, notification.userInfo.value(platform::kNotificationObjectKey).toMap());
+    update();
+    sendSelectedObjectInfo();
 }
 
 void TKRDocumentView::handleRasterizePageText(const Notification&)

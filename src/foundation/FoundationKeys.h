@@ -51,6 +51,14 @@ inline const QString kBaseThumbnailDragging = QStringLiteral("BaseThumbnailDragg
 inline const QString kPageThumbnailDragging = QStringLiteral("PageThumbnailDragging");
 inline const QString kGuideLineThumbnailDrapping = QStringLiteral("GuideLineThumbnailDrapping");
 inline const QString kPageTemplateThumbnailDrapping = QStringLiteral("PageTemplateThumbnailDrapping");
+inline const QString kBoxThumbnailDragging = QStringLiteral("BoxThumbnailDragging");
+inline const QString kStencilThumbnailDragging = QStringLiteral("StencilThumbnailDragging");
+inline const QString kSloppyThumbnailDragging = QStringLiteral("SloppyThumbnailDragging");
+inline const QString kFolderThumbnailDragging = QStringLiteral("FolderThumbnailDragging");
+inline const QString kOrganizerThumbnailDragging = QStringLiteral("OrganizerThumbnailDragging");
+inline const QString kBoardThumbnailDragging = QStringLiteral("BoardThumbnailDragging");
+inline const QString kIllustThumbnailDragging = QStringLiteral("IllustThumbnailDragging");
+inline const QString kPirolexFolderThumbnailDrapping = QStringLiteral("PirolexFolderThumbnailDrapping");
 // A drag payload: one archived object of this class whose kThumbnailListKey holds
 // the list (file paths, or archived items).
 inline const QString kThumbnailListClassName = QStringLiteral("ThumbnailList");

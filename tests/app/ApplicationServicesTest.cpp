@@ -72,6 +72,9 @@
 #include <QFileDialog>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -725,6 +728,44 @@ TEST_F(ApplicationServicesTest, APhotosMagnificationTypedInTheBoxPaneShowsOnTheP
     EXPECT_NEAR(magnification(), 150, 0.01);
     EXPECT_NEAR(foundation::doubleValue(pane->imageFieldM()->text()), 150, 0.05);
     expectOneStep("photo magnification", magnification, before);
+}
+
+TEST_F(ApplicationServicesTest, AJpegDroppedOnThePageBecomesASelectedPhotoBoxUndoneInOneStep)
+{
+    ASSERT_TRUE(newBook());
+    pageWindow().window()->resize(1000, 800);
+    // The tool palette follows the main window's page.
+    pageWindow().window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pageWindow().window()));
+    ToolButtonsPanel::sharedInstance().changeSelectMode();
+    paint();
+    QImage photo(120, 80, QImage::Format_RGB32);
+    photo.fill(QColor(40, 120, 200));
+    const QString path = testsupport::sandboxDir() + QStringLiteral("/dropped.jpg");
+    ASSERT_TRUE(photo.save(path, "JPG"));
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    const QPoint at(300, 250);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&canvas(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&canvas(), &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&canvas(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+
+    ASSERT_EQ(page().objectCount(), 1);
+    const auto box = page().getObjectArray().at(0);
+    EXPECT_EQ(box->objectType(), TKRBaseObject::BoxType);
+    EXPECT_TRUE(box->isSelected());
+    EXPECT_EQ(AppMenuWindow::sharedInstance()->selectedTab(), editors::kBoxTab);
+    EXPECT_TRUE(page().undoManager().canUndo());
+    EXPECT_TRUE(ToolButtonsPanel::sharedInstance().toolBarPanelView()->button(0)->isEnabled());
+
+    paletteButton(0);
+    EXPECT_EQ(page().objectCount(), 0);
 }
 
 TEST_F(ApplicationServicesTest, APresetProductChangeRunsWithoutAWindow)

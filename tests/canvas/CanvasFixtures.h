@@ -19,9 +19,11 @@ struct RecordingShell : CanvasShellServices {
     int toolDecisions = 0;
     int alignDecisions = 0;
     std::shared_ptr<TKRAlbumObject> album;
+    QList<qint64> selectedPages;
     void decideToolButtonsEnabled() override { ++toolDecisions; }
     void decideAlignButtonsEnabled() override { ++alignDecisions; }
     std::shared_ptr<TKRAlbumObject> currentAlbum() const override { return album; }
+    void selectPage(qint64 pageNumber) override { selectedPages.append(pageNumber); }
 };
 
 // Hands out the property window's attributes for new objects and keeps the

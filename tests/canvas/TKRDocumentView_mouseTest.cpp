@@ -3,6 +3,8 @@
 
 #include "canvas/CanvasKeys.h"
 #include "canvas/CanvasScrollView.h"
+#include "canvas/TKRBoxOperation.h"
+#include "canvas/TKRDropBox.h"
 #include "canvas/ToolButtonsPanel.h"
 #include "model/book/TKRPageObject.h"
 #include "model/objects/ObjectsKeys.h"
@@ -11,13 +13,18 @@
 #include "model/objects/TKRShapeObject.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
 #include <QImage>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QUrl>
 #include <QPainter>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
 #include <optional>
 
 using namespace canvasfixtures;
@@ -302,8 +309,9 @@ TEST_F(CanvasMouse, ADragPassingThePhotoBoxLimitIsUndoneWithThePhotoBoxWarning)
     const QRectF before = dragged->getRect();
 
     scriptedUi().expectAlert(0);
+    // Let go clear of its own slot, where it would simply return.
     const QPointF from = viewRect(*dragged).center();
-    drag(from, from + QPointF(60, 40));
+    drag(from, from + QPointF(160, 120));
     QCoreApplication::processEvents();
 
     EXPECT_EQ(alertMessages(), QStringList{"STR_WARNING_NOT_PUT_ANY_IMAGE"});
@@ -437,3 +445,238 @@ TEST_F(CanvasMouse, AValueCheckWarnsAboutTextThatIsNoValue)
 }
 
 } // namespace
+
+namespace {
+
+// Photo boxes dragged onto one another and the photo worked inside its box.
+class CanvasBoxDrag : public CanvasMouse {
+protected:
+    std::shared_ptr<TKRBoxObject> box(const QRectF& frame, bool fixed, const QSize& pixels = QSize(400, 300))
+    {
+        return photoBox(frame, pixels, fixed);
+    }
+    std::shared_ptr<TKRBoxObject> emptyBox(const QRectF& frame)
+    {
+        auto b = std::make_shared<TKRBoxObject>(false);
+        b->setRect(frame);
+        return b;
+    }
+    // Press, two steps to the point, release; the modifiers of each stage.
+    void dragTo(const QPointF& from, const QList<QPointF>& path, Qt::KeyboardModifiers atEnd = {})
+    {
+        press(from);
+        for (qsizetype i = 0; i < path.size(); ++i)
+            send(QEvent::MouseMove, path[i], i + 1 == path.size() ? atEnd : Qt::NoModifier);
+        send(QEvent::MouseMove, path.last(), atEnd);
+        send(QEvent::MouseButtonRelease, path.last(), atEnd);
+    }
+    TKRBoxOperation& overlay() { return *canvas().boxOperation(); }
+};
+
+} // namespace
+
+TEST_F(CanvasBoxDrag, AFixedPhotoMovesIntoAnEmptyBoxAndSwapsWithAFilledOne)
+{
+    for (const bool targetFilled : {false, true}) {
+        SCOPED_TRACE(targetFilled ? "swap" : "move");
+        clearPage();
+        const auto dragged = box(QRectF(20000, 40000, 40000, 30000), true, QSize(400, 300));
+        const auto target = targetFilled ? box(QRectF(150000, 40000, 40000, 30000), true, QSize(300, 400))
+                                         : emptyBox(QRectF(150000, 40000, 40000, 30000));
+        place(dragged, target);
+        const QString draggedPhoto = dragged->imagePath();
+        const QString targetPhoto = target->imagePath();
+        shown();
+        select(dragged);
+        const QRectF start = dragged->getRect();
+
+        const QPointF from = viewRect(*dragged).center();
+        const QPointF to = viewRect(*target).center();
+        dragTo(from, {(from + to) / 2, to});
+
+        EXPECT_EQ(target->imagePath(), draggedPhoto);
+        EXPECT_EQ(dragged->imagePath(), targetPhoto);
+        EXPECT_EQ(dragged->getRect(), start) << "the box itself stays in its slot";
+        EXPECT_TRUE(dragged->isFixed());
+        EXPECT_EQ(page->totalObjectCount(), 2);
+        EXPECT_TRUE(canvas().dropBox()->isHidden());
+        ASSERT_TRUE(undo().canUndo());
+        undo().undo();
+        EXPECT_EQ(dragged->imagePath(), draggedPhoto);
+        EXPECT_EQ(target->imagePath(), targetPhoto);
+        EXPECT_FALSE(undo().canUndo()) << "one release, one undo step";
+    }
+}
+
+TEST_F(CanvasBoxDrag, AFloatingPhotoReplacesTheBoxPhotoAndLeavesThePage)
+{
+    const auto floating = box(QRectF(20000, 40000, 40000, 30000), false, QSize(400, 300));
+    const auto target = box(QRectF(150000, 40000, 40000, 30000), true, QSize(300, 400));
+    place(floating, target);
+    const QString photo = floating->imagePath();
+    shown();
+    select(floating);
+
+    const QPointF from = viewRect(*floating).center();
+    const QPointF to = viewRect(*target).center();
+    dragTo(from, {(from + to) / 2, to});
+
+    EXPECT_EQ(target->imagePath(), photo);
+    EXPECT_EQ(page->totalObjectCount(), 1);
+    EXPECT_EQ(page->getObjectIndex(floating.get()), TKRPageObject::kNotFound);
+}
+
+TEST_F(CanvasBoxDrag, ABoxLetGoOverItsOwnSlotSimplyReturns)
+{
+    const auto dragged = box(QRectF(60000, 50000, 40000, 30000), true);
+    place(dragged);
+    shown();
+    select(dragged);
+    const QRectF start = dragged->getRect();
+
+    const QPointF from = viewRect(*dragged).center();
+    dragTo(from, {from + QPointF(3, 2), from + QPointF(6, 4)});
+
+    EXPECT_EQ(dragged->getRect(), start);
+    EXPECT_TRUE(dragged->isFixed());
+    EXPECT_EQ(page->totalObjectCount(), 1);
+    EXPECT_FALSE(undo().canUndo());
+}
+
+TEST_F(CanvasBoxDrag, CommandKeepsTheDropBoxTarget)
+{
+    const auto dragged = box(QRectF(20000, 100000, 40000, 30000), true, QSize(400, 300));
+    const auto first = box(QRectF(80000, 20000, 20000, 20000), true, QSize(300, 400));
+    const auto second = box(QRectF(100000, 20000, 20000, 20000), true, QSize(200, 200));
+    place(dragged, first, second);
+    const QString photo = dragged->imagePath();
+    const QString firstPhoto = first->imagePath();
+    const QString secondPhoto = second->imagePath();
+    shown();
+    select(dragged);
+
+    const QPointF from = viewRect(*dragged).center();
+    const QPointF overFirst = viewRect(*first).center();
+    // Still inside the drop box of the first, already over the second.
+    const QPointF overSecond(viewRect(*second).left() + 3, overFirst.y());
+    ASSERT_TRUE(QRectF(overFirst - QPointF(37, 37), QSizeF(75, 75)).contains(overSecond));
+    dragTo(from, {(from + overFirst) / 2, overFirst, overSecond}, Qt::ControlModifier);
+
+    EXPECT_EQ(first->imagePath(), photo);
+    EXPECT_EQ(dragged->imagePath(), firstPhoto);
+    EXPECT_EQ(second->imagePath(), secondPhoto);
+}
+
+TEST_F(CanvasBoxDrag, ShiftRotatesInSteps)
+{
+    const auto target = box(QRectF(60000, 50000, 60000, 45000), false);
+    place(target);
+    shown();
+    select(target);
+    const QPointF centre = page->getViewRectFromLayerRect(target->getImageRect(false)).center();
+    struct Case {
+        double raw;
+        bool shift;
+        double expected;
+    };
+    const Case cases[] = {{14.9, true, 0}, {15.1, true, 15}, {14.9, false, 14.9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.raw);
+        target->setImageRotationDegreeInBox(0);
+        // The rotate-left control right below the photo's centre: the press angle is 0.
+        overlay().setGeometry(int(centre.x()) - 10, int(centre.y()) + 30, 75, 75);
+        overlay().setOperationObject(target);
+        overlay().show();
+        const QPointF pressAt(int(centre.x()), int(centre.y()) + 40);
+        overlay().mouseMoved(pressAt);
+        ASSERT_EQ(overlay().getOperationMode(), TKRBoxOperation::kModeRotateLeft);
+        const double pressAngle = std::atan2(pressAt.x() - centre.x(), pressAt.y() - centre.y()) * 180 / std::numbers::pi;
+        ASSERT_TRUE(overlay().mouseDown(pressAt));
+
+        const double a = (pressAngle - c.raw) * std::numbers::pi / 180;
+        const QPointF at = centre + QPointF(std::sin(a), std::cos(a)) * 100;
+        send(QEvent::MouseMove, at, c.shift ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_NEAR(target->imageRotationDegreeInBox(), c.expected, 1e-6);
+        overlay().mouseUp(at);
+    }
+}
+
+TEST_F(CanvasBoxDrag, AFullWidthSliderDragDoublesTheZoomAndTheReverseReachesTheMinimum)
+{
+    const auto target = box(QRectF(60000, 50000, 60000, 45000), false);
+    place(target);
+    shown();
+    select(target);
+    const double start = target->imageZoomingInBoxByDiagonalRatio();
+    const double width = canvas().width();
+    for (const double direction : {1.0, -1.0}) {
+        SCOPED_TRACE(direction);
+        target->setImageZoomingInBoxByDiagonalRatio(start);
+        overlay().setGeometry(100, 100, 75, 75);
+        overlay().setOperationObject(target);
+        overlay().show();
+        const QPointF pressAt(140, 165);
+        overlay().mouseMoved(pressAt);
+        ASSERT_EQ(overlay().getOperationMode(), TKRBoxOperation::kModeZoom);
+        ASSERT_TRUE(overlay().mouseDown(pressAt));
+        send(QEvent::MouseMove, pressAt + QPointF(direction * width, 0));
+        const double expected = direction > 0 ? std::min(2 * start, 100.0) : target->getMinImageZooming();
+        EXPECT_NEAR(target->imageZoomingInBoxByDiagonalRatio(), expected, 1e-6);
+        EXPECT_DOUBLE_EQ(overlay().knobOrigin().x(), 31.5 + 17 * direction);
+        overlay().mouseUp(pressAt);
+    }
+}
+
+TEST_F(CanvasBoxDrag, AMovedPhotoSnapsToTheBoxOnlyWithoutOption)
+{
+    const auto target = box(QRectF(60000, 50000, 60000, 45000), false, QSize(800, 600));
+    place(target);
+    shown();
+    select(target);
+    target->setImageZoomingInBoxByDiagonalRatio(1.5);
+    const QPointF start = target->imageOffsetInBox();
+    for (const bool option : {true, false}) {
+        SCOPED_TRACE(option ? "option" : "plain");
+        target->setImageOffsetInBox(start);
+        overlay().setGeometry(100, 100, 75, 75);
+        overlay().setOperationObject(target);
+        overlay().show();
+        const QPointF pressAt(140, 130);
+        overlay().mouseMoved(pressAt);
+        ASSERT_EQ(overlay().getOperationMode(), TKRBoxOperation::kModeMove);
+        ASSERT_TRUE(overlay().mouseDown(pressAt));
+        send(QEvent::MouseMove, pressAt + QPointF(3, 1), option ? Qt::AltModifier : Qt::NoModifier);
+        const QSizeF travel = page->getLayerSizeFromViewSize(QSizeF(3, 1));
+        QPointF unsnapped = start + QPointF(travel.width(), travel.height());
+        if (option) {
+            target->setImageOffsetInBox(unsnapped);
+            unsnapped = target->imageOffsetInBox();
+            target->setImageOffsetInBox(start);
+            send(QEvent::MouseMove, pressAt + QPointF(3, 1), Qt::AltModifier);
+            EXPECT_EQ(target->imageOffsetInBox(), unsnapped);
+        } else {
+            EXPECT_EQ(target->imageOffsetInBox(), page->getImageOffsetForAdsorb(*target));
+        }
+        overlay().mouseUp(pressAt);
+    }
+}
+
+TEST_F(CanvasBoxDrag, TwoPhotosOverAFilledBoxBecomeNewObjects)
+{
+    const auto filled = box(QRectF(40000, 40000, 100000, 80000), false);
+    place(filled);
+    shown();
+    const QString photo = filled->imagePath();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(photo), QUrl::fromLocalFile(photo)});
+    const QPointF at = viewRect(*filled).center();
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&canvas(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&canvas(), &move);
+    EXPECT_TRUE(canvas().dropBox()->isHidden());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&canvas(), &drop);
+    EXPECT_EQ(page->totalObjectCount(), 3);
+}

@@ -30,6 +30,7 @@ public:
         PageCopyEvent = 6,          // wrapper save: also records the copied page's data-file id
         SaveTemplateProjectEvent = 7,
         DefaultPageDataEvent = 8,   // wrapper load: a product's default page file
+        PageTemplateLoadEvent = 10, // a page-template file into the selected pages, replacing their content
         ReadPageSplitEvent = 11,    // pages of a page-split project, one file each
     };
 
