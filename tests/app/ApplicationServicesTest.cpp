@@ -513,7 +513,7 @@ TEST_F(ApplicationServicesTest, ABookThatMustChangeItsProductDoesSoEvenWhenTheOp
     PanelQueue panels;
     panels.cancel();
     propertyWindow().updateMenus();
-    const ProductChange change = changeProduct([this] { item(propertyWindow().fileMenu(), "open")->trigger(); });
+    const ProductChange change = changeProduct([this] { item(services().mainMenu().menu(1), "openProject:")->trigger(); });
     EXPECT_TRUE(change.windowShown);
     EXPECT_TRUE(change.taskShown);
     const auto book = delegate().getAlbumObject();

@@ -63,8 +63,8 @@ protected:
 
     QAction* newBookCommand()
     {
-        for (QAction* action : propertyWindow().fileMenu()->actions())
-            if (action->objectName() == QLatin1String("newBook"))
+        for (QAction* action : services().mainMenu().menu(1)->actions())
+            if (action->objectName() == QLatin1String("createNewProject:"))
                 return action;
         return nullptr;
     }

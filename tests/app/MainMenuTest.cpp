@@ -5,6 +5,7 @@
 #include "app/AppPdfOutputServices.h"
 #include "app/AppUpdateServices.h"
 #include "app/MainMenu.h"
+#include "foundation/ui/MenuTextField.h"
 #include "app/OpenSavePanels.h"
 
 #include "../catalogue/ui/PickerFixtures.h"
@@ -230,7 +231,7 @@ TEST_F(MainMenuRun, TheItemsFollowTheBookAndTheWindowsOfTheRun)
     // No book: the application menu, new and open, the switches, the palettes,
     // the two dialogs of the Tool menu and Help.
     const QStringList bookless = {
-        "showAbout:", "checkUpdate:", "hide:", "terminate:",
+        "showAbout:", "openPreferneces:", "checkUpdate:", "hide:", "terminate:",
         "createNewProject:", "createNewProjectByOrganizer:", "createNewProjectByAutolayout:", "openProject:",
         "showRuler:", "showGuideLine:", "stickFastGuideLine:", "showSmartGuide:", "unitOfRuler:", "unitByInch:",
         "unitByMM:", "unitByPixel:", "unitByPercent:", "autoFittingOfImageSize:",
@@ -498,7 +499,7 @@ TEST_F(MainMenuRun, EditUndoFromAPropertyFieldUndoesThePageWhileTheFieldKeepsIts
     ASSERT_NE(pane, nullptr);
     const auto width = [&] { return rectangle->getRect().width(); };
     const double before = width();
-    QLineEdit* field = pane->fieldW();
+    auto* field = pane->fieldW();
     field->setText(QStringLiteral("=+10"));
     QTest::keyClick(field, Qt::Key_Return);
     const double after = width();
