@@ -40,25 +40,6 @@ void unlockShare(CURL*, curl_lock_data data, void* user)
     static_cast<HttpSession::Shared*>(user)->locks[data].unlock();
 }
 
-bool isLoopbackHost(QString host)
-{
-    host = host.toLower();
-    if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']')))
-        host = host.mid(1, host.size() - 2);
-    if (host == QLatin1String("localhost") || host == QLatin1String("::1"))
-        return true;
-    const QStringList parts = host.split(QLatin1Char('.'));
-    if (parts.size() != 4)
-        return false;
-    for (const QString& part : parts) {
-        bool ok = false;
-        const int value = part.toInt(&ok);
-        if (!ok || value < 0 || value > 255 || part.isEmpty())
-            return false;
-    }
-    return parts.first() == QLatin1String("127");
-}
-
 // Judges a URL with libcurl's own parser, so what is checked is what will be fetched.
 HttpError checkUrl(const QByteArray& url, bool secureOnly, QString* why)
 {
@@ -383,6 +364,25 @@ HttpResult perform(HttpSession::Shared& shared, Request request, Receiver& recei
 }
 
 } // namespace
+
+bool isLoopbackHost(QString host)
+{
+    host = host.toLower();
+    if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']')))
+        host = host.mid(1, host.size() - 2);
+    if (host == QLatin1String("localhost") || host == QLatin1String("::1"))
+        return true;
+    const QStringList parts = host.split(QLatin1Char('.'));
+    if (parts.size() != 4)
+        return false;
+    for (const QString& part : parts) {
+        bool ok = false;
+        const int value = part.toInt(&ok);
+        if (!ok || value < 0 || value > 255 || part.isEmpty())
+            return false;
+    }
+    return parts.first() == QLatin1String("127");
+}
 
 HttpSession& HttpSession::shared()
 {

@@ -116,4 +116,8 @@ private:
     std::list<Worker> m_workers;
 };
 
+// localhost, ::1 or an IPv4 address of 127.0.0.0/8: plain http to it never
+// leaves the machine.
+bool isLoopbackHost(QString host);
+
 } // namespace platform

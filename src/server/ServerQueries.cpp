@@ -3,6 +3,7 @@
 #include "foundation/TKRUtils_text.h"
 #include "platform/HttpSession.h"
 #include "server/ServerKeys.h"
+#include "server/ServerReply.h"
 #include "settings/TKRSystemSettings.h"
 #include "settings/TKRSystemValues.h"
 
@@ -12,7 +13,6 @@
 #include <QStringDecoder>
 #include <QUrl>
 
-#include <libxml/parser.h>
 #include <libxml/tree.h>
 
 #include <algorithm>
@@ -23,9 +23,6 @@
 namespace server {
 
 namespace {
-
-// Endpoint and picture lists are small; anything near this is not a reply.
-constexpr qint64 kMaxReplyBytes = 16 * 1024 * 1024;
 
 // What a request carried, as the reply's filters compare it: the encoded texts.
 struct Request {
@@ -59,48 +56,9 @@ Request buildRequest(const QString& command, const std::optional<QString>& param
 std::optional<QByteArray> fetchText(const QString& url, platform::HttpOptions options = {})
 {
     options.maxReplyBytes = std::min(options.maxReplyBytes, kMaxReplyBytes);
-    const platform::HttpResult reply = platform::HttpSession::shared().get(url, options);
-    if (!reply.ok() || reply.body.isEmpty())
+    std::optional<QByteArray> text = replyText(platform::HttpSession::shared().get(url, options));
+    if (!text || text->isEmpty())
         return std::nullopt;
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(reply.body);
-    if (utf8.hasError())
-        return std::nullopt;
-    return text.toUtf8();
-}
-
-struct DocFree {
-    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
-};
-using Document = std::unique_ptr<xmlDoc, DocFree>;
-
-// Strict parse, no network, no entities: a reply that declares entities is
-// refused like one that does not parse.
-Document parse(const QByteArray& text)
-{
-    if (text.size() > std::numeric_limits<int>::max())
-        return nullptr;
-    Document doc(xmlReadMemory(text.constData(), int(text.size()), nullptr, "UTF-8",
-                               XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
-    if (doc && doc->intSubset && (doc->intSubset->entities || doc->intSubset->pentities))
-        return nullptr;
-    return doc;
-}
-
-bool isElement(const xmlNode* node, const char* name = nullptr)
-{
-    return node->type == XML_ELEMENT_NODE
-        && (!name || xmlStrEqual(node->name, reinterpret_cast<const xmlChar*>(name)));
-}
-
-std::optional<QString> attribute(xmlNode* node, const char* name)
-{
-    const xmlChar* key = reinterpret_cast<const xmlChar*>(name);
-    if (!xmlHasProp(node, key))
-        return std::nullopt;
-    xmlChar* value = xmlGetProp(node, key);
-    QString text = value ? QString::fromUtf8(reinterpret_cast<const char*>(value)) : QString(QLatin1String(""));
-    xmlFree(value);
     return text;
 }
 
@@ -141,15 +99,15 @@ QString requestURL(const QString& command, const std::optional<QString>& param)
     return buildRequest(command, param).url;
 }
 
-std::optional<QString> getServerInfoOfTarget(const QString& target, qint64* errNum)
+std::optional<QString> getServerInfoOfTarget(const QString& target, qint64* errNum, const platform::HttpOptions& options)
 {
     if (errNum)
         *errNum = 0;
     const Request request = buildRequest(kCommandServerInfo, std::nullopt);
-    const std::optional<QByteArray> text = fetchText(request.url);
+    const std::optional<QByteArray> text = fetchText(request.url, options);
     if (!text)
         return std::nullopt;
-    const Document doc = parse(*text);
+    const XmlDocument doc = parseReplyXml(*text);
     if (!doc) {
         if (errNum)
             *errNum = kErrorReplyNotXml;
@@ -165,7 +123,7 @@ std::optional<QVariantMap> getImageInfoOfParam(const QString& param, const platf
     const std::optional<QByteArray> text = fetchText(request.url, options);
     if (!text)
         return std::nullopt;
-    const Document doc = parse(*text);
+    const XmlDocument doc = parseReplyXml(*text);
     if (!doc)
         return std::nullopt;
     xmlNode* entry = findEntry(doc.get(), "images", "val", param, request);

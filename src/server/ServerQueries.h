@@ -21,7 +21,9 @@ QString requestURL(const QString& command, const std::optional<QString>& param =
 
 // The endpoint URL the server names for target; nullopt when no reply came or
 // nothing matches. errNum is set to 0, or to 2 when the reply is not XML.
-std::optional<QString> getServerInfoOfTarget(const QString& target, qint64* errNum = nullptr);
+// options carry the caller's cancel flag to the request.
+std::optional<QString> getServerInfoOfTarget(const QString& target, qint64* errNum = nullptr,
+                                             const platform::HttpOptions& options = {});
 
 // The product picture with that id: {"url", "checksum"}, empty when the entry
 // has no "url"; nullopt when no reply came, it is not XML or nothing matches.

@@ -4,6 +4,7 @@
 #include "settings/TKRSystemSettings.h"
 
 #include "LinkRecorder.h"
+#include "ServerTestSupport.h"
 #include "TestHttpServer.h"
 #include "TestSupport.h"
 
@@ -24,14 +25,7 @@ namespace {
 
 const QByteArray kCgi = "/clienttool/s/tkr2if.cgi";
 
-// Points the server settings at a test server, the way the launch reads them.
-void useServer(const QString& url, int timeoutSeconds = 10)
-{
-    const QString path = testsupport::sandboxDir() + "/TKRSystem_SERVER.tkr";
-    ASSERT_TRUE(testsupport::writeFile(
-        path, "[SERVER]\nURL = " + url.toUtf8() + "\nTIMEOUT = " + QByteArray::number(timeoutSeconds) + "\n"));
-    TKRSystemSettings::sharedInstance().loadSystemSettingTKR(path, settings::DisplayMeasurement{});
-}
+using servertest::useServer;
 
 class ServerQueries : public ::testing::Test {
 protected:

@@ -2,6 +2,10 @@
 
 #include "platform/LocalizedStrings.h"
 #include "platform/UserDefaults.h"
+#include "settings/SettingsKeys.h"
+#include "settings/TKRSystemSettings.h"
+
+#include "TestSupport.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -39,6 +43,15 @@ inline void onModal(QDialog* dialog, std::function<void()> action)
             }
         });
     });
+}
+
+// Points the server settings at a test server, the way the launch reads them.
+inline void useServer(const QString& url, int timeoutSeconds = 10)
+{
+    const QString path = testsupport::sandboxDir() + "/TKRSystem_SERVER.tkr";
+    ASSERT_TRUE(testsupport::writeFile(
+        path, "[SERVER]\nURL = " + url.toUtf8() + "\nTIMEOUT = " + QByteArray::number(timeoutSeconds) + "\n"));
+    TKRSystemSettings::sharedInstance().loadSystemSettingTKR(path, settings::DisplayMeasurement{});
 }
 
 } // namespace servertest

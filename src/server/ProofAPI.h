@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+#include <atomic>
+#include <optional>
+
+class ProofBook;
+typedef struct _xmlDoc xmlDoc;
+
+// Result codes of the proof-server checks and flows.
+namespace proof {
+constexpr int kGoOn = 0;                  // also: done, or a failure already reported
+constexpr int kNeedsLinkage = 1;          // showWebPage: link the whole book first
+constexpr int kSettingsChanged = 1;       // the checks: the user corrected the settings
+constexpr int kShowWebPageAgain = 3;      // showWebPage: call again
+constexpr int kOrderSystemAgain = 5;      // linkageOfOrderSystem: call again
+constexpr int kCancelled = 6;
+constexpr int kCommunicationFailure = 7;  // already reported
+
+// openWebOfOrderSystem: the page could not be opened.
+constexpr qint64 kWebPageNotOpened = 3;
+} // namespace proof
+
+// The client of the proof server's web API and the order system's sign-in:
+// class operations only, no state from one call to the next beyond the cookies
+// of the shared HTTP session. Every request is synchronous and secure-only (each
+// carries a password, its digest or the session cookie); plain http is refused
+// before connecting, loopback excepted. Passwords, digests, keys and filled
+// URLs are never logged.
+class ProofAPI {
+public:
+    ProofAPI() = delete;
+
+    // Transport. The "proof" endpoint is asked anew for every call. nullopt when
+    // there is no endpoint, no reply (transfer error, cancel, time-out, not
+    // UTF-8) or the reply is not XML; errNum is then 2 for a reply that was not
+    // XML, else 0. A call name without a parser gives an empty map. Pairs go out
+    // in key order; a number is sent as its decimal text.
+    static std::optional<QVariantMap> proofAPIOfApiName(const QString& name, const QVariantMap& paraDict,
+                                                        const QVariantMap& optParaDict, qint64* errNum = nullptr,
+                                                        const std::atomic<bool>* cancel = nullptr);
+    // "page/update" as a multipart request; the plain pair "file" is the path of
+    // the JPEG to send (an unreadable file is sent empty).
+    static std::optional<QVariantMap> proofAPIOfPageUpdate(const QVariantMap& paraDict, const QVariantMap& optParaDict,
+                                                           qint64* errNum = nullptr,
+                                                           const std::atomic<bool>* cancel = nullptr);
+
+    // Parsers: empty unless the root is `response`; "response" is its `value`,
+    // every other entry the first element of its name under the root.
+    static QVariantMap sessionAuthUser2(xmlDoc* doc);
+    static QVariantMap systemShow(xmlDoc* doc);
+    static QVariantMap accountShow(xmlDoc* doc);
+    static QVariantMap accountUpdate(xmlDoc* doc);
+    static QVariantMap bookqueueShow(xmlDoc* doc);
+    static QVariantMap bookqueueNew(xmlDoc* doc);
+    static QVariantMap bookqueueUpdate(xmlDoc* doc);
+    static QVariantMap pageShow(xmlDoc* doc);
+    static QVariantMap pageUpdate(xmlDoc* doc);
+    static QVariantMap pageSort(xmlDoc* doc);
+    static QVariantMap orderSignin(xmlDoc* doc);
+
+    // Parameter sets, encoded where the server expects it.
+    static QVariantMap makeDictOfSessionAuthUser2();
+    static QVariantMap makeDictOfPageUpdate(const QString& jpegPath, qint64 pageNo, qint64 bqid);
+    static QVariantMap makeOptDictOfPageUpdate(const ProofBook& book, int page);
+    // clientName comes percent-encoded by the caller.
+    static QVariantMap makeOptDictOfBookNew(const QString& clientName, const ProofBook& book);
+    static QVariantMap makeOptDictOfBookQueueUpdate();
+    // bqid and, per page, "page_no[<old number>]" with the new number.
+    static QVariantMap makeDictOfPageSort(const ProofBook& book, qint64 bqid);
+
+    // Checks. Main thread: they alert and may open the preferences on the user
+    // pane. 0 go on, 1 the user changed the settings, 6 cancelled, 7 a
+    // communication failure (also a reply without a whole-number result code).
+    static int checkUserIDAndPassword();
+    static int errorCheck(const std::optional<QVariantMap>& reply, qint64 errNum);
+    // The same decision without showing anything: empty on success, else the text.
+    static QString errorCheck2(const std::optional<QVariantMap>& reply, qint64 errNum);
+
+    // "yyyyMMddHHmmss" in UTC.
+    static QString nowTime();
+    // The time the server is sent: "now".
+    static QString dateToUTC();
+    // A server time ("yyyy-MM-dd'T'HH:mm:ss'Z'") as "yyyy/MM/dd HH:mm:ss" in the
+    // computer's zone; nullopt when it does not parse.
+    static std::optional<QString> dateFromUTC(const QString& text);
+
+    // The proof web page of the linked book: 0 opened or reported, 1 link the
+    // book first, 3 call again, 6 cancelled, 7 communication failure.
+    static int showWebPage(ProofBook& book);
+    // Fills the template and hands it to the browser; false when it makes no
+    // URL or one that is neither https nor loopback.
+    static bool openWebURL(const std::optional<QString>& urlTemplate, const QString& sessionID,
+                           const QString& bookqueueKey);
+    // Signs in to the order system and opens its upload page: 0 opened or
+    // reported, 5 call again, 6 cancelled, 7 communication failure.
+    static int linkageOfOrderSystem(const QString& outputFolder, bool isPdfFile);
+    // The sign-in reply ("response", "session_id", "access_key"); nullopt as
+    // for the proof calls.
+    static std::optional<QVariantMap> orderSystemOfSignin(qint64* errNum = nullptr,
+                                                          const std::atomic<bool>* cancel = nullptr);
+    // 0 opened; the upload endpoint query's error number when not 0; 3 not opened.
+    static qint64 openWebOfOrderSystem(const QVariantMap& signin, bool isPdfFile);
+};
