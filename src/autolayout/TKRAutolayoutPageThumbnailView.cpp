@@ -219,6 +219,17 @@ void TKRAutolayoutPageThumbnailView::announcePageCount()
         m_pageCountListener(xmlPageSetCount());
 }
 
+qint64 TKRAutolayoutPageThumbnailView::shownPageCount() const
+{
+    // Counted from the pages themselves: a page list that shows no step (a
+    // book without page-count steps) leaves every page as it was.
+    if (!m_pageAreaArray)
+        return 0;
+    const auto& items = m_pageAreaArray->array();
+    return std::count_if(items.begin(), items.end(),
+                         [](const auto& item) { return item && item->pageObj() && item->pageObj()->showFlag(); });
+}
+
 TKRAutolayoutPageMutableArray::ItemRef TKRAutolayoutPageThumbnailView::currentItem() const
 {
     return m_pageAreaArray ? m_pageAreaArray->objectAtIndex(m_currentPageNumber) : nullptr;
@@ -265,7 +276,7 @@ void TKRAutolayoutPageThumbnailView::setRelatedDispArg(bool withImageRects)
 {
     QScrollArea* area = enclosingScrollArea();
     const QSizeF visible = area ? QSizeF(area->viewport()->size()) : QSizeF(size());
-    const qint64 shown = m_pageAreaArray ? m_pageAreaArray->count() : 0;
+    const qint64 shown = shownPageCount();
     const double rowWidth = pageAreaSize().width() * double(shown);
     const QSize frame(int(std::ceil(std::max(rowWidth, visible.width()))), int(std::ceil(visible.height())));
     if (frame != size())
@@ -339,7 +350,7 @@ qint64 TKRAutolayoutPageThumbnailView::getDisplayFirstPageNum() const
     QList<QRectF> areas;
     for (const auto& item : m_pageAreaArray->array())
         areas.append(item ? item->pageArea() : QRectF());
-    return autolayout::displayFirstPageNum(areas, m_pageAreaArray->count(), visibleRect().x());
+    return autolayout::displayFirstPageNum(areas, shownPageCount(), visibleRect().x());
 }
 
 void TKRAutolayoutPageThumbnailView::scrollRightPage()
@@ -698,7 +709,7 @@ void TKRAutolayoutPageThumbnailView::setBoxOfOrganizer(const QList<QStringList>&
     const autolayout::BoxTemplateList autolayoutTemplates =
         autolayout::boxArrayOfFolderPath(TKRUtils::boxALRootFolderPath());
     const autolayout::BoxTemplateList boxTemplates = autolayout::boxArrayOfFolderPath(TKRUtils::boxRootFolderPath());
-    if (m_pageAreaArray->count() == 0)
+    if (shownPageCount() == 0)
         return;
     autolayout::setBoxOfOrganizer(*m_pageAreaArray, allotment, autolayoutTemplates, boxTemplates);
     update();

@@ -154,6 +154,7 @@ private:
     autolayout::PageAreaMetrics pageMetrics() const;
     bool isFromTemplate() const;
     TKRAutolayoutPageMutableArray::ItemRef currentItem() const;
+    qint64 shownPageCount() const;
     void announcePageCount();
     // The page's new preview, redrawn; then "AutoRedrawPageThumbnails".
     void pageLayoutChanged(TKRAutolayoutPageThumbnailPageItem& item, bool announceRedraw);
