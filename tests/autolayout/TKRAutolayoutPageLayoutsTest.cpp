@@ -288,4 +288,21 @@ TEST_F(AutolayoutPageLayouts, ALayoutSetGivesEachListedPageItsTemplate)
     EXPECT_TRUE(book.page(2).boxObjectArray().isEmpty());
 }
 
+TEST_F(AutolayoutPageLayouts, TheOrganizerAllotmentGoesToTheShownPagesInOrder)
+{
+    LayoutsAlbum book(3);
+    const QStringList all = photos(4);
+    for (int i = 0; i < 3; ++i)
+        fillLayoutsPage(book.page(i), all.mid(0, 1));
+    book.page(0).setShowFlag(false);
+    const IniDocument two = layoutsTemplate("A", "L", 2);
+
+    // Shown positions 0 and 1 are pages 1 and 2; page 2 has no entry.
+    autolayout::setBoxOfOrganizer(*book.pages, {all.mid(0, 2)}, {two}, {});
+    EXPECT_EQ(book.page(0).boxObjectArray().size(), 1) << "a hidden page is left alone";
+    EXPECT_EQ(boxRects(book.page(1)), expectedRects(two, centreL));
+    EXPECT_TRUE(book.page(2).boxObjectArray().isEmpty());
+    EXPECT_FALSE(book.pages->objectAtIndex(1)->pagePreview().isNull());
+}
+
 } // namespace

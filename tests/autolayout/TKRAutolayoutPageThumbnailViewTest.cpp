@@ -3,6 +3,7 @@
 #include "AutolayoutPageFixtures.h"
 
 #include "autolayout/TKRAutolayoutPageMutableArray.h"
+#include "autolayout/TKRAutolayoutThumbnailItem.h"
 #include "settings/AppDelegateState.h"
 
 #include <QFocusEvent>
@@ -121,6 +122,41 @@ TEST_F(AutolayoutPageView, AreasFillTheHeightInOneRow)
     EXPECT_EQ(view.pageAreaForPoint(QPointF(300, 50)), 1);
     EXPECT_EQ(view.pageAreaForPoint(QPointF(900, 50)), -1);
     EXPECT_EQ(chooser->made, 1);
+
+    // The current page is framed over the view's height in the active blue.
+    view.setCurrentPageNumber(0);
+    const QImage drawn = view.grab().toImage();
+    EXPECT_EQ(QColor(drawn.pixel(1, 50)), QColor(0, 156, 255));
+    EXPECT_EQ(QColor(drawn.pixel(295, 50)), QColor(Qt::white)) << "not the second page";
+}
+
+TEST_F(AutolayoutPageView, PhotosSelectedInThePaneMarkTheirPages)
+{
+    alpages::LayoutsAlbum book(3);
+    auto area = makeArea(book, 1000);
+    TKRAutolayoutPageThumbnailView& view = *area->thumbView();
+    const QString photo = book.page(1).boxObjectArray().first()->imagePath();
+    auto record = std::make_shared<TKRAutolayoutThumbnailItem>();
+    record->setImageFilePath(photo);
+
+    QVariantMap marked;
+    auto& center = platform::NotificationCenter::defaultCenter();
+    platform::ObserverGuard guard(center, center.addObserver("AutoASelectThumbnailInPageThumbnailChanged", &view,
+                                                             [&](const platform::Notification& note) {
+                                                                 marked = note.userInfo;
+                                                             }));
+    center.post("AutoSelectThumbnailChanged", nullptr,
+                {{"ThumbnailItems", QVariant::fromValue(TKRAutolayoutPhotoRecordList{record})},
+                 {"ThumnailIndex", QVariant::fromValue(QList<qint64>{3})}});
+    center.post("AutoMutiSelectPageThumbnailChanged", nullptr, {{"MultiSelect", true}});
+    EXPECT_EQ(view.selectedThumbFilePath(), QStringList{photo});
+    EXPECT_TRUE(book.page(1).isMutiActive());
+    EXPECT_EQ(marked.value("ThumbnailItemsIndex").value<QList<qint64>>(), QList<qint64>({3, 4}));
+
+    // A click on a page clears every mark.
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(view.currentPageNumber(), 0);
+    EXPECT_FALSE(book.page(1).isMutiActive());
 }
 
 TEST_F(AutolayoutPageView, AButtonActsOnTheReleaseAndTheSelectionFollows)
