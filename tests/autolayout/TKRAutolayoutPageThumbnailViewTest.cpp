@@ -4,12 +4,15 @@
 
 #include "autolayout/TKRAutolayoutPageMutableArray.h"
 #include "autolayout/TKRAutolayoutThumbnailItem.h"
+#include "platform/LocalizedStrings.h"
 #include "settings/AppDelegateState.h"
 
 #include <QFocusEvent>
+#include <QHelpEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +131,17 @@ TEST_F(AutolayoutPageView, AreasFillTheHeightInOneRow)
     const QImage drawn = view.grab().toImage();
     EXPECT_EQ(QColor(drawn.pixel(1, 50)), QColor(0, 156, 255));
     EXPECT_EQ(QColor(drawn.pixel(295, 50)), QColor(Qt::white)) << "not the second page";
+
+    // A tool tip over each button.
+    const QRectF first = view.pageAreaArray()->objectAtIndex(0)->pageArea();
+    const QPoint layout = view.changeLayoutButtonArea(first).center().toPoint();
+    QHelpEvent overButton(QEvent::ToolTip, layout, view.mapToGlobal(layout));
+    QCoreApplication::sendEvent(&view, &overButton);
+    EXPECT_EQ(QToolTip::text(), platform::localized("STR_AUTO_CHANGE_LAYOUT"));
+    const QPoint thumb = view.changeThumbButtonArea(first).center().toPoint();
+    QHelpEvent overThumb(QEvent::ToolTip, thumb, view.mapToGlobal(thumb));
+    QCoreApplication::sendEvent(&view, &overThumb);
+    EXPECT_EQ(QToolTip::text(), platform::localized("STR_AUTO_REPLACE_IMAGE"));
 }
 
 TEST_F(AutolayoutPageView, PhotosSelectedInThePaneMarkTheirPages)
