@@ -142,7 +142,6 @@ void placeBoxesForPhotoCount(TKRPageObject& page, const QStringList& photos, con
                              const BoxTemplateList& boxTemplates)
 {
     page.removeAllBoxObjectWithOutDescriptionObject();
-    page.setThumbnailRedrawFlag(false);
     TKRBoxTemplate::Template best;
     if (serchBoxData(page, photos, autolayoutTemplates, best) || serchBoxData(page, photos, boxTemplates, best))
         return;
@@ -167,6 +166,8 @@ void setBoxOfOrganizer(const TKRAutolayoutPageMutableArray& pages, const QList<Q
     for (qsizetype i = 0; i < shown.size(); ++i) {
         const auto& item = shown.at(i);
         TKRPageObject& page = *item->pageObj();
+        // Rendered once, after all its boxes are placed.
+        page.setThumbnailRedrawFlag(false);
         placeBoxesForPhotoCount(page, allotment.value(i), autolayoutTemplates, boxTemplates);
         redrawPageLayoutItem(page, item.get());
     }

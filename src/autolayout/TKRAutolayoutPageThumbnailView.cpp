@@ -115,10 +115,11 @@ void TKRAutolayoutPageThumbnailView::observePageAreaNotifications()
         m_observers.emplace_back(center, center.addObserver(name, nullptr, std::move(callback)));
     };
     observe(QStringLiteral("AutoSelectThumbnailChanged"), [this](const platform::Notification& note) {
-        m_selectedThumbFilePath.clear();
+        QStringList paths;
         for (const auto& item : note.userInfo.value(QStringLiteral("ThumbnailItems")).value<TKRAutolayoutPhotoRecordList>())
             if (item)
-                m_selectedThumbFilePath.append(item->isLaytout() ? item->originalPath() : item->filePath());
+                paths.append(item->isLaytout() ? item->originalPath() : item->filePath());
+        m_selectedThumbFilePath = paths;
         m_selectedThumbIndex = note.userInfo.value(QStringLiteral("ThumnailIndex")).value<QList<qint64>>();
         update();
     });

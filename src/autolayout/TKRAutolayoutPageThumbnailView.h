@@ -118,7 +118,8 @@ public:
     void setMakeToolTipsFlag(bool make) { m_isMakeToolTip = make; }
     qint64 currentBoxAreaIndex() const { return m_currentBoxAreaIndex; }
     void setCurrentBoxAreaIndex(qint64 index) { m_currentBoxAreaIndex = index; }
-    const QStringList& selectedThumbFilePath() const { return m_selectedThumbFilePath; }
+    // None until the photo pane first reported a selection.
+    const std::optional<QStringList>& selectedThumbFilePath() const { return m_selectedThumbFilePath; }
     const QList<qint64>& selectedThumbIndex() const { return m_selectedThumbIndex; }
 
     // ---- the fill's worker ----
@@ -172,7 +173,7 @@ private:
     bool m_isApplyOptionSettings = false;
     bool m_isEditedBoxLayoutSet = false;
     bool m_pressedOnButton = false;
-    QStringList m_selectedThumbFilePath;
+    std::optional<QStringList> m_selectedThumbFilePath;
     QList<qint64> m_selectedThumbIndex;
     std::unique_ptr<TKRAutolayoutLayoutBoxChooser> m_selectBoxWndCtrl;
     TKRPageObject::ObjectList m_boxObjArray;

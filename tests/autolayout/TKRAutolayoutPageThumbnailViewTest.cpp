@@ -163,7 +163,7 @@ TEST_F(AutolayoutPageView, PhotosSelectedInThePaneMarkTheirPages)
                 {{"ThumbnailItems", QVariant::fromValue(TKRAutolayoutPhotoRecordList{record})},
                  {"ThumnailIndex", QVariant::fromValue(QList<qint64>{3})}});
     center.post("AutoMutiSelectPageThumbnailChanged", nullptr, {{"MultiSelect", true}});
-    EXPECT_EQ(view.selectedThumbFilePath(), QStringList{photo});
+    EXPECT_EQ(view.selectedThumbFilePath(), std::optional<QStringList>(QStringList{photo}));
     EXPECT_TRUE(book.page(1).isMutiActive());
     EXPECT_EQ(marked.value("ThumbnailItemsIndex").value<QList<qint64>>(), QList<qint64>({3, 4}));
 
