@@ -1,0 +1,188 @@
+#include "autolayout/TKRAutolayoutPageGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace autolayout {
+
+namespace {
+
+// Height of the strip under the areas that the scroll view keeps free.
+constexpr double kPageAreaScrollerRoom = 21;
+
+// A button image scaled to the strip's height less 8; none for an image
+// without height.
+QSizeF scaledPageButton(const QRectF& info, const QSizeF& image)
+{
+    const double height = info.height() - 8;
+    if (image.height() <= 0 || height <= 0)
+        return {};
+    return {image.width() * height / image.height(), height};
+}
+
+bool pageButtonFits(const QRectF& info, const QSizeF& image)
+{
+    return info.width() >= 4 * image.width();
+}
+
+} // namespace
+
+double calcPageAreaRate(double contentHeight, const PageAreaMetrics& metrics)
+{
+    const double unit = metrics.infoViewAddBottomHeight
+                        + (metrics.addHeight + metrics.thumbnailSize.height()) * metrics.numOfThumbLines;
+    if (unit <= 0)
+        return 0;
+    return std::max(0.0, (contentHeight - kPageAreaScrollerRoom) / unit);
+}
+
+double widthOfThumbnail(double rate, const PageAreaMetrics& metrics)
+{
+    return (metrics.addWidth + metrics.thumbnailSize.width()) * rate;
+}
+
+double heightOfThumbnail(double rate, const PageAreaMetrics& metrics)
+{
+    return (metrics.addHeight + metrics.thumbnailSize.height()) * rate;
+}
+
+QSizeF pageAreaSize(double rate, const PageAreaMetrics& metrics)
+{
+    return {widthOfThumbnail(rate, metrics) * 4 + 14,
+            metrics.infoViewAddBottomHeight * rate + heightOfThumbnail(rate, metrics) * metrics.numOfThumbLines
+                + kPageAreaScrollerRoom};
+}
+
+qint64 pageAreaColumns(double superviewWidth, double rate, const PageAreaMetrics& metrics)
+{
+    const double cell = widthOfThumbnail(rate, metrics);
+    if (cell <= 0 || superviewWidth <= 0)
+        return 0;
+    return qint64(std::floor(superviewWidth / cell));
+}
+
+double infoStripFontRoom(double rate, const PageAreaMetrics& metrics)
+{
+    return std::max(10.0, std::min(20.0, (rate - 1) * 2 + metrics.infoViewAddBottomHeight));
+}
+
+QRectF pageContentArea(const QRectF& area, double rate, const PageAreaMetrics& metrics)
+{
+    const double f = infoStripFontRoom(rate, metrics);
+    return {area.x() + 3, area.y() + 3, area.width() - 6, area.height() - f - 14};
+}
+
+QRectF pageInfoArea(const QRectF& area, double rate, const PageAreaMetrics& metrics)
+{
+    const double f = infoStripFontRoom(rate, metrics);
+    return {area.x() + 3, area.y() + area.height() - f - 11, area.width() - 6, f + 8};
+}
+
+QRectF changeLayoutButtonArea(const QRectF& area, double rate, const PageAreaMetrics& metrics,
+                              const PageButtonImages& images, bool isFromTemplate)
+{
+    const QRectF info = pageInfoArea(area, rate, metrics);
+    if (isFromTemplate || !pageButtonFits(info, images.changeLayout))
+        return {};
+    const QSizeF size = scaledPageButton(info, images.changeLayout);
+    if (size.isEmpty())
+        return {};
+    return {std::round(info.x() + info.width() - size.width() - 8), std::round(info.y() + 4), size.width(),
+            size.height()};
+}
+
+QRectF changeThumbButtonArea(const QRectF& area, double rate, const PageAreaMetrics& metrics,
+                             const PageButtonImages& images, bool isFromTemplate)
+{
+    const QRectF info = pageInfoArea(area, rate, metrics);
+    if (!pageButtonFits(info, images.changeThumb))
+        return {};
+    const QSizeF size = scaledPageButton(info, images.changeThumb);
+    if (size.isEmpty())
+        return {};
+    const double layoutWidth = changeLayoutButtonArea(area, rate, metrics, images, isFromTemplate).width();
+    return {std::round(info.x() + info.width() - size.width() - layoutWidth - 12), std::round(info.y() + 4),
+            size.width(), size.height()};
+}
+
+QRectF pageTextArea(const QRectF& area, double rate, const PageAreaMetrics& metrics, const PageButtonImages& images,
+                    bool isFromTemplate)
+{
+    const QRectF info = pageInfoArea(area, rate, metrics);
+    const double button = changeLayoutButtonArea(area, rate, metrics, images, isFromTemplate).width();
+    return {info.x() + 2 * button, info.y() + 4, info.width() - 4 * button, info.height() - 4};
+}
+
+double pageNameFontSize(double rate, const PageAreaMetrics& metrics)
+{
+    return std::max(10.0, std::min(12.0, rate - 1 + metrics.thumnailFontSize));
+}
+
+QList<QRectF> layoutPageAreas(const QList<bool>& shown, const QList<QRectF>& previous, double rate,
+                              const PageAreaMetrics& metrics)
+{
+    const QSizeF size = pageAreaSize(rate, metrics);
+    QList<QRectF> areas;
+    areas.reserve(shown.size());
+    double x = 0;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        if (!shown.at(i)) {
+            areas.append(i < previous.size() ? previous.at(i) : QRectF());
+            continue;
+        }
+        areas.append(QRectF(x, 0, size.width(), size.height()));
+        x += size.width();
+    }
+    return areas;
+}
+
+qint64 displayFirstPageNum(const QList<QRectF>& areas, qint64 shownCount, double visibleX)
+{
+    const qint64 count = std::min<qint64>(shownCount, areas.size());
+    for (qint64 i = 0; i < count; ++i) {
+        const QRectF& area = areas.at(i);
+        if (area.x() < visibleX && visibleX <= area.x() + area.width())
+            return i;
+    }
+    return 0;
+}
+
+std::optional<double> scrollRightTarget(const QList<QRectF>& areas, qint64 firstDisplayed, const QRectF& visible)
+{
+    for (qint64 i = std::max<qint64>(0, firstDisplayed + 1); i < areas.size(); ++i) {
+        const QRectF& area = areas.at(i);
+        if (area.isNull() || visible.contains(area))
+            continue;
+        return area.x() + area.width() - visible.width();
+    }
+    return std::nullopt;
+}
+
+double scrollXToReveal(const QRectF& area, const QRectF& visible)
+{
+    if (area.x() < visible.x())
+        return area.x();
+    if (area.x() + area.width() > visible.x() + visible.width())
+        return area.x() + area.width() - visible.width();
+    return visible.x();
+}
+
+ChooserPlacement placeChooser(const QRectF& pageAreaOnScreen, const QSizeF& chooserSize, const QRectF& screen)
+{
+    const double f = chooserSize.width();
+    const double sx = screen.x();
+    const double sr = screen.x() + screen.width();
+    const QRectF& area = pageAreaOnScreen;
+    const double centred = area.x() + area.width() * 0.5 - f * 0.5;
+    const double left = std::max(sx, centred);
+    const bool pushed = left + f > sr;
+    ChooserPlacement placement;
+    placement.topLeft = QPointF(pushed ? sr - f : left, area.y() - chooserSize.height());
+    // Cut by the left screen edge, the arrow points at the middle of what shows.
+    placement.arrowOffset = sx > centred ? (area.width() - (sx - area.x())) * 0.5 : f * 0.5;
+    if (pushed)
+        placement.arrowOffset += left + f - sr;
+    return placement;
+}
+
+} // namespace autolayout

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QList>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+
+#include <optional>
+
+// The geometry of the autolayout's page area, as pure functions: every page is
+// one area in a single row, sized from the scroll view's height, with the
+// page's preview on top and a name strip with two buttons at its bottom.
+// Coordinates are the page view's: top-left origin, y down, in points.
+//
+//   autolayout::calcPageAreaRate(176, {})   ->  1.0
+//   autolayout::pageAreaSize(1.0, {})       ->  294 x 176
+namespace autolayout {
+
+// The sizes the page view is made with.
+struct PageAreaMetrics {
+    QSizeF thumbnailSize{50, 50};
+    double addWidth = 20;
+    double addHeight = 20;
+    double infoViewAddBottomHeight = 15;
+    double thumnailFontSize = 11;
+    int numOfThumbLines = 2;
+};
+
+// The scale of the areas for the scroll view's content height; never
+// negative (a view shorter than 21 points gives 0).
+double calcPageAreaRate(double contentHeight, const PageAreaMetrics& metrics);
+double widthOfThumbnail(double rate, const PageAreaMetrics& metrics);
+double heightOfThumbnail(double rate, const PageAreaMetrics& metrics);
+QSizeF pageAreaSize(double rate, const PageAreaMetrics& metrics);
+// The column count for a superview of that width; 0 when the cell has no width.
+qint64 pageAreaColumns(double superviewWidth, double rate, const PageAreaMetrics& metrics);
+
+// The height the name strip gives its font: 10 to 20 points.
+double infoStripFontRoom(double rate, const PageAreaMetrics& metrics);
+QRectF pageContentArea(const QRectF& area, double rate, const PageAreaMetrics& metrics);
+QRectF pageInfoArea(const QRectF& area, double rate, const PageAreaMetrics& metrics);
+
+// The two buttons of an area's name strip, each scaled from its image. A
+// strip narrower than four images gives the empty rectangle; a project that
+// continues from a template has no change-layout button at all, and the
+// change-photo button then sits 12 points from the strip's right edge.
+struct PageButtonImages {
+    QSizeF changeLayout; // "auto_box"
+    QSizeF changeThumb;  // "auto_position"
+};
+QRectF changeLayoutButtonArea(const QRectF& area, double rate, const PageAreaMetrics& metrics,
+                              const PageButtonImages& images, bool isFromTemplate);
+QRectF changeThumbButtonArea(const QRectF& area, double rate, const PageAreaMetrics& metrics,
+                             const PageButtonImages& images, bool isFromTemplate);
+// Where the page's name goes: the strip less two change-layout widths each side.
+QRectF pageTextArea(const QRectF& area, double rate, const PageAreaMetrics& metrics, const PageButtonImages& images,
+                    bool isFromTemplate);
+// The name's point size: 10 to 12.
+double pageNameFontSize(double rate, const PageAreaMetrics& metrics);
+
+// Areas laid out left to right from (0, 0), one per shown page; hidden pages
+// (false in shown) keep the area they had.
+QList<QRectF> layoutPageAreas(const QList<bool>& shown, const QList<QRectF>& previous, double rate,
+                              const PageAreaMetrics& metrics);
+
+// The first area (of the first shownCount) whose columns straddle the visible
+// left edge (x < visibleX <= right edge); 0 when none does.
+qint64 displayFirstPageNum(const QList<QRectF>& areas, qint64 shownCount, double visibleX);
+// The left edge to scroll to so that one more page shows on the right: the
+// first area after the first displayed one that is laid out and not wholly
+// visible gets its right edge on the visible right edge. None when every
+// later area is visible already.
+std::optional<double> scrollRightTarget(const QList<QRectF>& areas, qint64 firstDisplayed, const QRectF& visible);
+// The left edge that brings the area wholly into view; the visible left edge
+// when it is in view already.
+double scrollXToReveal(const QRectF& area, const QRectF& visible);
+
+// Where the layout-box chooser opens over a page: centred over it, kept on
+// the screen, its bottom edge on the page's top edge, and the offset of its
+// arrow from its left edge pointing at the middle of the page's visible part.
+// All in global coordinates, y down.
+struct ChooserPlacement {
+    QPointF topLeft;
+    double arrowOffset = 0;
+};
+ChooserPlacement placeChooser(const QRectF& pageAreaOnScreen, const QSizeF& chooserSize, const QRectF& screen);
+
+} // namespace autolayout

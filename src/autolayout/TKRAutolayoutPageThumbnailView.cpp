@@ -1,0 +1,810 @@
+#include "autolayout/TKRAutolayoutPageThumbnailView.h"
+
+#include "autolayout/TKRAutolayoutPageMutableArray.h"
+#include "autolayout/TKRAutolayoutThumbnailItem.h"
+#include "foundation/FoundationKeys.h"
+#include "foundation/TKRUtils_folders.h"
+#include "foundation/TKRUtils_geometry.h"
+#include "foundation/TKRUtils_text.h"
+#include "foundation/TKRUtils_units.h"
+#include "model/book/BookKeys.h"
+#include "model/book/TKRAlbumObject.h"
+#include "model/book/TKRPageObject.h"
+#include "platform/LocalizedStrings.h"
+#include "platform/UserDefaults.h"
+#include "settings/AppDelegateState.h"
+#include "settings/SettingsKeys.h"
+#include "settings/TKRSystemValues.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolTip>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Loaded once per process: the change-layout and the change-photo button.
+const QImage& pageAreaChangeLayoutImage()
+{
+    static const QImage image(QStringLiteral(":/images/auto_box.png"));
+    return image;
+}
+
+const QImage& pageAreaChangeThumbImage()
+{
+    static const QImage image(QStringLiteral(":/images/auto_position.png"));
+    return image;
+}
+
+autolayout::PageButtonImages pageAreaButtonImages()
+{
+    return {QSizeF(pageAreaChangeLayoutImage().size()), QSizeF(pageAreaChangeThumbImage().size())};
+}
+
+const QColor kPageAreaSeparatorGrey = QColor::fromRgbF(0.8f, 0.8f, 0.8f);
+const QColor kPageAreaPreviewFrame = QColor::fromRgbF(0.40784314f, 0.40784314f, 0.40784314f);
+const QColor kPageAreaNameGrey = QColor::fromRgbF(0.2f, 0.2f, 0.2f);
+const QColor kPageAreaActiveFrame = QColor::fromRgbF(0.0f, 0.6117647f, 1.0f);
+
+// The chooser's factory, installed by the chooser window's code.
+TKRAutolayoutLayoutBoxChooser::Factory& pageAreaChooserFactory()
+{
+    static TKRAutolayoutLayoutBoxChooser::Factory factory;
+    return factory;
+}
+
+} // namespace
+
+void TKRAutolayoutLayoutBoxChooser::setFactory(Factory factory)
+{
+    pageAreaChooserFactory() = std::move(factory);
+}
+
+std::unique_ptr<TKRAutolayoutLayoutBoxChooser> TKRAutolayoutLayoutBoxChooser::make()
+{
+    const Factory& factory = pageAreaChooserFactory();
+    return factory ? factory() : nullptr;
+}
+
+TKRAutolayoutPageThumbnailView::TKRAutolayoutPageThumbnailView(QWidget* parent)
+    : BaseThumbnailView(parent)
+{
+    m_metrics.thumbnailSize = QSizeF(50, 50);
+    m_metrics.addWidth = 20;
+    m_metrics.addHeight = 20;
+    m_metrics.infoViewAddBottomHeight = 15;
+    m_thumnailFontSize = 11;
+    m_isClear = false;
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    pageAreaChangeLayoutImage();
+    pageAreaChangeThumbImage();
+    observePageAreaNotifications();
+    // A template project continuing in the autolayout keeps its layouts: no chooser.
+    if (!isFromTemplate()) {
+        m_selectBoxWndCtrl = TKRAutolayoutLayoutBoxChooser::make();
+        if (m_selectBoxWndCtrl) {
+            m_selectBoxWndCtrl->setIsShowDlgFlag(false);
+            m_selectBoxWndCtrl->orderOut();
+        }
+    }
+}
+
+TKRAutolayoutPageThumbnailView::~TKRAutolayoutPageThumbnailView()
+{
+    m_observers.clear();
+    cancelOperateThumbnailItemThread();
+    if (m_selectBoxWndCtrl)
+        m_selectBoxWndCtrl->close();
+    stopThumbnailThreads();
+}
+
+void TKRAutolayoutPageThumbnailView::observePageAreaNotifications()
+{
+    auto& center = platform::NotificationCenter::defaultCenter();
+    const auto observe = [&](const QString& name, platform::NotificationCenter::Callback callback) {
+        m_observers.emplace_back(center, center.addObserver(name, nullptr, std::move(callback)));
+    };
+    observe(QStringLiteral("AutoSelectThumbnailChanged"), [this](const platform::Notification& note) {
+        QStringList paths;
+        for (const auto& item : note.userInfo.value(QStringLiteral("ThumbnailItems")).value<TKRAutolayoutPhotoRecordList>())
+            if (item)
+                paths.append(item->isLaytout() ? item->originalPath() : item->filePath());
+        m_selectedThumbFilePath = paths;
+        m_selectedThumbIndex = note.userInfo.value(QStringLiteral("ThumnailIndex")).value<QList<qint64>>();
+        update();
+    });
+    observe(QStringLiteral("AutoMutiSelectPageThumbnailChanged"), [this](const platform::Notification& note) {
+        changeMultiSelect(note.userInfo.value(QStringLiteral("MultiSelect")).toBool());
+    });
+    observe(QStringLiteral("layoutBoxThumbItem"), [this](const platform::Notification& note) {
+        const QVariant chosen = note.userInfo.value(QStringLiteral("boxThumbItem"));
+        if (!chosen.canConvert<TKRAutolayoutChosenTemplate>())
+            return;
+        m_currentBoxAreaIndex = note.userInfo.value(QStringLiteral("boxAreaIndex")).toInt();
+        layoutSelectBoxThumbItem(chosen.value<TKRAutolayoutChosenTemplate>());
+        m_isEditedBoxLayoutSet = true;
+    });
+    observe(QStringLiteral("deletedBoxThumbnail"),
+            [this](const platform::Notification&) { deletedBoxThumbanilNotification(); });
+    observe(QStringLiteral("undoBoxThumbanil"),
+            [this](const platform::Notification&) { undoBoxThumbanilNotification(); });
+    observe(QStringLiteral("kAutoSelectBoxLayoutPreset"), [this](const platform::Notification& note) {
+        m_isEditedBoxLayoutSet = note.userInfo.value(QStringLiteral("retCode")).toBool();
+    });
+    observe(QStringLiteral("AutoRightThumbnailPage"), [this](const platform::Notification&) { scrollRightPage(); });
+    observe(QStringLiteral("AutoLeftThumbnailPage"), [this](const platform::Notification&) { scrollLeftPage(); });
+}
+
+bool TKRAutolayoutPageThumbnailView::isFromTemplate() const
+{
+    return AppDelegateState::sharedInstance().isMoveAutolayoutFromTemplate();
+}
+
+// ---- the page list ----
+
+void TKRAutolayoutPageThumbnailView::makePageThumbnailArea(const std::shared_ptr<TKRAlbumObject>& album,
+                                                           bool autoCount)
+{
+    setThumbnailArray(nullptr);
+    m_pageAreaArray.reset();
+    m_currentPageNumber = -1;
+    m_mouseOverPageNumber = -1;
+    if (!album)
+        return;
+    QString pageCount;
+    if (!autoCount) {
+        const QVariantMap attributes = platform::UserDefaults::standard().dictionary(foundation::kBookAttributes);
+        pageCount = TKRUtils::extractFomIdPageAndPageNumber(attributes.value(settings::kPageValue).toString());
+        if (pageCount.isEmpty())
+            pageCount = QStringLiteral("ALL");
+    }
+    m_pageAreaArray = std::make_unique<TKRAutolayoutPageMutableArray>(album, autoCount, pageCount);
+    const auto& pages = album->getPageArray();
+    for (qsizetype i = 0; i < pages.size(); ++i)
+        setPageThumbnailArea(pages.at(i), i);
+    update();
+    announcePageCount();
+}
+
+void TKRAutolayoutPageThumbnailView::setPageThumbnailArea(const std::shared_ptr<TKRPageObject>& page, qint64 index)
+{
+    if (!m_pageAreaArray || !page || index < 0)
+        return;
+    auto item = std::make_shared<TKRAutolayoutPageThumbnailPageItem>();
+    item->setPageName(TKRSystemValues::sharedInstance().stringFromCharset(page->getPageName()));
+    item->setPagePreview(page->thumbnailData());
+    item->setPageID(page->getPageFileId());
+    item->setPageObj(page);
+    if (index < qint64(m_pageAreaArray->array().size())) {
+        // The area stays where it was drawn until the next layout.
+        item->setPageArea(m_pageAreaArray->objectAtIndex(index)->pageArea());
+        m_pageAreaArray->replacePageObjectAtIndex(index, item);
+    } else {
+        m_pageAreaArray->insertPageObjectAtIndex(std::min<qint64>(index, m_pageAreaArray->array().size()), item);
+    }
+}
+
+void TKRAutolayoutPageThumbnailView::updateIncreaseOrDecreasePage(qint64 photoCount)
+{
+    if (!m_pageAreaArray)
+        return;
+    m_pageAreaArray->updateThumbnailItems(photoCount);
+    if (const auto album = m_pageAreaArray->getOrgAlbumObject()) {
+        const auto& pages = album->getPageArray();
+        for (qsizetype i = 0; i < pages.size(); ++i)
+            setPageThumbnailArea(pages.at(i), i);
+    }
+    calcThumbnailSizeRate();
+    update();
+    announcePageCount();
+}
+
+QString TKRAutolayoutPageThumbnailView::xmlPageSetCount() const
+{
+    return m_pageAreaArray ? m_pageAreaArray->selectedXmlPageName() : QString();
+}
+
+void TKRAutolayoutPageThumbnailView::announcePageCount()
+{
+    if (m_pageCountListener)
+        m_pageCountListener(xmlPageSetCount());
+}
+
+qint64 TKRAutolayoutPageThumbnailView::shownPageCount() const
+{
+    // Counted from the pages themselves: a page list that shows no step (a
+    // book without page-count steps) leaves every page as it was.
+    if (!m_pageAreaArray)
+        return 0;
+    const auto& items = m_pageAreaArray->array();
+    return std::count_if(items.begin(), items.end(),
+                         [](const auto& item) { return item && item->pageObj() && item->pageObj()->showFlag(); });
+}
+
+TKRAutolayoutPageMutableArray::ItemRef TKRAutolayoutPageThumbnailView::currentItem() const
+{
+    return m_pageAreaArray ? m_pageAreaArray->objectAtIndex(m_currentPageNumber) : nullptr;
+}
+
+// ---- geometry ----
+
+autolayout::PageAreaMetrics TKRAutolayoutPageThumbnailView::pageMetrics() const
+{
+    autolayout::PageAreaMetrics metrics;
+    metrics.thumbnailSize = m_metrics.thumbnailSize;
+    metrics.addWidth = m_metrics.addWidth;
+    metrics.addHeight = m_metrics.addHeight;
+    metrics.infoViewAddBottomHeight = double(m_metrics.infoViewAddBottomHeight);
+    metrics.thumnailFontSize = m_thumnailFontSize;
+    metrics.numOfThumbLines = m_numOfThumbLines;
+    return metrics;
+}
+
+void TKRAutolayoutPageThumbnailView::calcThumbnailSizeRate()
+{
+    QScrollArea* area = enclosingScrollArea();
+    const double height = area ? area->viewport()->height() : this->height();
+    setThumbnailSizeRate(autolayout::calcPageAreaRate(height, pageMetrics()));
+    setRelatedDispArg(true);
+}
+
+double TKRAutolayoutPageThumbnailView::widthOfThumbnail() const
+{
+    return autolayout::widthOfThumbnail(thumbnailSizeRate(), pageMetrics());
+}
+
+double TKRAutolayoutPageThumbnailView::heightOfThumbnail() const
+{
+    return autolayout::heightOfThumbnail(thumbnailSizeRate(), pageMetrics());
+}
+
+QSizeF TKRAutolayoutPageThumbnailView::pageAreaSize() const
+{
+    return autolayout::pageAreaSize(thumbnailSizeRate(), pageMetrics());
+}
+
+void TKRAutolayoutPageThumbnailView::setRelatedDispArg(bool withImageRects)
+{
+    QScrollArea* area = enclosingScrollArea();
+    const QSizeF visible = area ? QSizeF(area->viewport()->size()) : QSizeF(size());
+    const qint64 shown = shownPageCount();
+    const double rowWidth = pageAreaSize().width() * double(shown);
+    const QSize frame(int(std::ceil(std::max(rowWidth, visible.width()))), int(std::ceil(visible.height())));
+    if (frame != size())
+        resize(frame);
+    setThumbnailDisps(withImageRects);
+    makeToolTip();
+}
+
+void TKRAutolayoutPageThumbnailView::setThumbnailDisps(bool)
+{
+    if (!m_pageAreaArray)
+        return;
+    const auto& items = m_pageAreaArray->array();
+    QList<bool> shown;
+    QList<QRectF> previous;
+    for (const auto& item : items) {
+        shown.append(item && item->pageObj() && item->pageObj()->showFlag());
+        previous.append(item ? item->pageArea() : QRectF());
+    }
+    const QList<QRectF> areas = autolayout::layoutPageAreas(shown, previous, thumbnailSizeRate(), pageMetrics());
+    for (qsizetype i = 0; i < items.size(); ++i)
+        if (items.at(i))
+            items.at(i)->setPageArea(areas.at(i));
+}
+
+QRectF TKRAutolayoutPageThumbnailView::pageContentArea(const QRectF& area) const
+{
+    return autolayout::pageContentArea(area, thumbnailSizeRate(), pageMetrics());
+}
+
+QRectF TKRAutolayoutPageThumbnailView::pageInfoArea(const QRectF& area) const
+{
+    return autolayout::pageInfoArea(area, thumbnailSizeRate(), pageMetrics());
+}
+
+QRectF TKRAutolayoutPageThumbnailView::changeLayoutButtonArea(const QRectF& area) const
+{
+    return autolayout::changeLayoutButtonArea(area, thumbnailSizeRate(), pageMetrics(), pageAreaButtonImages(),
+                                              isFromTemplate());
+}
+
+QRectF TKRAutolayoutPageThumbnailView::changeThumbButtonArea(const QRectF& area) const
+{
+    return autolayout::changeThumbButtonArea(area, thumbnailSizeRate(), pageMetrics(), pageAreaButtonImages(),
+                                             isFromTemplate());
+}
+
+QRectF TKRAutolayoutPageThumbnailView::textAreaRect(const QRectF& area) const
+{
+    return autolayout::pageTextArea(area, thumbnailSizeRate(), pageMetrics(), pageAreaButtonImages(),
+                                    isFromTemplate());
+}
+
+qint64 TKRAutolayoutPageThumbnailView::pageAreaForPoint(const QPointF& point) const
+{
+    if (!m_pageAreaArray)
+        return -1;
+    const auto& items = m_pageAreaArray->array();
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const auto& item = items.at(i);
+        if (item && item->pageObj() && item->pageObj()->showFlag() && item->pageArea().contains(point))
+            return i;
+    }
+    return -1;
+}
+
+qint64 TKRAutolayoutPageThumbnailView::getDisplayFirstPageNum() const
+{
+    if (!m_pageAreaArray)
+        return 0;
+    QList<QRectF> areas;
+    for (const auto& item : m_pageAreaArray->array())
+        areas.append(item ? item->pageArea() : QRectF());
+    return autolayout::displayFirstPageNum(areas, shownPageCount(), visibleRect().x());
+}
+
+void TKRAutolayoutPageThumbnailView::scrollRightPage()
+{
+    QScrollArea* area = enclosingScrollArea();
+    if (!m_pageAreaArray || !area)
+        return;
+    QList<QRectF> areas;
+    for (const auto& item : m_pageAreaArray->array())
+        areas.append(item ? item->pageArea() : QRectF());
+    const std::optional<double> x = autolayout::scrollRightTarget(areas, getDisplayFirstPageNum(), visibleRect());
+    if (!x)
+        return;
+    area->horizontalScrollBar()->setValue(int(std::lround(*x)));
+    setRelatedDispArg(true);
+    update();
+}
+
+void TKRAutolayoutPageThumbnailView::scrollLeftPage()
+{
+    QScrollArea* area = enclosingScrollArea();
+    if (!m_pageAreaArray || !area)
+        return;
+    const auto item = m_pageAreaArray->objectAtIndex(getDisplayFirstPageNum());
+    if (!item)
+        return;
+    area->horizontalScrollBar()->setValue(int(std::lround(item->pageArea().x())));
+    setRelatedDispArg(true);
+    update();
+}
+
+// ---- drawing ----
+
+void TKRAutolayoutPageThumbnailView::drawRect(QPainter& painter, const QRectF& rect)
+{
+    painter.fillRect(rect, Qt::white);
+    if (m_isClear)
+        return;
+    drawByDrawRect(painter, rect);
+}
+
+void TKRAutolayoutPageThumbnailView::drawByDrawRect(QPainter& painter, const QRectF& rect)
+{
+    m_prevViewRect = rect;
+    m_mouseUpOperation = false;
+    if (!m_pageAreaArray)
+        return;
+    const auto& items = m_pageAreaArray->array();
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const auto& item = items.at(i);
+        if (!item || !item->pageObj() || !item->pageObj()->showFlag() || !item->pageArea().intersects(rect))
+            continue;
+        drawPageArea(painter, *item, i == m_currentPageNumber);
+        if (i + 1 < items.size()) {
+            const double right = item->pageArea().x() + item->pageArea().width();
+            painter.save();
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setPen(QPen(kPageAreaSeparatorGrey, 1));
+            painter.drawLine(QPointF(right, 0), QPointF(right, height()));
+            painter.restore();
+        }
+    }
+}
+
+void TKRAutolayoutPageThumbnailView::drawPageArea(QPainter& painter, const TKRAutolayoutPageThumbnailPageItem& item,
+                                                  bool isActive)
+{
+    const QRectF area = item.pageArea();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+
+    const QRectF contentArea = pageContentArea(area);
+    const QRectF content(std::trunc(contentArea.x() + 10), std::trunc(contentArea.y() + 10),
+                         std::trunc(contentArea.width() - 20), std::trunc(contentArea.height() - 20));
+    const QImage preview = item.pagePreview();
+    if (!preview.isNull() && content.isValid() && area.contains(content)) {
+        const QRectF target = TKRUtils::CalcFittingRect(content, QRectF(QPointF(), QSizeF(preview.size())));
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter.drawImage(target, preview);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(kPageAreaPreviewFrame, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(target);
+    }
+
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    const QRectF layoutButton = changeLayoutButtonArea(area);
+    if (!layoutButton.isEmpty())
+        painter.drawImage(layoutButton, pageAreaChangeLayoutImage());
+    const QRectF thumbButton = changeThumbButtonArea(area);
+    if (!thumbButton.isEmpty())
+        painter.drawImage(thumbButton, pageAreaChangeThumbImage());
+
+    const QRectF textArea = textAreaRect(area);
+    if (textArea.width() > 0 && textArea.height() > 0) {
+        QFont font = painter.font();
+        font.setBold(true);
+        font.setPointSizeF(autolayout::pageNameFontSize(thumbnailSizeRate(), pageMetrics()));
+        painter.setFont(font);
+        painter.setPen(kPageAreaNameGrey);
+        const QString name =
+            QFontMetricsF(font).elidedText(item.pageName(), Qt::ElideRight, textArea.width());
+        painter.drawText(textArea, Qt::AlignHCenter | Qt::AlignTop, name);
+    }
+
+    if (isActive || (item.pageObj() && item.pageObj()->isMutiActive())) {
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(kPageAreaActiveFrame, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(std::floor(area.x() + 1), std::floor(1.0), std::ceil(area.width() - 2),
+                                std::ceil(height() - 2.0)));
+    }
+    painter.restore();
+}
+
+// ---- tool tips ----
+
+void TKRAutolayoutPageThumbnailView::makeToolTip()
+{
+    if (!m_isMakeToolTip)
+        return;
+    m_toolTips.clear();
+    if (!m_pageAreaArray)
+        return;
+    for (const auto& item : m_pageAreaArray->array()) {
+        if (!item)
+            continue;
+        m_toolTips.append({changeLayoutButtonArea(item->pageArea()), platform::localized("STR_AUTO_CHANGE_LAYOUT")});
+        m_toolTips.append({changeThumbButtonArea(item->pageArea()), platform::localized("STR_AUTO_REPLACE_IMAGE")});
+    }
+}
+
+bool TKRAutolayoutPageThumbnailView::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        for (const PageToolTip& tip : std::as_const(m_toolTips)) {
+            if (!tip.rect.isEmpty() && tip.rect.contains(help->pos())) {
+                QToolTip::showText(help->globalPos(), tip.text, this, tip.rect.toAlignedRect());
+                return true;
+            }
+        }
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    return BaseThumbnailView::event(event);
+}
+
+// ---- mouse and focus ----
+
+void TKRAutolayoutPageThumbnailView::setCurrentPageNumber(qint64 index)
+{
+    m_currentPageNumber = index;
+    postChangedActivePage();
+}
+
+void TKRAutolayoutPageThumbnailView::focusOutEvent(QFocusEvent* event)
+{
+    m_mouseOverPageNumber = -1;
+    if (m_currentPageNumber != -1)
+        setCurrentPageNumber(-1);
+    removeSelIndexes();
+    setSelectState();
+    update();
+    BaseThumbnailView::focusOutEvent(event);
+}
+
+void TKRAutolayoutPageThumbnailView::mouseDown(QMouseEvent* event, int clickCount)
+{
+    setFocus(Qt::MouseFocusReason);
+    const QPointF point = event->position();
+    const qint64 hit = pageAreaForPoint(point);
+    m_pressedOnButton = false;
+    if (hit >= 0) {
+        setCurrentPageNumber(hit);
+        const QRectF area = m_pageAreaArray->objectAtIndex(hit)->pageArea();
+        if (changeLayoutButtonArea(area).contains(point) || changeThumbButtonArea(area).contains(point)) {
+            // The button acts on the release over it.
+            m_pressedOnButton = true;
+            update();
+            return;
+        }
+    } else {
+        setCurrentPageNumber(-1);
+    }
+    m_isDown = true;
+    if (event->button() == Qt::LeftButton)
+        m_seletionPoint = point;
+    if (clickCount == 2)
+        platform::NotificationCenter::defaultCenter().post(QStringLiteral("AutoThumbnailScrollChange"), this);
+    postSelectThumbnail();
+}
+
+void TKRAutolayoutPageThumbnailView::mouseDragged(QMouseEvent* event)
+{
+    if (m_pressedOnButton)
+        return;
+    m_isDrag = true;
+    if (m_isDown) {
+        const qint64 pressed = pageAreaForPoint(m_seletionPoint);
+        if (pressed >= 0 && pressed != m_currentPageNumber) {
+            setCurrentPageNumber(pressed);
+            update();
+        }
+    }
+    // Page drags and moves come with the page moves; nothing else to drag here.
+    Q_UNUSED(event);
+}
+
+void TKRAutolayoutPageThumbnailView::mouseUp(QMouseEvent* event)
+{
+    m_pressedOnButton = false;
+    if (const auto item = currentItem(); item && !m_isDrag) {
+        const QPointF point = event->position();
+        if (changeLayoutButtonArea(item->pageArea()).contains(point))
+            clickChangeLayoutBtn();
+        else if (changeThumbButtonArea(item->pageArea()).contains(point))
+            clickChangeThumbBtn();
+    }
+    BaseThumbnailView::mouseUp(event);
+}
+
+void TKRAutolayoutPageThumbnailView::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPointF point = event->position();
+    qint64 over = pageAreaForPoint(point);
+    if (over != m_mouseOverPageNumber) {
+        m_mouseOverPageNumber = over;
+        update();
+    }
+    BaseThumbnailView::mouseMoveEvent(event);
+}
+
+void TKRAutolayoutPageThumbnailView::leaveEvent(QEvent* event)
+{
+    m_mouseOverPageNumber = -1;
+    BaseThumbnailView::leaveEvent(event);
+}
+
+bool TKRAutolayoutPageThumbnailView::selectThumbnail(const QPointF& point, Qt::KeyboardModifiers modifiers,
+                                                     bool isDrag)
+{
+    const bool keep = isDrag || (modifiers.testFlag(Qt::ControlModifier) && allowMutiSelect());
+    QList<qint64> indexes = keep ? selIndexes() : QList<qint64>();
+    const auto apply = [&] {
+        setSelIndexArrayPtr(indexes);
+        setSelectState();
+        setThumbnailDisps(false);
+        update();
+    };
+    // Items are numbered in album order, as the current page is everywhere.
+    if (const qint64 hit = pageAreaForPoint(point); hit >= 0) {
+        if (hit != m_currentPageNumber)
+            setCurrentPageNumber(hit);
+        apply();
+        postSelectThumbnail();
+        changeMultiSelect(false);
+        return true;
+    }
+    if (!keep)
+        apply();
+    return false;
+}
+
+// ---- links with the photo pane ----
+
+void TKRAutolayoutPageThumbnailView::postChangedActivePage()
+{
+    autolayout::ActivePageReport report;
+    if (m_pageAreaArray)
+        report = autolayout::activePageReport(*m_pageAreaArray, m_currentPageNumber);
+    platform::NotificationCenter::defaultCenter().post(
+        QStringLiteral("AutoActivePageChanged"), this,
+        {{QStringLiteral("ThumbnailItems"), QVariant::fromValue(TKRAutolayoutPhotoRecordList(report.items))},
+         {QStringLiteral("ThumbnailItemsIndex"), QVariant::fromValue(report.indexes)}});
+}
+
+void TKRAutolayoutPageThumbnailView::changeMultiSelect(bool mark)
+{
+    autolayout::PageSelectionMarks marks;
+    if (m_pageAreaArray)
+        marks = autolayout::changeMultiSelect(*m_pageAreaArray, mark, m_selectedThumbFilePath,
+                                              m_selectedThumbIndex);
+    platform::NotificationCenter::defaultCenter().post(
+        QStringLiteral("AutoASelectThumbnailInPageThumbnailChanged"), this,
+        {{QStringLiteral("ThumbnailItems"), QVariant::fromValue(TKRAutolayoutPageBoxList(marks.boxes))},
+         {QStringLiteral("ThumbnailItemsIndex"), QVariant::fromValue(marks.indexes)}});
+    update();
+}
+
+// ---- layouts ----
+
+void TKRAutolayoutPageThumbnailView::pageLayoutChanged(TKRAutolayoutPageThumbnailPageItem& item,
+                                                       bool announceRedraw)
+{
+    if (const auto page = item.pageObj())
+        item.setPagePreview(page->thumbnailData());
+    update(item.pageArea().toAlignedRect());
+    if (announceRedraw)
+        platform::NotificationCenter::defaultCenter().post(QStringLiteral("AutoRedrawPageThumbnails"), this);
+}
+
+void TKRAutolayoutPageThumbnailView::clickChangeLayoutBtn()
+{
+    const auto item = currentItem();
+    if (!item || !item->pageObj() || !m_selectBoxWndCtrl)
+        return;
+    QScrollArea* scroll = enclosingScrollArea();
+    const QRectF area = item->pageArea();
+    if (scroll)
+        scroll->horizontalScrollBar()->setValue(int(std::lround(autolayout::scrollXToReveal(area, visibleRect()))));
+
+    const QRectF global(mapToGlobal(area.topLeft()), area.size());
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QRectF screenRect = screen ? QRectF(screen->geometry()) : QRectF(global);
+    const autolayout::ChooserPlacement placement =
+        autolayout::placeChooser(global, m_selectBoxWndCtrl->windowSize(), screenRect);
+    m_selectBoxWndCtrl->showAt(placement.topLeft, placement.arrowOffset);
+    m_selectBoxWndCtrl->setActivePageNum(m_currentPageNumber);
+    m_selectBoxWndCtrl->makeLayoutBoxList(item->pageObj());
+    m_selectBoxWndCtrl->makeSelectBoxNumber();
+    m_selectBoxWndCtrl->setStartingObjectCnt(item->pageObj()->boxObjectArray().size());
+    m_selectBoxWndCtrl->setIsShowDlgFlag(true);
+    // The roll-back snapshot.
+    m_boxObjArray.clear();
+    for (const auto& box : item->pageObj()->boxObjectArray())
+        m_boxObjArray.append(box);
+}
+
+void TKRAutolayoutPageThumbnailView::clickChangeThumbBtn()
+{
+    const auto item = currentItem();
+    if (!item || !autolayout::changePagePhotoArrangement(*item))
+        return;
+    pageLayoutChanged(*item, false);
+}
+
+void TKRAutolayoutPageThumbnailView::setLayoutBoxThumbnail(const QList<autolayout::LayoutSetEntry>& entries)
+{
+    if (!m_pageAreaArray || !m_pageAreaArray->getOrgAlbumObject())
+        return;
+    if (!autolayout::setLayoutBoxThumbnail(m_pageAreaArray->getOrgAlbumObject()->getPageArray(), *m_pageAreaArray, entries))
+        return;
+    update();
+    platform::NotificationCenter::defaultCenter().post(QStringLiteral("AutoRedrawPageThumbnails"), this);
+    postChangedActivePage();
+}
+
+void TKRAutolayoutPageThumbnailView::setBoxOfOrganizer(const QList<QStringList>& allotment)
+{
+    if (!m_pageAreaArray)
+        return;
+    const autolayout::BoxTemplateList autolayoutTemplates =
+        autolayout::boxArrayOfFolderPath(TKRUtils::boxALRootFolderPath());
+    const autolayout::BoxTemplateList boxTemplates = autolayout::boxArrayOfFolderPath(TKRUtils::boxRootFolderPath());
+    if (shownPageCount() == 0)
+        return;
+    autolayout::setBoxOfOrganizer(*m_pageAreaArray, allotment, autolayoutTemplates, boxTemplates);
+    update();
+}
+
+QVariantMap TKRAutolayoutPageThumbnailView::removeChooserAreaBoxes(TKRPageObject& page)
+{
+    const QVariantMap boxArea = m_selectBoxWndCtrl ? m_selectBoxWndCtrl->getSelectBoxAreaDict() : QVariantMap();
+    const QRectF pixels = TKRBoxTemplate::getAllBoxMountArea(boxArea.value(book::kBoxMountArea).toList());
+    TKRPageObject::ObjectList removed;
+    for (const auto& box : page.getBoxObjectArrayInFlipRect(pixels))
+        removed.append(box);
+    page.removeObjectAbsolutely(removed);
+    return boxArea;
+}
+
+void TKRAutolayoutPageThumbnailView::layoutSelectBoxThumbItem(const TKRAutolayoutChosenTemplate& chosen)
+{
+    const auto item = currentItem();
+    if (!item || !item->pageObj())
+        return;
+    TKRPageObject& page = *item->pageObj();
+    foundation::FileError error;
+    const std::optional<TKRBoxTemplate::Template> info = TKRBoxTemplate::readBoxTemplateFile(chosen.templatePath, &error);
+    if (!info)
+        return;
+    const QVariantMap boxArea = removeChooserAreaBoxes(page);
+    const QRectF mount = autolayout::boxAreaMountRect(page, boxArea);
+    int status = TKRPageObject::LayoutDone;
+    page.setLayoutBox(*info, mount.center(), chosen.horizontalReverse, chosen.verticalReverse, chosen.relocation,
+                      &status, m_currentBoxAreaIndex);
+    item->setSortThumbCnt(0);
+    pageLayoutChanged(*item, true);
+    if (m_selectBoxWndCtrl)
+        m_selectBoxWndCtrl->setObjectCnt(page.boxObjectArray().size());
+    m_isEdited = true;
+    postChangedActivePage();
+    update();
+}
+
+void TKRAutolayoutPageThumbnailView::deletedBoxThumbanilNotification()
+{
+    const auto item = currentItem();
+    if (!item || !item->pageObj())
+        return;
+    TKRPageObject& page = *item->pageObj();
+    removeChooserAreaBoxes(page);
+    item->setSortThumbCnt(0);
+    pageLayoutChanged(*item, true);
+    if (m_selectBoxWndCtrl)
+        m_selectBoxWndCtrl->setObjectCnt(page.boxObjectArray().size());
+}
+
+void TKRAutolayoutPageThumbnailView::undoBoxThumbanilNotification()
+{
+    const auto item = currentItem();
+    if (!item || !item->pageObj())
+        return;
+    TKRPageObject& page = *item->pageObj();
+    TKRPageObject::ObjectList boxes;
+    for (const auto& box : page.boxObjectArray())
+        boxes.append(box);
+    page.removeObjectAbsolutely(boxes);
+    page.addObjects(m_boxObjArray);
+    pageLayoutChanged(*item, true);
+}
+
+TKRPageObject::ObjectList TKRAutolayoutPageThumbnailView::allThumbnailBoxObject() const
+{
+    const auto album = m_pageAreaArray ? m_pageAreaArray->getOrgAlbumObject() : nullptr;
+    return album ? autolayout::allThumbnailBoxObject(album->getPageArray()) : TKRPageObject::ObjectList();
+}
+
+QStringList TKRAutolayoutPageThumbnailView::allThumbnailFilePathArray() const
+{
+    const auto album = m_pageAreaArray ? m_pageAreaArray->getOrgAlbumObject() : nullptr;
+    return album ? autolayout::allThumbnailFilePathArray(album->getPageArray()) : QStringList();
+}
+
+QList<QList<std::shared_ptr<TKROrganizerData>>> TKRAutolayoutPageThumbnailView::sortedThumbnailsAtOrganizerData() const
+{
+    const auto album = m_pageAreaArray ? m_pageAreaArray->getOrgAlbumObject() : nullptr;
+    return album ? autolayout::sortedThumbnailsAtOrganizerData(album->getPageArray())
+                 : QList<QList<std::shared_ptr<TKROrganizerData>>>();
+}
+
+// ---- the fill's worker ----
+
+void TKRAutolayoutPageThumbnailView::cancelOperateThumbnailItemThread()
+{
+    while (m_operateThumbThread && !m_operateThumbThread->isFinished()) {
+        m_operateThumbThread->requestInterruption();
+        // Serve the worker's waiting hand-offs to the main thread meanwhile.
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        m_operateThumbThread->wait(QDeadlineTimer(100));
+    }
+}

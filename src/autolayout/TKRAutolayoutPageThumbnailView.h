@@ -1,0 +1,186 @@
+#pragma once
+
+#include "autolayout/TKRAutolayoutLayoutBoxChooser.h"
+#include "autolayout/TKRAutolayoutPageGeometry.h"
+#include "autolayout/TKRAutolayoutPageLayouts.h"
+#include "foundation/ui/BaseThumbnailView.h"
+#include "platform/NotificationCenter.h"
+
+#include <QImage>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <QThread>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class TKRAlbumObject;
+class TKRAutolayoutPageMutableArray;
+class TKRAutolayoutThumbnailItem;
+
+Q_DECLARE_METATYPE(TKRAutolayoutChosenTemplate)
+
+// The payloads of the page area's notifications.
+using TKRAutolayoutPhotoRecordList = QList<std::shared_ptr<TKRAutolayoutThumbnailItem>>;
+using TKRAutolayoutPageBoxList = QList<TKRPageObject::BoxRef>;
+Q_DECLARE_METATYPE(TKRAutolayoutPhotoRecordList)
+Q_DECLARE_METATYPE(TKRAutolayoutPageBoxList)
+
+// The autolayout's page area: one area per shown page of the book in a
+// single row, each with the page's preview, its name and two buttons (change
+// the layout in the layout-box chooser, re-arrange the page's photos). It
+// keeps the current page and tells the photo pane which photos that page
+// holds, and marks the pages that hold the photos selected there.
+//
+// Lives in a scroll area (BaseThumbnailView::makeScrollArea) whose height
+// sizes the areas. Holds no grid items of its own. Main thread.
+//
+// Notifications posted (sender: the view): "AutoActivePageChanged"
+// ("ThumbnailItems": TKRAutolayoutPhotoRecordList, "ThumbnailItemsIndex":
+// QList<qint64>), "AutoASelectThumbnailInPageThumbnailChanged"
+// ("ThumbnailItems": TKRAutolayoutPageBoxList, "ThumbnailItemsIndex"),
+// "AutoThumbnailScrollChange", "AutoRedrawPageThumbnails", "SelectThumbnail".
+// Observed (any sender): "AutoSelectThumbnailChanged" ("ThumbnailItems":
+// TKRAutolayoutPhotoRecordList, "ThumnailIndex": QList<qint64>),
+// "AutoMutiSelectPageThumbnailChanged" ("MultiSelect": bool),
+// "layoutBoxThumbItem" ("boxThumbItem": TKRAutolayoutChosenTemplate,
+// "boxAreaIndex"), "deletedBoxThumbnail", "undoBoxThumbanil",
+// "kAutoSelectBoxLayoutPreset" ("retCode"), "AutoRightThumbnailPage",
+// "AutoLeftThumbnailPage".
+class TKRAutolayoutPageThumbnailView : public BaseThumbnailView {
+public:
+    explicit TKRAutolayoutPageThumbnailView(QWidget* parent = nullptr);
+    ~TKRAutolayoutPageThumbnailView() override;
+
+    // ---- the page list ----
+    // Rebuilds the page list from the album: with autoCount the page count
+    // follows the photos, without it the book's chosen page count is shown.
+    void makePageThumbnailArea(const std::shared_ptr<TKRAlbumObject>& album, bool autoCount);
+    // The item of one album page, replacing the one at the index or appended.
+    void setPageThumbnailArea(const std::shared_ptr<TKRPageObject>& page, qint64 index);
+    // Shows as many pages as the photos need and rebuilds the items.
+    void updateIncreaseOrDecreasePage(qint64 photoCount);
+    // The chosen page-count step.
+    QString xmlPageSetCount() const;
+    TKRAutolayoutPageMutableArray* pageAreaArray() const { return m_pageAreaArray.get(); }
+    // Told the chosen page-count step whenever the page list changes.
+    void setPageCountListener(std::function<void(const QString&)> listener) { m_pageCountListener = std::move(listener); }
+
+    // ---- geometry ----
+    // Sizes the areas from the scroll area's height and lays them out again.
+    void calcThumbnailSizeRate();
+    double widthOfThumbnail() const override;
+    double heightOfThumbnail() const override;
+    QSizeF pageAreaSize() const;
+    void setRelatedDispArg(bool withImageRects) override;
+    void setThumbnailDisps(bool withImageRects) override;
+    QRectF changeLayoutButtonArea(const QRectF& area) const;
+    QRectF changeThumbButtonArea(const QRectF& area) const;
+    QRectF textAreaRect(const QRectF& area) const;
+    // The item (album order) whose shown page's area holds the point; -1 for none.
+    qint64 pageAreaForPoint(const QPointF& point) const;
+    qint64 getDisplayFirstPageNum() const;
+    void scrollRightPage();
+    void scrollLeftPage();
+
+    // ---- the current page ----
+    qint64 currentPageNumber() const { return m_currentPageNumber; }
+    // Sets the current page and announces it (postChangedActivePage).
+    void setCurrentPageNumber(qint64 index);
+    void postChangedActivePage();
+    void changeMultiSelect(bool mark);
+    qint64 mouseOverPageNumber() const { return m_mouseOverPageNumber; }
+
+    // ---- layouts ----
+    void clickChangeLayoutBtn();
+    void clickChangeThumbBtn();
+    void setLayoutBoxThumbnail(const QList<autolayout::LayoutSetEntry>& entries);
+    // Templates from the user's autolayout and layout-box template folders.
+    void setBoxOfOrganizer(const QList<QStringList>& allotment);
+    void layoutSelectBoxThumbItem(const TKRAutolayoutChosenTemplate& chosen);
+    void deletedBoxThumbanilNotification();
+    void undoBoxThumbanilNotification();
+    TKRPageObject::ObjectList allThumbnailBoxObject() const;
+    QStringList allThumbnailFilePathArray() const;
+    QList<QList<std::shared_ptr<TKROrganizerData>>> sortedThumbnailsAtOrganizerData() const;
+    TKRAutolayoutLayoutBoxChooser* layoutBoxChooser() const { return m_selectBoxWndCtrl.get(); }
+    bool isVisibleSelectBoxWndCtrlFlag() const { return m_selectBoxWndCtrl && m_selectBoxWndCtrl->isShowDlgFlag(); }
+
+    // ---- flags ----
+    bool isEdited() const { return m_isEdited; }
+    void setEdited(bool edited) { m_isEdited = edited; }
+    bool isEditedBoxLayoutSet() const { return m_isEditedBoxLayoutSet; }
+    bool isApplyOptionSettings() const { return m_isApplyOptionSettings; }
+    void setApplyOptionSettingsFlag(bool apply) { m_isApplyOptionSettings = m_isApplyOptionSettings || apply; }
+    bool isMakeToolTips() const { return m_isMakeToolTip; }
+    void setMakeToolTipsFlag(bool make) { m_isMakeToolTip = make; }
+    qint64 currentBoxAreaIndex() const { return m_currentBoxAreaIndex; }
+    void setCurrentBoxAreaIndex(qint64 index) { m_currentBoxAreaIndex = index; }
+    // None until the photo pane first reported a selection.
+    const std::optional<QStringList>& selectedThumbFilePath() const { return m_selectedThumbFilePath; }
+    const QList<qint64>& selectedThumbIndex() const { return m_selectedThumbIndex; }
+
+    // ---- the fill's worker ----
+    QThread* operateThumbThread() const { return m_operateThumbThread; }
+    void setOperateThumbThread(QThread* thread) { m_operateThumbThread = thread; }
+    // Asks a running fill's worker to end and waits for it, serving the
+    // main thread's events meanwhile.
+    void cancelOperateThumbnailItemThread();
+
+    // Tool tips over the two buttons of every page.
+    void makeToolTip() override;
+
+protected:
+    bool event(QEvent* event) override;
+    void drawRect(QPainter& painter, const QRectF& rect) override;
+    void drawByDrawRect(QPainter& painter, const QRectF& rect) override;
+    void mouseDown(QMouseEvent* event, int clickCount) override;
+    void mouseDragged(QMouseEvent* event) override;
+    void mouseUp(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool selectThumbnail(const QPointF& point, Qt::KeyboardModifiers modifiers, bool isDrag) override;
+
+private:
+    struct PageToolTip {
+        QRectF rect;
+        QString text;
+    };
+    void drawPageArea(QPainter& painter, const TKRAutolayoutPageThumbnailPageItem& item, bool isActive);
+    QRectF pageContentArea(const QRectF& area) const;
+    QRectF pageInfoArea(const QRectF& area) const;
+    autolayout::PageAreaMetrics pageMetrics() const;
+    bool isFromTemplate() const;
+    TKRAutolayoutPageMutableArray::ItemRef currentItem() const;
+    qint64 shownPageCount() const;
+    void announcePageCount();
+    // The page's new preview, redrawn; then "AutoRedrawPageThumbnails".
+    void pageLayoutChanged(TKRAutolayoutPageThumbnailPageItem& item, bool announceRedraw);
+    void observePageAreaNotifications();
+    // Removes (undoably) the page's photo boxes in the box area chosen in the
+    // chooser, and answers that box area.
+    QVariantMap removeChooserAreaBoxes(TKRPageObject& page);
+
+    std::unique_ptr<TKRAutolayoutPageMutableArray> m_pageAreaArray;
+    int m_numOfThumbLines = 2;
+    qint64 m_currentPageNumber = -1;
+    qint64 m_mouseOverPageNumber = -1;
+    qint64 m_pageDraggedNumber = -1;
+    bool m_isEdited = false;
+    bool m_isApplyOptionSettings = false;
+    bool m_isEditedBoxLayoutSet = false;
+    bool m_pressedOnButton = false;
+    std::optional<QStringList> m_selectedThumbFilePath;
+    QList<qint64> m_selectedThumbIndex;
+    std::unique_ptr<TKRAutolayoutLayoutBoxChooser> m_selectBoxWndCtrl;
+    TKRPageObject::ObjectList m_boxObjArray;
+    QPointer<QThread> m_operateThumbThread;
+    bool m_isMakeToolTip = true;
+    qint64 m_currentBoxAreaIndex = 0;
+    QList<PageToolTip> m_toolTips;
+    std::function<void(const QString&)> m_pageCountListener;
+    std::vector<platform::ObserverGuard> m_observers;
+};

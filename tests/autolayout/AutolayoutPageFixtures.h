@@ -1,0 +1,118 @@
+#pragma once
+
+#include "../model/book/PageFixtures.h"
+
+#include "autolayout/TKRAutolayoutPageMutableArray.h"
+#include "foundation/TKRUtils_ini.h"
+#include "model/book/TKRAlbumObject.h"
+
+#include <memory>
+
+// Pages with box areas for the autolayout's page area tests.
+namespace alpages {
+
+using TKRUtils::IniDocument;
+using TKRUtils::IniSection;
+
+// Box areas "A" (mount area L, the left half) and "B" (mount area R, the
+// right half) of a page at 254 dpi, where a pixel is 100 micrometres.
+inline const QRectF kAutolayoutMountL(100, 100, 1170, 1578);
+inline const QRectF kAutolayoutMountR(1270, 100, 1170, 1578);
+
+inline QVariantMap boxAreaOf(const QString& id, const QString& offset, const QRectF& max)
+{
+    return {{book::kBoxArea, id},
+            {book::kBoxMountArea, QVariantList{bookfixtures::mountArea(offset, max.adjusted(50, 50, -50, -50), max)}}};
+}
+
+inline QVariantMap layoutsPageInfo(bool secondArea)
+{
+    QVariantMap info = pagefixtures::pageInfo();
+    QVariantList areas{boxAreaOf("A", "L", kAutolayoutMountL)};
+    if (secondArea)
+        areas.append(boxAreaOf("B", "R", kAutolayoutMountR));
+    info.insert(book::kBoxArea, areas);
+    return info;
+}
+
+inline QPointF micrometres(const QPointF& pixels)
+{
+    return pixels * 100;
+}
+
+// A template of count boxes side by side in the mount area, the k-th
+// starting at first percent; different firsts give different layouts.
+inline IniDocument layoutsTemplate(const QString& boxId, const QString& offset, int count, int first = 0)
+{
+    IniDocument info{{"information", {{"boxid", boxId}}}};
+    const double width = 80.0 / count;
+    for (int i = 0; i < count; ++i) {
+        const double x1 = first + i * width;
+        info.insert(QStringLiteral("num%1").arg(i + 1),
+                    IniSection{{"offset", offset}, {"x1", QString::number(x1)}, {"x2", QString::number(x1 + width - 2)},
+                               {"y1", "10"}, {"y2", "60"}, {"rotate", "0"}, {"fit", "false"}});
+    }
+    return info;
+}
+
+// An album of pageCount pages of one kind with box area A, all shown, with
+// a page item each.
+struct LayoutsAlbum {
+    std::shared_ptr<TKRAlbumObject> album;
+    std::unique_ptr<TKRAutolayoutPageMutableArray> pages;
+
+    explicit LayoutsAlbum(int pageCount)
+    {
+        QVariantList documents;
+        for (int i = 0; i < pageCount; ++i)
+            documents.append(QVariantMap{{book::kDocumentFile, "P"}, {book::kDocumentName, QStringLiteral("P%1").arg(i)}});
+        const QVariantMap spec{
+            {book::kDataFile, QVariantList{QVariantMap{
+                                  {book::kDataFileID, "P"},
+                                  {book::kWhiteBase, QVariantMap{{book::kSize, "{2540, 1778}"}, {book::kDPI, "254"}}},
+                                  {book::kBoxArea, QVariantList{boxAreaOf("A", "L", kAutolayoutMountL)}}}}},
+            {book::kPageSet, QVariantList{QVariantMap{{book::kBookType, QStringList{"ALL"}},
+                                                      {book::kSize, QStringList{"ALL"}},
+                                                      {book::kFinish, QStringList{"ALL"}},
+                                                      {book::kPage, QStringList{"24"}},
+                                                      {book::kDocument, documents}}}}};
+        TKRAlbumObject::setRecoveringPageCash(true);
+        album = std::make_shared<TKRAlbumObject>();
+        album->initWithNewAlbum(spec);
+        TKRAlbumObject::setRecoveringPageCash(false);
+        pages = std::make_unique<TKRAutolayoutPageMutableArray>(album, false, QStringLiteral("ALL"));
+        for (const auto& page : album->getPageArray()) {
+            page->setShowFlag(true);
+            auto item = std::make_shared<TKRAutolayoutPageThumbnailPageItem>();
+            item->setPageObj(page);
+            pages->addObject(item);
+        }
+    }
+
+    TKRPageObject& page(int i) const { return *album->getPageArray().at(i); }
+};
+
+// count PNG photos of different widths in the sandbox.
+inline QStringList writeLayoutsPhotos(int count)
+{
+    QStringList paths;
+    for (int i = 0; i < count; ++i)
+        paths.append(boxtest::writePng(QStringLiteral("layouts-%1.png").arg(i), QImage(40 + i, 30, QImage::Format_RGB32)));
+    return paths;
+}
+
+// Photo boxes showing the photos, side by side.
+inline QList<std::shared_ptr<TKRBoxObject>> fillLayoutsPage(TKRPageObject& page, const QStringList& photos)
+{
+    QList<std::shared_ptr<TKRBoxObject>> boxes;
+    for (qsizetype i = 0; i < photos.size(); ++i) {
+        auto box = std::make_shared<TKRBoxObject>();
+        box->setRect(QRectF(10000 + 25000 * double(i), 10000, 20000, 20000));
+        box->setImagePath(photos.at(i), photos.at(i));
+        page.addObjectNotUpdate(box);
+        boxes.append(box);
+    }
+    return boxes;
+}
+
+} // namespace alpages
