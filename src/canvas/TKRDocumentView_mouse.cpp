@@ -8,6 +8,7 @@
 #include "canvas/TKRBoxOperation.h"
 #include "canvas/TKRCoordPosWindowController.h"
 #include "canvas/ToolButtonsPanel.h"
+#include "foundation/ColorRGB.h"
 #include "foundation/Geometry.h"
 #include "foundation/TKRUtils_geometry.h"
 #include "model/book/TKRPageObject.h"
@@ -603,6 +604,9 @@ void TKRDocumentView::mouseUp(QMouseEvent* event)
             sendSelectedObjectInfo();
         }
         break;
+    case canvas::kToolModeBackColor:
+        paintFillArea(point);
+        break;
     case canvas::kToolModeLupe:
         if (m_lupeDraggMode) {
             const QRectF band = m_oldDragRect;
@@ -635,6 +639,19 @@ void TKRDocumentView::mouseUp(QMouseEvent* event)
     default:
         break;
     }
+}
+
+void TKRDocumentView::paintFillArea(const QPointF& point)
+{
+    const qint64 index = m_pageObject->pointOnFillArea(point);
+    if (index == TKRPageObject::kNotFound)
+        return;
+    const QVariant colour = canvas::editorDataInfo().value(objects::kAppMenuColorRGB);
+    if (!colour.canConvert<ColorRGB>())
+        return;
+    m_pageObject->setFillRectColor(colour.value<ColorRGB>(), index);
+    sendSelectedObjectInfo();
+    update();
 }
 
 void TKRDocumentView::selectToolUp(const QPointF& point, quint64 flags)
