@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
 
@@ -56,6 +57,20 @@ void setTextPaneLook(MouseOverButton* button, const QString& image, const QStrin
     button->update();
 }
 
+// The font list's rows are as high as the closed control plus 2, so that
+// every preview, sized to the control, has the same room in the open list.
+class TextPaneFontRowDelegate : public QStyledItemDelegate {
+public:
+    TextPaneFontRowDelegate(int rowHeight, QObject* parent) : QStyledItemDelegate(parent), m_rowHeight(rowHeight) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), m_rowHeight};
+    }
+
+private:
+    int m_rowHeight;
+};
+
 } // namespace
 
 std::optional<double> defaultFontSize()
@@ -86,6 +101,7 @@ TextMenuView::TextMenuView(QWidget* parent) : RectMenuPane(kTextType, EntryPaths
     m_font->setEditable(true);
     m_font->setInsertPolicy(QComboBox::NoInsert);
     m_font->setMaxVisibleItems(kTextPaneVisibleItems);
+    m_font->setItemDelegate(new TextPaneFontRowDelegate(m_font->sizeHint().height() + 2, m_font));
     m_size = new TKRAsciiConboBoxEx(this);
     m_size->setEditable(true);
     m_size->setInsertPolicy(QComboBox::NoInsert);
