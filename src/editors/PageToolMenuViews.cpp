@@ -4,8 +4,6 @@
 #include "canvas/CanvasShellServices.h"
 #include "canvas/TKRDocumentView.h"
 #include "editors/ColorSelectButton.h"
-#include "editors/ColorSelectDialogs.h"
-#include "editors/ColorSelectWindowController.h"
 #include "editors/EditorsKeys.h"
 #include "foundation/ui/MenuTextField.h"
 #include "foundation/ui/MouseOverButton.h"
@@ -17,9 +15,7 @@
 #include "platform/NotificationKeys.h"
 #include "platform/UiServices.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QScreen>
 #include <QToolButton>
 
 namespace editors {
@@ -113,28 +109,9 @@ void BGColorMenuView::setAppendixMenuEditable(bool editable) { m_color->setEnabl
 
 void BGColorMenuView::showColorWindow()
 {
-    const ColorRGB old = m_color->selectColorRGB();
-    std::unique_ptr<ColorSelectWindowController> dialog = makeColorSelectWindow(this);
-    auto& center = platform::NotificationCenter::defaultCenter();
-    platform::ObserverGuard changes(
-        center, center.addObserver(kColorSelectNotification, dialog.get(), [this](const platform::Notification& n) {
-            const ColorRGB colour = n.userInfo.value(kSelectedColor).value<ColorRGB>();
-            m_color->setSelectColorRGB(colour);
-            postFrom(canvas::kToolBackColor, m_color, QVariant::fromValue(colour));
-        }));
-    dialog->setCurrentColor(old);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        dialog->adjustSize();
-        dialog->move(screen->availableGeometry().center() - dialog->rect().center());
-    }
-    const int result = dialog->exec();
-    m_color->setSelectColorRGB(old);
-    if (result == 1) {
-        const ColorRGB chosen = dialog->colorRGB();
-        m_color->setSelectColorRGB(chosen);
-        postFrom(canvas::kToolBackColor, m_color, QVariant::fromValue(chosen));
-    }
-    dialog->hide();
+    // No preview, reset or choice of an object: every change and the OK'd
+    // colour are only the tool's colour.
+    runColorSequence(m_color, {canvas::kToolBackColor, QString(), canvas::kToolBackColor});
 }
 
 void BGColorMenuView::clickAllBackColor()

@@ -301,7 +301,8 @@ void ValueMenuPane::runColorSequence(ColorSelectButton* button, const ColorNames
     }
     const int result = dialog->exec();
     button->setSelectColorRGB(old);
-    postFrom(names.reset, button, QVariant::fromValue(old));
+    if (!names.reset.isEmpty())
+        postFrom(names.reset, button, QVariant::fromValue(old));
     if (result == 1) {
         const ColorRGB chosen = dialog->colorRGB();
         button->setSelectColorRGB(chosen);

@@ -46,7 +46,7 @@ struct FieldReading {
 // The notification names of one colour button: preview, reset and choice.
 struct ColorNames {
     QString temp;
-    QString reset;
+    QString reset; // empty: nothing is posted when the dialog ends
     QString select;
 };
 
