@@ -353,6 +353,9 @@ private:
     void selectionBandDrag(bool command);
     void mouseUp(QMouseEvent* event);
     void selectToolUp(const QPointF& point, quint64 flags);
+    // The background tool's release: the fill area under the point takes the
+    // property window's colour as one undo step.
+    void paintFillArea(const QPointF& point);
     void rightMouseDown(QMouseEvent* event);
     void autoscroll(const QPointF& point);
     // The last selected object, or its group when the object itself is missed,

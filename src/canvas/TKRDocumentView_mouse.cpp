@@ -9,6 +9,7 @@
 #include "canvas/TKRCoordPosWindowController.h"
 #include "canvas/TKRDropBox.h"
 #include "canvas/ToolButtonsPanel.h"
+#include "foundation/ColorRGB.h"
 #include "foundation/Geometry.h"
 #include "foundation/TKRUtils_geometry.h"
 #include "model/book/BookKeys.h"
@@ -826,6 +827,9 @@ void TKRDocumentView::mouseUp(QMouseEvent* event)
             sendSelectedObjectInfo();
         }
         break;
+    case canvas::kToolModeBackColor:
+        paintFillArea(point);
+        break;
     case canvas::kToolModeLupe:
         if (m_lupeDraggMode) {
             const QRectF band = m_oldDragRect;
@@ -858,6 +862,19 @@ void TKRDocumentView::mouseUp(QMouseEvent* event)
     default:
         break;
     }
+}
+
+void TKRDocumentView::paintFillArea(const QPointF& point)
+{
+    const qint64 index = m_pageObject->pointOnFillArea(point);
+    if (index == TKRPageObject::kNotFound)
+        return;
+    const QVariant colour = canvas::editorDataInfo().value(objects::kAppMenuColorRGB);
+    if (!colour.canConvert<ColorRGB>())
+        return;
+    m_pageObject->setFillRectColor(colour.value<ColorRGB>(), index);
+    sendSelectedObjectInfo();
+    update();
 }
 
 void TKRDocumentView::selectToolUp(const QPointF& point, quint64 flags)

@@ -9,9 +9,10 @@
 #include "editors/InitialMenuView.h"
 #include "editors/LineMenuView.h"
 #include "editors/MenuPane.h"
-#include "editors/PlaceholderMenuView.h"
+#include "editors/PageToolMenuViews.h"
 #include "editors/SelectionMenuViews.h"
 #include "editors/ShapeMenuView.h"
+#include "editors/TextMenuView.h"
 #include "foundation/TKRUtils_units.h"
 #include "foundation/TextValues.h"
 #include "model/objects/ObjectsKeys.h"
@@ -66,13 +67,13 @@ AppMenuWindow::AppMenuWindow(QWidget* parent)
     m_tabMenuView->addWidget(new RectangleMenuView(m_tabMenuView));
     m_tabMenuView->addWidget(new EllipseMenuView(m_tabMenuView));
     m_tabMenuView->addWidget(new LineMenuView(m_tabMenuView));
-    m_tabMenuView->addWidget(new PlaceholderMenuView(kTextTab, m_tabMenuView));
+    m_tabMenuView->addWidget(new TextMenuView(m_tabMenuView));
     m_tabMenuView->addWidget(new BoxMenuView(m_tabMenuView));
     m_tabMenuView->addWidget(new IllustMenuView(m_tabMenuView));
     m_tabMenuView->addWidget(new HeteroMenuView(m_tabMenuView));
     m_tabMenuView->addWidget(new GroupMenuView(m_tabMenuView));
-    for (int tab = kBgColorTab; tab < kMenuTabCount; ++tab)
-        m_tabMenuView->addWidget(new PlaceholderMenuView(tab, m_tabMenuView));
+    m_tabMenuView->addWidget(new BGColorMenuView(m_tabMenuView));
+    m_tabMenuView->addWidget(new LupeMenuView(m_tabMenuView));
     // The strip spans the screen whatever its panes ask: on a screen narrower
     // than the widest pane (the photo box's) that pane's right end is cut.
     m_tabMenuView->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

@@ -15,6 +15,8 @@ inline const QString kExtensionMenuLine = QStringLiteral("EXTENSIONMENULINE");
 // Written into a converted report: the unrotated rectangle's top-left corner
 // turned about its centre, which the panes show as X/Y.
 inline const QString kAppMenuRotatedPoint = QStringLiteral("AppMenuRotatedPoint");
+// The zoom pane's answer to getDataInfo: how the zoom tool steps.
+inline const QString kAppMenuLupeMode = QStringLiteral("AppMenuLupeMode");
 // Keys of the attributes a tooltip is made from.
 inline const QString kImagePath = QStringLiteral("imagePath");
 inline const QString kMagni = QStringLiteral("magni");

@@ -9,7 +9,6 @@
 #include "foundation/ui/MenuTextField.h"
 #include "foundation/ui/TKRAsciiConboBoxEx.h"
 #include "model/objects/ObjectsKeys.h"
-#include "settings/TKRSystemSettings.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -74,22 +73,7 @@ LineMenuView::LineMenuView(QWidget* parent) : ValueMenuPane(parent)
     layout->addStretch(1);
 }
 
-void LineMenuView::fillSizeBox()
-{
-    const QString section = QStringLiteral("LINEWIDTH");
-    const auto& settings = TKRSystemSettings::sharedInstance();
-    const int count = foundation::intValue(settings.value(section, QStringLiteral("LINEWIDTHCNT")));
-    for (int i = 0; i < count; ++i) {
-        const QString item = settings.value(section, section + QString::number(i));
-        // A count beyond the entries present lists only those present.
-        if (item.isNull())
-            break;
-        m_size->addItem(item);
-    }
-    const QString index = settings.value(section, QStringLiteral("LINEWIDTHDEFAULT"));
-    const int selected = index.isNull() ? -1 : foundation::intValue(index);
-    m_size->setCurrentIndex(selected >= 0 && selected < m_size->count() ? selected : -1);
-}
+void LineMenuView::fillSizeBox() { fillFromSystemSettings(m_size, QStringLiteral("LINEWIDTH")); }
 
 void LineMenuView::setDataInfo(const QVariantMap& info)
 {

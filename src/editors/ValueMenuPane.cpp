@@ -15,8 +15,10 @@
 #include "model/objects/ObjectsKeys.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/NotificationKeys.h"
+#include "settings/TKRSystemSettings.h"
 
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -247,6 +249,21 @@ void ValueMenuPane::postFrom(const QString& name, const void* sender, const QVar
     platform::NotificationCenter::defaultCenter().post(name, sender, info);
 }
 
+void ValueMenuPane::fillFromSystemSettings(QComboBox* box, const QString& section)
+{
+    const auto& settings = TKRSystemSettings::sharedInstance();
+    const int count = foundation::intValue(settings.value(section, section + QStringLiteral("CNT")));
+    for (int i = 0; i < count; ++i) {
+        const QString item = settings.value(section, section + QString::number(i));
+        if (item.isNull())
+            break;
+        box->addItem(item);
+    }
+    const QString index = settings.value(section, section + QStringLiteral("DEFAULT"));
+    const int selected = index.isNull() ? -1 : foundation::intValue(index);
+    box->setCurrentIndex(selected >= 0 && selected < box->count() ? selected : -1);
+}
+
 ColorSelectButton* ValueMenuPane::makeShapeColorButton()
 {
     auto* button = new ColorSelectButton(this);
@@ -284,7 +301,8 @@ void ValueMenuPane::runColorSequence(ColorSelectButton* button, const ColorNames
     }
     const int result = dialog->exec();
     button->setSelectColorRGB(old);
-    postFrom(names.reset, button, QVariant::fromValue(old));
+    if (!names.reset.isEmpty())
+        postFrom(names.reset, button, QVariant::fromValue(old));
     if (result == 1) {
         const ColorRGB chosen = dialog->colorRGB();
         button->setSelectColorRGB(chosen);

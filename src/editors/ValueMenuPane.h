@@ -14,6 +14,7 @@ class MenuTextField;
 class MouseOverButton;
 class QAbstractButton;
 class QBoxLayout;
+class QComboBox;
 class QLabel;
 class QToolButton;
 
@@ -45,7 +46,7 @@ struct FieldReading {
 // The notification names of one colour button: preview, reset and choice.
 struct ColorNames {
     QString temp;
-    QString reset;
+    QString reset; // empty: nothing is posted when the dialog ends
     QString select;
 };
 
@@ -108,6 +109,11 @@ protected:
         Q_UNUSED(field);
         Q_UNUSED(newText);
     }
+
+    // Fills a list from a section of the system settings: "<section>CNT"
+    // entries named "<section>0" …, the item at "<section>DEFAULT" selected.
+    // A count beyond the entries present lists only those present.
+    static void fillFromSystemSettings(QComboBox* box, const QString& section);
 
     // The shape colour button, kept in step with every pane by the three
     // shape-colour notifications.

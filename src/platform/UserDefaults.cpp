@@ -1,9 +1,11 @@
 #include "platform/UserDefaults.h"
 
 #include "platform/ApplicationIdentity.h"
+#include "platform/AtomicFile.h"
 #include "platform/PropertyList.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -50,10 +52,17 @@ void UserDefaults::loadLocked()
                  qPrintable(aside));
 }
 
-bool UserDefaults::writeLocked()
+bool UserDefaults::writeLocked(bool synced)
 {
     QString error;
-    if (!PropertyList::writeFile(m_path, m_values, &error)) {
+    bool written = false;
+    if (synced) {
+        written = PropertyList::writeFile(m_path, m_values, &error);
+    } else if (const auto xml = PropertyList::toXml(m_values, &error)) {
+        QDir().mkpath(QFileInfo(m_path).absolutePath());
+        written = writeCacheFile(m_path, *xml, &error);
+    }
+    if (!written) {
         qWarning("cannot write user defaults %s: %s", qPrintable(m_path), qPrintable(error));
         return false;
     }
@@ -105,7 +114,14 @@ QVariantMap UserDefaults::dictionaryRepresentation() const
     return m_values;
 }
 
-bool UserDefaults::setValue(const QString& key, const QVariant& value)
+bool UserDefaults::setValue(const QString& key, const QVariant& value) { return storeValue(key, value, true); }
+
+bool UserDefaults::setValueUnsynced(const QString& key, const QVariant& value)
+{
+    return storeValue(key, value, false);
+}
+
+bool UserDefaults::storeValue(const QString& key, const QVariant& value, bool synced)
 {
     if (!value.isValid()) {
         remove(key);
@@ -120,7 +136,7 @@ bool UserDefaults::setValue(const QString& key, const QVariant& value)
     }
     std::lock_guard lock(m_mutex);
     m_values.insert(key, value);
-    return writeLocked();
+    return writeLocked(synced);
 }
 
 void UserDefaults::remove(const QString& key)

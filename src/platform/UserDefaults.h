@@ -41,6 +41,10 @@ public:
     // memory and goes to the file with the next write.
     bool setValue(const QString& key, const QVariant& value);
     void remove(const QString& key);
+    // The same write-through without waiting for the disk: the file is still
+    // renamed into place whole, so it survives a crash of the process but not
+    // necessarily one of the machine. For markers written many times a second.
+    bool setValueUnsynced(const QString& key, const QVariant& value);
 
     // Writes the defaults atomically; false when the file could not be written.
     bool synchronize();
@@ -48,8 +52,9 @@ public:
     void reload();
 
 private:
+    bool storeValue(const QString& key, const QVariant& value, bool synced);
     void loadLocked();
-    bool writeLocked();
+    bool writeLocked(bool synced = true);
 
     QString m_path;
     mutable std::mutex m_mutex;

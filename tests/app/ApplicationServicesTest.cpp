@@ -5,6 +5,7 @@
 
 #include "../catalogue/ui/ChangeBookFixtures.h"
 #include "../catalogue/ui/PickerFixtures.h"
+#include "../editors/PaneTestSupport.h"
 #include "../model/book/PageFixtures.h"
 #include "../support/ScriptedUiServices.h"
 #include "TestSupport.h"
@@ -33,16 +34,21 @@
 #include "editors/BoxMenuView.h"
 #include "editors/EditorsKeys.h"
 #include "editors/ImageEffectWindowController.h"
-#include "editors/PlaceholderMenuView.h"
+#include "editors/PageToolMenuViews.h"
 #include "editors/ShapeMenuView.h"
+#include "editors/TextMenuView.h"
 #include "foundation/AppDelegateServices.h"
 #include "foundation/FoundationKeys.h"
+#include "foundation/GeometryText.h"
 #include "foundation/TKRUtils_files.h"
 #include "foundation/TKRUtils_folders.h"
 #include "foundation/TKRUtils_units.h"
 #include "foundation/TextValues.h"
 #include "foundation/ui/MenuTextField.h"
 #include "foundation/ui/MouseOverButton.h"
+#include "foundation/ui/TKRAsciiConboBoxEx.h"
+#include "foundation/ui/TKRConboBoxEx.h"
+#include "model/book/BookKeys.h"
 #include "model/book/TKRAlbumObject.h"
 #include "model/book/TKRPageObject.h"
 #include "model/objects/ObjectsKeys.h"
@@ -636,8 +642,6 @@ TEST_F(ApplicationServicesTest, ARectanglesWidthTypedInItsPaneWidensItOnThePageA
     ASSERT_TRUE(rectangle->isSelected());
 
     AppMenuWindow* window = AppMenuWindow::sharedInstance();
-    for (int tab : {editors::kRectangleTab, editors::kEllipseTab, editors::kLineTab})
-        EXPECT_FALSE(qobject_cast<editors::PlaceholderMenuView*>(window->pane(tab))) << tab;
     ASSERT_EQ(window->selectedTab(), editors::kRectangleTab);
     auto* pane = qobject_cast<editors::RectangleMenuView*>(window->pane(editors::kRectangleTab));
     ASSERT_NE(pane, nullptr);
@@ -713,8 +717,6 @@ TEST_F(ApplicationServicesTest, APhotosMagnificationTypedInTheBoxPaneShowsOnTheP
     ASSERT_TRUE(box->isSelected());
 
     AppMenuWindow* window = AppMenuWindow::sharedInstance();
-    for (int tab = editors::kBoxTab; tab <= editors::kGroupTab; ++tab)
-        EXPECT_FALSE(qobject_cast<editors::PlaceholderMenuView*>(window->pane(tab))) << tab;
     ASSERT_EQ(window->selectedTab(), editors::kBoxTab);
     auto* pane = qobject_cast<editors::BoxMenuView*>(window->pane(editors::kBoxTab));
     ASSERT_NE(pane, nullptr);
@@ -766,6 +768,70 @@ TEST_F(ApplicationServicesTest, AJpegDroppedOnThePageBecomesASelectedPhotoBoxUnd
 
     paletteButton(0);
     EXPECT_EQ(page().objectCount(), 0);
+}
+
+TEST_F(ApplicationServicesTest, TheTextToolMakesATextInTheFaceAndSizeChosenInTheTextPane)
+{
+    ASSERT_TRUE(newBook());
+    pageWindow().window()->resize(1000, 800);
+    paint();
+    ToolButtonsPanel::sharedInstance().changeToolMode(canvas::kToolModeText);
+    AppMenuWindow* window = AppMenuWindow::sharedInstance();
+    ASSERT_EQ(window->selectedTab(), editors::kTextTab);
+    auto* pane = qobject_cast<editors::TextMenuView*>(window->pane(editors::kTextTab));
+    ASSERT_NE(pane, nullptr);
+    const int serif = int(pane->fontNames().indexOf(QStringLiteral("DejaVuSerif")));
+    ASSERT_GE(serif, 0);
+    pane->fontBox()->setCurrentIndex(serif);
+    Q_EMIT pane->fontBox()->activated(serif);
+    pane->sizeBox()->setEditText(QStringLiteral("31"));
+    Q_EMIT pane->sizeBox()->lineEdit()->editingFinished();
+
+    const qsizetype before = page().objectCount();
+    click(QPointF(400, 300));
+    ASSERT_NE(canvas().editingTextView(), nullptr);
+    QTest::keyClicks(canvas().editingTextView(), QStringLiteral("Sea"));
+    QTest::keyClick(canvas().editingTextView(), Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_EQ(page().objectCount(), before + 1);
+    auto* text = dynamic_cast<TKRTextObject*>(page().getObjectArray().last().get());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->attribute(objects::kAppMenuFontFamily).toString(), QStringLiteral("DejaVuSerif"));
+    EXPECT_EQ(text->attribute(objects::kAppMenuFontSize).toDouble(), 31.0);
+}
+
+TEST_F(ApplicationServicesTest, TheBackgroundToolPaintsTheFillAreaClickedInTheColourOkdInItsDialog)
+{
+    ASSERT_TRUE(newBook());
+    pageWindow().window()->resize(1000, 800);
+    paint();
+    // The test products have no fill areas: every page gets two, side by side.
+    QVariantMap info = pagefixtures::pageInfo();
+    info.insert(book::kFillArea, QStringList{"{{0, 0}, {1000, 1778}}", "{{1000, 0}, {1000, 1778}}"});
+    const auto pages = document().albumObject()->getPageArray();
+    for (const auto& each : pages)
+        each->setPageInfo(info);
+    const ColorRGB red(255, 0, 0);
+    {
+        panetest::ScopedDialogScript script({red}, 1);
+        ToolButtonsPanel::sharedInstance().changeToolMode(canvas::kToolModeBackColor);
+    }
+    ASSERT_EQ(AppMenuWindow::sharedInstance()->selectedTab(), editors::kBgColorTab);
+    const QRectF area = foundation::rectFromString(page().getFillAreaArray().at(0));
+    const double micrometresPerPixel = 25400.0 / page().getDpi();
+    const QPointF inside = page().getViewPointFromLayerPoint(area.center() * micrometresPerPixel);
+    click(inside);
+    EXPECT_EQ(page().getBackColorArray(), (QList<ColorRGB>{red, ColorRGB::whiteColorRGB()}));
+
+    // All pages, after the question.
+    auto* pane = qobject_cast<editors::BGColorMenuView*>(AppMenuWindow::sharedInstance()->pane(editors::kBgColorTab));
+    ASSERT_NE(pane, nullptr);
+    scriptedUi().expectAlert(1);
+    pane->allPagesButton()->click();
+    EXPECT_EQ(pages.last()->getBackColorArray(), (QList<ColorRGB>{ColorRGB::whiteColorRGB(), ColorRGB::whiteColorRGB()}));
+    scriptedUi().expectAlert(0);
+    pane->allPagesButton()->click();
+    for (const auto& each : pages)
+        EXPECT_EQ(each->getBackColorArray(), (QList<ColorRGB>{red, red})) << each->getPageNum();
 }
 
 TEST_F(ApplicationServicesTest, APresetProductChangeRunsWithoutAWindow)

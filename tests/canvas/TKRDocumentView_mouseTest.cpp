@@ -6,6 +6,7 @@
 #include "canvas/TKRBoxOperation.h"
 #include "canvas/TKRDropBox.h"
 #include "canvas/ToolButtonsPanel.h"
+#include "model/book/BookKeys.h"
 #include "model/book/TKRPageObject.h"
 #include "model/objects/ObjectsKeys.h"
 #include "model/objects/TKRBoxObject.h"
@@ -442,6 +443,33 @@ TEST_F(CanvasMouse, AValueCheckWarnsAboutTextThatIsNoValue)
     EXPECT_FALSE(canvas().checkValue("twelve"));
     ASSERT_EQ(scriptedUi().alerts().size(), 1);
     EXPECT_EQ(scriptedUi().alerts().last().message, "STR_POS_GENERAL_ALERT");
+}
+
+TEST_F(CanvasMouse, TheBackgroundToolPaintsTheFillAreaUnderTheClickAsOneStep)
+{
+    QVariantMap info = pageInfo();
+    // The left half of the page and the right, in pixels of the page.
+    info.insert(book::kFillArea, QStringList{"{{0, 0}, {1000, 1778}}", "{{1000, 0}, {1000, 1778}}"});
+    page = std::make_unique<TKRPageObject>(0, info, nullptr);
+    pageRef = TKRDocumentView::PageRef(std::shared_ptr<void>(), page.get());
+    const ColorRGB red(255, 0, 0);
+    editors.dataInfo = {{objects::kAppMenuObjType, 8}, {objects::kAppMenuColorRGB, QVariant::fromValue(red)}};
+    shown();
+    useTool(canvas::kToolModeBackColor);
+    const auto at = [this](double pixelsX) { return page->getViewPointFromLayerPoint(QPointF(pixelsX * 100, 50000)); };
+    const QList<ColorRGB> white{ColorRGB::whiteColorRGB(), ColorRGB::whiteColorRGB()};
+    ASSERT_EQ(page->getBackColorArray(), white);
+
+    // Outside every fill area nothing changes.
+    drag(at(-50), at(-50));
+    EXPECT_EQ(page->getBackColorArray(), white);
+    EXPECT_FALSE(undo().canUndo());
+
+    drag(at(1500), at(1500));
+    EXPECT_EQ(page->getBackColorArray(), (QList<ColorRGB>{ColorRGB::whiteColorRGB(), red}));
+    undo().undo();
+    EXPECT_EQ(page->getBackColorArray(), white);
+    EXPECT_FALSE(undo().canUndo());
 }
 
 } // namespace

@@ -65,7 +65,13 @@ public:
               canvas::kExtensionMenuSelectResetShapeColor, canvas::kExtensionMenuSelectShapeColor,
               canvas::kExtensionMenuEffect, canvas::kExtensionMenuMagni, canvas::kChangeObjectMagniNotification,
               canvas::kChangeObjectRectInBoxNotification, canvas::kChangeObjectAngleInBoxNotification,
-              canvas::kChangeObjectMagniInBoxNotification}) {
+              canvas::kChangeObjectMagniInBoxNotification, canvas::kExtensionMenuFontFamily,
+              canvas::kExtensionMenuFontSize, canvas::kExtensionMenuVertical, canvas::kExtensionMenuBold,
+              canvas::kExtensionMenuItalic, canvas::kExtensionMenuUnderline, canvas::kExtensionMenuKerning,
+              canvas::kExtensionMenuAlign, canvas::kExtensionMenuSelectTempTextColor,
+              canvas::kExtensionMenuSelectResetTextColor, canvas::kExtensionMenuSelectTextColor,
+              canvas::kToolBackColor, canvas::kExtensionMenuLupeExpand, canvas::kExtensionMenuLupeReduction,
+              canvas::kChangeScaleDocumentWindow}) {
             m_guards.emplace_back(m_center, m_center.addObserver(name, nullptr, [this](const platform::Notification& n) {
                                       m_posts.push_back(n);
                                   }));

@@ -43,6 +43,22 @@ TEST(UserDefaults, SurviveRestartOfTheStore)
     EXPECT_EQ(again.integer("missing"), 0);
 }
 
+TEST(UserDefaults, AnUnsyncedValueIsInTheFileAtOnceWithTheOthers)
+{
+    const QString path = testsupport::sandboxDir() + "/defaults/unsynced.plist";
+    QFile::remove(path);
+    platform::UserDefaults d(path);
+    ASSERT_TRUE(d.setValue("office", "A"));
+    ASSERT_TRUE(d.setValueUnsynced("FontCombobox", QVariantMap{{"Invalid", true}, {"ErrorFontName", "Face"}}));
+    platform::UserDefaults reader(path);
+    EXPECT_TRUE(reader.dictionary("FontCombobox").value("Invalid").toBool());
+    EXPECT_EQ(reader.dictionary("FontCombobox").value("ErrorFontName").toString(), "Face");
+    EXPECT_EQ(reader.string("office"), "A");
+    EXPECT_FALSE(d.setValueUnsynced("bad", QString("a\x01")));
+    EXPECT_TRUE(QDir(testsupport::sandboxDir() + "/defaults").entryList({"unsynced.plist?*"}).isEmpty())
+        << "nothing is left beside the file";
+}
+
 TEST(UserDefaults, CorruptFileIsKeptAsideNotOverwritten)
 {
     const QString dir = testsupport::sandboxDir() + "/defaults-corrupt";

@@ -67,6 +67,7 @@ std::optional<FaceRecord> recordFromPattern(FcPattern* pattern)
         return std::nullopt;
     r.face.family = r.families.first();
     r.face.style = r.styles.value(0);
+    r.face.displayName = patternString(pattern, FC_FULLNAME);
     const int slant = patternInt(pattern, FC_SLANT, FC_SLANT_ROMAN);
     r.face.weight = patternInt(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
     r.face.width = patternInt(pattern, FC_WIDTH, FC_WIDTH_NORMAL);
@@ -81,7 +82,8 @@ std::optional<FaceRecord> recordFromPattern(FcPattern* pattern)
 QList<FaceRecord> listFaces(FcPattern* pattern)
 {
     QList<FaceRecord> records;
-    FcObjectSet* objects = FcObjectSetBuild(FC_POSTSCRIPT_NAME, FC_FAMILY, FC_STYLE, FC_SLANT, FC_WEIGHT, FC_WIDTH,
+    FcObjectSet* objects = FcObjectSetBuild(FC_POSTSCRIPT_NAME, FC_FAMILY, FC_STYLE, FC_FULLNAME, FC_SLANT, FC_WEIGHT,
+                                            FC_WIDTH,
                                             static_cast<char*>(nullptr));
     if (FcFontSet* set = FcFontList(nullptr, pattern, objects)) {
         for (int i = 0; i < set->nfont; ++i)
@@ -231,6 +233,21 @@ QList<FontFace> fontFamilyMembers(const QString& name)
     std::lock_guard lock(c.mutex);
     c.families.insert(face->family, members);
     return members;
+}
+
+QList<FontFace> installedFontFaces()
+{
+    QList<FontFace> faces;
+    QSet<QString> seen;
+    for (FaceRecord& r : listFaces(FcPatternCreate())) {
+        if (seen.contains(r.face.name))
+            continue;
+        seen.insert(r.face.name);
+        chooseQtNames(r);
+        faces.append(r.face);
+    }
+    std::sort(faces.begin(), faces.end(), [](const FontFace& a, const FontFace& b) { return a.name < b.name; });
+    return faces;
 }
 
 QString defaultFontFaceName()

@@ -20,6 +20,7 @@ struct FontFace {
     QString name;   // PostScript name
     QString family; // the family Qt files the face under
     QString style;  // Qt's style name of the face
+    QString displayName; // the face's full name ("DejaVu Sans Bold"); may be empty
     int traits = 0; // kItalicFontMask | kBoldFontMask
     int weight = 0; // fontconfig weight
     int width = 100; // fontconfig width (stretch)
@@ -31,6 +32,10 @@ std::optional<FontFace> fontFaceNamed(const QString& name);
 // Every face of the named face's family, ordered by name; empty when the face
 // is unknown.
 QList<FontFace> fontFamilyMembers(const QString& name);
+
+// Every face of this machine, once each, ordered by PostScript name: the list
+// the font menus offer.
+QList<FontFace> installedFontFaces();
 
 // The PostScript name of the platform's default user font (the system font of
 // the GUI); empty when this machine has no fonts at all.
