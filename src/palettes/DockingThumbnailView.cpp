@@ -18,6 +18,8 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
+#include <QTextLayout>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolTip>
@@ -31,6 +33,8 @@ namespace {
 constexpr qint64 kPaletteOrganizerType = 9;
 constexpr qint64 kPalettePirolexType = 16;
 constexpr qint64 kPaletteFolderType = 4;
+constexpr qint64 kPalettePageType = 3;
+const QColor kPaletteInfoSelected = QColor::fromRgbF(2.0f / 3, 2.0f / 3, 2.0f / 3);
 // Sideways wheel movement in the one-row layout, points per notch.
 constexpr double kPaletteWheelStep = 10;
 constexpr double kPaletteFontSize = 14;
@@ -321,6 +325,70 @@ void DockingThumbnailView::threadMain_BackgroundImageArray(const QString& path)
         },
         true);
     setNeedsDisplay();
+}
+
+// ---- info strip ----
+
+void DockingThumbnailView::drawInfoString(QPainter& painter, const BaseThumbnailItem& item)
+{
+    if (!isInfoView())
+        return;
+    if (type() == kPalettePageType) {
+        BaseThumbnailView::drawInfoString(painter, item);
+        return;
+    }
+    const foundation::ThumbGridMetrics& m = metrics();
+    const double zoom = m.thumbnailSizeRate;
+    const double fontSize = thumnailFontSize() * zoom;
+    const QRectF cell = item.thumbnailDisps().backRect;
+    const double top = cell.y() + cell.height() - (m.addHeight * 0.5 + double(m.infoViewAddBottomHeight)) * zoom;
+    const double textWidth = cell.width() - 20;
+    if (!(textWidth > 0) || !(fontSize > 0))
+        return;
+    const bool selectedLook =
+        item.isSelected() && !(m_selection.rightClickNow() && m_selection.contextMenuIsSelection());
+    painter.fillRect(QRectF(cell.x() + 10, top, textWidth, fontSize + 1),
+                     selectedLook ? kPaletteInfoSelected : palette().color(QPalette::Window));
+
+    QFont font = this->font();
+    font.setBold(true);
+    // Sizes are in points of the grid, which are device-independent pixels.
+    font.setPointSizeF(fontSize * 72.0 / std::max(1, logicalDpiY()));
+    const QRectF box(cell.x() + 10, top - 3, textWidth, 2 * zoom * double(m.infoViewAddBottomHeight));
+    const QString text = infoString(item);
+    QTextOption option(Qt::AlignHCenter);
+    option.setWrapMode(QTextOption::WrapAnywhere);
+    QTextLayout layout(text, font, this);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    double y = 0;
+    QList<QTextLine> lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(textWidth);
+        if (y + line.height() > box.height() && !lines.isEmpty())
+            break;
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+        lines.append(line);
+    }
+    layout.endLayout();
+    painter.save();
+    painter.setPen(Qt::black);
+    painter.setFont(font);
+    painter.setClipRect(box, Qt::IntersectClip);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QTextLine& line = lines[i];
+        const bool last = i == lines.size() - 1;
+        if (last && line.textStart() + line.textLength() < text.size()) {
+            // More text than room: the last visible line ends in an ellipsis.
+            const QFontMetricsF fm(font, this);
+            const QString rest = fm.elidedText(text.mid(line.textStart()), Qt::ElideRight, textWidth);
+            painter.drawText(QRectF(box.x(), box.y() + line.y(), textWidth, line.height()), Qt::AlignHCenter, rest);
+        } else {
+            line.draw(&painter, QPointF(box.x(), box.y()));
+        }
+    }
+    painter.restore();
 }
 
 // ---- tool tips ----

@@ -71,6 +71,9 @@ protected:
     bool performKeyEquivalent(QKeyEvent* event) override;
     void scrollWheel(QWheelEvent* event) override;
     void threadMain_BackgroundImageArray(const QString& path) override;
+    // The name under the image: two lines broken anywhere, the last one cut
+    // short; one line in the page palette.
+    void drawInfoString(QPainter& painter, const BaseThumbnailItem& item) override;
     bool event(QEvent* event) override;
     // The user's own file of an organizer photo; the item's path elsewhere.
     virtual QString originalPathOfItem(const BaseThumbnailItem& item) const;

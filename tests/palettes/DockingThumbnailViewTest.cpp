@@ -265,3 +265,36 @@ TEST_F(PaletteGrid, PayloadsOfOtherClassesAreIgnored)
     data.setData(mime, QByteArray("not an archive"));
     EXPECT_TRUE(grid->readItemsForType(foundation::kStencilThumbnailDragging, &data).isEmpty());
 }
+
+TEST_F(PaletteGrid, InfoStripShowsTheSelectionUnderTheName)
+{
+    fillGrid(grid, 3);
+    grid->viewArray()[2]->setFilePath("/photos/a-very-long-name-that-needs-two-lines-and-more-of-them.jpg");
+    grid->setIsInfoView(true);
+    grid->setRelatedDispArg(true);
+    QCoreApplication::processEvents();
+    select({1}, 1);
+    const QImage shot = grid->grab().toImage();
+    const auto stripLeftOf = [this, &shot](qint64 k) {
+        const QRectF cell = grid->viewArray()[k]->thumbnailDisps().backRect;
+        const auto& m = grid->metrics();
+        const double top = cell.bottom() - (m.addHeight * 0.5 + double(m.infoViewAddBottomHeight)) * m.thumbnailSizeRate;
+        return shot.pixelColor(int(cell.x() + 11), int(top + 1));
+    };
+    EXPECT_EQ(stripLeftOf(1), QColor::fromRgbF(2.0f / 3, 2.0f / 3, 2.0f / 3).toRgb());
+    EXPECT_NE(stripLeftOf(0), stripLeftOf(1));
+
+    // Dark text pixels in the band of a second line of the name.
+    const auto secondLineInk = [this, &shot](qint64 k) {
+        const QRectF cell = grid->viewArray()[k]->thumbnailDisps().backRect;
+        const auto& m = grid->metrics();
+        const double top = cell.bottom() - (m.addHeight * 0.5 + double(m.infoViewAddBottomHeight)) * m.thumbnailSizeRate;
+        int ink = 0;
+        for (int y = int(top + 16); y < int(top + 28); ++y)
+            for (int x = int(cell.x() + 10); x < int(cell.right() - 10); ++x)
+                ink += shot.pixelColor(x, y).lightness() < 90;
+        return ink;
+    };
+    EXPECT_EQ(secondLineInk(0), 0) << "a short name keeps to one line";
+    EXPECT_GT(secondLineInk(2), 0) << "a long name goes on in a second line";
+}
