@@ -2,9 +2,13 @@
 
 #include "FakeAppDelegate.h"
 #include "PaletteGridFixtures.h"
+#include "PalettesFixtures.h"
+#include "../model/objects/BoxTestSupport.h"
 #include "TestSupport.h"
 
 #include "foundation/AppDelegateServices.h"
+#include "model/book/TKRPageObject.h"
+#include "model/objects/TKRBoxObject.h"
 #include "foundation/FoundationKeys.h"
 #include "palettes/PalettesKeys.h"
 #include "platform/KeyedArchive.h"
@@ -297,4 +301,41 @@ TEST_F(PaletteGrid, InfoStripShowsTheSelectionUnderTheName)
     };
     EXPECT_EQ(secondLineInk(0), 0) << "a short name keeps to one line";
     EXPECT_GT(secondLineInk(2), 0) << "a long name goes on in a second line";
+}
+
+namespace {
+
+class PaletteGridBook : public palettefixtures::PaletteTest {
+protected:
+    void addPhotoBox(qint64 page, const QString& path)
+    {
+        auto box = std::make_shared<TKRBoxObject>(path, false);
+        box->setRect(QRectF(10000, 10000, 20000, 20000));
+        shell.album->getPageArray().at(page)->addObjectNotUpdate(box);
+    }
+    boxtest::FakeAlbum objects;
+    ObjectsAlbumServices::Scoped objectsGuard{&objects};
+};
+
+} // namespace
+
+TEST_F(PaletteGridBook, UseCountsHoldUntilTheBookChanges)
+{
+    shell.album = bookfixtures::albumWithPages(2);
+    ASSERT_TRUE(shell.album);
+    const QString photo = boxtest::writePng("photo.png", 20, 20);
+    addPhotoBox(0, photo);
+    DockingThumbnailView grid;
+    EXPECT_EQ(grid.usedCountInBook(photo), 1);
+
+    qsizetype uses = 1;
+    for (const QString& name : {QStringLiteral("UpdateThumbnailNotification"), QStringLiteral("makeToolTipOfFolder"),
+                                QStringLiteral("CreateNewAlbum"), QStringLiteral("DeleteCurrentAlbum")}) {
+        SCOPED_TRACE(name.toStdString());
+        addPhotoBox(1, photo);
+        EXPECT_EQ(grid.usedCountInBook(photo), uses) << "remembered while nobody says the book changed";
+        platform::NotificationCenter::defaultCenter().post(name);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid.usedCountInBook(photo), ++uses);
+    }
 }
