@@ -7,16 +7,20 @@
 #include "canvas/TKRSliderWindowController.h"
 #include "foundation/FoundationKeys.h"
 #include "foundation/TKRUtils_folders.h"
+#include "foundation/ui/ImageSlider.h"
 #include "foundation/ui/WindowMetrics.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/NotificationCenter.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QFile>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -214,4 +218,63 @@ TEST_F(LonePane, FollowsOnlyItsOwnGridsWatcher)
     pane->removedTabView();
     center.post(foundation::kUpdateThumbnailFolderNotification, static_cast<BaseThumbnailView*>(pane->grid));
     EXPECT_FALSE(pane->grid->isListing()) << "outside a tab the pane does not follow it";
+}
+
+TEST_F(LonePane, ListingKeepsTheStatusLineAndToolTipsCurrent)
+{
+    const QString folder = testsupport::sandboxDir() + "/listed";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const char* name : {"one.png", "two.png"}) {
+        QImage image(30, 20, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        ASSERT_TRUE(image.save(folder + "/" + name));
+    }
+    pane->setFolderPath(folder);
+    EXPECT_TRUE(pane->grid->isListing());
+    pane->grid->stopThumbnailThreads(); // serves the worker's hand-offs until it ends
+    pane->setFolderPath(folder + "/");
+    QElapsedTimer clock;
+    clock.start();
+    while (pane->grid->isListing() && clock.elapsed() < 10000) {
+        QCoreApplication::processEvents();
+        QThread::msleep(2);
+    }
+    ASSERT_FALSE(pane->grid->isListing());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(pane->isUpdateNow());
+    EXPECT_TRUE(pane->statusLabel()->text().startsWith("2")) << pane->statusLabel()->text().toStdString();
+
+    pane->grid->makeToolTip();
+    EXPECT_EQ(pane->grid->toolTipStrings(), (QStringList{"one", "two"}));
+    const QRectF first = pane->grid->viewArray()[0]->thumbnailDisps().backRect;
+    EXPECT_EQ(pane->grid->toolTipAt(first.center()), "one");
+}
+
+TEST_F(LonePane, SliderOpensAtTheCurrentFactor)
+{
+    pane->setThumbRate(1.2);
+    pane->openThumbnailSliderWnd();
+    auto& slider = TKRSliderWindowController::sharedInstance();
+    EXPECT_EQ(slider.delegate(), pane.get());
+    EXPECT_NEAR(slider.thumbnailSlider()->value(), canvas::thumbnailRateSliderPosition(1.2), 1.0);
+    slider.thumbnailSlider()->setValue(0);
+    pane->movedThumbnailSlider(slider.thumbnailSlider());
+    EXPECT_DOUBLE_EQ(pane->thumbRate(), double(0.3f));
+    slider.orderOut();
+}
+
+TEST_F(LonePane, SidewaysWheelScrollsTheOneRow)
+{
+    fillGrid(pane->grid, 40);
+    ASSERT_TRUE(pane->grid->isWide());
+    const QPointF at(20, 20);
+    QWheelEvent left(at, pane->grid->mapToGlobal(at), QPoint(), QPoint(-360, 0), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(pane->grid, &left);
+    EXPECT_EQ(pane->scrollView()->horizontalScrollBar()->value(), 30);
+    EXPECT_GT(pane->horizontalScrollerValue(), 0);
+    QWheelEvent back(at, pane->grid->mapToGlobal(at), QPoint(), QPoint(1200, 0), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(pane->grid, &back);
+    EXPECT_EQ(pane->scrollView()->horizontalScrollBar()->value(), 0) << "never past the left end";
 }
