@@ -59,17 +59,6 @@ inline const QString kOrganizerThumbnailDragging = QStringLiteral("OrganizerThum
 inline const QString kBoardThumbnailDragging = QStringLiteral("BoardThumbnailDragging");
 inline const QString kIllustThumbnailDragging = QStringLiteral("IllustThumbnailDragging");
 inline const QString kPirolexFolderThumbnailDrapping = QStringLiteral("PirolexFolderThumbnailDrapping");
-// The entries of organizer and Pirolex-folder payloads (the rotation key is
-// spelt so in every stored payload).
-inline const QString kDragFilePathKey = QStringLiteral("filePath");
-inline const QString kDragOriginalPathKey = QStringLiteral("originalPath");
-inline const QString kDragRotateKey = QStringLiteral("rorate");
-// Archived item classes of palette payloads and the keys the canvas reads of them.
-inline const QString kDockingBoxThumbnailItemClassName = QStringLiteral("DockingBoxThumbnailItem");
-inline const QString kBoxInfoDicKey = QStringLiteral("_boxInfoDic");
-inline const QString kDockingGuideLineThumbnailItemClassName = QStringLiteral("DockingGuideLineThumbnailItem");
-inline const QString kGuideLineInfoDicKey = QStringLiteral("_guideLineInfoDic");
-inline const QString kDockingPageTemplateThumbnailItemClassName = QStringLiteral("DockingPageTemplateThumbnailItem");
 // A drag payload: one archived object of this class whose kThumbnailListKey holds
 // the list (file paths, or archived items).
 inline const QString kThumbnailListClassName = QStringLiteral("ThumbnailList");

@@ -122,10 +122,10 @@ void DockingThumbnailView::writeDragPayload(QMimeData* data) const
         if (k < 0 || k >= items.size())
             continue;
         const BaseThumbnailItem& item = *items[k];
-        QVariantMap entry{{foundation::kDragFilePathKey, item.filePath()},
-                          {foundation::kDragRotateKey, qint64(item.rotate())}};
+        QVariantMap entry{{book::kDropFilePath, item.filePath()},
+                          {book::kDropRotation, qint64(item.rotate())}};
         if (type() == kPaletteOrganizerType)
-            entry.insert(foundation::kDragOriginalPathKey, originalPathOfItem(item));
+            entry.insert(book::kDropOriginalPath, originalPathOfItem(item));
         entries.append(entry);
     }
     platform::ArchiveEncoder list(foundation::kThumbnailListClassName);
