@@ -169,8 +169,7 @@ void DockingView::setThumbSize(qint64 index)
 
 void DockingView::changeThumbnailSize(qint64 index)
 {
-    const double rate = index == 0 ? 0.8 : index == 2 ? 1.2 : 1.0;
-    setThumbRate(rate);
+    setThumbRate(palettes::thumbRateFromSizeCode(index));
 }
 
 double DockingView::getThumbnailSizeRate() const
@@ -490,6 +489,18 @@ void DockingView::movedThumbnailSlider(QSlider* slider)
 void DockingView::selectThumbnailRate(double value)
 {
     const double rate = thumbnailRateOfSliderValue(value);
+    replaceOwnTabRecord(rate);
+    setThumbRate(rate);
+}
+
+void DockingView::selectThumbnailSize()
+{
+    replaceOwnTabRecord(palettes::thumbRateFromSizeCode(1));
+    changeThumbnailSize(1);
+}
+
+void DockingView::replaceOwnTabRecord(double rate)
+{
     if (m_tabArrayController) {
         const qsizetype index = m_tabArrayController->selectionIndex();
         if (index >= 0 && index < m_tabArrayController->count()) {
@@ -501,7 +512,6 @@ void DockingView::selectThumbnailRate(double value)
             }
         }
     }
-    setThumbRate(rate);
 }
 
 // ---- menu ----

@@ -148,6 +148,9 @@ public:
     // A slider value 0 … 100 becomes the grid's factor and the tab's record.
     virtual void selectThumbnailRate(double value);
     void movedThumbnailSlider(QSlider* slider) override;
+    // The older size action: the tab's record takes size code 1 and the grid
+    // its factor.
+    void selectThumbnailSize();
     QToolButton* thumbnailSliderButton() const { return m_thumbnailSliderBtn; }
 
     // ---- the pane menu and its shared actions ----
@@ -191,6 +194,9 @@ protected:
 
 private:
     void followScrollArea();
+    // The selected tab's record becomes this pane's with the factor; the
+    // window shows it.
+    void replaceOwnTabRecord(double rate);
 
     int m_viewType = -1;
     QString m_folderPath;

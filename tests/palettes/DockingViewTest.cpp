@@ -89,6 +89,10 @@ TEST_F(PalettePane, SliderRateReplacesTheTabRecord)
     EXPECT_EQ(palette->tabArrayController()->entryAt(1).tabType, 1);
     EXPECT_NEAR(pane->thumbRate(), 2.0, 1e-6);
     EXPECT_DOUBLE_EQ(palette->tabArrayController()->entryAt(0).tabThumbSizeRate, 1.0);
+
+    pane->selectThumbnailSize();
+    EXPECT_DOUBLE_EQ(palette->tabArrayController()->entryAt(1).tabThumbSizeRate, 1.0) << "the older size action";
+    EXPECT_DOUBLE_EQ(pane->thumbRate(), 1.0);
 }
 
 TEST_F(PalettePane, MinimumWindowFollowsTheToolbarLines)
