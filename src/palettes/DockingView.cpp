@@ -1,16 +1,560 @@
 #include "palettes/DockingView.h"
 
+#include "canvas/TKRSliderWindowController.h"
+#include "foundation/FoundationKeys.h"
+#include "foundation/TKRUtils_files.h"
+#include "foundation/TextFormat.h"
+#include "foundation/TKRUtils_folders.h"
+#include "foundation/ui/TKRUtils_reveal.h"
+#include "foundation/ui/WindowMetrics.h"
+#include "palettes/DockingTab.h"
+#include "palettes/DockingTabArrayController.h"
+#include "palettes/DockingThumbnailView.h"
+#include "palettes/DockingWindowController.h"
 #include "palettes/PaletteTabTypes.h"
+#include "palettes/PalettesKeys.h"
+#include "platform/LocalizedStrings.h"
+#include "platform/MainThread.h"
+#include "platform/NotificationKeys.h"
 
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
 #include <QLabel>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// The material root of each tab type and the title of its "all" entry.
+struct DockingCategoryRoot {
+    QString path;
+    const char* title = nullptr;
+};
+
+std::optional<DockingCategoryRoot> dockingCategoryRoot(int type)
+{
+    switch (type) {
+    case 0: return DockingCategoryRoot{TKRUtils::boxRootFolderPath(), "STR_PAIN_BOX_ALL"};
+    case 1: return DockingCategoryRoot{TKRUtils::katanukiRootFolderPath(), "STR_PAIN_STENCIL_ALL"};
+    case 2: return DockingCategoryRoot{TKRUtils::sloppyBorderRootFolderPath(), "STR_PAIN_SLOPY_ALL"};
+    case 11: return DockingCategoryRoot{TKRUtils::boardRootFolderPath(), "STR_PAIN_MOUNT_ALL"};
+    case 12: return DockingCategoryRoot{TKRUtils::illustRootFolderPath(), "STR_PAIN_ILLUST_ALL"};
+    case 13: return DockingCategoryRoot{TKRUtils::guideLineRootFolderPath(), "STR_PAIN_GUIDE_LINE_ALL"};
+    case 14: return DockingCategoryRoot{TKRUtils::pageTemplateRootFolderPath(), "STR_PAIN_PAGE_TEMPLATE_ALL"};
+    default: return std::nullopt;
+    }
+}
+
+bool dockingTypeRebuildsCategories(int type)
+{
+    return type == 1 || type == 2 || type == 11 || type == 12 || type == 13 || type == 14;
+}
+
+} // namespace
 
 DockingView::DockingView(QWidget* parent)
     : QWidget(parent)
+    , m_toolView(new QWidget(this))
+    , m_categoryListPopUp(new QComboBox(m_toolView))
+    , m_thumbnailSliderBtn(new QToolButton(m_toolView))
+    , m_menuButton(new QToolButton(m_toolView))
+    , m_myMenu(new QMenu(this))
 {
+    m_toolView->setGeometry(0, 0, width(), kToolbarH);
+    m_categoryListPopUp->setGeometry(4, 4, 150, 22);
+    m_categoryListPopUp->hide(); // shown by panes with categories
+    m_thumbnailSliderBtn->setText(QStringLiteral("\u25A3"));
+    m_menuButton->setText(QStringLiteral("\u2630"));
+    connect(m_categoryListPopUp, &QComboBox::activated, this, [this](int index) { selectCategory(index); });
+    connect(m_thumbnailSliderBtn, &QToolButton::clicked, this, [this] { openThumbnailSliderWnd(); });
+    connect(m_menuButton, &QToolButton::clicked, this, [this] { showMenu(); });
+
+    auto& center = platform::NotificationCenter::defaultCenter();
+    m_observers.push_back(platform::ObserverGuard(
+        center, center.addObserver(palettes::kDockingTabChanged, nullptr, [this](const platform::Notification&) {
+            platform::runOnMainThread([this] { handleDockingTabChanged(); }, true);
+        })));
+    m_observers.push_back(platform::ObserverGuard(
+        center, center.addObserver(foundation::kChangeScrollDirection, nullptr, [this](const platform::Notification& n) {
+            if (n.userInfo.value(platform::kNotificationObjectKey).toLongLong() != m_viewType)
+                return;
+            platform::runOnMainThread([this] { horizonScrollUpdate(); }, true);
+        })));
 }
 
-DockingView::~DockingView() = default;
+DockingView::~DockingView()
+{
+    m_observers.clear();
+    m_folderObserver = {};
+    // The grid outlives this part of the pane (it is deleted with the pane's
+    // children) and its workers tell the pane what they do: from now on they
+    // find none.
+    if (m_thumbnailView)
+        m_thumbnailView->setPane(nullptr);
+}
+
+void DockingView::setThumbnailGrid(DockingThumbnailView* grid)
+{
+    m_thumbnailView = grid;
+    grid->setPane(this);
+    m_scrollView = BaseThumbnailView::makeScrollArea(grid, this);
+    // The pane's own scroller replaces the area's horizontal one.
+    m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setType(m_viewType);
+    QScrollBar* hidden = m_scrollView->horizontalScrollBar();
+    connect(hidden, &QScrollBar::valueChanged, this, [this] { followScrollArea(); });
+    connect(hidden, &QScrollBar::rangeChanged, this, [this] { followScrollArea(); });
+    setToolBarFrame();
+}
+
+void DockingView::followScrollArea()
+{
+    if (!m_followingScroll)
+        horizonScrollUpdate();
+}
+
+BaseThumbnailView* DockingView::thumbnailView() const
+{
+    return m_thumbnailView;
+}
+
+void DockingView::setViewType(int type)
+{
+    m_viewType = type;
+    if (m_thumbnailView)
+        m_thumbnailView->setType(type);
+}
+
+void DockingView::setFolderPath(const QString& path)
+{
+    if (path == m_folderPath)
+        return;
+    m_folderPath = path;
+    if (m_thumbnailView)
+        m_thumbnailView->makeBackgroundImageArray(path, true);
+}
+
+// ---- thumbnail size ----
+
+double DockingView::thumbRate() const
+{
+    return m_thumbnailView ? m_thumbnailView->thumbnailSizeRate() : m_thumbRate;
+}
+
+void DockingView::setThumbRate(double rate)
+{
+    m_thumbRate = rate;
+    if (!m_thumbnailView)
+        return;
+    m_thumbnailView->setThumbnailSizeRate(rate);
+    m_thumbnailView->setRelatedDispArg(true);
+    updateWindowSize();
+}
+
+void DockingView::setThumbSize(qint64 index)
+{
+    if (m_thumbnailView)
+        m_thumbnailView->setThumbnailSizeIndex(index);
+    changeThumbnailSize(index);
+}
+
+void DockingView::changeThumbnailSize(qint64 index)
+{
+    setThumbRate(palettes::thumbRateFromSizeCode(index));
+}
+
+double DockingView::getThumbnailSizeRate() const
+{
+    const qint64 index = m_thumbnailView ? m_thumbnailView->thumbnailSizeIndex() : 0;
+    return index == 1 ? 1.0 : index == 2 ? 1.2 : 0.8;
+}
+
+int DockingView::widthOfMinSize() const { return int(getThumbnailSizeRate() * 108); }
+int DockingView::heightOfMinSize() const { return int(getThumbnailSizeRate() * 142); }
+int DockingView::widthOfMinSizeMax() { return int(getThumbnailSizeRateMax() * 108); }
+int DockingView::heightOfMinSizeMax() { return int(getThumbnailSizeRateMax() * 142); }
+
+double DockingView::thumbnailRateOfSliderValue(double value)
+{
+    return value * 1.7f / 100 + 0.3f;
+}
+
+QSizeF DockingView::getThumbnaiSize() const
+{
+    if (!m_thumbnailView)
+        return {};
+    return QSizeF(widthOfMinSize(), heightOfMinSize());
+}
+
+QSizeF DockingView::getMarginSize() const
+{
+    if (!m_thumbnailView)
+        return {};
+    return QSizeF(foundation::WindowMetrics::scrollerWidth() + 5,
+                  (m_lineCount - 1) * m_toolView->height() + kHeightMargin);
+}
+
+// ---- tabs ----
+
+void DockingView::addedTabView()
+{
+    auto& center = platform::NotificationCenter::defaultCenter();
+    m_folderObserver = platform::ObserverGuard(
+        center, center.addObserver(foundation::kUpdateThumbnailFolderNotification, nullptr,
+                                   [this](const platform::Notification& n) { updateThumbnailFolder(n.sender); }));
+}
+
+void DockingView::removedTabView()
+{
+    m_folderObserver = {};
+}
+
+void DockingView::adjustThumbnaiView()
+{
+    if (!m_thumbnailView)
+        return;
+    m_thumbnailView->setRelatedDispArg(true);
+    updateWindowSize();
+}
+
+void DockingView::handleDockingTabChanged()
+{
+    if (!m_scrollView)
+        return;
+    if (m_scrollerHorizon)
+        m_scrollerHorizon->setSingleStep(kScrollLineStep);
+    horizonScrollUpdate();
+}
+
+void DockingView::handleFrameChangeSize()
+{
+    if (m_thumbnailView)
+        m_thumbnailView->setRelatedDispArg(true);
+    horizonScrollUpdate();
+    setToolBarFrame();
+}
+
+void DockingView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_scrollerHorizon) {
+        const int extent = foundation::WindowMetrics::scrollerWidth();
+        m_scrollerHorizon->setGeometry(kWidthStatusLabel, height() - extent, std::max(0, width() - kWidthStatusLabel),
+                                       extent);
+    }
+    if (m_statusLabel)
+        m_statusLabel->setGeometry(2, height() - kStatusLabelHeight, kWidthStatusLabel, kStatusLabelHeight);
+    m_toolView->setGeometry(0, 0, width(), kToolbarH);
+    handleFrameChangeSize();
+}
+
+// ---- status bar ----
+
+void DockingView::createStatusBar()
+{
+    if (!m_scrollerHorizon) {
+        m_scrollerHorizon = new QScrollBar(Qt::Horizontal, this);
+        m_scrollerHorizon->setSingleStep(kScrollLineStep);
+        m_scrollerHorizon->setRange(0, 0);
+        connect(m_scrollerHorizon, &QScrollBar::actionTriggered, this, [this](int action) { horizontalScroll(action); });
+        connect(m_scrollerHorizon, &QScrollBar::valueChanged, this, [this](int value) {
+            if (!m_scrollView)
+                return;
+            m_followingScroll = true;
+            m_scrollView->horizontalScrollBar()->setValue(value);
+            m_followingScroll = false;
+        });
+    }
+    if (!m_statusLabel) {
+        m_statusLabel = new QLabel(this);
+        m_statusLabel->setTextInteractionFlags(Qt::NoTextInteraction);
+    }
+    const int extent = foundation::WindowMetrics::scrollerWidth();
+    m_scrollerHorizon->setGeometry(kWidthStatusLabel, height() - extent, std::max(0, width() - kWidthStatusLabel),
+                                   extent);
+    m_statusLabel->setGeometry(2, height() - kStatusLabelHeight, kWidthStatusLabel, kStatusLabelHeight);
+    updateTumbnail();
+}
+
+void DockingView::updateTumbnail()
+{
+    m_isUpdateNow = false;
+    if (!m_statusLabel)
+        return;
+    const qsizetype count = m_thumbnailView ? m_thumbnailView->viewArray().size() : 0;
+    const QString format = platform::localized(QStringLiteral("STR_PAIN_COMMON_STATUS_BAR_FILE_COUNT"));
+    m_statusLabel->setText(
+        foundation::TextFormat::format(format, {foundation::TextFormat::Argument::ofInteger(count)})
+            .value_or(QString::number(count)));
+}
+
+void DockingView::waitTumbnail()
+{
+    m_isUpdateNow = true;
+    if (m_statusLabel)
+        m_statusLabel->setText(platform::localized(QStringLiteral("STR_PAIN_COMMON_STATUS_BAR_UPDATING")));
+}
+
+// ---- the pane's scroller ----
+
+void DockingView::horizonScrollUpdate()
+{
+    if (!m_scrollerHorizon || !m_scrollView || !m_thumbnailView)
+        return;
+    const QRectF visible = m_thumbnailView->visibleRect();
+    const double gridWidth = m_thumbnailView->width();
+    if (visible.width() < gridWidth) {
+        const int range = int(std::lround(gridWidth - visible.width()));
+        const QSignalBlocker block(m_scrollerHorizon);
+        m_scrollerHorizon->setRange(0, range);
+        // The knob shows the visible part of the grid; paging goes by its own step.
+        m_scrollerHorizon->setPageStep(std::max(1, int(visible.width())));
+        m_scrollerHorizon->setValue(m_scrollView->horizontalScrollBar()->value());
+        m_scrollerHorizon->show();
+    } else {
+        m_scrollerHorizon->hide();
+    }
+    update();
+}
+
+bool DockingView::isHorizontalScrollerHidden() const
+{
+    return !m_scrollerHorizon || m_scrollerHorizon->isHidden();
+}
+
+double DockingView::horizontalScrollerValue() const
+{
+    if (!m_scrollerHorizon || m_scrollerHorizon->maximum() <= 0)
+        return 0;
+    return double(m_scrollerHorizon->value()) / m_scrollerHorizon->maximum();
+}
+
+void DockingView::scrollHorizontallyTo(double x)
+{
+    if (!m_scrollView || !m_thumbnailView)
+        return;
+    const double maxX = std::max(0.0, m_thumbnailView->width() - m_thumbnailView->visibleRect().width());
+    m_scrollView->horizontalScrollBar()->setValue(int(std::lround(std::clamp(x, 0.0, maxX))));
+    horizonScrollUpdate();
+}
+
+void DockingView::horizontalScroll(int action)
+{
+    if (!m_scrollerHorizon || !m_scrollView)
+        return;
+    const int clipX = m_scrollView->horizontalScrollBar()->value();
+    int x = m_scrollerHorizon->sliderPosition();
+    if (action == QAbstractSlider::SliderPageStepSub)
+        x = clipX - kScrollPageStep;
+    else if (action == QAbstractSlider::SliderPageStepAdd)
+        x = clipX + kScrollPageStep;
+    m_scrollerHorizon->setSliderPosition(std::clamp(x, 0, m_scrollerHorizon->maximum()));
+}
+
+// ---- window size ----
+
+void DockingView::setToolBarFrame()
+{
+    const int extent = m_scrollerHorizon ? m_scrollerHorizon->height() : foundation::WindowMetrics::scrollerWidth();
+    const int top = m_lineCount * kToolbarH;
+    if (m_scrollView)
+        m_scrollView->setGeometry(0, top, width(), std::max(0, height() - extent - top));
+    // A pane without cells (a placeholder) leaves the window's size alone.
+    if (QWidget* window = this->window(); m_thumbnailView && window && window != this) {
+        const int minimumHeight = kHeightMargin + heightOfMinSizeMax() + (m_lineCount - 1) * kToolbarH;
+        window->setMinimumHeight(minimumHeight);
+    }
+    update();
+}
+
+void DockingView::updateWindowSize()
+{
+    QWidget* window = this->window();
+    if (m_thumbnailView && window && window != this) {
+        const int minimumWidth = widthOfMinSizeMax() + foundation::WindowMetrics::scrollerWidth() + 5;
+        const int minimumHeight = kHeightMargin + heightOfMinSizeMax() + (m_lineCount - 1) * m_toolView->height();
+        if (auto* controller = qobject_cast<DockingWindowController*>(window)) {
+            QRectF frame = controller->frame();
+            const QRectF before = frame;
+            if (frame.width() < minimumWidth)
+                frame.setWidth(minimumWidth);
+            if (frame.height() < minimumHeight) {
+                // y up: the origin moves down by the growth, the top edge stays.
+                const double growth = minimumHeight - frame.height();
+                frame = QRectF(frame.x(), std::trunc(frame.y() - growth), frame.width(), minimumHeight);
+            }
+            if (frame != before)
+                controller->setFrame(frame);
+        }
+        window->setMinimumSize(minimumWidth, minimumHeight);
+    }
+    if (m_thumbnailView)
+        m_thumbnailView->update();
+    horizonScrollUpdate();
+}
+
+// ---- categories ----
+
+void DockingView::makeCategory()
+{
+    m_categoryList.clear();
+    m_categoryListPopUp->clear();
+    const std::optional<DockingCategoryRoot> root = dockingCategoryRoot(m_viewType);
+    if (!root)
+        return;
+    m_categoryList.append(root->path);
+    m_categoryListPopUp->addItem(platform::localized(QString::fromLatin1(root->title)));
+    QDir folder(root->path);
+    const QFileInfoList entries = folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot,
+                                                       QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& entry : entries) {
+        if (entry.fileName().startsWith(QLatin1Char('.')))
+            continue;
+        m_categoryList.append(entry.absoluteFilePath());
+        m_categoryListPopUp->addItem(entry.fileName());
+    }
+    const qsizetype shown = m_categoryList.indexOf(m_folderPath);
+    m_categoryListPopUp->setCurrentIndex(int(shown < 0 ? 0 : shown));
+    m_categoryListPopUp->show();
+}
+
+void DockingView::selectCategory(int index)
+{
+    if (index < 0 || index >= m_categoryList.size())
+        return;
+    if (index != m_categoryList.indexOf(m_folderPath))
+        setFolderPath(m_categoryList.at(index));
+    m_categoryListPopUp->setCurrentIndex(index);
+    horizonScrollUpdate();
+}
+
+void DockingView::updateFolder()
+{
+    if (m_thumbnailView)
+        m_thumbnailView->makeBackgroundImageArray(m_folderPath, true);
+    if (m_viewType == 0 || dockingTypeRebuildsCategories(m_viewType))
+        makeCategory();
+    else if (m_viewType == 4)
+        makeChildFolder();
+}
+
+void DockingView::updateThumbnailFolder(const void* sender)
+{
+    if (!m_thumbnailView || sender != static_cast<const void*>(static_cast<BaseThumbnailView*>(m_thumbnailView)))
+        return;
+    if (m_viewType == 0) {
+        // The layout-box cache is rebuilt before the post returns.
+        platform::NotificationCenter::defaultCenter().post(palettes::kRebuildCacheOfBoxData);
+        updateFolder();
+        return;
+    }
+    m_thumbnailView->makeBackgroundImageArray(m_folderPath, true);
+    if (dockingTypeRebuildsCategories(m_viewType))
+        makeCategory();
+    else if (m_viewType == 4)
+        makeChildFolder();
+}
+
+// ---- size slider ----
+
+void DockingView::openThumbnailSliderWnd()
+{
+    auto& slider = TKRSliderWindowController::sharedInstance();
+    slider.setDelegate(this);
+    slider.setBackgroundColor();
+    // The bottom middle of the button, y up: the slider opens below it.
+    const QPoint bottom =
+        m_thumbnailSliderBtn->mapToGlobal(QPoint(m_thumbnailSliderBtn->width() / 2, m_thumbnailSliderBtn->height()));
+    const QPointF anchor = foundation::WindowMetrics::flippedScreenRect(QRectF(QPointF(bottom), QSizeF())).topLeft();
+    slider.setPosition(anchor, true);
+    slider.setSliderPosition(canvas::thumbnailRateSliderPosition(thumbRate()));
+    slider.showWindow();
+}
+
+void DockingView::movedThumbnailSlider(QSlider* slider)
+{
+    if (slider)
+        selectThumbnailRate(slider->value());
+}
+
+void DockingView::selectThumbnailRate(double value)
+{
+    const double rate = thumbnailRateOfSliderValue(value);
+    replaceOwnTabRecord(rate);
+    setThumbRate(rate);
+}
+
+void DockingView::selectThumbnailSize()
+{
+    replaceOwnTabRecord(palettes::thumbRateFromSizeCode(1));
+    changeThumbnailSize(1);
+}
+
+void DockingView::replaceOwnTabRecord(double rate)
+{
+    if (m_tabArrayController) {
+        const qsizetype index = m_tabArrayController->selectionIndex();
+        if (index >= 0 && index < m_tabArrayController->count()) {
+            m_tabArrayController->replaceEntry(index, DockingTabEntry{m_viewType, m_folderPath, rate});
+            if (auto* controller = qobject_cast<DockingWindowController*>(window())) {
+                controller->updateTabArrayController(index);
+                if (controller->dockingTab())
+                    controller->dockingTab()->dockingTabUpdate();
+            }
+        }
+    }
+}
+
+// ---- menu ----
+
+void DockingView::showMenu()
+{
+    m_myMenu->popup(m_menuButton->mapToGlobal(QPoint(0, m_menuButton->height())));
+}
+
+void DockingView::deleteSelectedFile()
+{
+    if (m_thumbnailView)
+        m_thumbnailView->deleteSelectedFile();
+}
+
+void DockingView::openReferenceFolder()
+{
+    if (m_folderPath.isEmpty())
+        return;
+    TKRUtils::makeDirectory(m_folderPath);
+    TKRUtils::revealFolder(m_folderPath);
+}
+
+void DockingView::openOtherApplication(const QAction* item)
+{
+    if (m_thumbnailView)
+        m_thumbnailView->openOtherApplication(item);
+}
+
+void DockingView::openProperty()
+{
+    if (m_thumbnailView)
+        m_thumbnailView->openProperty();
+    m_menuButton->setDown(false);
+}
+
+void DockingView::clearSubMenuItem(QMenu* menu)
+{
+    if (!menu)
+        return;
+    for (QAction* action : menu->actions())
+        action->setChecked(false);
+}
 
 PlaceholderDockingView::PlaceholderDockingView(QWidget* parent)
     : DockingView(parent)
@@ -20,6 +564,7 @@ PlaceholderDockingView::PlaceholderDockingView(QWidget* parent)
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setStyleSheet(QStringLiteral("color: grey;"));
     layout->addWidget(m_title);
+    toolView()->hide();
 }
 
 void PlaceholderDockingView::setViewType(int type)

@@ -1,65 +1,168 @@
 #pragma once
 
+#include "canvas/CanvasSliderDelegate.h"
 #include "model/book/TKRAlbumObject.h"
+#include "platform/NotificationCenter.h"
 
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 class BaseThumbnailView;
 class DockingTabArrayController;
+class DockingThumbnailView;
+class QAction;
+class QComboBox;
 class QLabel;
+class QMenu;
+class QScrollArea;
+class QScrollBar;
+class QSlider;
+class QToolButton;
 
 // The pane of one palette tab: what the palette window and the palette manager
 // ask of every pane. A pane belongs to its tab and travels with it between
-// windows. Every hook does nothing (or answers the stored value) here; the
-// panes of each material override what they answer.
+// windows. The base keeps what every pane shares: the toolbar lines with the
+// category pop-up, the size button and the menu button, the grid in its scroll
+// area, the status line and the pane's own horizontal scroller, the thumbnail
+// size and the window's minimum size. Without a grid (setThumbnailGrid) the
+// grid hooks do nothing; the panes of each material override what they answer.
 //
 // The manager reaches a pane's grid in two ways: what every grid answers
 // through thumbnailView(), and the page-dependent refreshes through the pane
 // hooks of the last section, which a pane passes on to its own grid.
-class DockingView : public QWidget {
+class DockingView : public QWidget, public CanvasSliderDelegate {
     Q_OBJECT
 public:
     ~DockingView() override;
 
+    // Layout of the pane, in points.
+    static constexpr int kWidthStatusLabel = 190;
+    static constexpr int kStatusLabelHeight = 15;
+    static constexpr int kHeightMargin = 94;
+    static constexpr int kStartAdjustH = 28;
+    static constexpr int kMarginR = 40;
+    static constexpr int kHeaderH = 40;
+    static constexpr int kToolbarH = 30;
+    // The scroller's page step, and its line step.
+    static constexpr int kScrollPageStep = 200;
+    static constexpr int kScrollLineStep = 50;
+
     // ---- identity ----
     int viewType() const { return m_viewType; }
-    virtual void setViewType(int type) { m_viewType = type; }
+    // Also the grid's type.
+    virtual void setViewType(int type);
     QString folderPath() const { return m_folderPath; }
-    virtual void setFolderPath(const QString& path) { m_folderPath = path; }
+    // A new path is stored and listed by the grid; the shown path does nothing.
+    virtual void setFolderPath(const QString& path);
     // The tab list of the window holding the pane; set whenever the pane moves.
     DockingTabArrayController* tabArrayController() const { return m_tabArrayController; }
     virtual void setTabArrayController(DockingTabArrayController* controller) { m_tabArrayController = controller; }
     // The thumbnail grid; none for a pane without one.
-    virtual BaseThumbnailView* thumbnailView() const { return nullptr; }
-    // The thumbnail size factor the tab was made or moved with; the grid's
-    // own rate counts where there is a grid.
-    double thumbRate() const { return m_thumbRate; }
-    virtual void setThumbRate(double rate) { m_thumbRate = rate; }
+    virtual BaseThumbnailView* thumbnailView() const;
+    DockingThumbnailView* dockingThumbnailView() const { return m_thumbnailView; }
+    // The thumbnail size factor: the grid's where there is a grid.
+    double thumbRate() const;
+    // Sets the grid's factor, lays it out again and keeps the window's minimum.
+    virtual void setThumbRate(double rate);
+    // The legacy size index: stored in the grid and applied.
+    void setThumbSize(qint64 index);
+    void changeThumbnailSize(qint64 index);
+    // The factor of the grid's size index: 1 -> 1.0, 2 -> 1.2, else 0.8.
+    double getThumbnailSizeRate() const;
+    static double getThumbnailSizeRateMax() { return 0.8; }
+    int widthOfMinSize() const;
+    int heightOfMinSize() const;
+    static int widthOfMinSizeMax();
+    static int heightOfMinSizeMax();
+    // The slider's factor of a value 0 … 100, in single precision as stored.
+    static double thumbnailRateOfSliderValue(double value);
 
     // ---- preparation by the window before the pane is shown in a new tab ----
-    virtual void makeCategory() {}
+    // The sub-folders of the material's root as categories, the root first.
+    virtual void makeCategory();
     // Layout-box pane.
     virtual void makeSelectBoxNumber() {}
     // Folder pane.
     virtual void makeChildFolder() {}
 
     // ---- the pane's tab entered or left a window ----
-    virtual void addedTabView() {}
-    virtual void removedTabView() {}
+    // While in a tab the pane follows its grid's folder watcher.
+    virtual void addedTabView();
+    virtual void removedTabView();
     // The pane became the selected one of its window.
-    virtual void adjustThumbnaiView() {}
-    virtual void updateTumbnail() {}
-    virtual void horizonScrollUpdate() {}
+    virtual void adjustThumbnaiView();
+    // The status line: the number of shown items.
+    virtual void updateTumbnail();
+    // The status line: the listing notice.
+    void waitTumbnail();
+    bool isUpdateNow() const { return m_isUpdateNow; }
+    // Shows the pane's scroller while the grid is wider than its visible part.
+    virtual void horizonScrollUpdate();
     // The size of one thumbnail cell and the margin around the cells; zero
     // sizes without a grid.
-    virtual QSizeF getThumbnaiSize() const { return {}; }
-    virtual QSizeF getMarginSize() const { return {}; }
+    virtual QSizeF getThumbnaiSize() const;
+    virtual QSizeF getMarginSize() const;
     // The layout-box pane's chosen box count; 0 for other panes.
     virtual int boxNumber() const { return 0; }
+
+    // ---- the status bar and the pane's scroller ----
+    // Makes the status label and the scroller once; ends a pane's set-up.
+    void createStatusBar();
+    QLabel* statusLabel() const { return m_statusLabel; }
+    QScrollBar* scrollerHorizon() const { return m_scrollerHorizon; }
+    QScrollArea* scrollView() const { return m_scrollView; }
+    bool isHorizontalScrollerHidden() const;
+    // The scroller's position, 0 at the left end and 1 at the right end.
+    double horizontalScrollerValue() const;
+    // Scrolls the grid to x (clamped to its ends) and moves the scroller with it.
+    void scrollHorizontallyTo(double x);
+    // The scroller's action.
+    void horizontalScroll(int action);
+    // The window's minimum size from the cell size and the toolbar lines; a
+    // window below it grows, its top edge staying.
+    void updateWindowSize();
+    // Places the grid under the toolbar lines and sets the minimum height.
+    virtual void setToolBarFrame();
+    int lineCount() const { return m_lineCount; }
+    void setLineCount(int lines) { m_lineCount = std::max(1, lines); }
+    QWidget* toolView() const { return m_toolView; }
+
+    // ---- categories ----
+    QStringList categoryList() const { return m_categoryList; }
+    QComboBox* categoryListPopUp() const { return m_categoryListPopUp; }
+    // Shows the category at the index, listing it unless it is shown already.
+    virtual void selectCategory(int index);
+    // Lists the folder again and rebuilds the categories.
+    virtual void updateFolder();
+    // The grid's watcher saw its folder change.
+    void updateThumbnailFolder(const void* sender);
+
+    // ---- size slider ----
+    virtual void openThumbnailSliderWnd();
+    // A slider value 0 … 100 becomes the grid's factor and the tab's record.
+    virtual void selectThumbnailRate(double value);
+    void movedThumbnailSlider(QSlider* slider) override;
+    // The older size action: the tab's record takes size code 1 and the grid
+    // its factor.
+    void selectThumbnailSize();
+    QToolButton* thumbnailSliderButton() const { return m_thumbnailSliderBtn; }
+
+    // ---- the pane menu and its shared actions ----
+    QMenu* myMenu() const { return m_myMenu; }
+    virtual void showMenu();
+    void deleteSelectedFile();
+    // Creates the folder and shows it in the file manager.
+    void openReferenceFolder();
+    // item->data() holds {"url": the application}.
+    void openOtherApplication(const QAction* item);
+    void openProperty();
+    static void clearSubMenuItem(QMenu* menu);
 
     // ---- book changes, passed on to the pane's grid ----
     // The page pane's grid rebuilds one item per page; none empties it.
@@ -81,11 +184,40 @@ public:
 protected:
     explicit DockingView(QWidget* parent = nullptr);
 
+    // Makes the grid the pane's own, in a scroll area under the toolbar; a
+    // concrete pane calls it once, then createStatusBar().
+    void setThumbnailGrid(DockingThumbnailView* grid);
+    void resizeEvent(QResizeEvent* event) override;
+
+    void handleDockingTabChanged();
+    void handleFrameChangeSize();
+
 private:
+    void followScrollArea();
+    // The selected tab's record becomes this pane's with the factor; the
+    // window shows it.
+    void replaceOwnTabRecord(double rate);
+
     int m_viewType = -1;
     QString m_folderPath;
     DockingTabArrayController* m_tabArrayController = nullptr;
     double m_thumbRate = 1.0;
+
+    DockingThumbnailView* m_thumbnailView = nullptr;
+    QScrollArea* m_scrollView = nullptr;
+    QWidget* m_toolView = nullptr;
+    QLabel* m_statusLabel = nullptr;
+    QScrollBar* m_scrollerHorizon = nullptr;
+    QStringList m_categoryList;
+    QComboBox* m_categoryListPopUp = nullptr;
+    QToolButton* m_thumbnailSliderBtn = nullptr;
+    QToolButton* m_menuButton = nullptr;
+    QMenu* m_myMenu = nullptr;
+    int m_lineCount = 1;
+    bool m_isUpdateNow = false;
+    bool m_followingScroll = false;
+    std::vector<platform::ObserverGuard> m_observers;
+    platform::ObserverGuard m_folderObserver;
 };
 
 // The pane of a material whose own pane is still to come: its palette's name

@@ -67,4 +67,13 @@ enum TabType {
 // Folder tabs open at once across all palette windows.
 constexpr int kFolderTabLimit = 10;
 
+// ---- The simple preview a folder grid asks the application for (object: the grid) ----
+inline const QString kSimplePreview = QStringLiteral("SimplePreview");
+inline const QString kPreviewType = QStringLiteral("type");
+inline const QString kPreviewStartIndex = QStringLiteral("startIndex");
+inline const QString kPreviewFilePaths = QStringLiteral("filePaths");
+
+// Asks for the layout-box template cache to be rebuilt before the post returns.
+inline const QString kRebuildCacheOfBoxData = QStringLiteral("RebuildCacheOfBoxData");
+
 } // namespace palettes

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace TKRUtils {
+
+// Shows the folder in a file-manager window: through the desktop's
+// org.freedesktop.FileManager1 service, else by opening the folder with the
+// desktop's default handler. False when neither worked.
+bool revealFolder(const QString& path);
+
+} // namespace TKRUtils

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "foundation/ui/BaseThumbnailView.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QRectF>
+#include <QStringList>
+
+#include <vector>
+
+#include "platform/NotificationCenter.h"
+
+class DockingView;
+class QAction;
+class QDropEvent;
+
+// The base of every palette grid: the palette keys, the wheel in the one-row
+// layout, the names as tool tips, the legacy size index, the used-in-book
+// badges, the simple preview of photos and the drag payload of each palette.
+// It keeps its pane's status line and scroller current while it lists.
+class DockingThumbnailView : public BaseThumbnailView {
+public:
+    explicit DockingThumbnailView(QWidget* parent = nullptr);
+    ~DockingThumbnailView() override;
+
+    // The pane the grid belongs to; none alone or once the pane is going.
+    // Main thread.
+    DockingView* pane() const;
+    void setPane(DockingView* pane);
+
+    // The size index of older layouts: 0, 1 or 2.
+    qint64 thumbnailSizeIndex() const { return m_thumbnailSizeIndex; }
+    void setThumbnailSizeIndex(qint64 index) { m_thumbnailSizeIndex = index; }
+
+    // The private drag type of the palette of type(); the base's type for a
+    // type outside the palettes.
+    QString draggingType() const override;
+    static QString draggingTypeOfTab(qint64 type);
+    // Folder and illustration grids put paths, organizer and Pirolex grids one
+    // dictionary per item, the others the archived items.
+    void writeDragPayload(QMimeData* data) const override;
+    // Whether a drop on a palette may be taken: only from this process and
+    // carrying this grid's type.
+    bool acceptsDrop(const QDropEvent* event) const;
+
+    // The tool tips: one per shown item with a name, over its cell's image.
+    void makeToolTip() override;
+    void removeAllToolTips();
+    QStringList toolTipStrings() const { return m_toolTipStrings; }
+    // The tool tip at a point of the grid; empty where there is none.
+    QString toolTipAt(const QPointF& point) const;
+
+    // The badge of a use count: "maisuu_num_1" … "maisuu_num_9",
+    // "maisuu_num_more" above; empty for 0 (no badge).
+    static QString usedCountImageName(qint64 count);
+    static QImage usedCountImage(qint64 count);
+    // How often the open book uses the photo; remembered per path until the
+    // book or its pages change.
+    qsizetype usedCountInBook(const QString& path) const;
+
+    // Posts "SimplePreview" for the selected photos of folder and Pirolex grids.
+    void SimplePreView();
+    // The menu actions the panes share: open the selected files with the
+    // application of the item's {"url"}, and show their file information.
+    void openOtherApplication(const QAction* item);
+    void openProperty();
+
+protected:
+    bool performKeyEquivalent(QKeyEvent* event) override;
+    void scrollWheel(QWheelEvent* event) override;
+    void threadMain_BackgroundImageArray(const QString& path) override;
+    // The name under the image: two lines broken anywhere, the last one cut
+    // short; one line in the page palette.
+    void drawInfoString(QPainter& painter, const BaseThumbnailItem& item) override;
+    bool event(QEvent* event) override;
+    // The user's own file of an organizer photo; the item's path elsewhere.
+    virtual QString originalPathOfItem(const BaseThumbnailItem& item) const;
+
+private:
+    // Option with Shift: the range up to the end the key points to, that end
+    // current and anchor.
+    void selectToEnd(bool forward);
+    void afterArrowKey(const QList<qint64>& before);
+    void scrollToCurrent();
+    // Home, End, Page Up and Page Down; false without a scroll area.
+    bool scrollByKey(int key);
+    void forgetUsedCounts();
+
+    QPointer<DockingView> m_pane;
+    qint64 m_thumbnailSizeIndex = 0;
+    QStringList m_toolTipStrings;
+    QList<QRectF> m_toolTipRects;
+    mutable QHash<QString, qsizetype> m_usedCounts;
+    std::vector<platform::ObserverGuard> m_observers;
+};
