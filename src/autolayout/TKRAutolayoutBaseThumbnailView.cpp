@@ -127,15 +127,16 @@ void TKRAutolayoutBaseThumbnailView::setThumbnailDisps(bool withImageRects)
     QFont font = this->font();
     font.setBold(true);
     font.setPointSizeF(((r - 0.5) * 2 + 10) * 72.0 / std::max(1, logicalDpiY()));
-    platform::runOnMainThread([this, font] { m_textFont = font; }, true);
+    platform::runOnMainThread(
+        [this, font] {
+            m_textFont = font;
+            // Measured once per layout: every cell's texts use it.
+            m_textLineHeight = QFontMetricsF(font, this)
+                                   .boundingRect(QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"))
+                                   .height();
+        },
+        true);
     platform::runOnMainThread([this] { makeCellImages(); }, true);
-}
-
-double TKRAutolayoutBaseThumbnailView::textLineHeight() const
-{
-    return QFontMetricsF(m_textFont, this)
-        .boundingRect(QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"))
-        .height();
 }
 
 void TKRAutolayoutBaseThumbnailView::makeCellImages()
@@ -286,6 +287,13 @@ void TKRAutolayoutBaseThumbnailView::deleteSelectedFile()
     if (files.isEmpty())
         return;
     removeSharedThumbnails(files, selectIndexesArray());
+}
+
+bool TKRAutolayoutBaseThumbnailView::validateMenuItem(const QString& action) const
+{
+    if (action == QLatin1String("delete:"))
+        return !selectedFiles().isEmpty();
+    return action == QLatin1String("selectAll:");
 }
 
 void TKRAutolayoutBaseThumbnailView::removeSharedThumbnails(const QStringList& paths, const QList<qint64>& indexes)

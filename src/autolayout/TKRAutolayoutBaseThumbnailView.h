@@ -65,7 +65,7 @@ public:
     // The full-list index a drop at the shown position lands at.
     qint64 fullListDropIndex(qint64 shownPosition) const;
     // The height of a line of the grid's text.
-    double textLineHeight() const;
+    double textLineHeight() const { return m_textLineHeight; }
     QFont textFont() const { return m_textFont; }
 
     // ---- texts and images of a cell ----
@@ -101,6 +101,11 @@ public:
     void removeSharedThumbnails(const QStringList& paths, const QList<qint64>& indexes);
     // A double click at the point.
     void doubleClick(const QPointF& point);
+    // Menu items by action name: "delete:" while photos are selected,
+    // "selectAll:" always, nothing else.
+    bool validateMenuItem(const QString& action) const;
+    // The expand mode's image view moves the strip's selection with the keys.
+    bool arrowKyeDown(QKeyEvent* event) { return performKeyEquivalent(event); }
 
     // ---- lists ----
     void setThumbArray(const SharedPhotoList& list);
@@ -156,7 +161,7 @@ private:
     static bool isCollaboration();
     double infoHeight() const;
     void pushListsToBase();
-    Qt::DropAction dragOperation(const QMimeData* data) const;
+    Qt::DropAction dragOperation(const QDropEvent* event) const;
     void clearDropPosition();
     void readFileExtensionPreference();
     void makeCellImages();
@@ -173,6 +178,7 @@ private:
     bool m_isFileExtension = false;
     bool m_acceptOwnType = false;
     QFont m_textFont;
+    double m_textLineHeight = 0;
     platform::ObserverGuard m_selectObserver;
     platform::ObserverGuard m_showObserver;
 };

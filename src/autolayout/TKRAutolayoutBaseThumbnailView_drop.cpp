@@ -85,11 +85,14 @@ void TKRAutolayoutBaseThumbnailView::setUpDragOperation(bool acceptOwnType)
     setAcceptDrops(true);
 }
 
-Qt::DropAction TKRAutolayoutBaseThumbnailView::dragOperation(const QMimeData* data) const
+Qt::DropAction TKRAutolayoutBaseThumbnailView::dragOperation(const QDropEvent* event) const
 {
+    const QMimeData* data = event->mimeData();
+    // Files come from any program; our private type means nothing coming from
+    // another process.
     if (autolayoutOffersFiles(data))
         return Qt::CopyAction;
-    if (m_acceptOwnType && dataType(kDraggingType, data))
+    if (m_acceptOwnType && dataType(kDraggingType, data) && isDropFromThisApplication(event))
         return Qt::MoveAction;
     return Qt::IgnoreAction;
 }
@@ -104,7 +107,7 @@ void TKRAutolayoutBaseThumbnailView::clearDropPosition()
 
 void TKRAutolayoutBaseThumbnailView::dragEnterEvent(QDragEnterEvent* event)
 {
-    const Qt::DropAction action = isDropFromThisApplication(event) ? dragOperation(event->mimeData()) : Qt::IgnoreAction;
+    const Qt::DropAction action = dragOperation(event);
     if (action == Qt::IgnoreAction) {
         event->ignore();
         return;
@@ -128,7 +131,7 @@ void TKRAutolayoutBaseThumbnailView::dragMoveEvent(QDragMoveEvent* event)
         area->verticalScrollBar()->setValue(area->verticalScrollBar()->value()
                                             + step(point.y() - visible.y(), visible.height()));
     }
-    const Qt::DropAction action = isDropFromThisApplication(event) ? dragOperation(event->mimeData()) : Qt::IgnoreAction;
+    const Qt::DropAction action = dragOperation(event);
     if (action == Qt::IgnoreAction) {
         event->ignore();
         return;
@@ -153,13 +156,13 @@ void TKRAutolayoutBaseThumbnailView::dropEvent(QDropEvent* event)
     const QMimeData* data = event->mimeData();
     const qint64 position = thumbIndexAtPoint(event->position());
     clearDropPosition();
-    // Our private type means nothing coming from another process.
-    if (!isDropFromThisApplication(event) || dragOperation(data) == Qt::IgnoreAction) {
+    const Qt::DropAction action = dragOperation(event);
+    if (action == Qt::IgnoreAction) {
         event->ignore();
         return;
     }
     bool done = false;
-    if (autolayoutOffersFiles(data)) {
+    if (action == Qt::CopyAction) {
         QStringList paths;
         for (const QUrl& url : data->urls())
             if (url.isLocalFile())
@@ -172,7 +175,7 @@ void TKRAutolayoutBaseThumbnailView::dropEvent(QDropEvent* event)
         event->ignore();
         return;
     }
-    event->setDropAction(dragOperation(data));
+    event->setDropAction(action);
     event->accept();
 }
 
@@ -271,6 +274,8 @@ bool TKRAutolayoutBaseThumbnailView::event(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
+        // Made afresh for what is visible now, so the tips follow every scroll.
+        makeToolTip();
         const QString text = toolTipAt(QPointF(help->pos()));
         if (text.isEmpty()) {
             QToolTip::hideText();

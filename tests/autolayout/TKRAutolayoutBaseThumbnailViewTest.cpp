@@ -26,6 +26,13 @@ namespace {
 using Grid = TKRAutolayoutBaseThumbnailView;
 using PhotoList = Grid::PhotoList;
 
+// Qt hands drop events only to drags it runs itself; the tests hand them over.
+class DropProbeGrid : public Grid {
+public:
+    using Grid::dragEnterEvent;
+    using Grid::dropEvent;
+};
+
 // A pane that answers what the tests set and records what it is told.
 class RecordingPane : public TKRAutolayoutBaseThumbnailViewDelegate {
 public:
@@ -59,6 +66,13 @@ public:
         insertedAt = index;
     }
     void setSortPopupMenuAtSortInvalid() override { ++sortInvalidations; }
+    QStringList removed;
+    QList<qint64> removedIndexes;
+    void removeThumbnails(const QStringList& paths, const QList<qint64>& indexes) override
+    {
+        removed = paths;
+        removedIndexes = indexes;
+    }
     QStringList imageFilePathsOfDrop(const QStringList& paths, bool& hasUnusableNames) override
     {
         const QStringList images = TKRAutolayoutBaseThumbnailViewDelegate::imageFilePathsOfDrop(paths, hasUnusableNames);
@@ -84,7 +98,7 @@ protected:
     void SetUp() override
     {
         AppDelegateState::sharedInstance().setIsPirolexCollabo(false);
-        grid = new Grid;
+        grid = new DropProbeGrid;
         area.reset(BaseThumbnailView::makeScrollArea(grid));
         area->resize(520, 420);
         area->show();
@@ -131,7 +145,7 @@ protected:
 
     RecordingPane pane;
     std::shared_ptr<PhotoList> photos = std::make_shared<PhotoList>();
-    Grid* grid = nullptr;
+    DropProbeGrid* grid = nullptr;
     std::unique_ptr<QScrollArea> area;
 };
 
@@ -339,6 +353,16 @@ TEST_F(AutolayoutGrid, ListOperations)
     EXPECT_EQ(photos->size(), 3);
     EXPECT_EQ(grid->itemCountOfItem(photos->at(2)), 2);
     EXPECT_EQ(grid->itemCountOfItem(std::make_shared<TKRAutolayoutThumbnailItem>()), 0);
+
+    layOut();
+    EXPECT_FALSE(grid->validateMenuItem("delete:"));
+    EXPECT_TRUE(grid->validateMenuItem("selectAll:"));
+    grid->setSelIndexArrayPtr({2});
+    EXPECT_TRUE(grid->validateMenuItem("delete:"));
+    EXPECT_FALSE(grid->validateMenuItem("copy:"));
+    grid->deleteSelectedFile();
+    EXPECT_EQ(pane.removed, QStringList{photos->at(2)->filePath()});
+    EXPECT_EQ(pane.removedIndexes, QList<qint64>{2});
 }
 
 TEST_F(AutolayoutGrid, DropIndexesCountHiddenPhotos)
@@ -412,18 +436,42 @@ TEST_F(AutolayoutGrid, DropsOfFilesAndOfTheGridsOwnType)
     ASSERT_EQ(scriptedUi().alerts().size(), 1);
     EXPECT_EQ(scriptedUi().alerts().first().buttons.size(), 1);
 
+    // Files come from other programs: Qt names no source for them.
+    pane.unusableNames = false;
+    pane.inserted.clear();
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(single)});
+    QDragEnterEvent fileEnter(QPoint(10, 50), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    grid->dragEnterEvent(&fileEnter);
+    EXPECT_TRUE(fileEnter.isAccepted());
+    QDropEvent fileDrop(QPointF(10, 50), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    grid->dropEvent(&fileDrop);
+    EXPECT_TRUE(fileDrop.isAccepted());
+    EXPECT_EQ(pane.inserted, QStringList{single});
+    EXPECT_EQ(pane.insertedAt, 0);
+
     AppDelegateState::sharedInstance().setIsPirolexCollabo(true);
     pane.inserted.clear();
     EXPECT_FALSE(grid->dropFilePaths({single}, 0)) << "no files dropped in collaboration";
     EXPECT_TRUE(pane.inserted.isEmpty());
+
+    // Drags carry the selected photos' paths under the grid's type.
+    grid->setSelIndexArrayPtr({1, 0});
+    QMimeData payload;
+    grid->writeDragPayload(&payload);
+    EXPECT_EQ(grid->readFilePathsForType(Grid::kDraggingType, &payload),
+              (QStringList{photos->at(1)->filePath(), photos->at(0)->filePath()}));
 
     // Our private type from another process is refused (Qt names no source for it).
     QMimeData foreign;
     platform::ArchiveEncoder list(foundation::kThumbnailListClassName);
     list.encodeValue(foundation::kThumbnailListKey, QStringList{photos->at(0)->filePath()});
     foreign.setData(platform::pasteboardMimeType(Grid::kDraggingType), list.encodedData());
+    QDragEnterEvent enter(QPoint(10, 50), Qt::MoveAction, &foreign, Qt::LeftButton, Qt::NoModifier);
+    grid->dragEnterEvent(&enter);
+    EXPECT_FALSE(enter.isAccepted());
     QDropEvent drop(QPointF(10, 50), Qt::MoveAction, &foreign, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(grid, &drop);
+    grid->dropEvent(&drop);
     EXPECT_FALSE(drop.isAccepted());
     EXPECT_EQ(pane.sortInvalidations, 0);
     EXPECT_EQ(grid->dropCursorThumbIndex(), -1);
