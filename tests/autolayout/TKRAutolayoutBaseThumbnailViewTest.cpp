@@ -6,6 +6,7 @@
 #include "canvas/CanvasKeys.h"
 #include "foundation/FoundationKeys.h"
 #include "platform/KeyedArchive.h"
+#include "platform/LocalizedStrings.h"
 #include "platform/Pasteboard.h"
 #include "settings/AppDelegateState.h"
 #include "settings/SettingsKeys.h"
@@ -435,6 +436,9 @@ TEST_F(AutolayoutGrid, DropsOfFilesAndOfTheGridsOwnType)
     EXPECT_TRUE(grid->dropFilePaths({single}, 0));
     ASSERT_EQ(scriptedUi().alerts().size(), 1);
     EXPECT_EQ(scriptedUi().alerts().first().buttons.size(), 1);
+    EXPECT_EQ(scriptedUi().alerts().first().message,
+              platform::localized("STR_FILE_OPEN_FOLDER_WARNING_SPECIAL_TEKENS"));
+    EXPECT_FALSE(scriptedUi().alerts().first().message.startsWith("STR_")) << "the text is in the tables";
 
     // Files come from other programs: Qt names no source for them.
     pane.unusableNames = false;
