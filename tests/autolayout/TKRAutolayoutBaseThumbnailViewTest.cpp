@@ -182,6 +182,11 @@ TEST_F(AutolayoutGrid, ShowsOnlyFreePhotosThatPassTheFilter)
     EXPECT_EQ(names(grid->shownPhotos()), (QStringList{"p0.jpg", "p4.jpg"}));
     EXPECT_FALSE(photos->at(3)->isVisible());
     EXPECT_TRUE(grid->hasThumbnail());
+
+    grid->setActiveIndexFromIndex(4);
+    EXPECT_EQ(grid->activeIndex(), 1) << "p4 is the second shown photo";
+    grid->setActiveIndexFromIndex(3);
+    EXPECT_EQ(grid->activeIndex(), 1) << "a hidden photo leaves it";
 }
 
 TEST_F(AutolayoutGrid, DrawsTurnedThumbnailsFramesAndBadges)
