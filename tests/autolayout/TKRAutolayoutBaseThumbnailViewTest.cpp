@@ -6,6 +6,7 @@
 #include "canvas/CanvasKeys.h"
 #include "foundation/FoundationKeys.h"
 #include "platform/KeyedArchive.h"
+#include "foundation/TKRUtils_text.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/Pasteboard.h"
 #include "settings/AppDelegateState.h"
@@ -505,4 +506,28 @@ TEST_F(AutolayoutGrid, ToolTipsAndDoubleClicks)
     grid->doubleClick(QPointF(480, 380));
     EXPECT_EQ(pane.folderWindows, 1) << "nothing happens in collaboration";
     EXPECT_EQ(pane.doubleClicksOnCells, 1);
+}
+
+TEST_F(AutolayoutGrid, PirolexRatingAndLabelInCollaboration)
+{
+    AppDelegateState::sharedInstance().setIsPirolexCollabo(true);
+    fill(1);
+    TKRAutolayoutThumbnailItem& photo = *photos->at(0);
+    const QString mark = platform::localized("STR_PIROLEX_RATE_1");
+    const QString rated = platform::localized("STR_PIROLEX_RATE_KEYWORD");
+    const QString label = platform::localized("STR_PIROLEX_LABEL_KEYWORD");
+    const QMap<QString, QImage> labels = grid->colorLabelBgImages();
+    ASSERT_TRUE(labels.contains("gaay") && labels.contains("blue"));
+
+    photo.setPirolexKeywords({rated + mark.repeated(3)});
+    EXPECT_EQ(grid->ratingString(photo), TKRUtils::getRateString(3));
+    EXPECT_EQ(grid->colorLabelBgImage(photo), labels.value("gaay")) << "rated without a colour";
+    photo.setPirolexKeywords({rated + mark.repeated(6)});
+    EXPECT_TRUE(grid->ratingString(photo).isEmpty()) << "six marks";
+    photo.setPirolexKeywords({label + platform::localized("STR_PIROLEX_LABEL_BLUE")});
+    EXPECT_EQ(grid->colorLabelBgImage(photo), labels.value("blue"));
+    EXPECT_TRUE(grid->ratingString(photo).isEmpty());
+    photo.setPirolexKeywords({"plain"});
+    EXPECT_TRUE(grid->colorLabelBgImage(photo).isNull()) << "unrated without a label";
+    EXPECT_FALSE(grid->grab().toImage().isNull());
 }
