@@ -6,6 +6,8 @@
 #include "foundation/BaseThumbnailItem.h"
 #include "foundation/ui/BaseThumbnailView.h"
 
+#include "../GridBenchSupport.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QScrollArea>
@@ -32,18 +34,8 @@ struct Scene {
         area.reset(BaseThumbnailView::makeScrollArea(grid));
         area->resize(1200, 800);
         area->show();
-        QList<QImage> images;
-        for (int i = 0; i < kDistinctImages; ++i) {
-            // Thumbnails as the reader makes them: 160 points on the longer side.
-            QImage image(i % 3 == 0 ? QSize(120, 160) : QSize(160, 120), QImage::Format_RGBA8888_Premultiplied);
-            QPainter p(&image);
-            QLinearGradient g(0, 0, image.width(), image.height());
-            g.setColorAt(0, QColor::fromHsv(i * 37 % 360, 200, 230));
-            g.setColorAt(1, QColor::fromHsv(i * 37 % 360, 120, 80));
-            p.fillRect(image.rect(), g);
-            p.end();
-            images.append(image);
-        }
+        // Thumbnails as the reader makes them: 160 points on the longer side.
+        const QList<QImage> images = gridbench::thumbnails(kDistinctImages, QSize(160, 120));
         BaseThumbnailView::ItemList items;
         items.reserve(kItems);
         for (int i = 0; i < kItems; ++i) {
@@ -74,32 +66,14 @@ void BM_Layout(benchmark::State& state)
     state.counters["columns"] = double(s.grid->xDisp());
 }
 
-// The whole visible part drawn into an image of the viewport's size, as the
-// backing store is.
 void BM_RepaintViewport(benchmark::State& state)
 {
-    Scene& s = scene();
-    QScrollBar* bar = s.area->verticalScrollBar();
-    bar->setValue(bar->maximum() / 2);
-    QCoreApplication::processEvents();
-    const QRect visible = s.grid->visibleRect().toAlignedRect();
-    QImage target(visible.size(), QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state)
-        s.grid->render(&target, QPoint(), QRegion(visible));
-    state.counters["cells"] = double(s.grid->indexesOfThumbnailsInRect(QRectF(visible)).size());
+    gridbench::repaintViewport(state, scene().grid, scene().area.get());
 }
 
-// A scroll by a third of the viewport each step, with the repaint it causes.
 void BM_ScrollStep(benchmark::State& state)
 {
-    Scene& s = scene();
-    QScrollBar* bar = s.area->verticalScrollBar();
-    int value = 0;
-    for (auto _ : state) {
-        value = (value + 267) % bar->maximum();
-        bar->setValue(value);
-        s.area->viewport()->repaint();
-    }
+    gridbench::scrollSteps(state, scene().area.get());
 }
 
 } // namespace
@@ -110,11 +84,5 @@ BENCHMARK(BM_ScrollStep)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return gridbench::runOffscreen(argc, argv);
 }

@@ -49,6 +49,12 @@ public:
     // The context menu opened at the shown item hitIndex (-1: off the items):
     // its selection is the selection when that item is selected, else the item.
     void selectInContextMenu(qint64 hitIndex);
+    // The same for grids whose menu adds an unselected item to the selection.
+    void setContextMenuSelection(std::optional<QList<qint64>> indexes)
+    {
+        m_rightClickNow = true;
+        m_tmpSelIndexes = std::move(indexes);
+    }
     // Drops the context-menu selection; false when there was none.
     bool dropContextMenuSelection();
     const std::optional<QList<qint64>>& tmpSelIndexes() const { return m_tmpSelIndexes; }

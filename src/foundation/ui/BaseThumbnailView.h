@@ -334,6 +334,10 @@ protected:
     virtual void draggingSessionEnded(Qt::DropAction operation);
 
     void postSelectThumbnail();
+    // Replace the two lists, for grid classes that keep their own list of
+    // items and show only some of them (any thread).
+    void setViewArray(const ItemList& items);
+    void setThumbnailItems(const ItemList& items);
     // A snapshot of the geometry of the last layout.
     foundation::ThumbGridGeometry geometry() const;
 
@@ -365,7 +369,6 @@ private:
     // drawThumbnailAndInfoString on the main thread, without waiting (any thread).
     void drawThumbnailLater(const ItemPtr& item);
     void waitForThumbnailPasses();
-    void setViewArray(const ItemList& items);
     // Shows the items in the sorted order; the selection keeps its items.
     void showSortedItems(const ItemList& sorted);
     void queueFolderEvent(const QString& path);

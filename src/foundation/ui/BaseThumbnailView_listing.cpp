@@ -372,6 +372,12 @@ void BaseThumbnailView::setViewArray(const ItemList& items)
     m_geometry.count = m_viewArray.size();
 }
 
+void BaseThumbnailView::setThumbnailItems(const ItemList& items)
+{
+    std::lock_guard lock(m_arraysMutex);
+    m_thumbnailArray = items;
+}
+
 qint64 BaseThumbnailView::sortedBy() const
 {
     return foundation::thumbMenuNumberForSortKey(m_sortedBy);

@@ -1,0 +1,187 @@
+#pragma once
+
+#include "autolayout/TKRAutolayoutBaseThumbnailViewDelegate.h"
+#include "autolayout/TKRAutolayoutThumbnailItem.h"
+#include "foundation/ui/BaseThumbnailView.h"
+#include "platform/NotificationCenter.h"
+
+#include <QFont>
+#include <QImage>
+#include <QMap>
+#include <QRectF>
+#include <QStringList>
+
+#include <QMetaType>
+
+#include <memory>
+
+class QDragEnterEvent;
+class QDragLeaveEvent;
+class QDragMoveEvent;
+class QDropEvent;
+class QMimeData;
+
+// The photo grid of the autolayout window's photo pane: cells of photo records
+// with their thumbnail (turned, framed, masked when the last fill left the
+// photo out), file name, keywords, Pirolex rating and label, and a badge with
+// how often the photo is placed. The pane's two mode views derive from it.
+//
+// The full list is one list object that the pane shares between its mode
+// views; the grid shows the records that are no fixed photos and pass the
+// delegate's filter. The selection's last entry is the current photo.
+// Everything runs on the main thread; the base's snapshots are what drawing
+// reads.
+class TKRAutolayoutBaseThumbnailView : public BaseThumbnailView {
+public:
+    using Item = TKRAutolayoutThumbnailItem;
+    using ItemRef = TKRAutolayoutThumbnailItem::ItemRef;
+    using PhotoList = TKRAutolayoutThumbnailItem::ItemList;
+    using SharedPhotoList = std::shared_ptr<PhotoList>;
+    using Delegate = TKRAutolayoutBaseThumbnailViewDelegate;
+
+    static inline const QString kDraggingType = QStringLiteral("AutoSortedImageThumbnailDragging");
+    static inline const QString kAutoSetThumbnailsNotification = QStringLiteral("AutoSetThumbnailsNotification");
+    static inline const QString kThumbArrayKey = QStringLiteral("thumbArray");
+
+    explicit TKRAutolayoutBaseThumbnailView(QWidget* parent = nullptr);
+    ~TKRAutolayoutBaseThumbnailView() override;
+
+    // The grid does not own its delegate; the pane clears it before it goes.
+    void setDelegate(Delegate* delegate) { m_delegate = delegate; }
+    Delegate* delegate() const { return m_delegate; }
+
+    void setThumbnailSizeRateWrap(double rate) { setThumbnailSizeRate(rate); }
+    bool isFileExtension() const { return m_isFileExtension; }
+    // The preferences changed: the file-extension choice is read again, the
+    // tool tips are made again and the grid redraws.
+    void handleChangeValueFromShow();
+
+    // ---- geometry ----
+    double heightOfThumbnail() const override;
+    QRectF calcThumbnailRect(const QRectF& cell, const BaseThumbnailItem& item) const override;
+    void setThumbnailDisps(bool withImageRects) override;
+    // The shown position of a drop at the point (0 up to the shown count).
+    qint64 thumbIndexAtPoint(const QPointF& point) const override;
+    // The full-list index a drop at the shown position lands at.
+    qint64 fullListDropIndex(qint64 shownPosition) const;
+    // The height of a line of the grid's text.
+    double textLineHeight() const { return m_textLineHeight; }
+    QFont textFont() const { return m_textFont; }
+
+    // ---- texts and images of a cell ----
+    QString infoString(const BaseThumbnailItem& item) const override;
+    // The IPTC keywords joined by ","; a null text without keywords.
+    QString keywordString(const Item& item) const;
+    QString ratingString(const Item& item) const;
+    QImage colorLabelBgImage(const Item& item) const;
+    static QImage usedCountImage(qint64 count);
+    static QImage createKeywordBgImage(const QSizeF& size);
+    static QImage createSelectBgImage(const QSizeF& size);
+    static QImage createActiveBorderImage(const QSizeF& size);
+    QImage keywordBgImage() const { return m_keywordBgImage; }
+    QImage selectBgImage() const { return m_selectBgImage; }
+    QImage activeBorderImage() const { return m_activeBorderImage; }
+    QMap<QString, QImage> colorLabelBgImages() const { return m_colorLabelBgImages; }
+
+    // ---- selection ----
+    void setSelIndexArrayPtr(const QList<qint64>& indexes) override;
+    void setCurrentIndex(qint64 index) override;
+    qint64 currentIndex() const override;
+    // The records of the context-menu selection, else of the selection, the
+    // current photo last.
+    ItemList selectedThumbnail() const override;
+    qint64 activeIndex() const { return m_activeIndex; }
+    void setActiveIndexFromIndex(qint64 fullIndex);
+    void handleSelectThumbnail();
+    bool selectThumbnail(const QPointF& point, Qt::KeyboardModifiers modifiers, bool isDrag) override;
+    void selectThumbnailInContextMenu(const QPointF& point) override;
+    void menuClose() override;
+    // The menu's Delete: the delegate removes the selected photos.
+    void deleteSelectedFile() override;
+    void removeSharedThumbnails(const QStringList& paths, const QList<qint64>& indexes);
+    // A double click at the point.
+    void doubleClick(const QPointF& point);
+    // Menu items by action name: "delete:" while photos are selected,
+    // "selectAll:" always, nothing else.
+    bool validateMenuItem(const QString& action) const;
+    // The expand mode's image view moves the strip's selection with the keys.
+    bool arrowKyeDown(QKeyEvent* event) { return performKeyEquivalent(event); }
+
+    // ---- lists ----
+    void setThumbArray(const SharedPhotoList& list);
+    SharedPhotoList thumbArray() const { return m_photos; }
+    // The shown photos, in full-list order.
+    PhotoList shownPhotos() const;
+    void makeThumbnailViewArray() override;
+    bool hasThumbnail() const { return m_photos && !m_photos->isEmpty(); }
+    qint64 insertIndexOfThumbnailItem(const Item& item) const;
+    qint64 insertIndexOfThumbnailItem(const Item& item, const PhotoList& list) const;
+    void insertThumbnailItems(const PhotoList& items, qint64 index);
+    void removeThumbnailAtViewIndex(qint64 shownIndex);
+    // The record's full-list position; 0 when it is not there.
+    qint64 itemCountOfItem(const ItemRef& item) const;
+    void replaceThumbnails(const QStringList& originalPaths);
+    // Sort keys as the item numbers them; descending reverses.
+    void sortThumbnailArray(int sortKey, bool ascending);
+    void changeScrollPosition(const ItemRef& item);
+
+    // ---- drag and drop ----
+    QString draggingType() const override { return kDraggingType; }
+    // Drops of files only, or with the grid's own type too (the mode views).
+    void setUpDragOperation(bool acceptOwnType);
+    // Photo files dropped at the shown position: collects, filters and hands
+    // them to the delegate. False in collaboration.
+    bool dropFilePaths(const QStringList& paths, qint64 shownPosition);
+    // Moves the selected photos to the shown position, then posts the new order.
+    bool moveSelectedPhotos(qint64 shownPosition);
+
+    // ---- tool tips ----
+    void makeToolTip() override;
+    void removeAllToolTips();
+    QStringList toolTipStrings() const { return m_toolTipStrings; }
+    // The text of the tool tip over the point; empty for none.
+    QString toolTipAt(const QPointF& point) const;
+
+protected:
+    void drawRect(QPainter& painter, const QRectF& rect) override;
+    void drawThumbnailAllBackRect(QPainter& painter, qint64 index, const BaseThumbnailItem& item) override;
+    void drawThumbnail(QPainter& painter, BaseThumbnailItem& item) override;
+    void drawThumbnail(QPainter& painter, BaseThumbnailItem& item, bool isMask);
+    void drawInfoString(QPainter& painter, const BaseThumbnailItem& item) override;
+    void drawThumbnailAndInfoString(const ItemPtr& item) override;
+
+    bool event(QEvent* event) override;
+    void mouseDown(QMouseEvent* event, int clickCount) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    static bool isCollaboration();
+    double infoHeight() const;
+    void pushListsToBase();
+    Qt::DropAction dragOperation(const QDropEvent* event) const;
+    void clearDropPosition();
+    void readFileExtensionPreference();
+    void makeCellImages();
+
+    Delegate* m_delegate = nullptr;
+    SharedPhotoList m_photos;
+    qint64 m_activeIndex = -1;
+    QStringList m_toolTipStrings;
+    QList<QRectF> m_toolTipRects;
+    QImage m_keywordBgImage;
+    QImage m_selectBgImage;
+    QImage m_activeBorderImage;
+    QMap<QString, QImage> m_colorLabelBgImages;
+    bool m_isFileExtension = false;
+    bool m_acceptOwnType = false;
+    QFont m_textFont;
+    double m_textLineHeight = 0;
+    platform::ObserverGuard m_selectObserver;
+    platform::ObserverGuard m_showObserver;
+};
+
+// The full list travels in "AutoSetThumbnailsNotification"'s user info.
+Q_DECLARE_METATYPE(TKRAutolayoutThumbnailItem::ItemList)

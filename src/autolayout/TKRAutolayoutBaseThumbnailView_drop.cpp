@@ -1,0 +1,289 @@
+#include "autolayout/TKRAutolayoutBaseThumbnailView.h"
+
+#include "autolayout/TKRAutolayoutGridGeometry.h"
+#include "foundation/TKRFileManager.h"
+#include "foundation/TKRUtils_files.h"
+#include "foundation/TKRUtils_imageReading.h"
+#include "platform/KeyedArchive.h"
+#include "platform/LocalizedStrings.h"
+#include "platform/UiServices.h"
+
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QHelpEvent>
+#include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolTip>
+#include <QUrl>
+
+namespace {
+
+namespace Geo = TKRAutolayoutGridGeometry;
+
+constexpr int kAutolayoutDragScrollMargin = 50;
+constexpr int kAutolayoutDragScrollStep = 5;
+
+bool autolayoutOffersFiles(const QMimeData* data)
+{
+    if (!data || !data->hasUrls())
+        return false;
+    const QList<QUrl> urls = data->urls();
+    return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+}
+
+// An alias's target; the path itself when it is none. Empty when the alias
+// points nowhere.
+QString autolayoutResolvedPath(const QString& path)
+{
+    if (!TKRFileManager::isAliasPath(path))
+        return path;
+    return TKRFileManager::resolveAliasPath(path);
+}
+
+bool autolayoutIsDotNamed(const QString& path)
+{
+    return QFileInfo(path).fileName().startsWith(QLatin1Char('.'));
+}
+
+// The dropped paths with folders opened one level; dot-named, missing and
+// dangling paths are passed over.
+QStringList autolayoutCollectDroppedPaths(const QStringList& dropped)
+{
+    QStringList collected;
+    for (const QString& raw : dropped) {
+        const QString path = autolayoutResolvedPath(raw);
+        if (path.isEmpty() || autolayoutIsDotNamed(raw) || autolayoutIsDotNamed(path) || !QFileInfo::exists(path))
+            continue;
+        if (!QFileInfo(path).isDir()) {
+            collected.append(path);
+            continue;
+        }
+        const QDir folder(path);
+        for (const QString& name : folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                        | QDir::NoDotAndDotDot,
+                                                    QDir::Name)) {
+            if (name.startsWith(QLatin1Char('.')))
+                continue;
+            const QString entry = autolayoutResolvedPath(folder.filePath(name));
+            if (!entry.isEmpty() && QFileInfo::exists(entry))
+                collected.append(entry);
+        }
+    }
+    return collected;
+}
+
+} // namespace
+
+void TKRAutolayoutBaseThumbnailView::setUpDragOperation(bool acceptOwnType)
+{
+    m_acceptOwnType = acceptOwnType;
+    setAcceptDrops(true);
+}
+
+Qt::DropAction TKRAutolayoutBaseThumbnailView::dragOperation(const QDropEvent* event) const
+{
+    const QMimeData* data = event->mimeData();
+    // Files come from any program; our private type means nothing coming from
+    // another process.
+    if (autolayoutOffersFiles(data))
+        return Qt::CopyAction;
+    if (m_acceptOwnType && dataType(kDraggingType, data) && isDropFromThisApplication(event))
+        return Qt::MoveAction;
+    return Qt::IgnoreAction;
+}
+
+void TKRAutolayoutBaseThumbnailView::clearDropPosition()
+{
+    if (m_dropCursorThumbIndex < 0)
+        return;
+    setDropCursorThumbIndex(-1);
+    update();
+}
+
+void TKRAutolayoutBaseThumbnailView::dragEnterEvent(QDragEnterEvent* event)
+{
+    const Qt::DropAction action = dragOperation(event);
+    if (action == Qt::IgnoreAction) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(action);
+    event->accept();
+}
+
+void TKRAutolayoutBaseThumbnailView::dragMoveEvent(QDragMoveEvent* event)
+{
+    const QPointF point = event->position();
+    if (QScrollArea* area = enclosingScrollArea()) {
+        const QRectF visible = visibleRect();
+        const auto step = [](double offset, double extent) {
+            if (offset < kAutolayoutDragScrollMargin)
+                return -kAutolayoutDragScrollStep;
+            return offset > extent - kAutolayoutDragScrollMargin ? kAutolayoutDragScrollStep : 0;
+        };
+        area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->value()
+                                              + step(point.x() - visible.x(), visible.width()));
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->value()
+                                            + step(point.y() - visible.y(), visible.height()));
+    }
+    const Qt::DropAction action = dragOperation(event);
+    if (action == Qt::IgnoreAction) {
+        event->ignore();
+        return;
+    }
+    const qint64 position = thumbIndexAtPoint(point);
+    if (position != m_dropCursorThumbIndex) {
+        setDropCursorThumbIndex(position);
+        update();
+    }
+    event->setDropAction(action);
+    event->accept();
+}
+
+void TKRAutolayoutBaseThumbnailView::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    clearDropPosition();
+    event->accept();
+}
+
+void TKRAutolayoutBaseThumbnailView::dropEvent(QDropEvent* event)
+{
+    const QMimeData* data = event->mimeData();
+    const qint64 position = thumbIndexAtPoint(event->position());
+    clearDropPosition();
+    const Qt::DropAction action = dragOperation(event);
+    if (action == Qt::IgnoreAction) {
+        event->ignore();
+        return;
+    }
+    bool done = false;
+    if (action == Qt::CopyAction) {
+        QStringList paths;
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile())
+                paths.append(url.toLocalFile());
+        done = dropFilePaths(paths, position);
+    } else {
+        done = moveSelectedPhotos(position);
+    }
+    if (!done) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(action);
+    event->accept();
+}
+
+bool TKRAutolayoutBaseThumbnailView::dropFilePaths(const QStringList& paths, qint64 shownPosition)
+{
+    if (isCollaboration())
+        return false;
+    const qint64 index = fullListDropIndex(shownPosition);
+    const QStringList collected = autolayoutCollectDroppedPaths(paths);
+    bool hasUnusableNames = false;
+    QStringList images;
+    if (m_delegate) {
+        images = m_delegate->imageFilePathsOfDrop(collected, hasUnusableNames);
+    } else {
+        for (const QString& path : collected)
+            if (TKRUtils::isImageFileWithUti(path) && TKRUtils::isRgbColorModel(path))
+                images.append(path);
+    }
+    if (hasUnusableNames) {
+        if (platform::UiServices* ui = platform::UiServices::instance()) {
+            platform::AlertRequest request;
+            request.title = platform::localized("STR_COMMON_WARNING_TITLE");
+            request.message = platform::localized("STR_FILE_OPEN_FOLDER_WARNING_SPECIAL_TEKENS");
+            request.buttons = {platform::localized("STR_COMMON_OK_BTN")};
+            ui->alert(request);
+        }
+    }
+    if (!images.isEmpty() && m_delegate)
+        m_delegate->insertThumbnails(images, index);
+    return true;
+}
+
+bool TKRAutolayoutBaseThumbnailView::moveSelectedPhotos(qint64 shownPosition)
+{
+    qint64 destination = fullListDropIndex(shownPosition);
+    QList<qint64> selection = selIndexes();
+    std::sort(selection.begin(), selection.end());
+    const PhotoList shown = shownPhotos();
+    PhotoList moving;
+    for (auto it = selection.crbegin(); it != selection.crend(); ++it) {
+        if (*it < 0 || *it >= shown.size())
+            continue;
+        const ItemRef& photo = shown.at(*it);
+        const QString path = photo->filePath();
+        const QFileInfo file(path);
+        if (!file.exists() || file.isDir() || !TKRUtils::isImageFileWithUti(path) || !TKRUtils::isRgbColorModel(path))
+            continue;
+        if (m_photos->indexOf(photo) < destination)
+            --destination;
+        moving.prepend(photo);
+        m_photos->removeOne(photo);
+    }
+    if (!moving.isEmpty())
+        insertThumbnailItems(moving, destination);
+    platform::NotificationCenter::defaultCenter().post(kAutoSetThumbnailsNotification, nullptr,
+                                                       {{kThumbArrayKey, QVariant::fromValue(*m_photos)}});
+    if (m_delegate)
+        m_delegate->setSortPopupMenuAtSortInvalid();
+    return true;
+}
+
+// ---- tool tips ----
+
+void TKRAutolayoutBaseThumbnailView::removeAllToolTips()
+{
+    m_toolTipStrings.clear();
+    m_toolTipRects.clear();
+}
+
+void TKRAutolayoutBaseThumbnailView::makeToolTip()
+{
+    removeAllToolTips();
+    const QRectF visible = visibleRect();
+    const ItemList items = viewArray();
+    for (const qint64 k : indexesOfThumbnailsInRect(visible)) {
+        if (k >= items.size())
+            break;
+        const BaseThumbnailItem& item = *items[k];
+        const auto* photo = dynamic_cast<const Item*>(&item);
+        const QString text = Geo::toolTipText(infoString(item), item.imageOrgSize(), item.fileSize(),
+                                              item.updataDate(), photo ? photo->propertyIPTCKeywords() : QStringList());
+        m_toolTipStrings.append(text);
+        m_toolTipRects.append(item.thumbnailDisps().backRect);
+    }
+}
+
+QString TKRAutolayoutBaseThumbnailView::toolTipAt(const QPointF& point) const
+{
+    for (qsizetype k = 0; k < m_toolTipRects.size(); ++k)
+        if (m_toolTipRects.at(k).contains(point))
+            return m_toolTipStrings.value(k);
+    return QString();
+}
+
+bool TKRAutolayoutBaseThumbnailView::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        // Made afresh for what is visible now, so the tips follow every scroll.
+        makeToolTip();
+        const QString text = toolTipAt(QPointF(help->pos()));
+        if (text.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), text, this);
+        }
+        return true;
+    }
+    return BaseThumbnailView::event(event);
+}
