@@ -183,5 +183,3 @@ private:
     platform::ObserverGuard m_showObserver;
 };
 
-// The full list travels in "AutoSetThumbnailsNotification"'s user info.
-Q_DECLARE_METATYPE(TKRAutolayoutThumbnailItem::ItemList)

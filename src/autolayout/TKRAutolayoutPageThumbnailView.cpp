@@ -10,6 +10,7 @@
 #include "model/book/BookKeys.h"
 #include "model/book/TKRAlbumObject.h"
 #include "model/book/TKRPageObject.h"
+#include "model/objects/TKRBoxObject.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/UserDefaults.h"
 #include "settings/AppDelegateState.h"

@@ -3,6 +3,8 @@
 #include "autolayout/TKRAutolayoutLayoutBoxChooser.h"
 #include "autolayout/TKRAutolayoutPageGeometry.h"
 #include "autolayout/TKRAutolayoutPageLayouts.h"
+#include "autolayout/TKRAutolayoutPageMutableArray.h"
+#include "autolayout/TKRAutolayoutThumbnailItem.h"
 #include "foundation/ui/BaseThumbnailView.h"
 #include "platform/NotificationCenter.h"
 
@@ -25,7 +27,6 @@ Q_DECLARE_METATYPE(TKRAutolayoutChosenTemplate)
 // The payloads of the page area's notifications.
 using TKRAutolayoutPhotoRecordList = QList<std::shared_ptr<TKRAutolayoutThumbnailItem>>;
 using TKRAutolayoutPageBoxList = QList<TKRPageObject::BoxRef>;
-Q_DECLARE_METATYPE(TKRAutolayoutPhotoRecordList)
 Q_DECLARE_METATYPE(TKRAutolayoutPageBoxList)
 
 // The autolayout's page area: one area per shown page of the book in a

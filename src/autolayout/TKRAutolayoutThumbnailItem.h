@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMetaType>
+
 #include "foundation/BaseThumbnailItem.h"
 
 #include <QList>
@@ -128,3 +130,7 @@ private:
     bool m_isLocked = false;
     bool m_isDescription = false;
 };
+
+// Photo lists travel in the autolayout's notifications ("AutoSetThumbnailsNotification" and the
+// page area's), one declaration for all of them.
+Q_DECLARE_METATYPE(TKRAutolayoutThumbnailItem::ItemList)
