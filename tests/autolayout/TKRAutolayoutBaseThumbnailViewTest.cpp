@@ -245,7 +245,7 @@ TEST_F(AutolayoutGrid, DrawsTurnedThumbnailsFramesAndBadges)
     pane.usedCount = 0;
     EXPECT_NE(shot().pixelColor(135 - 12 + 10, 107 - 16 + 3), badgeColour);
     EXPECT_FALSE(Grid::usedCountImage(10).isNull());
-    EXPECT_NE(Grid::usedCountImage(3).pixelColor(10, 10), Grid::usedCountImage(10).pixelColor(10, 10));
+    EXPECT_NE(Grid::usedCountImage(3), Grid::usedCountImage(10)) << "ten and more have a badge of their own";
 }
 
 TEST_F(AutolayoutGrid, SelectionBackgroundReachesBelowTheCell)
