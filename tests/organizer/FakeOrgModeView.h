@@ -1,14 +1,29 @@
 #pragma once
 
 #include "organizer/TKROrgThumbnailModeView.h"
+#include "organizer/TKROrgThumbnailViewController.h"
 
 #include <QFileInfo>
 #include <QStringList>
+#include <QWidget>
+
+#include <memory>
 
 // A mode view without a widget that keeps its item list and records every
-// request, as "call:file name", in the order it was served.
+// request, as "call:file name", in the order it was served. Like a grid it
+// tells its delegate when its list grew or shrank.
 struct FakeOrgModeView : TKROrgThumbnailModeView {
-    QWidget* modeWidget() override { return nullptr; }
+    QWidget* modeWidget() override
+    {
+        if (!widget)
+            widget = std::make_unique<QWidget>();
+        return widget.get();
+    }
+    void clear()
+    {
+        items.clear();
+        calls.clear();
+    }
     void setDelegate(TKROrgThumbnailViewController* delegate) override { m_delegate = delegate; }
     TKROrgThumbnailViewController* delegate() const override { return m_delegate; }
     void setActiveModeView(bool active) override { isActive = active; }
@@ -63,22 +78,26 @@ struct FakeOrgModeView : TKROrgThumbnailModeView {
     {
         items.append(item);
         record(QStringLiteral("add"), item->filePath());
+        countChanged();
     }
     void insertThumbnailItem(const ItemPtr& item, int index) override
     {
         items.insert(std::clamp<qsizetype>(index, 0, items.size()), item);
         record(QStringLiteral("insert"), item->filePath());
+        countChanged();
     }
     void reloadThumbnail(const QString& path) override { record(QStringLiteral("reload"), path); }
     void removeAllThumbnailItems() override
     {
         items.clear();
         record(QStringLiteral("removeAll"), QString());
+        countChanged();
     }
     void removeThumbnailItemFromFilePath(const QString& path) override
     {
         items.removeIf([&](const ItemPtr& item) { return item->filePath() == path; });
         record(QStringLiteral("remove"), path);
+        countChanged();
     }
     void applyFilter() override { record(QStringLiteral("applyFilter"), QString()); }
     void doneReadImage(const ItemPtr& item) override { record(QStringLiteral("done"), item->filePath()); }
@@ -105,6 +124,11 @@ struct FakeOrgModeView : TKROrgThumbnailModeView {
         return names;
     }
 
+    void countChanged()
+    {
+        if (m_delegate)
+            m_delegate->changedThumbnailCount();
+    }
     void record(const QString& call, const QString& path)
     {
         calls.append(call + QLatin1Char(':') + QFileInfo(path).fileName());
@@ -116,4 +140,5 @@ struct FakeOrgModeView : TKROrgThumbnailModeView {
     bool isActive = false;
     bool infoShown = false;
     TKROrgThumbnailViewController* m_delegate = nullptr;
+    std::unique_ptr<QWidget> widget;
 };

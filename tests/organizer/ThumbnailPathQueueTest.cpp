@@ -99,7 +99,7 @@ TEST_F(ThumbnailPathQueueTest, ListsEachPhotoOnceExceptAddsDuringACollaboration)
         testsupport::FakeAppDelegate plain;
         AppDelegateServices::Scoped delegate(row.collaboration ? static_cast<AppDelegateServices*>(&collaborating)
                                                                : &plain);
-        m_view = FakeOrgModeView();
+        m_view.clear();
         m_queue = std::make_unique<ThumbnailPathQueue>([this] { return &m_view; });
         row.queue(*m_queue);
         EXPECT_TRUE(m_queue->isEdited());
