@@ -8,6 +8,8 @@
 #include "foundation/ui/MouseOverButton.h"
 #include "model/book/TKRAlbumObject.h"
 #include "model/book/TKROrganizerData.h"
+#include "project/CProject.h"
+#include "project/ProjectOrganizerServices.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -19,6 +21,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+
+#include <fcntl.h>
+#include <unistd.h>
 #include <memory>
 
 namespace {
@@ -253,6 +258,72 @@ TEST_F(TKROrgThumbnailViewControllerTest, RecordsGoInAndComeBackWithBothPathsFor
     const auto collaborated = m_list->currentThumbnailInfo();
     ASSERT_EQ(collaborated.size(), 1);
     EXPECT_EQ(collaborated[0]->prxKeywords().value_or(QStringList()), QStringList{QStringLiteral("k")});
+}
+
+// The album's organizer records as the application keeps them.
+struct AlbumRecordsOrganizer : ProjectOrganizerServices {
+    Records organizerThumbnailDatas(const TKRAlbumObject& album) const override
+    {
+        Records records;
+        for (const QVariant& value : album.organizerThumbnailDatas())
+            records.append(value.value<std::shared_ptr<TKROrganizerData>>());
+        return records;
+    }
+    void setOrganizerThumbnailDatas(TKRAlbumObject& album, const Records& photos) override
+    {
+        QVariantList values;
+        for (const auto& photo : photos)
+            values.append(QVariant::fromValue(photo));
+        album.setOrganizerThumbnailDatas(values);
+    }
+};
+
+TEST_F(TKROrgThumbnailViewControllerTest, AListHandedBackThroughAProjectFileRebuildsTheSamePhotos)
+{
+    const QStringList photos = makePhotos(3);
+    change([&](auto& queue) {
+        queue.addImage(photos[0], QString(), 90);
+        queue.addImage(photos[1], QString(), 0);
+        queue.addImage(photos[2], QString(), 270);
+    });
+    AlbumRecordsOrganizer organizer;
+    ProjectOrganizerServices::Scoped installed(&organizer);
+    auto saved = std::make_shared<TKRAlbumObject>();
+    organizer.setOrganizerThumbnailDatas(*saved, m_list->currentThumbnailInfo());
+
+    const QString section = m_dir.filePath(QStringLiteral("organizer-section"));
+    const int fd = ::open(qPrintable(section), O_RDWR | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    CProject writer;
+    writer.m_album = saved;
+    const qint64 size = writer.SaveOrganizerThumnailData("", fd);
+    ASSERT_GT(size, 0);
+    ::lseek(fd, 0, SEEK_SET);
+    CProject reader;
+    reader.m_album = std::make_shared<TKRAlbumObject>();
+    ASSERT_TRUE(reader.SetOrganizerThumbnailData(fd, quint64(size)));
+    ::close(fd);
+    ASSERT_TRUE(reader.m_organizerThumbData.m_organizerPhotos.has_value());
+    organizer.setOrganizerThumbnailDatas(*reader.m_album, *reader.m_organizerThumbData.m_organizerPhotos);
+
+    TKROrgThumbnailViewController::ModeViews views;
+    std::array<FakeOrgModeView*, 5> reopened{};
+    for (size_t k = 0; k < views.size(); ++k) {
+        auto view = std::make_unique<FakeOrgModeView>();
+        reopened[k] = view.get();
+        views[k] = std::move(view);
+    }
+    TKROrgThumbnailViewController list(std::move(views));
+    list.setInitialOrgData(*reader.m_album);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return list.isCanOperateThumbnail(); }));
+    QStringList paths;
+    QList<qint64> rotations;
+    for (const ItemPtr& item : reopened[0]->items) {
+        paths.append(item->filePath());
+        rotations.append(item->rotate());
+    }
+    EXPECT_EQ(paths, photos);
+    EXPECT_EQ(rotations, (QList<qint64>{90, 0, 270}));
 }
 
 TEST_F(TKROrgThumbnailViewControllerTest, DestroyingTheListMidPassJoinsEveryThreadAndPostsNothingAfterwards)
