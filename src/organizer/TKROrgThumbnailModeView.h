@@ -73,3 +73,43 @@ public:
     virtual void setThumbnailSizeRateWrap(double rate) { (void)rate; }
     virtual void makeThumbnailViewArray() {}
 };
+
+// A view that holds no photos and ignores every request: the pane shown for a
+// mode the list was given no view for.
+class TKROrgEmptyModeView : public TKROrgThumbnailModeView {
+public:
+    TKROrgEmptyModeView();
+    ~TKROrgEmptyModeView() override;
+
+    QWidget* modeWidget() override;
+    void setDelegate(TKROrgThumbnailViewController* delegate) override { m_delegate = delegate; }
+    TKROrgThumbnailViewController* delegate() const override { return m_delegate; }
+    void setActiveModeView(bool) override {}
+    ItemList thumbnailArray() const override { return {}; }
+    void setThumbArray(const ItemList&) override {}
+    void setActiveIndexFromFilePath(const QString&) override {}
+    bool hasThumbnail() const override { return false; }
+    QStringList allFilePathArray() const override { return {}; }
+    QStringList selectedFilePathArray() const override { return {}; }
+    int selectedFilePathCnt() const override { return 0; }
+    ItemList selectedThumbnail() const override { return {}; }
+    bool isSelectedThumbnail() const override { return false; }
+    void selectThumbnail(const QStringList&) override {}
+    void rotateThumbnail(const QStringList&, int) override {}
+    void addThumbnailItem(const ItemPtr&) override {}
+    void insertThumbnailItem(const ItemPtr&, int) override {}
+    void reloadThumbnail(const QString&) override {}
+    void removeAllThumbnailItems() override {}
+    void removeThumbnailItemFromFilePath(const QString&) override {}
+    void applyFilter() override {}
+    void doneReadImage(const ItemPtr&) override {}
+    void refreshThumbnailItem(const ItemPtr&) override {}
+    void calcThumbnailViewFrame() override {}
+    void setInfoViewShowed(bool) override {}
+    void setScrollPointOfActiveThumbnail() override {}
+    void display() override;
+
+private:
+    std::unique_ptr<QWidget> m_widget;
+    TKROrgThumbnailViewController* m_delegate = nullptr;
+};

@@ -52,42 +52,6 @@ MouseOverButton* makeOrgListButton(QWidget* parent, const QString& imageStem, co
     return button;
 }
 
-// A pane for a view the list was given none for: it holds no photos.
-class EmptyOrgModeView : public TKROrgThumbnailModeView {
-public:
-    QWidget* modeWidget() override { return &m_widget; }
-    void setDelegate(TKROrgThumbnailViewController* delegate) override { m_delegate = delegate; }
-    TKROrgThumbnailViewController* delegate() const override { return m_delegate; }
-    void setActiveModeView(bool) override {}
-    ItemList thumbnailArray() const override { return {}; }
-    void setThumbArray(const ItemList&) override {}
-    void setActiveIndexFromFilePath(const QString&) override {}
-    bool hasThumbnail() const override { return false; }
-    QStringList allFilePathArray() const override { return {}; }
-    QStringList selectedFilePathArray() const override { return {}; }
-    int selectedFilePathCnt() const override { return 0; }
-    ItemList selectedThumbnail() const override { return {}; }
-    bool isSelectedThumbnail() const override { return false; }
-    void selectThumbnail(const QStringList&) override {}
-    void rotateThumbnail(const QStringList&, int) override {}
-    void addThumbnailItem(const ItemPtr&) override {}
-    void insertThumbnailItem(const ItemPtr&, int) override {}
-    void reloadThumbnail(const QString&) override {}
-    void removeAllThumbnailItems() override {}
-    void removeThumbnailItemFromFilePath(const QString&) override {}
-    void applyFilter() override {}
-    void doneReadImage(const ItemPtr&) override {}
-    void refreshThumbnailItem(const ItemPtr&) override {}
-    void calcThumbnailViewFrame() override {}
-    void setInfoViewShowed(bool) override {}
-    void setScrollPointOfActiveThumbnail() override {}
-    void display() override { m_widget.update(); }
-
-private:
-    QWidget m_widget;
-    TKROrgThumbnailViewController* m_delegate = nullptr;
-};
-
 // The path of a photo on a page: where the user took it from for a placed photo.
 QString orgListPagePhotoPath(const TKROrgThumbnailItem& item)
 {
@@ -108,7 +72,7 @@ TKROrgThumbnailViewController::TKROrgThumbnailViewController(ModeViews views, QW
 {
     for (auto& view : m_views) {
         if (!view || !view->modeWidget())
-            view = std::make_unique<EmptyOrgModeView>();
+            view = std::make_unique<TKROrgEmptyModeView>();
     }
     m_queue = std::make_unique<organizer::ThumbnailPathQueue>([this] { return selectedThumbnailModeView(); });
 
