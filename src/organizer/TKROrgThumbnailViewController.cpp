@@ -295,7 +295,7 @@ void TKROrgThumbnailViewController::changedThumbnailCount()
     const bool hasPhotos = view && view->hasThumbnail();
     if (m_isShowInitial == hasPhotos) {
         // Switched once the current call is over; the switch shows the right tab.
-        QMetaObject::invokeMethod(this, [this] { changeViewModeWrap(m_viewMode); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, mode = m_viewMode] { changeViewModeWrap(mode); }, Qt::QueuedConnection);
     }
     updateStatusBar();
     setToolbarEnabled();
@@ -319,6 +319,16 @@ void TKROrgThumbnailViewController::setToolbarEnabled()
     m_turnLeftBtn->setEnabled(selected);
     m_turnRightBtn->setEnabled(selected);
     m_deleteBtn->setEnabled(selected);
+}
+
+int TKROrgThumbnailViewController::thumbnailRate() const
+{
+    return m_thumbnailSlider->value();
+}
+
+void TKROrgThumbnailViewController::setThumbnailRate(int rate)
+{
+    m_thumbnailSlider->setValue(rate);
 }
 
 void TKROrgThumbnailViewController::setDisplayFolderBtn(bool disable)

@@ -84,6 +84,9 @@ public:
     int selectedThumbnailViewMode() const { return m_viewMode; }
     int oldViewMode() const { return m_oldViewMode; }
     bool isShowInitial() const { return m_isShowInitial; }
+    // The thumbnail-size slider's value.
+    int thumbnailRate() const;
+    void setThumbnailRate(int rate);
     void setDisplayFolderBtn(bool disable);
     bool isEdited() const { return m_queue->isEdited(); }
     void setEdited() { m_queue->setEdited(); }
