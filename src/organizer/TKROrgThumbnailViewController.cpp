@@ -132,6 +132,8 @@ TKROrgThumbnailViewController::TKROrgThumbnailViewController(ModeViews views, QW
 
 TKROrgThumbnailViewController::~TKROrgThumbnailViewController()
 {
+    // Joining below serves queued calls; those meant for the list find it going.
+    m_tearingDown = true;
     m_fileObserver.setDelegate(nullptr);
     m_observers.clear();
     // The worker's requests not yet served are dropped with it.
@@ -295,7 +297,13 @@ void TKROrgThumbnailViewController::changedThumbnailCount()
     const bool hasPhotos = view && view->hasThumbnail();
     if (m_isShowInitial == hasPhotos) {
         // Switched once the current call is over; the switch shows the right tab.
-        QMetaObject::invokeMethod(this, [this, mode = m_viewMode] { changeViewModeWrap(mode); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, mode = m_viewMode] {
+                if (!m_tearingDown)
+                    changeViewModeWrap(mode);
+            },
+            Qt::QueuedConnection);
     }
     updateStatusBar();
     setToolbarEnabled();
@@ -347,6 +355,8 @@ void TKROrgThumbnailViewController::runMethodToThumbnailViews(
     const std::function<void(TKROrgThumbnailModeView&)>& call, bool wait)
 {
     const auto callEach = [this, call] {
+        if (m_tearingDown)
+            return;
         for (int mode = kAllMode; mode <= kExpandMode; ++mode)
             call(*m_views[size_t(mode)]);
     };

@@ -169,6 +169,7 @@ private:
     int m_viewMode = kAllMode;
     int m_oldViewMode = kAllMode;
     bool m_isShowInitial = false;
+    bool m_tearingDown = false;
     QStringList m_activePageThumbnail;
     QHash<QString, int> m_usedPageThumbDict;
 

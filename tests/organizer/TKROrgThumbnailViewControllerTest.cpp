@@ -337,6 +337,9 @@ TEST_F(TKROrgThumbnailViewControllerTest, DestroyingTheListMidPassJoinsEveryThre
     m_list->pathQueue().operateThumbnailItem();
     ASSERT_TRUE(testsupport::waitUntil([&] { return !m_views[0]->items.isEmpty(); }));
     m_list->createFullSizeImage(m_views[0]->items[0]);
+    // A mode switch still queued when the list goes is not made.
+    m_views[0]->items.clear();
+    m_views[0]->countChanged();
     QElapsedTimer timer;
     timer.start();
     m_list.reset();
