@@ -6,21 +6,23 @@
 
 namespace app {
 
-QList<OrganizerPhoto> AlbumOrganizerPhotos::organizerThumbnailDatas(const TKRAlbumObject& album) const
+AlbumOrganizerPhotos::Records AlbumOrganizerPhotos::organizerThumbnailDatas(const TKRAlbumObject& album) const
 {
-    QList<OrganizerPhoto> photos;
+    Records photos;
     for (const QVariant& record : album.organizerThumbnailDatas()) {
-        if (record.metaType() == QMetaType::fromType<OrganizerPhoto>())
-            photos.append(record.value<OrganizerPhoto>());
+        if (record.metaType() != QMetaType::fromType<std::shared_ptr<TKROrganizerData>>())
+            continue;
+        if (auto photo = record.value<std::shared_ptr<TKROrganizerData>>())
+            photos.append(std::move(photo));
     }
     return photos;
 }
 
-void AlbumOrganizerPhotos::setOrganizerThumbnailDatas(TKRAlbumObject& album, const QList<OrganizerPhoto>& photos)
+void AlbumOrganizerPhotos::setOrganizerThumbnailDatas(TKRAlbumObject& album, const Records& photos)
 {
     QVariantList records;
     records.reserve(photos.size());
-    for (const OrganizerPhoto& photo : photos)
+    for (const auto& photo : photos)
         records.append(QVariant::fromValue(photo));
     album.setOrganizerThumbnailDatas(records);
 }

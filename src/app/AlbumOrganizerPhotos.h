@@ -9,8 +9,8 @@ namespace app {
 // save writes it back from there. Records of another kind are left out.
 class AlbumOrganizerPhotos : public ProjectOrganizerServices {
 public:
-    QList<OrganizerPhoto> organizerThumbnailDatas(const TKRAlbumObject& album) const override;
-    void setOrganizerThumbnailDatas(TKRAlbumObject& album, const QList<OrganizerPhoto>& photos) override;
+    Records organizerThumbnailDatas(const TKRAlbumObject& album) const override;
+    void setOrganizerThumbnailDatas(TKRAlbumObject& album, const Records& photos) override;
 };
 
 } // namespace app

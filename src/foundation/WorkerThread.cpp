@@ -5,8 +5,11 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QMetaObject>
+#include <QThread>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -64,6 +67,29 @@ void yieldToMainThread()
     constexpr int kBackgroundNice = 5;
     if (!platform::isMainThread())
         ::setpriority(PRIO_PROCESS, id_t(::gettid()), kBackgroundNice);
+}
+
+int thumbnailPassThreadCount(int requested, qsizetype items)
+{
+    constexpr int kMaxThumbnailPassThreads = 8;
+    int threads = requested > 0 ? requested : QThread::idealThreadCount();
+    return int(std::clamp<qsizetype>(std::min<qsizetype>(threads, items), 1, kMaxThumbnailPassThreads));
+}
+
+void runOnThreadPool(int threads, const std::function<void()>& work)
+{
+    const auto background = [&work] {
+        yieldToMainThread();
+        work();
+    };
+    std::vector<std::unique_ptr<WorkerThread>> helpers;
+    for (int k = 1; k < threads; ++k) {
+        helpers.push_back(std::make_unique<WorkerThread>());
+        helpers.back()->start(background);
+    }
+    background();
+    // The helpers are joined here, before what they work on may go.
+    helpers.clear();
 }
 
 void wakeMainThread()

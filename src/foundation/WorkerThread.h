@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -41,5 +43,14 @@ void wakeMainThread();
 // Gives the calling thread a lower scheduling priority, so that background work
 // on every core leaves the main thread its turn to draw and take input.
 void yieldToMainThread();
+
+// A thumbnail pass's thread count: requested (0: one per core), never more
+// than eight nor than there are items, at least one. More threads buy nothing
+// but memory: a pass is bound by decoding and reading, and each thread holds a
+// decoded image.
+int thumbnailPassThreadCount(int requested, qsizetype items);
+// Runs work on that many threads at once, the calling one among them, each at
+// background priority; returns when every one has returned.
+void runOnThreadPool(int threads, const std::function<void()>& work);
 
 } // namespace foundation

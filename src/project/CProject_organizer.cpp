@@ -12,7 +12,7 @@
 qint64 CProject::SaveOrganizerThumnailData(const std::string&, int fileDescriptor)
 {
     using namespace project;
-    QList<OrganizerPhoto> photos;
+    ProjectOrganizerServices::Records photos;
     // A template never carries the organizer's photos.
     if (!m_bTemplate && m_album) {
         if (const ProjectOrganizerServices* organizer = ProjectOrganizerServices::instance())
@@ -20,11 +20,13 @@ qint64 CProject::SaveOrganizerThumnailData(const std::string&, int fileDescripto
     }
 
     std::string body;
-    for (const OrganizerPhoto& photo : photos) {
-        std::string name = (photo.cachePath.isEmpty() ? photo.originalPath : photo.cachePath).toStdString();
+    for (const auto& photo : photos) {
+        if (!photo)
+            continue;
+        std::string name = (photo->cachePath().isEmpty() ? photo->originalPath() : photo->cachePath()).toStdString();
         ToXMLString(name);
         body += setxml::kOrganizerEntryStartLine;
-        body += Format(setxml::kOrganizerDataFormat, name, photo.rotation);
+        body += Format(setxml::kOrganizerDataFormat, name, photo->rotation());
         body += setxml::kOrganizerEntryEndLine;
     }
     body += setxml::kOrganizerRootEndLine;

@@ -43,11 +43,13 @@ void TKRXmlOrganizerThumbDataParserDelegate::startElement(std::string_view name,
     }
     if (name != pagexml::kData)
         return;
-    OrganizerPhoto photo;
-    photo.setRotation(foundation::intValue(organizerQtText(XmlAttribute::find(attributes, pagexml::kRotate).value_or(""))));
+    // A new record applies the EXIF orientation.
+    auto photo = std::make_shared<TKROrganizerData>();
+    photo->setRotation(foundation::intValue(organizerQtText(XmlAttribute::find(attributes, pagexml::kRotate).value_or(""))));
     // The stored name is the cache copy when there was one; it serves as both.
-    photo.originalPath = organizerQtText(XmlAttribute::find(attributes, pagexml::kName).value_or(""));
-    photo.cachePath = photo.originalPath;
+    const QString storedName = organizerQtText(XmlAttribute::find(attributes, pagexml::kName).value_or(""));
+    photo->setOriginalPath(storedName);
+    photo->setCachePath(storedName);
     m_curOrganizerData = std::move(photo);
 }
 
@@ -59,6 +61,6 @@ void TKRXmlOrganizerThumbDataParserDelegate::endElement(std::string_view name)
     if (!m_xmlOrganizerThumbData.m_organizerPhotos)
         m_xmlOrganizerThumbData.m_organizerPhotos.emplace();
     if (m_curOrganizerData)
-        m_xmlOrganizerThumbData.m_organizerPhotos->append(std::move(*m_curOrganizerData));
+        m_xmlOrganizerThumbData.m_organizerPhotos->append(std::move(m_curOrganizerData));
     m_curOrganizerData.reset();
 }

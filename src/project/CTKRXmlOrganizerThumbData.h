@@ -27,7 +27,7 @@ public:
     // The engine's save mode at the time of reading; the parse does not use it.
     qint32 m_saveMode = 0;
     // The photos read; none until the first entry ends.
-    std::optional<QList<OrganizerPhoto>> m_organizerPhotos;
+    std::optional<ProjectOrganizerServices::Records> m_organizerPhotos;
 };
 
 // Fills a set from the document's parts.
@@ -41,6 +41,6 @@ public:
 private:
     CTKRXmlOrganizerThumbData& m_xmlOrganizerThumbData;
     // The photo of the entry being read; a second "data" replaces the first.
-    std::optional<OrganizerPhoto> m_curOrganizerData;
+    std::shared_ptr<TKROrganizerData> m_curOrganizerData;
     bool m_readingOrganizerThumbData = false;
 };

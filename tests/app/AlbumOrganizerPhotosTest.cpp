@@ -1,6 +1,7 @@
 #include "app/AlbumOrganizerPhotos.h"
 
 #include "model/book/TKRAlbumObject.h"
+#include "model/book/TKROrganizerData.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +11,19 @@ TEST(AlbumOrganizerPhotos, ThePhotosAFileGaveTheAlbumComeBackForTheNextSave)
     app::AlbumOrganizerPhotos organizer;
     EXPECT_TRUE(organizer.organizerThumbnailDatas(album).isEmpty());
 
-    OrganizerPhoto first{QStringLiteral("/photos/a.jpg"), QStringLiteral("/cache/a.jpg"), 90};
-    OrganizerPhoto second{QStringLiteral("/photos/b.jpg"), QString(), 0};
+    auto first = std::make_shared<TKROrganizerData>();
+    first->setOriginalPath(QStringLiteral("/photos/a.jpg"));
+    first->setCachePath(QStringLiteral("/cache/a.jpg"));
+    first->setRotation(90);
+    auto second = std::make_shared<TKROrganizerData>();
+    second->setOriginalPath(QStringLiteral("/photos/b.jpg"));
     organizer.setOrganizerThumbnailDatas(album, {first, second});
-    const QList<OrganizerPhoto> photos = organizer.organizerThumbnailDatas(album);
+    // The album holds the records themselves: what the organizer handed over
+    // is what the next save writes.
+    const auto photos = organizer.organizerThumbnailDatas(album);
     ASSERT_EQ(photos.size(), 2);
-    EXPECT_EQ(photos[0].originalPath, first.originalPath);
-    EXPECT_EQ(photos[0].cachePath, first.cachePath);
-    EXPECT_EQ(photos[0].rotation, 90);
-    EXPECT_EQ(photos[1].originalPath, second.originalPath);
+    EXPECT_EQ(photos[0], first);
+    EXPECT_EQ(photos[1], second);
 
     // Records the organizer keeps of another kind are no photos of the file.
     QVariantList records = album.organizerThumbnailDatas();

@@ -15,17 +15,17 @@ namespace {
 
 class FakeOrganizer : public ProjectOrganizerServices {
 public:
-    QList<OrganizerPhoto> organizerThumbnailDatas(const TKRAlbumObject&) const override { return m_photos; }
-    void setOrganizerThumbnailDatas(TKRAlbumObject&, const QList<OrganizerPhoto>& photos) override { m_photos = photos; }
-    QList<OrganizerPhoto> m_photos;
+    Records organizerThumbnailDatas(const TKRAlbumObject&) const override { return m_photos; }
+    void setOrganizerThumbnailDatas(TKRAlbumObject&, const Records& photos) override { m_photos = photos; }
+    Records m_photos;
 };
 
-OrganizerPhoto photo(const QString& original, const QString& cache, qint64 rotation)
+std::shared_ptr<TKROrganizerData> photo(const QString& original, const QString& cache, qint64 rotation)
 {
-    OrganizerPhoto p;
-    p.originalPath = original;
-    p.cachePath = cache;
-    p.setRotation(rotation);
+    auto p = std::make_shared<TKROrganizerData>();
+    p->setOriginalPath(original);
+    p->setCachePath(cache);
+    p->setRotation(rotation);
     return p;
 }
 
@@ -51,7 +51,10 @@ protected:
         return m_engine.SetOrganizerThumbnailData(m_fd, size);
     }
 
-    QList<OrganizerPhoto> readPhotos() const { return m_engine.m_organizerThumbData.m_organizerPhotos.value_or(QList<OrganizerPhoto>()); }
+    ProjectOrganizerServices::Records readPhotos() const
+    {
+        return m_engine.m_organizerThumbData.m_organizerPhotos.value_or(ProjectOrganizerServices::Records());
+    }
 
     FakeOrganizer m_organizer;
     FakeOrganizer::Scoped m_installed{&m_organizer};
@@ -103,14 +106,15 @@ TEST_F(Organizer, PhotosGoByTheirCacheCopyAndComeBackWithTheirRotation)
     m_engine.m_nSaveMode = 3;
     ASSERT_TRUE(m_engine.SetOrganizerThumbnailData(m_fd, quint64(size)));
     EXPECT_EQ(m_engine.m_organizerThumbData.m_saveMode, 3);
-    const QList<OrganizerPhoto> photos = readPhotos();
+    const auto photos = readPhotos();
     ASSERT_EQ(photos.size(), 3);
-    // The stored name stands for both paths.
-    EXPECT_EQ(photos[0].originalPath, "/photos/a&b.jpg");
-    EXPECT_EQ(photos[0].cachePath, "/photos/a&b.jpg");
-    EXPECT_EQ(photos[1].originalPath, "/cache/<c>.jpg");
-    EXPECT_EQ(photos[1].rotation, 270);
-    EXPECT_EQ(photos[2].rotation, 0);
+    // The stored name stands for both paths; new records apply the EXIF orientation.
+    EXPECT_EQ(photos[0]->originalPath(), "/photos/a&b.jpg");
+    EXPECT_EQ(photos[0]->cachePath(), "/photos/a&b.jpg");
+    EXPECT_TRUE(photos[0]->isUsedExifRotation());
+    EXPECT_EQ(photos[1]->originalPath(), "/cache/<c>.jpg");
+    EXPECT_EQ(photos[1]->rotation(), 270);
+    EXPECT_EQ(photos[2]->rotation(), 0);
 }
 
 TEST_F(Organizer, ATemplateStoresNoPhotos)
@@ -160,9 +164,9 @@ TEST_F(Organizer, EntriesAreReadAsTheyStand)
         ASSERT_TRUE(readSection(document, quint64(document.size())));
         QStringList names;
         QList<qint64> rotations;
-        for (const OrganizerPhoto& p : readPhotos()) {
-            names << p.originalPath;
-            rotations << p.rotation;
+        for (const auto& p : readPhotos()) {
+            names << p->originalPath();
+            rotations << p->rotation();
         }
         EXPECT_EQ(names, c.names);
         EXPECT_EQ(rotations, c.rotations);

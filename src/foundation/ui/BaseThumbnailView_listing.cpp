@@ -29,10 +29,6 @@ struct BaseThumbnailView::ListingRequest {
 
 namespace {
 
-// More threads than this buy nothing but memory: a pass is bound by decoding
-// and reading, and each thread holds a decoded image.
-constexpr int kMaxThumbnailPassThreads = 8;
-
 // How long the steps of one change on disk are gathered into one batch.
 constexpr int kFolderEventBatchMs = 50;
 
@@ -217,7 +213,6 @@ void BaseThumbnailView::runThumbnailPass(quint64 generation)
     const ItemList items = viewArray();
     std::atomic<qsizetype> next{0};
     const auto work = [&] {
-        foundation::yieldToMainThread();
         for (;;) {
             if (cancelled())
                 return;
@@ -229,19 +224,8 @@ void BaseThumbnailView::runThumbnailPass(quint64 generation)
             drawThumbnailLater(item);
         }
     };
-    int threads = m_thumbnailPassThreadCount;
-    if (threads <= 0)
-        threads = std::min(QThread::idealThreadCount(), kMaxThumbnailPassThreads);
-    threads = int(std::clamp<qsizetype>(std::min<qsizetype>(threads, items.size()), 1, kMaxThumbnailPassThreads));
-    {
-        std::vector<std::unique_ptr<foundation::WorkerThread>> helpers;
-        for (int k = 1; k < threads; ++k) {
-            helpers.push_back(std::make_unique<foundation::WorkerThread>());
-            helpers.back()->start(work);
-        }
-        work();
-        // The helpers are joined here, before the items they work on go.
-    }
+    // The pool is joined before the items it works on may go.
+    foundation::runOnThreadPool(foundation::thumbnailPassThreadCount(m_thumbnailPassThreadCount, items.size()), work);
 
     const bool finished = !cancelled();
     {

@@ -1,0 +1,207 @@
+#pragma once
+
+// What the benchmarks of thumbnail grids share: formatted output, a folder of
+// many names linked to a few distinct photos, and a grid filling itself from a
+// folder, timed.
+
+#include "BenchSupport.h"
+#include "foundation/FoundationKeys.h"
+#include "foundation/TextFormat.h"
+#include "foundation/ui/BaseThumbnailView.h"
+#include "platform/JpegCodec.h"
+#include "platform/NotificationCenter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QScrollArea>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+namespace listingbench {
+
+using foundation::TextFormat;
+
+inline void print(const QString& format, std::initializer_list<TextFormat::Argument> args)
+{
+    std::fputs(qPrintable(TextFormat::format(format, std::vector<TextFormat::Argument>(args)).value_or(format)),
+               stdout);
+    std::fflush(stdout);
+}
+
+inline TextFormat::Argument real(double v) { return TextFormat::Argument::ofReal(v); }
+inline TextFormat::Argument integer(qint64 v) { return TextFormat::Argument::ofInteger(v); }
+inline TextFormat::Argument text(const QString& v) { return TextFormat::Argument::ofText(v); }
+
+// count names in folder, linked to a few distinct files made by make(k).
+inline QStringList linkedFolder(const QString& folder, int count, int distinct, const QString& pattern,
+                         const std::function<QByteArray(int)>& make)
+{
+    QDir().mkpath(folder + "/originals");
+    std::vector<QString> originals(static_cast<std::size_t>(distinct));
+    std::vector<std::thread> makers;
+    for (int k = 0; k < distinct; ++k) {
+        originals[std::size_t(k)] = folder + QStringLiteral("/originals/%1").arg(k);
+        makers.emplace_back([&, k] { platform::JpegCodec::writeFile(originals[std::size_t(k)], make(k)); });
+    }
+    for (auto& maker : makers)
+        maker.join();
+    QStringList paths;
+    for (int i = 0; i < count; ++i) {
+        const QString path = folder + "/" + pattern.arg(i, 6, 10, QLatin1Char('0'));
+        if (::link(qPrintable(originals[std::size_t(i % distinct)]), qPrintable(path)) != 0)
+            return {};
+        paths.append(path);
+    }
+    // The grid lists the folder itself; the originals are in a sub-folder it skips.
+    return paths;
+}
+
+// count photo-like JPEGs "IMG_000000.JPG", ... in folder (quality 92), linked
+// to distinct pictures of width x height.
+inline QStringList linkedPhotoFolder(const QString& folder, int count, int width, int height, int distinct)
+{
+    return linkedFolder(folder, count, distinct, QStringLiteral("IMG_%1.JPG"), [width, height](int k) {
+        platform::JpegCodec::EncodeOptions options;
+        options.quality = 92;
+        return platform::JpegCodec::encode(benchsupport::photoLikePicture(width, height, k), options);
+    });
+}
+
+// The photos of a grid benchmark, in "photos" of the scratch folder, announced
+// as they are made; none (and a message) when they could not be made.
+inline QStringList makeBenchPhotos(const QString& scratch, int files, int width, int height, int distinct,
+                                   QString* folder)
+{
+    print(QStringLiteral("Making %d photos of %dx%d (%d distinct pictures)...\n"),
+          {integer(files), integer(width), integer(height), integer(distinct)});
+    *folder = scratch + QStringLiteral("/photos");
+    const QStringList photos = linkedPhotoFolder(*folder, files, width, height, distinct);
+    if (photos.size() != files) {
+        std::fputs("could not make the photos\n", stderr);
+        return {};
+    }
+    print(QStringLiteral("\n%d photos, %d cores\n"), {integer(files), integer(std::max(1, QThread::idealThreadCount()))});
+    return photos;
+}
+
+// The grid, timed: when the names were published, when the first screen and the
+// last cell got their thumbnails, and the longest gap between turns of the main
+// thread's event loop.
+class TimedGrid : public BaseThumbnailView {
+public:
+    QElapsedTimer clock;
+    std::atomic<qint64> listedMs{-1};
+    qint64 firstScreenMs = -1;
+    qint64 lastMs = -1;
+    qint64 drawn = 0;
+
+    ~TimedGrid() override { stopThumbnailThreads(); }
+
+    void makeThumbnailViewArray() override
+    {
+        BaseThumbnailView::makeThumbnailViewArray();
+        listedMs = clock.elapsed();
+    }
+    void drawThumbnailAndInfoString(const ItemPtr& item) override
+    {
+        BaseThumbnailView::drawThumbnailAndInfoString(item);
+        ++drawn;
+        if (firstScreenMs < 0 && firstScreenDone())
+            firstScreenMs = clock.elapsed();
+    }
+
+private:
+    bool firstScreenDone() const
+    {
+        const ItemList items = viewArray();
+        for (const qint64 k : indexesOfThumbnailsInRect(visibleRect()))
+            if (k < items.size() && items[k]->smallThumbCGImage().isNull())
+                return false;
+        return true;
+    }
+};
+
+struct GridRun {
+    qint64 listedMs = -1;
+    qint64 firstScreenMs = -1;
+    qint64 lastMs = -1;
+    qint64 longestStallMs = 0;
+    qint64 items = 0;
+};
+
+inline GridRun runGrid(const QString& folder, int passThreads)
+{
+    auto* grid = new TimedGrid;
+    std::unique_ptr<QScrollArea> area(BaseThumbnailView::makeScrollArea(grid));
+    area->resize(1200, 800);
+    area->show();
+    grid->setThumbnailPassThreadCount(passThreads);
+    QCoreApplication::processEvents();
+
+    QEventLoop loop;
+    auto& center = platform::NotificationCenter::defaultCenter();
+    platform::ObserverGuard ended(center, center.addObserver(foundation::kUpdatingControlsAfterMakingThumbnail, nullptr,
+                                                             [&](const platform::Notification&) {
+                                                                 grid->lastMs = grid->clock.elapsed();
+                                                                 loop.quit();
+                                                             }));
+    QElapsedTimer tick;
+    qint64 longest = 0;
+    QTimer ticker;
+    ticker.setInterval(2);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longest = std::max(longest, tick.restart());
+    });
+    tick.start();
+    ticker.start();
+    grid->clock.start();
+    grid->makeBackgroundImageArray(folder, true);
+    loop.exec();
+    ticker.stop();
+
+    GridRun run;
+    run.listedMs = grid->listedMs;
+    run.firstScreenMs = grid->firstScreenMs;
+    run.lastMs = grid->lastMs;
+    run.longestStallMs = longest;
+    run.items = grid->viewArray().size();
+    return run;
+}
+
+inline void report(const char* what, const GridRun& run)
+{
+    print(QStringLiteral("  %-34@ names %6lld ms, first screen %6lld ms, last %6lld ms (%lld items); "
+                         "longest main-thread stall %lld ms\n"),
+          {text(QString::fromUtf8(what)), integer(run.listedMs), integer(run.firstScreenMs), integer(run.lastMs),
+           integer(run.items), integer(run.longestStallMs)});
+}
+
+inline int argument(int argc, char** argv, const char* name, int fallback)
+{
+    for (int k = 1; k + 1 < argc; ++k)
+        if (qstrcmp(argv[k], name) == 0)
+            return std::max(1, QByteArray(argv[k + 1]).toInt());
+    return fallback;
+}
+
+inline bool flag(int argc, char** argv, const char* name)
+{
+    for (int k = 1; k < argc; ++k)
+        if (qstrcmp(argv[k], name) == 0)
+            return true;
+    return false;
+}
+
+} // namespace listingbench

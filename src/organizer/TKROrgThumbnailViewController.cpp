@@ -1,0 +1,566 @@
+#include "organizer/TKROrgThumbnailViewController.h"
+
+#include "foundation/AppDelegateServices.h"
+#include "foundation/TKRUtils_imageReading.h"
+#include "foundation/TextFormat.h"
+#include "foundation/ui/ImageSlider.h"
+#include "foundation/ui/MouseOverButton.h"
+#include "model/book/TKRAlbumObject.h"
+#include "model/book/TKROrganizerData.h"
+#include "platform/LocalizedStrings.h"
+#include "platform/MainThread.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QPainter>
+#include <QPalette>
+#include <QSet>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <tuple>
+
+namespace {
+
+// The toolbar and the status bar, in points from the pane's edges.
+constexpr int kOrgListToolbarHeight = 35;
+constexpr int kOrgListStatusBarHeight = 29;
+
+// Without the named picture a button shows its short title instead, so that
+// it can still be found and pressed.
+MouseOverButton* makeOrgListButton(QWidget* parent, const QString& imageStem, const QString& tipKey,
+                                   const QString& fallbackTitle)
+{
+    auto* button = new MouseOverButton(parent);
+    const auto picture = [&](const char* state) {
+        return QPixmap(QStringLiteral(":/images/%1_%2.png").arg(imageStem, QLatin1String(state)));
+    };
+    const QPixmap normal = picture("def");
+    button->setNormalImage(normal);
+    button->setImage(normal);
+    button->setAlternateImage(picture("pus"));
+    button->setMouseOverImage(picture("hov"));
+    button->setDisabledImage(picture("dis"));
+    if (normal.isNull())
+        button->setTitle(fallbackTitle);
+    if (!tipKey.isEmpty())
+        button->setToolTip(platform::localized(tipKey));
+    return button;
+}
+
+// The path of a photo on a page: where the user took it from for a placed photo.
+QString orgListPagePhotoPath(const TKROrgThumbnailItem& item)
+{
+    return item.isLaytout() ? item.originalPath() : item.filePath();
+}
+
+bool isPirolexCollaborating()
+{
+    const AppDelegateServices* delegate = AppDelegateServices::instance();
+    return delegate && delegate->isPirolexCollabo();
+}
+
+} // namespace
+
+TKROrgThumbnailViewController::TKROrgThumbnailViewController(ModeViews views, QWidget* parent)
+    : QWidget(parent)
+    , m_views(std::move(views))
+{
+    for (auto& view : m_views) {
+        if (!view || !view->modeWidget())
+            view = std::make_unique<TKROrgEmptyModeView>();
+    }
+    m_queue = std::make_unique<organizer::ThumbnailPathQueue>([this] { return selectedThumbnailModeView(); });
+
+    m_thumbnailVew = new QStackedWidget(this);
+    for (auto& view : m_views)
+        m_thumbnailVew->addWidget(view->modeWidget());
+    buildToolbar();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setSpacing(0);
+    auto* toolbar = new QWidget(this);
+    toolbar->setFixedHeight(kOrgListToolbarHeight);
+    auto* tools = new QHBoxLayout(toolbar);
+    tools->setContentsMargins(6, 2, 6, 2);
+    for (MouseOverButton* button : m_viewButtons)
+        tools->addWidget(button);
+    tools->addSpacing(10);
+    for (QWidget* control : std::initializer_list<QWidget*>{m_folderReferBtn, m_fileReferBtn, m_turnLeftBtn,
+                                                            m_turnRightBtn, m_deleteBtn})
+        tools->addWidget(control);
+    tools->addStretch();
+    for (QWidget* control : std::initializer_list<QWidget*>{m_filterTextField, m_sortPopUpButton,
+                                                            m_changeSortOrderBtn, m_showInfoBtn, m_showExifBtn})
+        tools->addWidget(control);
+    layout->addWidget(toolbar);
+    layout->addWidget(m_thumbnailVew, 1);
+    auto* status = new QWidget(this);
+    status->setFixedHeight(kOrgListStatusBarHeight);
+    auto* statusLayout = new QHBoxLayout(status);
+    statusLayout->setContentsMargins(8, 2, 8, 2);
+    statusLayout->addWidget(m_statusBar, 1);
+    statusLayout->addWidget(m_reduceThumbnailBtn);
+    statusLayout->addWidget(m_thumbnailSlider);
+    statusLayout->addWidget(m_expandThumbnailBtn);
+    layout->addWidget(status);
+
+    // Set-up.
+    m_isShowInitial = false;
+    if (isPirolexCollaborating()) {
+        m_folderReferBtn->setEnabled(false);
+        m_fileReferBtn->setEnabled(false);
+    }
+    m_isAscend = true;
+    m_showInfo = true;
+    runMethodToThumbnailViews([](TKROrgThumbnailModeView& view) { view.setInfoViewShowed(true); }, true);
+    m_queue->setShowExif(true);
+    m_showExifBtn->hide();
+    observeNotifications();
+    m_views[kInitialTab]->setDelegate(this);
+    changeViewMode(m_viewMode);
+    updateStatusBar();
+    setToolbarEnabled();
+    m_fileObserver.setDelegate(this);
+    m_queue->setFileObserver(&m_fileObserver);
+}
+
+TKROrgThumbnailViewController::~TKROrgThumbnailViewController()
+{
+    // Joining below serves queued calls; those meant for the list find it going.
+    m_tearingDown = true;
+    m_fileObserver.setDelegate(nullptr);
+    m_observers.clear();
+    // The worker's requests not yet served are dropped with it.
+    m_queue.reset();
+    // A preview thread that has not yet announced its picture finds it no
+    // longer asked for.
+    m_createdImagePath.store(nullptr);
+    m_previewThreads.clear();
+    for (auto& view : m_views)
+        view->setDelegate(nullptr);
+}
+
+void TKROrgThumbnailViewController::buildToolbar()
+{
+    const std::array<std::pair<const char*, const char*>, 4> modes = {{
+        {"viewbtn_list", "STR_ORG_CHANGE_THUMBNAIL_VIEW"},
+        {"viewbtn_keyw", "STR_ORG_CHANGE_TAG_VIEW"},
+        {"viewbtn_folder", "STR_ORG_CHANGE_FOLDER_VIEW"},
+        {"viewbtn_large", "STR_ORG_CHANGE_EXPAND_VIEW"},
+    }};
+    const std::array<const char*, 4> modeTitles = {"▦", "#", "▤", "▣"};
+    for (int mode = 0; mode < 4; ++mode) {
+        MouseOverButton* button = makeOrgListButton(this, QLatin1String(modes[mode].first),
+                                                    QLatin1String(modes[mode].second), QString::fromUtf8(modeTitles[mode]));
+        button->setCheckable(true);
+        connect(button, &QAbstractButton::clicked, this, [this, mode] {
+            changeViewMode(mode);
+        });
+        m_viewButtons[mode] = button;
+    }
+    m_folderReferBtn = makeOrgListButton(this, QStringLiteral("tb_folder"), QStringLiteral("STR_ORG_FOLDER_REFER"),
+                                         QStringLiteral("+▤"));
+    m_fileReferBtn = makeOrgListButton(this, QStringLiteral("tb_image"), QStringLiteral("STR_ORG_FILE_REFER"),
+                                       QStringLiteral("+▣"));
+    m_turnLeftBtn = makeOrgListButton(this, QStringLiteral("tb_roteleft"), QStringLiteral("STR_ORG_TURN_LEFT"),
+                                      QStringLiteral("⟲"));
+    m_turnRightBtn = makeOrgListButton(this, QStringLiteral("tb_roteright"), QStringLiteral("STR_ORG_TURN_RIGHT"),
+                                       QStringLiteral("⟳"));
+    m_deleteBtn = makeOrgListButton(this, QStringLiteral("tb_delete"), QStringLiteral("STR_ORG_DELETE"),
+                                    QStringLiteral("✕"));
+    m_filterTextField = new QLineEdit(this);
+    m_filterTextField->setClearButtonEnabled(true);
+    m_filterTextField->setToolTip(platform::localized(QStringLiteral("STR_ORG_FILTER_TEXT_FIELD")));
+    m_sortPopUpButton = new QComboBox(this);
+    m_sortPopUpButton->setToolTip(platform::localized(QStringLiteral("STR_ORG_SORT_COMBO_BOX")));
+    m_changeSortOrderBtn = makeOrgListButton(this, QStringLiteral("tb_sort"), QStringLiteral("STR_ORG_SORT_ASCENDING"),
+                                             QStringLiteral("⇅"));
+    m_showInfoBtn = makeOrgListButton(this, QStringLiteral("tb_info_on"), QStringLiteral("STR_ORG_SHOW_INFO"),
+                                      QStringLiteral("i"));
+    m_showExifBtn = makeOrgListButton(this, QStringLiteral("tb_exif_on"), QString(), QStringLiteral("EXIF"));
+    m_thumbnailSlider = new foundation::ImageSlider(Qt::Horizontal, this);
+    m_thumbnailSlider->setFixedWidth(120);
+    m_expandThumbnailBtn = new MouseOverButton(this);
+    m_expandThumbnailBtn->setToolTip(platform::localized(QStringLiteral("STR_ORG_EXPANSION")));
+    m_reduceThumbnailBtn = new MouseOverButton(this);
+    m_reduceThumbnailBtn->setToolTip(platform::localized(QStringLiteral("STR_ORG_REDUCATION")));
+    for (auto [button, name, title] : {std::tuple{m_expandThumbnailBtn, "thum_control_large", "+"},
+                                       std::tuple{m_reduceThumbnailBtn, "thum_control_small", "-"}}) {
+        const QPixmap picture(QStringLiteral(":/images/%1.png").arg(QLatin1String(name)));
+        button->setNormalImage(picture);
+        button->setImage(picture);
+        if (picture.isNull())
+            button->setTitle(QLatin1String(title));
+    }
+    m_statusBar = new QLabel(this);
+    const QColor textGrey = QColor::fromRgbF(0.2f, 0.2f, 0.2f, 1.0f);
+    for (QWidget* field : std::initializer_list<QWidget*>{m_filterTextField, m_statusBar}) {
+        QPalette palette = field->palette();
+        palette.setColor(QPalette::Text, textGrey);
+        palette.setColor(QPalette::WindowText, textGrey);
+        field->setPalette(palette);
+    }
+}
+
+void TKROrgThumbnailViewController::observeNotifications()
+{
+    auto& center = platform::NotificationCenter::defaultCenter();
+    m_observers.emplace_back(center, center.addObserver(organizer::kOrgActivePageChanged, nullptr,
+                                                        [this](const platform::Notification& n) {
+                                                            activePageChanged(n);
+                                                        }));
+    m_observers.emplace_back(center, center.addObserver(organizer::kOrgPageThumbnailChanged, nullptr,
+                                                        [this](const platform::Notification& n) {
+                                                            pageThumbnailChanged(n);
+                                                        }));
+}
+
+TKROrgThumbnailModeView* TKROrgThumbnailViewController::thumbnailModeView(int mode) const
+{
+    if (mode < kAllMode || mode > kExpandMode)
+        return nullptr;
+    return m_views[size_t(mode)].get();
+}
+
+MouseOverButton* TKROrgThumbnailViewController::viewModeButton(int mode) const
+{
+    if (mode < kAllMode || mode > kExpandMode)
+        return nullptr;
+    return m_viewButtons[size_t(mode)];
+}
+
+int TKROrgThumbnailViewController::shownTab() const
+{
+    return m_thumbnailVew->currentIndex();
+}
+
+void TKROrgThumbnailViewController::changeViewMode(int mode)
+{
+    m_queue->cancelOperateThumbnailItemThread();
+
+    QStringList selectedPaths;
+    ItemList items;
+    bool hadPhotos = false;
+    if (TKROrgThumbnailModeView* leaving = selectedThumbnailModeView()) {
+        selectedPaths = leaving->selectedFilePathArray();
+        leaving->setDelegate(nullptr);
+        leaving->setActiveModeView(false);
+        items = leaving->thumbnailArray();
+        hadPhotos = leaving->hasThumbnail();
+    }
+    const int tab = hadPhotos ? mode : kInitialTab;
+    m_isShowInitial = !hadPhotos;
+    if (tab >= 0 && tab <= kInitialTab)
+        m_thumbnailVew->setCurrentIndex(tab);
+    const bool sizeControls = tab >= kAllMode && tab <= kFolderMode;
+    m_thumbnailSlider->setVisible(sizeControls);
+    m_expandThumbnailBtn->setVisible(sizeControls);
+    m_reduceThumbnailBtn->setVisible(sizeControls);
+
+    if (TKROrgThumbnailModeView* showing = thumbnailModeView(mode)) {
+        if (QWidget* widget = showing->modeWidget())
+            widget->setFocus();
+        showing->setDelegate(this);
+        showing->setThumbArray(items);
+        showing->setActiveModeView(true);
+        showing->selectThumbnail(selectedPaths);
+        showing->setActiveIndexFromFilePath(selectedPaths.isEmpty() ? QString() : selectedPaths.last());
+        showing->applyFilter();
+        showing->calcThumbnailViewFrame();
+        showing->setScrollPointOfActiveThumbnail();
+    }
+    m_oldViewMode = m_viewMode;
+    m_viewMode = mode;
+    m_queue->operateThumbnailItem();
+
+    for (int k = kAllMode; k <= kExpandMode; ++k)
+        m_viewButtons[size_t(k)]->setChecked(k == mode);
+}
+
+void TKROrgThumbnailViewController::changeViewModeOfDoubleClick()
+{
+    if (m_viewMode == kExpandMode)
+        changeViewMode(m_oldViewMode == kExpandMode ? kAllMode : m_oldViewMode);
+    else
+        changeViewMode(kExpandMode);
+}
+
+void TKROrgThumbnailViewController::changedThumbnailCount()
+{
+    const TKROrgThumbnailModeView* view = selectedThumbnailModeView();
+    const bool hasPhotos = view && view->hasThumbnail();
+    if (m_isShowInitial == hasPhotos) {
+        // Switched once the current call is over; the switch shows the right tab.
+        QMetaObject::invokeMethod(
+            this,
+            [this, mode = m_viewMode] {
+                if (!m_tearingDown)
+                    changeViewModeWrap(mode);
+            },
+            Qt::QueuedConnection);
+    }
+    updateStatusBar();
+    setToolbarEnabled();
+}
+
+void TKROrgThumbnailViewController::updateStatusBar()
+{
+    const TKROrgThumbnailModeView* view = selectedThumbnailModeView();
+    const qint64 shown = view ? view->allFilePathArray().size() : 0;
+    const qint64 selected = view ? view->selectedFilePathCnt() : 0;
+    using Arg = foundation::TextFormat::Argument;
+    if (const auto text = foundation::TextFormat::format(platform::localized(QStringLiteral("STR_ORG_THUMBNAIL_STATUSBAR")),
+                                                         {Arg::ofInteger(shown), Arg::ofInteger(selected)}))
+        m_statusBar->setText(*text);
+}
+
+void TKROrgThumbnailViewController::setToolbarEnabled()
+{
+    const TKROrgThumbnailModeView* view = selectedThumbnailModeView();
+    const bool selected = view && view->isSelectedThumbnail();
+    m_turnLeftBtn->setEnabled(selected);
+    m_turnRightBtn->setEnabled(selected);
+    m_deleteBtn->setEnabled(selected);
+}
+
+int TKROrgThumbnailViewController::thumbnailRate() const
+{
+    return m_thumbnailSlider->value();
+}
+
+void TKROrgThumbnailViewController::setThumbnailRate(int rate)
+{
+    m_thumbnailSlider->setValue(rate);
+}
+
+void TKROrgThumbnailViewController::setDisplayFolderBtn(bool disable)
+{
+    m_folderReferBtn->setEnabled(!disable);
+    m_fileReferBtn->setEnabled(!disable);
+}
+
+void TKROrgThumbnailViewController::setUpDragOperation()
+{
+    for (auto& view : m_views)
+        view->setUpDragOperation();
+}
+
+void TKROrgThumbnailViewController::runMethodToThumbnailViews(
+    const std::function<void(TKROrgThumbnailModeView&)>& call, bool wait)
+{
+    const auto callEach = [this, call] {
+        if (m_tearingDown)
+            return;
+        for (int mode = kAllMode; mode <= kExpandMode; ++mode)
+            call(*m_views[size_t(mode)]);
+    };
+    if (wait) {
+        platform::runOnMainThread(callEach, true);
+        return;
+    }
+    QMetaObject::invokeMethod(this, callEach, Qt::QueuedConnection);
+}
+
+void TKROrgThumbnailViewController::selectedThumbnails(const ItemList& items)
+{
+    updateStatusBar();
+    setToolbarEnabled();
+    postChangedActiveThumbnail(items.isEmpty() ? nullptr : items.last(), false);
+    platform::NotificationCenter::defaultCenter().post(organizer::kOrgSelectThumbnailChanged, this,
+                                                       {{organizer::kOrgThumbnailItemsKey, QVariant::fromValue(items)}});
+}
+
+QString TKROrgThumbnailViewController::createdImagePath() const
+{
+    const std::shared_ptr<const QString> path = m_createdImagePath.load();
+    return path ? *path : QString();
+}
+
+void TKROrgThumbnailViewController::postChangedActiveThumbnail(const ItemPtr& item, bool force)
+{
+    if (force)
+        m_createdImagePath.store(nullptr);
+    auto& center = platform::NotificationCenter::defaultCenter();
+    if (item) {
+        const std::shared_ptr<const QString> created = m_createdImagePath.load();
+        if (created && *created == item->filePath())
+            return;
+        center.post(organizer::kOrgActiveThumbnailChanged, this,
+                    {{organizer::kOrgThumbnailItemKey, QVariant::fromValue(item)},
+                     {organizer::kOrgKeywordsKey, allThumbnailKeywords()}});
+    } else {
+        center.post(organizer::kOrgActiveThumbnailChanged, this);
+    }
+    createFullSizeImage(item);
+}
+
+QStringList TKROrgThumbnailViewController::allThumbnailKeywords() const
+{
+    QSet<QString> seen;
+    QStringList keywords;
+    if (const TKROrgThumbnailModeView* view = selectedThumbnailModeView()) {
+        for (const ItemPtr& item : view->thumbnailArray()) {
+            for (const QString& keyword : item->propertyIPTCKeywords().value_or(QStringList())) {
+                if (!seen.contains(keyword)) {
+                    seen.insert(keyword);
+                    keywords.append(keyword);
+                }
+            }
+        }
+    }
+    std::sort(keywords.begin(), keywords.end());
+    return keywords;
+}
+
+void TKROrgThumbnailViewController::createFullSizeImage(const ItemPtr& item)
+{
+    const QString path = item ? item->filePath() : QString();
+    if (createdImagePath() == path)
+        return;
+    m_createdImagePath.store(path.isEmpty() ? nullptr : std::make_shared<const QString>(path));
+    if (path.isEmpty())
+        return;
+    std::erase_if(m_previewThreads, [](const auto& thread) { return !thread->isRunning(); });
+    auto thread = std::make_unique<foundation::WorkerThread>();
+    thread->start([this, item, path] { makeFullSizeImage(item, path); });
+    m_previewThreads.push_back(std::move(thread));
+}
+
+void TKROrgThumbnailViewController::makeFullSizeImage(const ItemPtr& item, const QString& path)
+{
+    const auto stillAsked = [this, &path] {
+        const std::shared_ptr<const QString> created = m_createdImagePath.load();
+        return created && *created == path;
+    };
+    std::lock_guard lock(m_previewMutex);
+    if (!stillAsked())
+        return;
+    const QImage image = TKRUtils::newPreviewImage(path, false, item->isUseExifOrientaion(), 0, {}, nullptr, nullptr);
+    if (image.isNull() || !stillAsked())
+        return;
+    platform::NotificationCenter::defaultCenter().post(organizer::kOrgPreviewImageCreated, this,
+                                                       {{organizer::kOrgImageKey, image}});
+}
+
+void TKROrgThumbnailViewController::reloadImage(const QString& path)
+{
+    m_queue->reloadImage(path);
+    const TKROrgThumbnailModeView* view = selectedThumbnailModeView();
+    const ItemList selected = view ? view->selectedThumbnail() : ItemList();
+    if (path == createdImagePath() && !selected.isEmpty() && selected.last()->filePath() == path) {
+        m_createdImagePath.store(nullptr);
+        createFullSizeImage(selected.last());
+    }
+}
+
+void TKROrgThumbnailViewController::activePageChanged(const platform::Notification& notification)
+{
+    m_activePageThumbnail.clear();
+    for (const ItemPtr& item : notification.userInfo.value(organizer::kOrgThumbnailItemsKey).value<ItemList>()) {
+        if (item)
+            m_activePageThumbnail.append(orgListPagePhotoPath(*item));
+    }
+    if (TKROrgThumbnailModeView* view = selectedThumbnailModeView())
+        view->display();
+}
+
+void TKROrgThumbnailViewController::pageThumbnailChanged(const platform::Notification& notification)
+{
+    const ItemPtr item = notification.userInfo.value(platform::kNotificationObjectKey).value<ItemPtr>();
+    if (!item)
+        return;
+    const QString path = orgListPagePhotoPath(*item);
+    const bool added = notification.userInfo.value(organizer::kOrgAddKey).toBool();
+    m_usedPageThumbDict[path] = m_usedPageThumbDict.value(path, 0) + (added ? 1 : -1);
+    if (TKROrgThumbnailModeView* view = selectedThumbnailModeView())
+        view->display();
+}
+
+void TKROrgThumbnailViewController::setInitialOrgData(TKRAlbumObject& album)
+{
+    m_usedPageThumbDict.clear();
+    m_queue->cancelOperateThumbnailItemThread();
+    m_queue->removeAllImages();
+    const bool collaboration = isPirolexCollaborating();
+    const QVariantList records = album.organizerThumbnailDatas();
+    for (const QVariant& value : records) {
+        const auto record = value.value<std::shared_ptr<TKROrganizerData>>();
+        if (!record)
+            continue;
+        const int rotation = int(record->rotation());
+        if (!record->cachePath().isEmpty()) {
+            // A collaboration brings its own photos: the placed copies of an
+            // earlier session are no longer asked for.
+            if (collaboration) {
+                album.setOrganizerThumbnailDatas({});
+                break;
+            }
+            m_queue->addImage(record->cachePath(), QString(), rotation);
+        } else if (collaboration) {
+            m_queue->addImageOfPirolex(record->originalPath(), record->originalPath(), rotation, record->prxKeywords(),
+                                       record->prxCategoryName());
+        } else {
+            m_queue->addImage(record->originalPath(), record->originalPath(), rotation);
+        }
+    }
+    m_queue->operateThumbnailItem();
+}
+
+TKROrgThumbnailViewController::RecordList TKROrgThumbnailViewController::currentThumbnailInfo() const
+{
+    RecordList records;
+    const TKROrgThumbnailModeView* view = selectedThumbnailModeView();
+    if (!view)
+        return records;
+    const bool collaboration = isPirolexCollaborating();
+    for (const ItemPtr& item : view->thumbnailArray()) {
+        auto record = std::make_shared<TKROrganizerData>();
+        if (item->isLaytout()) {
+            record->setOriginalPath(item->originalPath());
+            record->setCachePath(item->filePath());
+        } else {
+            record->setOriginalPath(item->filePath());
+        }
+        record->setRotation(item->rotate());
+        record->setUsedExifRotation(item->isUseExifOrientaion());
+        if (collaboration) {
+            record->setPirolexKeywords(item->pirolexKeywords());
+            record->setPirolexCategoryName(item->pirolexCategoryName());
+        }
+        records.append(std::move(record));
+    }
+    return records;
+}
+
+void TKROrgThumbnailViewController::watcher(TKRQueue* kq, const QString& receivedNotification, const QString& path)
+{
+    Q_UNUSED(kq);
+    Q_UNUSED(receivedNotification);
+    Q_UNUSED(path);
+}
+
+void TKROrgThumbnailViewController::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QColor::fromRgbF(0.8f, 0.8f, 0.8f, 1.0f));
+    const QRect bounds = rect().adjusted(0, 0, -1, -1);
+    painter.drawRect(bounds);
+    // The lines that part the toolbar and the status bar from the photos.
+    painter.drawLine(0, kOrgListToolbarHeight, width(), kOrgListToolbarHeight);
+    painter.drawLine(0, height() - kOrgListStatusBarHeight, width(), height() - kOrgListStatusBarHeight);
+}
+
+void TKROrgThumbnailViewController::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (TKROrgThumbnailModeView* view = selectedThumbnailModeView())
+        view->calcThumbnailViewFrame();
+}

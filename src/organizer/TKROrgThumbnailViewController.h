@@ -1,0 +1,185 @@
+#pragma once
+
+#include "foundation/TKRQueue.h"
+#include "foundation/WorkerThread.h"
+#include "organizer/TKROrgThumbnailModeView.h"
+#include "organizer/ThumbnailPathQueue.h"
+#include "platform/NotificationCenter.h"
+#include "platform/NotificationKeys.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class MouseOverButton;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QStackedWidget;
+class TKRAlbumObject;
+class TKROrganizerData;
+namespace foundation {
+class ImageSlider;
+} // namespace foundation
+
+namespace organizer {
+// Posted by the photo list with the list as sender.
+inline const QString kOrgSelectThumbnailChanged = QStringLiteral("OrgSelectThumbnailChanged");
+inline const QString kOrgActiveThumbnailChanged = QStringLiteral("OrgActiveThumbnailChanged");
+// Posted on the preview's own thread, not the main thread.
+inline const QString kOrgPreviewImageCreated = QStringLiteral("OrgPreviewImageCreated");
+// Posted by the page strip; the list counts and marks the photos on pages.
+inline const QString kOrgActivePageChanged = QStringLiteral("OrgActivePageChanged");
+inline const QString kOrgPageThumbnailChanged = QStringLiteral("OrgPageThumbnailChanged");
+// userInfo keys.
+inline const QString kOrgThumbnailItemsKey = QStringLiteral("ThumbnailItems");
+inline const QString kOrgThumbnailItemKey = QStringLiteral("ThumbnailItem");
+inline const QString kOrgKeywordsKey = QStringLiteral("keywords");
+inline const QString kOrgImageKey = QStringLiteral("image");
+inline const QString kOrgAddKey = QStringLiteral("add");
+} // namespace organizer
+
+// The organizer's photo list: one list of photos shown in one of four view
+// modes (all, by keyword, by folder, expanded), or an empty pane while the list
+// is empty, with the toolbar above and the status bar below. Changes reach the
+// grids only through the path queue and its worker (pathQueue()).
+//
+// Everything runs on the main thread except the full-size previews, which are
+// made one at a time on threads of their own and announced from there.
+class TKROrgThumbnailViewController : public QWidget, public TKRQueueDelegate {
+public:
+    using ItemPtr = TKROrgThumbnailModeView::ItemPtr;
+    using ItemList = TKROrgThumbnailModeView::ItemList;
+    using RecordList = QList<std::shared_ptr<TKROrganizerData>>;
+    enum ViewMode { kAllMode = 0, kTagMode = 1, kFolderMode = 2, kExpandMode = 3 };
+    static constexpr int kInitialTab = 4;
+    // By tab: all, tag, folder, expand, the empty pane. Owned; a missing view
+    // is shown as an empty pane of its own.
+    using ModeViews = std::array<std::unique_ptr<TKROrgThumbnailModeView>, 5>;
+
+    explicit TKROrgThumbnailViewController(ModeViews views, QWidget* parent = nullptr);
+    // Stops the worker, the thumbnail pool and every preview, dropping what
+    // they had not yet delivered, before the views and lists go.
+    ~TKROrgThumbnailViewController() override;
+
+    organizer::ThumbnailPathQueue& pathQueue() { return *m_queue; }
+    TKRQueue& fileObserver() { return m_fileObserver; }
+    // Queues a reload; the preview is made again when it shows this photo.
+    void reloadImage(const QString& path);
+
+    // For the organizer window.
+    void setInitialOrgData(TKRAlbumObject& album);
+    RecordList currentThumbnailInfo() const;
+    void changeViewMode(int mode);
+    void changeViewModeWrap(int mode) { changeViewMode(mode); }
+    int selectedThumbnailViewMode() const { return m_viewMode; }
+    int oldViewMode() const { return m_oldViewMode; }
+    bool isShowInitial() const { return m_isShowInitial; }
+    // The thumbnail-size slider's value.
+    int thumbnailRate() const;
+    void setThumbnailRate(int rate);
+    void setDisplayFolderBtn(bool disable);
+    bool isEdited() const { return m_queue->isEdited(); }
+    void setEdited() { m_queue->setEdited(); }
+    void cancelEdited() { m_queue->cancelEdited(); }
+    void setUpDragOperation();
+    bool isCanOperateThumbnail() const { return m_queue->isCanOperateThumbnail(); }
+
+    // For the mode views.
+    TKROrgThumbnailModeView* selectedThumbnailModeView() const { return thumbnailModeView(m_viewMode); }
+    // 0 all, 1 tag, 2 folder, 3 expand; none for any other value.
+    TKROrgThumbnailModeView* thumbnailModeView(int mode) const;
+    void selectedThumbnails(const ItemList& items);
+    void changedThumbnailCount();
+    bool containActivePageThumbnail(const QString& path) const { return m_activePageThumbnail.contains(path); }
+    int usedCountOnPageThumbnail(const QString& path) const { return m_usedPageThumbDict.value(path, 0); }
+    void changeViewModeOfDoubleClick();
+
+    void updateStatusBar();
+    void setToolbarEnabled();
+    // Announces the active photo (none: no photo) unless its preview was the
+    // last one asked for; force asks again.
+    void postChangedActiveThumbnail(const ItemPtr& item, bool force);
+    // Every IPTC keyword of the shown list, each once, sorted.
+    QStringList allThumbnailKeywords() const;
+    void createFullSizeImage(const ItemPtr& item);
+    // The file whose full-size preview was asked for last; empty when none.
+    QString createdImagePath() const;
+
+    // Calls each of the four mode views (all, tag, folder, expand); with wait
+    // before returning, else queued on the main thread.
+    void runMethodToThumbnailViews(const std::function<void(TKROrgThumbnailModeView&)>& call, bool wait);
+
+    // The folder watcher's reports are handled by the list's commands.
+    void watcher(TKRQueue* kq, const QString& receivedNotification, const QString& path) override;
+
+    // Controls, for the organizer window and tests.
+    MouseOverButton* viewModeButton(int mode) const;
+    MouseOverButton* turnLeftButton() const { return m_turnLeftBtn; }
+    MouseOverButton* turnRightButton() const { return m_turnRightBtn; }
+    MouseOverButton* deleteButton() const { return m_deleteBtn; }
+    MouseOverButton* folderReferButton() const { return m_folderReferBtn; }
+    MouseOverButton* fileReferButton() const { return m_fileReferBtn; }
+    foundation::ImageSlider* thumbnailSlider() const { return m_thumbnailSlider; }
+    MouseOverButton* expandThumbnailButton() const { return m_expandThumbnailBtn; }
+    MouseOverButton* reduceThumbnailButton() const { return m_reduceThumbnailBtn; }
+    QLabel* statusBar() const { return m_statusBar; }
+    int shownTab() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildToolbar();
+    void observeNotifications();
+    void activePageChanged(const platform::Notification& notification);
+    void pageThumbnailChanged(const platform::Notification& notification);
+    void makeFullSizeImage(const ItemPtr& item, const QString& path);
+
+    ModeViews m_views;
+    QStackedWidget* m_thumbnailVew = nullptr;
+    std::array<MouseOverButton*, 4> m_viewButtons{};
+    MouseOverButton* m_folderReferBtn = nullptr;
+    MouseOverButton* m_fileReferBtn = nullptr;
+    MouseOverButton* m_turnLeftBtn = nullptr;
+    MouseOverButton* m_turnRightBtn = nullptr;
+    MouseOverButton* m_deleteBtn = nullptr;
+    QLineEdit* m_filterTextField = nullptr;
+    QComboBox* m_sortPopUpButton = nullptr;
+    MouseOverButton* m_changeSortOrderBtn = nullptr;
+    MouseOverButton* m_showInfoBtn = nullptr;
+    MouseOverButton* m_showExifBtn = nullptr;
+    foundation::ImageSlider* m_thumbnailSlider = nullptr;
+    MouseOverButton* m_expandThumbnailBtn = nullptr;
+    MouseOverButton* m_reduceThumbnailBtn = nullptr;
+    QLabel* m_statusBar = nullptr;
+
+    bool m_isAscend = true;
+    bool m_showInfo = true;
+    int m_viewMode = kAllMode;
+    int m_oldViewMode = kAllMode;
+    bool m_isShowInitial = false;
+    bool m_tearingDown = false;
+    QStringList m_activePageThumbnail;
+    QHash<QString, int> m_usedPageThumbDict;
+
+    // Replaced whole by the main thread, compared by the preview threads.
+    std::atomic<std::shared_ptr<const QString>> m_createdImagePath;
+    // One preview is made at a time.
+    std::mutex m_previewMutex;
+    std::vector<std::unique_ptr<foundation::WorkerThread>> m_previewThreads;
+
+    TKRQueue m_fileObserver;
+    std::unique_ptr<organizer::ThumbnailPathQueue> m_queue;
+    std::vector<platform::ObserverGuard> m_observers;
+};

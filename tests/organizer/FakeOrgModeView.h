@@ -1,0 +1,144 @@
+#pragma once
+
+#include "organizer/TKROrgThumbnailModeView.h"
+#include "organizer/TKROrgThumbnailViewController.h"
+
+#include <QFileInfo>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+
+// A mode view without a widget that keeps its item list and records every
+// request, as "call:file name", in the order it was served. Like a grid it
+// tells its delegate when its list grew or shrank.
+struct FakeOrgModeView : TKROrgThumbnailModeView {
+    QWidget* modeWidget() override
+    {
+        if (!widget)
+            widget = std::make_unique<QWidget>();
+        return widget.get();
+    }
+    void clear()
+    {
+        items.clear();
+        calls.clear();
+    }
+    void setDelegate(TKROrgThumbnailViewController* delegate) override { m_delegate = delegate; }
+    TKROrgThumbnailViewController* delegate() const override { return m_delegate; }
+    void setActiveModeView(bool active) override { isActive = active; }
+
+    ItemList thumbnailArray() const override { return items; }
+    void setThumbArray(const ItemList& list) override { items = list; }
+    void setActiveIndexFromFilePath(const QString& path) override { activePath = path; }
+    bool hasThumbnail() const override { return !items.isEmpty(); }
+    QStringList allFilePathArray() const override
+    {
+        QStringList paths;
+        for (const ItemPtr& item : items) {
+            if (!paths.contains(item->filePath()))
+                paths.append(item->filePath());
+        }
+        return paths;
+    }
+    QStringList selectedFilePathArray() const override
+    {
+        QStringList paths;
+        for (const ItemPtr& item : items) {
+            if (item->isSelected())
+                paths.append(item->filePath());
+        }
+        return paths;
+    }
+    int selectedFilePathCnt() const override { return int(selectedFilePathArray().size()); }
+    ItemList selectedThumbnail() const override
+    {
+        ItemList selected;
+        for (const ItemPtr& item : items) {
+            if (item->isSelected())
+                selected.append(item);
+        }
+        return selected;
+    }
+    bool isSelectedThumbnail() const override { return selectedFilePathCnt() > 0; }
+    void selectThumbnail(const QStringList& paths) override
+    {
+        for (const ItemPtr& item : items)
+            item->setSelect(paths.contains(item->filePath()));
+    }
+    void rotateThumbnail(const QStringList& paths, int degrees) override
+    {
+        for (const ItemPtr& item : items) {
+            if (paths.contains(item->filePath()))
+                item->setRotate(item->rotate() + degrees);
+        }
+    }
+
+    void addThumbnailItem(const ItemPtr& item) override
+    {
+        items.append(item);
+        record(QStringLiteral("add"), item->filePath());
+        countChanged();
+    }
+    void insertThumbnailItem(const ItemPtr& item, int index) override
+    {
+        items.insert(std::clamp<qsizetype>(index, 0, items.size()), item);
+        record(QStringLiteral("insert"), item->filePath());
+        countChanged();
+    }
+    void reloadThumbnail(const QString& path) override { record(QStringLiteral("reload"), path); }
+    void removeAllThumbnailItems() override
+    {
+        items.clear();
+        record(QStringLiteral("removeAll"), QString());
+        countChanged();
+    }
+    void removeThumbnailItemFromFilePath(const QString& path) override
+    {
+        items.removeIf([&](const ItemPtr& item) { return item->filePath() == path; });
+        record(QStringLiteral("remove"), path);
+        countChanged();
+    }
+    void applyFilter() override { record(QStringLiteral("applyFilter"), QString()); }
+    void doneReadImage(const ItemPtr& item) override { record(QStringLiteral("done"), item->filePath()); }
+    void refreshThumbnailItem(const ItemPtr&) override {}
+    void calcThumbnailViewFrame() override {}
+    void setInfoViewShowed(bool shown) override { infoShown = shown; }
+    void setScrollPointOfActiveThumbnail() override {}
+    void display() override {}
+
+    QStringList callsOf(const QString& call) const
+    {
+        QStringList names;
+        for (const QString& entry : calls) {
+            if (entry.section(QLatin1Char(':'), 0, 0) == call)
+                names.append(entry.section(QLatin1Char(':'), 1));
+        }
+        return names;
+    }
+    QStringList itemNames() const
+    {
+        QStringList names;
+        for (const ItemPtr& item : items)
+            names.append(QFileInfo(item->filePath()).fileName());
+        return names;
+    }
+
+    void countChanged()
+    {
+        if (m_delegate)
+            m_delegate->changedThumbnailCount();
+    }
+    void record(const QString& call, const QString& path)
+    {
+        calls.append(call + QLatin1Char(':') + QFileInfo(path).fileName());
+    }
+
+    ItemList items;
+    QStringList calls;
+    QString activePath;
+    bool isActive = false;
+    bool infoShown = false;
+    TKROrgThumbnailViewController* m_delegate = nullptr;
+    std::unique_ptr<QWidget> widget;
+};
