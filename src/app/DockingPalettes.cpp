@@ -36,6 +36,13 @@ void DockingPalettes::displayTab(int tabType, const QString& path, int folderInd
 
 void DockingPalettes::closeTab(int tabType, const QString& path) { m_manager->closeTab(tabType, path); }
 
+bool DockingPalettes::isVisibleTab(int tabType, const QString& path) const
+{
+    return m_manager->isVisibleTab(tabType, path);
+}
+
+void DockingPalettes::paletteFix() { m_manager->paletteFix(); }
+
 std::shared_ptr<TKRAlbumObject> DockingPalettes::getAlbumObject() const { return m_delegate.getAlbumObject(); }
 
 std::shared_ptr<TKRAlbumObject> DockingPalettes::currentDocumentAlbum() const

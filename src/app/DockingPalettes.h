@@ -27,7 +27,9 @@ public:
     void prepareAppResignActive() override;
     void prepareAppBecomeActive() override;
     void displayTab(int tabType, const QString& path, int folderIndex) override;
-    void closeTab(int tabType, const QString& path);
+    void closeTab(int tabType, const QString& path) override;
+    bool isVisibleTab(int tabType, const QString& path) const override;
+    void paletteFix() override;
 
     // ---- PalettesShellServices ----
     std::shared_ptr<TKRAlbumObject> getAlbumObject() const override;

@@ -1,3 +1,4 @@
+#include "app/AppPaletteServices.h"
 #include "FreshHomeLaunch.h"
 #include "RunFixture.h"
 
@@ -112,9 +113,18 @@ TEST_F(PalettesLaunch, TheDefaultPaletteWindowsTabsSwitchCloseTearOffAndMove)
     EXPECT_EQ(tabTypes(first), (QList<int>{12, 3, 1, 11, 9, 2, 13, 14, 4}));
     EXPECT_EQ(first->tabArrayController()->selectionIndex(), 0);
 
-    // The closed tab comes back from the palettes' command where it stood.
+    // The closed tab comes back from the palettes' command where it stood;
+    // the Window menu's calls see and close it.
+    AppPaletteServices* palettes = AppPaletteServices::instance();
+    ASSERT_NE(palettes, nullptr);
+    EXPECT_FALSE(palettes->isVisibleTab(0, {}));
     delegate().dockingManager()->displayTab(0, {}, -1);
     EXPECT_EQ(tabTypes(first), (QList<int>{0, 12, 3, 1, 11, 9, 2, 13, 14, 4}));
+    EXPECT_TRUE(palettes->isVisibleTab(0, {}));
+    palettes->closeTab(0, {});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(palettes->isVisibleTab(0, {}));
+    delegate().dockingManager()->displayTab(0, {}, -1);
 
     // The layout boxes scale to the open book's largest page.
     ASSERT_NE(newBookCommand(), nullptr);
