@@ -1,6 +1,7 @@
 #include "app/ShellWindows.h"
 
 #include "LaunchFixture.h"
+#include "TestHttpServer.h"
 
 #include "../catalogue/ui/PickerFixtures.h"
 
@@ -13,7 +14,10 @@
 #include "foundation/ui/MouseOverButton.h"
 #include "foundation/ui/PIController.h"
 #include "foundation/ui/TKRSplashWindowController.h"
+#include "server/TKRUpdateWindowController.h"
 #include "server/UserInfoInputWindowController.h"
+#include "settings/SettingsKeys.h"
+#include "settings/TKRSystemSettings.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -73,6 +77,9 @@ protected:
             } else if (auto* newBook = dynamic_cast<TKRCreateNewBookWindowController*>(modal)) {
                 events << QStringLiteral("new-book window");
                 newBook->reject();
+            } else if (auto* update = dynamic_cast<TKRUpdateWindowController*>(modal)) {
+                events << QStringLiteral("update, splash %1").arg(splashShown());
+                update->closeButton()->click();
             } else if (auto* identity = dynamic_cast<UserInfoInputWindowController*>(modal)) {
                 events << QStringLiteral("identity, splash %1").arg(splashShown());
                 identity->reject();
@@ -84,6 +91,14 @@ protected:
         });
         watcher.start();
         run.applicationWillFinishLaunching();
+        if (!serverUrl.isEmpty()) {
+            // The settings the launch has just read name the test server.
+            QVariantMap settingsDictionary = TKRSystemSettings::sharedInstance().systemSettingTKRDic();
+            QVariantMap serverSection = settingsDictionary.value(settings::kServerSection).toMap();
+            serverSection.insert(settings::kServerUrlKey, serverUrl);
+            settingsDictionary.insert(settings::kServerSection, serverSection);
+            TKRSystemSettings::sharedInstance().setSystemSettingTKRDic(settingsDictionary);
+        }
         if (!run.isTerminating())
             run.applicationDidFinishLaunching();
         watcher.stop();
@@ -92,6 +107,7 @@ protected:
         splashAtEnd = splashShown();
     }
 
+    QString serverUrl;
     QStringList events;
     QSet<QWidget*> others;
     bool terminating = true;
@@ -143,4 +159,20 @@ TEST(TKRSplashWindowController, IsAFramelessClearWindowAroundItsPicture)
     // Hiding a splash never made makes none.
     shell.hideSplash();
     EXPECT_EQ(TKRSplashWindowController::existingInstance(), nullptr);
+}
+
+TEST_F(ShellLaunch, ANewerVersionIsOfferedWithoutTheSplashAndDecliningGoesOnToTheStartWindow)
+{
+    testsupport::TestHttpServer server;
+    server.addReply("<update><check><installer os=\"M\" version=\"999\"><file url=\"" + server.url("/a.zip").toUtf8()
+                    + "\" checksum=\"00\"/></installer></check></update>");
+    serverUrl = server.url();
+    launchWithServices(Start::CloseBox);
+    EXPECT_EQ(events.join(" | ").toStdString(),
+              "identity, splash 0 | update, splash 0 | start window, splash 0, made 1");
+    EXPECT_FALSE(terminating);
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 2) << "the list of the update, then the definition files'";
+    EXPECT_TRUE(requests[0].target.contains("CMD=PGUPD"));
+    EXPECT_TRUE(requests[1].target.contains("CMD=XMLUPD"));
 }

@@ -157,6 +157,14 @@ int main(int argc, char** argv)
     qputenv("XDG_CACHE_HOME", root + "/cache");
     qputenv("XDG_RUNTIME_DIR", root + "/runtime");
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // No test reaches the service's real server (the installed settings name
+    // it, and a launch asks it for updates): every address but the loopback
+    // goes through a proxy that refuses at once.
+    qputenv("http_proxy", "http://127.0.0.1:9");
+    qputenv("https_proxy", "http://127.0.0.1:9");
+    qputenv("HTTPS_PROXY", "http://127.0.0.1:9");
+    qputenv("no_proxy", "127.0.0.1,localhost");
+    qputenv("NO_PROXY", "127.0.0.1,localhost");
     if (qEnvironmentVariableIsEmpty("VZ_INSTALLED_ROOT"))
         qputenv("VZ_INSTALLED_ROOT", VZ_BUILD_INSTALLED_ROOT);
 
