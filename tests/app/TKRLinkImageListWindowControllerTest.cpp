@@ -12,6 +12,7 @@
 #include "app/TKRDocument.h"
 #include "app/TKRWindowController.h"
 #include "canvas/TKRDocumentView.h"
+#include "foundation/TKRUtils_files.h"
 #include "foundation/TextFormat.h"
 #include "model/book/TKRAlbumObject.h"
 #include "model/book/TKRPageObject.h"
@@ -22,11 +23,14 @@
 #include "settings/SettingsKeys.h"
 
 #include <QDeadlineTimer>
+#include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
 #include <QPainter>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTemporaryDir>
@@ -275,6 +279,54 @@ TEST_F(LinkImageListRun, RowsShowTheirPathsAndMarkMissingFiles)
     EXPECT_EQ(pixelAt(QPoint(3, 3)), QColor(220, 179, 158)) << "selected: inset by 2";
     EXPECT_NE(pixelAt(QPoint(1, 1)), QColor(220, 179, 158));
     EXPECT_NE(pixelAt(QPoint(1, 89)), QColor(255, 214, 193)) << "an existing file keeps the base's background";
+}
+
+TEST_F(LinkImageListRun, OpeningALinkedBookWithAMissingPhotoWarnsOnceAndThenShowsTheList)
+{
+    ASSERT_TRUE(newLinkedBook());
+    const QString photo = writePhoto("kept.png");
+    placePhoto(firstPage(), photo);
+    const QString saved = m_files.filePath("Trip.vd2l");
+    QStringList answers{m_files.filePath("Trip"), saved};
+    app::OpenSavePanels::setRunner([&](QFileDialog& dialog) {
+        if (auto* popUp = dialog.findChild<QComboBox*>(QString::fromLatin1(app::OpenSavePanels::kSaveFormatPopUp)))
+            popUp->setCurrentIndex(popUp->findData(int(foundation::LinkedImages)));
+        return app::OpenSavePanels::RunResult{!answers.isEmpty(), {answers.isEmpty() ? QString() : answers.takeFirst()}};
+    });
+    const auto run = [this](const char* action) {
+        for (QAction* each : services().mainMenu().menu(1)->actions())
+            if (app::MainMenu::actionOf(each) == QLatin1String(action))
+                return each->trigger();
+        ADD_FAILURE() << action;
+    };
+    run("saveProjectAsOtherName:");
+    ASSERT_TRUE(QFileInfo(saved).isFile());
+    run("closeProject:");
+    ASSERT_EQ(album(), nullptr);
+    ASSERT_TRUE(QFile::remove(photo));
+
+    scriptedUi().expectAlert(0); // the broken link
+    scriptedUi().expectAlert(0); // the list's count
+    run("openProject:");
+    ASSERT_NE(album(), nullptr);
+    // The list comes up once the open has ended.
+    bool listed = false;
+    modalanswer::whenModal<TKRLinkImageListWindowController>(
+        [&](TKRLinkImageListWindowController& window) {
+            waitForLinkList(*window.thumbnailView());
+            listed = window.thumbnailView()->records().missingCount() == 1;
+            window.closeButton()->click();
+        },
+        &listed);
+    const QDeadlineTimer deadline(5000);
+    while (scriptedUi().alerts().size() < 2 && !deadline.hasExpired())
+        QTest::qWait(10);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(listed);
+    const QList<platform::AlertRequest> alerts = scriptedUi().alerts();
+    ASSERT_EQ(alerts.size(), 2);
+    EXPECT_TRUE(alerts[0].message.contains("kept.png"));
+    EXPECT_EQ(alerts[1].message, linkCountText("STR_LINK_IMAGE_GET_DEAD_LINK_CNT_WARNING_MSG", 1));
 }
 
 } // namespace

@@ -77,8 +77,13 @@ AddEditFavoriteView::AddEditFavoriteView(TKRConfigurationData& store, QWidget* p
     connect(m_cancelButton, &QPushButton::clicked, this, &AddEditFavoriteView::cancelButtonClicked);
     m_okButton->setDefault(false);
     m_okButton->setAutoDefault(false);
-    if (isIndexRead())
+    if (isIndexRead()) {
+        // The editor stays hidden until a favourite is added or changed: its
+        // product picture is fetched then, not for the placeholder at the start.
+        m_cascade.setPictureRequest({});
         awakeEditor();
+        m_cascade.setPictureRequest([this](const QString& code) { startDownload(code); });
+    }
 }
 
 void AddEditFavoriteView::awakeEditor()
