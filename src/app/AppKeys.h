@@ -19,6 +19,13 @@ inline const QString& kToolPdf = canvas::kToolPdf;
 inline const QString& kToolConvertBookType = canvas::kToolConvertBookType;
 inline const QString kSimplePreview = QStringLiteral("SimplePreview");
 inline const QString kReLinkLayoutNotification = QStringLiteral("ReLinkLayoutNotification");
+// The linked-image list: a re-link (object: the list; user info the three keys
+// below) and the number of photos still missing ("titleImageCnt").
+inline const QString kReLinkClickThumbPath = QStringLiteral("ReLinkClickThumbPath");
+inline const QString kReLinkSelectPath = QStringLiteral("ReLinkSelectPath");
+inline const QString kReLinkOtherFlg = QStringLiteral("ReLinkOtherFlg");
+inline const QString kReLinkTitleNotification = QStringLiteral("ReLinkTitleNotification");
+inline const QString kTitleImageCnt = QStringLiteral("titleImageCnt");
 inline const QString kRebuildCacheOfBoxData = QStringLiteral("RebuildCacheOfBoxData");
 
 // Page tabs. Selection: user info kTabPage / kTabIndex (one of them -1) and

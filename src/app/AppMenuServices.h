@@ -16,6 +16,8 @@ public:
     virtual void setShowExportAndReplaceJPEG() = 0;
     // The main menu is the menu row again (the organizer or autolayout window closed).
     virtual void setMainMenu() {}
+    // The linked-image list of the open book (the Tool menu's command); nothing without a book.
+    virtual void linkImageList() {}
 
     // The handlers of "TOOLPREVIEW", "TOOLPDF", "TOOLCONVERTBOOKTYPE",
     // "SimplePreview" and "ReLinkLayoutNotification".

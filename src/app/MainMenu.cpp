@@ -518,8 +518,7 @@ MenuSnapshot MainMenu::snapshot() const
     s.hasPreview = AppPreviewServices::instance() != nullptr;
     s.hasOrganizer = AppOrganizerServices::instance() != nullptr;
     s.hasAutolayout = AppAutolayoutServices::instance() != nullptr;
-    // The linked-image list is not part of the application yet.
-    s.hasLinkImageList = false;
+    s.hasLinkImageList = true;
     return s;
 }
 

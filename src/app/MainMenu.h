@@ -68,6 +68,7 @@ public:
     void localizeSubMenu() override;
     void setShowExportAndReplaceJPEG() override;
     void setMainMenu() override;
+    void linkImageList() override;
     void previewNotification(const platform::Notification& notification) override;
     void outputPdfNotification(const platform::Notification& notification) override;
     void convertBookTypeNotification(const platform::Notification& notification) override;

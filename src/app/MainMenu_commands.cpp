@@ -1,5 +1,6 @@
 #include "app/MainMenu.h"
 
+#include "app/AppAlerts.h"
 #include "app/AppKeys.h"
 #include "app/AppOutputGuidanceServices.h"
 #include "app/AppPaletteServices.h"
@@ -12,6 +13,7 @@
 #include "app/TKRAboutPanelController.h"
 #include "app/TKRAppllicationDelegate.h"
 #include "app/TKRDocument.h"
+#include "app/TKRLinkImageListWindowController.h"
 #include "app/TKRMainView.h"
 #include "app/TKRWindow.h"
 #include "canvas/CanvasKeys.h"
@@ -53,20 +55,6 @@ namespace {
 void postMenuNotification(const QString& name, const void* sender = nullptr, const QVariantMap& userInfo = {})
 {
     platform::NotificationCenter::defaultCenter().post(name, sender, userInfo);
-}
-
-// One alert of the menu's commands; the answer's button index.
-int menuAlert(const QString& title, const QString& message, const QStringList& buttonKeys)
-{
-    platform::UiServices* ui = platform::UiServices::instance();
-    if (!ui)
-        return 0;
-    platform::AlertRequest request;
-    request.title = title;
-    request.message = message;
-    for (const QString& key : buttonKeys)
-        request.buttons << platform::localized(key);
-    return ui->alert(request).button;
 }
 
 QString menuFilledText(const char* formatKey, const QString& value)
@@ -227,6 +215,8 @@ void MainMenu::run(QAction* item, const QString& action)
         displayMargin(item);
     } else if (is("displayDescription:")) {
         displayDescription(item);
+    } else if (is("linkImageList:")) {
+        linkImageList();
     } else if (is("organizerEdit:")) {
         m_delegate.runTwoStageOrganizerMode();
     } else if (is("autolayoutEdit:")) {
@@ -335,7 +325,7 @@ void MainMenu::exportPdf()
         return;
     QString missing;
     if (!album->existAllImageFilePath(&missing)) {
-        menuAlert(platform::localized("STR_COMMON_WARNING_TITLE"), menuFilledText("STR_WARNING_BROKEN_LINK_PDF", missing),
+        alertWithButtonKeys(platform::localized("STR_COMMON_WARNING_TITLE"), menuFilledText("STR_WARNING_BROKEN_LINK_PDF", missing),
                   {QStringLiteral("STR_COMMON_OK_BTN")});
         return;
     }
@@ -345,7 +335,7 @@ void MainMenu::exportPdf()
     if (!path)
         return;
     if (QFileInfo::exists(*path)
-        && menuAlert(platform::localized("STR_FILE_OVERWRITE_WARNING_TITLE"), platform::localized("STR_FILE_OVERWRITE_WARNING_MSG"),
+        && alertWithButtonKeys(platform::localized("STR_FILE_OVERWRITE_WARNING_TITLE"), platform::localized("STR_FILE_OVERWRITE_WARNING_MSG"),
                      {QStringLiteral("STR_FILE_OVERWRITE_WARNING_OK_BTN"),
                       QStringLiteral("STR_FILE_OVERWRITE_WARNING_CANCEL_BTN")})
                == 1)
@@ -354,7 +344,7 @@ void MainMenu::exportPdf()
     if (outcome.output)
         TKRUtils::openFileWithDefaultApplication(*path, true);
     else if (!outcome.cancelled)
-        menuAlert(platform::localized("STR_PDF_CREATE_ERR_TITLE"), platform::localized("STR_PDF_CREATE_ERR"),
+        alertWithButtonKeys(platform::localized("STR_PDF_CREATE_ERR_TITLE"), platform::localized("STR_PDF_CREATE_ERR"),
                   {QStringLiteral("STR_PDF_CREATE_ERR_OK_BTN")});
 }
 
@@ -548,7 +538,7 @@ void MainMenu::checkUpdate()
     // Updates run only while no page is open.
     const std::shared_ptr<TKRAlbumObject> album = m_delegate.getAlbumObject();
     if (album && album->getPageCount() > 0) {
-        menuAlert(platform::localized("STR_UPDATE_TITLE"), platform::localized("STR_UPDATE_WARNING_BOOK_RUNNING_MSG"),
+        alertWithButtonKeys(platform::localized("STR_UPDATE_TITLE"), platform::localized("STR_UPDATE_WARNING_BOOK_RUNNING_MSG"),
                   {QStringLiteral("STR_UPDATE_WARNING_BOOK_RUNNING_OK_BTN")});
         return;
     }
@@ -559,10 +549,10 @@ void MainMenu::checkUpdate()
     if (definitions == 1 && !m_delegate.checkReplacedDefinitionFiles())
         return;
     if (application == 0 && definitions == 0)
-        menuAlert(platform::localized("STR_UPDATE_USE_NEWVERSION"), platform::localized("STR_UPDATE_USE_NEWVERSION_MSG"),
+        alertWithButtonKeys(platform::localized("STR_UPDATE_USE_NEWVERSION"), platform::localized("STR_UPDATE_USE_NEWVERSION_MSG"),
                   {QStringLiteral("STR_UPDATE_USE_NEWVERSION_OK_BTN")});
     else if (application < 0 || definitions < 0)
-        menuAlert(platform::localized("STR_UPDATE_FAIL_NEWVERSION"), QString(), {QStringLiteral("STR_UPDATE_USE_NEWVERSION_OK_BTN")});
+        alertWithButtonKeys(platform::localized("STR_UPDATE_FAIL_NEWVERSION"), QString(), {QStringLiteral("STR_UPDATE_USE_NEWVERSION_OK_BTN")});
 }
 
 void MainMenu::hideApplication()
@@ -609,9 +599,33 @@ void MainMenu::simplePreviewNotification(const platform::Notification& notificat
     setMenuBarHidden(false);
 }
 
-void MainMenu::reLinkLayoutNotification(const platform::Notification&)
+void MainMenu::linkImageList()
 {
-    // Re-linking comes with the linked-image list.
+    const std::shared_ptr<TKRAlbumObject> album = m_delegate.getAlbumObject();
+    if (!album)
+        return;
+    const qint64 missing = album->existAllImageFilePathCount();
+    if (missing != 0) {
+        const QString format = platform::localized("STR_LINK_IMAGE_GET_DEAD_LINK_CNT_WARNING_MSG");
+        alertWithButtonKeys(platform::localized("STR_COMMON_TITLE"),
+                  foundation::TextFormat::format(format, {foundation::TextFormat::Argument::ofInteger(missing)})
+                      .value_or(format),
+                  {QStringLiteral("STR_COMMON_OK_BTN")});
+    }
+    TKRLinkImageListWindowController window(QApplication::activeWindow());
+    window.setAlbumObj(album);
+    window.setLinkImageCount(missing);
+    window.windowDidLoad();
+    window.exec();
+    window.hide();
+}
+
+void MainMenu::reLinkLayoutNotification(const platform::Notification& notification)
+{
+    if (const std::shared_ptr<TKRAlbumObject> album = m_delegate.getAlbumObject())
+        album->reLinkAllPage(notification.userInfo.value(appkeys::kReLinkClickThumbPath).toString(),
+                             notification.userInfo.value(appkeys::kReLinkSelectPath).toString(),
+                             notification.userInfo.value(appkeys::kReLinkOtherFlg).toBool());
 }
 
 } // namespace app

@@ -26,6 +26,8 @@
 #include "canvas/ToolButtonsPanel.h"
 #include "catalogue/ui/ChangeBookSelectWindowController.h"
 #include "catalogue/ui/ConvertBookPIController.h"
+#include "catalogue/ui/DisplayFavoriteView.h"
+#include "catalogue/FavoriteBookList.h"
 #include "catalogue/ui/NewDocumentView.h"
 #include "catalogue/ui/SelectBookTabView.h"
 #include "catalogue/ui/TKRCreateNewBookWindowController.h"
@@ -89,6 +91,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QFile>
 #include <QPushButton>
 #include <QSlider>
 #include <QScreen>
@@ -1020,4 +1023,38 @@ TEST_F(FreshHomeLaunch, ASelectionFileOpenedStartsTheCollaboration)
     state.setIsPirolexCollabo(false);
     state.setPirolexInfoDict({});
     state.setPirolexFilePath(QString());
+}
+
+TEST_F(ApplicationServicesTest, AFavouriteChosenInTheNewBookWindowMakesABookOfItsProduct)
+{
+    ASSERT_TRUE(catalogue::writeFavoriteBooks({{{"RegisteredName", "mine"},
+                                                {"BookTypeKey", "HC"},
+                                                {"BookTypeValue", "Hardcover"},
+                                                {"SizeKey", "A5"},
+                                                {"SizeValue", "A5 raw"},
+                                                {"PageKey", "p24"},
+                                                {"PageValue", "24 small"},
+                                                {"FinishKey", "GLOSS"},
+                                                {"FinishValue", "Gloss"}}},
+                                              TKRUtils::favoriteBookPlistPath()));
+    const bool shown = runNewBookWindow(
+        [&] { item(services().mainMenu().menu(1), "createNewProject:")->trigger(); },
+        [&](NewDocumentView& pane) {
+            auto* favorites = pane.window()->findChild<DisplayFavoriteView*>();
+            ASSERT_NE(favorites, nullptr);
+            ASSERT_TRUE(favorites->isVisible()) << "the window opens on its favourites";
+            ASSERT_EQ(favorites->selectedIndex(), 0);
+            favorites->selectBtn()->click();
+            ASSERT_TRUE(pane.isVisible());
+            pickerfixtures::choose(pane.colorSpaceButton(), 1);
+            pane.okButton()->click();
+        });
+    EXPECT_TRUE(shown);
+    ASSERT_NE(delegate().getAlbumObject(), nullptr);
+    const QVariantMap product = platform::UserDefaults::standard().dictionary(foundation::kBookAttributes);
+    EXPECT_EQ(product.value(settings::kBookTypeKey), "HC");
+    EXPECT_EQ(product.value(settings::kSizeKey), "A5");
+    EXPECT_EQ(product.value(settings::kPageKey), "p24");
+    EXPECT_EQ(product.value(settings::kFinishKey), "GLOSS");
+    EXPECT_TRUE(QFile::remove(TKRUtils::favoriteBookPlistPath())) << "the list was written when the window closed";
 }

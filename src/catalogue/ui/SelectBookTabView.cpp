@@ -1,6 +1,8 @@
 #include "catalogue/ui/SelectBookTabView.h"
 
+#include "catalogue/ui/AddEditFavoriteView.h"
 #include "catalogue/ui/CatalogueUiKeys.h"
+#include "catalogue/ui/DisplayFavoriteView.h"
 #include "catalogue/ui/TKRCreateNewBookViews.h"
 #include "catalogue/ui/TKRNewDocumentView.h"
 #include "foundation/TextValues.h"
@@ -18,6 +20,10 @@ SelectBookTabView::SelectBookTabView(TKRConfigurationData& store, QWidget* paren
 {
     m_newDocumentView = new TKRNewDocumentView(store, this);
     m_favoriteViews = new TKRCreateNewBookViews(this);
+    // The editor reads the book index too; when the choose pane could not (the
+    // user has been told), it is not asked again.
+    if (const NewDocumentView* pane = m_newDocumentView->visibleSubView(); pane && pane->isIndexRead())
+        m_favoriteViews->setFavoriteViews(new DisplayFavoriteView, new AddEditFavoriteView(store));
     m_newDocumentView->hide();
     m_favoriteViews->hide();
     platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();

@@ -7,6 +7,7 @@
 #include "catalogue/ui/TKRNewDocumentView.h"
 #include "foundation/FoundationKeys.h"
 #include "foundation/TKRUtils_folders.h"
+#include "foundation/ui/BaseThumbnailView.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/NotificationCenter.h"
 #include "settings/AppDelegateState.h"
@@ -30,6 +31,15 @@ TKRCreateNewBookWindowController::TKRCreateNewBookWindowController(TKRConfigurat
     layout->addWidget(m_tabView);
     if (isLoaded())
         awakeFromNib();
+}
+
+TKRCreateNewBookWindowController::~TKRCreateNewBookWindowController()
+{
+    // The lists' workers end while the window is whole: waiting for them serves
+    // their hand-offs, which delivers the events still queued for its widgets.
+    for (QWidget* child : findChildren<QWidget*>())
+        if (auto* grid = dynamic_cast<BaseThumbnailView*>(child))
+            grid->stopThumbnailThreads();
 }
 
 bool TKRCreateNewBookWindowController::isLoaded() const

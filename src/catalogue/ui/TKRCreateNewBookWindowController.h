@@ -19,6 +19,7 @@ public:
     // Over the shared settings store.
     explicit TKRCreateNewBookWindowController(QWidget* parent = nullptr);
     TKRCreateNewBookWindowController(TKRConfigurationData& store, QWidget* parent = nullptr);
+    ~TKRCreateNewBookWindowController() override;
 
     // The book index could be read (its failure has been told): the window may be run.
     bool isLoaded() const;
