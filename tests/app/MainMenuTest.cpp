@@ -28,7 +28,6 @@
 #include "foundation/FoundationKeys.h"
 #include "foundation/TextValues.h"
 #include "foundation/ui/GeneralEnterWindow.h"
-#include "foundation/ui/MenuTextField.h"
 #include "foundation/ui/NSTextInputSelectTextField.h"
 #include "model/book/BookKeys.h"
 #include "model/book/TKRAlbumObject.h"
