@@ -892,8 +892,10 @@ public:
 
     // ---- rendering (TKRPageObject_rendering.cpp) ----
     // Where a drawing goes. Only the canvas shows the white base's guide
-    // marks; every other target is a picture.
-    enum class DrawTarget { Image, Canvas };
+    // marks; every other target is a picture. A WhiteImage is a picture
+    // already white wherever the page lies, so the page's white is not
+    // painted a second time.
+    enum class DrawTarget { Image, WhiteImage, Canvas };
     // What the next drawings are for (a thumbnail or preview picture, the
     // full-size or reduced preview, the small page picture, output, the order
     // PDF's page picture without texts, the autolayout's look). No flag set

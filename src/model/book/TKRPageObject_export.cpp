@@ -137,7 +137,8 @@ bool TKRPageObject::exportJpeg(const QString& path, bool forPdf, const QSizeF& w
     QImage bitmap = TKRUtils::newLargeImage(size.width(), size.height(), QImage::Format_ARGB32_Premultiplied);
     if (bitmap.isNull())
         return false;
-    // Paper where the rectangle reaches past the page.
+    // Paper where the rectangle reaches past the page, and the page's own
+    // white base: the page is not filled again.
     bitmap.fill(Qt::white);
 
     drawSelect(false, false, false, false, true, forPdf, false);
@@ -146,7 +147,7 @@ bool TKRPageObject::exportJpeg(const QString& path, bool forPdf, const QSizeF& w
         QPainter painter(&bitmap);
         drawn = drawPageView(painter,
                              QRectF(-withRect.x() * t, -withRect.y() * t, getPageWidth() * t, getPageHeight() * t),
-                             false, true, withThreadStateFlag, withMaxPIValuePerObject);
+                             false, true, withThreadStateFlag, withMaxPIValuePerObject, DrawTarget::WhiteImage);
     }
     if (!drawn)
         return false;

@@ -161,7 +161,8 @@ bool TKRPageObject::drawPageView(QPainter& painter, const QRectF& rect, bool dra
 
     PainterState whole(painter);
     painter.setClipRect(rect, Qt::IntersectClip);
-    painter.fillRect(pageRect, Qt::white);
+    if (target != DrawTarget::WhiteImage)
+        painter.fillRect(pageRect, Qt::white);
 
     bool drawn = true;
     {
