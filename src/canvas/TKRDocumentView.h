@@ -178,6 +178,26 @@ public:
     // before it; an emptied text goes, a new one left empty is dropped.
     void stopEditing(bool cancel) override;
 
+    // ---- context-menu commands (TKRDocumentView_contextMenu.cpp) ----
+    // The guide-line items carry {"GuideLineIsH", "GuideLineIndex"}; an item
+    // without them, or naming no line of the page, does nothing.
+    // Asks for the line's position relative to the ruler origin.
+    void handleMenuLocation(const QVariantMap& guideLine);
+    void handleMenuDeleteGuideLine(const QVariantMap& guideLine);
+    // Locks the selected objects that are in no group; checked is the item's
+    // check mark, which the command turns round.
+    void handleMenuLockedObject(bool checked);
+    // Whole groups turn as one; nothing without a selection.
+    void handleMenuRight90Rotate();
+    void handleMenuLeft90Rotate();
+    void handleMenu180Rotate();
+    void handleMenuTopMost();
+    void handleMenuTop();
+    void handleMenuBottom();
+    void handleMenuBottomMost();
+    // Dissolves the outermost group of every selected member, each group once.
+    void handleRemoveGroup();
+
 public slots:
     void undo();
     void redo();
@@ -309,6 +329,10 @@ private:
     void deselectReportRedraw(bool report);
     // One undo or redo step of the page, reported and redrawn; nothing without one.
     void stepUndoManager(bool redo);
+
+    void rotateSelectionByMenu(double degrees);
+    // 0 to the very front, 1 one step forward, 2 one step back, 3 to the very back.
+    void handleMenuOrder(int order);
 
     // The drops (TKRDocumentView_drop.cpp).
     const QObject* dropSource(const QDropEvent* event) const;

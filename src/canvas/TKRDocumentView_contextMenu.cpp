@@ -1,0 +1,200 @@
+#include "canvas/TKRDocumentView.h"
+
+#include "canvas/CanvasDialogs.h"
+#include "foundation/TKRUtils_units.h"
+#include "foundation/ui/InputSource.h"
+#include "model/book/TKRPageObject.h"
+#include "model/objects/TKRGroupObject.h"
+#include "platform/LocalizedStrings.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// The position dialog's checks: the range, then the canvas's own value check.
+constexpr int kGuideLinePositionCheck = 9;
+
+struct MenuGuideLine {
+    bool isH = false;
+    qint64 index = -1;
+};
+
+// The guide line a menu item names; false when the item carries none.
+bool menuGuideLineOf(const QVariantMap& item, const TKRPageObject& page, MenuGuideLine* line)
+{
+    const QString isHKey = QStringLiteral("GuideLineIsH");
+    const QString indexKey = QStringLiteral("GuideLineIndex");
+    if (!item.contains(isHKey) || !item.contains(indexKey))
+        return false;
+    line->isH = item.value(isHKey).toBool();
+    bool ok = false;
+    line->index = item.value(indexKey).toLongLong(&ok);
+    const qsizetype count = line->isH ? page.guideLineHCount() : page.guideLineVCount();
+    return ok && line->index >= 0 && line->index < count;
+}
+
+} // namespace
+
+void TKRDocumentView::handleMenuLocation(const QVariantMap& guideLine)
+{
+    MenuGuideLine line;
+    if (!m_pageObject || !menuGuideLineOf(guideLine, *m_pageObject, &line))
+        return;
+    TKRPageObject& page = *m_pageObject;
+    const double position = line.isH ? page.guideLineHAt(line.index) : page.guideLineVAt(line.index);
+    const QString label =
+        platform::LocalizedStrings::localized(line.isH ? QStringLiteral("STR_POS_Y") : QStringLiteral("STR_POS_X"));
+    const int pageUnit = page.getUnitType();
+    const double origin = line.isH ? page.originPoint().y() : page.originPoint().x();
+    const double dpi = page.getDpi();
+    // Percent is of the finish area's side along the line's axis; a zero side
+    // gives 0 rather than a value that is no number.
+    const double finishSide = line.isH ? page.getFinishAreaHeight() : page.getFinishAreaWidth();
+    double shown = 0;
+    if (pageUnit == foundation::Percent) {
+        if (finishSide != 0)
+            shown = TKRUtils::convertMicroMUnitTo(foundation::Pixel, position - origin, dpi) / finishSide * 100.0;
+    } else {
+        shown = TKRUtils::convertMicroMUnitTo(pageUnit, position - origin, dpi);
+    }
+    if (!std::isfinite(shown))
+        shown = 0;
+
+    auto dialog = canvas::makeEnterWindow(1, this);
+    if (!dialog)
+        return;
+    dialog->setInputSourceRef(foundation::InputSource::AsciiCapable);
+    dialog->setCheckOption(kGuideLinePositionCheck);
+    dialog->setRangeMin(-double(std::numeric_limits<float>::max()), double(std::numeric_limits<float>::max()));
+    dialog->setCustomCheckMethod([this](const QString& text) { return checkValue(text); });
+    if (dialog->doModal(platform::LocalizedStrings::localized(QStringLiteral("STR_POS_TITLE")), label,
+                        TKRUtils::stringWithValue(shown, pageUnit))
+        != 1)
+        return;
+
+    const QString text = dialog->stringValue();
+    double value = 0;
+    int unit = -1;
+    // A text without a unit reads in the settings' unit; one that names
+    // something else than a unit moves nothing.
+    bool read = TKRUtils::getValueAndUnitType(&value, &unit, text, true, true, true);
+    if (!read) {
+        QString unitText;
+        read = TKRUtils::getValueAndUnit(&value, &unitText, text, true, true, true) && unitText.trimmed().isEmpty();
+        unit = TKRUtils::getSettingUnitType();
+    }
+    if (!read || !std::isfinite(value))
+        return;
+    double distance = 0;
+    if (unit == foundation::Percent)
+        distance = TKRUtils::convertMicroMUnitFrom(foundation::Pixel, finishSide * value / 100.0, dpi);
+    else
+        distance = TKRUtils::convertMicroMUnitFrom(unit, value, dpi);
+    if (!std::isfinite(distance))
+        return;
+    const double newPosition = origin + distance;
+    if (line.isH)
+        page.modGuideLineH(line.index, position, newPosition);
+    else
+        page.modGuideLineV(line.index, position, newPosition);
+    rulerViewSetNeedDisplay();
+}
+
+void TKRDocumentView::handleMenuDeleteGuideLine(const QVariantMap& guideLine)
+{
+    MenuGuideLine line;
+    if (!m_pageObject || !menuGuideLineOf(guideLine, *m_pageObject, &line))
+        return;
+    TKRPageObject& page = *m_pageObject;
+    if (line.isH)
+        page.removeGuideLineH(line.index, page.guideLineHAt(line.index));
+    else
+        page.removeGuideLineV(line.index, page.guideLineVAt(line.index));
+    rulerViewSetNeedDisplay();
+}
+
+void TKRDocumentView::handleMenuLockedObject(bool checked)
+{
+    if (!m_pageObject)
+        return;
+    TKRPageObject& page = *m_pageObject;
+    TKRPageObject::ObjectList objects;
+    for (const TKRPageObject::ObjectRef& object : page.getSelectedObjectArray()) {
+        if (!page.groupObject(object.get()))
+            objects.append(object);
+    }
+    page.setObjectLockedStatus(objects, QList<bool>(objects.size(), !checked));
+    sendSelectedObjectInfo();
+    update();
+}
+
+void TKRDocumentView::rotateSelectionByMenu(double degrees)
+{
+    if (!m_pageObject || !m_pageObject->objectSelecting())
+        return;
+    m_pageObject->rotateObjectConsideringReverse(m_pageObject->selectedGroupObjectArray(), degrees);
+    update();
+    sendSelectedObjectInfo();
+}
+
+void TKRDocumentView::handleMenuRight90Rotate() { rotateSelectionByMenu(90); }
+
+void TKRDocumentView::handleMenuLeft90Rotate() { rotateSelectionByMenu(-90); }
+
+void TKRDocumentView::handleMenu180Rotate() { rotateSelectionByMenu(180); }
+
+void TKRDocumentView::handleMenuOrder(int order)
+{
+    if (!m_pageObject)
+        return;
+    TKRPageObject& page = *m_pageObject;
+    const TKRPageObject::ObjectList selection = page.getSelectedObjectArray();
+    switch (order) {
+    case 0:
+        page.moveObjectToFrontEnd(selection);
+        break;
+    case 1:
+        page.moveObjectToFront(selection);
+        break;
+    case 2:
+        page.moveObjectToBack(selection);
+        break;
+    default:
+        page.moveObjectToBackEnd(selection);
+        break;
+    }
+    sendSelectedObjectInfo();
+    update();
+}
+
+void TKRDocumentView::handleMenuTopMost() { handleMenuOrder(0); }
+
+void TKRDocumentView::handleMenuTop() { handleMenuOrder(1); }
+
+void TKRDocumentView::handleMenuBottom() { handleMenuOrder(2); }
+
+void TKRDocumentView::handleMenuBottomMost() { handleMenuOrder(3); }
+
+void TKRDocumentView::handleRemoveGroup()
+{
+    if (!m_pageObject)
+        return;
+    TKRPageObject& page = *m_pageObject;
+    // Two selected members of one group name it twice; it is dissolved once.
+    QList<TKRPageObject::GroupRef> groups;
+    for (const TKRPageObject::ObjectRef& object : page.getSelectedObjectArray()) {
+        TKRPageObject::GroupRef group = page.groupObject(object.get());
+        if (!group)
+            continue;
+        group = page.upperGroupObject(group);
+        if (group && !groups.contains(group)) {
+            group->setSelected(true);
+            groups.append(group);
+        }
+    }
+    for (const TKRPageObject::GroupRef& group : groups)
+        page.removeGroup(group);
+    sendSelectedObjectInfo();
+    update();
+}

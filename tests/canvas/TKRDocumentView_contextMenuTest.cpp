@@ -1,0 +1,114 @@
+#include "canvas/TKRDocumentView.h"
+
+#include "CanvasFixtures.h"
+
+#include "foundation/TKRUtils_units.h"
+#include "model/objects/TKRGroupObject.h"
+#include "platform/UserDefaults.h"
+
+using namespace canvasfixtures;
+using namespace pagefixtures;
+
+namespace {
+
+class ContextMenuCommands : public CanvasTest {
+protected:
+    void setRulerUnit(int unit)
+    {
+        platform::UserDefaults::standard().setValue(QStringLiteral("DocumentWindowSetting"),
+                                                    QVariantMap{{QStringLiteral("DocumentWindowRulerUnit"), unit}});
+    }
+    static QVariantMap horizontalLine(qint64 index)
+    {
+        return {{QStringLiteral("GuideLineIsH"), true}, {QStringLiteral("GuideLineIndex"), index}};
+    }
+};
+
+} // namespace
+
+// The fixture's page is 254 dpi: one pixel is 100 micrometres.
+TEST_F(ContextMenuCommands, GuideLinePositionReadsInTheUnitItNames)
+{
+    const QPointF origin(2000, 5000);
+    struct Case {
+        const char* name;
+        int rulerUnit;
+        std::optional<QString> answer;
+        double position; // micrometres afterwards
+    } cases[] = {
+        {"half the finish height in percent", foundation::Percent, QStringLiteral("50"), 5000 + 40000},
+        {"millimetres typed while the ruler shows inches", foundation::Inch, QStringLiteral("10 mm"), 5000 + 10000},
+        {"a plain value in the settings' unit", foundation::Millimetre, QStringLiteral("3"), 5000 + 3000},
+        {"cancel", foundation::Millimetre, std::nullopt, 12000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setRulerUnit(c.rulerUnit);
+        view.reset();
+        page->setFinishAreaRect(QRectF(0, 0, 1000, 800));
+        page->setOriginPoint(origin);
+        page->setGuideLineH({30000, 12000});
+        canvas();
+        ASSERT_EQ(page->getUnitType(), c.rulerUnit);
+        ScriptedEnterWindow dialog(c.answer);
+        canvas().handleMenuLocation(horizontalLine(1));
+        ASSERT_TRUE(dialog.offered.has_value());
+        EXPECT_NEAR(page->guideLineHAt(1), c.position, 0.5);
+        EXPECT_EQ(page->guideLineHAt(0), 30000);
+    }
+}
+
+TEST_F(ContextMenuCommands, GuideLinePercentOfAZeroFinishSideIsZero)
+{
+    setRulerUnit(foundation::Percent);
+    page->setFinishAreaRect(QRectF());
+    page->setGuideLineH({30000});
+    canvas();
+    ScriptedEnterWindow dialog(std::nullopt);
+    canvas().handleMenuLocation(horizontalLine(0));
+    EXPECT_EQ(dialog.offered, TKRUtils::stringWithValue(0, foundation::Percent));
+    EXPECT_EQ(page->guideLineHAt(0), 30000);
+}
+
+TEST_F(ContextMenuCommands, GuideLineItemsWithoutTheirLineDoNothing)
+{
+    page->setGuideLineH({30000});
+    canvas();
+    ScriptedEnterWindow dialog(QStringLiteral("1"));
+    for (const QVariantMap& item : {QVariantMap(), QVariantMap{{QStringLiteral("GuideLineIsH"), true}}, horizontalLine(3)}) {
+        canvas().handleMenuLocation(item);
+        canvas().handleMenuDeleteGuideLine(item);
+    }
+    EXPECT_FALSE(dialog.offered.has_value());
+    EXPECT_EQ(page->getGuideLineH(), QList<double>{30000});
+    canvas().handleMenuDeleteGuideLine(horizontalLine(0));
+    EXPECT_TRUE(page->getGuideLineH().isEmpty());
+}
+
+TEST_F(ContextMenuCommands, GroupsTurnAndDissolveAsOneUnit)
+{
+    const auto a = shape(QRectF(10000, 10000, 15000, 15000));
+    const auto b = shape(QRectF(40000, 10000, 15000, 15000));
+    const auto locked = shape(QRectF(70000, 10000, 15000, 15000));
+    place(a, b, locked);
+    page->addGroupWithObjectArray({a, b});
+    ASSERT_EQ(page->groupObjects().size(), 1);
+    const QRectF groupFrameB = b->getRect();
+    locked->setLocked(true);
+    canvas();
+    page->resetSelectedObjects();
+    page->selectObject(0, false);
+    page->selectObject(2, true);
+    canvas().handleMenuRight90Rotate();
+    // The other member turned about the group's centre, so it moved.
+    EXPECT_NE(b->getRect().center(), groupFrameB.center());
+    EXPECT_EQ(locked->getDegree(), 0);
+
+    page->resetSelectedObjects();
+    page->selectObject(0, false);
+    page->selectObject(1, true);
+    canvas().handleRemoveGroup();
+    EXPECT_TRUE(page->groupObjects().isEmpty());
+    undo().undo();
+    EXPECT_EQ(page->groupObjects().size(), 1);
+}
