@@ -197,6 +197,18 @@ public:
     void handleMenuBottomMost();
     // Dissolves the outermost group of every selected member, each group once.
     void handleRemoveGroup();
+    // Effect numbers: 0 drop shadow, 1 key line, 2 tone, 3 overlay, 4 transparency.
+    // Switches one effect, or all five, off on the selection.
+    void handleCancelEffectType(int effectType);
+    void handleMenuCancelEffect();
+    // Applies a saved setting of the effect to the selection; nothing without one.
+    void handleSetSavedEffect(const QVariantMap& savedSetting, int effectType);
+    // The effect window on the effect's tab with that effect switched on.
+    void handleOpenEffect(int effectType);
+    // The modal effect window for the selection: nothing for a locked last
+    // object or one that takes no effect. Cancel leaves every object as it
+    // was; OK applies the result as one undo step.
+    void openImageEffectWindow(int tabIndex = 0, bool tabCheckOnState = false);
 
 public slots:
     void undo();
@@ -331,6 +343,7 @@ private:
     void stepUndoManager(bool redo);
 
     void rotateSelectionByMenu(double degrees);
+    void cancelEffectByMenu(const QList<int>& effectTypes);
     // 0 to the very front, 1 one step forward, 2 one step back, 3 to the very back.
     void handleMenuOrder(int order);
 

@@ -1,9 +1,16 @@
 #include "canvas/TKRDocumentView.h"
 
 #include "canvas/CanvasDialogs.h"
+#include "canvas/CanvasEditorsServices.h"
+#include "foundation/ColorRGB.h"
+#include "foundation/TKRUtils_folders.h"
 #include "foundation/TKRUtils_units.h"
 #include "foundation/ui/InputSource.h"
 #include "model/book/TKRPageObject.h"
+#include "model/objects/ImageEffect.h"
+#include "model/objects/ImageEffectSettings.h"
+#include "model/objects/ObjectsKeys.h"
+#include "model/objects/TKRBoxObject.h"
 #include "model/objects/TKRGroupObject.h"
 #include "platform/LocalizedStrings.h"
 
@@ -197,4 +204,137 @@ void TKRDocumentView::handleRemoveGroup()
         page.removeGroup(group);
     sendSelectedObjectInfo();
     update();
+}
+
+// ---- image effects ----
+
+namespace {
+
+// The effect an object has now, or the plain one.
+ImageEffect contextMenuEffectOf(const TKRBaseObject& object)
+{
+    const std::shared_ptr<ImageEffect> effect = object.imageEffect();
+    return effect ? *effect : ImageEffect();
+}
+
+void switchContextMenuEffectOff(ImageEffect& effect, int effectType)
+{
+    switch (effectType) {
+    case 0:
+        effect.setIsEnableDropShadow(0);
+        break;
+    case 1:
+        effect.setIsEnableKeyLine(0);
+        break;
+    case 2:
+        effect.setIsEnableTone(0);
+        break;
+    case 3:
+        effect.setIsEnableOverlay(0);
+        break;
+    case 4:
+        effect.setIsEnableInvisible(0);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void TKRDocumentView::cancelEffectByMenu(const QList<int>& effectTypes)
+{
+    if (!m_pageObject)
+        return;
+    const TKRPageObject::ObjectList selection = m_pageObject->getSelectedObjectArray();
+    QList<ImageEffect> effects;
+    for (const TKRPageObject::ObjectRef& object : selection) {
+        ImageEffect effect = contextMenuEffectOf(*object);
+        for (const int type : effectTypes)
+            switchContextMenuEffectOff(effect, type);
+        effects.append(effect);
+    }
+    m_pageObject->setImageEffect(selection, effects);
+    update();
+}
+
+void TKRDocumentView::handleMenuCancelEffect() { cancelEffectByMenu({0, 1, 2, 3, 4}); }
+
+void TKRDocumentView::handleCancelEffectType(int effectType) { cancelEffectByMenu({effectType}); }
+
+void TKRDocumentView::handleSetSavedEffect(const QVariantMap& savedSetting, int effectType)
+{
+    if (!m_pageObject || !m_pageObject->objectSelecting())
+        return;
+    // A saved setting comes from a file the user may have edited: each value
+    // is brought into range before it reaches a photo.
+    const TKRPageObject::ObjectList selection = m_pageObject->getSelectedObjectArray();
+    QList<ImageEffect> effects;
+    for (const TKRPageObject::ObjectRef& object : selection) {
+        ImageEffect effect = contextMenuEffectOf(*object);
+        objects::setEffectFromSettingsEntry(effect, savedSetting, effectType);
+        effects.append(effect);
+    }
+    m_pageObject->setImageEffect(selection, effects);
+    update();
+    sendSelectedObjectInfo();
+}
+
+void TKRDocumentView::handleOpenEffect(int effectType) { openImageEffectWindow(effectType, true); }
+
+void TKRDocumentView::openImageEffectWindow(int tabIndex, bool tabCheckOnState)
+{
+    if (!m_pageObject)
+        return;
+    TKRPageObject& page = *m_pageObject;
+    const TKRPageObject::ObjectRef last = page.getLastSelectObject();
+    if (!last || last->isLocked())
+        return;
+    // The live preview may take a box's mask or sloppy border away; the
+    // snapshots put everything back before the result is applied.
+    const TKRPageObject::ObjectList selection = page.getSelectedObjectArray();
+    QVariantList snapshots;
+    for (const TKRPageObject::ObjectRef& object : selection) {
+        QVariantMap snapshot{{objects::kInsideImageEffect, QVariant::fromValue(contextMenuEffectOf(*object))}};
+        const auto* box = dynamic_cast<const TKRBoxObject*>(object.get());
+        if (box && object->objectType() == TKRBaseObject::BoxType) {
+            if (box->isAppliedSloppyBorder()) {
+                snapshot.insert(QStringLiteral("sloppyFilePath"), box->sloppyImagePath());
+                snapshot.insert(QStringLiteral("sloppyColor"), QVariant::fromValue(box->sloppyColor()));
+            }
+            if (box->isAppliedStencil())
+                snapshot.insert(QStringLiteral("stencilFilePath"), box->stencilImagePath());
+        }
+        snapshots.append(snapshot);
+    }
+    ImageEffect effect = contextMenuEffectOf(*last);
+    if (!effect.canSetImageEffect())
+        return;
+    CanvasEditorsServices* editors = CanvasEditorsServices::instance();
+    if (!editors)
+        return;
+    const int result = editors->runImageEffectWindow(effect, snapshots, tabIndex, tabCheckOnState);
+
+    // Back to the state before the window, without an undo step, so that
+    // OK's one step leads from there to the new effect.
+    for (qsizetype i = 0; i < selection.size(); ++i) {
+        const TKRPageObject::ObjectRef& object = selection.at(i);
+        const QVariantMap snapshot = snapshots.at(i).toMap();
+        object->setImageEffect(
+            std::make_shared<ImageEffect>(snapshot.value(objects::kInsideImageEffect).value<ImageEffect>()));
+        auto* box = dynamic_cast<TKRBoxObject*>(object.get());
+        if (!box || object->objectType() != TKRBaseObject::BoxType)
+            continue;
+        if (snapshot.contains(QStringLiteral("stencilFilePath")))
+            box->setStencil(snapshot.value(QStringLiteral("stencilFilePath")).toString());
+        if (snapshot.contains(QStringLiteral("sloppyFilePath"))) {
+            box->setSloppyBorder(TKRUtils::sloppyBorderBaseImagePath(),
+                                 snapshot.value(QStringLiteral("sloppyFilePath")).toString(),
+                                 snapshot.value(QStringLiteral("sloppyColor")).value<ColorRGB>());
+        }
+    }
+    if (result == 128)
+        page.setImageEffect(selection, QList<ImageEffect>(selection.size(), effect));
+    update();
+    sendSelectedObjectInfo();
 }

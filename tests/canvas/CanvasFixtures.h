@@ -13,6 +13,7 @@
 
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -38,6 +39,14 @@ struct FakeEditors : CanvasEditorsServices {
     QList<ImageEffect> savedEffects;
     QVariantMap getDataInfo() const override { return dataInfo; }
     void setSaveEffect(const ImageEffect& effect) override { savedEffects.append(effect); }
+    // Plays the effect window: the test's script, or Cancel without one.
+    std::function<int(ImageEffect& effect, const QVariantList& entries, int tabIndex, bool switchOn)> effectWindow;
+    int effectWindowRuns = 0;
+    int runImageEffectWindow(ImageEffect& effect, const QVariantList& entries, int tabIndex, bool switchOn) override
+    {
+        ++effectWindowRuns;
+        return effectWindow ? effectWindow(effect, entries, tabIndex, switchOn) : 129;
+    }
 };
 
 // Every post of one name, as it arrived.

@@ -112,3 +112,69 @@ TEST_F(ContextMenuCommands, GroupsTurnAndDissolveAsOneUnit)
     undo().undo();
     EXPECT_EQ(page->groupObjects().size(), 1);
 }
+
+TEST_F(ContextMenuCommands, EffectWindowCancelRestoresAndOkIsOneStep)
+{
+    const auto box = photoBox();
+    place(box);
+    const QString mask = boxtest::writePng(QStringLiteral("context-mask.png"), 40, 30);
+    box->setStencil(mask);
+    ASSERT_TRUE(box->isAppliedStencil());
+    undo().removeAllActions();
+    const ImageEffect before = *box->imageEffect();
+    page->selectObject(0, false);
+    canvas();
+    for (const int answer : {129, 128}) {
+        SCOPED_TRACE(answer);
+        editors.effectWindow = [&](ImageEffect& effect, const QVariantList& entries, int tabIndex, bool switchOn) {
+            EXPECT_EQ(entries.size(), 1);
+            EXPECT_EQ(entries.value(0).toMap().value(QStringLiteral("stencilFilePath")).toString(), mask);
+            EXPECT_EQ(tabIndex, 2);
+            EXPECT_TRUE(switchOn);
+            // The live preview takes the mask away and shows the tone.
+            box->cancelStencil();
+            effect.setIsEnableTone(1);
+            box->setImageEffectParts(effect);
+            return answer;
+        };
+        canvas().handleOpenEffect(2);
+        EXPECT_TRUE(box->isAppliedStencil());
+        EXPECT_EQ(box->stencilImagePath(), mask);
+        if (answer == 129) {
+            EXPECT_TRUE(*box->imageEffect() == before);
+            EXPECT_FALSE(undo().canUndo());
+        } else {
+            EXPECT_EQ(box->imageEffect()->isEnableTone(), 1);
+            ASSERT_TRUE(undo().canUndo());
+            undo().undo();
+            EXPECT_TRUE(*box->imageEffect() == before);
+            EXPECT_TRUE(box->isAppliedStencil());
+            EXPECT_FALSE(undo().canUndo());
+        }
+    }
+}
+
+TEST_F(ContextMenuCommands, EffectWindowStaysShutForALockedObject)
+{
+    const auto box = photoBox();
+    place(box);
+    page->selectObject(0, false);
+    box->setLocked(true);
+    canvas().openImageEffectWindow();
+    EXPECT_EQ(editors.effectWindowRuns, 0);
+}
+
+TEST_F(ContextMenuCommands, SavedEffectSettingIsBroughtIntoRange)
+{
+    const auto box = photoBox();
+    place(box);
+    canvas();
+    canvas().handleSetSavedEffect({{QStringLiteral("name"), QStringLiteral("dark")}, {QStringLiteral("toneColorGamma"), 0.0}}, 2);
+    EXPECT_EQ(box->imageEffect()->isEnableTone(), 0) << "nothing was selected";
+    page->selectObject(0, false);
+    canvas().handleSetSavedEffect({{QStringLiteral("name"), QStringLiteral("dark")}, {QStringLiteral("toneColorGamma"), 0.0}}, 2);
+    EXPECT_EQ(box->imageEffect()->isEnableTone(), 1);
+    EXPECT_NEAR(box->imageEffect()->toneColorGamma(), 0.1, 1e-6);
+    canvas().handleCancelEffectType(2);
+    EXPECT_EQ(box->imageEffect()->isEnableTone(), 0);
+}
