@@ -197,6 +197,27 @@ public:
     void handleMenuBottomMost();
     // Dissolves the outermost group of every selected member, each group once.
     void handleRemoveGroup();
+    // The flag items pass their check mark, which the command turns round.
+    // Description: a grouped object's group is dissolved first.
+    void handleMenuDescription(bool checked);
+    void handleMenuFixedBox(bool checked);
+    // Free-standing photo boxes of the selection become fixed or free.
+    void fixedBox(bool fixed);
+    void shortCutFixedBox(bool fixed);
+    void handleMenuCancelStencil();
+    void handleMenuCancelSloppyBorder();
+    // The selection's photos are read from their files again.
+    void handleMenuUpdateLatest();
+    void handleReverseHorz();
+    void handleReverseVert();
+    // The selected texts become photo boxes showing them.
+    void handleRasterizeText();
+    void handleAddGroup();
+    // Mirrors the unlocked objects of the flip area the item is titled after.
+    void handleFlipVertical(const QString& areaTitle);
+    void handleFlipHorizontal(const QString& areaTitle);
+    void handleFlipVerticalAll();
+    void handleFlipHorizontalAll();
     // Effect numbers: 0 drop shadow, 1 key line, 2 tone, 3 overlay, 4 transparency.
     // Switches one effect, or all five, off on the selection.
     void handleCancelEffectType(int effectType);
@@ -344,6 +365,10 @@ private:
 
     void rotateSelectionByMenu(double degrees);
     void cancelEffectByMenu(const QList<int>& effectTypes);
+    void reverseByMenu(bool horizontal);
+    // 1 horizontal, 2 vertical.
+    void flipByMenu(int flipKind, const QString& areaTitle);
+    void flipAllByMenu(int flipKind);
     // 0 to the very front, 1 one step forward, 2 one step back, 3 to the very back.
     void handleMenuOrder(int order);
 

@@ -338,3 +338,140 @@ void TKRDocumentView::openImageEffectWindow(int tabIndex, bool tabCheckOnState)
     update();
     sendSelectedObjectInfo();
 }
+
+// ---- object flags and page operations ----
+
+void TKRDocumentView::handleMenuDescription(bool checked)
+{
+    if (!m_pageObject)
+        return;
+    TKRPageObject& page = *m_pageObject;
+    TKRPageObject::ObjectList objects;
+    for (const TKRPageObject::ObjectRef& object : TKRPageObject::ObjectList(page.getSelectedObjectArray())) {
+        // A description object stands on its own: its group goes first.
+        if (const TKRPageObject::GroupRef group = page.groupObject(object.get()))
+            page.removeGroup(group);
+        const int type = object->objectType();
+        if (type == TKRBaseObject::BoxType || type == TKRBaseObject::TextType)
+            objects.append(object);
+    }
+    page.setObjectDescriptionStatus(objects, QList<bool>(objects.size(), !checked));
+    sendSelectedObjectInfo();
+    update();
+}
+
+void TKRDocumentView::fixedBox(bool fixed)
+{
+    if (!m_pageObject)
+        return;
+    TKRPageObject& page = *m_pageObject;
+    TKRPageObject::ObjectList boxes;
+    for (const TKRPageObject::ObjectRef& object : page.selectingObjectWithType(TKRBaseObject::BoxType)) {
+        if (!page.groupObject(object.get()))
+            boxes.append(object);
+    }
+    page.setBoxObjectFixedStatus(boxes, QList<bool>(boxes.size(), fixed));
+    sendSelectedObjectInfo();
+    update();
+}
+
+void TKRDocumentView::handleMenuFixedBox(bool checked) { fixedBox(!checked); }
+
+void TKRDocumentView::shortCutFixedBox(bool fixed) { fixedBox(fixed); }
+
+void TKRDocumentView::handleMenuCancelStencil()
+{
+    if (!m_pageObject || !m_pageObject->objectSelectingWithType(TKRBaseObject::BoxType))
+        return;
+    m_pageObject->cancelStencil(m_pageObject->getSelectedObjectArray());
+    update();
+}
+
+void TKRDocumentView::handleMenuCancelSloppyBorder()
+{
+    if (!m_pageObject || !m_pageObject->objectSelectingWithType(TKRBaseObject::BoxType))
+        return;
+    m_pageObject->cancelSloppyBorder(m_pageObject->getSelectedObjectArray());
+    update();
+    sendSelectedObjectInfo();
+}
+
+void TKRDocumentView::handleMenuUpdateLatest()
+{
+    if (!m_pageObject)
+        return;
+    // Dropping the drawing data makes the next drawing read the files again.
+    for (const TKRPageObject::ObjectRef& object : m_pageObject->getSelectedObjectArray())
+        object->releaseWithoutMinimumInfo();
+    m_pageObject->thumbnailRedraw();
+    update();
+    sendSelectedObjectInfo();
+}
+
+void TKRDocumentView::reverseByMenu(bool horizontal)
+{
+    if (!m_pageObject || !m_pageObject->objectSelecting())
+        return;
+    const TKRPageObject::PlacedList selection = TKRPageObject::asPlaced(m_pageObject->getSelectedObjectArray());
+    horizontal ? m_pageObject->horzReverceObject(selection) : m_pageObject->vertReverceObject(selection);
+    update();
+    sendSelectedObjectInfo();
+}
+
+void TKRDocumentView::handleReverseHorz() { reverseByMenu(true); }
+
+void TKRDocumentView::handleReverseVert() { reverseByMenu(false); }
+
+void TKRDocumentView::handleRasterizeText()
+{
+    if (!m_pageObject)
+        return;
+    // In stacking order, so the renderings stack as the texts did.
+    TKRPageObject::ObjectList texts;
+    for (const TKRPageObject::ObjectRef& object : m_pageObject->getObjectArray()) {
+        if (object->isSelected() && object->objectType() == TKRBaseObject::TextType)
+            texts.append(object);
+    }
+    m_pageObject->rasterizeText(texts);
+    sendSelectedObjectInfo();
+    update();
+}
+
+void TKRDocumentView::handleAddGroup()
+{
+    if (!m_pageObject)
+        return;
+    m_pageObject->addGroupWithObjectArray(m_pageObject->getSelectedObjectArray());
+    sendSelectedObjectInfo();
+    update();
+}
+
+void TKRDocumentView::flipByMenu(int flipKind, const QString& areaTitle)
+{
+    if (!m_pageObject)
+        return;
+    TKRPageObject& page = *m_pageObject;
+    const QRectF area = page.getFlipAreaRectFromName(areaTitle);
+    page.flipObjects(flipKind, area, page.getObjectArrayInFlipRect(area));
+    sendSelectedObjectInfo();
+    update();
+}
+
+void TKRDocumentView::flipAllByMenu(int flipKind)
+{
+    if (!m_pageObject)
+        return;
+    TKRPageObject& page = *m_pageObject;
+    page.flipObjects(flipKind, QRectF(0, 0, page.getPageWidth(), page.getPageHeight()),
+                     page.groupObjectArray(page.getObjectArray()));
+    sendSelectedObjectInfo();
+    update();
+}
+
+void TKRDocumentView::handleFlipVertical(const QString& areaTitle) { flipByMenu(2, areaTitle); }
+
+void TKRDocumentView::handleFlipHorizontal(const QString& areaTitle) { flipByMenu(1, areaTitle); }
+
+void TKRDocumentView::handleFlipVerticalAll() { flipAllByMenu(2); }
+
+void TKRDocumentView::handleFlipHorizontalAll() { flipAllByMenu(1); }

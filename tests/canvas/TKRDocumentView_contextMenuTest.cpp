@@ -178,3 +178,27 @@ TEST_F(ContextMenuCommands, SavedEffectSettingIsBroughtIntoRange)
     canvas().handleCancelEffectType(2);
     EXPECT_EQ(box->imageEffect()->isEnableTone(), 0);
 }
+
+TEST_F(ContextMenuCommands, DescriptionFlagDissolvesTheGroupFirst)
+{
+    const auto a = photoBox(QRectF(10000, 10000, 20000, 20000));
+    const auto b = photoBox(QRectF(40000, 10000, 20000, 20000));
+    const auto free = photoBox(QRectF(70000, 10000, 20000, 20000));
+    place(a, b, free);
+    page->addGroupWithObjectArray({a, b});
+    ASSERT_EQ(page->groupObjects().size(), 1);
+    canvas();
+    page->resetSelectedObjects();
+    page->selectObject(0, false);
+    canvas().handleMenuDescription(false);
+    EXPECT_TRUE(page->groupObjects().isEmpty());
+    EXPECT_TRUE(a->isDescription());
+    EXPECT_TRUE(b->isDescription());
+
+    page->resetSelectedObjects();
+    page->selectObject(2, false);
+    canvas().handleMenuFixedBox(false);
+    EXPECT_TRUE(free->isFixed());
+    canvas().shortCutFixedBox(false);
+    EXPECT_FALSE(free->isFixed());
+}
