@@ -204,6 +204,8 @@ public:
     // Free-standing photo boxes of the selection become fixed or free.
     void fixedBox(bool fixed);
     void shortCutFixedBox(bool fixed);
+    // The photo back to its rest position; a free box closes round it.
+    void handleMenuImageReset();
     void handleMenuCancelStencil();
     void handleMenuCancelSloppyBorder();
     // The selection's photos are read from their files again.

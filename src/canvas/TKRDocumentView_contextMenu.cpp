@@ -14,6 +14,8 @@
 #include "model/objects/TKRGroupObject.h"
 #include "platform/LocalizedStrings.h"
 
+#include <QtMath>
+
 #include <cmath>
 #include <limits>
 
@@ -475,3 +477,44 @@ void TKRDocumentView::handleFlipHorizontal(const QString& areaTitle) { flipByMen
 void TKRDocumentView::handleFlipVerticalAll() { flipAllByMenu(2); }
 
 void TKRDocumentView::handleFlipHorizontalAll() { flipAllByMenu(1); }
+
+void TKRDocumentView::handleMenuImageReset()
+{
+    if (!m_pageObject)
+        return;
+    TKRPageObject& page = *m_pageObject;
+    QList<std::shared_ptr<TKRBoxObject>> boxes;
+    QList<QVariantMap> infos;
+    for (const TKRPageObject::ObjectRef& object : page.getSelectedObjectArray()) {
+        const int type = object->objectType();
+        if (type != TKRBaseObject::BoxType && type != TKRBaseObject::IllustType)
+            continue;
+        const auto box = std::dynamic_pointer_cast<TKRBoxObject>(object);
+        if (!box || box->isLocked() || page.groupObject(box.get()))
+            continue;
+        QVariantMap info = box->getInsideInformation();
+        info.insert(objects::kInsideImageDegree, 0.0);
+        info.insert(objects::kInsideOffsetDegree, 0.0);
+        // A free box closes round its photo, where the photo now sits; a
+        // fixed box keeps its frame.
+        if (!box->isFixed()) {
+            QRectF imageRect = box->getImageRect(false);
+            if (box->isAppliedSloppyBorder())
+                imageRect = box->sloppyRect(imageRect);
+            const QPointF offset = box->imageOffsetInBox();
+            const double angle = qDegreesToRadians(box->getDegree());
+            const QPointF turned(offset.x() * std::cos(angle) - offset.y() * std::sin(angle),
+                                 offset.x() * std::sin(angle) + offset.y() * std::cos(angle));
+            QRectF frame(QPointF(), imageRect.size());
+            frame.moveCenter(box->getRect().center() + turned);
+            info.insert(objects::kInsideRect, frame);
+        }
+        info.insert(objects::kImageScale, 1.0);
+        info.insert(objects::kImageOffset, QPointF());
+        boxes.append(box);
+        infos.append(info);
+    }
+    page.imageResetOfBoxObject(boxes, infos);
+    sendSelectedObjectInfo();
+    update();
+}

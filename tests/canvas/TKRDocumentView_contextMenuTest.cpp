@@ -2,6 +2,7 @@
 
 #include "CanvasFixtures.h"
 
+#include "foundation/ColorRGB.h"
 #include "foundation/TKRUtils_units.h"
 #include "model/objects/TKRGroupObject.h"
 #include "platform/UserDefaults.h"
@@ -201,4 +202,26 @@ TEST_F(ContextMenuCommands, DescriptionFlagDissolvesTheGroupFirst)
     EXPECT_TRUE(free->isFixed());
     canvas().shortCutFixedBox(false);
     EXPECT_FALSE(free->isFixed());
+}
+
+TEST_F(ContextMenuCommands, PhotoResetKeepsAFixedFrameAndClosesAFreeBoxRoundItsPhoto)
+{
+    const QRectF fixedFrame(10000, 10000, 40000, 30000);
+    const auto fixed = photoBox(fixedFrame, QSize(400, 300), true);
+    const auto bordered = photoBox(QRectF(80000, 10000, 40000, 40000));
+    bordered->setSloppyBorder(QString(), boxtest::writePng(QStringLiteral("context-border.png"), 40, 30),
+                              ColorRGB::whiteColorRGB(), false);
+    ASSERT_TRUE(bordered->isAppliedSloppyBorder());
+    place(fixed, bordered);
+    const QRectF photo = bordered->getImageRect(false);
+    const QPointF centre = bordered->getRect().center();
+    page->selectObject(0, false);
+    page->selectObject(1, true);
+    canvas().handleMenuImageReset();
+    EXPECT_EQ(fixed->getRect(), fixedFrame);
+    EXPECT_NEAR(bordered->getRect().width(), photo.width() * 1.15, 1);
+    EXPECT_NEAR(bordered->getRect().height(), photo.height() * 1.2, 1);
+    EXPECT_NEAR(bordered->getRect().center().x(), centre.x(), 1);
+    EXPECT_NEAR(bordered->getRect().center().y(), centre.y(), 1);
+    EXPECT_TRUE(undo().canUndo());
 }
