@@ -206,6 +206,9 @@ public:
     void shortCutFixedBox(bool fixed);
     // The photo back to its rest position; a free box closes round it.
     void handleMenuImageReset();
+    // Opens the selection's photo files in the application the item carries
+    // under "url" (a desktop entry's path or file URL).
+    void handleMenuOpenApplications(const QVariantMap& application);
     void handleMenuCancelStencil();
     void handleMenuCancelSloppyBorder();
     // The selection's photos are read from their files again.

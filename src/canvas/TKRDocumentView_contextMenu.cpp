@@ -2,6 +2,7 @@
 
 #include "canvas/CanvasDialogs.h"
 #include "canvas/CanvasEditorsServices.h"
+#include "foundation/AppDelegateServices.h"
 #include "foundation/ColorRGB.h"
 #include "foundation/TKRUtils_folders.h"
 #include "foundation/TKRUtils_units.h"
@@ -517,4 +518,18 @@ void TKRDocumentView::handleMenuImageReset()
     page.imageResetOfBoxObject(boxes, infos);
     sendSelectedObjectInfo();
     update();
+}
+
+void TKRDocumentView::handleMenuOpenApplications(const QVariantMap& application)
+{
+    if (!m_pageObject)
+        return;
+    AppDelegateServices* delegate = AppDelegateServices::instance();
+    const QString program = application.value(QStringLiteral("url")).toString();
+    if (!delegate || program.isEmpty())
+        return;
+    QStringList files;
+    for (const std::shared_ptr<TKRBoxObject>& box : m_pageObject->selectingHasImageBoxObject())
+        files.append(box->imagePath());
+    delegate->openFilesAtProgram(program, files, false);
 }

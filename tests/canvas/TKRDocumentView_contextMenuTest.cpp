@@ -2,6 +2,8 @@
 
 #include "CanvasFixtures.h"
 
+#include "FakeAppDelegate.h"
+
 #include "foundation/ColorRGB.h"
 #include "foundation/TKRUtils_units.h"
 #include "model/objects/TKRGroupObject.h"
@@ -224,4 +226,39 @@ TEST_F(ContextMenuCommands, PhotoResetKeepsAFixedFrameAndClosesAFreeBoxRoundItsP
     EXPECT_NEAR(bordered->getRect().center().x(), centre.x(), 1);
     EXPECT_NEAR(bordered->getRect().center().y(), centre.y(), 1);
     EXPECT_TRUE(undo().canUndo());
+}
+
+namespace {
+
+struct RecordingProgramOpener : testsupport::FakeAppDelegate {
+    void openFilesAtProgram(const QString& application, const QStringList& files, bool skipCache) override
+    {
+        opened.append({application, files, skipCache});
+    }
+    struct Call {
+        QString application;
+        QStringList files;
+        bool skipCache;
+    };
+    QList<Call> opened;
+};
+
+} // namespace
+
+TEST_F(ContextMenuCommands, OpenInApplicationHandsOverTheSelectedPhotos)
+{
+    RecordingProgramOpener opener;
+    AppDelegateServices::Scoped openerGuard(&opener);
+    const auto photo = photoBox();
+    const auto empty = std::make_shared<TKRBoxObject>(false);
+    empty->setRect(QRectF(90000, 10000, 20000, 20000));
+    place(photo, empty);
+    page->selectObject(0, false);
+    page->selectObject(1, true);
+    const QString program = QStringLiteral("/usr/share/applications/viewer.desktop");
+    canvas().handleMenuOpenApplications({{QStringLiteral("url"), program}});
+    ASSERT_EQ(opener.opened.size(), 1);
+    EXPECT_EQ(opener.opened[0].application, program);
+    EXPECT_EQ(opener.opened[0].files, QStringList{photo->imagePath()});
+    EXPECT_FALSE(opener.opened[0].skipCache);
 }
