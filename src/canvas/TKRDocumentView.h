@@ -204,6 +204,9 @@ public:
     // Free-standing photo boxes of the selection become fixed or free.
     void fixedBox(bool fixed);
     void shortCutFixedBox(bool fixed);
+    // checked (the selection is illustrations): each becomes a photo box;
+    // otherwise each photo becomes an illustration without mask or border.
+    void handleMenuIllust(bool checked);
     // The photo back to its rest position; a free box closes round it.
     void handleMenuImageReset();
     // Opens the selection's photo files in the application the item carries

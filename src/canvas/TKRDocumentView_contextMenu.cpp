@@ -13,6 +13,7 @@
 #include "model/objects/ObjectsKeys.h"
 #include "model/objects/TKRBoxObject.h"
 #include "model/objects/TKRGroupObject.h"
+#include "model/objects/TKRIllustObject.h"
 #include "platform/LocalizedStrings.h"
 
 #include <QtMath>
@@ -532,4 +533,46 @@ void TKRDocumentView::handleMenuOpenApplications(const QVariantMap& application)
     for (const std::shared_ptr<TKRBoxObject>& box : m_pageObject->selectingHasImageBoxObject())
         files.append(box->imagePath());
     delegate->openFilesAtProgram(program, files, false);
+}
+
+void TKRDocumentView::handleMenuIllust(bool checked)
+{
+    if (!m_pageObject)
+        return;
+    TKRPageObject& page = *m_pageObject;
+    TKRPageObject::ObjectList made;
+    TKRPageObject::ObjectList replaced;
+    for (const TKRPageObject::ObjectRef& object : page.getSelectedObjectArray()) {
+        const int type = object->objectType();
+        if (object->isLocked() || (type != TKRBaseObject::BoxType && type != TKRBaseObject::IllustType))
+            continue;
+        const auto old = std::dynamic_pointer_cast<TKRBoxObject>(object);
+        if (!old || old->imageOriginalPath().isEmpty())
+            continue;
+        const QVariantMap inside = old->getInsideInformation();
+        std::shared_ptr<TKRBoxObject> converted;
+        if (checked) {
+            converted = std::make_shared<TKRBoxObject>(old->imageOriginalPath(), false);
+            converted->setInsideInformation(inside);
+        } else {
+            if (!old->hasImage())
+                continue;
+            auto illust = std::make_shared<TKRIllustObject>();
+            illust->setImagePath(old->imageOriginalPath());
+            illust->setInsideInformation(inside);
+            // An illustration is drawn as it is: no frame, mask or border of a photo box.
+            illust->setFixed(false);
+            illust->cancelStencil();
+            illust->cancelSloppyBorder();
+            illust->setIsDescription(false);
+            converted = illust;
+        }
+        made.append(converted);
+        replaced.append(object);
+    }
+    if (made.isEmpty())
+        return;
+    page.changeBetweenIllustAndImage(made, replaced);
+    sendSelectedObjectInfo();
+    update();
 }

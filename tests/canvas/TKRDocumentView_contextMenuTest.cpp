@@ -262,3 +262,30 @@ TEST_F(ContextMenuCommands, OpenInApplicationHandsOverTheSelectedPhotos)
     EXPECT_EQ(opener.opened[0].files, QStringList{photo->imagePath()});
     EXPECT_FALSE(opener.opened[0].skipCache);
 }
+
+TEST_F(ContextMenuCommands, PhotoToIllustrationAndBackKeepsPlacementDropsMaskAndBorder)
+{
+    const QRectF frame(20000, 20000, 40000, 30000);
+    const auto box = photoBox(frame);
+    place(box);
+    box->setStencil(boxtest::writePng(QStringLiteral("context-illust-mask.png"), 40, 30));
+    switchDropShadowOn(*box);
+    ASSERT_TRUE(box->isAppliedStencil());
+    page->selectObject(0, false);
+    canvas().handleMenuIllust(false);
+    ASSERT_EQ(page->objectCount(), 1);
+    const auto illust = std::dynamic_pointer_cast<TKRBoxObject>(page->getObjectArray().at(0));
+    ASSERT_TRUE(illust);
+    EXPECT_EQ(illust->objectType(), TKRBaseObject::IllustType);
+    EXPECT_FALSE(illust->isAppliedStencil());
+    EXPECT_FALSE(illust->isAppliedSloppyBorder());
+
+    page->resetSelectedObjects();
+    page->selectObject(0, false);
+    canvas().handleMenuIllust(true);
+    const auto back = std::dynamic_pointer_cast<TKRBoxObject>(page->getObjectArray().at(0));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->objectType(), TKRBaseObject::BoxType);
+    EXPECT_EQ(back->getRect(), frame);
+    EXPECT_EQ(back->imageEffect()->isEnableDropShadow(), 1);
+}
