@@ -289,3 +289,17 @@ TEST_F(ContextMenuCommands, PhotoToIllustrationAndBackKeepsPlacementDropsMaskAnd
     EXPECT_EQ(back->getRect(), frame);
     EXPECT_EQ(back->imageEffect()->isEnableDropShadow(), 1);
 }
+
+TEST_F(ContextMenuCommands, PagePanesCancelEmptyFixedBoxesAndApplyGuideLineSets)
+{
+    const auto filled = photoBox(QRectF(10000, 10000, 20000, 20000), QSize(400, 300), true);
+    const auto empty = std::make_shared<TKRBoxObject>(true);
+    empty->setRect(QRectF(50000, 10000, 20000, 20000));
+    place(filled, empty);
+    canvas();
+    canvas().handleCancelBox({});
+    EXPECT_EQ(page->objectCount(), 1);
+    canvas().handleApplyGuideLine(
+        {QString(), nullptr, {{QStringLiteral("Y-guideline"), QVariantMap{{QStringLiteral("y1"), 100}}}}});
+    EXPECT_EQ(page->guideLineHCount(), 1);
+}
