@@ -178,6 +178,67 @@ public:
     // before it; an emptied text goes, a new one left empty is dropped.
     void stopEditing(bool cancel) override;
 
+    // ---- context-menu commands (TKRDocumentView_contextMenu.cpp) ----
+    // The guide-line items carry {"GuideLineIsH", "GuideLineIndex"}; an item
+    // without them, or naming no line of the page, does nothing.
+    // Asks for the line's position relative to the ruler origin.
+    void handleMenuLocation(const QVariantMap& guideLine);
+    void handleMenuDeleteGuideLine(const QVariantMap& guideLine);
+    // Locks the selected objects that are in no group; checked is the item's
+    // check mark, which the command turns round.
+    void handleMenuLockedObject(bool checked);
+    // Whole groups turn as one; nothing without a selection.
+    void handleMenuRight90Rotate();
+    void handleMenuLeft90Rotate();
+    void handleMenu180Rotate();
+    void handleMenuTopMost();
+    void handleMenuTop();
+    void handleMenuBottom();
+    void handleMenuBottomMost();
+    // Dissolves the outermost group of every selected member, each group once.
+    void handleRemoveGroup();
+    // The flag items pass their check mark, which the command turns round.
+    // Description: a grouped object's group is dissolved first.
+    void handleMenuDescription(bool checked);
+    void handleMenuFixedBox(bool checked);
+    // Free-standing photo boxes of the selection become fixed or free.
+    void fixedBox(bool fixed);
+    void shortCutFixedBox(bool fixed);
+    // checked (the selection is illustrations): each becomes a photo box;
+    // otherwise each photo becomes an illustration without mask or border.
+    void handleMenuIllust(bool checked);
+    // The photo back to its rest position; a free box closes round it.
+    void handleMenuImageReset();
+    // Opens the selection's photo files in the application the item carries
+    // under "url" (a desktop entry's path or file URL).
+    void handleMenuOpenApplications(const QVariantMap& application);
+    void handleMenuCancelStencil();
+    void handleMenuCancelSloppyBorder();
+    // The selection's photos are read from their files again.
+    void handleMenuUpdateLatest();
+    void handleReverseHorz();
+    void handleReverseVert();
+    // The selected texts become photo boxes showing them.
+    void handleRasterizeText();
+    void handleAddGroup();
+    // Mirrors the unlocked objects of the flip area the item is titled after.
+    void handleFlipVertical(const QString& areaTitle);
+    void handleFlipHorizontal(const QString& areaTitle);
+    void handleFlipVerticalAll();
+    void handleFlipHorizontalAll();
+    // Effect numbers: 0 drop shadow, 1 key line, 2 tone, 3 overlay, 4 transparency.
+    // Switches one effect, or all five, off on the selection.
+    void handleCancelEffectType(int effectType);
+    void handleMenuCancelEffect();
+    // Applies a saved setting of the effect to the selection; nothing without one.
+    void handleSetSavedEffect(const QVariantMap& savedSetting, int effectType);
+    // The effect window on the effect's tab with that effect switched on.
+    void handleOpenEffect(int effectType);
+    // The modal effect window for the selection: nothing for a locked last
+    // object or one that takes no effect. Cancel leaves every object as it
+    // was; OK applies the result as one undo step.
+    void openImageEffectWindow(int tabIndex = 0, bool tabCheckOnState = false);
+
 public slots:
     void undo();
     void redo();
@@ -309,6 +370,15 @@ private:
     void deselectReportRedraw(bool report);
     // One undo or redo step of the page, reported and redrawn; nothing without one.
     void stepUndoManager(bool redo);
+
+    void rotateSelectionByMenu(double degrees);
+    void cancelEffectByMenu(const QList<int>& effectTypes);
+    void reverseByMenu(bool horizontal);
+    // 1 horizontal, 2 vertical.
+    void flipByMenu(int flipKind, const QString& areaTitle);
+    void flipAllByMenu(int flipKind);
+    // 0 to the very front, 1 one step forward, 2 one step back, 3 to the very back.
+    void handleMenuOrder(int order);
 
     // The drops (TKRDocumentView_drop.cpp).
     const QObject* dropSource(const QDropEvent* event) const;

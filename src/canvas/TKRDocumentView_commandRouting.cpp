@@ -401,10 +401,7 @@ void TKRDocumentView::handleChangeObjectMagniInBox(const Notification& notificat
 
 // ---- photo box pane, effects ----
 
-void TKRDocumentView::handleEffect(const Notification&)
-{
-    // The image effect window opens here once it is part of the editors.
-}
+void TKRDocumentView::handleEffect(const Notification&) { openImageEffectWindow(); }
 
 void TKRDocumentView::handleMagni(const Notification&)
 {

@@ -399,7 +399,16 @@ void TKRDocumentView::selectToolDown(const QPointF& point, quint64 flags, int cl
                     startEditingTextObject(std::dynamic_pointer_cast<TKRTextObject>(object));
                 return;
             }
-            // The effect window opens here once it exists.
+            const std::shared_ptr<ImageEffect> effect = object->imageEffect();
+            const auto* box = dynamic_cast<const TKRBoxObject*>(object.get());
+            const bool emptyBox = object->objectType() == TKRBaseObject::BoxType && box && !box->hasImage();
+            if (effect && effect->canSetImageEffect() && !emptyBox) {
+                openImageEffectWindow(0, false);
+                if (CanvasEditorsServices* editors = CanvasEditorsServices::instance()) {
+                    if (const std::shared_ptr<ImageEffect> after = object->imageEffect())
+                        editors->setSaveEffect(*after);
+                }
+            }
             return;
         }
     }

@@ -205,17 +205,13 @@ void TKRDocumentView::handleApplySloppyBorder(const Notification&)
 {
 }
 
-void TKRDocumentView::handleCancelSloppyBorder(const Notification&)
-{
-}
+void TKRDocumentView::handleCancelSloppyBorder(const Notification&) { handleMenuCancelSloppyBorder(); }
 
 void TKRDocumentView::handleApplyStencil(const Notification&)
 {
 }
 
-void TKRDocumentView::handleCancelStencil(const Notification&)
-{
-}
+void TKRDocumentView::handleCancelStencil(const Notification&) { handleMenuCancelStencil(); }
 
 void TKRDocumentView::handleApplyBoard(const Notification&)
 {
@@ -223,6 +219,10 @@ void TKRDocumentView::handleApplyBoard(const Notification&)
 
 void TKRDocumentView::handleCancelBoard(const Notification&)
 {
+    if (!m_pageObject || m_pageObject->getBoardImagePath().isEmpty())
+        return;
+    m_pageObject->setBoard(QString());
+    update();
 }
 
 void TKRDocumentView::handleApplyIllust(const Notification&)
@@ -235,10 +235,18 @@ void TKRDocumentView::handleApplyBox(const Notification&)
 
 void TKRDocumentView::handleCancelBox(const Notification&)
 {
+    if (!m_pageObject)
+        return;
+    m_pageObject->removeEmptyFixedBox();
+    update();
+    sendSelectedObjectInfo();
 }
 
-void TKRDocumentView::handleApplyGuideLine(const Notification&)
+void TKRDocumentView::handleApplyGuideLine(const Notification& notification)
 {
+    setGuideLineData(notification.userInfo);
+    update();
+    sendSelectedObjectInfo();
 }
 
 void TKRDocumentView::handleApplyPageTemplate(const Notification&)
@@ -273,6 +281,17 @@ void TKRDocumentView::handleChangeObjectInsideInfo(const Notification& notificat
 
 void TKRDocumentView::handleRasterizePageText(const Notification&)
 {
+    if (!m_pageObject)
+        return;
+    // Description texts stay texts; the rest keep their stacking order.
+    TKRPageObject::ObjectList texts;
+    for (const TKRPageObject::ObjectRef& object : m_pageObject->getObjectArray()) {
+        if (object->objectType() == TKRBaseObject::TextType && !object->isDescription())
+            texts.append(object);
+    }
+    m_pageObject->rasterizeText(texts);
+    sendSelectedObjectInfo();
+    update();
 }
 
 void TKRDocumentView::handleExportPageData(const Notification&)

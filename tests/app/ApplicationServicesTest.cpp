@@ -707,6 +707,36 @@ TEST_F(ApplicationServicesTest, TheEffectWindowOffersTheKeyLineLastPressedAndPre
     EXPECT_EQ(framed->imageEffect()->keyLineWidth(), 3);
 }
 
+TEST_F(ApplicationServicesTest, ADoubleClickOnAPhotoOpensTheEffectWindowWhoseResultIsOneStep)
+{
+    ASSERT_TRUE(newBook());
+    pageWindow().window()->resize(1000, 800);
+    const auto box = pagefixtures::photoBox(QRectF(20000, 20000, 40000, 30000));
+    ASSERT_TRUE(page().addObjects({box}, false));
+    paint();
+    const QPointF at = viewRect(*box).center();
+    click(at);
+    ASSERT_TRUE(box->isSelected());
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<ImageEffectWindowController*>(QApplication::activeModalWidget());
+        if (!window)
+            return;
+        opened = true;
+        window->enableCheckBox(2)->click();
+        window->okButton()->click();
+    });
+    send(QEvent::MouseButtonPress, at);
+    send(QEvent::MouseButtonRelease, at);
+    send(QEvent::MouseButtonDblClick, at);
+    send(QEvent::MouseButtonRelease, at);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(box->imageEffect()->isEnableTone(), 1);
+    ASSERT_TRUE(page().undoManager().canUndo());
+    page().undoManager().undo();
+    EXPECT_EQ(box->imageEffect()->isEnableTone(), 0);
+}
+
 TEST_F(ApplicationServicesTest, APhotosMagnificationTypedInTheBoxPaneShowsOnThePageAsOneStep)
 {
     ASSERT_TRUE(newBook());

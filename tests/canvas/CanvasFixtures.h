@@ -2,14 +2,20 @@
 
 #include "../model/book/PageFixtures.h"
 
+#include "canvas/CanvasDialogs.h"
 #include "canvas/CanvasEditorsServices.h"
 #include "canvas/CanvasShellServices.h"
 #include "canvas/TKRDocumentView.h"
 #include "canvas/ToolButtonsPanel.h"
+#include "foundation/ui/NSTextInputSelectTextField.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationKeys.h"
 
+#include <QTimer>
+
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace canvasfixtures {
@@ -33,6 +39,14 @@ struct FakeEditors : CanvasEditorsServices {
     QList<ImageEffect> savedEffects;
     QVariantMap getDataInfo() const override { return dataInfo; }
     void setSaveEffect(const ImageEffect& effect) override { savedEffects.append(effect); }
+    // Plays the effect window: the test's script, or Cancel without one.
+    std::function<int(ImageEffect& effect, const QVariantList& entries, int tabIndex, bool switchOn)> effectWindow;
+    int effectWindowRuns = 0;
+    int runImageEffectWindow(ImageEffect& effect, const QVariantList& entries, int tabIndex, bool switchOn) override
+    {
+        ++effectWindowRuns;
+        return effectWindow ? effectWindow(effect, entries, tabIndex, switchOn) : 129;
+    }
 };
 
 // Every post of one name, as it arrived.
@@ -51,6 +65,37 @@ struct Recorder {
 
     std::vector<platform::Notification> posts;
     platform::ObserverGuard guard;
+};
+
+// Answers the next one-value dialog of the canvas with the text and OK, or
+// with Cancel, and keeps the text the dialog offered.
+class ScriptedEnterWindow {
+public:
+    explicit ScriptedEnterWindow(std::optional<QString> answer)
+    {
+        m_previous = canvas::setEnterWindowFactory([answer, this](int type, QWidget* parent) {
+            auto dialog = GeneralEnterWindow::initWithType(type, parent);
+            GeneralEnterWindow* shown = dialog.get();
+            offered.reset();
+            QTimer::singleShot(0, shown, [this, shown, answer] {
+                offered = shown->valueText()->text();
+                if (answer) {
+                    shown->valueText()->setText(*answer);
+                    shown->onOKButton();
+                } else {
+                    shown->reject();
+                }
+            });
+            return dialog;
+        });
+    }
+    ~ScriptedEnterWindow() { canvas::setEnterWindowFactory(m_previous); }
+    ScriptedEnterWindow(const ScriptedEnterWindow&) = delete;
+    ScriptedEnterWindow& operator=(const ScriptedEnterWindow&) = delete;
+    std::optional<QString> offered;
+
+private:
+    canvas::EnterWindowFactory m_previous;
 };
 
 // A real page (the fixture's, 254 dpi) shown by a canvas with a recording shell.

@@ -37,34 +37,6 @@ protected:
     }
 };
 
-// Answers the next spacing dialog with the text and OK, or with Cancel.
-class ScriptedSpacing {
-public:
-    explicit ScriptedSpacing(std::optional<QString> answer)
-    {
-        m_previous = canvas::setEnterWindowFactory([answer, this](int type, QWidget* parent) {
-            auto dialog = GeneralEnterWindow::initWithType(type, parent);
-            GeneralEnterWindow* shown = dialog.get();
-            defaultText.reset();
-            QTimer::singleShot(0, shown, [this, shown, answer] {
-                defaultText = shown->valueText()->text();
-                if (answer) {
-                    shown->valueText()->setText(*answer);
-                    shown->onOKButton();
-                } else {
-                    shown->reject();
-                }
-            });
-            return dialog;
-        });
-    }
-    ~ScriptedSpacing() { canvas::setEnterWindowFactory(m_previous); }
-    std::optional<QString> defaultText;
-
-private:
-    canvas::EnterWindowFactory m_previous;
-};
-
 } // namespace
 
 TEST_F(CommandRouting, OnlyTheActivePageTakesTheEdits)
@@ -189,9 +161,9 @@ TEST_F(CommandRouting, SpacingDialogDistributesInItsUnit)
         page->selectObject(0, false);
         page->selectObject(1, true);
         Recorder reports(canvas::kDocWndSelectObject);
-        ScriptedSpacing spacing(c.answer);
+        ScriptedEnterWindow spacing(c.answer);
         post(canvas::kAlignObjects, {{QStringLiteral("alignType"), 1}});
-        EXPECT_EQ(spacing.defaultText, QStringLiteral("0.00 mm"));
+        EXPECT_EQ(spacing.offered, QStringLiteral("0.00 mm"));
         EXPECT_NEAR(right->getRect().left() - left->getRect().right(), c.gap, 1);
         EXPECT_FALSE(reports.posts.empty());
         if (undo().canUndo())
