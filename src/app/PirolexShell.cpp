@@ -19,24 +19,6 @@
 
 namespace app {
 
-namespace {
-
-// The button a question was answered with; the first when nobody can be asked.
-int askAboutSelection(const char* title, const char* message, std::initializer_list<const char*> buttons)
-{
-    platform::UiServices* ui = platform::UiServices::instance();
-    if (!ui)
-        return 0;
-    platform::AlertRequest request;
-    request.title = platform::localized(title);
-    request.message = platform::localized(message);
-    for (const char* button : buttons)
-        request.buttons << platform::localized(button);
-    return ui->alert(request).button;
-}
-
-} // namespace
-
 PirolexShell::PirolexShell(TKRAppllicationDelegate& delegate)
     : m_delegate(delegate)
     , m_data(delegate.state(), platform::UserDefaults::standard())
@@ -75,8 +57,9 @@ void PirolexShell::interprocessCommunication(const QVariantMap& userInfo)
     if (commands.isEmpty() || !QFileInfo(commands.first()).isFile())
         return;
     const QString path = commands.first();
-    if (askAboutSelection("STR_COMMON_CONFIRMATION", "STR_PIROLEX_NEW_PIROLEX_START",
-                          {"STR_WARNING_NOT_SAVE_PROJECT_YES_BTN", "STR_WARNING_NOT_SAVE_PROJECT_NO_BTN"})
+    if (platform::alertWithButtonKeys(platform::localized("STR_COMMON_CONFIRMATION"),
+                                      platform::localized("STR_PIROLEX_NEW_PIROLEX_START"),
+                                      {"STR_WARNING_NOT_SAVE_PROJECT_YES_BTN", "STR_WARNING_NOT_SAVE_PROJECT_NO_BTN"})
         != 0)
         return;
     if (m_delegate.getAlbumObject() && !m_delegate.closeBook())
@@ -84,7 +67,8 @@ void PirolexShell::interprocessCommunication(const QVariantMap& userInfo)
     setPirolexFilePath(path);
     if (!makePirolexFileData()) {
         setPirolexFlag(false);
-        askAboutSelection("STR_COMMON_WARNING_TITLE", "STR_PIROLEX_INCORECT_PIROLEX_FILE", {"STR_COMMON_OK_BTN"});
+        platform::alertWithButtonKeys(platform::localized("STR_COMMON_WARNING_TITLE"),
+                                      platform::localized("STR_PIROLEX_INCORECT_PIROLEX_FILE"), {"STR_COMMON_OK_BTN"});
         return;
     }
     setPirolexFlag(true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/LocalizedStrings.h"
 #include "platform/ServiceSlot.h"
 
 #include <QString>
@@ -56,5 +57,20 @@ public:
     // The chosen path; empty when cancelled.
     virtual QString savePanel(const SavePanelRequest& request) = 0;
 };
+
+// One alert whose title and message are texts and whose buttons are given by
+// their string keys; the answer's button index (0 when no one can be asked).
+inline int alertWithButtonKeys(const QString& title, const QString& message, const QStringList& buttonKeys)
+{
+    UiServices* ui = UiServices::instance();
+    if (!ui)
+        return 0;
+    AlertRequest request;
+    request.title = title;
+    request.message = message;
+    for (const QString& key : buttonKeys)
+        request.buttons << localized(key);
+    return ui->alert(request).button;
+}
 
 } // namespace platform

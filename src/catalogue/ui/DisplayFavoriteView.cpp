@@ -16,19 +16,6 @@
 
 namespace {
 
-int favoriteListAlert(const char* title, const char* message, std::initializer_list<const char*> buttons)
-{
-    platform::UiServices* ui = platform::UiServices::instance();
-    if (!ui)
-        return 0;
-    platform::AlertRequest request;
-    request.title = platform::localized(title);
-    request.message = platform::localized(message);
-    for (const char* key : buttons)
-        request.buttons << platform::localized(key);
-    return ui->alert(request).button;
-}
-
 void postFavoriteView(const void* sender, const QVariantMap& userInfo)
 {
     platform::NotificationCenter::defaultCenter().post(catalogue::kChnageFavoriteViewNotification, sender, userInfo);
@@ -171,7 +158,8 @@ void DisplayFavoriteView::clickNewEntryBtn()
         postFavoriteView(this, {{catalogue::kTabTypeKey, 1}, {catalogue::kTabIsNewAddtionKey, true}});
         return;
     }
-    favoriteListAlert("STR_COMMON_WARNING_TITLE", "STR_WARNING_LIMIT_ADD_FAVORITE", {"STR_COMMON_OK_BTN"});
+    platform::alertWithButtonKeys(platform::localized("STR_COMMON_WARNING_TITLE"),
+                                  platform::localized("STR_WARNING_LIMIT_ADD_FAVORITE"), {"STR_COMMON_OK_BTN"});
 }
 
 void DisplayFavoriteView::clickSelectBtn()
@@ -200,8 +188,9 @@ void DisplayFavoriteView::clickDeleteBtn()
     const qsizetype selected = selectedIndex();
     if (selected < 0)
         return;
-    if (favoriteListAlert("STR_PAIN_COMMON_DELETE_TITLE", "STR_ADD_FAVORITE_DELETE_MESSAGE",
-                          {"STR_PAIN_COMMON_DELETE_OK", "STR_PAIN_COMMON_DELETE_CANCEL"})
+    if (platform::alertWithButtonKeys(platform::localized("STR_PAIN_COMMON_DELETE_TITLE"),
+                                      platform::localized("STR_ADD_FAVORITE_DELETE_MESSAGE"),
+                                      {"STR_PAIN_COMMON_DELETE_OK", "STR_PAIN_COMMON_DELETE_CANCEL"})
         == 1)
         return;
     const qsizetype count = m_favoriteListArray.size();
