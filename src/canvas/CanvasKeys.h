@@ -20,8 +20,13 @@ inline const QString kToolPalm = QStringLiteral("TOOLPALM");
 // Sender: the overlay; user info kCursorKey: the QCursor to show.
 inline const QString kBoxObjCursor = QStringLiteral("BOXOBJCURSOR");
 inline const QString kCursorKey = QStringLiteral("cursor");
-// User info "type", "filePaths" or "userInfoDic".
+// User info kApplyImageType (the palette's tab type) and either kApplyImageFilePaths
+// (paths) or, for the organizer and Pirolex folder tabs, kApplyImageUserInfoDic
+// (entries {"filePath", "rotate"}).
 inline const QString kApplyImage = QStringLiteral("ApplyImage");
+inline const QString kApplyImageType = QStringLiteral("type");
+inline const QString kApplyImageFilePaths = QStringLiteral("filePaths");
+inline const QString kApplyImageUserInfoDic = QStringLiteral("userInfoDic");
 inline const QString kChnageValueFromShow = QStringLiteral("chnageValueFromShow");
 
 // ---- observed only by the canvas of the active page, in this order ----
@@ -51,17 +56,26 @@ inline const QString kExtensionMenuSelectTempShapeColor = QStringLiteral("EXTENS
 inline const QString kExtensionMenuSelectTempTextColor = QStringLiteral("EXTENSIONMENUSELECTTEMPTEXTCOLOR");
 inline const QString kExtensionMenuSelectResetShapeColor = QStringLiteral("EXTENSIONMENUSELECTRESETSHAPECOLOR");
 inline const QString kExtensionMenuSelectResetTextColor = QStringLiteral("EXTENSIONMENUSELECTRESETTEXTCOLOR");
+// Object: a list of {"filepath" (the border's ".jpg" picture), "color" (a ColorRGB)}.
 inline const QString kApplySloppyBorder = QStringLiteral("ApplySloppyBorder");
+inline const QString kSloppyFilePathKey = QStringLiteral("filepath");
+inline const QString kSloppyColorKey = QStringLiteral("color");
 inline const QString kCancelSloppyBorder = QStringLiteral("CancelSloppyBorder");
+// Object: a list of mask file paths; only the first counts.
 inline const QString kApplyKatanuki = QStringLiteral("ApplyKatanuki");
 inline const QString kCancelKatanuki = QStringLiteral("CancelKatanuki");
+// Object: a list of board file paths; only the first counts.
 inline const QString kApplyBoard = QStringLiteral("ApplyBoard");
 inline const QString kCancelBoard = QStringLiteral("CancelBoard");
+// User info kThumbItemArray: the illustrations' file paths.
 inline const QString kApplyIllust = QStringLiteral("ApplyIllust");
+inline const QString kThumbItemArray = QStringLiteral("thumbItemArray");
 inline const QString kApplyBoxNotification = QStringLiteral("ApplyBoxNotification");
 inline const QString kCancelBoxNotification = QStringLiteral("CancelBoxNotification");
 inline const QString kApplyGuideLine = QStringLiteral("ApplyGuideLine");
+// User info kTemplateFilePath: the page template's file.
 inline const QString kApplyPageTemplate = QStringLiteral("ApplyPageTemplate");
+inline const QString kTemplateFilePath = QStringLiteral("filePath");
 inline const QString kImageEffectNotification = QStringLiteral("ImageEffectNotification");
 inline const QString kExportActiveJpegData = QStringLiteral("ExportActiveJpegData");
 inline const QString kExportActiveJpegLowData = QStringLiteral("ExportActiveJpegLowData");
@@ -109,6 +123,7 @@ inline const QString kCenterPoint = QStringLiteral("centerPoint");
 inline const QString kCloseTKRTab = QStringLiteral("CloseTKRTab");
 inline const QString kReloadBoxData = QStringLiteral("ReloadBoxData");
 inline const QString kReloadGuideLineData = QStringLiteral("ReloadGuideLineData");
+// Sender: the canvas; user info kAddPageTemplatePath: the saved template.
 inline const QString kReloadPageTemplateData = QStringLiteral("ReloadPageTemplateData");
 inline const QString kAddPageTemplatePath = QStringLiteral("AddPageTemplatePath");
 

@@ -388,6 +388,20 @@ private:
     bool dropPhotos(int sourceType, const QVariantList& payload, const QPointF& point, quint64 flags);
     bool dropDecoration(int sourceType, const QVariantMap& item, const QPointF& point, const QObject* source);
     bool dropPageTemplate(const QVariantMap& item);
+
+    // Materials and page data (TKRDocumentView_materials.cpp).
+    // Asks before the page's content is replaced, then loads the template
+    // into this page; false when the user stopped it.
+    bool applyPageTemplate(const QString& path);
+    // The paths (or entries, with dictionaries) whose files are images in an
+    // RGB colour model; an image in another model is told, anything else is
+    // left out silently.
+    QVariantList applicableImages(const QVariantList& entries, bool dictionaries) const;
+    // Places photos (sourceType: the palette's tab type) or illustrations at
+    // the centre of the visible area, as new selection.
+    void placeAtVisibleCentre(const QVariantList& entries, int sourceType);
+    // sizeFlag 0 full size, 1 small.
+    void exportJpegData(int sizeFlag);
     // Replaces the box's photo by the file, placed afresh and fitted.
     void replaceBoxPhoto(const std::shared_ptr<TKRBoxObject>& box, const QString& path, qint64 rotation);
     // Every accepted drop ends with its page selected, redrawn and reported.

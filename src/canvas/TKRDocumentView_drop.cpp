@@ -1,6 +1,7 @@
 #include "canvas/TKRDocumentView.h"
 
 #include "canvas/CanvasInput.h"
+#include "canvas/CanvasMaterialAlerts.h"
 #include "canvas/CanvasShellServices.h"
 #include "canvas/CanvasSloppyColorSource.h"
 #include "canvas/TKRDropBox.h"
@@ -10,16 +11,12 @@
 #include "foundation/TKRUtils_imageReading.h"
 #include "foundation/TKRUtils_ini.h"
 #include "foundation/ui/BaseThumbnailView.h"
-#include "model/book/BookAlerts.h"
-#include "model/book/BookKeys.h"
-#include "model/book/BookProjectServices.h"
 #include "model/book/TKRAlbumObject.h"
 #include "model/book/TKRPageObject.h"
 #include "model/objects/ObjectsKeys.h"
 #include "model/objects/TKRBoxObject.h"
 #include "model/objects/TKRGroupObject.h"
 #include "platform/KeyedArchive.h"
-#include "platform/LocalizedStrings.h"
 #include "platform/Pasteboard.h"
 #include "settings/AppDelegateState.h"
 
@@ -198,20 +195,6 @@ TKRUtils::IniDocument dropIniDocument(const QVariantMap& map)
         document.insert(section.key(), keys);
     }
     return document;
-}
-
-void warnDropMissingFile(const QString& path)
-{
-    QString message = platform::localized(QStringLiteral("STR_DOCUMENT_UNKNOWN_FILE_MSG"));
-    message.replace(QLatin1String("%@"), path);
-    book::askUser(QStringLiteral("STR_DOCUMENT_UNKNOWN_FILE_TITLE"), message, {book::kStrCommonOkBtn});
-}
-
-void warnDropFileFormat(const QString& path)
-{
-    QString message = platform::localized(QStringLiteral("STR_ERROR_FILE_FORMAT"));
-    message.replace(QLatin1String("%@"), path);
-    book::askUser(QStringLiteral("STR_COMMON_ERROR_TITLE"), message, {book::kStrCommonOkBtn});
 }
 
 bool isDropPhotoBox(const TKRPageObject::ObjectRef& object)
@@ -401,7 +384,7 @@ bool TKRDocumentView::dropDecoration(int sourceType, const QVariantMap& item, co
         path = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".jpg");
     }
     if (path.isEmpty() || !QFileInfo::exists(path)) {
-        warnDropMissingFile(path);
+        canvas::warnMissingMaterialFile(path);
         return false;
     }
     if (sourceType == kDropBoard) {
@@ -445,29 +428,7 @@ bool TKRDocumentView::dropDecoration(int sourceType, const QVariantMap& item, co
 
 bool TKRDocumentView::dropPageTemplate(const QVariantMap& item)
 {
-    const QStringList buttons = {book::kStrCommonOkBtn, QStringLiteral("STR_COMMON_CANCEL_BTN")};
-    // Neither question may be answered by a key meant for something else.
-    if (m_pageObject->totalObjectCount() != 0
-        && book::askUser(QStringLiteral("STR_COMMON_CONFIRMATION"),
-                         platform::localized(QStringLiteral("STR_WARNING_DESTOROY_PAGE")), buttons, false)
-               == 1)
-        return false;
-    if (book::askUser(book::kStrCommonWarningTitle,
-                      platform::localized(QStringLiteral("STR_WARNING_CAUTION_PAGE_TEMPLATE")), buttons, false)
-        == 1)
-        return false;
-    CanvasShellServices* shell = CanvasShellServices::instance();
-    const std::shared_ptr<TKRAlbumObject> album = shell ? shell->currentAlbum() : nullptr;
-    if (album) {
-        BookProjectServices::ProjectTask task(BookProjectServices::PageTemplateLoadEvent, album.get(),
-                                              album->getPageArray());
-        task.fileName = item.value(kDropItemFilePath).toString();
-        task.saveMode = -1;
-        task.selectPageArray = {m_pageObject->getPageNum()};
-        BookProjectServices::run(task);
-    }
-    endDrop();
-    return true;
+    return applyPageTemplate(item.value(kDropItemFilePath).toString());
 }
 
 std::shared_ptr<TKRBoxObject> TKRDocumentView::dropBoxTarget() const
@@ -488,11 +449,11 @@ bool TKRDocumentView::dropPhotos(int sourceType, const QVariantList& payload, co
     for (const QVariant& entry : payload) {
         const QString path = dictionaries ? entry.toMap().value(kDropEntryFilePath).toString() : entry.toString();
         if (!QFileInfo::exists(path)) {
-            warnDropMissingFile(path);
+            canvas::warnMissingMaterialFile(path);
             continue;
         }
         if (!TKRUtils::isRgbColorModel(path)) {
-            warnDropFileFormat(path);
+            canvas::warnFileFormat(path);
             continue;
         }
         if (TKRUtils::isImageFileWithUti(path))

@@ -176,10 +176,6 @@ void TKRDocumentView::handleChangeMouseCursor(const Notification& notification)
         setCursor(shape.value<QCursor>());
 }
 
-void TKRDocumentView::handleApplyImage(const Notification&)
-{
-}
-
 void TKRDocumentView::handleChangeValueFromShow(const Notification&)
 {
 }
@@ -201,21 +197,9 @@ void TKRDocumentView::handleTrash(const Notification&)
     deleteObjects();
 }
 
-void TKRDocumentView::handleApplySloppyBorder(const Notification&)
-{
-}
-
 void TKRDocumentView::handleCancelSloppyBorder(const Notification&) { handleMenuCancelSloppyBorder(); }
 
-void TKRDocumentView::handleApplyStencil(const Notification&)
-{
-}
-
 void TKRDocumentView::handleCancelStencil(const Notification&) { handleMenuCancelStencil(); }
-
-void TKRDocumentView::handleApplyBoard(const Notification&)
-{
-}
 
 void TKRDocumentView::handleCancelBoard(const Notification&)
 {
@@ -225,12 +209,9 @@ void TKRDocumentView::handleCancelBoard(const Notification&)
     update();
 }
 
-void TKRDocumentView::handleApplyIllust(const Notification&)
-{
-}
-
 void TKRDocumentView::handleApplyBox(const Notification&)
 {
+    // Layout boxes reach a page only by drag and drop, where they land.
 }
 
 void TKRDocumentView::handleCancelBox(const Notification&)
@@ -247,22 +228,6 @@ void TKRDocumentView::handleApplyGuideLine(const Notification& notification)
     setGuideLineData(notification.userInfo);
     update();
     sendSelectedObjectInfo();
-}
-
-void TKRDocumentView::handleApplyPageTemplate(const Notification&)
-{
-}
-
-void TKRDocumentView::handleExportJpegData(const Notification&)
-{
-}
-
-void TKRDocumentView::handleExportJpegDataLow(const Notification&)
-{
-}
-
-void TKRDocumentView::handleReplaceJpegData(const Notification&)
-{
 }
 
 void TKRDocumentView::handleChangeObjectInsideInfo(const Notification& notification)
@@ -292,26 +257,6 @@ void TKRDocumentView::handleRasterizePageText(const Notification&)
     m_pageObject->rasterizeText(texts);
     sendSelectedObjectInfo();
     update();
-}
-
-void TKRDocumentView::handleExportPageData(const Notification&)
-{
-}
-
-void TKRDocumentView::handleReplacePageData(const Notification&)
-{
-}
-
-void TKRDocumentView::handleOutputPageTemplate(const Notification&)
-{
-}
-
-void TKRDocumentView::handleOutputBox(const Notification&)
-{
-}
-
-void TKRDocumentView::handleOutputGuideLine(const Notification&)
-{
 }
 
 void TKRDocumentView::handleResignFirstResponder(const Notification&)

@@ -31,10 +31,12 @@ BookProjectServices::ProjectTaskOutput ProjectTaskServices::runProjectTask(const
     ProjectTaskOutput output;
     output.success = controller.success();
     output.album = controller.outputAlbum();
-    if (task.eventType == ProjectSaveLoadPIController::ProjectLoadEvent) {
+    if (task.eventType == ProjectSaveLoadPIController::ProjectLoadEvent)
         output.templateSaveMode = controller.templateSaveMode();
+    // A page file read into pages may be old enough to ask for a check too.
+    if (task.eventType == ProjectSaveLoadPIController::ProjectLoadEvent
+        || task.eventType == ProjectSaveLoadPIController::PageLoadEvent)
         output.saveFormatVersion = controller.saveFormatVersion();
-    }
     return output;
 }
 
