@@ -7,6 +7,7 @@
 #include "model/book/TKRAlbumObject.h"
 #include "model/book/TKROrganizerData.h"
 #include "model/book/TKRPageObject.h"
+#include "organizer/OrgOrganizerRecord.h"
 #include "organizer/OrgPageStripKeys.h"
 #include "organizer/TKROrgThumbnailItem.h"
 #include "organizer/TKROrgThumbnailViewController.h"
@@ -391,20 +392,8 @@ QList<TKROrgPageThumbnailView::OrganizerDataList> TKROrgPageThumbnailView::sorte
     pages.reserve(m_pageAreaArray.size());
     for (const PageItemPtr& page : m_pageAreaArray) {
         OrganizerDataList records;
-        for (const OrgItemPtr& item : page->thumbItems()) {
-            auto record = std::make_shared<TKROrganizerData>();
-            if (item->isLaytout()) {
-                record->setOriginalPath(item->originalPath());
-                record->setCachePath(item->filePath());
-            } else {
-                record->setOriginalPath(item->filePath());
-            }
-            record->setRotation(item->rotate());
-            record->setUsedExifRotation(item->isUseExifOrientaion());
-            if (collaboration)
-                record->setPirolexKeywords(item->pirolexKeywords());
-            records.append(record);
-        }
+        for (const OrgItemPtr& item : page->thumbItems())
+            records.append(organizer::organizerRecordOfItem(*item, collaboration));
         pages.append(records);
     }
     return pages;

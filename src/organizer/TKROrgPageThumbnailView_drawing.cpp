@@ -64,6 +64,20 @@ QString orgStripFileNameShown(const TKROrgThumbnailItem& item, bool withExtensio
     return dot > 0 ? name.left(dot) : name;
 }
 
+// A drop marker: a dot of the given size at the top and at the bottom of the
+// height, whose left edges stand at dotX, joined by a bar between them.
+void drawOrgStripDropMarker(QPainter& painter, double dotX, double y, double h, double dot, double barX, double bar)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kOrgStripDropCursorGrey);
+    painter.drawEllipse(QRectF(dotX, y, dot, dot));
+    painter.drawEllipse(QRectF(dotX, y + h - dot, dot, dot));
+    painter.fillRect(QRectF(barX, y + dot, bar, h - 2 * dot), kOrgStripDropCursorGrey);
+    painter.restore();
+}
+
 } // namespace
 
 // ---- geometry ----
@@ -589,17 +603,8 @@ void TKROrgPageThumbnailView::drawDropCursorAtPageIndex(QPainter& painter, qint6
     const auto cursor = organizer::pageStripDropCursor(cells, localIndex);
     if (!cursor)
         return;
-    const double x = cursor->x;
-    const double y = cursor->cell.y();
-    const double h = cursor->cell.height();
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(kOrgStripDropCursorGrey);
-    painter.drawEllipse(QRectF(x - 2, y, 6, 6));
-    painter.drawEllipse(QRectF(x - 2, y + h - 6, 6, 6));
-    painter.fillRect(QRectF(x, y + 6, 2, h - 12), kOrgStripDropCursorGrey);
-    painter.restore();
+    // Photo gaps: 6-point dots and a 2-point bar starting at the gap.
+    drawOrgStripDropMarker(painter, cursor->x - 2, cursor->cell.y(), cursor->cell.height(), 6, cursor->x, 2);
 }
 
 void TKROrgPageThumbnailView::drawDropPageCursor(QPainter& painter, qint64 pageIndex)
@@ -609,14 +614,6 @@ void TKROrgPageThumbnailView::drawDropPageCursor(QPainter& painter, qint64 pageI
     const bool afterLast = pageIndex == m_pageAreaArray.size();
     const QRectF area = m_pageAreaArray.at(afterLast ? pageIndex - 1 : pageIndex)->pageArea();
     const double x = afterLast ? area.right() : area.left();
-    const double y = area.y();
-    const double h = area.height();
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(kOrgStripDropCursorGrey);
-    painter.drawEllipse(QRectF(x - 4, y, 8, 8));
-    painter.drawEllipse(QRectF(x - 4, y + h - 8, 8, 8));
-    painter.fillRect(QRectF(x - 1.5, y + 8, 3, h - 16), kOrgStripDropCursorGrey);
-    painter.restore();
+    // Page gaps: 8-point dots and a 3-point bar centred on the gap.
+    drawOrgStripDropMarker(painter, x - 4, area.y(), area.height(), 8, x - 1.5, 3);
 }

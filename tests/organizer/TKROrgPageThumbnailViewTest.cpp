@@ -104,6 +104,13 @@ public:
     int photosDrawn = 0;
     std::set<const BaseThumbnailItem*> handedIn;
 
+    // The mouse over the page's preview button.
+    void showPreviewOf(qint64 page)
+    {
+        m_mouseOverPageNumber = page;
+        m_drawPagePreview = true;
+    }
+
     void drawThumbnailAndInfoString(const ItemPtr& item) override
     {
         handedIn.insert(item.get());
@@ -554,6 +561,48 @@ TEST_F(TKROrgPageThumbnailViewTest, PixelsOfFramesSelectionAndSeparator)
     EXPECT_EQ(image.pixelColor(294, 100), QColor(204, 204, 204));
     // Page 1 is not current: no frame on its left edge.
     EXPECT_EQ(image.pixelColor(296, 100), QColor(Qt::white));
+}
+
+TEST_F(TKROrgPageThumbnailViewTest, APagePreviewCoversItsPhotos)
+{
+    build(2, {{record(photo("a"))}, {record(photo("b"))}});
+    m_strip->setSelIndexArrayPtr({0});
+    m_strip->showPreviewOf(0);
+    QCoreApplication::processEvents();
+    m_strip->photosDrawn = 0;
+    const QImage image = m_strip->grab().toImage();
+    // Only the other page's photo is drawn, and no selection under the preview.
+    EXPECT_EQ(m_strip->photosDrawn, 1);
+    EXPECT_NE(image.pixelColor(7 + 4, 7 + 35), QColor(170, 170, 170));
+}
+
+TEST(TKROrgPageThumbnailCloseButtonTest, ShowsItsStateAndDrawsOnlyWhenShown)
+{
+    TKROrgPageThumbnailCloseButton button;
+    const QImage normal = button.image();
+    button.setIsMouseOver(true);
+    const QImage over = button.image();
+    button.setIsPushed(true);
+    const QImage pushed = button.image();
+    EXPECT_FALSE(normal.isNull());
+    EXPECT_NE(normal, over);
+    EXPECT_NE(over, pushed);
+    EXPECT_NE(normal, pushed);
+
+    QImage canvas(32, 32, QImage::Format_ARGB32);
+    canvas.fill(Qt::white);
+    button.setFrame(QRectF(8.4, 8.4, 16, 16));
+    {
+        QPainter painter(&canvas);
+        button.drawImage(painter);
+    }
+    EXPECT_EQ(canvas.pixelColor(16, 16), QColor(Qt::white)) << "hidden";
+    button.setHidden(false);
+    {
+        QPainter painter(&canvas);
+        button.drawImage(painter);
+    }
+    EXPECT_NE(canvas.pixelColor(16, 9), QColor(Qt::white));
 }
 
 TEST_F(TKROrgPageThumbnailViewTest, RepaintTouchesOnlyVisiblePages)
