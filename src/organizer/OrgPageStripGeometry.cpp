@@ -9,19 +9,9 @@ namespace organizer {
 
 namespace {
 
-// Room the scroll view keeps below the page areas, and the margins of the
-// cells inside an area.
-constexpr double kPageStripScrollerRoom = 21;
+// The margins of the cells inside an area.
 constexpr double kPageStripCellInset = 7;
 constexpr double kPageStripAreaMargins = 14;
-
-QSizeF pageStripButtonSize(const QRectF& band, const QSizeF& image)
-{
-    const double height = band.height() - 8;
-    if (image.height() <= 0 || height <= 0)
-        return {};
-    return {image.width() * height / image.height(), height};
-}
 
 // The grid's cell rules, without a name strip under each photo: the strip
 // shows names only per page.
@@ -38,15 +28,6 @@ foundation::ThumbGridMetrics pageStripGridMetrics(double rate, const PageStripMe
 }
 
 } // namespace
-
-double pageStripRate(double contentHeight, const PageStripMetrics& metrics)
-{
-    const double unit = metrics.infoViewAddBottomHeight
-                        + (metrics.addHeight + metrics.thumbnailSize.height()) * metrics.numOfThumbLines;
-    if (!(unit > 0))
-        return 0;
-    return std::max(0.0, (contentHeight - kPageStripScrollerRoom) / unit);
-}
 
 double pageStripCellWidth(double rate, const PageStripMetrics& metrics)
 {
@@ -72,38 +53,16 @@ double pageStripAreaWidth(qint64 photoCount, double rate, const PageStripMetrics
 double pageStripAreaHeight(double rate, const PageStripMetrics& metrics)
 {
     return std::trunc(metrics.infoViewAddBottomHeight * rate
-                      + metrics.numOfThumbLines * pageStripCellHeight(rate, metrics) + kPageStripScrollerRoom);
-}
-
-double pageStripBandHeight(double rate, const PageStripMetrics& metrics)
-{
-    return std::clamp((rate - 1) * 2 + metrics.infoViewAddBottomHeight, 10.0, 20.0);
-}
-
-double pageStripNameFontSize(double rate, const PageStripMetrics& metrics)
-{
-    return std::clamp(rate - 1 + metrics.thumnailFontSize, 10.0, 12.0);
-}
-
-QRectF pageStripContentArea(const QRectF& area, double rate, const PageStripMetrics& metrics)
-{
-    const double b = pageStripBandHeight(rate, metrics);
-    return {area.x() + 3, area.y() + 3, area.width() - 6, area.height() - b - 14};
-}
-
-QRectF pageStripInfoArea(const QRectF& area, double rate, const PageStripMetrics& metrics)
-{
-    const double b = pageStripBandHeight(rate, metrics);
-    return {area.x() + 3, area.y() + area.height() - b - 11, area.width() - 6, b + 8};
+                      + metrics.numOfThumbLines * pageStripCellHeight(rate, metrics) + foundation::kPageAreaScrollerRoom);
 }
 
 QRectF pageStripPreviewButtonArea(const QRectF& area, double rate, const PageStripMetrics& metrics,
                                   const QSizeF& buttonImage)
 {
-    const QRectF band = pageStripInfoArea(area, rate, metrics);
+    const QRectF band = foundation::pageAreaInfoRect(area, rate, metrics);
     if (band.width() < 4 * buttonImage.width())
         return {};
-    const QSizeF size = pageStripButtonSize(band, buttonImage);
+    const QSizeF size = foundation::pageAreaButtonSize(band, buttonImage);
     if (size.isEmpty())
         return {};
     return {std::round(band.x() + band.width() - size.width() - 8), std::round(band.y() + 4), size.width(),
@@ -112,7 +71,7 @@ QRectF pageStripPreviewButtonArea(const QRectF& area, double rate, const PageStr
 
 QRectF pageStripTextArea(const QRectF& area, double rate, const PageStripMetrics& metrics, const QSizeF& buttonImage)
 {
-    const QRectF band = pageStripInfoArea(area, rate, metrics);
+    const QRectF band = foundation::pageAreaInfoRect(area, rate, metrics);
     const double button = pageStripPreviewButtonArea(area, rate, metrics, buttonImage).width();
     return {band.x() + 2 * button, band.y() + 4, band.width() - 4 * button, band.height() - 4};
 }
@@ -157,28 +116,6 @@ std::optional<PageStripDropCursor> pageStripDropCursor(const QList<QRectF>& cell
     if (place == cells.size())
         return PageStripDropCursor{cells.last().right(), cells.last()};
     return PageStripDropCursor{cells.at(place).left(), cells.at(place)};
-}
-
-qint64 pageStripDisplayFirstPage(const QList<QRectF>& areas, double visibleX)
-{
-    for (qsizetype k = 0; k < areas.size(); ++k) {
-        const QRectF& area = areas.at(k);
-        if (area.x() < visibleX && visibleX <= area.x() + area.width())
-            return k;
-    }
-    return 0;
-}
-
-std::optional<double> pageStripScrollRightTarget(const QList<QRectF>& areas, qint64 firstDisplayed,
-                                                 const QRectF& visible)
-{
-    for (qsizetype k = std::max<qint64>(0, firstDisplayed + 1); k < areas.size(); ++k) {
-        const QRectF& area = areas.at(k);
-        const bool wholly = area.x() >= visible.x() && area.x() + area.width() <= visible.x() + visible.width();
-        if (!wholly)
-            return area.x() + area.width() - visible.width();
-    }
-    return std::nullopt;
 }
 
 } // namespace organizer

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/PageAreaGeometry.h"
+
 #include <QList>
 #include <QPointF>
 #include <QRectF>
@@ -10,7 +12,9 @@
 // The geometry of the organizer's page strip, as pure functions: one page area
 // per page side by side, each with its photos in rows of cells and a band with
 // the page's name and preview button at its bottom. Coordinates are the
-// strip's: top-left origin, y down, in points.
+// strip's: top-left origin, y down, in points. The rate, the band and the
+// scrolling rules are those of every strip of page areas
+// (foundation/PageAreaGeometry.h).
 //
 //   organizer::pageStripCellWidth(1, {})       ->  70
 //   organizer::pageStripAreaWidth(0, 1, {})    ->  294
@@ -18,17 +22,8 @@
 namespace organizer {
 
 // The sizes the strip is made with.
-struct PageStripMetrics {
-    QSizeF thumbnailSize{50, 50};
-    double addWidth = 20;
-    double addHeight = 20;
-    double infoViewAddBottomHeight = 15;
-    double thumnailFontSize = 11;
-    int numOfThumbLines = 2;
-};
+using PageStripMetrics = foundation::PageAreaMetrics;
 
-// The size rate for the scroll view's content height; never negative.
-double pageStripRate(double contentHeight, const PageStripMetrics& metrics);
 // Cell width and height, truncated to whole points.
 double pageStripCellWidth(double rate, const PageStripMetrics& metrics);
 double pageStripCellHeight(double rate, const PageStripMetrics& metrics);
@@ -36,13 +31,7 @@ double pageStripCellHeight(double rate, const PageStripMetrics& metrics);
 qint64 pageStripColumns(qint64 photoCount, const PageStripMetrics& metrics);
 double pageStripAreaWidth(qint64 photoCount, double rate, const PageStripMetrics& metrics);
 double pageStripAreaHeight(double rate, const PageStripMetrics& metrics);
-// The height of the name band: 10 to 20 points.
-double pageStripBandHeight(double rate, const PageStripMetrics& metrics);
-// The page name's point size: 10 to 12.
-double pageStripNameFontSize(double rate, const PageStripMetrics& metrics);
 
-QRectF pageStripContentArea(const QRectF& area, double rate, const PageStripMetrics& metrics);
-QRectF pageStripInfoArea(const QRectF& area, double rate, const PageStripMetrics& metrics);
 // The preview button, scaled from its image to the band; empty when the band
 // is narrower than four images.
 QRectF pageStripPreviewButtonArea(const QRectF& area, double rate, const PageStripMetrics& metrics,
@@ -73,14 +62,5 @@ struct PageStripDropCursor {
     QRectF cell;
 };
 std::optional<PageStripDropCursor> pageStripDropCursor(const QList<QRectF>& cells, qint64 place);
-
-// The first area straddling the visible left edge (x < visibleX <= right
-// edge); 0 when none does.
-qint64 pageStripDisplayFirstPage(const QList<QRectF>& areas, double visibleX);
-// The scroll x that shows one more page on the right: the first area after
-// the first displayed one that is not wholly visible gets its right edge on
-// the visible right edge. None when every later area is visible.
-std::optional<double> pageStripScrollRightTarget(const QList<QRectF>& areas, qint64 firstDisplayed,
-                                                 const QRectF& visible);
 
 } // namespace organizer

@@ -84,21 +84,14 @@ void drawOrgStripDropMarker(QPainter& painter, double dotX, double y, double h, 
 
 organizer::PageStripMetrics TKROrgPageThumbnailView::pageMetrics() const
 {
-    organizer::PageStripMetrics metrics;
-    metrics.thumbnailSize = m_metrics.thumbnailSize;
-    metrics.addWidth = m_metrics.addWidth;
-    metrics.addHeight = m_metrics.addHeight;
-    metrics.infoViewAddBottomHeight = double(m_metrics.infoViewAddBottomHeight);
-    metrics.thumnailFontSize = m_thumnailFontSize;
-    metrics.numOfThumbLines = m_numOfThumbLines;
-    return metrics;
+    return foundation::pageAreaMetricsOf(m_metrics, m_thumnailFontSize, m_numOfThumbLines);
 }
 
 void TKROrgPageThumbnailView::calcThumbnailSizeRate()
 {
     const QScrollArea* area = enclosingScrollArea();
     const double height = area ? area->viewport()->height() : this->height();
-    setThumbnailSizeRate(organizer::pageStripRate(height, pageMetrics()));
+    setThumbnailSizeRate(foundation::pageAreaRate(height, pageMetrics()));
     setRelatedDispArg(true);
 }
 
@@ -124,12 +117,12 @@ double TKROrgPageThumbnailView::heightOfPageArea(const TKROrgPageThumbnailPageIt
 
 double TKROrgPageThumbnailView::pageBandHeight() const
 {
-    return organizer::pageStripBandHeight(thumbnailSizeRate(), pageMetrics());
+    return foundation::pageAreaBandHeight(thumbnailSizeRate(), pageMetrics());
 }
 
 double TKROrgPageThumbnailView::pageNameFontSize() const
 {
-    return organizer::pageStripNameFontSize(thumbnailSizeRate(), pageMetrics());
+    return foundation::pageAreaNameFontSize(thumbnailSizeRate(), pageMetrics());
 }
 
 void TKROrgPageThumbnailView::setRelatedDispArg(bool isCalcThumbnailSize)
@@ -220,12 +213,12 @@ qint64 TKROrgPageThumbnailView::pageAreaForPoint(const QPointF& point, qint64* t
 
 QRectF TKROrgPageThumbnailView::pageContentArea(const QRectF& area) const
 {
-    return organizer::pageStripContentArea(area, thumbnailSizeRate(), pageMetrics());
+    return foundation::pageAreaContentRect(area, thumbnailSizeRate(), pageMetrics());
 }
 
 QRectF TKROrgPageThumbnailView::pageInfoArea(const QRectF& area) const
 {
-    return organizer::pageStripInfoArea(area, thumbnailSizeRate(), pageMetrics());
+    return foundation::pageAreaInfoRect(area, thumbnailSizeRate(), pageMetrics());
 }
 
 QRectF TKROrgPageThumbnailView::previewButtonArea(const QRectF& area) const
@@ -299,7 +292,7 @@ qint64 TKROrgPageThumbnailView::getDisplayFirstPageNum() const
     QList<QRectF> areas;
     for (const PageItemPtr& page : m_pageAreaArray)
         areas.append(page->pageArea());
-    return organizer::pageStripDisplayFirstPage(areas, stripVisibleRect().x());
+    return foundation::pageAreaFirstDisplayed(areas, stripVisibleRect().x());
 }
 
 void TKROrgPageThumbnailView::scrollStripTo(double x)
@@ -313,7 +306,7 @@ void TKROrgPageThumbnailView::rightThumbnailPage()
     QList<QRectF> areas;
     for (const PageItemPtr& page : std::as_const(m_pageAreaArray))
         areas.append(page->pageArea());
-    const auto target = organizer::pageStripScrollRightTarget(areas, getDisplayFirstPageNum(), stripVisibleRect());
+    const auto target = foundation::pageAreaScrollRightTarget(areas, getDisplayFirstPageNum(), stripVisibleRect());
     if (!target)
         return;
     scrollStripTo(*target);

@@ -4,9 +4,20 @@
 
 namespace {
 
-using namespace organizer;
+using organizer::pageStripAreaHeight;
+using organizer::pageStripAreaWidth;
+using organizer::pageStripCellHeight;
+using organizer::pageStripCellRect;
+using organizer::pageStripCellWidth;
+using organizer::pageStripColumns;
+using organizer::pageStripDropCursor;
+using organizer::pageStripPageAtPoint;
+using organizer::pageStripPhotoRect;
+using organizer::pageStripPlaceAtPoint;
+using organizer::pageStripPreviewButtonArea;
+using organizer::pageStripTextArea;
 
-const PageStripMetrics kStrip;
+const organizer::PageStripMetrics kStrip;
 
 TEST(OrgPageStripGeometryTest, SizesAtRateOne)
 {
@@ -14,9 +25,6 @@ TEST(OrgPageStripGeometryTest, SizesAtRateOne)
     EXPECT_DOUBLE_EQ(pageStripCellHeight(1, kStrip), 70);
     EXPECT_DOUBLE_EQ(pageStripAreaWidth(0, 1, kStrip), 294);
     EXPECT_DOUBLE_EQ(pageStripAreaHeight(1, kStrip), 176);
-    // The rate that gives those sizes back from the pane's height.
-    EXPECT_DOUBLE_EQ(pageStripRate(176, kStrip), 1);
-    EXPECT_DOUBLE_EQ(pageStripRate(10, kStrip), 0);
     // Cells are cut to whole points.
     EXPECT_DOUBLE_EQ(pageStripCellWidth(1.25, kStrip), 87);
 }
@@ -34,27 +42,11 @@ TEST(OrgPageStripGeometryTest, ColumnsGrowWithThePhotos)
     }
 }
 
-TEST(OrgPageStripGeometryTest, BandAndNameFontFollowTheRate)
-{
-    const struct {
-        double rate;
-        double band;
-        double font;
-    } rows[] = {{0, 13, 10}, {0.5, 14, 10.5}, {1, 15, 11}, {2, 17, 12}, {3, 19, 12}, {3.5, 20, 12}, {6, 20, 12}};
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.rate);
-        EXPECT_DOUBLE_EQ(pageStripBandHeight(row.rate, kStrip), row.band);
-        EXPECT_DOUBLE_EQ(pageStripNameFontSize(row.rate, kStrip), row.font);
-    }
-}
-
 TEST(OrgPageStripGeometryTest, RectanglesOfAPageArea)
 {
     const QRectF area(294, 0, 294, 176);
-    EXPECT_EQ(pageStripContentArea(area, 1, kStrip), QRectF(297, 3, 288, 147));
-    const QRectF band = pageStripInfoArea(area, 1, kStrip);
-    EXPECT_EQ(band, QRectF(297, 150, 288, 23));
-    // A 32-point image in a 15-point button: 15 x 15, 8 from the band's right end.
+    // In the band (297, 150, 288, 23), a 32-point image in a 15-point button:
+    // 15 x 15, 8 from the band's right end.
     const QRectF button = pageStripPreviewButtonArea(area, 1, kStrip, QSizeF(32, 32));
     EXPECT_EQ(button, QRectF(562, 154, 15, 15));
     EXPECT_EQ(pageStripTextArea(area, 1, kStrip, QSizeF(32, 32)), QRectF(327, 154, 228, 19));
@@ -113,20 +105,4 @@ TEST(OrgPageStripGeometryTest, DropCursorAfterTheLastPhotoStandsAtItsRightEdge)
     // The fifth photo of four columns opens the second row.
     EXPECT_EQ(pageStripCellRect(0, 4, 4, 70, 70), QRectF(7, 77, 70, 70));
 }
-
-TEST(OrgPageStripGeometryTest, ScrollingByPages)
-{
-    QList<QRectF> areas;
-    for (int k = 0; k < 5; ++k)
-        areas.append(QRectF(k * 294, 0, 294, 176));
-    // At the start nothing straddles the left edge.
-    EXPECT_EQ(pageStripDisplayFirstPage(areas, 0), 0);
-    EXPECT_EQ(pageStripDisplayFirstPage(areas, 300), 1);
-    // Pages 0 and 1 are shown whole: page 2 comes in at the right.
-    EXPECT_EQ(pageStripScrollRightTarget(areas, 0, QRectF(0, 0, 600, 176)), 3 * 294 - 600.0);
-    // Every following page visible: nothing to do.
-    EXPECT_FALSE(pageStripScrollRightTarget(areas, 0, QRectF(0, 0, 5 * 294, 176)));
-    EXPECT_FALSE(pageStripScrollRightTarget(areas, 3, QRectF(3 * 294 + 10, 0, 600, 176)));
-}
-
 } // namespace

@@ -34,28 +34,6 @@ namespace {
 using OrgItemPtr = TKROrgPageThumbnailView::OrgItemPtr;
 using OrgItemList = TKROrgPageThumbnailView::OrgItemList;
 
-// An album of pageCount pages of one kind, named "P0", "P1", ...
-std::shared_ptr<TKRAlbumObject> makeStripAlbum(int pageCount)
-{
-    QVariantList documents;
-    for (int i = 0; i < pageCount; ++i)
-        documents.append(QVariantMap{{book::kDocumentFile, "P"}, {book::kDocumentName, QStringLiteral("P%1").arg(i)}});
-    const QVariantMap spec{
-        {book::kDataFile,
-         QVariantList{QVariantMap{{book::kDataFileID, "P"},
-                                  {book::kWhiteBase, QVariantMap{{book::kSize, "{2540, 1778}"}, {book::kDPI, "254"}}}}}},
-        {book::kPageSet, QVariantList{QVariantMap{{book::kBookType, QStringList{"ALL"}},
-                                                  {book::kSize, QStringList{"ALL"}},
-                                                  {book::kFinish, QStringList{"ALL"}},
-                                                  {book::kPage, QStringList{"24"}},
-                                                  {book::kDocument, documents}}}}};
-    TKRAlbumObject::setRecoveringPageCash(true);
-    auto album = std::make_shared<TKRAlbumObject>();
-    album->initWithNewAlbum(spec);
-    TKRAlbumObject::setRecoveringPageCash(false);
-    return album;
-}
-
 std::shared_ptr<TKROrganizerData> record(const QString& original, qint64 rotation = 0, const QString& cache = {})
 {
     auto data = std::make_shared<TKROrganizerData>();
@@ -169,7 +147,8 @@ protected:
 
     void build(int pages, const QList<TKRAlbumObject::OrganizerDataList>& records = {})
     {
-        m_album = makeStripAlbum(pages);
+        m_album = bookfixtures::albumWithPages(pages);
+        ASSERT_TRUE(m_album);
         if (!records.isEmpty())
             m_album->setOrganizerDatas(records);
         m_strip->makePageThumbnailArea(m_album);
@@ -215,7 +194,8 @@ TEST_F(TKROrgPageThumbnailViewTest, AlbumRecordsReadBackAsTheSamePathsAndRotatio
     build(3, {{record(a, 90), record(b)}, {}, {record(QStringLiteral("/user/c.jpg"), 270, cached)}});
 
     ASSERT_EQ(m_strip->pageAreaArray().size(), 3);
-    EXPECT_EQ(m_strip->pageAreaArray().at(1)->pageName(), QStringLiteral("P1"));
+    EXPECT_EQ(m_strip->pageAreaArray().at(1)->pageName(), m_album->getPageArray().at(1)->getPageName());
+    EXPECT_FALSE(m_strip->pageAreaArray().at(1)->pageName().isEmpty());
     EXPECT_EQ(pageCounts(), (QList<qint64>{2, 0, 1}));
     EXPECT_EQ(m_strip->viewArray().size(), 3);
     EXPECT_TRUE(m_strip->isEdited());
@@ -659,8 +639,12 @@ TEST_F(TKROrgPageThumbnailViewTest, RebuildingAndDestroyingStopTheThumbnailPass)
     // Each build's pass hands in only its own items.
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
+        // Making the book may serve events, and with them images of the
+        // running pass: only what comes after the rebuild counts.
+        m_album = bookfixtures::albumWithPages(3);
+        m_album->setOrganizerDatas(records);
         m_strip->handedIn.clear();
-        build(3, records);
+        m_strip->makePageThumbnailArea(m_album);
         const auto flat = m_strip->viewArray();
         const std::set<const BaseThumbnailItem*> current = [&] {
             std::set<const BaseThumbnailItem*> items;
