@@ -34,7 +34,7 @@ namespace {
 using OrgItemPtr = TKROrgPageThumbnailView::OrgItemPtr;
 using OrgItemList = TKROrgPageThumbnailView::OrgItemList;
 
-std::shared_ptr<TKROrganizerData> record(const QString& original, qint64 rotation = 0, const QString& cache = {})
+std::shared_ptr<TKROrganizerData> stripRecord(const QString& original, qint64 rotation = 0, const QString& cache = {})
 {
     auto data = std::make_shared<TKROrganizerData>();
     data->setOriginalPath(original);
@@ -191,7 +191,7 @@ TEST_F(TKROrgPageThumbnailViewTest, AlbumRecordsReadBackAsTheSamePathsAndRotatio
     const QString a = photo("a");
     const QString b = photo("b");
     const QString cached = photo("cached");
-    build(3, {{record(a, 90), record(b)}, {}, {record(QStringLiteral("/user/c.jpg"), 270, cached)}});
+    build(3, {{stripRecord(a, 90), stripRecord(b)}, {}, {stripRecord(QStringLiteral("/user/c.jpg"), 270, cached)}});
 
     ASSERT_EQ(m_strip->pageAreaArray().size(), 3);
     EXPECT_EQ(m_strip->pageAreaArray().at(1)->pageName(), m_album->getPageArray().at(1)->getPageName());
@@ -222,7 +222,7 @@ TEST_F(TKROrgPageThumbnailViewTest, MissingOrDoubledRecordsGiveUnusableItems)
 {
     const QString a = photo("a");
     const QString gone = m_dir.filePath(QStringLiteral("gone.jpg"));
-    build(2, {{record(a), record(a)}, {record(gone)}});
+    build(2, {{stripRecord(a), stripRecord(a)}, {stripRecord(gone)}});
 
     // Stored records are all shown; the second copy of a file is not usable.
     EXPECT_EQ(pageCounts(), (QList<qint64>{2, 1}));
@@ -238,7 +238,7 @@ TEST_F(TKROrgPageThumbnailViewTest, MissingOrDoubledRecordsGiveUnusableItems)
     // A page the strip does not have is refused.
     for (const qint64 page : {qint64(-1), qint64(2), qint64(99)}) {
         SCOPED_TRACE(page);
-        EXPECT_EQ(m_strip->createThumbnailItemWithOrganizerData(*record(a), page),
+        EXPECT_EQ(m_strip->createThumbnailItemWithOrganizerData(*stripRecord(a), page),
                   TKROrgPageThumbnailView::CreateNoSuchPage);
     }
     EXPECT_EQ(pageCounts(), (QList<qint64>{2, 1}));
@@ -284,7 +284,7 @@ TEST_F(TKROrgPageThumbnailViewTest, RotationStaysWithinOneTurn)
 {
     const QString a = photo("a");
     const QString b = photo("b");
-    build(2, {{record(a)}, {record(b)}});
+    build(2, {{stripRecord(a)}, {stripRecord(b)}});
     const OrgItemPtr item = m_strip->orgAllPageThumbArray().at(0).at(0);
     const OrgItemPtr other = m_strip->orgAllPageThumbArray().at(1).at(0);
     m_strip->setCurrentPageNumber(0);
@@ -392,7 +392,7 @@ TEST_F(TKROrgPageThumbnailViewTest, LayoutPaneHearsOnlyInThreeStageDisplay)
     const QString b = photo("b");
     {
         PostedByStrip posted(m_strip);
-        build(2, {{record(a)}, {}});
+        build(2, {{stripRecord(a)}, {}});
         m_strip->setCurrentPageNumber(1);
         m_strip->insertThumbnailItems({listItem(b)}, 1, 0);
         m_strip->removeSelectedThumbnail();
@@ -432,7 +432,7 @@ TEST_F(TKROrgPageThumbnailViewTest, OddObjectsMaskTheCurrentPagesSurplus)
     const QString a = photo("a");
     const QString b = photo("b");
     const QString c = photo("c");
-    build(2, {{record(a)}, {record(b), record(c)}});
+    build(2, {{stripRecord(a)}, {stripRecord(b), stripRecord(c)}});
     const auto pages = m_strip->orgAllPageThumbArray();
     for (const auto& page : pages)
         for (const auto& item : page)
@@ -464,7 +464,7 @@ TEST_F(TKROrgPageThumbnailViewTest, FollowsThePhotoListAndTheLayoutPane)
 {
     const QString a = photo("a");
     const QString b = photo("b");
-    build(3, {{record(QStringLiteral("/user/a.jpg"), 0, a)}, {}, {}});
+    build(3, {{stripRecord(QStringLiteral("/user/a.jpg"), 0, a)}, {}, {}});
     m_strip->insertThumbnailItem(listItem(b), 1, 0);
     m_strip->setCurrentPageNumber(1);
     m_strip->setSelIndexArrayPtr({1});
@@ -529,7 +529,7 @@ TEST_F(TKROrgPageThumbnailViewTest, ScrollsByWholePages)
 TEST_F(TKROrgPageThumbnailViewTest, PixelsOfFramesSelectionAndSeparator)
 {
     const QString a = photo("a");
-    build(2, {{record(a)}, {}});
+    build(2, {{stripRecord(a)}, {stripRecord(m_dir.filePath(QStringLiteral("gone.jpg")))}});
     m_strip->setCurrentPageNumber(0);
     m_strip->setSelIndexArrayPtr({0});
     const QImage image = rendered();
@@ -541,11 +541,21 @@ TEST_F(TKROrgPageThumbnailViewTest, PixelsOfFramesSelectionAndSeparator)
     EXPECT_EQ(image.pixelColor(294, 100), QColor(204, 204, 204));
     // Page 1 is not current: no frame on its left edge.
     EXPECT_EQ(image.pixelColor(296, 100), QColor(Qt::white));
+    // Its missing photo, laid out as a square (311, 17, 50, 50), is crossed out in red.
+    const auto reddish = [&image](int x, int y) {
+        const QColor c = image.pixelColor(x, y);
+        return c.red() > 200 && c.green() < 120 && c.blue() < 120;
+    };
+    int red = 0;
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            red += reddish(336 + dx, 42 + dy) ? 1 : 0;
+    EXPECT_GT(red, 0);
 }
 
 TEST_F(TKROrgPageThumbnailViewTest, APagePreviewCoversItsPhotos)
 {
-    build(2, {{record(photo("a"))}, {record(photo("b"))}});
+    build(2, {{stripRecord(photo("a"))}, {stripRecord(photo("b"))}});
     m_strip->setSelIndexArrayPtr({0});
     m_strip->showPreviewOf(0);
     QCoreApplication::processEvents();
@@ -590,7 +600,7 @@ TEST_F(TKROrgPageThumbnailViewTest, RepaintTouchesOnlyVisiblePages)
     const QString a = photo("a");
     QList<TKRAlbumObject::OrganizerDataList> records(300);
     for (auto& page : records)
-        page.append(record(a));
+        page.append(stripRecord(a));
     build(300, records);
     EXPECT_GT(m_strip->width(), 300 * 294 - 1);
     QCoreApplication::processEvents();
@@ -620,7 +630,7 @@ TEST_F(TKROrgPageThumbnailViewTest, ToolTipsNameTheVisiblePhotos)
 TEST_F(TKROrgPageThumbnailViewTest, AVanishedFileMarksItsPhotoUnusable)
 {
     const QString a = photo("a");
-    build(1, {{record(a)}});
+    build(1, {{stripRecord(a)}});
     const OrgItemPtr item = m_strip->orgAllPageThumbArray().at(0).at(0);
     ASSERT_TRUE(item->isExist());
     ASSERT_TRUE(QFile::remove(a));
@@ -632,7 +642,7 @@ TEST_F(TKROrgPageThumbnailViewTest, RebuildingAndDestroyingStopTheThumbnailPass)
 {
     QList<TKRAlbumObject::OrganizerDataList> records(3);
     for (int k = 0; k < 60; ++k)
-        records[k % 3].append(record(photo(QStringLiteral("big%1").arg(k), QSize(1200, 900))));
+        records[k % 3].append(stripRecord(photo(QStringLiteral("big%1").arg(k), QSize(1200, 900))));
     QElapsedTimer timer;
     timer.start();
 
