@@ -368,6 +368,8 @@ bool TKROrgPageThumbnailView::event(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
+        // Made afresh for what shows now: a scroll lays nothing out.
+        makeToolTip();
         const QString text = toolTipAtPoint(QPointF(help->pos()));
         if (text.isEmpty()) {
             QToolTip::hideText();

@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFocusEvent>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -482,6 +483,26 @@ TEST_F(TKROrgPageThumbnailViewTest, FollowsThePhotoListAndTheLayoutPane)
     // A page the strip does not have changes nothing.
     center.post(organizer::kOrgAutoChangedAutoActivePage, nullptr, {{organizer::kOrgCurrentPageNumberKey, 9}});
     EXPECT_EQ(m_strip->currentPageNumber(), 2);
+}
+
+TEST_F(TKROrgPageThumbnailViewTest, LosingTheFocusLeavesNoCurrentPage)
+{
+    build(2, {{stripRecord(photo("a"))}, {}});
+    m_strip->setCurrentPageNumber(0);
+    m_strip->setSelIndexArrayPtr({0});
+
+    // A context menu taking the focus keeps everything.
+    QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
+    QCoreApplication::sendEvent(m_strip, &popup);
+    EXPECT_EQ(m_strip->currentPageNumber(), 0);
+
+    PostedByStrip posted(m_strip);
+    QFocusEvent away(QEvent::FocusOut, Qt::MouseFocusReason);
+    QCoreApplication::sendEvent(m_strip, &away);
+    EXPECT_EQ(m_strip->currentPageNumber(), -1);
+    EXPECT_TRUE(m_strip->selIndexes().isEmpty());
+    EXPECT_FALSE(m_strip->orgAllPageThumbArray().at(0).at(0)->isSelected());
+    EXPECT_EQ(posted.names(), QStringList{organizer::kOrgActivePageChanged});
 }
 
 TEST_F(TKROrgPageThumbnailViewTest, PagesSizeThemselvesAndFillThePane)
