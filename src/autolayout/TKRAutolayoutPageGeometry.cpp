@@ -7,19 +7,6 @@ namespace autolayout {
 
 namespace {
 
-// Height of the strip under the areas that the scroll view keeps free.
-constexpr double kPageAreaScrollerRoom = 21;
-
-// A button image scaled to the strip's height less 8; none for an image
-// without height.
-QSizeF scaledPageButton(const QRectF& info, const QSizeF& image)
-{
-    const double height = info.height() - 8;
-    if (image.height() <= 0 || height <= 0)
-        return {};
-    return {image.width() * height / image.height(), height};
-}
-
 bool pageButtonFits(const QRectF& info, const QSizeF& image)
 {
     return info.width() >= 4 * image.width();
@@ -29,11 +16,7 @@ bool pageButtonFits(const QRectF& info, const QSizeF& image)
 
 double calcPageAreaRate(double contentHeight, const PageAreaMetrics& metrics)
 {
-    const double unit = metrics.infoViewAddBottomHeight
-                        + (metrics.addHeight + metrics.thumbnailSize.height()) * metrics.numOfThumbLines;
-    if (unit <= 0)
-        return 0;
-    return std::max(0.0, (contentHeight - kPageAreaScrollerRoom) / unit);
+    return foundation::pageAreaRate(contentHeight, metrics);
 }
 
 double widthOfThumbnail(double rate, const PageAreaMetrics& metrics)
@@ -50,7 +33,7 @@ QSizeF pageAreaSize(double rate, const PageAreaMetrics& metrics)
 {
     return {widthOfThumbnail(rate, metrics) * 4 + 14,
             metrics.infoViewAddBottomHeight * rate + heightOfThumbnail(rate, metrics) * metrics.numOfThumbLines
-                + kPageAreaScrollerRoom};
+                + foundation::kPageAreaScrollerRoom};
 }
 
 qint64 pageAreaColumns(double superviewWidth, double rate, const PageAreaMetrics& metrics)
@@ -63,19 +46,17 @@ qint64 pageAreaColumns(double superviewWidth, double rate, const PageAreaMetrics
 
 double infoStripFontRoom(double rate, const PageAreaMetrics& metrics)
 {
-    return std::max(10.0, std::min(20.0, (rate - 1) * 2 + metrics.infoViewAddBottomHeight));
+    return foundation::pageAreaBandHeight(rate, metrics);
 }
 
 QRectF pageContentArea(const QRectF& area, double rate, const PageAreaMetrics& metrics)
 {
-    const double f = infoStripFontRoom(rate, metrics);
-    return {area.x() + 3, area.y() + 3, area.width() - 6, area.height() - f - 14};
+    return foundation::pageAreaContentRect(area, rate, metrics);
 }
 
 QRectF pageInfoArea(const QRectF& area, double rate, const PageAreaMetrics& metrics)
 {
-    const double f = infoStripFontRoom(rate, metrics);
-    return {area.x() + 3, area.y() + area.height() - f - 11, area.width() - 6, f + 8};
+    return foundation::pageAreaInfoRect(area, rate, metrics);
 }
 
 QRectF changeLayoutButtonArea(const QRectF& area, double rate, const PageAreaMetrics& metrics,
@@ -84,7 +65,7 @@ QRectF changeLayoutButtonArea(const QRectF& area, double rate, const PageAreaMet
     const QRectF info = pageInfoArea(area, rate, metrics);
     if (isFromTemplate || !pageButtonFits(info, images.changeLayout))
         return {};
-    const QSizeF size = scaledPageButton(info, images.changeLayout);
+    const QSizeF size = foundation::pageAreaButtonSize(info, images.changeLayout);
     if (size.isEmpty())
         return {};
     return {std::round(info.x() + info.width() - size.width() - 8), std::round(info.y() + 4), size.width(),
@@ -97,7 +78,7 @@ QRectF changeThumbButtonArea(const QRectF& area, double rate, const PageAreaMetr
     const QRectF info = pageInfoArea(area, rate, metrics);
     if (!pageButtonFits(info, images.changeThumb))
         return {};
-    const QSizeF size = scaledPageButton(info, images.changeThumb);
+    const QSizeF size = foundation::pageAreaButtonSize(info, images.changeThumb);
     if (size.isEmpty())
         return {};
     const double layoutWidth = changeLayoutButtonArea(area, rate, metrics, images, isFromTemplate).width();
@@ -115,7 +96,7 @@ QRectF pageTextArea(const QRectF& area, double rate, const PageAreaMetrics& metr
 
 double pageNameFontSize(double rate, const PageAreaMetrics& metrics)
 {
-    return std::max(10.0, std::min(12.0, rate - 1 + metrics.thumnailFontSize));
+    return foundation::pageAreaNameFontSize(rate, metrics);
 }
 
 QList<QRectF> layoutPageAreas(const QList<bool>& shown, const QList<QRectF>& previous, double rate,
@@ -138,24 +119,12 @@ QList<QRectF> layoutPageAreas(const QList<bool>& shown, const QList<QRectF>& pre
 
 qint64 displayFirstPageNum(const QList<QRectF>& areas, qint64 shownCount, double visibleX)
 {
-    const qint64 count = std::min<qint64>(shownCount, areas.size());
-    for (qint64 i = 0; i < count; ++i) {
-        const QRectF& area = areas.at(i);
-        if (area.x() < visibleX && visibleX <= area.x() + area.width())
-            return i;
-    }
-    return 0;
+    return foundation::pageAreaFirstDisplayed(areas.mid(0, std::clamp<qint64>(shownCount, 0, areas.size())), visibleX);
 }
 
 std::optional<double> scrollRightTarget(const QList<QRectF>& areas, qint64 firstDisplayed, const QRectF& visible)
 {
-    for (qint64 i = std::max<qint64>(0, firstDisplayed + 1); i < areas.size(); ++i) {
-        const QRectF& area = areas.at(i);
-        if (area.isNull() || visible.contains(area))
-            continue;
-        return area.x() + area.width() - visible.width();
-    }
-    return std::nullopt;
+    return foundation::pageAreaScrollRightTarget(areas, firstDisplayed, visible);
 }
 
 double scrollXToReveal(const QRectF& area, const QRectF& visible)

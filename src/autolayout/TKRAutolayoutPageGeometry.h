@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/PageAreaGeometry.h"
+
 #include <QList>
 #include <QPointF>
 #include <QRectF>
@@ -17,14 +19,7 @@
 namespace autolayout {
 
 // The sizes the page view is made with.
-struct PageAreaMetrics {
-    QSizeF thumbnailSize{50, 50};
-    double addWidth = 20;
-    double addHeight = 20;
-    double infoViewAddBottomHeight = 15;
-    double thumnailFontSize = 11;
-    int numOfThumbLines = 2;
-};
+using PageAreaMetrics = foundation::PageAreaMetrics;
 
 // The scale of the areas for the scroll view's content height; never
 // negative (a view shorter than 21 points gives 0).

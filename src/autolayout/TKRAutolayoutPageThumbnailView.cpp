@@ -241,14 +241,7 @@ TKRAutolayoutPageMutableArray::ItemRef TKRAutolayoutPageThumbnailView::currentIt
 
 autolayout::PageAreaMetrics TKRAutolayoutPageThumbnailView::pageMetrics() const
 {
-    autolayout::PageAreaMetrics metrics;
-    metrics.thumbnailSize = m_metrics.thumbnailSize;
-    metrics.addWidth = m_metrics.addWidth;
-    metrics.addHeight = m_metrics.addHeight;
-    metrics.infoViewAddBottomHeight = double(m_metrics.infoViewAddBottomHeight);
-    metrics.thumnailFontSize = m_thumnailFontSize;
-    metrics.numOfThumbLines = m_numOfThumbLines;
-    return metrics;
+    return foundation::pageAreaMetricsOf(m_metrics, m_thumnailFontSize, m_numOfThumbLines);
 }
 
 void TKRAutolayoutPageThumbnailView::calcThumbnailSizeRate()

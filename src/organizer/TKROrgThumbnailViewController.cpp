@@ -7,6 +7,7 @@
 #include "foundation/ui/MouseOverButton.h"
 #include "model/book/TKRAlbumObject.h"
 #include "model/book/TKROrganizerData.h"
+#include "organizer/OrgOrganizerRecord.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/MainThread.h"
 
@@ -520,19 +521,9 @@ TKROrgThumbnailViewController::RecordList TKROrgThumbnailViewController::current
         return records;
     const bool collaboration = isPirolexCollaborating();
     for (const ItemPtr& item : view->thumbnailArray()) {
-        auto record = std::make_shared<TKROrganizerData>();
-        if (item->isLaytout()) {
-            record->setOriginalPath(item->originalPath());
-            record->setCachePath(item->filePath());
-        } else {
-            record->setOriginalPath(item->filePath());
-        }
-        record->setRotation(item->rotate());
-        record->setUsedExifRotation(item->isUseExifOrientaion());
-        if (collaboration) {
-            record->setPirolexKeywords(item->pirolexKeywords());
+        auto record = organizer::organizerRecordOfItem(*item, collaboration);
+        if (collaboration)
             record->setPirolexCategoryName(item->pirolexCategoryName());
-        }
         records.append(std::move(record));
     }
     return records;
