@@ -315,7 +315,10 @@ TEST_F(TKROrgThumbnailViewControllerTest, AListHandedBackThroughAProjectFileRebu
     }
     TKROrgThumbnailViewController list(std::move(views));
     list.setInitialOrgData(*reader.m_album);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return list.isCanOperateThumbnail(); }));
+    // The list can report itself idle before its worker has picked the
+    // records up, so wait for the photos themselves.
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return list.isCanOperateThumbnail() && reopened[0]->items.size() == photos.size(); }));
     QStringList paths;
     QList<qint64> rotations;
     for (const ItemPtr& item : reopened[0]->items) {
