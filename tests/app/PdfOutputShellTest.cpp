@@ -1,6 +1,7 @@
 #include "app/PdfOutputShell.h"
 
 #include "../model/book/PageFixtures.h"
+#include "../output/PdfChecks.h"
 #include "RunFixture.h"
 
 #include "app/MainMenu.h"
@@ -16,7 +17,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -94,16 +94,9 @@ TEST_F(PdfOutputShellRun, TheMenusConfirmationPdfIsWrittenByTheTask)
 
     EXPECT_TRUE(taskShown);
     ASSERT_TRUE(QFileInfo::exists(target));
-    QProcess qpdf;
-    qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), target});
-    ASSERT_TRUE(qpdf.waitForFinished(60000));
-    // 3: warnings only, about the lone carriage return after "stream".
-    EXPECT_TRUE(qpdf.exitCode() == 0 || qpdf.exitCode() == 3) << qpdf.readAllStandardOutput().toStdString();
-    for (int page = 1; page <= 2; ++page) {
-        const QString prefix = QDir(folder.path()).filePath(QStringLiteral("shown%1").arg(page));
-        QProcess::execute(QStringLiteral("pdftoppm"),
-                          {QStringLiteral("-r"), QStringLiteral("36"), QStringLiteral("-f"), QString::number(page),
-                           QStringLiteral("-l"), QString::number(page), QStringLiteral("-singlefile"), target, prefix});
-        EXPECT_FALSE(QImage(prefix + QStringLiteral(".ppm")).isNull()) << "page " << page;
-    }
+    EXPECT_EQ(pdfchecks::qpdfProblems(target), "");
+    for (int page = 1; page <= 2; ++page)
+        EXPECT_FALSE(pdfchecks::renderedPage(target, page, QDir(folder.path()).filePath(QStringLiteral("shown%1").arg(page)), 36)
+                         .isNull())
+            << "page " << page;
 }

@@ -2,6 +2,7 @@
 
 #include "../model/book/PageFixtures.h"
 #include "../model/objects/TextTestObjects.h"
+#include "PdfChecks.h"
 #include "ScriptedUiServices.h"
 #include "TestSupport.h"
 
@@ -20,7 +21,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QProcess>
 #include <QTimer>
 
 #include <functional>
@@ -86,36 +86,12 @@ int runPdfTask(PdfOutputPIController& task)
     return task.exec();
 }
 
-std::string pdfTaskQpdfProblems(const QString& path)
-{
-    QProcess qpdf;
-    qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
-    if (!qpdf.waitForFinished(60000))
-        return "qpdf did not finish";
-    const QString out = QString::fromUtf8(qpdf.readAllStandardOutput() + qpdf.readAllStandardError());
-    QStringList problems;
-    for (const QString& line : out.split(QLatin1Char('\n'))) {
-        // The order format frames its streams with a lone carriage return.
-        if ((line.startsWith(QLatin1String("WARNING")) || line.contains(QLatin1String("rror")))
-            && !line.endsWith(QLatin1String("stream keyword followed by carriage return only")))
-            problems << line;
-    }
-    if ((qpdf.exitCode() != 0 && qpdf.exitCode() != 3) || !problems.isEmpty())
-        return out.toStdString();
-    return {};
-}
-
 // Every page of the file as pdftoppm draws it.
 QList<QImage> pdfTaskRenderedPages(const QString& path, int pages)
 {
     QList<QImage> images;
-    for (int page = 1; page <= pages; ++page) {
-        const QString prefix = testsupport::sandboxDir() + QStringLiteral("/task-render%1").arg(page);
-        QProcess::execute(QStringLiteral("pdftoppm"),
-                          {QStringLiteral("-r"), QStringLiteral("36"), QStringLiteral("-f"), QString::number(page),
-                           QStringLiteral("-l"), QString::number(page), QStringLiteral("-singlefile"), path, prefix});
-        images << QImage(prefix + QStringLiteral(".ppm"));
-    }
+    for (int page = 1; page <= pages; ++page)
+        images << pdfchecks::renderedPage(path, page, testsupport::sandboxDir() + QStringLiteral("/task-render%1").arg(page), 36);
     return images;
 }
 
@@ -314,7 +290,7 @@ TEST_F(PdfOutputTask, AConfirmationPdfOfThreePages)
     EXPECT_TRUE(pdf.contains("<meta user=\"Anna &amp; Bob\"/>\n"));
     EXPECT_FALSE(pdf.contains("/ImageMask")) << "a description text gets no mask";
     EXPECT_EQ(pdfTaskMode(m_target), 0644) << "the new file's own mode";
-    EXPECT_EQ(pdfTaskQpdfProblems(m_target), "");
+    EXPECT_EQ(pdfchecks::qpdfProblems(m_target), "");
     for (const QImage& page : pdfTaskRenderedPages(m_target, 3))
         EXPECT_FALSE(page.isNull());
     EXPECT_TRUE(pdfScratchLeft().isEmpty());
@@ -344,7 +320,7 @@ TEST_F(PdfOutputTask, AnOrderPdfCarriesTheOrderFormADigestAndEndsReadOnly)
     pdf.replace(19, 32, QByteArray(32, 'X'));
     EXPECT_EQ(digest, QCryptographicHash::hash(pdf, QCryptographicHash::Md5).toHex());
     EXPECT_EQ(pdfTaskMode(m_target), 0444);
-    EXPECT_EQ(pdfTaskQpdfProblems(m_target), "");
+    EXPECT_EQ(pdfchecks::qpdfProblems(m_target), "");
     const QList<QImage> pages = pdfTaskRenderedPages(m_target, 3);
     for (const QImage& page : pages)
         EXPECT_FALSE(page.isNull());
