@@ -3,8 +3,9 @@
 // photo boxes (key line, drop shadow; four 6000 x 4000 camera-like photos in
 // turn), two shapes, two texts and a guide line, a hatched rectangle and a
 // path. Measured in the same run against rendering the same 100 page JPEGs
-// alone (the page export for the PDF, full size, scratch files); the job's
-// assembly (Begin to the renamed file) is set against img2pdf over those
+// alone (the page export for the PDF, full size, scratch files), in two
+// rounds of turned order; the masks and their deflating are timed alone too.
+// The job's assembly (Begin to the renamed file) is set against img2pdf over those
 // JPEGs when it is installed. Everything lives in a temporary home that goes
 // at the end.
 
@@ -12,6 +13,7 @@
 
 #include "model/book/BookKeys.h"
 #include "model/book/TKRPageObject.h"
+#include "foundation/TKRUtils_digests.h"
 #include "output/PdfOutputPIController.h"
 
 #include <QApplication>
@@ -22,13 +24,13 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 
 namespace {
 
-constexpr int kPages = 100;
 const QSize kPhotoSize(6000, 4000);
 
 std::shared_ptr<TKRPageObject> markedPage(int index)
@@ -81,6 +83,8 @@ int main(int argc, char** argv)
     benchsupport::useHome(home.path());
     QApplication app(argc, argv);
     benchsupport::useSrgbBook();
+    // The page count may be given for a shorter run.
+    const int kPages = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 100;
     const QString work = home.path() + QStringLiteral("/work");
     QDir().mkpath(work);
 
@@ -97,25 +101,62 @@ int main(int argc, char** argv)
     }
 
     bool ok = true;
-    // The page JPEGs alone, as the job makes them.
     QStringList jpegs;
-    const double renderOnly = seconds(
-        [&] {
-            bool all = true;
-            for (int p = 0; p < kPages; ++p) {
-                const QString path = work + QStringLiteral("/page%1.jpg").arg(p, 3, 10, QLatin1Char('0'));
-                all = pages[p]->exportJpeg(path, true, false, nullptr, 0, 1, TKRPageObject::JpegFile::ScratchFile) && all;
-                jpegs << path;
-            }
-            return all;
-        },
-        &ok);
+    for (int p = 0; p < kPages; ++p)
+        jpegs << work + QStringLiteral("/page%1.jpg").arg(p, 3, 10, QLatin1Char('0'));
+    // The page JPEGs alone, as the job makes them.
+    const auto renderOnly = [&] {
+        bool all = true;
+        for (int p = 0; p < kPages; ++p)
+            all = pages[p]->exportJpeg(jpegs[p], true, false, nullptr, 0, 1, TKRPageObject::JpegFile::ScratchFile) && all;
+        return all;
+    };
+    // The text masks alone, and deflating them, as the job makes them.
+    QStringList masks;
+    const auto masksOnly = [&] {
+        bool all = true;
+        masks.clear();
+        for (int p = 0; p < kPages; ++p) {
+            QList<QVariantMap> entries;
+            all = pages[p]->exportTextBitmaps(work + QStringLiteral("/masks%1_").arg(p), &entries) && all;
+            for (const QVariantMap& entry : std::as_const(entries))
+                masks << entry.value(book::kTextDataPath).toString();
+        }
+        return all;
+    };
+    const auto deflateOnly = [&] {
+        bool all = true;
+        for (const QString& mask : std::as_const(masks)) {
+            QFile file(mask);
+            all = file.open(QIODevice::ReadOnly) && !TKRUtils::zlibDeflate(file.readAll()).isNull() && all;
+        }
+        return all;
+    };
 
     const QString target = work + QStringLiteral("/order.pdf");
     PdfOutputPIController task;
     task.setPageArray(pages, {}, {QStringLiteral("<order/>")},
                       {QVariantMap{{PdfOutputPIController::kOrderFormItem, QStringLiteral("BT ET")}}}, target);
-    const double job = seconds([&] { return task.OutputPDF(); }, &ok);
+    // Two rounds in turned order, so that neither side alone meets the photos cold.
+    double render = 0;
+    double job = 0;
+    double assembly = 0;
+    for (int round = 0; round < 2; ++round) {
+        double r = 0;
+        double j = 0;
+        if (round == 0)
+            r = seconds(renderOnly, &ok);
+        j = seconds([&] { return task.OutputPDF(); }, &ok);
+        if (round == 1)
+            r = seconds(renderOnly, &ok);
+        std::printf("round %d: render only %.2f s, job %.2f s\n", round + 1, r, j);
+        std::fflush(stdout);
+        render += r;
+        job += j;
+        assembly += task.assemblySeconds();
+    }
+    const double masksTime = seconds(masksOnly, &ok);
+    const double deflateTime = seconds(deflateOnly, &ok);
     const qint64 pdfBytes = QFileInfo(target).size();
 
     double other = -1;
@@ -133,11 +174,12 @@ int main(int argc, char** argv)
         std::fputs("a run failed\n", stderr);
         return 1;
     }
-    std::printf("render only %.2f s; job %.2f s (%lld bytes); job / render %.2f\n", renderOnly, job,
-                static_cast<long long>(pdfBytes), job / renderOnly);
-    std::printf("assembly (Begin to rename) %.2f s", task.assemblySeconds());
+    std::printf("both rounds: render only %.2f s, job %.2f s (%lld bytes); job / render %.2f\n", render, job,
+                static_cast<long long>(pdfBytes), job / render);
+    std::printf("text masks alone %.2f s, deflating them %.2f s\n", masksTime, deflateTime);
+    std::printf("assembly (Begin to rename) %.2f s per job", assembly / 2);
     if (other >= 0)
-        std::printf("; img2pdf %.2f s; assembly / img2pdf %.2f\n", other, task.assemblySeconds() / other);
+        std::printf("; img2pdf %.2f s; assembly / img2pdf %.2f\n", other, assembly / 2 / other);
     else
         std::printf("; img2pdf not installed: its row is left out\n");
     return 0;

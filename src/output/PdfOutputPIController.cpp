@@ -32,6 +32,7 @@
 #include <QPushButton>
 
 #include <chrono>
+#include <future>
 #include <cmath>
 #include <sys/stat.h>
 
@@ -63,26 +64,51 @@ QString twoDigits(int value)
 // The page images and text masks of one run: whatever happens, none stays.
 struct PdfScratchFiles {
     QStringList files;
+    // The pages' mask prefixes: every mask written under one goes, also those
+    // a failed page did not report.
+    QStringList prefixes;
     ~PdfScratchFiles() { removeAll(); }
     void removeAll()
     {
         for (const QString& file : std::as_const(files))
             QFile::remove(file);
         files.clear();
-    }
-    // The masks a page wrote under its prefix, also those it did not report.
-    void addTextBitmaps(const QString& prefix)
-    {
-        const QFileInfo info(prefix);
-        const QStringList names = QDir(info.absolutePath())
-                                      .entryList({info.fileName() + QStringLiteral("Text*.bmp")}, QDir::Files);
-        for (const QString& name : names) {
-            const QString path = info.absolutePath() + QLatin1Char('/') + name;
-            if (!files.contains(path))
-                files << path;
+        for (const QString& prefix : std::as_const(prefixes)) {
+            const QFileInfo info(prefix);
+            QDir folder(info.absolutePath());
+            for (const QString& name : folder.entryList({info.fileName() + QStringLiteral("Text*.bmp")}, QDir::Files))
+                folder.remove(name);
         }
+        prefixes.clear();
     }
 };
+
+// One page's text masks, each deflated in place.
+struct PdfPageMasks {
+    bool written = false;
+    QList<QVariantMap> entries;
+};
+
+PdfPageMasks pdfPageMasks(const TKRPageObject& page, const QString& prefix, const std::atomic<qint32>* state)
+{
+    PdfPageMasks masks;
+    if (!page.exportTextBitmaps(prefix, &masks.entries))
+        return masks;
+    for (const QVariantMap& entry : std::as_const(masks.entries)) {
+        if (state->load() == foundation::ProgressTask::kThreadStop)
+            return masks;
+        QFile file(entry.value(book::kTextDataPath).toString());
+        if (!file.open(QIODevice::ReadOnly))
+            return masks;
+        const QByteArray deflated = TKRUtils::zlibDeflate(file.readAll());
+        file.close();
+        if (deflated.isNull() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || file.write(deflated) != deflated.size() || !file.flush())
+            return masks;
+    }
+    masks.written = true;
+    return masks;
+}
 
 // A page value in points.
 double pdfPoints(double pixels, double dpi)
@@ -365,26 +391,17 @@ bool PdfOutputPIController::OutputPDF()
     const int pages = int(m_pageArray.size());
     QList<CImageInfo> images(pages);
     QList<CTextInfo> texts;
-    // 1. Page images and text masks.
-    for (int p = 0; p < pages; ++p) {
-        if (!goOn())
+    // 1. Page images, and each page's text masks written and deflated beside
+    //    the next page's rendering.
+    std::future<PdfPageMasks> pendingMasks;
+    const auto collectMasks = [&](int p) {
+        if (!pendingMasks.valid())
+            return true;
+        const PdfPageMasks masks = pendingMasks.get();
+        if (!masks.written)
             return false;
-        TKRPageObject& page = *m_pageArray[p];
-        const QString jpeg = pageImagePath(p);
-        scratch.files << jpeg;
-        if (!page.exportJpeg(jpeg, true, !m_isOrderForm, threadStateFlagAddress(), 0, 1,
-                             TKRPageObject::JpegFile::ScratchFile)
-            || !images[p].GetInfo(jpeg))
-            return false;
-        QList<QVariantMap> entries;
-        const QString prefix = textBitmapPrefix(p);
-        const bool written = page.exportTextBitmaps(prefix, &entries);
-        scratch.addTextBitmaps(prefix);
-        if (!written)
-            return false;
-        const double dpi = page.getDpi();
-        for (const QVariantMap& entry : std::as_const(entries)) {
-            const QString path = entry.value(book::kTextDataPath).toString();
+        const double dpi = m_pageArray[p]->getDpi();
+        for (const QVariantMap& entry : masks.entries) {
             const QSizeF pixels = entry.value(book::kTextPixelSize).toSizeF();
             QPointF position = entry.value(book::kTextPosition).toPointF();
             TKRUtils::convertUnitPointFrom(0, foundation::Pixel, position, dpi);
@@ -399,25 +416,30 @@ bool PdfOutputPIController::OutputPDF()
             placement.blue = double(color.selectColorBlue()) / 255;
             pdf.texts << placement;
             CTextInfo info;
-            info.SetInfo(path, quint32(std::max(0.0, pixels.width())), quint32(std::max(0.0, pixels.height())));
+            info.SetInfo(entry.value(book::kTextDataPath).toString(), quint32(std::max(0.0, pixels.width())),
+                         quint32(std::max(0.0, pixels.height())));
             texts << info;
         }
-        pdf.textsPerPage << int(entries.size());
+        pdf.textsPerPage << int(masks.entries.size());
         requestIncrementPI(kPdfPagesShare * P / pages);
-    }
-    // 2. The masks deflated in place.
-    for (const CTextInfo& text : std::as_const(texts)) {
+        return true;
+    };
+    for (int p = 0; p < pages; ++p) {
         if (!goOn())
             return false;
-        QFile file(text.path);
-        if (!file.open(QIODevice::ReadOnly))
+        const TKRPageObject& page = *m_pageArray[p];
+        const QString jpeg = pageImagePath(p);
+        scratch.files << jpeg;
+        if (!m_pageArray[p]->exportJpeg(jpeg, true, !m_isOrderForm, threadStateFlagAddress(), 0, 1,
+                                        TKRPageObject::JpegFile::ScratchFile)
+            || !images[p].GetInfo(jpeg) || !collectMasks(p - 1))
             return false;
-        const QByteArray deflated = TKRUtils::zlibDeflate(file.readAll());
-        file.close();
-        if (deflated.isNull() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            || file.write(deflated) != deflated.size() || !file.flush())
-            return false;
+        const QString prefix = textBitmapPrefix(p);
+        scratch.prefixes << prefix;
+        pendingMasks = std::async(std::launch::async, pdfPageMasks, std::cref(page), prefix, threadStateFlagAddress());
     }
+    if (!collectMasks(pages - 1))
+        return false;
     // 3. Page geometry and titles.
     const TKRSystemValues& systemValues = TKRSystemValues::sharedInstance();
     for (const std::shared_ptr<TKRPageObject>& pageRef : std::as_const(m_pageArray)) {
