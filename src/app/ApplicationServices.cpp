@@ -56,6 +56,7 @@ ApplicationServices::ApplicationServices(TKRAppllicationDelegate& delegate)
     , m_propertyWindow(propertyWindowCommands(delegate, m_mainMenu))
     , m_preferences(delegate)
     , m_pirolex(delegate)
+    , m_pdfOutput(delegate)
 {
     AppDelegateServices::install(&m_delegateServices);
     ProjectBookIndexServices::install(&m_bookIndex);
@@ -80,6 +81,9 @@ ApplicationServices::ApplicationServices(TKRAppllicationDelegate& delegate)
     AppPreferencesServices::install(&m_preferences);
     AppMenuServices::install(&m_mainMenu);
     AppPirolexServices::install(&m_pirolex);
+    OutputShellServices::install(&m_pdfOutput);
+    AppPdfOutputServices::install(&m_pdfOutput);
+    PalettesProofServices::install(&m_proofLinks);
     TKRDocument::setEnvironment(documentEnvironment(delegate));
 }
 
@@ -87,6 +91,9 @@ ApplicationServices::~ApplicationServices()
 {
     TKRDocument::closeDocument();
     TKRDocument::setEnvironment({});
+    PalettesProofServices::install(nullptr);
+    AppPdfOutputServices::install(nullptr);
+    OutputShellServices::install(nullptr);
     AppUpdateServices::install(nullptr);
     AppPreferencesServices::install(nullptr);
     AppMenuServices::install(nullptr);

@@ -7,6 +7,7 @@
 #include "app/FloatingToolPalettes.h"
 #include "app/MainMenu.h"
 #include "app/PageWindowShell.h"
+#include "app/PdfOutputShell.h"
 #include "app/PreferencesShell.h"
 #include "app/PirolexShell.h"
 #include "app/ProjectCommands.h"
@@ -18,6 +19,7 @@
 #include "catalogue/BookIndexService.h"
 #include "model/book/ui/QtBookTaskServices.h"
 #include "project/ui/ProjectTaskServices.h"
+#include "server/ProofLinkServices.h"
 
 class TKRAppllicationDelegate;
 
@@ -60,6 +62,8 @@ private:
     UpdateChecks m_updateChecks;
     PreferencesShell m_preferences;
     PirolexShell m_pirolex;
+    PdfOutputShell m_pdfOutput;
+    server::ProofLinkServices m_proofLinks;
 };
 
 } // namespace app

@@ -1,5 +1,6 @@
 #include "output/DirectPDF.h"
 
+#include "PdfChecks.h"
 #include "TestSupport.h"
 #include "foundation/CMD5.h"
 #include "foundation/TKRUtils_digests.h"
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QImage>
-#include <QProcess>
 #include <QTimeZone>
 
 #include <functional>
@@ -228,36 +228,11 @@ struct Parsed {
     }
 };
 
-// qpdf's verdict; empty when the file passes. The one warning it may give is
-// about the order format's own stream framing ("stream" and a lone carriage
-// return), which the order system's readers expect byte for byte.
-std::string qpdfProblems(const QString& path)
-{
-    QProcess qpdf;
-    qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
-    if (!qpdf.waitForFinished(60000))
-        return "qpdf did not finish";
-    const QString out = QString::fromUtf8(qpdf.readAllStandardOutput() + qpdf.readAllStandardError());
-    QStringList problems;
-    for (const QString& line : out.split(QLatin1Char('\n'))) {
-        if (line.startsWith(QLatin1String("WARNING")) || line.contains(QLatin1String("rror"))) {
-            if (!line.endsWith(QLatin1String("stream keyword followed by carriage return only")))
-                problems << line;
-        }
-    }
-    // 0: clean; 3: warnings only.
-    if ((qpdf.exitCode() != 0 && qpdf.exitCode() != 3) || !problems.isEmpty())
-        return out.toStdString();
-    return {};
-}
+using pdfchecks::qpdfProblems;
 
 QImage render(const QString& path, int page)
 {
-    const QString prefix = sandbox(QStringLiteral("render%1").arg(page));
-    QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"),
-                                                   QString::number(page), QStringLiteral("-l"), QString::number(page),
-                                                   QStringLiteral("-singlefile"), path, prefix});
-    return QImage(prefix + QStringLiteral(".ppm"));
+    return pdfchecks::renderedPage(path, page, sandbox(QStringLiteral("render%1").arg(page)));
 }
 
 QStringList hiddenFiles()

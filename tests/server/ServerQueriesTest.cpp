@@ -1,5 +1,7 @@
 #include "server/ServerQueries.h"
 
+#include "server/ProofLinkServices.h"
+
 #include "platform/UserDefaults.h"
 #include "settings/TKRSystemSettings.h"
 
@@ -237,5 +239,20 @@ TEST_F(ServerQueries, LinkPagesGoToTheBrowserWithoutARequestOfOurOwn)
     EXPECT_EQ(recorder.opened[0].toEncoded(),
               server.url().toUtf8() + kCgi
                   + "?CMD=LINK&OS=M&BIT=64&USERID=user%201&OFFICE=A%26B%2FC&LANG=EN&TKRV=2.0.1&PARAM=0003");
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(ServerQueries, TheOutputsOrderPageIsTheLinkPageOfItsCode)
+{
+    LinkRecorder recorder;
+    QDesktopServices::setUrlHandler("http", &recorder, "open");
+    server::ProofLinkServices links;
+    PalettesProofServices& services = links;
+    EXPECT_TRUE(services.openLinkPage("0002"));
+    QDesktopServices::unsetUrlHandler("http");
+    ASSERT_EQ(recorder.opened.size(), 1);
+    EXPECT_EQ(recorder.opened[0].toEncoded(),
+              server.url().toUtf8() + kCgi
+                  + "?CMD=LINK&OS=M&BIT=64&USERID=user%201&OFFICE=A%26B%2FC&LANG=EN&TKRV=2.0.1&PARAM=0002");
     EXPECT_TRUE(server.requests().isEmpty());
 }

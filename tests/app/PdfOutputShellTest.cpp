@@ -1,0 +1,102 @@
+#include "app/PdfOutputShell.h"
+
+#include "../model/book/PageFixtures.h"
+#include "../output/PdfChecks.h"
+#include "RunFixture.h"
+
+#include "app/MainMenu.h"
+#include "app/OpenSavePanels.h"
+#include "model/book/TKRAlbumObject.h"
+#include "output/PdfOutputPIController.h"
+#include "platform/UserDefaults.h"
+#include "settings/SettingsKeys.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PdfOutputShellRun : public runfixture::RunTest {
+protected:
+    void SetUp() override
+    {
+        RunTest::SetUp();
+        // A book of two small pages.
+        bookfixtures::writeSpec(QStringLiteral("books/any.xml"),
+                                bookfixtures::bookSpec("<files>" + bookfixtures::dataFile("P", 600, 400) + "</files>"
+                                                       + bookfixtures::pageSet("ALL", 2)));
+        setSystemSetting(QStringLiteral("PDF"), QVariantMap{{"WIDTH", "300pixel"}, {"HEIGHT", "300pixel"}});
+        // No desktop entry of this computer opens the finished PDF.
+        m_hadDataDirs = qEnvironmentVariableIsSet("XDG_DATA_DIRS");
+        m_dataDirs = qgetenv("XDG_DATA_DIRS");
+        qputenv("XDG_DATA_DIRS", m_noApplications.path().toUtf8());
+        startServices();
+    }
+    void TearDown() override
+    {
+        app::OpenSavePanels::setRunner({});
+        RunTest::TearDown();
+        if (m_hadDataDirs)
+            qputenv("XDG_DATA_DIRS", m_dataDirs);
+        else
+            qunsetenv("XDG_DATA_DIRS");
+    }
+
+private:
+    QTemporaryDir m_noApplications;
+    QByteArray m_dataDirs;
+    bool m_hadDataDirs = false;
+};
+
+} // namespace
+
+TEST_F(PdfOutputShellRun, TheMenusConfirmationPdfIsWrittenByTheTask)
+{
+    app::MainMenu& menu = services().mainMenu();
+    ASSERT_TRUE(runNewBookWindow([&] { menu.item({1, 0})->trigger(); },
+                                 [](NewDocumentView& pane) { pickerfixtures::answerNewBookPane(pane, true); }));
+    ASSERT_EQ(delegate().getAlbumObject()->getPageCount(), 2);
+    pagefixtures::useBookColorSpace(QStringLiteral("srgb"), QStringLiteral("wide-rgb.icc"));
+    bookfixtures::writeSpec(QStringLiteral("xmlformat.xml"),
+                            bookfixtures::bookSpec("<stream><item>&lt;book/&gt;</item></stream>", "version=\"1\"",
+                                                   "xmlformat"));
+    platform::UserDefaults::standard().setValue(settings::kXMLFormatFilePath, QStringLiteral("/xmlformat.xml"));
+
+    const QTemporaryDir folder;
+    const QString target = QDir(folder.path()).filePath(QStringLiteral("Sample.pdf"));
+    app::OpenSavePanels::setRunner([&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {target}}; });
+    bool taskShown = false;
+    QTimer okWhenDone;
+    okWhenDone.setInterval(5);
+    QObject::connect(&okWhenDone, &QTimer::timeout, [&] {
+        auto* task = dynamic_cast<PdfOutputPIController*>(QApplication::activeModalWidget());
+        if (!task)
+            return;
+        taskShown = true;
+        if (task->threadStateFlag() == foundation::ProgressTask::kThreadEnded)
+            task->onOKButton();
+    });
+    okWhenDone.start();
+    QAction* exportPdf = menu.item({3, 5, 3});
+    ASSERT_NE(exportPdf, nullptr);
+    menu.validateMenu(menu.item({3, 5})->menu());
+    ASSERT_TRUE(exportPdf->isEnabled());
+    exportPdf->trigger();
+    okWhenDone.stop();
+
+    EXPECT_TRUE(taskShown);
+    ASSERT_TRUE(QFileInfo::exists(target));
+    EXPECT_EQ(pdfchecks::qpdfProblems(target), "");
+    for (int page = 1; page <= 2; ++page)
+        EXPECT_FALSE(pdfchecks::renderedPage(target, page, QDir(folder.path()).filePath(QStringLiteral("shown%1").arg(page)), 36)
+                         .isNull())
+            << "page " << page;
+}
