@@ -2,8 +2,9 @@
 // thumbnails of 160 pixels) while the open book, 100 pages, uses 500 of them:
 // the time until the first screen of cells has its thumbnails and use badges,
 // beside the plain grid base filling itself from the same folder in the same
-// run (the badges may add no more than 10 %), then a full repaint of the
-// visible cells and a rebuild of every tool tip after the book changed.
+// run, and beside the same palette with no book open (the badges may add no
+// more than 10 %); then a full repaint of the visible cells and a rebuild of
+// every tool tip after the book changed.
 //
 //   bench_folder_palette [--files N]
 
@@ -107,12 +108,17 @@ int main(int argc, char** argv)
 
     const GridRun plain = runGrid(folder, 0);
     report("grid base, every core", plain);
+    // The same palette with no book open: no photo has a badge.
+    const std::shared_ptr<TKRAlbumObject> book = std::exchange(shell.album, nullptr);
+    const GridRun bare = runGrid<TimedFolderGrid>(folder, 0);
+    report("folder palette, no book", bare);
+    shell.album = book;
     qint64 repaintMs = -1;
     qint64 tipsMs = -1;
     qsizetype badges = 0;
     const GridRun palette = runGrid<TimedFolderGrid>(folder, 0, [&](TimedFolderGrid& grid) {
         for (const auto& item : grid.viewArray())
-            badges += grid.usedCountInBook(item->filePath()) > 0;
+            badges += grid.bookUseCount(item->filePath()) > 0;
         QElapsedTimer clock;
         clock.start();
         grid.grab(grid.visibleRect().toAlignedRect());
@@ -124,11 +130,13 @@ int main(int argc, char** argv)
         grid.makeToolTip();
         tipsMs = clock.elapsed();
     });
-    report("folder palette, every core", palette);
+    report("folder palette, the book open", palette);
     print(QStringLiteral("  %lld photos with a badge; full repaint %lld ms; tool-tip rebuild %lld ms\n"),
           {integer(badges), integer(repaintMs), integer(tipsMs)});
-    if (plain.firstScreenMs > 0)
-        print(QStringLiteral("  first screen, folder palette / grid base: %.2f (at most 1.10)\n"),
-              {real(double(palette.firstScreenMs) / double(plain.firstScreenMs))});
+    if (plain.firstScreenMs > 0 && bare.firstScreenMs > 0)
+        print(QStringLiteral("  first screen, folder palette / grid base: %.2f; with badges / without: %.2f "
+                             "(at most 1.10)\n"),
+              {real(double(palette.firstScreenMs) / double(plain.firstScreenMs)),
+               real(double(palette.firstScreenMs) / double(bare.firstScreenMs))});
     return 0;
 }

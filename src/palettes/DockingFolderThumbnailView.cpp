@@ -12,9 +12,11 @@
 #include "platform/LocalizedStrings.h"
 #include "platform/MainThread.h"
 #include "platform/UserDefaults.h"
-#include "project/ui/AlbumImageUse.h"
+#include "model/book/TKRAlbumObject.h"
+#include "model/book/TKRPageObject.h"
 #include "project/ui/ProjectFlowKeys.h"
 #include "settings/SettingsKeys.h"
+#include "settings/TKRSystemValues.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
@@ -56,13 +58,13 @@ DockingFolderThumbnailView::DockingFolderThumbnailView(QWidget* parent)
     };
     // Pages post it whenever their photos change, from any thread.
     observe(book::kMakeToolTipOfFolder, [this] {
-        forgetPageNames();
+        forgetBookUses();
         makeToolTipStart();
     });
     observe(canvas::kChnageValueFromShow, [this] { handleChangeValueFromShow(); });
     for (const QString& name : {project::kCreateNewAlbum, project::kDeleteCurrentAlbum,
                                 book::kUpdateThumbnailNotification})
-        observe(name, [this] { forgetPageNames(); });
+        observe(name, [this] { forgetBookUses(); });
 }
 
 DockingFolderThumbnailView::~DockingFolderThumbnailView()
@@ -134,7 +136,7 @@ void DockingFolderThumbnailView::makeThumbnailViewArray()
         [&] {
             const bool used = m_displayType == DisplayUsed;
             for (const ItemPtr& item : all)
-                if ((usedCountInBook(item->filePath()) > 0) == used)
+                if ((bookUseCount(item->filePath()) > 0) == used)
                     shown.append(item);
         },
         true);
@@ -194,23 +196,52 @@ QString DockingFolderThumbnailView::toolTipText(const QString& name, const QSize
     return text + QLatin1Char('\n') + pages;
 }
 
-QStringList DockingFolderThumbnailView::usingPageNames(const QString& path) const
+const QHash<QString, DockingFolderThumbnailView::BookUse>& DockingFolderThumbnailView::bookUses() const
 {
-    if (usedCountInBook(path) <= 0)
-        return {};
-    if (const auto found = m_pageNames.constFind(path); found != m_pageNames.cend())
-        return *found;
+    if (m_bookUses)
+        return *m_bookUses;
+    QHash<QString, BookUse> uses;
     std::shared_ptr<TKRAlbumObject> album;
     if (PalettesShellServices* shell = PalettesShellServices::instance())
         album = shell->getAlbumObject();
-    const QStringList names = project::existImagePathNumFromAlbumPage(album.get(), path);
-    m_pageNames.insert(path, names);
-    return names;
+    if (album) {
+        const TKRSystemValues& values = TKRSystemValues::sharedInstance();
+        for (const TKRAlbumObject::PageRef& page : album->getPageArray()) {
+            if (!page)
+                continue;
+            const QStringList paths = page->usingImagePath();
+            if (paths.isEmpty())
+                continue;
+            const QString name = values.stringFromCharset(page->getPageName());
+            for (const QString& path : paths) {
+                BookUse& use = uses[path];
+                // A page names a photo once however often it holds it.
+                if (use.count == 0 || use.lastPage != page.get())
+                    use.pages.append(name);
+                use.lastPage = page.get();
+                ++use.count;
+            }
+        }
+    }
+    m_bookUses = std::move(uses);
+    return *m_bookUses;
 }
 
-void DockingFolderThumbnailView::forgetPageNames()
+qsizetype DockingFolderThumbnailView::bookUseCount(const QString& path) const
 {
-    m_pageNames.clear();
+    const auto found = bookUses().constFind(path);
+    return found == bookUses().cend() ? 0 : found->count;
+}
+
+QStringList DockingFolderThumbnailView::usingPageNames(const QString& path) const
+{
+    const auto found = bookUses().constFind(path);
+    return found == bookUses().cend() ? QStringList() : found->pages;
+}
+
+void DockingFolderThumbnailView::forgetBookUses()
+{
+    m_bookUses.reset();
 }
 
 QString DockingFolderThumbnailView::toolTipOfItem(const BaseThumbnailItem& item) const
@@ -228,7 +259,7 @@ void DockingFolderThumbnailView::drawInfoString(QPainter& painter, const BaseThu
     DockingThumbnailView::drawInfoString(painter, item);
     if (item.smallThumbCGImage().isNull())
         return;
-    const qsizetype count = usedCountInBook(item.filePath());
+    const qsizetype count = bookUseCount(item.filePath());
     const QImage badge = usedCountImage(count);
     if (badge.isNull())
         return;

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QMenu;
@@ -48,6 +49,12 @@ public:
     // photo the book uses, the names of its pages.
     static QString toolTipText(const QString& name, const QSizeF& pixels, const QString& date, quint64 bytes,
                                const QStringList& pageNames);
+    // How often the open book uses the photo, and the names of the pages that
+    // use it in book order: one walk of the book answers every photo until
+    // the book or one of its pages changes (main thread).
+    qsizetype bookUseCount(const QString& path) const;
+    QStringList usingPageNames(const QString& path) const;
+
     // The name under a photo and in its tip.
     QString infoString(const BaseThumbnailItem& item) const override;
 
@@ -72,15 +79,19 @@ protected:
 
 private:
     void readFileExtensionSetting();
-    // The page names of a photo the book uses; remembered until the book changes.
-    QStringList usingPageNames(const QString& path) const;
-    void forgetPageNames();
+    struct BookUse {
+        qsizetype count = 0;
+        QStringList pages;
+        const void* lastPage = nullptr;
+    };
+    const QHash<QString, BookUse>& bookUses() const;
+    void forgetBookUses();
 
     bool m_isFileExtension = false;
     // Read by the listing worker's filter too.
     std::atomic<int> m_displayType{DisplayAll};
     std::unique_ptr<QMenu> m_contextMenu;
-    mutable QHash<QString, QStringList> m_pageNames;
+    mutable std::optional<QHash<QString, BookUse>> m_bookUses;
     foundation::WorkerThread m_thumbnailWorker;
     std::vector<platform::ObserverGuard> m_folderObservers;
 };

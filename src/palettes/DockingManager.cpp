@@ -767,6 +767,7 @@ void DockingManager::addFolderTab(qint64 windowNumber, qsizetype index, const QS
     ++m_winUniqno;
     window->insertDockingTabItem(palettes::kTabFolder, path, 1.0, index);
     adjustThumbnaiView(window, window->tabArrayController()->selectionIndex());
+    fixNewTabButtonHover(window, window->tabArrayController()->selectionIndex());
     updateAllTabIndex();
     updateCloseButton();
 }

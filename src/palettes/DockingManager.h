@@ -165,6 +165,9 @@ private:
     void insertKeptTab(DockingWindowController* window, HiddenTab kept, const DockingTabEntry& entry,
                        qsizetype index);
     void postSortImageToPage();
+    // The new-tab button clicked stays lit in the pane it left; the new pane's
+    // lights when the pointer is over it.
+    void fixNewTabButtonHover(DockingWindowController* window, qsizetype index);
     void forEachPane(const std::function<void(DockingView&)>& each) const;
 
     qint64 m_winUniqno = 1;

@@ -17,6 +17,11 @@
 #include "settings/TKRSystemSettings.h"
 #include "settings/WindowLayout.h"
 
+#include "foundation/ui/MouseOverButton.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QEnterEvent>
 #include <QMenu>
 
 #include <algorithm>
@@ -59,6 +64,22 @@ void DockingManager::refreshFolderPathList()
     const QStringList paths = folderPathList();
     std::lock_guard lock(m_folderPathsMutex);
     m_folderPaths = paths;
+}
+
+void DockingManager::fixNewTabButtonHover(DockingWindowController* window, qsizetype index)
+{
+    if (auto* before = dynamic_cast<DockingFolderView*>(window->paneAt(index - 1))) {
+        QEvent left(QEvent::Leave);
+        QCoreApplication::sendEvent(before->addTabButton(), &left);
+    }
+    if (auto* added = dynamic_cast<DockingFolderView*>(window->paneAt(index))) {
+        QWidget* button = added->addTabButton();
+        const QPoint inside = button->mapFromGlobal(QCursor::pos());
+        if (button->rect().contains(inside)) {
+            QEnterEvent entered(inside, inside, QCursor::pos());
+            QCoreApplication::sendEvent(button, &entered);
+        }
+    }
 }
 
 void DockingManager::closeFolderTab()

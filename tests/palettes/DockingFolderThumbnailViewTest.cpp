@@ -167,6 +167,17 @@ TEST_F(FolderGridBook, ToolTipsGiveSizeDateKilobytesAndThePagesThatUseThePhoto)
     EXPECT_TRUE(tips[0].endsWith(QStringLiteral(" KB\n%1\n%2").arg(service, pages[0]))) << tips[0].toStdString();
     EXPECT_TRUE(tips[1].endsWith(" KB")) << tips[1].toStdString();
 
+    // Twice on one page and once on another: three uses, each page named once.
+    addPhotoBox(1, used);
+    addPhotoBox(0, used);
+    EXPECT_EQ(grid.bookUseCount(used), 1) << "remembered until the book says it changed";
+    platform::NotificationCenter::defaultCenter().post(book::kMakeToolTipOfFolder);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid.bookUseCount(used), 3);
+    EXPECT_EQ(grid.usingPageNames(used), project::existImagePathNumFromAlbumPage(shell.album.get(), used));
+    EXPECT_EQ(grid.usingPageNames(used).size(), 2);
+    EXPECT_EQ(grid.bookUseCount(folder + "/b2.jpg"), 0);
+
     platform::UserDefaults& defaults = platform::UserDefaults::standard();
     const QVariant before = defaults.value(settings::kThumbnailsInfo);
     defaults.setValue(settings::kThumbnailsInfo, QVariantMap{{"FileExtension", true}});
