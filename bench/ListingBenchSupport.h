@@ -97,41 +97,48 @@ inline QStringList makeBenchPhotos(const QString& scratch, int files, int width,
 }
 
 // The grid, timed: when the names were published, when the first screen and the
-// last cell got their thumbnails, and the longest gap between turns of the main
-// thread's event loop.
-class TimedGrid : public BaseThumbnailView {
+// last cell got their thumbnails (the first screen drawn once then, so that
+// what a grid class draws over its cells counts), and the longest gap between
+// turns of the main thread's event loop. Base is the grid class measured.
+template <typename Base>
+class TimedGridOf : public Base {
 public:
+    using ItemPtr = BaseThumbnailView::ItemPtr;
+    using ItemList = BaseThumbnailView::ItemList;
     QElapsedTimer clock;
     std::atomic<qint64> listedMs{-1};
     qint64 firstScreenMs = -1;
     qint64 lastMs = -1;
     qint64 drawn = 0;
 
-    ~TimedGrid() override { stopThumbnailThreads(); }
+    ~TimedGridOf() override { this->stopThumbnailThreads(); }
 
     void makeThumbnailViewArray() override
     {
-        BaseThumbnailView::makeThumbnailViewArray();
+        Base::makeThumbnailViewArray();
         listedMs = clock.elapsed();
     }
     void drawThumbnailAndInfoString(const ItemPtr& item) override
     {
-        BaseThumbnailView::drawThumbnailAndInfoString(item);
+        Base::drawThumbnailAndInfoString(item);
         ++drawn;
-        if (firstScreenMs < 0 && firstScreenDone())
+        if (firstScreenMs < 0 && firstScreenDone()) {
+            this->grab(this->visibleRect().toAlignedRect());
             firstScreenMs = clock.elapsed();
+        }
     }
 
 private:
     bool firstScreenDone() const
     {
-        const ItemList items = viewArray();
-        for (const qint64 k : indexesOfThumbnailsInRect(visibleRect()))
+        const ItemList items = this->viewArray();
+        for (const qint64 k : this->indexesOfThumbnailsInRect(this->visibleRect()))
             if (k < items.size() && items[k]->smallThumbCGImage().isNull())
                 return false;
         return true;
     }
 };
+using TimedGrid = TimedGridOf<BaseThumbnailView>;
 
 struct GridRun {
     qint64 listedMs = -1;
@@ -141,9 +148,12 @@ struct GridRun {
     qint64 items = 0;
 };
 
-inline GridRun runGrid(const QString& folder, int passThreads)
+// The grid of class Grid fills itself from the folder; afterwards, while it
+// still shows, after is given it.
+template <typename Grid = TimedGrid>
+GridRun runGrid(const QString& folder, int passThreads, const std::function<void(Grid&)>& after = {})
 {
-    auto* grid = new TimedGrid;
+    auto* grid = new Grid;
     std::unique_ptr<QScrollArea> area(BaseThumbnailView::makeScrollArea(grid));
     area->resize(1200, 800);
     area->show();
@@ -177,6 +187,8 @@ inline GridRun runGrid(const QString& folder, int passThreads)
     run.lastMs = grid->lastMs;
     run.longestStallMs = longest;
     run.items = grid->viewArray().size();
+    if (after)
+        after(*grid);
     return run;
 }
 

@@ -40,6 +40,10 @@ public:
     // The paths of the open folder tabs in window and tab order.
     virtual QStringList folderPathList() const { return {}; }
     virtual void setHideFolderTab(bool /*hide*/) {}
+    // Replaces the folder tabs by one per path; an empty list keeps them.
+    virtual void closeAndOpenAtFolderTab(const QStringList& /*paths*/) {}
+    // The folder tabs' used-in-book marks follow the open book.
+    virtual void updateFolderTab() {}
     // Applies the fixed-palettes switch of the window layout.
     virtual void paletteFix() {}
     // The palette windows back to the registered layout, or to the default one.

@@ -1,5 +1,6 @@
 #include "app/DelegateServices.h"
 
+#include "app/AppPaletteServices.h"
 #include "app/OpenSavePanels.h"
 #include "app/TKRAppllicationDelegate.h"
 #include "autolayout/TKRAutoLayoutThumbnailCache.h"
@@ -93,10 +94,19 @@ bool DelegateServices::makePirolexFileData() { return m_delegate.makePirolexFile
 
 void DelegateServices::setPirolexFlag(bool on) { m_delegate.setPirolexFlag(on); }
 
-// The palettes' folder tabs are not reached from here yet.
-QStringList DelegateServices::folderPathList() const { return {}; }
+// A project save asks from its worker: the palettes answer from what the tabs
+// were when they last changed.
+QStringList DelegateServices::folderPathList() const
+{
+    const AppPaletteServices* palettes = m_delegate.dockingManager();
+    return palettes ? palettes->folderPathList() : QStringList();
+}
 
-void DelegateServices::closeAndOpenAtFolderTab(const QStringList& paths) { Q_UNUSED(paths); }
+void DelegateServices::closeAndOpenAtFolderTab(const QStringList& paths)
+{
+    if (AppPaletteServices* palettes = m_delegate.dockingManager())
+        palettes->closeAndOpenAtFolderTab(paths);
+}
 
 // The window is the main thread's; the cache it owns is read on the calling
 // thread, so that a worker drawing pages decodes a missing thumbnail itself.

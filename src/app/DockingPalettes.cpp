@@ -1,5 +1,6 @@
 #include "app/DockingPalettes.h"
 
+#include "app/OpenSavePanels.h"
 #include "app/TKRAppllicationDelegate.h"
 #include "app/TKRDocument.h"
 
@@ -42,6 +43,16 @@ bool DockingPalettes::isVisibleTab(int tabType, const QString& path) const
 }
 
 void DockingPalettes::paletteFix() { m_manager->paletteFix(); }
+
+QStringList DockingPalettes::folderPathList() const { return m_manager->folderPathList(); }
+
+void DockingPalettes::setHideFolderTab(bool hide) { m_manager->setHideFolderTab(hide); }
+
+void DockingPalettes::closeAndOpenAtFolderTab(const QStringList& paths) { m_manager->closeAndOpenAtFolderTab(paths); }
+
+void DockingPalettes::updateFolderTab() { m_manager->updateFolderTab(); }
+
+bool DockingPalettes::isEnableChild(const QString& path) const { return app::OpenSavePanels::isEnableChild(path); }
 
 std::shared_ptr<TKRAlbumObject> DockingPalettes::getAlbumObject() const { return m_delegate.getAlbumObject(); }
 

@@ -30,6 +30,10 @@ public:
     void closeTab(int tabType, const QString& path) override;
     bool isVisibleTab(int tabType, const QString& path) const override;
     void paletteFix() override;
+    QStringList folderPathList() const override;
+    void setHideFolderTab(bool hide) override;
+    void closeAndOpenAtFolderTab(const QStringList& paths) override;
+    void updateFolderTab() override;
 
     // ---- PalettesShellServices ----
     std::shared_ptr<TKRAlbumObject> getAlbumObject() const override;
@@ -37,6 +41,7 @@ public:
     int activePage() const override;
     void setCursor(int type) override;
     QVariantMap makeInitialWindowInfo(const QVariantMap& systemSettings) const override;
+    bool isEnableChild(const QString& path) const override;
 
 private:
     TKRAppllicationDelegate& m_delegate;

@@ -226,6 +226,12 @@ ProjectFlowShell::AlertWindowAnswer ProjectFlowShell::runAlertWindow(int preset,
 
 void ProjectFlowShell::setOpenedBookHistory(const QString& path) { m_delegate.setOpenedBookHistory(path); }
 
+void ProjectFlowShell::updateFolderTab()
+{
+    if (AppPaletteServices* palettes = m_delegate.dockingManager())
+        palettes->updateFolderTab();
+}
+
 void ProjectFlowShell::linkImageList()
 {
     if (AppMenuServices* menu = AppMenuServices::instance())

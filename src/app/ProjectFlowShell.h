@@ -62,6 +62,7 @@ public:
     std::optional<TemplateSaveChoice> savePanelOfTemplate(const QString& defaultPath) override;
     AlertWindowAnswer runAlertWindow(int preset, bool checkBoxState) override;
     void setOpenedBookHistory(const QString& path) override;
+    void updateFolderTab() override;
     void linkImageList() override;
 
     // Where an opened template continues: 1 page windows, 2 autolayout, 3 organizer, 0 closed.

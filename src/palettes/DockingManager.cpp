@@ -127,6 +127,12 @@ DockingManager::~DockingManager()
         delete kept.item;
         delete kept.pane;
     }
+    // Grids end their workers while every window is whole: waiting for them
+    // serves the event loop, which must not reach a half-destroyed window.
+    forEachPane([](DockingView& pane) {
+        if (BaseThumbnailView* grid = pane.thumbnailView())
+            grid->stopThumbnailThreads();
+    });
     const std::vector<DockingWindowController*> windows = std::exchange(m_dockingWinArray, {});
     m_stackOrder.clear();
     for (DockingWindowController* window : windows)
@@ -233,6 +239,7 @@ DockingWindowController* DockingManager::handleMakeDockingWindow(const QVariantM
     }
     window->show();
     windowCameToFront(window);
+    refreshFolderPathList();
     return window;
 }
 
@@ -556,6 +563,7 @@ void DockingManager::updateAllTabIndex()
     for (DockingWindowController* window : m_dockingWinArray)
         for (qsizetype i = 0; i < window->tabCount(); ++i)
             window->tabItemAt(i)->setTabIndex(int(i));
+    refreshFolderPathList();
 }
 
 void DockingManager::updateCloseButton()
@@ -759,6 +767,7 @@ void DockingManager::addFolderTab(qint64 windowNumber, qsizetype index, const QS
     ++m_winUniqno;
     window->insertDockingTabItem(palettes::kTabFolder, path, 1.0, index);
     adjustThumbnaiView(window, window->tabArrayController()->selectionIndex());
+    fixNewTabButtonHover(window, window->tabArrayController()->selectionIndex());
     updateAllTabIndex();
     updateCloseButton();
 }

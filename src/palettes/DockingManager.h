@@ -13,12 +13,14 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class BaseThumbnailView;
 class DockingTabItem;
 class DockingView;
 class DockingWindowController;
+class QMenu;
 class QWidget;
 
 // The owner of every material palette window and every tab in them, one per
@@ -115,6 +117,30 @@ public:
     // Puts a path first in the folder history (at most 10, stored).
     void setHistoryList(const QString& path);
     QStringList historyList() const { return m_historyList; }
+    // Closes folder tabs until one is left: the first of the last window that
+    // holds any. Each closed folder enters the history.
+    void closeFolderTab();
+    // Opens the folder at the position of a project's folder list: position 0
+    // in the surviving folder tab, later ones right after the selected tab of
+    // the first window holding a folder tab, else in a new window.
+    void projectOpenFolderTab(const QString& path, qsizetype position);
+    // Replaces the folder tabs by one per path (an empty list keeps them), then
+    // applies the folder display switch.
+    void closeAndOpenAtFolderTab(const QStringList& paths);
+    // The folders of all folder tabs, windows in creation order, tabs in
+    // order. Any thread: off the main thread the list as the tabs last
+    // changed, never a half-changed one.
+    QStringList folderPathList() const;
+    // Takes the current folder tabs into what workers read (main thread).
+    void refreshFolderPathList();
+    // Every folder grid renews its used-in-book marks and tips.
+    void updateFolderTab();
+    // Hides (true) or shows the folder tabs; the selection of a hidden active
+    // tab passes on, and windows of folder tabs only are ordered out and in.
+    void setHideFolderTab(bool hide);
+    // Fills the menu with the history, newest first; each item's data is its
+    // path.
+    void makeHistory(QMenu* menu) const;
 
     // ---- book information ----
     void setBookInfo(const TKRAlbumObject* album);
@@ -139,6 +165,9 @@ private:
     void insertKeptTab(DockingWindowController* window, HiddenTab kept, const DockingTabEntry& entry,
                        qsizetype index);
     void postSortImageToPage();
+    // The new-tab button clicked stays lit in the pane it left; the new pane's
+    // lights when the pointer is over it.
+    void fixNewTabButtonHover(DockingWindowController* window, qsizetype index);
     void forEachPane(const std::function<void(DockingView&)>& each) const;
 
     qint64 m_winUniqno = 1;
@@ -148,6 +177,8 @@ private:
     QVariantMap m_tabHidePosDict;
     std::vector<HiddenTab> m_hiddenTabs;
     QStringList m_historyList;
+    mutable std::mutex m_folderPathsMutex;
+    QStringList m_folderPaths;
     TKRAlbumObject::PageList m_pageArray;
     QSizeF m_maxPageSize;
     int m_pageNum = 0;

@@ -416,15 +416,20 @@ void DockingThumbnailView::makeToolTip()
     qint64 k = 0;
     for (qint64 row = 0; row < rows && k < items.size(); ++row) {
         for (qint64 column = 0; column < columns && k < items.size(); ++column, ++k) {
-            const QString name = items[k]->fileName();
-            if (name.isEmpty())
+            const QString text = toolTipOfItem(*items[k]);
+            if (text.isEmpty())
                 continue;
-            const QString text = QFileInfo(name).completeBaseName();
             m_toolTipRects.append(QRectF(column * cellWidth + m.addWidth * 0.5, row * cellHeight + m.addHeight * 0.5,
                                          m.thumbnailSize.width(), m.thumbnailSize.height()));
             m_toolTipStrings.append(text);
         }
     }
+}
+
+QString DockingThumbnailView::toolTipOfItem(const BaseThumbnailItem& item) const
+{
+    const QString name = item.fileName();
+    return name.isEmpty() ? QString() : QFileInfo(name).completeBaseName();
 }
 
 QString DockingThumbnailView::toolTipAt(const QPointF& point) const

@@ -77,6 +77,9 @@ protected:
     bool event(QEvent* event) override;
     // The user's own file of an organizer photo; the item's path elsewhere.
     virtual QString originalPathOfItem(const BaseThumbnailItem& item) const;
+    // The tool tip of a shown item: its name; none (empty) for an item
+    // without a name.
+    virtual QString toolTipOfItem(const BaseThumbnailItem& item) const;
 
 private:
     // Option with Shift: the range up to the end the key points to, that end

@@ -7,6 +7,7 @@
 #include "foundation/TKRUtils_folders.h"
 #include "foundation/ui/TKRUtils_reveal.h"
 #include "foundation/ui/WindowMetrics.h"
+#include "palettes/DockingFolderView.h"
 #include "palettes/DockingTab.h"
 #include "palettes/DockingTabArrayController.h"
 #include "palettes/DockingThumbnailView.h"
@@ -592,6 +593,8 @@ DockingView* makeDockingView(int type)
     if (const ScopedDockingViewMaker::Maker& maker = dockingViewMaker())
         return maker(type);
     switch (type) {
+    case kTabFolder:
+        return new DockingFolderView;
     default:
         return new PlaceholderDockingView;
     }

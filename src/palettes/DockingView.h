@@ -132,6 +132,7 @@ public:
     int lineCount() const { return m_lineCount; }
     void setLineCount(int lines) { m_lineCount = std::max(1, lines); }
     QWidget* toolView() const { return m_toolView; }
+    QToolButton* menuButton() const { return m_menuButton; }
 
     // ---- categories ----
     QStringList categoryList() const { return m_categoryList; }

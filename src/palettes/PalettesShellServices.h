@@ -2,6 +2,7 @@
 
 #include "platform/ServiceSlot.h"
 
+#include <QString>
 #include <QVariantMap>
 
 #include <memory>
@@ -28,4 +29,10 @@ public:
     // The window layout record of a first start for the system settings; its
     // "dockingWindow" is a palette layout.
     virtual QVariantMap makeInitialWindowInfo(const QVariantMap& systemSettings) const = 0;
+    // Whether a folder list may show the folder; without the application's
+    // rule only hidden names are refused.
+    virtual bool isEnableChild(const QString& path) const
+    {
+        return !path.section(QLatin1Char('/'), -1).startsWith(QLatin1Char('.'));
+    }
 };

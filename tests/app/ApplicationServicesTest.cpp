@@ -56,6 +56,12 @@
 #include "model/objects/ObjectsKeys.h"
 #include "model/objects/TKRTextObject.h"
 #include "model/objects/ui/TKRImplaceTextView.h"
+#include "palettes/DockingFolderThumbnailView.h"
+#include "palettes/DockingManager.h"
+#include "palettes/DockingWindowController.h"
+#include "palettes/PaletteTabTypes.h"
+#include "palettes/PalettesKeys.h"
+#include "project/ui/AlbumImageUse.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationKeys.h"
@@ -467,6 +473,18 @@ private:
     std::deque<std::pair<int, QString>> m_answers;
 };
 
+// File > Save As… answered with "Trip" as one file in the sandbox's "books"
+// folder; the project's path.
+static QString saveAsTrip(PanelQueue& panels, app::PropertyWindowShell& window, app::MainMenu& mainMenu)
+{
+    const QString folder = testsupport::sandboxDir() + QStringLiteral("/books");
+    QDir().mkpath(folder);
+    panels.answer(folder + QStringLiteral("/Trip"), foundation::SingleFile);
+    window.updateMenus();
+    item(mainMenu.menu(1), "saveProjectAsOtherName:")->trigger();
+    return folder + QStringLiteral("/Trip.vd2");
+}
+
 // Acts on the alert window whenever it comes up while this lives: a menu
 // command serves the event loop before its window shows.
 class AlertWindowWatch {
@@ -492,13 +510,8 @@ TEST_F(ApplicationServicesTest, SaveAsWritesTheProjectAndOpenBringsItBackOnItsFi
 {
     ASSERT_TRUE(newBook());
     // Pages never shown have no thumbnail yet; the save draws them.
-    const QString folder = testsupport::sandboxDir() + QStringLiteral("/books");
-    QDir().mkpath(folder);
     PanelQueue panels;
-    panels.answer(folder + QStringLiteral("/Trip"), foundation::SingleFile);
-    propertyWindow().updateMenus();
-    item(services().mainMenu().menu(1), "saveProjectAsOtherName:")->trigger();
-    const QString saved = folder + QStringLiteral("/Trip.vd2");
+    const QString saved = saveAsTrip(panels, propertyWindow(), services().mainMenu());
     ASSERT_TRUE(QFileInfo(saved).isFile());
     EXPECT_EQ(delegate().getAlbumObject()->albumFilePath(), saved);
 
@@ -1087,4 +1100,74 @@ TEST_F(ApplicationServicesTest, AFavouriteChosenInTheNewBookWindowMakesABookOfIt
     EXPECT_EQ(product.value(settings::kPageKey), "p24");
     EXPECT_EQ(product.value(settings::kFinishKey), "GLOSS");
     EXPECT_TRUE(QFile::remove(TKRUtils::favoriteBookPlistPath())) << "the list was written when the window closed";
+}
+
+namespace {
+
+void waitForFolderListing(const BaseThumbnailView& grid)
+{
+    const QDeadlineTimer deadline(10000);
+    while (grid.isListing() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+TEST_F(ApplicationServicesTest, TheFolderTabMarksPhotosOfTheBookAndASavedBookReopensItsFolderTabs)
+{
+    const QString pictures = palettes::blankFolderPath();
+    ASSERT_TRUE(QDir().mkpath(pictures));
+    QImage photo(120, 80, QImage::Format_RGB32);
+    photo.fill(QColor(40, 120, 200));
+    const QString first = pictures + QStringLiteral("/first.jpg");
+    ASSERT_TRUE(photo.save(first, "JPG"));
+    ASSERT_TRUE(photo.save(pictures + QStringLiteral("/second.jpg"), "JPG"));
+
+    DockingManager& manager = services().dockingPalettes().dockingManager();
+    manager.defaultData();
+    auto* grid = dynamic_cast<DockingFolderThumbnailView*>(manager.thumbnailView(palettes::kTabFolder));
+    ASSERT_NE(grid, nullptr);
+    waitForFolderListing(*grid);
+    ASSERT_EQ(grid->viewArray().size(), 2);
+    EXPECT_EQ(grid->viewArray()[0]->filePath(), first);
+    EXPECT_EQ(grid->usedCountInBook(first), 0);
+
+    // A photo put on page 0: a badge of one, and the page's name in its tip.
+    ASSERT_TRUE(newBook());
+    page().DropImageForThumbnail({first}, QPointF(100, 100), palettes::kTabFolder, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->usedCountInBook(first), 1);
+    EXPECT_EQ(DockingThumbnailView::usedCountImageName(grid->usedCountInBook(first)), "maisuu_num_1");
+    const QStringList pages = project::existImagePathNumFromAlbumPage(delegate().getAlbumObject().get(), first);
+    ASSERT_EQ(pages.size(), 1);
+    grid->makeToolTip();
+    ASSERT_FALSE(grid->toolTipStrings().isEmpty());
+    EXPECT_TRUE(grid->toolTipStrings()[0].endsWith(
+        platform::localized(QStringLiteral("STR_PAIN_FOLDER_T_SERVICE_SPACE")) + "\n" + pages[0]))
+        << grid->toolTipStrings()[0].toStdString();
+
+    // Saved with two folder tabs, the book brings both back.
+    const QString other = testsupport::sandboxDir() + QStringLiteral("/more photos");
+    ASSERT_TRUE(QDir().mkpath(other));
+    DockingWindowController* palette = manager.dockingWindows().front();
+    manager.addFolderTab(palette->windowNumber(), palette->tabCount(), other);
+    const QStringList saved{pictures, other};
+    ASSERT_EQ(manager.folderPathList(), saved);
+    PanelQueue panels;
+    const QString project = saveAsTrip(panels, propertyWindow(), services().mainMenu());
+    ASSERT_TRUE(QFileInfo(project).isFile());
+    item(services().mainMenu().menu(1), "closeProject:")->trigger();
+    ASSERT_EQ(delegate().getAlbumObject(), nullptr);
+
+    manager.closeTab(palettes::kTabFolder, other);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(manager.folderPathList(), QStringList{pictures});
+    panels.answer(project);
+    propertyWindow().updateMenus();
+    item(services().mainMenu().menu(1), "openProject:")->trigger();
+    ASSERT_NE(delegate().getAlbumObject(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(manager.folderPathList(), saved);
+    EXPECT_EQ(AppDelegateServices::instance()->folderPathList(), saved);
 }

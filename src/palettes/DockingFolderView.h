@@ -1,0 +1,90 @@
+#pragma once
+
+#include "palettes/DockingView.h"
+
+#include <QStringList>
+
+class DockingFolderThumbnailView;
+class DockingManager;
+class MouseOverButton;
+class QAction;
+class QComboBox;
+class QMenu;
+
+// The pane of a folder tab: the grid of the folder's photos under a toolbar
+// that moves through the file system (parent and child folders, an open
+// panel, the history of closed folder tabs, a folder dropped on the grid),
+// sorts and filters the photos, and opens one more folder tab.
+class DockingFolderView : public DockingView {
+    Q_OBJECT
+public:
+    explicit DockingFolderView(QWidget* parent = nullptr);
+    ~DockingFolderView() override;
+
+    DockingFolderThumbnailView* folderGrid() const { return m_grid; }
+
+    // The control sizes, in points; the toolbar's rows follow from them.
+    static constexpr int kButtonWidth = 26;
+    static constexpr int kChildPopupWidth = 150;
+    static constexpr int kSortPopupWidth = 130;
+    static constexpr int kControlHeight = 24;
+
+    // ---- toolbar ----
+    void setToolBarFrame() override;
+    void adjustThumbnaiView() override;
+    void showMenu() override;
+
+    // ---- folders ----
+    // Shows the folder in this pane and its tab; false (nothing changes) for
+    // the folder shown already.
+    bool reOpenFolder(const QString& path);
+    // reOpenFolder, and on success the child pop-up and the status follow.
+    bool openFolderAndRefresh(const QString& path);
+    // The parent and child folders of the shown one in the pop-up.
+    void makeChildFolder() override;
+    QStringList childFolderList() const { return m_childFolderList; }
+    QComboBox* childFolderPopup() const { return m_moveToChildFolderPopup; }
+    void moveHigherFolder();
+    void moveLowerFolder(int index);
+    // The application's folder panel, started at the shown folder.
+    void selectFolder();
+    // A history entry: its folder opens, or the user is told why it cannot.
+    void history(const QAction* item);
+    // One more folder tab right after this one's.
+    void openNewTab();
+    MouseOverButton* addTabButton() const { return m_newTabOpenButton; }
+
+    // ---- sorting ----
+    // index of the sort-type entry; fromMenu when chosen in the pane menu.
+    void changeSortType(int index);
+    // From the menu: 0 ascending, 1 descending; from the button (-1): reversed.
+    void changeSortOrder(int menuIndex);
+    void executionSort();
+    QComboBox* sortTypePopup() const { return m_sortTypePopUp; }
+    QMenu* sortTypeMenu() const { return m_sortTypeMenu; }
+    QMenu* sortOrderMenu() const { return m_sortOrderMenu; }
+    QMenu* historyListMenu() const { return m_historyListMenu; }
+    MouseOverButton* sortOrderButton() const { return m_sortOrderButton; }
+
+private:
+    void buildMenu();
+    // The palette window's manager; none while the pane is in no window.
+    DockingManager* manager() const;
+
+    DockingFolderThumbnailView* m_grid = nullptr;
+    MouseOverButton* m_newTabOpenButton = nullptr;
+    QComboBox* m_moveToChildFolderPopup = nullptr;
+    MouseOverButton* m_selectFolderButton = nullptr;
+    QComboBox* m_sortTypePopUp = nullptr;
+    MouseOverButton* m_sortOrderButton = nullptr;
+    QStringList m_childFolderList;
+    QMenu* m_sortTypeMenu = nullptr;
+    QMenu* m_sortOrderMenu = nullptr;
+    QMenu* m_historyListMenu = nullptr;
+    QMenu* m_otherApplications = nullptr;
+    QAction* m_openTabItem = nullptr;
+    QAction* m_openFolderItem = nullptr;
+    QAction* m_referenceFolderItem = nullptr;
+    QAction* m_otherApplicationsItem = nullptr;
+    QAction* m_propertiesItem = nullptr;
+};
