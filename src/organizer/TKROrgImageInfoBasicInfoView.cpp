@@ -48,7 +48,8 @@ QString orgInfoFileSizeText(const QVariantMap& fileInfo)
     if (fileInfo.isEmpty())
         return TKROrgImageInfoBasicInfoView::emptyMark();
     const qint64 bytes = qMax<qint64>(0, foundation::integerValue(fileInfo.value(foundation::kFileSizeKey)));
-    return orgInfoNumbersText("STR_ORG_INFO_FILE_SIZE_DETAIL", {foundation::TextFormat::Argument::ofInteger(bytes / 1024)});
+    return orgInfoNumbersText("STR_ORG_INFO_FILE_SIZE_DETAIL",
+                              {foundation::TextFormat::Argument::ofInteger(bytes / 1024)});
 }
 
 QString orgInfoOrMark(const QString& text)

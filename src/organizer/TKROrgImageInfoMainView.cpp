@@ -32,16 +32,17 @@ TKROrgImageInfoMainView::TKROrgImageInfoMainView(QWidget* parent)
     m_indicator->hide();
     auto& center = platform::NotificationCenter::defaultCenter();
     const QPointer<TKROrgImageInfoMainView> self(this);
-    m_strokeObserver = platform::ObserverGuard(
-        center, center.addObserver(organizer::kOrgImageInfoStrokeRect, nullptr, [self](const platform::Notification& n) {
-            const QRectF rect = n.userInfo.value(organizer::kOrgDrawRectKey).toRectF();
-            platform::runOnMainThread(
-                [self, rect] {
-                    if (self)
-                        self->setTrimmingRect(rect);
-                },
-                false);
-        }));
+    const auto strokeRect = [self](const platform::Notification& n) {
+        const QRectF rect = n.userInfo.value(organizer::kOrgDrawRectKey).toRectF();
+        platform::runOnMainThread(
+            [self, rect] {
+                if (self)
+                    self->setTrimmingRect(rect);
+            },
+            false);
+    };
+    m_strokeObserver =
+        platform::ObserverGuard(center, center.addObserver(organizer::kOrgImageInfoStrokeRect, nullptr, strokeRect));
 }
 
 TKROrgImageInfoMainView::~TKROrgImageInfoMainView() = default;

@@ -53,33 +53,34 @@ TKROrgImageInfoViewController::TKROrgImageInfoViewController(QWidget* parent)
 
     auto& center = platform::NotificationCenter::defaultCenter();
     const QPointer<TKROrgImageInfoViewController> self(this);
-    m_observers.emplace_back(
-        center, center.addObserver(organizer::kOrgActiveThumbnailChanged, nullptr, [self](const platform::Notification& n) {
-            platform::runOnMainThread(
-                [self, n] {
-                    if (self)
-                        self->handleActiveThumbnailChanged(n);
-                },
-                false);
-        }));
+    const auto activeChanged = [self](const platform::Notification& n) {
+        platform::runOnMainThread(
+            [self, n] {
+                if (self)
+                    self->handleActiveThumbnailChanged(n);
+            },
+            false);
+    };
     // Posted on the preview's own thread.
-    m_observers.emplace_back(
-        center, center.addObserver(organizer::kOrgPreviewImageCreated, nullptr, [self](const platform::Notification& n) {
-            const QImage image = n.userInfo.value(organizer::kOrgImageKey).value<QImage>();
-            platform::runOnMainThread(
-                [self, image] {
-                    if (self)
-                        self->handlePreviewImageCreated(image);
-                },
-                false);
-        }));
+    const auto previewCreated = [self](const platform::Notification& n) {
+        const QImage image = n.userInfo.value(organizer::kOrgImageKey).value<QImage>();
+        platform::runOnMainThread(
+            [self, image] {
+                if (self)
+                    self->handlePreviewImageCreated(image);
+            },
+            false);
+    };
+    m_observers.emplace_back(center, center.addObserver(organizer::kOrgActiveThumbnailChanged, nullptr, activeChanged));
+    m_observers.emplace_back(center, center.addObserver(organizer::kOrgPreviewImageCreated, nullptr, previewCreated));
 }
 
 TKROrgImageInfoViewController::~TKROrgImageInfoViewController() = default;
 
 void TKROrgImageInfoViewController::handleActiveThumbnailChanged(const platform::Notification& notification)
 {
-    const auto item = notification.userInfo.value(organizer::kOrgThumbnailItemKey).value<std::shared_ptr<TKROrgThumbnailItem>>();
+    const auto item =
+        notification.userInfo.value(organizer::kOrgThumbnailItemKey).value<std::shared_ptr<TKROrgThumbnailItem>>();
     m_imageView->activeThumbnailChanged(item);
     m_isReceiveCreatedImage = item != nullptr;
     // A photo placed from a page is edited in the user's own file.

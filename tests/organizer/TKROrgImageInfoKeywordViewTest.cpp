@@ -143,8 +143,9 @@ TEST_F(TKROrgImageInfoKeywordViewTest, RowsAreRenamedInPlaceAndDeletedOnlyByThei
     // The delete button under the mouse shows its hover picture; its click deletes the row.
     MouseOverTableView* list = m_view.keywordList();
     const QRect button = list->visualRect(model->index(0, TKROrgImageInfoKeywordView::kButtonColumn));
-    QMouseEvent move(QEvent::MouseMove, QPointF(button.center()), list->viewport()->mapToGlobal(QPointF(button.center())),
-                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    const QPointF at(button.center());
+    QMouseEvent move(QEvent::MouseMove, at, list->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
     QCoreApplication::sendEvent(list->viewport(), &move);
     EXPECT_EQ(m_view.deleteButtonImage(0).toImage(), QPixmap(":/images/keyword_btn_minus_hov.png").toImage());
     EXPECT_EQ(m_view.deleteButtonImage(1).toImage(), QPixmap(":/images/keyword_btn_minus.png").toImage());

@@ -92,7 +92,8 @@ TEST(TKROrgImageInfoViewController, WithoutAnActivePhotoThePaneIsEmptyAndLatePre
     item->setImageFilePath(orgimageinfo::photoFile("shown.jpg", "JPEG", {"sea"}));
     auto& center = platform::NotificationCenter::defaultCenter();
     center.post(organizer::kOrgActiveThumbnailChanged, nullptr,
-                {{organizer::kOrgThumbnailItemKey, QVariant::fromValue(ItemPtr(item))}, {organizer::kOrgKeywordsKey, QStringList{"sea"}}});
+                {{organizer::kOrgThumbnailItemKey, QVariant::fromValue(ItemPtr(item))},
+                 {organizer::kOrgKeywordsKey, QStringList{"sea"}}});
     EXPECT_TRUE(pane.isReceiveCreatedImage());
     EXPECT_FALSE(imageInfoPreview(pane).indicator()->isHidden());
     center.post(organizer::kOrgActiveThumbnailChanged, nullptr);
@@ -113,7 +114,8 @@ TEST(TKROrgImageInfoViewController, APhotoPlacedFromAPageIsShownAndEditedInTheUs
     item->setPropertyIPTCKeywords(QStringList{"sea"});
     item->setRotate(90);
     platform::NotificationCenter::defaultCenter().post(
-        organizer::kOrgActiveThumbnailChanged, nullptr, {{organizer::kOrgThumbnailItemKey, QVariant::fromValue(ItemPtr(item))}});
+        organizer::kOrgActiveThumbnailChanged, nullptr,
+        {{organizer::kOrgThumbnailItemKey, QVariant::fromValue(ItemPtr(item))}});
     EXPECT_EQ(imageInfoValues(pane).first(), "original.jpg");
     EXPECT_EQ(imageInfoKeywords(pane).filePath(), original);
     EXPECT_EQ(imageInfoPreview(pane).rotation(), 90);
@@ -156,7 +158,8 @@ TEST_F(TKROrgImageInfoBesideTheListTest, SelectingAPhotoShowsItAndAKeywordAddedG
     const QString other = orgimageinfo::photoFile("hill.jpg", "JPEG", {"grass"});
     m_list->pathQueue().addImages({photo, other});
     m_list->pathQueue().operateThumbnailItem();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return m_list->isCanOperateThumbnail() && m_views[0]->items.size() == 2; }));
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return m_list->isCanOperateThumbnail() && m_views[0]->items.size() == 2; }));
     QCoreApplication::processEvents();
     m_window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
@@ -180,8 +183,9 @@ TEST_F(TKROrgImageInfoBesideTheListTest, SelectingAPhotoShowsItAndAKeywordAddedG
 
     QList<QVariantMap> replaced;
     auto& center = platform::NotificationCenter::defaultCenter();
-    platform::ObserverGuard guard(center, center.addObserver(organizer::kOrgKeywordReplacedNotification, nullptr,
-                                                             [&](const platform::Notification& n) { replaced.append(n.userInfo); }));
+    const auto record = [&](const platform::Notification& n) { replaced.append(n.userInfo); };
+    platform::ObserverGuard guard(center,
+                                  center.addObserver(organizer::kOrgKeywordReplacedNotification, nullptr, record));
     m_pane->tabView()->selectTabViewItemAtIndex(TKROrgImageInfoViewController::kKeywordsTab);
     keywords.addFromComboBox()->setFocus();
     QTest::keyClicks(keywords.addFromComboBox()->lineEdit(), "dunes");
