@@ -6,6 +6,7 @@
 #include "foundation/TKRUtils_text.h"
 #include "foundation/TextFormat.h"
 #include "foundation/TextValues.h"
+#include "platform/ColorSpace.h"
 #include "platform/ImageReader.h"
 #include "platform/KeyedArchive.h"
 #include "platform/LocalizedStrings.h"
@@ -334,6 +335,9 @@ QVariantMap BaseThumbnailItem::imagePropertiesOfFile(const QString& path)
         properties.insert(foundation::kImageDpiWidthKey, read->dpiX);
         properties.insert(foundation::kImageDpiHeightKey, read->dpiY);
     }
+    const QString profileName = platform::ColorSpace::profileDescription(read->iccProfile);
+    if (!profileName.isEmpty())
+        properties.insert(foundation::kImageProfileNameKey, profileName);
     QVariantMap tiff;
     if (read->orientation > 0) {
         properties.insert(foundation::kImageOrientationKey, read->orientation);

@@ -78,6 +78,8 @@ inline const QString kImageDepthKey = QStringLiteral("Depth");
 inline const QString kImageHasAlphaKey = QStringLiteral("HasAlpha");
 inline const QString kImageDpiWidthKey = QStringLiteral("DPIWidth");
 inline const QString kImageDpiHeightKey = QStringLiteral("DPIHeight");
+// The description of the embedded colour profile; absent without one.
+inline const QString kImageProfileNameKey = QStringLiteral("ProfileName");
 inline const QString kImageExifDictionaryKey = QStringLiteral("{Exif}");
 inline const QString kImageTiffDictionaryKey = QStringLiteral("{TIFF}");
 inline const QString kExifDateTimeOriginalKey = QStringLiteral("DateTimeOriginal");

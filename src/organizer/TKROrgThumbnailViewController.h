@@ -46,6 +46,14 @@ inline const QString kOrgThumbnailItemKey = QStringLiteral("ThumbnailItem");
 inline const QString kOrgKeywordsKey = QStringLiteral("keywords");
 inline const QString kOrgImageKey = QStringLiteral("image");
 inline const QString kOrgAddKey = QStringLiteral("add");
+// Posted by the expand view's large picture with the part it shows, in the
+// picture's pixels, under kOrgDrawRectKey (a QRectF; zero when fitted again).
+inline const QString kOrgImageInfoStrokeRect = QStringLiteral("OrgImageInfoStrokeRect");
+inline const QString kOrgDrawRectKey = QStringLiteral("drawRect");
+// Posted by the keyword pane after every write of a photo's keywords, with
+// the file under kOrgFilePathKey and the new list under kOrgKeywordsKey.
+inline const QString kOrgKeywordReplacedNotification = QStringLiteral("OrgKeywordReplacedNotification");
+inline const QString kOrgFilePathKey = QStringLiteral("filePath");
 } // namespace organizer
 
 // The organizer's photo list: one list of photos shown in one of four view

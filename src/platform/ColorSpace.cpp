@@ -12,6 +12,7 @@
 #include <new>
 #include <optional>
 #include <tuple>
+#include <vector>
 
 namespace platform {
 
@@ -163,6 +164,26 @@ ColorSpaceRef ColorSpace::fromFile(const QString& path)
 {
     const std::optional<QByteArray> icc = readSmallFile(path, kMaxProfileSize);
     return icc ? fromIccData(*icc) : nullptr;
+}
+
+QString ColorSpace::profileDescription(const QByteArray& icc)
+{
+    if (icc.isEmpty() || icc.size() > kMaxProfileSize)
+        return {};
+    silenceLittleCms();
+    cmsHPROFILE profile = cmsOpenProfileFromMem(icc.constData(), cmsUInt32Number(icc.size()));
+    if (!profile)
+        return {};
+    QString description;
+    // The size asked first includes the terminating zero.
+    const cmsUInt32Number bytes = cmsGetProfileInfo(profile, cmsInfoDescription, "en", "US", nullptr, 0);
+    if (bytes >= sizeof(wchar_t)) {
+        std::vector<wchar_t> text(bytes / sizeof(wchar_t) + 1, L'\0');
+        cmsGetProfileInfo(profile, cmsInfoDescription, "en", "US", text.data(), bytes);
+        description = QString::fromWCharArray(text.data()).trimmed();
+    }
+    cmsCloseProfile(profile);
+    return description;
 }
 
 bool ColorSpace::convertComponents(const ColorSpace& source, const double* in, const ColorSpace& target,

@@ -26,6 +26,9 @@ public:
     static ColorSpaceRef fromIccData(const QByteArray& icc);
     // None when the file cannot be read or holds no usable profile.
     static ColorSpaceRef fromFile(const QString& path);
+    // The profile's description (its name as shown to people); empty when the
+    // bytes are no ICC profile or it has no description.
+    static QString profileDescription(const QByteArray& icc);
 
     ~ColorSpace();
     ColorSpace(const ColorSpace&) = delete;

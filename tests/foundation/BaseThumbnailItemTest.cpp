@@ -4,6 +4,8 @@
 #include "TestSupport.h"
 
 #include "foundation/FoundationKeys.h"
+#include "platform/ColorSpace.h"
+#include "platform/JpegCodec.h"
 #include "platform/KeyedArchive.h"
 
 #include <QDateTime>
@@ -155,6 +157,17 @@ TEST(BaseThumbnailItem, ReadsAFileAndMakesItsThumbnail)
     EXPECT_EQ(item.imageOrgSize(), QSizeF(300, 400));
     EXPECT_EQ(item.iconTypeName(), "image/jpeg");
     EXPECT_FALSE(item.updataDate().isEmpty());
+    EXPECT_FALSE(item.imageProperties().contains(kImageProfileNameKey)) << "no embedded profile";
+
+    const QString profiled = sandboxFile("profiled.jpg");
+    platform::JpegCodec::EncodeOptions withProfile;
+    withProfile.iccProfile = platform::ColorSpace::sRGB()->iccData();
+    ASSERT_TRUE(fixtures::write(profiled, platform::JpegCodec::encode(fixtures::markedPicture(40, 30), withProfile)));
+    BaseThumbnailItem named;
+    named.setImageFilePath(profiled);
+    EXPECT_EQ(named.imageProperties().value(kImageProfileNameKey).toString(),
+              platform::ColorSpace::profileDescription(withProfile.iccProfile));
+    EXPECT_FALSE(named.imageProperties().value(kImageProfileNameKey).toString().isEmpty());
 
     EXPECT_TRUE(item.smallThumbCGImage().isNull());
     item.makeSmallThumbnail();

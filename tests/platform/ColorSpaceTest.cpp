@@ -230,3 +230,27 @@ TEST(ColorSpace, RgbPixelsBecomeSamplesOfGreyAndCmykSpaces)
     EXPECT_TRUE(ColorSpace::convertImageToSamples(image, *gray, *cmyk).isEmpty()); // only from RGB
     EXPECT_TRUE(ColorSpace::convertImageToSamples(QImage(), *ColorSpace::sRGB(), *cmyk).isEmpty());
 }
+
+TEST(ColorSpace, ProfilesAreNamedByTheirDescription)
+{
+    // A profile written by lcms2 with a description of our choosing, gray
+    // included: the name does not depend on the profile being usable as a space.
+    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
+    cmsHPROFILE gray = cmsCreateGrayProfile(cmsD50_xyY(), gamma);
+    cmsFreeToneCurve(gamma);
+    cmsMLU* text = cmsMLUalloc(nullptr, 1);
+    cmsMLUsetASCII(text, "en", "US", "Studio Gray 2.2");
+    cmsWriteTag(gray, cmsSigProfileDescriptionTag, text);
+    cmsMLUfree(text);
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(gray, nullptr, &size);
+    QByteArray icc(int(size), '\0');
+    cmsSaveProfileToMem(gray, icc.data(), &size);
+    cmsCloseProfile(gray);
+
+    EXPECT_EQ(ColorSpace::profileDescription(icc), QStringLiteral("Studio Gray 2.2"));
+    EXPECT_FALSE(ColorSpace::profileDescription(ColorSpace::sRGB()->iccData()).isEmpty());
+    EXPECT_TRUE(ColorSpace::profileDescription(QByteArray()).isEmpty());
+    EXPECT_TRUE(ColorSpace::profileDescription(icc.left(60)).isEmpty());
+    EXPECT_TRUE(ColorSpace::profileDescription(QByteArray(300, 'x')).isEmpty());
+}
