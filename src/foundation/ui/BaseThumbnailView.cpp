@@ -107,6 +107,14 @@ foundation::ThumbGridGeometry BaseThumbnailView::geometry() const
     return m_geometry;
 }
 
+void BaseThumbnailView::setLayoutGeometry(const foundation::ThumbGridGeometry& geometry)
+{
+    std::lock_guard lock(m_arraysMutex);
+    m_geometry = geometry;
+    m_geometry.count = m_viewArray.size();
+    m_frameSizeTmp = geometry.frameSize;
+}
+
 BaseThumbnailView::ItemList BaseThumbnailView::thumbnailArray() const
 {
     std::lock_guard lock(m_arraysMutex);

@@ -340,6 +340,9 @@ protected:
     void setThumbnailItems(const ItemList& items);
     // A snapshot of the geometry of the last layout.
     foundation::ThumbGridGeometry geometry() const;
+    // For grid classes that lay their cells out by rules of their own: the
+    // geometry of that layout, its frame size becoming frameSizeTmp (any thread).
+    void setLayoutGeometry(const foundation::ThumbGridGeometry& geometry);
 
     foundation::ThumbGridMetrics m_metrics;
     foundation::ThumbSelection m_selection;
