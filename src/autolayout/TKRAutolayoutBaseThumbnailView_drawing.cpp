@@ -18,13 +18,6 @@ namespace Geo = TKRAutolayoutGridGeometry;
 
 const QColor kAutolayoutGridTextGray(51, 51, 51);
 const QColor kAutolayoutGridFrameGray(102, 102, 102);
-const QColor kAutolayoutKeywordFill(238, 238, 238);
-const QColor kAutolayoutSelectFill(170, 170, 170);
-
-QImage autolayoutGridPiece(const QString& name)
-{
-    return QImage(QStringLiteral(":/images/%1.png").arg(name));
-}
 
 } // namespace
 
@@ -59,28 +52,6 @@ QImage TKRAutolayoutBaseThumbnailView::colorLabelBgImage(const Item& item) const
          platform::localized("STR_PIROLEX_LABEL_GREEN"), platform::localized("STR_PIROLEX_LABEL_BLUE")},
         m_colorLabelBgImages.keys());
     return key.isEmpty() ? QImage() : m_colorLabelBgImages.value(key);
-}
-
-QImage TKRAutolayoutBaseThumbnailView::usedCountImage(qint64 count)
-{
-    const QString name = count >= 1 && count <= 9 ? QStringLiteral("maisuu_num_%1").arg(count)
-                                                  : QStringLiteral("maisuu_num_more");
-    return autolayoutGridPiece(name);
-}
-
-QImage TKRAutolayoutBaseThumbnailView::createKeywordBgImage(const QSizeF& size)
-{
-    return foundation::photogrid::framedImage(size, QStringLiteral("thumnail_key_bg_"), 2, &kAutolayoutKeywordFill);
-}
-
-QImage TKRAutolayoutBaseThumbnailView::createSelectBgImage(const QSizeF& size)
-{
-    return foundation::photogrid::framedImage(size, QStringLiteral("thumnail_onesceen_bg_"), 2, &kAutolayoutSelectFill);
-}
-
-QImage TKRAutolayoutBaseThumbnailView::createActiveBorderImage(const QSizeF& size)
-{
-    return foundation::photogrid::framedImage(size, QStringLiteral("thumnail_bgol_"), 3, nullptr);
 }
 
 void TKRAutolayoutBaseThumbnailView::drawRect(QPainter& painter, const QRectF& rect)
@@ -202,8 +173,3 @@ void TKRAutolayoutBaseThumbnailView::drawInfoString(QPainter& painter, const Bas
     }
 }
 
-void TKRAutolayoutBaseThumbnailView::drawThumbnailAndInfoString(const ItemPtr& item)
-{
-    if (item && item->isVisible())
-        BaseThumbnailView::drawThumbnailAndInfoString(item);
-}

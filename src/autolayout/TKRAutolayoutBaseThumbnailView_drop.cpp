@@ -190,12 +190,6 @@ bool TKRAutolayoutBaseThumbnailView::moveSelectedPhotos(qint64 shownPosition)
 
 // ---- tool tips ----
 
-void TKRAutolayoutBaseThumbnailView::removeAllToolTips()
-{
-    m_toolTipStrings.clear();
-    m_toolTipRects.clear();
-}
-
 void TKRAutolayoutBaseThumbnailView::makeToolTip()
 {
     removeAllToolTips();
@@ -208,33 +202,7 @@ void TKRAutolayoutBaseThumbnailView::makeToolTip()
         const auto* photo = dynamic_cast<const Item*>(&item);
         const QString text = Geo::toolTipText(infoString(item), item.imageOrgSize(), item.fileSize(),
                                               item.updataDate(), photo ? photo->propertyIPTCKeywords() : QStringList());
-        m_toolTipStrings.append(text);
-        m_toolTipRects.append(item.thumbnailDisps().backRect);
+        addToolTip(item.thumbnailDisps().backRect, text);
     }
 }
 
-QString TKRAutolayoutBaseThumbnailView::toolTipAt(const QPointF& point) const
-{
-    for (qsizetype k = 0; k < m_toolTipRects.size(); ++k)
-        if (m_toolTipRects.at(k).contains(point))
-            return m_toolTipStrings.value(k);
-    return QString();
-}
-
-bool TKRAutolayoutBaseThumbnailView::event(QEvent* event)
-{
-    if (event->type() == QEvent::ToolTip) {
-        auto* help = static_cast<QHelpEvent*>(event);
-        // Made afresh for what is visible now, so the tips follow every scroll.
-        makeToolTip();
-        const QString text = toolTipAt(QPointF(help->pos()));
-        if (text.isEmpty()) {
-            QToolTip::hideText();
-            event->ignore();
-        } else {
-            QToolTip::showText(help->globalPos(), text, this);
-        }
-        return true;
-    }
-    return BaseThumbnailView::event(event);
-}

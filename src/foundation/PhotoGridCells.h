@@ -21,6 +21,7 @@ class QMimeData;
 // and label keywords. Margins around the image are 30 points at rate 1.
 namespace foundation::photogrid {
 
+inline constexpr double kThumbnailSide = 130;
 inline constexpr double kAddWidth = 30;
 inline constexpr double kAddHeight = 30;
 // An image without a thumbnail is fitted as this square.

@@ -7,8 +7,6 @@
 #include "foundation/TKRUtils_drawing.h"
 #include "foundation/TKRUtils_files.h"
 #include "foundation/TKRUtils_imageReading.h"
-#include "platform/UserDefaults.h"
-#include "settings/SettingsKeys.h"
 #include "settings/TKRConfigurationData.h"
 
 #include <QFileInfo>
@@ -39,13 +37,6 @@ TKROrgBaseThumbnailView::OrgItemList orgGridItems(const BaseThumbnailView::ItemL
     return list;
 }
 
-void orgGridMoveToEnd(QList<qint64>& list, qint64 index)
-{
-    const qsizetype at = list.indexOf(index);
-    if (at >= 0 && at != list.size() - 1)
-        list.move(at, list.size() - 1);
-}
-
 } // namespace
 
 QStringList TKROrgBaseThumbnailViewDelegate::imageFilePathsOfDrop(const QStringList& paths, bool& hasUnusableNames)
@@ -66,23 +57,11 @@ QStringList TKROrgBaseThumbnailViewDelegate::imageFilePathsOfDrop(const QStringL
     return images;
 }
 
-TKROrgBaseThumbnailView::TKROrgBaseThumbnailView(QWidget* parent) : BaseThumbnailView(parent)
+TKROrgBaseThumbnailView::TKROrgBaseThumbnailView(QWidget* parent) : PhotoThumbnailView(parent)
 {
-    m_metrics.thumbnailSize = QSizeF(kThumbnailSide, kThumbnailSide);
-    m_metrics.addWidth = foundation::photogrid::kAddWidth;
-    m_metrics.addHeight = foundation::photogrid::kAddHeight;
-    m_metrics.thumbnailSizeRate = 1.0;
     m_metrics.infoViewAddBottomHeight = kInfoStripHeight;
-    setThumnailFontSize(11);
-    // Type 4: drags carry the photos' paths.
-    m_type = 4;
-    readFileExtensionPreference();
-
+    m_isFileExtension = TKRConfigurationData::isThumbnailFileExtension();
     auto& center = platform::NotificationCenter::defaultCenter();
-    m_selectObserver = platform::ObserverGuard(
-        center, center.addObserver(foundation::kSelectThumbnail, this, [this](const platform::Notification&) {
-            handleSelectThumbnail();
-        }));
     m_showObserver = platform::ObserverGuard(
         center, center.addObserver(canvas::kChnageValueFromShow, nullptr, [this](const platform::Notification&) {
             handleChangeValueFromShow();
@@ -92,7 +71,6 @@ TKROrgBaseThumbnailView::TKROrgBaseThumbnailView(QWidget* parent) : BaseThumbnai
 TKROrgBaseThumbnailView::~TKROrgBaseThumbnailView()
 {
     m_delegate = nullptr;
-    m_selectObserver.reset();
     m_showObserver.reset();
     stopThumbnailThreads();
 }
@@ -103,16 +81,9 @@ bool TKROrgBaseThumbnailView::isPirolexCollabo()
     return app && app->isPirolexCollabo();
 }
 
-void TKROrgBaseThumbnailView::readFileExtensionPreference()
-{
-    const QString key = TKRConfigurationData::keyString(TKRConfigurationData::ThumbnailsInfoKey::FileExtension,
-                                                        TKRConfigurationData::kThumbnailsInfo);
-    m_isFileExtension = platform::UserDefaults::standard().dictionary(settings::kThumbnailsInfo).value(key).toBool();
-}
-
 void TKROrgBaseThumbnailView::handleChangeValueFromShow()
 {
-    readFileExtensionPreference();
+    m_isFileExtension = TKRConfigurationData::isThumbnailFileExtension();
     makeToolTip();
     update();
 }
@@ -319,30 +290,6 @@ qint64 TKROrgBaseThumbnailView::indexOfThumbnailAtPoint(const QPointF& point) co
 
 // ---- selection ----
 
-qint64 TKROrgBaseThumbnailView::currentIndex() const
-{
-    const QList<qint64> list = selIndexes();
-    return list.isEmpty() ? -1 : list.last();
-}
-
-void TKROrgBaseThumbnailView::setCurrentIndex(qint64 index)
-{
-    QList<qint64> list = selIndexes();
-    if (!list.contains(index))
-        return;
-    orgGridMoveToEnd(list, index);
-    m_selection.setSelIndexArray(list);
-    m_activeIndex = index;
-}
-
-void TKROrgBaseThumbnailView::setSelIndexArrayPtr(const QList<qint64>& indexes)
-{
-    BaseThumbnailView::setSelIndexArrayPtr(indexes);
-    const QList<qint64> now = selIndexes();
-    if (!now.isEmpty())
-        m_activeIndex = now.last();
-}
-
 TKROrgBaseThumbnailView::ItemPtr TKROrgBaseThumbnailView::activeItem() const
 {
     const ItemList shown = viewArray();
@@ -358,24 +305,7 @@ void TKROrgBaseThumbnailView::rebuildSelectionKeepingActive(const ItemPtr& activ
     if (at < 0)
         return;
     m_activeIndex = at;
-    QList<qint64> list = selIndexes();
-    if (list.contains(at)) {
-        orgGridMoveToEnd(list, at);
-        m_selection.setSelIndexArray(list);
-    }
-}
-
-BaseThumbnailView::ItemList TKROrgBaseThumbnailView::selectedThumbnail() const
-{
-    const std::optional<QList<qint64>>& menu = m_selection.tmpSelIndexes();
-    QList<qint64> list = menu ? *menu : selIndexes();
-    orgGridMoveToEnd(list, m_activeIndex);
-    const ItemList items = viewArray();
-    ItemList selected;
-    for (const qint64 k : list)
-        if (k >= 0 && k < items.size())
-            selected.append(items[k]);
-    return selected;
+    setCurrentIndex(at);
 }
 
 TKROrgBaseThumbnailView::OrgItemList TKROrgBaseThumbnailView::orgSelectedThumbnail() const
@@ -386,11 +316,7 @@ TKROrgBaseThumbnailView::OrgItemList TKROrgBaseThumbnailView::orgSelectedThumbna
 void TKROrgBaseThumbnailView::handleSelectThumbnail()
 {
     // The list itself keeps the current photo last, as the photo list reads it.
-    QList<qint64> list = selIndexes();
-    if (list.contains(m_activeIndex) && list.last() != m_activeIndex) {
-        orgGridMoveToEnd(list, m_activeIndex);
-        m_selection.setSelIndexArray(list);
-    }
+    keepActiveLast();
     if (m_delegate)
         m_delegate->selectedThumbnails(orgSelectedThumbnail());
 }
@@ -403,14 +329,11 @@ bool TKROrgBaseThumbnailView::selectThumbnail(const QPointF& point, Qt::Keyboard
                           modifiers.testFlag(Qt::ControlModifier));
     if (result.changed) {
         // The selection rules put the clicked photo first; here it goes last.
-        QList<qint64> list = selIndexes();
-        if (hitIndex >= 0 && list.contains(hitIndex)) {
-            orgGridMoveToEnd(list, hitIndex);
-            m_selection.setSelIndexArray(list);
-            m_activeIndex = hitIndex;
-        } else if (!list.isEmpty()) {
+        const QList<qint64> list = selIndexes();
+        if (hitIndex >= 0 && list.contains(hitIndex))
+            setCurrentIndex(hitIndex);
+        else if (!list.isEmpty())
             m_activeIndex = list.last();
-        }
         setSelectState();
         postSelectThumbnail();
         update();
@@ -418,38 +341,6 @@ bool TKROrgBaseThumbnailView::selectThumbnail(const QPointF& point, Qt::Keyboard
         postSelectThumbnail();
     }
     return result.hit;
-}
-
-void TKROrgBaseThumbnailView::selectThumbnailInContextMenu(const QPointF& point)
-{
-    if (m_openedContextMenu)
-        menuClose();
-    setFocus(Qt::PopupFocusReason);
-    // A right click on an unselected photo adds it to the selection the menu
-    // acts on instead of putting it in its place.
-    const qint64 hit = indexOfThumbnailAtPoint(point);
-    std::optional<QList<qint64>> menuSelection;
-    if (hit >= 0) {
-        menuSelection = selIndexes();
-        if (!menuSelection->contains(hit))
-            menuSelection->append(hit);
-    }
-    m_selection.setContextMenuSelection(menuSelection);
-    update();
-    postSelectThumbnail();
-}
-
-void TKROrgBaseThumbnailView::menuClose()
-{
-    BaseThumbnailView::menuClose();
-    postSelectThumbnail();
-}
-
-bool TKROrgBaseThumbnailView::validateMenuItem(const QString& action) const
-{
-    if (action == QLatin1String("delete:"))
-        return !selectedThumbnail().isEmpty();
-    return action == QLatin1String("selectAll:");
 }
 
 void TKROrgBaseThumbnailView::deleteAction()
@@ -498,16 +389,6 @@ bool TKROrgBaseThumbnailView::performKeyEquivalent(QKeyEvent* event)
     if (const qint64 now = currentIndex(); now >= 0)
         scrollRectToVisible(g.cellRect(now));
     return true;
-}
-
-void TKROrgBaseThumbnailView::mouseDown(QMouseEvent* event, int clickCount)
-{
-    setFocus(Qt::MouseFocusReason);
-    if (clickCount == 2) {
-        doubleClick(event->position());
-        return;
-    }
-    BaseThumbnailView::mouseDown(event, clickCount);
 }
 
 void TKROrgBaseThumbnailView::doubleClick(const QPointF& point)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/ui/BaseThumbnailView.h"
+#include "foundation/ui/PhotoThumbnailView.h"
 #include "organizer/TKROrgBaseThumbnailViewDelegate.h"
 #include "organizer/TKROrgThumbnailItem.h"
 #include "platform/NotificationCenter.h"
@@ -26,22 +26,21 @@ inline const QString kOrganizerImageThumbnailDragging = QStringLiteral("Organize
 
 // The base of the organizer's photo grids (all photos, the expand strip, the
 // category grids): larger cells with an information strip, the current photo
-// kept as the LAST entry of the selection list, every decision about the
-// photo list handed to the delegate, the context-menu selection, tool tips,
-// the drag of photo paths to the page strip and drops of files and folders.
+// kept as the LAST entry of the selection list (PhotoThumbnailView), every
+// decision about the photo list handed to the delegate, tool tips, the drag
+// of photo paths to the page strip and drops of files and folders.
 //
 // The grids are fed by the photo list, never by a folder: the base's listing
 // stays unused. The full list and the shown list are the base's two lists;
 // the shown list is the full list without the photos the delegate's filter
 // hides. Main thread only.
-class TKROrgBaseThumbnailView : public BaseThumbnailView {
+class TKROrgBaseThumbnailView : public PhotoThumbnailView {
 public:
     using Delegate = TKROrgBaseThumbnailViewDelegate;
     using OrgItemPtr = std::shared_ptr<TKROrgThumbnailItem>;
     using OrgItemList = QList<OrgItemPtr>;
 
     // Cells at rate 1: 130 + 30 wide, 130 + 30 high and a 40-point strip.
-    static constexpr double kThumbnailSide = 130;
     static constexpr qint64 kInfoStripHeight = 40;
 
     explicit TKROrgBaseThumbnailView(QWidget* parent = nullptr);
@@ -84,32 +83,22 @@ public:
     double textLineHeight() const { return m_textLineHeight; }
     QFont textFont() const { return m_textFont; }
 
-    // ---- selection: the current photo is the last entry ----
-    qint64 activeIndex() const { return m_activeIndex; }
-    qint64 currentIndex() const override;
-    void setCurrentIndex(qint64 index) override;
-    void setSelIndexArrayPtr(const QList<qint64>& indexes) override;
-    // The photos of the context-menu selection, else of the selection, the
-    // current photo last.
-    ItemList selectedThumbnail() const override;
+    // ---- selection (the rules of PhotoThumbnailView) ----
+    // selectedThumbnail() as organizer items, the current photo last.
     OrgItemList orgSelectedThumbnail() const;
     bool selectThumbnail(const QPointF& point, Qt::KeyboardModifiers modifiers, bool isDrag) override;
     using BaseThumbnailView::selectThumbnail;
-    void selectThumbnailInContextMenu(const QPointF& point) override;
-    void menuClose() override;
-    // "delete:" while the selection the menu acts on is not empty,
-    // "selectAll:" always, nothing else.
-    bool validateMenuItem(const QString& action) const;
+    // The menu's Delete: the selected photos go to the delegate.
     void deleteAction();
     void deleteSelectedFile() override { deleteAction(); }
     // The base grid's keys for the event, past a subclass's own.
     bool arrowKyeDown(QKeyEvent* event) { return TKROrgBaseThumbnailView::performKeyEquivalent(event); }
-    void doubleClick(const QPointF& point);
+    void doubleClick(const QPointF& point) override;
 
     // ---- drag and drop ----
     QString draggingType() const override { return organizer::kOrganizerImageThumbnailDragging; }
-    // The current photo turned as drawn (clockwise), for the drag.
-    QImage draggImage() const override;
+    // Photos turn clockwise: the drag image shows them so.
+    qint64 shownRotation(const BaseThumbnailItem& item) const override { return (360 - item.rotate()) % 360; }
     // The paths of the selection, in list order with the current photo last.
     void writeDragPayload(QMimeData* data) const override;
     // The paths a drag of the photo grids carries; none when the payload is
@@ -126,10 +115,6 @@ public:
     QString keywordString(const TKROrgThumbnailItem& item) const;
     QString ratingString(const TKROrgThumbnailItem& item) const;
     QImage colorLabelBgImage(const TKROrgThumbnailItem& item) const;
-    static QImage usedCountImage(qint64 count);
-    static QImage createKeywordBgImage(const QSizeF& size);
-    static QImage createSelectBgImage(const QSizeF& size);
-    static QImage createActiveBorderImage(const QSizeF& size);
     QImage keywordBgImage() const { return m_keywordBgImage; }
     QImage selectBgImage() const { return m_selectBgImage; }
     QImage activeBorderImage() const { return m_activeBorderImage; }
@@ -140,9 +125,6 @@ public:
 
     // ---- tool tips ----
     void makeToolTip() override;
-    void removeAllToolTips();
-    QStringList toolTipStrings() const { return m_toolTipStrings; }
-    QString toolTipAt(const QPointF& point) const;
     // The preferences changed: the extension choice is read again, the tool
     // tips made again and the grid redrawn.
     void handleChangeValueFromShow();
@@ -154,12 +136,9 @@ protected:
     void drawThumbnailAllBackRect(QPainter& painter, qint64 index, const BaseThumbnailItem& item) override;
     void drawThumbnail(QPainter& painter, BaseThumbnailItem& item) override;
     void drawInfoString(QPainter& painter, const BaseThumbnailItem& item) override;
-    void drawThumbnailAndInfoString(const ItemPtr& item) override;
     void sortShownItems(ItemList& items) const override;
     bool performKeyEquivalent(QKeyEvent* event) override;
 
-    bool event(QEvent* event) override;
-    void mouseDown(QMouseEvent* event, int clickCount) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
@@ -172,17 +151,13 @@ protected:
     void rebuildSelectionKeepingActive(const ItemPtr& activeItem);
     ItemPtr activeItem() const;
     void setActiveIndex(qint64 index) { m_activeIndex = index; }
-    void handleSelectThumbnail();
+    void handleSelectThumbnail() override;
 
 private:
-    void readFileExtensionPreference();
     void makeCellImages();
 
     Delegate* m_delegate = nullptr;
-    qint64 m_activeIndex = -1;
     int m_sortType = TKROrgThumbnailItem::SortFileName;
-    QStringList m_toolTipStrings;
-    QList<QRectF> m_toolTipRects;
     QImage m_keywordBgImage;
     QImage m_selectBgImage;
     QImage m_activeBorderImage;
@@ -190,6 +165,5 @@ private:
     bool m_isFileExtension = false;
     QFont m_textFont;
     double m_textLineHeight = 0;
-    platform::ObserverGuard m_selectObserver;
     platform::ObserverGuard m_showObserver;
 };

@@ -5,9 +5,7 @@
 #include "platform/LocalizedStrings.h"
 
 #include <QFontMetricsF>
-#include <QHelpEvent>
 #include <QPainter>
-#include <QToolTip>
 
 #include <cmath>
 
@@ -17,8 +15,6 @@ namespace Cells = foundation::photogrid;
 
 const QColor kOrgGridTextGray = QColor::fromRgbF(0.2f, 0.2f, 0.2f);
 const QColor kOrgGridFrameGray = QColor::fromRgbF(0.4f, 0.4f, 0.4f);
-const QColor kOrgGridKeywordFill(238, 238, 238);
-const QColor kOrgGridSelectFill(170, 170, 170);
 
 const TKROrgThumbnailItem* orgGridPhoto(const BaseThumbnailItem& item)
 {
@@ -67,29 +63,6 @@ QImage TKROrgBaseThumbnailView::colorLabelBgImage(const TKROrgThumbnailItem& ite
          platform::localized(QStringLiteral("STR_PIROLEX_LABEL_BLUE"))},
         m_colorLabelBgImages.keys());
     return key.isEmpty() ? QImage() : m_colorLabelBgImages.value(key);
-}
-
-QImage TKROrgBaseThumbnailView::usedCountImage(qint64 count)
-{
-    const QString name = count >= 1 && count <= 9 ? QStringLiteral("maisuu_num_%1").arg(count)
-                                                  : QStringLiteral("maisuu_num_more");
-    return QImage(QStringLiteral(":/images/%1.png").arg(name));
-}
-
-QImage TKROrgBaseThumbnailView::createKeywordBgImage(const QSizeF& size)
-{
-    return Cells::framedImage(size, QStringLiteral("thumnail_key_bg_"), 2, &kOrgGridKeywordFill);
-}
-
-QImage TKROrgBaseThumbnailView::createSelectBgImage(const QSizeF& size)
-{
-    return Cells::framedImage(size, QStringLiteral("thumnail_onesceen_bg_"), 2, &kOrgGridSelectFill);
-}
-
-QImage TKROrgBaseThumbnailView::createActiveBorderImage(const QSizeF& size)
-{
-    // No fill: the selection background shows through.
-    return Cells::framedImage(size, QStringLiteral("thumnail_bgol_"), 3, nullptr);
 }
 
 QRectF TKROrgBaseThumbnailView::fileDrawArea(const BaseThumbnailItem& item) const
@@ -153,7 +126,7 @@ void TKROrgBaseThumbnailView::drawThumbnail(QPainter& painter, BaseThumbnailItem
     // on the screen (drawThumbnailImage turns the other way).
     const QImage image = item.smallThumbCGImage();
     if (!image.isNull())
-        drawThumbnailImage(painter, image, drawn, (360 - turn) % 360);
+        drawThumbnailImage(painter, image, drawn, shownRotation(item));
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(kOrgGridFrameGray, 1));
@@ -212,19 +185,7 @@ void TKROrgBaseThumbnailView::drawInfoString(QPainter& painter, const BaseThumbn
                       badge);
 }
 
-void TKROrgBaseThumbnailView::drawThumbnailAndInfoString(const ItemPtr& item)
-{
-    if (item && item->isVisible())
-        BaseThumbnailView::drawThumbnailAndInfoString(item);
-}
-
 // ---- tool tips ----
-
-void TKROrgBaseThumbnailView::removeAllToolTips()
-{
-    m_toolTipStrings.clear();
-    m_toolTipRects.clear();
-}
 
 void TKROrgBaseThumbnailView::makeToolTip()
 {
@@ -237,35 +198,9 @@ void TKROrgBaseThumbnailView::makeToolTip()
         const TKROrgThumbnailItem* photo = orgGridPhoto(item);
         // The size is read as a single-precision number, as the tips always showed it.
         const auto bytes = quint64(float(item.fileSize()));
-        m_toolTipStrings.append(Cells::toolTipText(infoString(item), item.imageOrgSize(), bytes, item.updataDate(),
-                                                   photo ? orgGridKeywords(photo->propertyIPTCKeywords())
-                                                         : QStringList()));
-        m_toolTipRects.append(item.thumbnailDisps().backRect);
+        addToolTip(item.thumbnailDisps().backRect,
+                   Cells::toolTipText(infoString(item), item.imageOrgSize(), bytes, item.updataDate(),
+                                      photo ? orgGridKeywords(photo->propertyIPTCKeywords()) : QStringList()));
     }
 }
 
-QString TKROrgBaseThumbnailView::toolTipAt(const QPointF& point) const
-{
-    for (qsizetype k = 0; k < m_toolTipRects.size(); ++k)
-        if (m_toolTipRects.at(k).contains(point))
-            return m_toolTipStrings.value(k);
-    return QString();
-}
-
-bool TKROrgBaseThumbnailView::event(QEvent* event)
-{
-    if (event->type() == QEvent::ToolTip) {
-        auto* help = static_cast<QHelpEvent*>(event);
-        // Made for what is visible now, so the tips follow every scroll.
-        makeToolTip();
-        const QString text = toolTipAt(QPointF(help->pos()));
-        if (text.isEmpty()) {
-            QToolTip::hideText();
-            event->ignore();
-        } else {
-            QToolTip::showText(help->globalPos(), text, this);
-        }
-        return true;
-    }
-    return BaseThumbnailView::event(event);
-}

@@ -12,33 +12,7 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMimeData>
-#include <QPainter>
 #include <QUrl>
-
-QImage TKROrgBaseThumbnailView::draggImage() const
-{
-    const ItemList items = viewArray();
-    const qint64 current = currentIndex();
-    if (current < 0 || current >= items.size())
-        return {};
-    const BaseThumbnailItem& item = *items[current];
-    const QImage thumbnail = item.smallThumbCGImage();
-    if (thumbnail.isNull())
-        return {};
-    // Turned clockwise, as the grid draws it.
-    const qint64 rotation = item.rotate();
-    QSize size = thumbnail.size();
-    if (rotation == 90 || rotation == 270)
-        size.transpose();
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.translate(size.width() / 2.0, size.height() / 2.0);
-    painter.rotate(double(rotation));
-    painter.drawImage(QPointF(-thumbnail.width() / 2.0, -thumbnail.height() / 2.0), thumbnail);
-    return image;
-}
 
 void TKROrgBaseThumbnailView::writeDragPayload(QMimeData* data) const
 {

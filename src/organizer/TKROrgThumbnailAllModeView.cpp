@@ -223,21 +223,12 @@ void TKROrgThumbnailAllModeView::SimplePreView()
     const ItemList selected = selectedThumbnail();
     if (selected.isEmpty())
         return;
-    QStringList paths;
-    qint64 startIndex = 0;
-    if (selected.size() == 1) {
-        // One photo: every photo of the list, hidden ones too, from that one on.
-        for (const ItemPtr& item : thumbnailArray())
-            paths.append(item->filePath());
-        startIndex = std::max<qsizetype>(0, paths.lastIndexOf(selected.first()->filePath()));
-    } else {
-        for (const ItemPtr& item : selected)
-            paths.append(item->filePath());
-    }
+    // One photo: every photo of the list, hidden ones too, from that one on.
+    const PreviewPaths preview = previewPaths(selected, thumbnailArray());
     platform::NotificationCenter::defaultCenter().post(
         palettes::kSimplePreview, this,
-        {{palettes::kPreviewType, m_type}, {palettes::kPreviewStartIndex, startIndex},
-         {palettes::kPreviewFilePaths, paths}});
+        {{palettes::kPreviewType, m_type}, {palettes::kPreviewStartIndex, preview.startIndex},
+         {palettes::kPreviewFilePaths, preview.paths}});
 }
 
 // ---- the mode view ----
