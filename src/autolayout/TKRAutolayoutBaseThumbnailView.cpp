@@ -99,41 +99,24 @@ void TKRAutolayoutBaseThumbnailView::setThumbnailDisps(bool withImageRects)
     }
     // Laid out, the grid has something to draw.
     m_isClear = false;
-    const double r = m_metrics.thumbnailSizeRate;
-    QFont font = this->font();
-    font.setBold(true);
-    font.setPointSizeF(((r - 0.5) * 2 + 10) * 72.0 / std::max(1, logicalDpiY()));
     platform::runOnMainThread(
-        [this, font] {
-            m_textFont = font;
-            // Measured once per layout: every cell's texts use it.
-            m_textLineHeight = QFontMetricsF(font, this)
-                                   .boundingRect(QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"))
-                                   .height();
+        [this] {
+            makeCellTextFont();
+            const ItemList items = viewArray();
+            if (items.isEmpty()) {
+                makeCellBackgrounds({}, {}, std::nullopt);
+                return;
+            }
+            const QRectF cell = items.first()->thumbnailDisps().backRect;
+            const double r = m_metrics.thumbnailSizeRate;
+            const double strip = double(m_metrics.infoViewAddBottomHeight);
+            const bool collaboration = isCollaboration();
+            const double line = textLineHeight();
+            makeCellBackgrounds(Geo::keywordArea(cell, strip, r, line, collaboration).size(), cell,
+                                collaboration ? std::optional<QSizeF>(Geo::ratingArea(cell, strip, r, line).size())
+                                              : std::nullopt);
         },
         true);
-    platform::runOnMainThread([this] { makeCellImages(); }, true);
-}
-
-void TKRAutolayoutBaseThumbnailView::makeCellImages()
-{
-    m_keywordBgImage = QImage();
-    m_selectBgImage = QImage();
-    m_activeBorderImage = QImage();
-    const ItemList items = viewArray();
-    if (items.isEmpty())
-        return;
-    const QRectF cell = items.first()->thumbnailDisps().backRect;
-    const double r = m_metrics.thumbnailSizeRate;
-    const double strip = double(m_metrics.infoViewAddBottomHeight);
-    const bool collaboration = isCollaboration();
-    const double line = textLineHeight();
-    m_keywordBgImage = createKeywordBgImage(Geo::keywordArea(cell, strip, r, line, collaboration).size());
-    const QSizeF whole(std::ceil(cell.width()), std::ceil(cell.height()));
-    m_selectBgImage = createSelectBgImage(whole);
-    m_activeBorderImage = createActiveBorderImage(whole);
-    if (collaboration)
-        m_colorLabelBgImages = TKRUtils::createColorLabelBgImages(Geo::ratingArea(cell, strip, r, line).size());
 }
 
 qint64 TKRAutolayoutBaseThumbnailView::thumbIndexAtPoint(const QPointF& point) const

@@ -64,9 +64,6 @@ public:
     qint64 thumbIndexAtPoint(const QPointF& point) const override;
     // The full-list index a drop at the shown position lands at.
     qint64 fullListDropIndex(qint64 shownPosition) const;
-    // The height of a line of the grid's text.
-    double textLineHeight() const { return m_textLineHeight; }
-    QFont textFont() const { return m_textFont; }
 
     // ---- texts and images of a cell ----
     QString infoString(const BaseThumbnailItem& item) const override;
@@ -74,10 +71,6 @@ public:
     QString keywordString(const Item& item) const;
     QString ratingString(const Item& item) const;
     QImage colorLabelBgImage(const Item& item) const;
-    QImage keywordBgImage() const { return m_keywordBgImage; }
-    QImage selectBgImage() const { return m_selectBgImage; }
-    QImage activeBorderImage() const { return m_activeBorderImage; }
-    QMap<QString, QImage> colorLabelBgImages() const { return m_colorLabelBgImages; }
 
     // ---- selection ----
     void setActiveIndexFromIndex(qint64 fullIndex);
@@ -140,18 +133,11 @@ private:
     void pushListsToBase();
     Qt::DropAction dragOperation(const QDropEvent* event) const;
     void clearDropPosition();
-    void makeCellImages();
 
     Delegate* m_delegate = nullptr;
     SharedPhotoList m_photos;
-    QImage m_keywordBgImage;
-    QImage m_selectBgImage;
-    QImage m_activeBorderImage;
-    QMap<QString, QImage> m_colorLabelBgImages;
     bool m_isFileExtension = false;
     bool m_acceptOwnType = false;
-    QFont m_textFont;
-    double m_textLineHeight = 0;
     platform::ObserverGuard m_showObserver;
 };
 

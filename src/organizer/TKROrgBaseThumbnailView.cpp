@@ -247,34 +247,16 @@ void TKROrgBaseThumbnailView::setThumbnailDisps(bool withImageRects)
             disps.thumbRect = calcThumbnailRect(disps.backRect, item);
         item.setThumbDisps(disps);
     }
-    const double r = m_metrics.thumbnailSizeRate;
-    QFont font = this->font();
-    font.setBold(true);
-    // Grid points are device-independent pixels.
-    font.setPointSizeF(((r - 0.5) * 2 + 10) * 72.0 / std::max(1, logicalDpiY()));
-    m_textFont = font;
-    m_textLineHeight =
-        QFontMetricsF(font, this).boundingRect(QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ")).height();
-    makeCellImages();
-}
-
-void TKROrgBaseThumbnailView::makeCellImages()
-{
-    m_keywordBgImage = QImage();
-    m_selectBgImage = QImage();
-    m_activeBorderImage = QImage();
-    const ItemList items = viewArray();
-    if (items.isEmpty())
+    makeCellTextFont();
+    const ItemList shown = viewArray();
+    if (shown.isEmpty()) {
+        makeCellBackgrounds({}, {}, std::nullopt);
         return;
-    const BaseThumbnailItem& first = *items.first();
-    const QRectF cell = first.thumbnailDisps().backRect;
-    const QSizeF line = keywordDrawRect(first).size();
-    m_keywordBgImage = createKeywordBgImage(line);
-    const QSizeF whole(std::ceil(cell.width()), std::ceil(cell.height()));
-    m_selectBgImage = createSelectBgImage(whole);
-    m_activeBorderImage = createActiveBorderImage(whole);
-    if (isPirolexCollabo())
-        m_colorLabelBgImages = TKRUtils::createColorLabelBgImages(line);
+    }
+    // The keyword line of the first photo sizes the label pictures too.
+    const QSizeF line = keywordDrawRect(*shown.first()).size();
+    makeCellBackgrounds(line, shown.first()->thumbnailDisps().backRect,
+                        isPirolexCollabo() ? std::optional<QSizeF>(line) : std::nullopt);
 }
 
 qint64 TKROrgBaseThumbnailView::indexOfThumbnailAtPoint(const QPointF& point) const

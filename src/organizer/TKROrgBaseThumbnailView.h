@@ -80,8 +80,6 @@ public:
     qint64 indexOfThumbnailAtPoint(const QPointF& point) const override;
     // The strip's height while it is shown, else 0.
     double infoHeight() const;
-    double textLineHeight() const { return m_textLineHeight; }
-    QFont textFont() const { return m_textFont; }
 
     // ---- selection (the rules of PhotoThumbnailView) ----
     // selectedThumbnail() as organizer items, the current photo last.
@@ -115,10 +113,6 @@ public:
     QString keywordString(const TKROrgThumbnailItem& item) const;
     QString ratingString(const TKROrgThumbnailItem& item) const;
     QImage colorLabelBgImage(const TKROrgThumbnailItem& item) const;
-    QImage keywordBgImage() const { return m_keywordBgImage; }
-    QImage selectBgImage() const { return m_selectBgImage; }
-    QImage activeBorderImage() const { return m_activeBorderImage; }
-    QMap<QString, QImage> colorLabelBgImages() const { return m_colorLabelBgImages; }
     QRectF fileDrawArea(const BaseThumbnailItem& item) const;
     QRectF ratingDrawArea(const BaseThumbnailItem& item) const;
     QRectF keywordDrawRect(const BaseThumbnailItem& item) const;
@@ -154,16 +148,9 @@ protected:
     void handleSelectThumbnail() override;
 
 private:
-    void makeCellImages();
 
     Delegate* m_delegate = nullptr;
     int m_sortType = TKROrgThumbnailItem::SortFileName;
-    QImage m_keywordBgImage;
-    QImage m_selectBgImage;
-    QImage m_activeBorderImage;
-    QMap<QString, QImage> m_colorLabelBgImages;
     bool m_isFileExtension = false;
-    QFont m_textFont;
-    double m_textLineHeight = 0;
     platform::ObserverGuard m_showObserver;
 };

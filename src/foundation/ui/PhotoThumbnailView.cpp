@@ -2,10 +2,14 @@
 
 #include "foundation/FoundationKeys.h"
 #include "foundation/PhotoGridCells.h"
+#include "foundation/TKRUtils_drawing.h"
 
+#include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QToolTip>
+
+#include <cmath>
 
 namespace {
 
@@ -189,4 +193,33 @@ QImage PhotoThumbnailView::createSelectBgImage(const QSizeF& size)
 QImage PhotoThumbnailView::createActiveBorderImage(const QSizeF& size)
 {
     return foundation::photogrid::framedImage(size, QStringLiteral("thumnail_bgol_"), 3, nullptr);
+}
+
+void PhotoThumbnailView::makeCellTextFont()
+{
+    const double r = m_metrics.thumbnailSizeRate;
+    QFont font = this->font();
+    font.setBold(true);
+    // Grid points are device-independent pixels.
+    font.setPointSizeF(((r - 0.5) * 2 + 10) * 72.0 / std::max(1, logicalDpiY()));
+    m_textFont = font;
+    // Measured once per layout: every cell's texts use it.
+    m_textLineHeight =
+        QFontMetricsF(font, this).boundingRect(QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ")).height();
+}
+
+void PhotoThumbnailView::makeCellBackgrounds(const QSizeF& keywordLine, const QRectF& cell,
+                                             const std::optional<QSizeF>& labelSize)
+{
+    m_keywordBgImage = QImage();
+    m_selectBgImage = QImage();
+    m_activeBorderImage = QImage();
+    if (cell.isEmpty())
+        return;
+    m_keywordBgImage = createKeywordBgImage(keywordLine);
+    const QSizeF whole(std::ceil(cell.width()), std::ceil(cell.height()));
+    m_selectBgImage = createSelectBgImage(whole);
+    m_activeBorderImage = createActiveBorderImage(whole);
+    if (labelSize)
+        m_colorLabelBgImages = TKRUtils::createColorLabelBgImages(*labelSize);
 }

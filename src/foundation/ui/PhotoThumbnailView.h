@@ -3,7 +3,9 @@
 #include "foundation/ui/BaseThumbnailView.h"
 #include "platform/NotificationCenter.h"
 
+#include <QFont>
 #include <QImage>
+#include <QMap>
 #include <QList>
 #include <QRectF>
 #include <QStringList>
@@ -55,6 +57,14 @@ public:
     static QImage createSelectBgImage(const QSizeF& size);
     // No fill: the selection background shows through.
     static QImage createActiveBorderImage(const QSizeF& size);
+    // The pictures and the font of the last layout.
+    QImage keywordBgImage() const { return m_keywordBgImage; }
+    QImage selectBgImage() const { return m_selectBgImage; }
+    QImage activeBorderImage() const { return m_activeBorderImage; }
+    QMap<QString, QImage> colorLabelBgImages() const { return m_colorLabelBgImages; }
+    QFont textFont() const { return m_textFont; }
+    // The height of a line of the grid's text.
+    double textLineHeight() const { return m_textLineHeight; }
 
 protected:
     void addToolTip(const QRectF& cell, const QString& text);
@@ -67,7 +77,23 @@ protected:
     // follow every scroll.
     bool event(QEvent* event) override;
 
+    // The texts' font at the current rate (bold, 2r + 9 points) and its line
+    // height; main thread.
+    void makeCellTextFont();
+    // The cell backgrounds for a keyword line and a cell of these sizes (the
+    // cell's sides rounded up); none for an empty cell. The label pictures,
+    // when asked for, are as large as the given label size.
+    void makeCellBackgrounds(const QSizeF& keywordLine, const QRectF& cell, const std::optional<QSizeF>& labelSize);
+
     qint64 m_activeIndex = -1;
+    QImage m_keywordBgImage;
+    QImage m_selectBgImage;
+    QImage m_activeBorderImage;
+    // Keys "red", "yellow", "green", "blue", "gaay"; kept from the last
+    // layout that made them.
+    QMap<QString, QImage> m_colorLabelBgImages;
+    QFont m_textFont;
+    double m_textLineHeight = 0;
 
 private:
     platform::ObserverGuard m_selectObserver;
