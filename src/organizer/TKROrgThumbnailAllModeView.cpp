@@ -138,10 +138,8 @@ void TKROrgThumbnailAllModeView::reloadThumbnail(const QString& path)
 
 void TKROrgThumbnailAllModeView::removeAllThumbnailItems()
 {
-    if (thumbnailArray().isEmpty() && viewArray().isEmpty()) {
-        m_isClear = false;
+    if (thumbnailArray().isEmpty() && viewArray().isEmpty())
         return;
-    }
     setThumbnailItems({});
     makeThumbnailViewArray();
     afterRemoval();

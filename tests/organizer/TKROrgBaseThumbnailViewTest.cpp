@@ -9,10 +9,12 @@
 #include "platform/KeyedArchive.h"
 #include "platform/Pasteboard.h"
 
+#include <QDir>
 #include <QHash>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -48,6 +50,7 @@ struct RecordingGridDelegate : TKROrgBaseThumbnailViewDelegate {
     void changeViewModeOfDoubleClick() override { ++modeSwitches; }
     void showFolderSelectWindow() override { ++folderWindows; }
     void changedThumbnailCount() override { ++countChanges; }
+    void addThumbnails(const QStringList& paths) override { added.append(paths); }
 
     QStringList hidden;
     bool compares = false;
@@ -55,6 +58,7 @@ struct RecordingGridDelegate : TKROrgBaseThumbnailViewDelegate {
     QStringList activePage;
     QList<ItemList> selections;
     QList<QStringList> removed;
+    QList<QStringList> added;
     int modeSwitches = 0;
     int folderWindows = 0;
     int countChanges = 0;
@@ -370,6 +374,31 @@ TEST_F(TKROrgBaseThumbnailViewTest, CollaborationRatingsOnTheirLabels)
             EXPECT_NEAR(seen.blue(), expected.blue(), 40);
         }
     }
+}
+
+TEST_F(TKROrgBaseThumbnailViewTest, DroppedFilesAndFolders)
+{
+    QTemporaryDir dir;
+    QImage image(16, 12, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    QDir(dir.path()).mkpath("trip/inner");
+    for (const char* name : {"loose.jpg", "trip/b.jpg", "trip/a.png", "trip/.hidden.jpg", "trip/inner/deep.jpg"})
+        ASSERT_TRUE(image.save(dir.filePath(name)));
+    QFile notes(dir.filePath("trip/notes.txt"));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("not a photo");
+    notes.close();
+
+    // One level down: the folder's photos, not its hidden file, its text or its sub-folder's photo.
+    EXPECT_TRUE(m_grid->dropFilePaths({dir.filePath("loose.jpg"), dir.filePath("trip"), dir.filePath("gone.jpg")}));
+    ASSERT_EQ(m_delegate.added.size(), 1);
+    EXPECT_EQ(m_delegate.added[0],
+              (QStringList{dir.filePath("loose.jpg"), dir.filePath("trip/a.png"), dir.filePath("trip/b.jpg")}));
+
+    CollaboratingGridApp collaborating;
+    AppDelegateServices::Scoped app(&collaborating);
+    EXPECT_FALSE(m_grid->dropFilePaths({dir.filePath("loose.jpg")}));
+    EXPECT_EQ(m_delegate.added.size(), 1);
 }
 
 } // namespace
