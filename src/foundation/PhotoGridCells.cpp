@@ -19,8 +19,8 @@ namespace foundation::photogrid {
 
 namespace {
 
-constexpr double kBackgroundBelow = 7;
-constexpr double kBackgroundBelowCollaboration = 19;
+constexpr double kPhotoGridBackgroundBelow = 7;
+constexpr double kPhotoGridBackgroundBelowCollaboration = 19;
 
 // An alias's target; the path itself when it is none. Empty when the alias
 // points nowhere.
@@ -88,8 +88,9 @@ QRectF keywordArea(const QRectF& cell, double stripHeight, double rate, double l
 
 QRectF backgroundRect(const QRectF& cell, bool collaboration)
 {
+    const double below = collaboration ? kPhotoGridBackgroundBelowCollaboration : kPhotoGridBackgroundBelow;
     return QRectF(std::floor(cell.x()), std::floor(cell.y()), std::ceil(cell.width()),
-                  std::ceil(cell.height() + (collaboration ? kBackgroundBelowCollaboration : kBackgroundBelow)));
+                  std::ceil(cell.height() + below));
 }
 
 QPointF badgeOrigin(const QRectF& r, double infoHeight, qint64 rotation, const QSizeF& badgeSize)

@@ -114,8 +114,8 @@ bool TKROrgBaseThumbnailView::dropFilePaths(const QStringList& paths)
     const QStringList images =
         m_delegate->imageFilePathsOfDrop(foundation::photogrid::collectDroppedPaths(paths), hasUnusableNames);
     if (hasUnusableNames) {
-        platform::alertWithButtonKeys(platform::localized(QStringLiteral("STR_COMMON_WARNING_TITLE")),
-                                      platform::localized(QStringLiteral("STR_FILE_OPEN_FOLDER_WARNING_SPECIAL_TEKENS")),
+        const QString message = platform::localized(QStringLiteral("STR_FILE_OPEN_FOLDER_WARNING_SPECIAL_TEKENS"));
+        platform::alertWithButtonKeys(platform::localized(QStringLiteral("STR_COMMON_WARNING_TITLE")), message,
                                       {QStringLiteral("STR_COMMON_OK_BTN")});
     }
     if (!images.isEmpty())

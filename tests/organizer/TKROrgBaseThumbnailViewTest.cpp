@@ -1,6 +1,7 @@
 #include "organizer/TKROrgBaseThumbnailView.h"
 
 #include "FakeAppDelegate.h"
+#include "ScriptedUiServices.h"
 #include "TestSupport.h"
 
 #include "foundation/FoundationKeys.h"
@@ -395,10 +396,17 @@ TEST_F(TKROrgBaseThumbnailViewTest, DroppedFilesAndFolders)
     EXPECT_EQ(m_delegate.added[0],
               (QStringList{dir.filePath("loose.jpg"), dir.filePath("trip/a.png"), dir.filePath("trip/b.jpg")}));
 
+    // A name the book cannot carry is left out with a warning; the others still come.
+    ASSERT_TRUE(image.save(dir.filePath("odd|name.jpg")));
+    scriptedUi().expectAlert(0);
+    EXPECT_TRUE(m_grid->dropFilePaths({dir.filePath("odd|name.jpg"), dir.filePath("loose.jpg")}));
+    ASSERT_EQ(scriptedUi().alerts().size(), 1);
+    EXPECT_EQ(m_delegate.added.value(1), QStringList{dir.filePath("loose.jpg")});
+
     CollaboratingGridApp collaborating;
     AppDelegateServices::Scoped app(&collaborating);
     EXPECT_FALSE(m_grid->dropFilePaths({dir.filePath("loose.jpg")}));
-    EXPECT_EQ(m_delegate.added.size(), 1);
+    EXPECT_EQ(m_delegate.added.size(), 2);
 }
 
 } // namespace

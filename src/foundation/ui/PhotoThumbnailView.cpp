@@ -204,8 +204,8 @@ void PhotoThumbnailView::makeCellTextFont()
     font.setPointSizeF(((r - 0.5) * 2 + 10) * 72.0 / std::max(1, logicalDpiY()));
     m_textFont = font;
     // Measured once per layout: every cell's texts use it.
-    m_textLineHeight =
-        QFontMetricsF(font, this).boundingRect(QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ")).height();
+    const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    m_textLineHeight = QFontMetricsF(font, this).boundingRect(alphabet).height();
 }
 
 void PhotoThumbnailView::makeCellBackgrounds(const QSizeF& keywordLine, const QRectF& cell,
