@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -170,8 +171,9 @@ TEST_F(TKROrgBaseThumbnailViewTest, CellAndImageRectangles)
 TEST_F(TKROrgBaseThumbnailViewTest, TheCurrentPhotoIsTheLastOfTheSelection)
 {
     fill(10);
-    m_grid->selectThumbnail(centreOf(3), Qt::NoModifier, false);
-    m_grid->selectThumbnail(centreOf(7), Qt::ControlModifier, false);
+    // Real clicks: a press and a release each (Command is Ctrl).
+    QTest::mouseClick(m_grid, Qt::LeftButton, Qt::NoModifier, centreOf(3).toPoint());
+    QTest::mouseClick(m_grid, Qt::LeftButton, Qt::ControlModifier, centreOf(7).toPoint());
     EXPECT_EQ(m_grid->currentIndex(), 7);
     EXPECT_EQ(gridNames(m_grid->selectedThumbnail()), (QStringList{"p3.jpg", "p7.jpg"}));
     ASSERT_FALSE(m_delegate.selections.isEmpty());
