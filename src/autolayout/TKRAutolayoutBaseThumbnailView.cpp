@@ -4,12 +4,10 @@
 #include "canvas/CanvasKeys.h"
 #include "foundation/FoundationKeys.h"
 #include "platform/MainThread.h"
-#include "platform/UserDefaults.h"
 #include "foundation/TKRUtils_drawing.h"
 #include "foundation/TKRUtils_files.h"
 #include "foundation/TKRUtils_imageReading.h"
 #include "settings/AppDelegateState.h"
-#include "settings/SettingsKeys.h"
 #include "settings/TKRConfigurationData.h"
 
 #include <QFileInfo>
@@ -34,24 +32,12 @@ QStringList TKRAutolayoutBaseThumbnailViewDelegate::imageFilePathsOfDrop(const Q
 }
 
 TKRAutolayoutBaseThumbnailView::TKRAutolayoutBaseThumbnailView(QWidget* parent)
-    : BaseThumbnailView(parent), m_photos(std::make_shared<PhotoList>())
+    : PhotoThumbnailView(parent), m_photos(std::make_shared<PhotoList>())
 {
-    m_metrics.thumbnailSize = QSizeF(Geo::kThumbnailSide, Geo::kThumbnailSide);
-    m_metrics.addWidth = Geo::kAddWidth;
-    m_metrics.addHeight = Geo::kAddHeight;
     m_metrics.infoViewAddBottomHeight = Geo::kInfoStripHeight;
-    m_metrics.thumbnailSizeRate = 1.0;
-    setThumnailFontSize(11);
-    // The folder grid's payload: the selected photos' file paths.
-    m_type = 4;
     (void)maskImage(); // the shared mask, loaded once for every grid
-    readFileExtensionPreference();
-
+    m_isFileExtension = TKRConfigurationData::isThumbnailFileExtension();
     auto& center = platform::NotificationCenter::defaultCenter();
-    m_selectObserver = platform::ObserverGuard(
-        center, center.addObserver(foundation::kSelectThumbnail, this, [this](const platform::Notification&) {
-            handleSelectThumbnail();
-        }));
     m_showObserver = platform::ObserverGuard(
         center, center.addObserver(canvas::kChnageValueFromShow, nullptr, [this](const platform::Notification&) {
             handleChangeValueFromShow();
@@ -62,7 +48,6 @@ TKRAutolayoutBaseThumbnailView::TKRAutolayoutBaseThumbnailView(QWidget* parent)
 TKRAutolayoutBaseThumbnailView::~TKRAutolayoutBaseThumbnailView()
 {
     m_delegate = nullptr;
-    m_selectObserver.reset();
     m_showObserver.reset();
     stopThumbnailThreads();
 }
@@ -77,18 +62,9 @@ double TKRAutolayoutBaseThumbnailView::infoHeight() const
     return m_metrics.isInfoView ? double(m_metrics.infoViewAddBottomHeight) : 0.0;
 }
 
-void TKRAutolayoutBaseThumbnailView::readFileExtensionPreference()
-{
-    // Read from the defaults directly: the configuration store would read the
-    // service's definition files first, which a grid has no use for.
-    const QString key = TKRConfigurationData::keyString(TKRConfigurationData::ThumbnailsInfoKey::FileExtension,
-                                                        TKRConfigurationData::kThumbnailsInfo);
-    m_isFileExtension = platform::UserDefaults::standard().dictionary(settings::kThumbnailsInfo).value(key).toBool();
-}
-
 void TKRAutolayoutBaseThumbnailView::handleChangeValueFromShow()
 {
-    readFileExtensionPreference();
+    m_isFileExtension = TKRConfigurationData::isThumbnailFileExtension();
     makeToolTip();
     update();
 }
@@ -123,41 +99,24 @@ void TKRAutolayoutBaseThumbnailView::setThumbnailDisps(bool withImageRects)
     }
     // Laid out, the grid has something to draw.
     m_isClear = false;
-    const double r = m_metrics.thumbnailSizeRate;
-    QFont font = this->font();
-    font.setBold(true);
-    font.setPointSizeF(((r - 0.5) * 2 + 10) * 72.0 / std::max(1, logicalDpiY()));
     platform::runOnMainThread(
-        [this, font] {
-            m_textFont = font;
-            // Measured once per layout: every cell's texts use it.
-            m_textLineHeight = QFontMetricsF(font, this)
-                                   .boundingRect(QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"))
-                                   .height();
+        [this] {
+            makeCellTextFont();
+            const ItemList items = viewArray();
+            if (items.isEmpty()) {
+                makeCellBackgrounds({}, {}, std::nullopt);
+                return;
+            }
+            const QRectF cell = items.first()->thumbnailDisps().backRect;
+            const double r = m_metrics.thumbnailSizeRate;
+            const double strip = double(m_metrics.infoViewAddBottomHeight);
+            const bool collaboration = isCollaboration();
+            const double line = textLineHeight();
+            makeCellBackgrounds(Geo::keywordArea(cell, strip, r, line, collaboration).size(), cell,
+                                collaboration ? std::optional<QSizeF>(Geo::ratingArea(cell, strip, r, line).size())
+                                              : std::nullopt);
         },
         true);
-    platform::runOnMainThread([this] { makeCellImages(); }, true);
-}
-
-void TKRAutolayoutBaseThumbnailView::makeCellImages()
-{
-    m_keywordBgImage = QImage();
-    m_selectBgImage = QImage();
-    m_activeBorderImage = QImage();
-    const ItemList items = viewArray();
-    if (items.isEmpty())
-        return;
-    const QRectF cell = items.first()->thumbnailDisps().backRect;
-    const double r = m_metrics.thumbnailSizeRate;
-    const double strip = double(m_metrics.infoViewAddBottomHeight);
-    const bool collaboration = isCollaboration();
-    const double line = textLineHeight();
-    m_keywordBgImage = createKeywordBgImage(Geo::keywordArea(cell, strip, r, line, collaboration).size());
-    const QSizeF whole(std::ceil(cell.width()), std::ceil(cell.height()));
-    m_selectBgImage = createSelectBgImage(whole);
-    m_activeBorderImage = createActiveBorderImage(whole);
-    if (collaboration)
-        m_colorLabelBgImages = TKRUtils::createColorLabelBgImages(Geo::ratingArea(cell, strip, r, line).size());
 }
 
 qint64 TKRAutolayoutBaseThumbnailView::thumbIndexAtPoint(const QPointF& point) const
@@ -177,46 +136,6 @@ qint64 TKRAutolayoutBaseThumbnailView::fullListDropIndex(qint64 shownPosition) c
 
 // ---- selection ----
 
-void TKRAutolayoutBaseThumbnailView::setSelIndexArrayPtr(const QList<qint64>& indexes)
-{
-    BaseThumbnailView::setSelIndexArrayPtr(indexes);
-    const QList<qint64> now = selIndexes();
-    if (!now.isEmpty())
-        m_activeIndex = now.last();
-}
-
-void TKRAutolayoutBaseThumbnailView::setCurrentIndex(qint64 index)
-{
-    QList<qint64> list = selIndexes();
-    if (!list.contains(index))
-        return;
-    list.removeAll(index);
-    list.append(index);
-    m_selection.setSelIndexArray(list);
-    m_activeIndex = index;
-}
-
-qint64 TKRAutolayoutBaseThumbnailView::currentIndex() const
-{
-    const QList<qint64> list = selIndexes();
-    return list.isEmpty() ? -1 : list.last();
-}
-
-BaseThumbnailView::ItemList TKRAutolayoutBaseThumbnailView::selectedThumbnail() const
-{
-    QList<qint64> list = selectIndexesArray();
-    if (list.contains(m_activeIndex)) {
-        list.removeAll(m_activeIndex);
-        list.append(m_activeIndex);
-    }
-    const ItemList items = viewArray();
-    ItemList selected;
-    for (const qint64 k : list)
-        if (k >= 0 && k < items.size())
-            selected.append(items[k]);
-    return selected;
-}
-
 void TKRAutolayoutBaseThumbnailView::setActiveIndexFromIndex(qint64 fullIndex)
 {
     makeThumbnailViewArray();
@@ -230,9 +149,7 @@ void TKRAutolayoutBaseThumbnailView::setActiveIndexFromIndex(qint64 fullIndex)
 void TKRAutolayoutBaseThumbnailView::handleSelectThumbnail()
 {
     // The list itself keeps the current photo last, as the pane reads it.
-    const QList<qint64> list = selIndexes();
-    if (list.contains(m_activeIndex) && list.last() != m_activeIndex)
-        setCurrentIndex(m_activeIndex);
+    keepActiveLast();
     if (!m_delegate)
         return;
     PhotoList records;
@@ -256,31 +173,6 @@ bool TKRAutolayoutBaseThumbnailView::selectThumbnail(const QPointF& point, Qt::K
     return hit;
 }
 
-void TKRAutolayoutBaseThumbnailView::selectThumbnailInContextMenu(const QPointF& point)
-{
-    if (m_openedContextMenu)
-        menuClose();
-    setFocus(Qt::PopupFocusReason);
-    // Unlike the base, a right click on an unselected cell adds it to the
-    // selection the menu acts on.
-    const qint64 hit = indexOfThumbnailAtPoint(point);
-    std::optional<QList<qint64>> menuSelection;
-    if (hit >= 0 && hit < viewArray().size()) {
-        menuSelection = selIndexes();
-        if (!menuSelection->contains(hit))
-            menuSelection->append(hit);
-    }
-    m_selection.setContextMenuSelection(menuSelection);
-    update();
-    postSelectThumbnail();
-}
-
-void TKRAutolayoutBaseThumbnailView::menuClose()
-{
-    BaseThumbnailView::menuClose();
-    postSelectThumbnail();
-}
-
 void TKRAutolayoutBaseThumbnailView::deleteSelectedFile()
 {
     const QStringList files = selectedFiles();
@@ -289,27 +181,10 @@ void TKRAutolayoutBaseThumbnailView::deleteSelectedFile()
     removeSharedThumbnails(files, selectIndexesArray());
 }
 
-bool TKRAutolayoutBaseThumbnailView::validateMenuItem(const QString& action) const
-{
-    if (action == QLatin1String("delete:"))
-        return !selectedFiles().isEmpty();
-    return action == QLatin1String("selectAll:");
-}
-
 void TKRAutolayoutBaseThumbnailView::removeSharedThumbnails(const QStringList& paths, const QList<qint64>& indexes)
 {
     if (m_delegate)
         m_delegate->removeThumbnails(paths, indexes);
-}
-
-void TKRAutolayoutBaseThumbnailView::mouseDown(QMouseEvent* event, int clickCount)
-{
-    setFocus(Qt::MouseFocusReason);
-    if (clickCount == 2) {
-        doubleClick(event->position());
-        return;
-    }
-    BaseThumbnailView::mouseDown(event, clickCount);
 }
 
 void TKRAutolayoutBaseThumbnailView::doubleClick(const QPointF& point)

@@ -2,7 +2,7 @@
 
 #include "autolayout/TKRAutolayoutBaseThumbnailViewDelegate.h"
 #include "autolayout/TKRAutolayoutThumbnailItem.h"
-#include "foundation/ui/BaseThumbnailView.h"
+#include "foundation/ui/PhotoThumbnailView.h"
 #include "platform/NotificationCenter.h"
 
 #include <QFont>
@@ -31,7 +31,7 @@ class QMimeData;
 // delegate's filter. The selection's last entry is the current photo.
 // Everything runs on the main thread; the base's snapshots are what drawing
 // reads.
-class TKRAutolayoutBaseThumbnailView : public BaseThumbnailView {
+class TKRAutolayoutBaseThumbnailView : public PhotoThumbnailView {
 public:
     using Item = TKRAutolayoutThumbnailItem;
     using ItemRef = TKRAutolayoutThumbnailItem::ItemRef;
@@ -64,9 +64,6 @@ public:
     qint64 thumbIndexAtPoint(const QPointF& point) const override;
     // The full-list index a drop at the shown position lands at.
     qint64 fullListDropIndex(qint64 shownPosition) const;
-    // The height of a line of the grid's text.
-    double textLineHeight() const { return m_textLineHeight; }
-    QFont textFont() const { return m_textFont; }
 
     // ---- texts and images of a cell ----
     QString infoString(const BaseThumbnailItem& item) const override;
@@ -74,36 +71,16 @@ public:
     QString keywordString(const Item& item) const;
     QString ratingString(const Item& item) const;
     QImage colorLabelBgImage(const Item& item) const;
-    static QImage usedCountImage(qint64 count);
-    static QImage createKeywordBgImage(const QSizeF& size);
-    static QImage createSelectBgImage(const QSizeF& size);
-    static QImage createActiveBorderImage(const QSizeF& size);
-    QImage keywordBgImage() const { return m_keywordBgImage; }
-    QImage selectBgImage() const { return m_selectBgImage; }
-    QImage activeBorderImage() const { return m_activeBorderImage; }
-    QMap<QString, QImage> colorLabelBgImages() const { return m_colorLabelBgImages; }
 
     // ---- selection ----
-    void setSelIndexArrayPtr(const QList<qint64>& indexes) override;
-    void setCurrentIndex(qint64 index) override;
-    qint64 currentIndex() const override;
-    // The records of the context-menu selection, else of the selection, the
-    // current photo last.
-    ItemList selectedThumbnail() const override;
-    qint64 activeIndex() const { return m_activeIndex; }
     void setActiveIndexFromIndex(qint64 fullIndex);
-    void handleSelectThumbnail();
+    void handleSelectThumbnail() override;
     bool selectThumbnail(const QPointF& point, Qt::KeyboardModifiers modifiers, bool isDrag) override;
-    void selectThumbnailInContextMenu(const QPointF& point) override;
-    void menuClose() override;
     // The menu's Delete: the delegate removes the selected photos.
     void deleteSelectedFile() override;
     void removeSharedThumbnails(const QStringList& paths, const QList<qint64>& indexes);
     // A double click at the point.
-    void doubleClick(const QPointF& point);
-    // Menu items by action name: "delete:" while photos are selected,
-    // "selectAll:" always, nothing else.
-    bool validateMenuItem(const QString& action) const;
+    void doubleClick(const QPointF& point) override;
     // The expand mode's image view moves the strip's selection with the keys.
     bool arrowKyeDown(QKeyEvent* event) { return performKeyEquivalent(event); }
 
@@ -137,10 +114,6 @@ public:
 
     // ---- tool tips ----
     void makeToolTip() override;
-    void removeAllToolTips();
-    QStringList toolTipStrings() const { return m_toolTipStrings; }
-    // The text of the tool tip over the point; empty for none.
-    QString toolTipAt(const QPointF& point) const;
 
 protected:
     void drawRect(QPainter& painter, const QRectF& rect) override;
@@ -148,10 +121,7 @@ protected:
     void drawThumbnail(QPainter& painter, BaseThumbnailItem& item) override;
     void drawThumbnail(QPainter& painter, BaseThumbnailItem& item, bool isMask);
     void drawInfoString(QPainter& painter, const BaseThumbnailItem& item) override;
-    void drawThumbnailAndInfoString(const ItemPtr& item) override;
 
-    bool event(QEvent* event) override;
-    void mouseDown(QMouseEvent* event, int clickCount) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
@@ -163,23 +133,11 @@ private:
     void pushListsToBase();
     Qt::DropAction dragOperation(const QDropEvent* event) const;
     void clearDropPosition();
-    void readFileExtensionPreference();
-    void makeCellImages();
 
     Delegate* m_delegate = nullptr;
     SharedPhotoList m_photos;
-    qint64 m_activeIndex = -1;
-    QStringList m_toolTipStrings;
-    QList<QRectF> m_toolTipRects;
-    QImage m_keywordBgImage;
-    QImage m_selectBgImage;
-    QImage m_activeBorderImage;
-    QMap<QString, QImage> m_colorLabelBgImages;
     bool m_isFileExtension = false;
     bool m_acceptOwnType = false;
-    QFont m_textFont;
-    double m_textLineHeight = 0;
-    platform::ObserverGuard m_selectObserver;
     platform::ObserverGuard m_showObserver;
 };
 

@@ -1,6 +1,7 @@
 #include "autolayout/TKRAutolayoutBaseThumbnailView.h"
 
 #include "autolayout/TKRAutolayoutGridGeometry.h"
+#include "foundation/PhotoGridCells.h"
 #include "foundation/TKRUtils_drawing.h"
 #include "foundation/TKRUtils_text.h"
 #include "platform/LocalizedStrings.h"
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QTextLayout>
 
 #include <cmath>
 
@@ -18,72 +18,6 @@ namespace Geo = TKRAutolayoutGridGeometry;
 
 const QColor kAutolayoutGridTextGray(51, 51, 51);
 const QColor kAutolayoutGridFrameGray(102, 102, 102);
-const QColor kAutolayoutKeywordFill(238, 238, 238);
-const QColor kAutolayoutSelectFill(170, 170, 170);
-
-QImage autolayoutGridPiece(const QString& name)
-{
-    return QImage(QStringLiteral(":/images/%1.png").arg(name));
-}
-
-// An image of the size with a fill and eight pieces along its edges, the
-// corners thick x thick.
-QImage autolayoutFramedImage(const QSizeF& size, const QString& prefix, double thick, const QColor* fill)
-{
-    const QSize pixels(int(std::ceil(size.width())), int(std::ceil(size.height())));
-    if (pixels.width() <= 0 || pixels.height() <= 0)
-        return QImage();
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    const double w = pixels.width();
-    const double h = pixels.height();
-    QPainter painter(&image);
-    if (fill)
-        painter.fillRect(QRectF(2, 2, w - 4, h - 4), *fill);
-    const struct {
-        const char* ending;
-        QRectF rect;
-    } pieces[] = {
-        {"lefttop", QRectF(0, 0, thick, thick)},
-        {"leftbottom", QRectF(0, h - thick, thick, thick)},
-        {"righttop", QRectF(w - thick, 0, thick, thick)},
-        {"rightbottom", QRectF(w - thick, h - thick, thick, thick)},
-        {"left", QRectF(0, thick, thick, h - 2 * thick)},
-        {"right", QRectF(w - thick, thick, thick, h - 2 * thick)},
-        {"top", QRectF(thick, 0, w - 2 * thick, thick)},
-        {"bottom", QRectF(thick, h - thick, w - 2 * thick, thick)},
-    };
-    for (const auto& piece : pieces) {
-        const QImage picture = autolayoutGridPiece(prefix + QLatin1String(piece.ending));
-        if (!picture.isNull() && piece.rect.width() > 0 && piece.rect.height() > 0)
-            painter.drawImage(piece.rect, picture);
-    }
-    return image;
-}
-
-// The name in at most two lines broken at any character, the second cut with
-// an ellipsis when the name goes on.
-QStringList autolayoutTwoLineName(const QString& text, const QFont& font, double width)
-{
-    QStringList lines;
-    if (text.isEmpty() || !(width > 0))
-        return lines;
-    QTextLayout layout(text, font);
-    QTextOption option(Qt::AlignHCenter);
-    option.setWrapMode(QTextOption::WrapAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine first = layout.createLine();
-    if (first.isValid()) {
-        first.setLineWidth(width);
-        lines.append(text.mid(first.textStart(), first.textLength()));
-    }
-    layout.endLayout();
-    const qsizetype rest = first.isValid() ? first.textStart() + first.textLength() : 0;
-    if (rest < text.size())
-        lines.append(QFontMetricsF(font).elidedText(text.mid(rest), Qt::ElideRight, width));
-    return lines;
-}
 
 } // namespace
 
@@ -118,28 +52,6 @@ QImage TKRAutolayoutBaseThumbnailView::colorLabelBgImage(const Item& item) const
          platform::localized("STR_PIROLEX_LABEL_GREEN"), platform::localized("STR_PIROLEX_LABEL_BLUE")},
         m_colorLabelBgImages.keys());
     return key.isEmpty() ? QImage() : m_colorLabelBgImages.value(key);
-}
-
-QImage TKRAutolayoutBaseThumbnailView::usedCountImage(qint64 count)
-{
-    const QString name = count >= 1 && count <= 9 ? QStringLiteral("maisuu_num_%1").arg(count)
-                                                  : QStringLiteral("maisuu_num_more");
-    return autolayoutGridPiece(name);
-}
-
-QImage TKRAutolayoutBaseThumbnailView::createKeywordBgImage(const QSizeF& size)
-{
-    return autolayoutFramedImage(size, QStringLiteral("thumnail_key_bg_"), 2, &kAutolayoutKeywordFill);
-}
-
-QImage TKRAutolayoutBaseThumbnailView::createSelectBgImage(const QSizeF& size)
-{
-    return autolayoutFramedImage(size, QStringLiteral("thumnail_onesceen_bg_"), 2, &kAutolayoutSelectFill);
-}
-
-QImage TKRAutolayoutBaseThumbnailView::createActiveBorderImage(const QSizeF& size)
-{
-    return autolayoutFramedImage(size, QStringLiteral("thumnail_bgol_"), 3, nullptr);
 }
 
 void TKRAutolayoutBaseThumbnailView::drawRect(QPainter& painter, const QRectF& rect)
@@ -236,7 +148,7 @@ void TKRAutolayoutBaseThumbnailView::drawInfoString(QPainter& painter, const Bas
             if (!rating.isEmpty())
                 painter.drawText(ratingArea, Qt::AlignHCenter | Qt::AlignTop, rating);
         }
-        const QStringList lines = autolayoutTwoLineName(infoString(item), m_textFont, fileArea.width());
+        const QStringList lines = foundation::photogrid::twoLineText(infoString(item), m_textFont, fileArea.width());
         for (qsizetype k = 0; k < lines.size(); ++k)
             painter.drawText(QRectF(fileArea.x(), fileArea.y() + double(k) * line, fileArea.width(), line),
                              Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, lines.at(k));
@@ -261,8 +173,3 @@ void TKRAutolayoutBaseThumbnailView::drawInfoString(QPainter& painter, const Bas
     }
 }
 
-void TKRAutolayoutBaseThumbnailView::drawThumbnailAndInfoString(const ItemPtr& item)
-{
-    if (item && item->isVisible())
-        BaseThumbnailView::drawThumbnailAndInfoString(item);
-}

@@ -1,7 +1,7 @@
 #include "autolayout/TKRAutolayoutBaseThumbnailView.h"
 
 #include "autolayout/TKRAutolayoutGridGeometry.h"
-#include "foundation/TKRFileManager.h"
+#include "foundation/PhotoGridCells.h"
 #include "foundation/TKRUtils_files.h"
 #include "foundation/TKRUtils_imageReading.h"
 #include "platform/KeyedArchive.h"
@@ -28,55 +28,6 @@ namespace Geo = TKRAutolayoutGridGeometry;
 constexpr int kAutolayoutDragScrollMargin = 50;
 constexpr int kAutolayoutDragScrollStep = 5;
 
-bool autolayoutOffersFiles(const QMimeData* data)
-{
-    if (!data || !data->hasUrls())
-        return false;
-    const QList<QUrl> urls = data->urls();
-    return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
-}
-
-// An alias's target; the path itself when it is none. Empty when the alias
-// points nowhere.
-QString autolayoutResolvedPath(const QString& path)
-{
-    if (!TKRFileManager::isAliasPath(path))
-        return path;
-    return TKRFileManager::resolveAliasPath(path);
-}
-
-bool autolayoutIsDotNamed(const QString& path)
-{
-    return QFileInfo(path).fileName().startsWith(QLatin1Char('.'));
-}
-
-// The dropped paths with folders opened one level; dot-named, missing and
-// dangling paths are passed over.
-QStringList autolayoutCollectDroppedPaths(const QStringList& dropped)
-{
-    QStringList collected;
-    for (const QString& raw : dropped) {
-        const QString path = autolayoutResolvedPath(raw);
-        if (path.isEmpty() || autolayoutIsDotNamed(raw) || autolayoutIsDotNamed(path) || !QFileInfo::exists(path))
-            continue;
-        if (!QFileInfo(path).isDir()) {
-            collected.append(path);
-            continue;
-        }
-        const QDir folder(path);
-        for (const QString& name : folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                        | QDir::NoDotAndDotDot,
-                                                    QDir::Name)) {
-            if (name.startsWith(QLatin1Char('.')))
-                continue;
-            const QString entry = autolayoutResolvedPath(folder.filePath(name));
-            if (!entry.isEmpty() && QFileInfo::exists(entry))
-                collected.append(entry);
-        }
-    }
-    return collected;
-}
-
 } // namespace
 
 void TKRAutolayoutBaseThumbnailView::setUpDragOperation(bool acceptOwnType)
@@ -90,7 +41,7 @@ Qt::DropAction TKRAutolayoutBaseThumbnailView::dragOperation(const QDropEvent* e
     const QMimeData* data = event->mimeData();
     // Files come from any program; our private type means nothing coming from
     // another process.
-    if (autolayoutOffersFiles(data))
+    if (foundation::photogrid::offersLocalFiles(data))
         return Qt::CopyAction;
     if (m_acceptOwnType && dataType(kDraggingType, data) && isDropFromThisApplication(event))
         return Qt::MoveAction;
@@ -184,7 +135,7 @@ bool TKRAutolayoutBaseThumbnailView::dropFilePaths(const QStringList& paths, qin
     if (isCollaboration())
         return false;
     const qint64 index = fullListDropIndex(shownPosition);
-    const QStringList collected = autolayoutCollectDroppedPaths(paths);
+    const QStringList collected = foundation::photogrid::collectDroppedPaths(paths);
     bool hasUnusableNames = false;
     QStringList images;
     if (m_delegate) {
@@ -239,12 +190,6 @@ bool TKRAutolayoutBaseThumbnailView::moveSelectedPhotos(qint64 shownPosition)
 
 // ---- tool tips ----
 
-void TKRAutolayoutBaseThumbnailView::removeAllToolTips()
-{
-    m_toolTipStrings.clear();
-    m_toolTipRects.clear();
-}
-
 void TKRAutolayoutBaseThumbnailView::makeToolTip()
 {
     removeAllToolTips();
@@ -257,33 +202,7 @@ void TKRAutolayoutBaseThumbnailView::makeToolTip()
         const auto* photo = dynamic_cast<const Item*>(&item);
         const QString text = Geo::toolTipText(infoString(item), item.imageOrgSize(), item.fileSize(),
                                               item.updataDate(), photo ? photo->propertyIPTCKeywords() : QStringList());
-        m_toolTipStrings.append(text);
-        m_toolTipRects.append(item.thumbnailDisps().backRect);
+        addToolTip(item.thumbnailDisps().backRect, text);
     }
 }
 
-QString TKRAutolayoutBaseThumbnailView::toolTipAt(const QPointF& point) const
-{
-    for (qsizetype k = 0; k < m_toolTipRects.size(); ++k)
-        if (m_toolTipRects.at(k).contains(point))
-            return m_toolTipStrings.value(k);
-    return QString();
-}
-
-bool TKRAutolayoutBaseThumbnailView::event(QEvent* event)
-{
-    if (event->type() == QEvent::ToolTip) {
-        auto* help = static_cast<QHelpEvent*>(event);
-        // Made afresh for what is visible now, so the tips follow every scroll.
-        makeToolTip();
-        const QString text = toolTipAt(QPointF(help->pos()));
-        if (text.isEmpty()) {
-            QToolTip::hideText();
-            event->ignore();
-        } else {
-            QToolTip::showText(help->globalPos(), text, this);
-        }
-        return true;
-    }
-    return BaseThumbnailView::event(event);
-}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/PhotoGridCells.h"
+
 #include <QList>
 #include <QPointF>
 #include <QRectF>
@@ -16,6 +18,20 @@
 // scaled).
 namespace TKRAutolayoutGridGeometry {
 
+// Shared with the organizer's grids.
+using foundation::photogrid::imageRect;
+using foundation::photogrid::drawnImageRect;
+using foundation::photogrid::textBaseLine;
+using foundation::photogrid::ratingArea;
+using foundation::photogrid::fileNameArea;
+using foundation::photogrid::keywordArea;
+using foundation::photogrid::backgroundRect;
+using foundation::photogrid::badgeOrigin;
+using foundation::photogrid::insertIndex;
+using foundation::photogrid::toolTipText;
+using foundation::photogrid::pirolexRate;
+using foundation::photogrid::pirolexLabelKey;
+
 inline constexpr double kThumbnailSide = 130;
 inline constexpr double kAddWidth = 30;
 inline constexpr double kAddHeight = 30;
@@ -27,30 +43,11 @@ double cellWidth(double rate);
 double cellHeight(double rate, bool isInfoView);
 // Cell of the shown photo number index; columns 0 puts every photo in column 0.
 QRectF cellRect(qint64 index, double width, double height, qint64 columns, bool isWide, bool collaboration);
-// Where the thumbnail of imageSize (the 600 square when empty) goes in the cell.
-QRectF imageRect(const QRectF& cell, const QSizeF& imageSize, double rate, double infoHeight);
-// The image rectangle as drawn: whole points, lifted by the info strip.
-QRectF drawnImageRect(const QRectF& imageRect, double infoHeight);
-// Text areas; lineHeight is the height of a line in the grid's font, stripHeight
-// the info strip setting.
-double textBaseLine(const QRectF& cell, double stripHeight, double rate);
-QRectF ratingArea(const QRectF& cell, double stripHeight, double rate, double lineHeight);
-QRectF fileNameArea(const QRectF& cell, double stripHeight, double rate, double lineHeight, bool collaboration);
-QRectF keywordArea(const QRectF& cell, double stripHeight, double rate, double lineHeight, bool collaboration);
-// The selection background's and the mask's rectangle for a cell.
-QRectF backgroundRect(const QRectF& cell, bool collaboration);
 QRectF maskRect(const QRectF& cell, bool collaboration);
-// Top-left of a badge of badgeSize at the bottom-right corner of the image,
-// turned by rotation degrees about its centre.
-QPointF badgeOrigin(const QRectF& imageRect, double infoHeight, qint64 rotation, const QSizeF& badgeSize);
 
 // The shown position of a drop at the point: the nearest column boundary in
 // the row under it, 0 up to shownCount.
 qint64 dropPosition(const QPointF& point, double width, double height, double frameWidth, qint64 shownCount);
-
-// Binary search for the first position whose entry the new record does not
-// belong after; isAfter(k) answers for the entry at k.
-qint64 insertIndex(qint64 count, const std::function<bool(qint64)>& isAfter);
 
 // Reorders list so that its front follows paths (pathOf gives an entry's path).
 template <class List, class PathOf>
@@ -68,18 +65,5 @@ void reorderByPaths(List& list, const QStringList& paths, PathOf pathOf)
         }
     }
 }
-
-// Tool tip text of a photo; keywords joined by ",". Four lines without keywords.
-QString toolTipText(const QString& name, const QSizeF& pixels, quint64 fileSize, const QString& date,
-                    const QStringList& keywords);
-
-// Pirolex keywords: the rate (1 to 5) of the first keyword that holds the rate
-// mark; 0 for none, or for more than five marks.
-int pirolexRate(const QStringList& keywords, const QString& rateMark);
-// The colour key of the label ("red", "yellow", "green", "blue"), "gaay" for a
-// rated photo without one, empty otherwise. The texts are the localised ones
-// of the rate keyword, the label keyword and the four colours in that order.
-QString pirolexLabelKey(const QStringList& keywords, const QString& rateKeyword, const QString& labelKeyword,
-                        const QStringList& colourTexts, const QStringList& availableKeys);
 
 } // namespace TKRAutolayoutGridGeometry

@@ -2,6 +2,7 @@
 
 #include "foundation/TKRQueue.h"
 #include "foundation/WorkerThread.h"
+#include "organizer/TKROrgBaseThumbnailViewDelegate.h"
 #include "organizer/TKROrgThumbnailModeView.h"
 #include "organizer/ThumbnailPathQueue.h"
 #include "platform/NotificationCenter.h"
@@ -63,7 +64,7 @@ inline const QString kOrgFilePathKey = QStringLiteral("filePath");
 //
 // Everything runs on the main thread except the full-size previews, which are
 // made one at a time on threads of their own and announced from there.
-class TKROrgThumbnailViewController : public QWidget, public TKRQueueDelegate {
+class TKROrgThumbnailViewController : public QWidget, public TKRQueueDelegate, public TKROrgBaseThumbnailViewDelegate {
 public:
     using ItemPtr = TKROrgThumbnailModeView::ItemPtr;
     using ItemList = TKROrgThumbnailModeView::ItemList;
@@ -106,11 +107,11 @@ public:
     TKROrgThumbnailModeView* selectedThumbnailModeView() const { return thumbnailModeView(m_viewMode); }
     // 0 all, 1 tag, 2 folder, 3 expand; none for any other value.
     TKROrgThumbnailModeView* thumbnailModeView(int mode) const;
-    void selectedThumbnails(const ItemList& items);
-    void changedThumbnailCount();
-    bool containActivePageThumbnail(const QString& path) const { return m_activePageThumbnail.contains(path); }
-    int usedCountOnPageThumbnail(const QString& path) const { return m_usedPageThumbDict.value(path, 0); }
-    void changeViewModeOfDoubleClick();
+    void selectedThumbnails(const ItemList& items) override;
+    void changedThumbnailCount() override;
+    bool containActivePageThumbnail(const QString& path) const override { return m_activePageThumbnail.contains(path); }
+    int usedCountOnPageThumbnail(const QString& path) const override { return m_usedPageThumbDict.value(path, 0); }
+    void changeViewModeOfDoubleClick() override;
 
     void updateStatusBar();
     void setToolbarEnabled();

@@ -500,24 +500,11 @@ void DockingThumbnailView::SimplePreView()
     const ItemList selected = selectedThumbnail();
     if (selected.isEmpty())
         return;
-    QStringList paths;
-    qint64 startIndex = 0;
-    if (selected.size() == 1) {
-        const QString chosen = selected.front()->filePath();
-        const ItemList all = thumbnailArray();
-        for (qsizetype i = 0; i < all.size(); ++i) {
-            paths.append(all[i]->filePath());
-            if (paths.back() == chosen)
-                startIndex = i; // the last equal path wins
-        }
-    } else {
-        for (const ItemPtr& item : selected)
-            paths.append(item->filePath());
-    }
+    const PreviewPaths preview = previewPaths(selected, thumbnailArray());
     platform::NotificationCenter::defaultCenter().post(palettes::kSimplePreview, this,
                                                        {{palettes::kPreviewType, type()},
-                                                        {palettes::kPreviewStartIndex, startIndex},
-                                                        {palettes::kPreviewFilePaths, paths}});
+                                                        {palettes::kPreviewStartIndex, preview.startIndex},
+                                                        {palettes::kPreviewFilePaths, preview.paths}});
 }
 
 void DockingThumbnailView::openOtherApplication(const QAction* item)

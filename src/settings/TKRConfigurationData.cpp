@@ -155,6 +155,12 @@ QString TKRConfigurationData::categoryString(int category)
     return categories()[size_t(category)].name;
 }
 
+bool TKRConfigurationData::isThumbnailFileExtension()
+{
+    const QString key = keyString(ThumbnailsInfoKey::FileExtension, kThumbnailsInfo);
+    return platform::UserDefaults::standard().dictionary(settings::kThumbnailsInfo).value(key).toBool();
+}
+
 QString TKRConfigurationData::keyString(int key, int witCategoryType)
 {
     if (!validCategory(witCategoryType))

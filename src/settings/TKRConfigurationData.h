@@ -161,6 +161,10 @@ public:
     // for a key the category does not define.
     static QString categoryString(int category);
     static QString keyString(int key, int witCategoryType);
+    // Whether the photo grids show file names with their extension, read from
+    // the user defaults directly: a grid has no use for the definition files
+    // the store would read first.
+    static bool isThumbnailFileExtension();
 
     // The guide-line colour (GuideLineColorR/G/B) and the smart-guide colour
     // (SmartGuideColorR/G/B), read and written component by component as integers.

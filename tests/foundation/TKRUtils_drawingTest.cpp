@@ -164,8 +164,11 @@ TEST(TKRUtilsDrawing, ColourLabelBackgrounds)
     EXPECT_EQ(images.value("gaay").pixelColor(20, 10), QColor(191, 191, 191));
     EXPECT_EQ(TKRUtils::createDesColorLabelBgImage(QSizeF(40, 20), 99).pixelColor(20, 10), QColor(191, 191, 191));
     EXPECT_EQ(TKRUtils::createDesColorLabelBgImage(QSizeF(40, 20), 4).pixelColor(20, 10), QColor(71, 136, 255));
-    // Missing pieces are simply not drawn: the frame stays clear.
-    EXPECT_EQ(images.value("blue").pixelColor(1, 1).alpha(), 0);
+    // The shipped corner pieces round the label off.
+    EXPECT_EQ(images.value("blue").pixelColor(0, 0).alpha(), 0);
+    EXPECT_EQ(images.value("blue").pixelColor(3, 3), QColor(71, 136, 255));
+    EXPECT_EQ(images.value("red").pixelColor(39, 19).alpha(), 0);
+    EXPECT_EQ(images.value("red").pixelColor(20, 1), QColor(255, 61, 61));
 }
 
 TEST(TKRUtilsDrawing, OutlinedTextSkipsSpacesButAdvancesPastThem)

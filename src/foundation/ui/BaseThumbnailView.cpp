@@ -107,6 +107,31 @@ foundation::ThumbGridGeometry BaseThumbnailView::geometry() const
     return m_geometry;
 }
 
+BaseThumbnailView::PreviewPaths BaseThumbnailView::previewPaths(const ItemList& selected, const ItemList& all)
+{
+    PreviewPaths preview;
+    if (selected.size() == 1) {
+        const QString chosen = selected.front()->filePath();
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            preview.paths.append(all[i]->filePath());
+            if (preview.paths.back() == chosen)
+                preview.startIndex = i; // the last equal path wins
+        }
+    } else {
+        for (const ItemPtr& item : selected)
+            preview.paths.append(item->filePath());
+    }
+    return preview;
+}
+
+void BaseThumbnailView::setLayoutGeometry(const foundation::ThumbGridGeometry& geometry)
+{
+    std::lock_guard lock(m_arraysMutex);
+    m_geometry = geometry;
+    m_geometry.count = m_viewArray.size();
+    m_frameSizeTmp = geometry.frameSize;
+}
+
 BaseThumbnailView::ItemList BaseThumbnailView::thumbnailArray() const
 {
     std::lock_guard lock(m_arraysMutex);

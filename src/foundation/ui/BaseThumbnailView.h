@@ -176,6 +176,8 @@ public:
     // The current item's image for dragging, turned by its rotation; none
     // without a thumbnail (then nothing is dragged).
     virtual QImage draggImage() const;
+    // How far an item's image is shown turned, counter-clockwise degrees: its rotation.
+    virtual qint64 shownRotation(const BaseThumbnailItem& item) const { return item.rotate(); }
     // The image a drag shows: draggImage() at half opacity with a count badge
     // for two or more items; none without a drag image.
     QImage composedDragImage() const;
@@ -195,6 +197,15 @@ public:
     virtual ItemPtr itemWithCoder(const platform::ArchiveDecoder& coder) const;
     // Drops limited to the application: only a source inside this process.
     static bool isDropFromThisApplication(const QDropEvent* event);
+
+    // What a preview of the selected items shows and from where: for one
+    // selected item the paths of all items, from that item's path (its last
+    // occurrence); for several, their paths from the first.
+    struct PreviewPaths {
+        QStringList paths;
+        qint64 startIndex = 0;
+    };
+    static PreviewPaths previewPaths(const ItemList& selected, const ItemList& all);
 
     // The image drawn over page cells not loaded yet.
     static const QImage& maskImage();
@@ -340,6 +351,9 @@ protected:
     void setThumbnailItems(const ItemList& items);
     // A snapshot of the geometry of the last layout.
     foundation::ThumbGridGeometry geometry() const;
+    // For grid classes that lay their cells out by rules of their own: the
+    // geometry of that layout, its frame size becoming frameSizeTmp (any thread).
+    void setLayoutGeometry(const foundation::ThumbGridGeometry& geometry);
 
     foundation::ThumbGridMetrics m_metrics;
     foundation::ThumbSelection m_selection;

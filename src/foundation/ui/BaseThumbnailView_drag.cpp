@@ -35,7 +35,7 @@ QImage BaseThumbnailView::draggImage() const
     const QImage thumbnail = item.smallThumbCGImage();
     if (thumbnail.isNull() || thumbnail.width() == 0 || thumbnail.height() == 0)
         return {};
-    const qint64 rotation = item.rotate();
+    const qint64 rotation = shownRotation(item);
     QSize size = thumbnail.size();
     if (rotation == 90 || rotation == 270)
         size.transpose();

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "foundation/ui/BaseThumbnailView.h"
+#include "platform/NotificationCenter.h"
+
+#include <QFont>
+#include <QImage>
+#include <QMap>
+#include <QList>
+#include <QRectF>
+#include <QStringList>
+
+// The base of the photo grids of the organizer and the autolayout. Unlike the
+// grid base, the current photo is the LAST entry of the selection list
+// (activeIndex follows it), a right click on an unselected photo adds it to
+// the selection the context menu acts on, and the end of a menu counts as a
+// selection change. The grids keep a tool tip per visible cell and draw a
+// cell's photo once its thumbnail is made only while the photo is shown.
+class PhotoThumbnailView : public BaseThumbnailView {
+public:
+    // Cells of a 130-point image with 30-point margins at rate 1, 11-point
+    // names, and drags of file paths (type 4); the strip is the grid's own.
+    explicit PhotoThumbnailView(QWidget* parent = nullptr);
+    ~PhotoThumbnailView() override;
+
+    // ---- selection: the current photo is the last entry ----
+    qint64 activeIndex() const { return m_activeIndex; }
+    qint64 currentIndex() const override;
+    // Moves a selected position to the end, making it current; others change nothing.
+    void setCurrentIndex(qint64 index) override;
+    void setSelIndexArrayPtr(const QList<qint64>& indexes) override;
+    // The items of the context-menu selection, else of the selection, the
+    // current photo last.
+    ItemList selectedThumbnail() const override;
+    void selectThumbnailInContextMenu(const QPointF& point) override;
+    // The base's closing, then "SelectThumbnail": the plain selection is back.
+    void menuClose() override;
+    // "delete:" while the selection the menu acts on is not empty,
+    // "selectAll:" always, nothing else.
+    bool validateMenuItem(const QString& action) const;
+    // After each "SelectThumbnail" of this grid: puts the current photo back
+    // at the end of the selection list; grids then report the selection.
+    virtual void handleSelectThumbnail() { keepActiveLast(); }
+    // A double click at the point; nothing here.
+    virtual void doubleClick(const QPointF& point) { (void)point; }
+
+    // ---- tool tips: one per visible cell, made by makeToolTip ----
+    void removeAllToolTips();
+    QStringList toolTipStrings() const { return m_toolTipStrings; }
+    // The text of the tool tip over the point; empty for none.
+    QString toolTipAt(const QPointF& point) const;
+
+    // ---- pictures of a cell ----
+    // "maisuu_num_1" … "maisuu_num_9", "maisuu_num_more" for any other count.
+    static QImage usedCountImage(qint64 count);
+    static QImage createKeywordBgImage(const QSizeF& size);
+    static QImage createSelectBgImage(const QSizeF& size);
+    // No fill: the selection background shows through.
+    static QImage createActiveBorderImage(const QSizeF& size);
+    // The pictures and the font of the last layout.
+    QImage keywordBgImage() const { return m_keywordBgImage; }
+    QImage selectBgImage() const { return m_selectBgImage; }
+    QImage activeBorderImage() const { return m_activeBorderImage; }
+    QMap<QString, QImage> colorLabelBgImages() const { return m_colorLabelBgImages; }
+    QFont textFont() const { return m_textFont; }
+    // The height of a line of the grid's text.
+    double textLineHeight() const { return m_textLineHeight; }
+
+protected:
+    void addToolTip(const QRectF& cell, const QString& text);
+    // Puts the current photo back at the end of the selection list.
+    void keepActiveLast();
+    void drawThumbnailAndInfoString(const ItemPtr& item) override;
+    // The grid takes the focus; a double click goes to doubleClick alone.
+    void mouseDown(QMouseEvent* event, int clickCount) override;
+    // Tool tips are made for what is visible when one is asked for, so they
+    // follow every scroll.
+    bool event(QEvent* event) override;
+
+    // The texts' font at the current rate (bold, 2r + 9 points) and its line
+    // height; main thread.
+    void makeCellTextFont();
+    // The cell backgrounds for a keyword line and a cell of these sizes (the
+    // cell's sides rounded up); none for an empty cell. The label pictures,
+    // when asked for, are as large as the given label size.
+    void makeCellBackgrounds(const QSizeF& keywordLine, const QRectF& cell, const std::optional<QSizeF>& labelSize);
+
+    qint64 m_activeIndex = -1;
+    QImage m_keywordBgImage;
+    QImage m_selectBgImage;
+    QImage m_activeBorderImage;
+    // Keys "red", "yellow", "green", "blue", "gaay"; kept from the last
+    // layout that made them.
+    QMap<QString, QImage> m_colorLabelBgImages;
+    QFont m_textFont;
+    double m_textLineHeight = 0;
+
+private:
+    platform::ObserverGuard m_selectObserver;
+    QStringList m_toolTipStrings;
+    QList<QRectF> m_toolTipRects;
+};

@@ -1,0 +1,156 @@
+#pragma once
+
+#include "foundation/ui/PhotoThumbnailView.h"
+#include "organizer/TKROrgBaseThumbnailViewDelegate.h"
+#include "organizer/TKROrgThumbnailItem.h"
+#include "platform/NotificationCenter.h"
+
+#include <QFont>
+#include <QImage>
+#include <QMap>
+#include <QRectF>
+#include <QStringList>
+
+#include <optional>
+
+class QDragEnterEvent;
+class QDragLeaveEvent;
+class QDragMoveEvent;
+class QDropEvent;
+class QMimeData;
+
+namespace organizer {
+// The private drag type of the photo grids, read by the page strip.
+inline const QString kOrganizerImageThumbnailDragging = QStringLiteral("OrganizerImageThumbnailDragging");
+} // namespace organizer
+
+// The base of the organizer's photo grids (all photos, the expand strip, the
+// category grids): larger cells with an information strip, the current photo
+// kept as the LAST entry of the selection list (PhotoThumbnailView), every
+// decision about the photo list handed to the delegate, tool tips, the drag
+// of photo paths to the page strip and drops of files and folders.
+//
+// The grids are fed by the photo list, never by a folder: the base's listing
+// stays unused. The full list and the shown list are the base's two lists;
+// the shown list is the full list without the photos the delegate's filter
+// hides. Main thread only.
+class TKROrgBaseThumbnailView : public PhotoThumbnailView {
+public:
+    using Delegate = TKROrgBaseThumbnailViewDelegate;
+    using OrgItemPtr = std::shared_ptr<TKROrgThumbnailItem>;
+    using OrgItemList = QList<OrgItemPtr>;
+
+    // Cells at rate 1: 130 + 30 wide, 130 + 30 high and a 40-point strip.
+    static constexpr qint64 kInfoStripHeight = 40;
+
+    explicit TKROrgBaseThumbnailView(QWidget* parent = nullptr);
+    ~TKROrgBaseThumbnailView() override;
+
+    // Not owned; the photo list clears it before it goes.
+    void setDelegate(Delegate* delegate) { m_delegate = delegate; }
+    Delegate* delegate() const { return m_delegate; }
+    bool isFileExtension() const { return m_isFileExtension; }
+
+    // ---- lists ----
+    // The items become the full list.
+    void setThumbArray(const OrgItemList& items);
+    OrgItemList orgThumbnailArray() const;
+    OrgItemList orgViewArray() const;
+    // Rebuilds the shown list through the delegate's filter and the selection
+    // from the items' flags.
+    void makeThumbnailViewArray() override;
+    virtual bool hasThumbnail() const;
+    // Sort types of TKROrgThumbnailItem (0 to 3); others change nothing.
+    virtual void sortThumbnailArray(int sortType, bool ascending);
+    qint64 insertIndexOfThumbnailItem(const TKROrgThumbnailItem& item) const;
+    qint64 insertIndexOfThumbnailItem(const TKROrgThumbnailItem& item, const OrgItemList& array) const;
+    // Makes the first shown photo of the path the current one.
+    void setActiveIndexFromFilePath(const QString& path);
+    void removeSharedThumbnails(const QStringList& paths);
+    virtual void setThumbnailSizeRateWrap(double rate);
+
+    // ---- geometry ----
+    double heightOfThumbnail() const override;
+    QRectF calcThumbnailRect(const QRectF& cell, const BaseThumbnailItem& item) const override;
+    // Cell rectangles (column·W + 5, row·H + 5, W − 10, H − 10, or − 20 in a
+    // collaboration) over xDisp() columns (0: one photo per row); then the
+    // fonts and the background images of the layout.
+    void setThumbnailDisps(bool withImageRects) override;
+    // Hits test the cell rectangles, not the margins between them.
+    qint64 indexOfThumbnailAtPoint(const QPointF& point) const override;
+    // The strip's height while it is shown, else 0.
+    double infoHeight() const;
+
+    // ---- selection (the rules of PhotoThumbnailView) ----
+    // selectedThumbnail() as organizer items, the current photo last.
+    OrgItemList orgSelectedThumbnail() const;
+    bool selectThumbnail(const QPointF& point, Qt::KeyboardModifiers modifiers, bool isDrag) override;
+    using BaseThumbnailView::selectThumbnail;
+    // The menu's Delete: the selected photos go to the delegate.
+    void deleteAction();
+    void deleteSelectedFile() override { deleteAction(); }
+    // The base grid's keys for the event, past a subclass's own.
+    bool arrowKyeDown(QKeyEvent* event) { return TKROrgBaseThumbnailView::performKeyEquivalent(event); }
+    void doubleClick(const QPointF& point) override;
+
+    // ---- drag and drop ----
+    QString draggingType() const override { return organizer::kOrganizerImageThumbnailDragging; }
+    // Photos turn clockwise: the drag image shows them so.
+    qint64 shownRotation(const BaseThumbnailItem& item) const override { return (360 - item.rotate()) % 360; }
+    // The paths of the selection, in list order with the current photo last.
+    void writeDragPayload(QMimeData* data) const override;
+    // The paths a drag of the photo grids carries; none when the payload is
+    // not such a list of texts.
+    static std::optional<QStringList> draggedFilePaths(const QMimeData* data);
+    // Registers the grid for drops of files and folders.
+    virtual void setUpDragOperation();
+    // Files dropped: refused in a collaboration; else collected, filtered and
+    // handed to the delegate (true also when none was left).
+    bool dropFilePaths(const QStringList& paths);
+
+    // ---- texts and pictures of a cell ----
+    QString infoString(const BaseThumbnailItem& item) const override;
+    QString keywordString(const TKROrgThumbnailItem& item) const;
+    QString ratingString(const TKROrgThumbnailItem& item) const;
+    QImage colorLabelBgImage(const TKROrgThumbnailItem& item) const;
+    QRectF fileDrawArea(const BaseThumbnailItem& item) const;
+    QRectF ratingDrawArea(const BaseThumbnailItem& item) const;
+    QRectF keywordDrawRect(const BaseThumbnailItem& item) const;
+
+    // ---- tool tips ----
+    void makeToolTip() override;
+    // The preferences changed: the extension choice is read again, the tool
+    // tips made again and the grid redrawn.
+    void handleChangeValueFromShow();
+
+    static bool isPirolexCollabo();
+
+protected:
+    void drawRect(QPainter& painter, const QRectF& rect) override;
+    void drawThumbnailAllBackRect(QPainter& painter, qint64 index, const BaseThumbnailItem& item) override;
+    void drawThumbnail(QPainter& painter, BaseThumbnailItem& item) override;
+    void drawInfoString(QPainter& painter, const BaseThumbnailItem& item) override;
+    void sortShownItems(ItemList& items) const override;
+    bool performKeyEquivalent(QKeyEvent* event) override;
+
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+    // Lays the cells out over the columns (0: one per row) with frameSize.
+    void applyGridLayout(qint64 columns, const QSizeF& frameSize, bool withImageRects);
+    // The selection from the items' flags in shown order, the photo that was
+    // current staying current while it is selected.
+    void rebuildSelectionKeepingActive(const ItemPtr& activeItem);
+    ItemPtr activeItem() const;
+    void setActiveIndex(qint64 index) { m_activeIndex = index; }
+    void handleSelectThumbnail() override;
+
+private:
+
+    Delegate* m_delegate = nullptr;
+    int m_sortType = TKROrgThumbnailItem::SortFileName;
+    bool m_isFileExtension = false;
+    platform::ObserverGuard m_showObserver;
+};
