@@ -11,7 +11,10 @@
 #include "settings/AppDelegateState.h"
 #include "settings/TKRConfigurationData.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QImage>
+#include <QToolTip>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -170,4 +173,11 @@ TEST_F(CanvasCaution, TooltipsNameThePhotoAndAnswerForTheTopmostObject)
     const QRectF boxView = page->getViewRectFromLayerRect(unreadable->getRect());
     EXPECT_EQ(canvas().toolTipAt(boxView.topLeft() + QPointF(3, 3)), "type 1 IMG_0001");
     EXPECT_EQ(canvas().toolTipAt(QPointF(1, 1)), QString());
+
+    // Qt's tooltip request is answered with the area's text.
+    const QPoint at = boxView.topLeft().toPoint() + QPoint(3, 3);
+    QHelpEvent help(QEvent::ToolTip, at, canvas().mapToGlobal(at));
+    QApplication::sendEvent(&canvas(), &help);
+    EXPECT_EQ(QToolTip::text(), "type 1 IMG_0001");
+    QToolTip::hideText();
 }
