@@ -18,6 +18,8 @@
 #include <QPainter>
 
 #include <cmath>
+#include <memory>
+#include <optional>
 
 namespace {
 
