@@ -9,6 +9,12 @@
 // event, and one drag event of a selection band sweeping over the page. Each
 // figure is one event, drawing left out (the canvas only marks itself).
 //
+// The rulers: both rulers of the 200-object page repainted in a 1200 x 900
+// scroll view, in millimetres with 20 guide lines each way, at zoom 0.15, 1
+// and 4 (they repaint on every scroll and zoom step). The tooltips: one
+// rebuild over the 255-object page with the property window's texts (it runs
+// after every release).
+//
 // The drop: 50 paths of 24-megapixel JPEG files (three photos behind links)
 // dropped from outside onto an empty page, up to the end of the first full
 // repaint that shows them; the header reads that judge the files (image type
@@ -16,8 +22,13 @@
 
 #include "../PageBenchSupport.h"
 
+#include "canvas/CanvasEditorsServices.h"
+#include "canvas/CanvasScrollView.h"
+#include "canvas/SubRulerView.h"
 #include "canvas/TKRBoxOperation.h"
 #include "canvas/TKRDocumentView.h"
+#include "editors/AppMenuConversions.h"
+#include "foundation/TKRUtils_units.h"
 #include "foundation/TKRUtils_files.h"
 #include "foundation/TKRUtils_imageReading.h"
 #include "model/book/TKRPageObject.h"
@@ -171,6 +182,71 @@ void BM_DragOneObject(benchmark::State& state)
     view()->boxOperation()->setOperationMode(0);
 }
 
+struct RulerPage {
+    std::unique_ptr<CanvasScrollView> scroll;
+    TKRDocumentView* view = nullptr;
+};
+
+RulerPage& rulerPage()
+{
+    static RulerPage r;
+    return r;
+}
+
+void makeRulerPage()
+{
+    RulerPage& r = rulerPage();
+    r.scroll = std::make_unique<CanvasScrollView>();
+    r.view = new TKRDocumentView;
+    r.scroll->setDocumentView(r.view);
+    r.scroll->resize(1200, 900);
+    r.view->setPageObject(page());
+    r.scroll->show();
+    for (int i = 1; i <= 20; ++i) {
+        page()->addGuideLineH(i * 20000.0);
+        page()->addGuideLineV(i * 25000.0);
+    }
+    page()->undoManager().removeAllActions();
+    r.view->setShowGuideLineSwitch(true);
+    r.view->setShowRulerSwitch(true, foundation::Millimetre);
+}
+
+void BM_RulersRepaint(benchmark::State& state)
+{
+    RulerPage& r = rulerPage();
+    page()->setScaleRatio(double(state.range(0)) / 100);
+    r.view->calcViewSize(r.scroll->documentVisibleRect(), false);
+    SubRulerView& horizontal = *r.view->horizontalRulerView();
+    SubRulerView& vertical = *r.view->verticalRulerView();
+    QImage across(horizontal.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage down(vertical.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        horizontal.render(&across);
+        vertical.render(&down);
+    }
+    state.counters["ticks"] = double(horizontal.tickLayout().ticks.size() + vertical.tickLayout().ticks.size());
+}
+
+// The property window's tooltip texts without its window.
+struct TooltipEditors : CanvasEditorsServices {
+    QVariantMap getDataInfo() const override { return {}; }
+    void setSaveEffect(const ImageEffect&) override {}
+    QString Tooltips(const QVariantMap& attributes) const override
+    {
+        return editors::tooltipText(attributes, TKRUtils::getSettingUnitType());
+    }
+};
+
+void BM_MakeTooltip(benchmark::State& state)
+{
+    TooltipEditors editors;
+    CanvasEditorsServices::Scoped guard(&editors);
+    TKRDocumentView& view = *mousePage().view;
+    for (auto _ : state)
+        view.makeTooltip();
+    state.counters["areas"] = double(view.toolTipAreaCount());
+}
+
 QStringList& dropPaths()
 {
     static QStringList paths;
@@ -230,6 +306,8 @@ BENCHMARK(BM_DropFiftyPhotosToFirstRepaint)->Unit(benchmark::kMillisecond)->Iter
 BENCHMARK(BM_DropHeaderReads)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullRepaint)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragOneObject)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RulersRepaint)->Arg(15)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MakeTooltip)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HoverEvent)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BandDragEvent)->Unit(benchmark::kMicrosecond);
 
@@ -242,10 +320,12 @@ int main(int argc, char** argv)
 
     makePage(home.path());
     makeMousePage(home.path());
+    makeRulerPage();
     makeDropPhotos(home.path());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    rulerPage().scroll.reset();
     view().reset();
     page().reset();
     mousePage().view.reset();

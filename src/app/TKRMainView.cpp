@@ -167,10 +167,10 @@ void TKRMainView::setPageObject(const PageRef& page)
 
 QRectF TKRMainView::getDocViewSize() const
 {
+    // The rulers sit in the viewport's margins and the scroll bars beside it,
+    // so the viewport alone is the visible area, rulers or not.
     const QWidget* content = m_scrollView->viewport();
-    const double scroller = foundation::WindowMetrics::scrollerWidth();
-    return app::visibleDocumentArea(QSizeF(content->size()), QPointF(content->geometry().topLeft()), scroller,
-                                    scroller, windowFlag(WindowKey::DocumentWindowVisibleRuler));
+    return app::visibleDocumentArea(QSizeF(content->size()), QPointF(content->geometry().topLeft()), 0, 0, false);
 }
 
 void TKRMainView::updateStatusBar()

@@ -140,6 +140,10 @@ inline const QString kAppMenuUnitType = QStringLiteral("AppMenuUnitType");
 inline const QString kAppMenuIsGrouped = QStringLiteral("AppMenuIsGrouped");
 inline const QString kAppMenuDpi = QStringLiteral("AppMenuDpi");
 inline const QString kAppMenuWbSize = QStringLiteral("AppMenuWbSize");
+// Keys of an object's tooltip attributes beside the report's: the photo's file
+// name and its magnification in percent (a number).
+inline const QString kTooltipImagePath = QStringLiteral("imagePath");
+inline const QString kTooltipMagni = QStringLiteral("magni");
 // Keys the editors send back and the report never carries.
 inline const QString kAppMenuPoint = QStringLiteral("AppMenuPoint");
 inline const QString kAppMenuSize = QStringLiteral("AppMenuSize");

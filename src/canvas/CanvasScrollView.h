@@ -4,9 +4,11 @@
 #include <QRectF>
 #include <QScrollArea>
 
+class SubRulerView;
 class TKRDocumentView;
 
-// The scroll view a page tab shows its canvas in; it will carry the rulers.
+// The scroll view a page tab shows its canvas in, with the canvas's rulers
+// along the top (spanning the corner square) and the left of its viewport.
 // The canvas sizes itself (calcViewSize), so the area never resizes it.
 class CanvasScrollView : public QScrollArea {
     Q_OBJECT
@@ -24,4 +26,23 @@ public:
     // Scrolls so that the canvas point is the visible area's top-left corner,
     // as far as the scroll range allows.
     void scrollToPoint(const QPointF& point);
+
+    // Takes the two rulers (owned from then on); they start hidden.
+    void setRulerViews(SubRulerView* horizontal, SubRulerView* vertical);
+    SubRulerView* horizontalRulerView() const { return m_horizontalRuler; }
+    SubRulerView* verticalRulerView() const { return m_verticalRuler; }
+    // Shows or hides both rulers; the viewport gives them its room.
+    void setRulersVisible(bool visible);
+    bool rulersVisible() const { return m_rulersVisible; }
+
+protected:
+    bool viewportEvent(QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    void layoutRulers();
+
+    SubRulerView* m_horizontalRuler = nullptr;
+    SubRulerView* m_verticalRuler = nullptr;
+    bool m_rulersVisible = false;
 };

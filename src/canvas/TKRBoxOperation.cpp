@@ -295,8 +295,11 @@ void TKRBoxOperation::mouseUp(const QPointF& canvasPoint)
             clearBoxOperation();
     }
     operationSelect(m_operationMode);
-    if (canvas)
+    if (canvas) {
+        // The photo may have moved under the object's tooltip.
+        canvas->makeTooltip();
         canvas->update();
+    }
 }
 
 void TKRBoxOperation::handToCanvas(QMouseEvent* event)

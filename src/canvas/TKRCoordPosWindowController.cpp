@@ -101,6 +101,12 @@ void TKRCoordPosWindowController::setPosition(const QPointF& point)
     setFrame(QRectF(point.x() + kOffset, point.y() - kOffset - current.height(), current.width(), current.height()));
 }
 
+void TKRCoordPosWindowController::setFrameTopLeftPoint(const QPointF& point)
+{
+    const QRectF current = frame();
+    setFrame(QRectF(point.x(), point.y() - current.height(), current.width(), current.height()));
+}
+
 void TKRCoordPosWindowController::setPositionAndViewSize(const QPointF& point, int unitType)
 {
     setFrame(QRectF(point.x() + kOffset, point.y() - kOffset, readoutWidth(unitType), kReadoutHeight));

@@ -48,6 +48,8 @@ public:
     // The window's lower-left corner at (x + 5, y − 5), 20 high and as wide as
     // the unit's values need (70 mm, 61 percent, 73 any other).
     void setPositionAndViewSize(const QPointF& point, int unitType);
+    // The window's upper-left corner exactly at the point.
+    void setFrameTopLeftPoint(const QPointF& point);
     // The text shown; the window keeps its size.
     void drawPointData(const QString& text);
     // The text shown, and the window takes the text's size plus 5.

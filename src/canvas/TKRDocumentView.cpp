@@ -3,6 +3,7 @@
 #include "canvas/CanvasInput.h"
 #include "canvas/CanvasKeys.h"
 #include "canvas/CanvasScrollView.h"
+#include "canvas/SubRulerView.h"
 #include "canvas/TKRBoxOperation.h"
 #include "canvas/TKRDropBox.h"
 #include "model/book/TKRPageObject.h"
@@ -161,6 +162,8 @@ void TKRDocumentView::drawSelectionRect(QPainter&)
 {
 }
 
+// Qt's rulers are plain widgets with the canvas fixed as their client at
+// creation, so there is no client to hand over after a drawing.
 void TKRDocumentView::updateHorizontalRuler()
 {
 }
@@ -172,6 +175,10 @@ void TKRDocumentView::updateVerticalRuler()
 void TKRDocumentView::rulerViewSetNeedDisplay()
 {
     update();
+    for (SubRulerView* ruler : {m_subHorizontalRulerView, m_subVerticalRulerView}) {
+        if (ruler && m_showRulerSwitch)
+            ruler->update();
+    }
 }
 
 // ---- pointers ----

@@ -15,6 +15,7 @@ class BaseThumbnailView;
 class QDropEvent;
 class QMimeData;
 class QMouseEvent;
+class SubRulerView;
 
 #include <memory>
 #include <vector>
@@ -103,6 +104,9 @@ public:
     void setRulerDraggMode(int mode) { m_rulerDraggMode = mode; }
     // Redraws the canvas and both rulers.
     void rulerViewSetNeedDisplay();
+    // The rulers, made at their first show; null before.
+    SubRulerView* horizontalRulerView() const { return m_subHorizontalRulerView; }
+    SubRulerView* verticalRulerView() const { return m_subVerticalRulerView; }
 
     // ---- drawing and pointers ----
     // Paints the dirty rectangle: grey, the page, the shape being drawn,
@@ -154,6 +158,23 @@ public:
     bool checkValue(const QString& text);
     // The dragged guide line's position as the readout shows it.
     QString guideLineReadoutText() const;
+
+    // ---- caution icons and tooltips (TKRDocumentView_caution.cpp) ----
+    // Shows the message of the caution or description icon under the canvas
+    // point in the readout beside the icon; hides the readout when no icon
+    // answers. The topmost object's icons are tried first, and a lower
+    // object's hit replaces the message.
+    void decideShowCautionMessage(const QPointF& point);
+    // Rebuilds the tooltip areas: one per object, its view rectangle widened
+    // to enclose it turned, with the object's tooltip text.
+    void makeTooltip();
+    // The text of the object at the index, from the property window.
+    QString getTooltipString(qsizetype index) const;
+    // The attributes that text is made from.
+    QVariantMap tooltipDictionary(qsizetype index) const;
+    // The text of the last-registered area holding the point, empty for none.
+    QString toolTipAt(const QPointF& point) const;
+    qsizetype toolTipAreaCount() const { return m_tooltipRects.size(); }
 
     // ---- editing commands ----
     // Whether a menu item of the canvas can be chosen, and the title it shows
@@ -324,6 +345,8 @@ public:
     virtual void handleResignFirstResponder(const Notification& notification);
 
 protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -359,6 +382,8 @@ private:
     // The page's snapping follows the guide-line switch and the snapping switch.
     void applyPageSnapping();
     void applyPageSmartGuides();
+    // Makes the two rulers and gives them to the scroll view, once.
+    void initRulers();
     // Whether the page is dragging one of its guide lines.
     bool pageHandlesGuideLine() const;
     // Adds the keys of the reported object's kind and the page's keys.
@@ -466,8 +491,9 @@ private:
     bool m_showSmartGuideSwitch = false;
     bool m_showSmartPointerSwitch = false;
     bool m_adsorbToGuideLine = false;
-    QWidget* m_subHorizontalRulerView = nullptr;
-    QWidget* m_subVerticalRulerView = nullptr;
+    // Owned by the scroll view once installed.
+    SubRulerView* m_subHorizontalRulerView = nullptr;
+    SubRulerView* m_subVerticalRulerView = nullptr;
     QPointF m_draggStartPoint;
     int m_rulerDraggMode = 0;
     qint64 m_draggingGuidIdx = -1;
@@ -482,7 +508,9 @@ private:
     QPointF m_lastMousePosition;
     QPointF m_arrowKeyMoveDiff;
     bool m_arrowKeyMoveWithCtrl = false;
+    // The tooltip texts and, in the same order, their areas.
     QVariantList m_tooltipArray;
+    QList<QRectF> m_tooltipRects;
     QVariantList m_tempAttributes;
     bool m_isSelectObjectDrag = false;
     QPointF m_selectionPoint;

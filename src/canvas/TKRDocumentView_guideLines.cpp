@@ -1,6 +1,7 @@
 #include "canvas/TKRDocumentView.h"
 
 #include "canvas/CanvasScrollView.h"
+#include "canvas/SubRulerView.h"
 #include "canvas/TKRBoxOperation.h"
 #include "canvas/TKRCoordPosWindowController.h"
 #include "foundation/TKRUtils_units.h"
@@ -95,8 +96,11 @@ void TKRDocumentView::drawRulerGuideLine(QPainter& painter)
 
 void TKRDocumentView::setGuideLineDraggMode(int mode)
 {
-    // The rulers take the same mode once they exist.
     m_rulerDraggMode = mode;
+    for (SubRulerView* ruler : {m_subHorizontalRulerView, m_subVerticalRulerView}) {
+        if (ruler)
+            ruler->setDraggMode(mode);
+    }
     rulerViewSetNeedDisplay();
 }
 

@@ -206,12 +206,13 @@ void TKRDocumentView::mouseMoved(const QPointF& point, quint64 flags)
         objectIndex != TKRPageObject::kNotFound ? page.getObjectArray().value(objectIndex) : nullptr;
     const TKRPageObject::GroupRef group =
         groupIndex != TKRPageObject::kNotFound ? page.groupObjects().value(groupIndex) : nullptr;
+    bool isH = false;
+    if (!object && !group && m_showGuideLineSwitch && page.guideLineHitTest(point, &isH, nullptr)) {
+        isH ? m_boxOperation->changeRefBoxHCursor() : m_boxOperation->changeRefBoxVCursor();
+        return;
+    }
+    decideShowCautionMessage(point);
     if (!object && !group) {
-        bool isH = false;
-        if (m_showGuideLineSwitch && page.guideLineHitTest(point, &isH, nullptr)) {
-            isH ? m_boxOperation->changeRefBoxHCursor() : m_boxOperation->changeRefBoxVCursor();
-            return;
-        }
         m_boxOperation->hide();
         m_boxOperation->changeDefMouseCursor();
         return;
@@ -805,12 +806,14 @@ void TKRDocumentView::mouseUp(QMouseEvent* event)
 {
     const QPointF point = event->position();
     const quint64 flags = canvas::modifierFlags(event->modifiers());
+    makeTooltip();
     m_draggStartPoint = QPointF();
     if (m_isSelectObjectDrag)
         update();
     m_isSelectObjectDrag = false;
     if (!m_pageObject)
         return;
+    decideShowCautionMessage(point);
     if (GuideLineEndOperation(point)) {
         TKRCoordPosWindowController::sharedInstance().orderOut();
         m_pageObject->cancelDraggObject();

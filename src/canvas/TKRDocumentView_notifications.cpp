@@ -178,6 +178,7 @@ void TKRDocumentView::handleChangeMouseCursor(const Notification& notification)
 
 void TKRDocumentView::handleChangeValueFromShow(const Notification&)
 {
+    makeTooltip();
 }
 
 // ---- the editing set ----

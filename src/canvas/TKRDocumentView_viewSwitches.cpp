@@ -1,5 +1,8 @@
 #include "canvas/TKRDocumentView.h"
 
+#include "canvas/CanvasScrollView.h"
+#include "canvas/SubRulerView.h"
+
 #include "model/book/TKRPageObject.h"
 #include "settings/TKRConfigurationData.h"
 
@@ -25,8 +28,31 @@ void TKRDocumentView::setShowRulerSwitch(bool show, int byUnit)
         return;
     m_pageObject->setUnitType(byUnit);
     m_showRulerSwitch = show;
+    if (show)
+        initRulers();
+    if (auto* scrollView = CanvasScrollView::enclosingScrollView(this); scrollView && m_didInitRulerFlag)
+        scrollView->setRulersVisible(show);
+    if (show)
+        rulerViewSetNeedDisplay();
     sendSelectedObjectInfo();
     update();
+}
+
+void TKRDocumentView::initRulers()
+{
+    auto* scrollView = CanvasScrollView::enclosingScrollView(this);
+    // A canvas outside a scroll view makes its rulers once it is given one.
+    if (m_didInitRulerFlag || !scrollView)
+        return;
+    m_subHorizontalRulerView = new SubRulerView(this, SubRulerView::kHorizontalRuler);
+    m_subVerticalRulerView = new SubRulerView(this, SubRulerView::kVerticalRuler);
+    for (SubRulerView* ruler : {m_subHorizontalRulerView, m_subVerticalRulerView}) {
+        ruler->setHorizontalRulerView(m_subHorizontalRulerView);
+        ruler->setVertivalRulerView(m_subVerticalRulerView);
+        ruler->setDraggMode(m_rulerDraggMode);
+    }
+    scrollView->setRulerViews(m_subHorizontalRulerView, m_subVerticalRulerView);
+    m_didInitRulerFlag = true;
 }
 
 void TKRDocumentView::setShowGuideLineSwitch(bool show)

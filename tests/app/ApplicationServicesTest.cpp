@@ -21,6 +21,8 @@
 #include "app/TKRWindowController.h"
 #include "canvas/CanvasEditorsServices.h"
 #include "canvas/CanvasKeys.h"
+#include "canvas/CanvasScrollView.h"
+#include "canvas/SubRulerView.h"
 #include "canvas/TKRAlignButtonsPanel.h"
 #include "canvas/TKRDocumentView.h"
 #include "canvas/ToolButtonsPanel.h"
@@ -878,6 +880,73 @@ TEST_F(ApplicationServicesTest, TheBackgroundToolPaintsTheFillAreaClickedInTheCo
     pane->allPagesButton()->click();
     for (const auto& each : pages)
         EXPECT_EQ(each->getBackColorArray(), (QList<ColorRGB>{red, red})) << each->getPageNum();
+}
+
+TEST_F(ApplicationServicesTest, RulersFrameTheFittedPageAndTheirMenuRelabelsRulersAndStatusBar)
+{
+    ASSERT_TRUE(newBook());
+    pageWindow().window()->resize(1000, 800);
+    QCoreApplication::processEvents();
+    auto& store = TKRConfigurationData::sharedInstance();
+    using WindowKey = TKRConfigurationData::DocumentWindowSettingKey;
+    store.setConfigurationIntData(foundation::Millimetre, TKRConfigurationData::kDocumentWindowSetting,
+                                  WindowKey::DocumentWindowRulerUnit);
+    store.setConfigurationBoolData(true, TKRConfigurationData::kDocumentWindowSetting,
+                                   WindowKey::DocumentWindowVisibleRuler);
+    platform::NotificationCenter::defaultCenter().post(canvas::kToggleRuler);
+    QCoreApplication::processEvents();
+
+    TKRMainView* view = pageWindow().window()->getSelectedView();
+    ASSERT_NE(view, nullptr);
+    CanvasScrollView& scroll = *view->scrollView();
+    SubRulerView* horizontal = canvas().horizontalRulerView();
+    SubRulerView* vertical = canvas().verticalRulerView();
+    ASSERT_TRUE(horizontal && vertical);
+    EXPECT_TRUE(horizontal->isVisible());
+    EXPECT_TRUE(vertical->isVisible());
+    // Rulers above and left of the viewport, the scroll bars' room beyond it.
+    const QRect viewport = scroll.viewport()->geometry();
+    EXPECT_EQ(horizontal->geometry().bottom() + 1, viewport.top());
+    EXPECT_EQ(vertical->geometry().right() + 1, viewport.left());
+    EXPECT_EQ(horizontal->geometry().right(), viewport.right());
+    EXPECT_EQ(vertical->geometry().bottom(), viewport.bottom());
+    // The fitted page lies within the visible area the rulers leave.
+    const QRectF visible = scroll.documentVisibleRect();
+    EXPECT_EQ(visible.size(), QSizeF(viewport.size()));
+    const QRectF pageView = page().getViewRectFromLayerRect(page().getLayerRect());
+    EXPECT_TRUE(visible.adjusted(-0.5, -0.5, 0.5, 0.5).contains(pageView));
+
+    const QString mmStatus = view->pageSizeText()->text();
+    const QStringList mmLabels = [&] {
+        QStringList labels;
+        for (const auto& tick : vertical->tickLayout().ticks)
+            labels.append(tick.label);
+        return labels;
+    }();
+    std::unique_ptr<QMenu> menu(horizontal->menuForEvent());
+    QAction* inch = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->text() == platform::localized("STR_MENU_O_RULER_INCH"))
+            inch = action;
+    }
+    ASSERT_NE(inch, nullptr);
+    inch->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page().getUnitType(), foundation::Inch);
+    EXPECT_NE(view->pageSizeText()->text(), mmStatus);
+    EXPECT_TRUE(view->pageSizeText()->text().endsWith(QStringLiteral(" in"))) << view->pageSizeText()->text().toStdString();
+    // Both rulers count in inches now: labels every 5 inches below zoom 1, else every inch.
+    for (SubRulerView* ruler : {horizontal, vertical}) {
+        const SubRulerView::TickLayout layout = ruler->tickLayout();
+        ASSERT_FALSE(layout.ticks.isEmpty());
+        const double thinned = layout.thinning == 1 ? 1 : layout.thinning / 2.0;
+        EXPECT_NEAR(layout.spacing * layout.labelInterval / ruler->getDrawPixelForUnit() / thinned,
+                    page().getScaleRatio() < 1 ? 5 : 1, 1e-9);
+    }
+    QStringList inchLabels;
+    for (const auto& tick : vertical->tickLayout().ticks)
+        inchLabels.append(tick.label);
+    EXPECT_NE(inchLabels, mmLabels);
 }
 
 TEST_F(ApplicationServicesTest, APresetProductChangeRunsWithoutAWindow)

@@ -42,6 +42,16 @@ struct FakeEditors : CanvasEditorsServices {
     // Plays the effect window: the test's script, or Cancel without one.
     std::function<int(ImageEffect& effect, const QVariantList& entries, int tabIndex, bool switchOn)> effectWindow;
     int effectWindowRuns = 0;
+    // Every tooltip asked for, answered with the object type and file name.
+    mutable QList<QVariantMap> tooltipRequests;
+    QString Tooltips(const QVariantMap& attributes) const override
+    {
+        tooltipRequests.append(attributes);
+        return QStringLiteral("type %1 %2")
+            .arg(attributes.value(QStringLiteral("AppMenuObjType")).toInt())
+            .arg(attributes.value(QStringLiteral("imagePath")).toString())
+            .trimmed();
+    }
     int runImageEffectWindow(ImageEffect& effect, const QVariantList& entries, int tabIndex, bool switchOn) override
     {
         ++effectWindowRuns;
