@@ -340,6 +340,8 @@ protected:
     void setThumbnailItems(const ItemList& items);
     // A snapshot of the geometry of the last layout.
     foundation::ThumbGridGeometry geometry() const;
+    // Grid classes that list without the base's walk keep their listed folder here.
+    void setThumbnailParentPath(const QString& path);
 
     foundation::ThumbGridMetrics m_metrics;
     foundation::ThumbSelection m_selection;
