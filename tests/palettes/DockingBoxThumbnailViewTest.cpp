@@ -1,5 +1,7 @@
 #include "BoxPaletteFixtures.h"
 
+#include "model/book/TKRPageObject.h"
+#include "model/objects/TKRBoxObject.h"
 #include "palettes/DockingBoxThumbnailItem.h"
 #include "palettes/DockingBoxThumbnailView.h"
 #include "platform/KeyedArchive.h"
@@ -213,6 +215,47 @@ TEST_F(DockingBoxThumbnailViewTest, TheBoxCountFiltersTheTemplatesThatFitThePage
     // Without a page nothing fits.
     grid->setActivePageNum(-1, 0);
     ASSERT_TRUE(waitForBoxGrid(grid));
+    EXPECT_TRUE(grid->viewArray().isEmpty());
+}
+
+TEST_F(DockingBoxThumbnailViewTest, OnARealPageTheSelectedPhotosShapesChooseTheTemplates)
+{
+    addTemplate(cache, boxRoot() + "/square-portrait.txt", boxTemplate({squareBox(), portraitBox(50)}));
+    addTemplate(cache, boxRoot() + "/two-portraits.txt", boxTemplate({portraitBox(), portraitBox(50)}));
+    addTemplate(cache, boxRoot() + "/three.txt", boxesTemplate(3));
+
+    // One square and one portrait photo box selected on page 0.
+    const QString photo = testsupport::sandboxDir() + "/photo.png";
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    ASSERT_TRUE(image.save(photo, "PNG"));
+    const TKRAlbumObject::PageRef page = shell.album->getPageArray().first();
+    for (const QRectF& frame : {QRectF(20000, 20000, 30000, 30000), QRectF(60000, 20000, 30000, 40000)}) {
+        auto box = std::make_shared<TKRBoxObject>(photo, false);
+        box->setRect(frame);
+        page->addObjectNotUpdate(box);
+    }
+    page->selectObject(0, true);
+    page->selectObject(1, true);
+    ASSERT_EQ(page->selectingUnlockAndHasImageBoxObject().size(), 2);
+
+    setBoxSetting(Key::SelectBoxType, true);
+    setBoxSetting(Key::InterlockWithAspect, true);
+    BoxGridHolder holder;
+    DockingBoxThumbnailView* grid = holder.grid;
+    grid->setActivePageNum(0, 3);
+    grid->makeBackgroundImageArray(boxRoot(), true);
+    ASSERT_TRUE(waitForBoxGrid(grid));
+    EXPECT_EQ(grid->activePageThumbnailArray().size(), 3);
+    EXPECT_EQ(shownPaths(grid->viewArray()), QStringList{"square-portrait.txt"}) << "whatever the box count";
+
+    // Image interlock on, nothing selected, no organizer photos, aspect off: none.
+    page->resetSelectedObjects();
+    setBoxSetting(Key::InterlockWithImages, true);
+    setBoxSetting(Key::InterlockWithAspect, false);
+    EXPECT_TRUE(grid->makeThumbnailViewArray(false, false));
+    ASSERT_TRUE(waitForBoxGrid(grid));
+    EXPECT_EQ(grid->activePageThumbnailArray().size(), 3);
     EXPECT_TRUE(grid->viewArray().isEmpty());
 }
 
