@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas/CanvasKeys.h"
+#include "palettes/PalettesKeys.h"
 #include "project/ui/ProjectFlowKeys.h"
 #include "settings/SettingsKeys.h"
 
@@ -39,7 +40,7 @@ inline const QString& kCloseTKRTab = canvas::kCloseTKRTab;
 inline const QString kMoveTKRTabForNewWin = QStringLiteral("MoveTKRTabForNewWin");
 inline const QString kMoveTKRTabForExistWin = QStringLiteral("MoveTKRTabForExistWin");
 // A page window closed (no object); the preferences were saved (flags not read here).
-inline const QString kCloseDocumentViewNotification = QStringLiteral("CloseDocumentViewNotification");
+inline const QString& kCloseDocumentViewNotification = palettes::kCloseDocumentViewNotification;
 inline const QString& kChangeValueFromOption = settings::kChangeValueFromOption;
 // The collaboration's folder palette reads its selection again (no object, no user info).
 inline const QString& kReloadPirolexFolder = project::kReloadPirolexFolder;

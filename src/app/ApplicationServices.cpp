@@ -65,6 +65,7 @@ ApplicationServices::ApplicationServices(TKRAppllicationDelegate& delegate)
     ProjectOrganizerServices::install(&m_organizerPhotos);
     AppAlbumServices::install(&m_albumEdits);
     AppTemplateCacheServices::install(&delegate.boxTemplateCache());
+    PalettesTemplateCacheServices::install(&delegate.boxTemplateCache());
     ProjectFlowServices::install(&m_projectFlows);
     AppProjectServices::install(&m_projectCommands);
     AppToolPaletteServices::install(&m_toolPalettes);
@@ -111,6 +112,7 @@ ApplicationServices::~ApplicationServices()
     AppToolPaletteServices::install(nullptr);
     AppProjectServices::install(nullptr);
     ProjectFlowServices::install(nullptr);
+    PalettesTemplateCacheServices::install(nullptr);
     AppTemplateCacheServices::install(nullptr);
     AppAlbumServices::install(nullptr);
     ProjectOrganizerServices::install(nullptr);

@@ -12,6 +12,7 @@
 #include "foundation/TKRUtils_ini.h"
 #include "foundation/ui/BaseThumbnailView.h"
 #include "model/book/TKRAlbumObject.h"
+#include "model/book/TKRBoxTemplate.h"
 #include "model/book/TKRPageObject.h"
 #include "model/objects/ObjectsKeys.h"
 #include "model/objects/TKRBoxObject.h"
@@ -181,22 +182,6 @@ QVariantList dropPalettePayload(const QMimeData* data, int type)
     return payload;
 }
 
-// A layout-box template as the palette item carries it: section -> key -> text.
-TKRUtils::IniDocument dropIniDocument(const QVariantMap& map)
-{
-    TKRUtils::IniDocument document;
-    for (auto section = map.cbegin(); section != map.cend(); ++section) {
-        if (section.value().typeId() != QMetaType::QVariantMap)
-            continue;
-        TKRUtils::IniSection keys;
-        const QVariantMap values = section.value().toMap();
-        for (auto key = values.cbegin(); key != values.cend(); ++key)
-            keys.insert(key.key(), key.value().toString());
-        document.insert(section.key(), keys);
-    }
-    return document;
-}
-
 bool isDropPhotoBox(const TKRPageObject::ObjectRef& object)
 {
     return object && object->objectType() == TKRBaseObject::BoxType && !object->isLocked()
@@ -343,7 +328,7 @@ bool TKRDocumentView::performDragOperation(const QMimeData* data, const QObject*
     case kDropLayoutBox: {
         TKRPageObject& page = *m_pageObject;
         int status = TKRPageObject::LayoutDone;
-        page.setLayoutBox(dropIniDocument(first.value(kDropItemBoxInfoDic).toMap()),
+        page.setLayoutBox(TKRBoxTemplate::templateOfMap(first.value(kDropItemBoxInfoDic).toMap()),
                           page.getLayerPointFromViewPoint(point), first.value(kDropItemHorizontalReverse).toBool(),
                           first.value(kDropItemVerticalReverse).toBool(), first.value(kDropItemDispose).toBool(),
                           &status, 0);

@@ -8,6 +8,7 @@
 #include "foundation/ui/TKRUtils_reveal.h"
 #include "foundation/ui/WindowMetrics.h"
 #include "palettes/DockingFolderView.h"
+#include "palettes/DockingBoxView.h"
 #include "palettes/DockingTab.h"
 #include "palettes/DockingTabArrayController.h"
 #include "palettes/DockingThumbnailView.h"
@@ -428,6 +429,17 @@ void DockingView::makeCategory()
     m_categoryListPopUp->show();
 }
 
+void DockingView::setCategories(const QStringList& paths, const QStringList& titles)
+{
+    m_categoryList = paths;
+    m_categoryListPopUp->clear();
+    for (qsizetype i = 0; i < paths.size(); ++i)
+        m_categoryListPopUp->addItem(titles.value(i));
+    const qsizetype shown = m_categoryList.indexOf(m_folderPath);
+    m_categoryListPopUp->setCurrentIndex(int(shown < 0 ? 0 : shown));
+    m_categoryListPopUp->show();
+}
+
 void DockingView::selectCategory(int index)
 {
     if (index < 0 || index >= m_categoryList.size())
@@ -595,6 +607,8 @@ DockingView* makeDockingView(int type)
     switch (type) {
     case kTabFolder:
         return new DockingFolderView;
+    case kTabBox:
+        return new DockingBoxView;
     default:
         return new PlaceholderDockingView;
     }

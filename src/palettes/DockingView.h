@@ -153,6 +153,7 @@ public:
     // its factor.
     void selectThumbnailSize();
     QToolButton* thumbnailSliderButton() const { return m_thumbnailSliderBtn; }
+    QToolButton* menuButton() const { return m_menuButton; }
 
     // ---- the pane menu and its shared actions ----
     QMenu* myMenu() const { return m_myMenu; }
@@ -188,6 +189,9 @@ protected:
     // Makes the grid the pane's own, in a scroll area under the toolbar; a
     // concrete pane calls it once, then createStatusBar().
     void setThumbnailGrid(DockingThumbnailView* grid);
+    // Panes with categories of their own: the folders and their titles; the
+    // shown folder (else the first) becomes the pop-up's choice.
+    void setCategories(const QStringList& paths, const QStringList& titles);
     void resizeEvent(QResizeEvent* event) override;
 
     void handleDockingTabChanged();

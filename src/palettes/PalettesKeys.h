@@ -76,4 +76,15 @@ inline const QString kPreviewFilePaths = QStringLiteral("filePaths");
 // Asks for the layout-box template cache to be rebuilt before the post returns.
 inline const QString kRebuildCacheOfBoxData = QStringLiteral("RebuildCacheOfBoxData");
 
+// A page window closed (no object).
+inline const QString kCloseDocumentViewNotification = QStringLiteral("CloseDocumentViewNotification");
+// The organizer photos of a page changed.
+inline const QString kOrgTabThumbnailChanged = QStringLiteral("OrgTabThumbnailChanged");
+// The layout-box palette's "apply" (object: one dictionary per selected template).
+inline const QString kApplyBoxFilePath = QStringLiteral("filepath");
+inline const QString kApplyBoxDispose = QStringLiteral("dispose");
+inline const QString kApplyBoxReverseLR = QStringLiteral("reverseLR");
+inline const QString kApplyBoxReverseTB = QStringLiteral("reverseTB");
+inline const QString kApplyBoxBoxInfo = QStringLiteral("boxInfo");
+
 } // namespace palettes

@@ -7,8 +7,12 @@
 #include "app/TKRAppllicationDelegate.h"
 #include "canvas/TKRAlignButtonsPanel.h"
 #include "canvas/ToolButtonsPanel.h"
+#include "foundation/TKRUtils_folders.h"
 #include "model/book/BookPaletteServices.h"
+#include "model/book/BoxTemplateList.h"
 #include "model/book/TKRAlbumObject.h"
+#include "palettes/DockingBoxThumbnailView.h"
+#include "palettes/DockingBoxView.h"
 #include "palettes/DockingManager.h"
 #include "palettes/DockingTab.h"
 #include "palettes/DockingTabItem.h"
@@ -17,11 +21,15 @@
 #include "palettes/DockingWindowController.h"
 #include "platform/UserDefaults.h"
 #include "settings/TKRSystemSettings.h"
+#include "../support/ScriptedUiServices.h"
+#include "TestSupport.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -146,6 +154,90 @@ TEST_F(PalettesLaunch, TheDefaultPaletteWindowsTabsSwitchCloseTearOffAndMove)
     const QVariantMap stored = platform::UserDefaults::standard().dictionary(QStringLiteral("windowsInfo"));
     EXPECT_EQ(stored.value(QStringLiteral("version")).toInt(), 6);
     EXPECT_TRUE(stored.contains(QStringLiteral("dockingWindow")));
+}
+
+TEST_F(PalettesLaunch, TheLayoutBoxPaletteListsTheRunsTemplatesAndKeepsTheListCurrent)
+{
+    delegate().applicationWillFinishLaunching();
+    ASSERT_FALSE(delegate().isTerminating());
+    delegate().applicationDidFinishLaunching();
+    ASSERT_FALSE(delegate().isTerminating());
+    const QString root = TKRUtils::boxRootFolderPath();
+    ASSERT_TRUE(QFileInfo::exists(root + "/Basic/One photo.txt")) << "the shipped templates reach the user";
+
+    // A new book of a sample product.
+    ASSERT_NE(newBookCommand(), nullptr);
+    ASSERT_TRUE(runfixture::RunTest::runNewBookWindow([&] { newBookCommand()->trigger(); },
+                                                      [](NewDocumentView& pane) {
+                                                          pickerfixtures::answerNewBookPane(pane, true);
+                                                      }));
+    ASSERT_NE(delegate().getAlbumObject(), nullptr);
+
+    DockingWindowController* first = manager().dockingWindows().front();
+    QTest::mouseClick(first->tabItemAt(0), Qt::LeftButton, {}, QPoint(5, 5));
+    auto* pane = qobject_cast<DockingBoxView*>(first->tabView()->currentWidget());
+    ASSERT_NE(pane, nullptr);
+    DockingBoxThumbnailView* grid = pane->boxThumbnailView();
+    const auto settled = [grid] { return !grid->isListing() && !grid->isMakingBoxImage(); };
+    ASSERT_TRUE(testsupport::waitUntil(settled, 20000));
+
+    // The grid lists the run's template list, which holds the shipped templates.
+    const auto names = [](const book::BoxTemplateEntries& entries) {
+        QStringList list;
+        for (const book::BoxTemplateEntry& entry : entries)
+            list.append(entry.filePath);
+        list.sort();
+        return list;
+    };
+    QStringList listed;
+    for (const auto& item : grid->thumbnailArray())
+        listed.append(item->filePath());
+    listed.sort();
+    const QStringList cached = names(delegate().boxTemplateCache().readBoxTemplateArray());
+    EXPECT_EQ(listed, cached);
+    EXPECT_TRUE(listed.contains(root + "/Basic/One photo.txt"));
+    EXPECT_TRUE(listed.contains(root + "/Grid/Four.txt"));
+    EXPECT_EQ(grid->activePageNum(), 0);
+    EXPECT_EQ(grid->activePageThumbnailArray().size(), listed.size()) << "every shipped template fits the page";
+
+    // Favourites: the file is copied and enters the list.
+    grid->showAllCandidates();
+    qsizetype four = -1;
+    const auto shown = grid->viewArray();
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        if (shown.at(i)->filePath() == root + "/Grid/Four.txt")
+            four = i;
+    ASSERT_GE(four, 0);
+    grid->setSelIndexArrayPtr({four});
+    grid->addSelectedFileToFavorites();
+    const QString favorite = TKRUtils::boxFavoriteFolderPath() + "/Four.txt";
+    EXPECT_TRUE(QFileInfo::exists(favorite));
+    EXPECT_TRUE(names(delegate().boxTemplateCache().readBoxTemplateArray()).contains(favorite));
+
+    // Deleting trashes the file and drops its entry.
+    const QString removed = root + "/Basic/Two stacked.txt";
+    ASSERT_TRUE(testsupport::waitUntil(settled, 20000));
+    grid->showAllCandidates();
+    qsizetype stacked = -1;
+    const auto again = grid->viewArray();
+    for (qsizetype i = 0; i < again.size(); ++i)
+        if (again.at(i)->filePath() == removed)
+            stacked = i;
+    ASSERT_GE(stacked, 0);
+    grid->setSelIndexArrayPtr({stacked});
+    scriptedUi().expectAlert(0);
+    grid->deleteSelectedFile();
+    EXPECT_FALSE(QFileInfo::exists(removed));
+    const QStringList rest = names(delegate().boxTemplateCache().readBoxTemplateArray());
+    EXPECT_FALSE(rest.contains(removed));
+    ASSERT_TRUE(testsupport::waitUntil(settled, 20000));
+
+    // Quit writes exactly the rest.
+    delegate().applicationWillTerminate();
+    const auto written = book::BoxTemplateList::parseBoxTemplateDataXML(
+        testsupport::readFile(TKRUtils::appUserRootFolderPath() + "/boxData.xml"));
+    ASSERT_TRUE(written);
+    EXPECT_EQ(names(*written), rest);
 }
 
 } // namespace

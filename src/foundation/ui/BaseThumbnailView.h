@@ -354,6 +354,8 @@ protected:
     // For grid classes that lay their cells out by rules of their own: the
     // geometry of that layout, its frame size becoming frameSizeTmp (any thread).
     void setLayoutGeometry(const foundation::ThumbGridGeometry& geometry);
+    // Grid classes that list without the base's walk keep their listed folder here.
+    void setThumbnailParentPath(const QString& path);
 
     foundation::ThumbGridMetrics m_metrics;
     foundation::ThumbSelection m_selection;

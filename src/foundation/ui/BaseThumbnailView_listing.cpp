@@ -372,6 +372,12 @@ void BaseThumbnailView::setSortedBy(qint64 menuNumber)
     m_sortedBy = foundation::thumbSortKeyForMenu(menuNumber);
 }
 
+void BaseThumbnailView::setThumbnailParentPath(const QString& path)
+{
+    std::lock_guard lock(m_listingMutex);
+    m_thumbnailParentPath = path;
+}
+
 QString BaseThumbnailView::thumbnailParentPath() const
 {
     std::lock_guard lock(m_listingMutex);

@@ -370,6 +370,33 @@ qint64 TKRBoxTemplate::getBoxCount(const Template& info)
     return count;
 }
 
+QVariantMap TKRBoxTemplate::mapOfTemplate(const Template& info)
+{
+    QVariantMap map;
+    for (auto section = info.cbegin(); section != info.cend(); ++section) {
+        QVariantMap keys;
+        for (auto key = section.value().cbegin(); key != section.value().cend(); ++key)
+            keys.insert(key.key(), key.value());
+        map.insert(section.key(), keys);
+    }
+    return map;
+}
+
+TKRBoxTemplate::Template TKRBoxTemplate::templateOfMap(const QVariantMap& map)
+{
+    Template info;
+    for (auto section = map.cbegin(); section != map.cend(); ++section) {
+        if (section.value().typeId() != QMetaType::QVariantMap)
+            continue;
+        TKRUtils::IniSection keys;
+        const QVariantMap values = section.value().toMap();
+        for (auto key = values.cbegin(); key != values.cend(); ++key)
+            keys.insert(key.key(), key.value().toString());
+        info.insert(section.key(), keys);
+    }
+    return info;
+}
+
 bool TKRBoxTemplate::isSquare(const QRectF& rect) { return foundation::isSquare(rect); }
 
 bool TKRBoxTemplate::isVerticalImageOrBox(const QRectF& rect, double degree)

@@ -52,6 +52,11 @@ public:
     // then num1, num2, ... in numeric order, keys in plain text order.
     static bool writeBoxTemplateFile(const QString& path, const Template& info, foundation::FileError* error);
 
+    // A template as archives and notifications carry it: a map section -> map
+    // key -> text; and back, leaving out entries that are no maps.
+    static QVariantMap mapOfTemplate(const Template& info);
+    static Template templateOfMap(const QVariantMap& map);
+
     // ---- a template from a page ----
     // The photo boxes (not description objects) of objects, in their order, as
     // box sections relative to the box area withBoxArea; a box whose centre lies
