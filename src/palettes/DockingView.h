@@ -153,7 +153,6 @@ public:
     // its factor.
     void selectThumbnailSize();
     QToolButton* thumbnailSliderButton() const { return m_thumbnailSliderBtn; }
-    QToolButton* menuButton() const { return m_menuButton; }
 
     // ---- the pane menu and its shared actions ----
     QMenu* myMenu() const { return m_myMenu; }
