@@ -449,3 +449,20 @@ TEST_F(AutolayoutFill, OffscreenTheProgressWindowShowsWithoutButtonsClosesItself
     EXPECT_FALSE(view.operateThumbThread() && !view.operateThumbThread()->finished.load());
     ASSERT_EQ(usedPosts.size(), 1);
 }
+
+TEST_F(AutolayoutFill, ANewListDuringAWindowFillStopsItFirstAndWins)
+{
+    FillAlbum book({2, 2, 2});
+    auto view = viewOf(book, false);
+    const Photos first = alfill::fillPhotos(6, "first");
+    const Photos second = alfill::fillPhotos(6, "second");
+    // The photo pane's next list arrives while the progress window runs.
+    QTimer::singleShot(0, [&] { postFill(second); });
+    postFill(first, true);
+
+    for (qsizetype p = 0; p < 3; ++p)
+        EXPECT_EQ(book.shown(p), (QStringList{paths(second)[2 * p], paths(second)[2 * p + 1]})) << "page " << p;
+    ASSERT_FALSE(usedPosts.isEmpty());
+    EXPECT_EQ(paths(usedPosts.last()), paths(second));
+    EXPECT_FALSE(view->operateThumbThread()) << "the window's worker ended and left";
+}
