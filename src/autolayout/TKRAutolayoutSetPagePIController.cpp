@@ -356,11 +356,13 @@ void TKRAutolayoutSetPagePIController::clearAllPages(FillRun& run)
 
 void TKRAutolayoutSetPagePIController::refreshPage(qint64 index, TKRPageObject& page)
 {
-    page.resetSelectedObjects();
-    page.setThumbnailRedrawFlag(true);
-    page.thumbnailRedraw();
+    // Rendered on the main thread, the worker waiting: a page drawing keeps
+    // its draw state in the page, and no page is drawn on two threads.
     platform::runOnMainThread(
         [this, index, &page] {
+            page.resetSelectedObjects();
+            page.setThumbnailRedrawFlag(true);
+            page.thumbnailRedraw();
             const TKRAutolayoutPageMutableArray* list = m_pageThumbView->pageAreaArray();
             if (const auto item = list ? list->objectAtIndex(index) : nullptr) {
                 item->setPagePreview(page.thumbnailData());

@@ -27,8 +27,8 @@ class TKRAutolayoutUserOptionData;
 //    then complete.
 //  - direct form: operateThumbnailItem() on the main thread, no window; it
 //    cannot be stopped.
-// On the worker, everything that touches the page area runs on the main
-// thread, the worker waiting for it.
+// On the worker, everything that touches the page area, and the rendering of
+// the page thumbnails, runs on the main thread, the worker waiting for it.
 //
 // Owner (the page area): create, set the three inputs, exec() or
 // operateThumbnailItem(), destroy. The page area outlives the task.
@@ -58,7 +58,8 @@ private:
     void applyPageOptions(FillRun& run, TKRPageObject& page);
     void addCaption(FillRun& run, TKRPageObject& page, const TKRPageObject::BoxRef& box);
     void clearAllPages(FillRun& run);
-    // The page's thumbnail, rendered once, becomes item index's preview.
+    // The page's thumbnail, rendered once on the main thread, becomes item
+    // index's preview.
     void refreshPage(qint64 index, TKRPageObject& page);
     void incrementBar(double step);
 
