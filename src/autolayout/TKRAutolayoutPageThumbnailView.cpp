@@ -1,5 +1,6 @@
 #include "autolayout/TKRAutolayoutPageThumbnailView.h"
 
+#include "autolayout/AutolayoutKeys.h"
 #include "autolayout/TKRAutolayoutPageMutableArray.h"
 #include "autolayout/TKRAutolayoutThumbnailItem.h"
 #include "foundation/FoundationKeys.h"
@@ -18,7 +19,6 @@
 #include "settings/TKRSystemValues.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -141,6 +141,11 @@ void TKRAutolayoutPageThumbnailView::observePageAreaNotifications()
             [this](const platform::Notification&) { undoBoxThumbanilNotification(); });
     observe(QStringLiteral("kAutoSelectBoxLayoutPreset"), [this](const platform::Notification& note) {
         m_isEditedBoxLayoutSet = note.userInfo.value(QStringLiteral("retCode")).toBool();
+    });
+    observe(autolayout::kAutoSetThumbnailsNotification, [this](const platform::Notification& note) {
+        handleSetBoxThumbnails(
+            note.userInfo.value(autolayout::kThumbArrayKey).value<TKRAutolayoutThumbnailItem::ItemList>(),
+            note.userInfo.value(autolayout::kShowProgressIndicatorKey).toBool());
     });
     observe(QStringLiteral("AutoRightThumbnailPage"), [this](const platform::Notification&) { scrollRightPage(); });
     observe(QStringLiteral("AutoLeftThumbnailPage"), [this](const platform::Notification&) { scrollLeftPage(); });
@@ -789,16 +794,4 @@ QList<QList<std::shared_ptr<TKROrganizerData>>> TKRAutolayoutPageThumbnailView::
     const auto album = m_pageAreaArray ? m_pageAreaArray->getOrgAlbumObject() : nullptr;
     return album ? autolayout::sortedThumbnailsAtOrganizerData(album->getPageArray())
                  : QList<QList<std::shared_ptr<TKROrganizerData>>>();
-}
-
-// ---- the fill's worker ----
-
-void TKRAutolayoutPageThumbnailView::cancelOperateThumbnailItemThread()
-{
-    while (m_operateThumbThread && !m_operateThumbThread->isFinished()) {
-        m_operateThumbThread->requestInterruption();
-        // Serve the worker's waiting hand-offs to the main thread meanwhile.
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
-        m_operateThumbThread->wait(QDeadlineTimer(100));
-    }
 }

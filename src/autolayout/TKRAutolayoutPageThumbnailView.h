@@ -5,20 +5,22 @@
 #include "autolayout/TKRAutolayoutPageLayouts.h"
 #include "autolayout/TKRAutolayoutPageMutableArray.h"
 #include "autolayout/TKRAutolayoutThumbnailItem.h"
+#include "foundation/ColorRGB.h"
 #include "foundation/ui/BaseThumbnailView.h"
 #include "platform/NotificationCenter.h"
 
 #include <QImage>
 #include <QList>
-#include <QPointer>
+#include <QMap>
 #include <QStringList>
-#include <QThread>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
 
 class TKRAlbumObject;
+class TKRTextObject;
 class TKRAutolayoutPageMutableArray;
 class TKRAutolayoutThumbnailItem;
 
@@ -28,6 +30,13 @@ Q_DECLARE_METATYPE(TKRAutolayoutChosenTemplate)
 using TKRAutolayoutPhotoRecordList = QList<std::shared_ptr<TKRAutolayoutThumbnailItem>>;
 using TKRAutolayoutPageBoxList = QList<TKRPageObject::BoxRef>;
 Q_DECLARE_METATYPE(TKRAutolayoutPageBoxList)
+
+// A fill worker as the page area records it: the main thread asks it to end
+// through the flag, the worker reads the flag between boxes and marks its end.
+struct TKRAutolayoutFillThread {
+    std::atomic<bool> cancelled{false};
+    std::atomic<bool> finished{false};
+};
 
 // The autolayout's page area: one area per shown page of the book in a
 // single row, each with the page's preview, its name and two buttons (change
@@ -49,7 +58,8 @@ Q_DECLARE_METATYPE(TKRAutolayoutPageBoxList)
 // "layoutBoxThumbItem" ("boxThumbItem": TKRAutolayoutChosenTemplate,
 // "boxAreaIndex"), "deletedBoxThumbnail", "undoBoxThumbanil",
 // "kAutoSelectBoxLayoutPreset" ("retCode"), "AutoRightThumbnailPage",
-// "AutoLeftThumbnailPage".
+// "AutoLeftThumbnailPage", "AutoSetThumbnailsNotification" ("thumbArray":
+// TKRAutolayoutThumbnailItem::ItemList, "ShowProgressIndicator": bool).
 class TKRAutolayoutPageThumbnailView : public BaseThumbnailView {
 public:
     explicit TKRAutolayoutPageThumbnailView(QWidget* parent = nullptr);
@@ -123,12 +133,38 @@ public:
     const std::optional<QStringList>& selectedThumbFilePath() const { return m_selectedThumbFilePath; }
     const QList<qint64>& selectedThumbIndex() const { return m_selectedThumbIndex; }
 
-    // ---- the fill's worker ----
-    QThread* operateThumbThread() const { return m_operateThumbThread; }
-    void setOperateThumbThread(QThread* thread) { m_operateThumbThread = thread; }
+    // ---- the fill (TKRAutolayoutPageThumbnailView_fill.cpp) ----
+    using FillThreadRef = std::shared_ptr<TKRAutolayoutFillThread>;
+    using CaptionList = QList<std::shared_ptr<TKRTextObject>>;
+    // The worker of the running fill; main thread.
+    const FillThreadRef& operateThumbThread() const { return m_operateThumbThread; }
+    void setOperateThumbThread(FillThreadRef thread) { m_operateThumbThread = std::move(thread); }
     // Asks a running fill's worker to end and waits for it, serving the
-    // main thread's events meanwhile.
+    // worker's hand-offs to the main thread meanwhile.
     void cancelOperateThumbnailItemThread();
+    // Fills the shown pages with the photos (fixed photos left out): behind
+    // the fill's progress window, or at once on the main thread without one.
+    void handleSetBoxThumbnails(const TKRAutolayoutThumbnailItem::ItemList& photos, bool showProgressIndicator);
+    // The page area's own background colours by page index; none yet.
+    const QMap<qint64, ColorRGB>& backColorDict() const { return m_backColorDict; }
+    // The captions the last fill made; none when it made none.
+    const std::optional<CaptionList>& captionTextArray() const { return m_captionTextArray; }
+    // An empty list leaves none.
+    void setCaptionTextArray(const CaptionList& captions);
+
+    // ---- caption rules (pure; any thread) ----
+    // The caption of a photo: type 1 its file name without extension, 2 with
+    // it, 3 the sequence text with every token replaced by the number; the
+    // empty text for another type or an empty path.
+    static QString getCaptionTextName(const QString& path, const QString& sequentialText, qint64 sequentialNumber,
+                                      int type, const QString& formatString);
+    // The caption's rectangle (the text rectangle's size) at position layout
+    // 0-5 (top right, top centre, top left, bottom left, bottom centre, bottom
+    // right) of the box, outside it when inout is 1, else inside, adjust away
+    // from its edge; kept within the page's height where the rules say so.
+    // Another position gives the text rectangle back.
+    static QRectF moveTextObjectDrawRect(const QRectF& textRect, const QRectF& boxRect, const QRectF& pageRect,
+                                         int layout, int inout, qint64 adjust);
 
     // Tool tips over the two buttons of every page.
     void makeToolTip() override;
@@ -178,7 +214,9 @@ private:
     QList<qint64> m_selectedThumbIndex;
     std::unique_ptr<TKRAutolayoutLayoutBoxChooser> m_selectBoxWndCtrl;
     TKRPageObject::ObjectList m_boxObjArray;
-    QPointer<QThread> m_operateThumbThread;
+    FillThreadRef m_operateThumbThread;
+    QMap<qint64, ColorRGB> m_backColorDict;
+    std::optional<CaptionList> m_captionTextArray;
     bool m_isMakeToolTip = true;
     qint64 m_currentBoxAreaIndex = 0;
     QList<PageToolTip> m_toolTips;

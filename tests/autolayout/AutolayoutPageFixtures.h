@@ -55,6 +55,31 @@ inline IniDocument layoutsTemplate(const QString& boxId, const QString& offset, 
     return info;
 }
 
+// A new album of pageCount pages of one kind with box area A; extra
+// entries go into the pages' data file.
+inline std::shared_ptr<TKRAlbumObject> layoutsAlbumOf(int pageCount, const QVariantMap& extraDataFile = {})
+{
+    QVariantList documents;
+    for (int i = 0; i < pageCount; ++i)
+        documents.append(QVariantMap{{book::kDocumentFile, "P"}, {book::kDocumentName, QStringLiteral("P%1").arg(i)}});
+    QVariantMap dataFile{{book::kDataFileID, "P"},
+                         {book::kWhiteBase, QVariantMap{{book::kSize, "{2540, 1778}"}, {book::kDPI, "254"}}},
+                         {book::kBoxArea, QVariantList{boxAreaOf("A", "L", kAutolayoutMountL)}}};
+    dataFile.insert(extraDataFile);
+    const QVariantMap spec{
+        {book::kDataFile, QVariantList{dataFile}},
+        {book::kPageSet, QVariantList{QVariantMap{{book::kBookType, QStringList{"ALL"}},
+                                                  {book::kSize, QStringList{"ALL"}},
+                                                  {book::kFinish, QStringList{"ALL"}},
+                                                  {book::kPage, QStringList{"24"}},
+                                                  {book::kDocument, documents}}}}};
+    TKRAlbumObject::setRecoveringPageCash(true);
+    auto album = std::make_shared<TKRAlbumObject>();
+    album->initWithNewAlbum(spec);
+    TKRAlbumObject::setRecoveringPageCash(false);
+    return album;
+}
+
 // An album of pageCount pages of one kind with box area A, all shown, with
 // a page item each.
 struct LayoutsAlbum {
@@ -63,23 +88,7 @@ struct LayoutsAlbum {
 
     explicit LayoutsAlbum(int pageCount)
     {
-        QVariantList documents;
-        for (int i = 0; i < pageCount; ++i)
-            documents.append(QVariantMap{{book::kDocumentFile, "P"}, {book::kDocumentName, QStringLiteral("P%1").arg(i)}});
-        const QVariantMap spec{
-            {book::kDataFile, QVariantList{QVariantMap{
-                                  {book::kDataFileID, "P"},
-                                  {book::kWhiteBase, QVariantMap{{book::kSize, "{2540, 1778}"}, {book::kDPI, "254"}}},
-                                  {book::kBoxArea, QVariantList{boxAreaOf("A", "L", kAutolayoutMountL)}}}}},
-            {book::kPageSet, QVariantList{QVariantMap{{book::kBookType, QStringList{"ALL"}},
-                                                      {book::kSize, QStringList{"ALL"}},
-                                                      {book::kFinish, QStringList{"ALL"}},
-                                                      {book::kPage, QStringList{"24"}},
-                                                      {book::kDocument, documents}}}}};
-        TKRAlbumObject::setRecoveringPageCash(true);
-        album = std::make_shared<TKRAlbumObject>();
-        album->initWithNewAlbum(spec);
-        TKRAlbumObject::setRecoveringPageCash(false);
+        album = layoutsAlbumOf(pageCount);
         pages = std::make_unique<TKRAutolayoutPageMutableArray>(album, false, QStringLiteral("ALL"));
         for (const auto& page : album->getPageArray()) {
             page->setShowFlag(true);
