@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSlider>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -140,7 +141,14 @@ TKRMainView::TKRMainView(BookPages bookPages, QWidget* parent)
     observe(canvas::kToggleAbsorbGuide, [this](const auto&) { toggleAbsorbGuide(); });
     observe(canvas::kToggleSmartbGuide, [this](const auto&) { toggleSmartGuide(); });
     observe(canvas::kActiveDocumentWindow, [this](const auto& n) { activeDocumentWindow(n); });
-    observe(objects::kObjectsChangeNotification, [this](const auto&) { updateImageCntlbl(); });
+    // A fill task edits pages on its worker thread, and widgets belong to the
+    // main thread: the count is then updated from the event loop.
+    observe(objects::kObjectsChangeNotification, [this](const auto&) {
+        if (QThread::currentThread() == thread())
+            updateImageCntlbl();
+        else
+            QMetaObject::invokeMethod(this, [this] { updateImageCntlbl(); }, Qt::QueuedConnection);
+    });
 }
 
 TKRMainView::~TKRMainView() = default;

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 using WindowKey = TKRConfigurationData::DocumentWindowSettingKey;
@@ -100,6 +102,14 @@ TEST_F(TKRMainViewTest, PhotoCountCoversTheWholeBookInEveryView)
     ASSERT_TRUE(pages[1]->addObject(pagefixtures::photoBox(QRectF(70000, 20000, 40000, 30000))));
     EXPECT_EQ(first->imageCntText()->text(), QStringLiteral("Photos: 4"));
     EXPECT_EQ(second->imageCntText()->text(), QStringLiteral("Photos: 4"));
+
+    // A fill task's page edit on its worker thread reaches the label only
+    // through the event loop.
+    std::thread worker([&] { ASSERT_TRUE(pages[0]->addObject(pagefixtures::photoBox())); });
+    worker.join();
+    EXPECT_EQ(first->imageCntText()->text(), QStringLiteral("Photos: 4"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(first->imageCntText()->text(), QStringLiteral("Photos: 5"));
 }
 
 TEST_F(TKRMainViewTest, ZoomListAndProductLineAreSetUpOnce)
