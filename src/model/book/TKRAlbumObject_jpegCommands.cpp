@@ -10,6 +10,7 @@
 #include "model/book/PageFileName.h"
 #include "model/book/TKRPageObject.h"
 #include "model/objects/TKRBoxObject.h"
+#include "platform/LocalizedStrings.h"
 #include "platform/NotificationKeys.h"
 
 #include <QDir>
@@ -124,6 +125,13 @@ void TKRAlbumObject::requestReplaceJpegData(const platform::Notification& notifi
     const std::optional<QString> path = shell->openPanel(BookShellServices::JpegOpenPanel, {});
     if (!path)
         return;
+    // A file that gives no photo must not empty the pages.
+    if (!TKRBoxObject(*path, false).canReadImage()) {
+        QString message = platform::localized(QStringLiteral("STR_ERROR_FILE_FORMAT"));
+        message.replace(QLatin1String("%@"), *path);
+        book::askUser(QStringLiteral("STR_COMMON_ERROR_TITLE"), message, {book::kStrCommonOkBtn});
+        return;
+    }
     for (qint64 number : numbers) {
         // The page whose own number it is.
         const PageRef page = getPageObjectAtPage(number);

@@ -110,6 +110,21 @@ TEST_F(AlbumJpegCommands, OneJpegGivesEachChosenPageABoxOfItsOwn)
     EXPECT_EQ(page(2).objectCount(), 0);
 }
 
+TEST_F(AlbumJpegCommands, AJpegThatGivesNoPhotoLeavesThePagesAsTheyAre)
+{
+    ASSERT_TRUE(makeAlbum(2));
+    page(1).addObjectNotUpdate(std::make_shared<TKRBoxObject>(QStringLiteral("/old.jpg"), false));
+    const QString broken = testsupport::sandboxDir() + QStringLiteral("/broken.jpg");
+    ASSERT_TRUE(testsupport::writeFile(broken, "not a picture"));
+    shell.openAnswer = broken;
+    scriptedUi().expectAlert(0);
+    post(book::kReplaceJpegData, indexes({0, 1}));
+    EXPECT_EQ(page(0).objectCount(), 0);
+    EXPECT_EQ(pictureOf(page(1)), QStringLiteral("old.jpg"));
+    ASSERT_EQ(scriptedUi().alerts().size(), 1);
+    EXPECT_TRUE(scriptedUi().alerts().last().message.contains(broken));
+}
+
 TEST_F(AlbumJpegCommands, AllPagesTakeTheirOwnFileFirstThenTheSparesInOrder)
 {
     ASSERT_TRUE(makeAlbum(4));
