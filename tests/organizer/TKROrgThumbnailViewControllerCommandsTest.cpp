@@ -6,6 +6,7 @@
 
 #include "foundation/ui/ImageSlider.h"
 #include "foundation/ui/MouseOverButton.h"
+#include "organizer/TKROrgThumbnailAllModeView.h"
 #include "platform/LocalizedStrings.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -354,6 +356,46 @@ TEST_F(OrgListCommandsTest, ContextMenusFollowWhereTheClickLands)
     // A view without a grid offers nothing.
     m_views[1]->menuGrid = nullptr;
     EXPECT_EQ(menuAt(60), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(OrgListGridMenusTest, MetaLeftPressOpensThePhotoOrGridMenu)
+{
+    QTemporaryDir dir;
+    QImage image(120, 90, QImage::Format_RGB32);
+    image.fill(Qt::darkBlue);
+    const QString photo = dir.filePath(QStringLiteral("menu.jpg"));
+    ASSERT_TRUE(image.save(photo, "JPEG"));
+    TKROrgThumbnailAllModeView* grid = nullptr;
+    TKROrgThumbnailViewController::ModeViews views;
+    views[0] = TKROrgThumbnailAllModeView::makeModeView(&grid);
+    TKROrgThumbnailViewController list(std::move(views));
+    list.resize(900, 600);
+    list.show();
+    list.addThumbnails({photo});
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] {
+            QCoreApplication::processEvents();
+            return list.isCanOperateThumbnail() && list.shownTab() == 0 && grid->viewArray().size() == 1;
+        },
+        10000));
+    grid->calcThumbnailViewFrame();
+
+    const auto press = [&](const QPointF& at) {
+        QMouseEvent event(QEvent::MouseButtonPress, at, grid->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::MetaModifier);
+        QCoreApplication::sendEvent(grid, &event);
+    };
+    press(grid->viewArray()[0]->thumbnailDisps().backRect.center());
+    EXPECT_TRUE(list.photoMenu()->isVisible());
+    list.photoMenu()->hide();
+    press(QPointF(grid->width() - 5, grid->height() - 5));
+    EXPECT_TRUE(list.gridMenu()->isVisible());
+    EXPECT_FALSE(list.photoMenu()->isVisible());
+    list.gridMenu()->hide();
 }
 
 } // namespace
