@@ -11,6 +11,7 @@
 
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -381,4 +382,16 @@ void TKROrgBaseThumbnailView::doubleClick(const QPointF& point)
         m_delegate->changeViewModeOfDoubleClick();
     else if (!isPirolexCollabo())
         m_delegate->showFolderSelectWindow();
+}
+
+void TKROrgBaseThumbnailView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && event->modifiers().testFlag(Qt::MetaModifier)) {
+        QContextMenuEvent request(QContextMenuEvent::Mouse, event->position().toPoint(),
+                                  event->globalPosition().toPoint(), event->modifiers());
+        contextMenuEvent(&request);
+        event->accept();
+        return;
+    }
+    PhotoThumbnailView::mousePressEvent(event);
 }

@@ -132,6 +132,9 @@ protected:
     void drawInfoString(QPainter& painter, const BaseThumbnailItem& item) override;
     void sortShownItems(ItemList& items) const override;
     bool performKeyEquivalent(QKeyEvent* event) override;
+    // A left press with the Meta key (the Control key of one-button mice)
+    // asks for the context menu like a right press.
+    void mousePressEvent(QMouseEvent* event) override;
 
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "organizer/OrgContextMenuGrid.h"
 #include "organizer/TKROrgBaseThumbnailView.h"
 #include "organizer/TKROrgThumbnailModeView.h"
 
@@ -75,7 +76,7 @@ private:
     bool m_isActiveView = false;
 };
 
-class TKROrgThumbnailAllModeView::Mode final : public TKROrgThumbnailModeView {
+class TKROrgThumbnailAllModeView::Mode final : public TKROrgThumbnailModeView, public organizer::OrgContextMenuGrid {
 public:
     Mode();
     ~Mode() override;
@@ -115,6 +116,19 @@ public:
     void setUpDragOperation() override { m_grid->setUpDragOperation(); }
     void setThumbnailSizeRateWrap(double rate) override { m_grid->setThumbnailSizeRateWrap(rate); }
     void makeThumbnailViewArray() override { m_grid->makeThumbnailViewArray(); }
+    organizer::OrgContextMenuGrid* contextMenuGrid() override { return this; }
+    QPointF gridPointFromGlobal(const QPoint& global) const override { return QPointF(m_grid->mapFromGlobal(global)); }
+    qint64 selectForContextMenu(const QPointF& point) override
+    {
+        m_grid->selectThumbnailInContextMenu(point);
+        return m_grid->rightClickCount();
+    }
+    void sortThumbnailArray(int sortType, bool ascending) override
+    {
+        m_grid->sortThumbnailArray(sortType, ascending);
+        m_grid->setRelatedDispArg(false);
+        m_grid->update();
+    }
 
 private:
     std::unique_ptr<QScrollArea> m_area;

@@ -9,6 +9,9 @@
 #include <memory>
 
 class QWidget;
+namespace organizer {
+class OrgContextMenuGrid;
+} // namespace organizer
 class TKROrgThumbnailViewController;
 
 // What the organizer's photo list asks of each of its views (all photos, by
@@ -72,6 +75,15 @@ public:
     virtual void setUpDragOperation() {}
     virtual void setThumbnailSizeRateWrap(double rate) { (void)rate; }
     virtual void makeThumbnailViewArray() {}
+    // The grid the context menus act on; none for the empty pane.
+    virtual organizer::OrgContextMenuGrid* contextMenuGrid() { return nullptr; }
+    // Sorts the grid (TKROrgThumbnailItem's sort types), forgets its layout
+    // and redraws.
+    virtual void sortThumbnailArray(int sortType, bool ascending)
+    {
+        (void)sortType;
+        (void)ascending;
+    }
 };
 
 // A view that holds no photos and ignores every request: the pane shown for a

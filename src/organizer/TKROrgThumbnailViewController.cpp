@@ -8,6 +8,7 @@
 #include "model/book/TKRAlbumObject.h"
 #include "model/book/TKROrganizerData.h"
 #include "organizer/OrgOrganizerRecord.h"
+#include "organizer/OrgPageStripKeys.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/MainThread.h"
 
@@ -19,6 +20,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -37,16 +39,8 @@ MouseOverButton* makeOrgListButton(QWidget* parent, const QString& imageStem, co
                                    const QString& fallbackTitle)
 {
     auto* button = new MouseOverButton(parent);
-    const auto picture = [&](const char* state) {
-        return QPixmap(QStringLiteral(":/images/%1_%2.png").arg(imageStem, QLatin1String(state)));
-    };
-    const QPixmap normal = picture("def");
-    button->setNormalImage(normal);
-    button->setImage(normal);
-    button->setAlternateImage(picture("pus"));
-    button->setMouseOverImage(picture("hov"));
-    button->setDisabledImage(picture("dis"));
-    if (normal.isNull())
+    organizer::setOrgListButtonPictures(button, imageStem);
+    if (button->image().isNull())
         button->setTitle(fallbackTitle);
     if (!tipKey.isEmpty())
         button->setToolTip(platform::localized(tipKey));
@@ -66,6 +60,19 @@ bool isPirolexCollaborating()
 }
 
 } // namespace
+
+void organizer::setOrgListButtonPictures(MouseOverButton* button, const QString& stem)
+{
+    const auto picture = [&](const char* state) {
+        return QPixmap(QStringLiteral(":/images/%1_%2.png").arg(stem, QLatin1String(state)));
+    };
+    const QPixmap normal = picture("def");
+    button->setNormalImage(normal);
+    button->setImage(normal);
+    button->setAlternateImage(picture("pus"));
+    button->setMouseOverImage(picture("hov"));
+    button->setDisabledImage(picture("dis"));
+}
 
 TKROrgThumbnailViewController::TKROrgThumbnailViewController(ModeViews views, QWidget* parent)
     : QWidget(parent)
@@ -122,6 +129,7 @@ TKROrgThumbnailViewController::TKROrgThumbnailViewController(ModeViews views, QW
     runMethodToThumbnailViews([](TKROrgThumbnailModeView& view) { view.setInfoViewShowed(true); }, true);
     m_queue->setShowExif(true);
     m_showExifBtn->hide();
+    connectCommands();
     observeNotifications();
     m_views[kInitialTab]->setDelegate(this);
     changeViewMode(m_viewMode);
@@ -219,6 +227,14 @@ void TKROrgThumbnailViewController::observeNotifications()
     m_observers.emplace_back(center, center.addObserver(organizer::kOrgPageThumbnailChanged, nullptr,
                                                         [this](const platform::Notification& n) {
                                                             pageThumbnailChanged(n);
+                                                        }));
+    m_observers.emplace_back(center, center.addObserver(organizer::kOrganizerCreateThumbnailNotification, nullptr,
+                                                        [this](const platform::Notification& n) {
+                                                            createThumbnailFromPageStrip(n);
+                                                        }));
+    m_observers.emplace_back(center, center.addObserver(organizer::kOrgKeywordReplacedNotification, nullptr,
+                                                        [this](const platform::Notification& n) {
+                                                            keywordReplaced(n);
                                                         }));
 }
 
@@ -337,7 +353,11 @@ int TKROrgThumbnailViewController::thumbnailRate() const
 
 void TKROrgThumbnailViewController::setThumbnailRate(int rate)
 {
-    m_thumbnailSlider->setValue(rate);
+    {
+        const QSignalBlocker quiet(m_thumbnailSlider);
+        m_thumbnailSlider->setValue(std::clamp(rate, m_thumbnailSlider->minimum(), m_thumbnailSlider->maximum()));
+    }
+    applyThumbnailSizeRate();
 }
 
 void TKROrgThumbnailViewController::setDisplayFolderBtn(bool disable)
@@ -527,13 +547,6 @@ TKROrgThumbnailViewController::RecordList TKROrgThumbnailViewController::current
         records.append(std::move(record));
     }
     return records;
-}
-
-void TKROrgThumbnailViewController::watcher(TKRQueue* kq, const QString& receivedNotification, const QString& path)
-{
-    Q_UNUSED(kq);
-    Q_UNUSED(receivedNotification);
-    Q_UNUSED(path);
 }
 
 void TKROrgThumbnailViewController::paintEvent(QPaintEvent* event)

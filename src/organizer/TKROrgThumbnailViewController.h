@@ -9,6 +9,8 @@
 #include "platform/NotificationKeys.h"
 
 #include <QHash>
+#include <QPair>
+#include <QSet>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -22,6 +24,7 @@
 #include <vector>
 
 class MouseOverButton;
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -33,6 +36,9 @@ class ImageSlider;
 } // namespace foundation
 
 namespace organizer {
+// Sets the four state pictures of a toolbar button from
+// ":/images/<stem>_def.png" ("_pus", "_hov", "_dis").
+void setOrgListButtonPictures(MouseOverButton* button, const QString& stem);
 // Posted by the photo list with the list as sender.
 inline const QString kOrgSelectThumbnailChanged = QStringLiteral("OrgSelectThumbnailChanged");
 inline const QString kOrgActiveThumbnailChanged = QStringLiteral("OrgActiveThumbnailChanged");
@@ -128,6 +134,73 @@ public:
     // before returning, else queued on the main thread.
     void runMethodToThumbnailViews(const std::function<void(TKROrgThumbnailModeView&)>& call, bool wait);
 
+    // Adding photos. Every path a user hands in is checked for characters a
+    // path may not hold; those that fail are left out with one warning.
+    void folderRefer();
+    void showFolderSelectWindow() override;
+    void addThumbnailFromDirectory(const QString& folderPath, bool isSubFolder);
+    void fileRefer();
+    void addThumbnails(const QStringList& paths) override;
+    // The image files among paths, folders opened by the sub-folder rule: with
+    // subDir they are walked, with ask the user is asked about each one.
+    // isOutChar is set when a file was refused for its characters.
+    static QStringList imageFilePathsWithDirectory(const QStringList& paths, bool subDir, bool ask, bool& isOutChar);
+    QStringList imageFilePathsOfDrop(const QStringList& paths, bool& hasUnusableNames) override;
+    void addImageFromPirolex();
+    static void showSpecialCharacterWarning();
+
+    // Commands on the photos. Those that change the list stop the worker and
+    // start a new one when done.
+    void turnLeft() { rotateSelection(270); }
+    void turnRight() { rotateSelection(90); }
+    void deleteThumbnail();
+    void removeThumbnails(const QStringList& paths) override;
+    // Every photo not used on a page, hidden by the search or not.
+    void deleteAll();
+    // Removes the selected photos whose files vanished; reloads the first one
+    // changed since it was read.
+    void updateFolder();
+    void selectedSortMenu(int sortType);
+    void changeSortOrder();
+    void selectedSearchMenu(int searchType);
+    void serchTextDidChange(const QString& text);
+    void showInfo();
+    void showExif();
+    void movethumbnailSlider(int value);
+    void expandThumbnail();
+    void reduceThumbnail();
+    int thumbSortType() const { return m_thumbSortType; }
+    int thumbSearchType() const { return m_thumbSearchType; }
+    bool isAscend() const { return m_isAscend; }
+    bool isShowInfo() const { return m_showInfo; }
+    // Search types.
+    enum SearchType { kSearchFileName = 0, kSearchKeyword = 1, kSearchBoth = 2 };
+    bool isVisibleThumbnail(const TKROrgThumbnailItem& item) const override;
+    std::optional<bool> isBackwordThumbnailItem(const TKROrgThumbnailItem& newItem,
+                                                const TKROrgThumbnailItem& listed) const override;
+    QLineEdit* filterTextField() const { return m_filterTextField; }
+    QComboBox* sortPopUpButton() const { return m_sortPopUpButton; }
+    // The search field's menu of search types.
+    QMenu* searchMenu() const { return m_searchMenu; }
+    MouseOverButton* changeSortOrderButton() const { return m_changeSortOrderBtn; }
+    MouseOverButton* showInfoButton() const { return m_showInfoBtn; }
+
+    // Context menus: built once, enabled before each pop-up. The photo menu
+    // when photos lie under the click, the category menu on a category's
+    // header tag, else the grid menu.
+    QMenu* makeMenu(QContextMenuEvent* event) override;
+    QMenu* photoMenu() const { return m_photoMenu; }
+    QMenu* gridMenu() const { return m_gridMenu; }
+    QMenu* categoryMenu() const { return m_categoryMenu; }
+    int selectTabIndex() const { return m_selectTabIndex; }
+    void deleteInCategory();
+    void selectAll();
+    void unselectAll();
+    void openFolder();
+    void openFileLocation();
+    void openProperty();
+    void openOtherApplication(QAction* item);
+
     // The folder watcher's reports are handled by the list's commands.
     void watcher(TKRQueue* kq, const QString& receivedNotification, const QString& path) override;
 
@@ -154,6 +227,15 @@ private:
     void activePageChanged(const platform::Notification& notification);
     void pageThumbnailChanged(const platform::Notification& notification);
     void makeFullSizeImage(const ItemPtr& item, const QString& path);
+    void addImageFromDirectory(const QString& folderPath, bool isSubFolder, bool& isOutChar,
+                               QSet<QPair<quint64, quint64>>& visited);
+    void createThumbnailFromPageStrip(const platform::Notification& notification);
+    void rotateSelection(int degrees);
+    void applyThumbnailSizeRate();
+    void keywordReplaced(const platform::Notification& notification);
+    void connectCommands();
+    void buildMenus();
+    QStringList contextSelectedFiles() const;
 
     ModeViews m_views;
     QStackedWidget* m_thumbnailVew = nullptr;
@@ -165,6 +247,20 @@ private:
     MouseOverButton* m_deleteBtn = nullptr;
     QLineEdit* m_filterTextField = nullptr;
     QComboBox* m_sortPopUpButton = nullptr;
+    QMenu* m_searchMenu = nullptr;
+    QMenu* m_photoMenu = nullptr;
+    QMenu* m_gridMenu = nullptr;
+    QMenu* m_categoryMenu = nullptr;
+    QAction* m_editWithItem = nullptr;
+    QAction* m_openFileLocationItem = nullptr;
+    std::array<QAction*, 4> m_viewModeItems{};
+    QAction* m_gridDeleteInCategoryItem = nullptr;
+    QAction* m_unselectAllItem = nullptr;
+    QAction* m_openFolderSeparator = nullptr;
+    QAction* m_openFolderItem = nullptr;
+    QAction* m_categoryDeleteInCategoryItem = nullptr;
+    std::unique_ptr<QMenu> m_editWithMenu;
+    int m_selectTabIndex = -1;
     MouseOverButton* m_changeSortOrderBtn = nullptr;
     MouseOverButton* m_showInfoBtn = nullptr;
     MouseOverButton* m_showExifBtn = nullptr;
@@ -174,6 +270,9 @@ private:
     QLabel* m_statusBar = nullptr;
 
     bool m_isAscend = true;
+    int m_thumbSortType = 0;
+    int m_thumbSearchType = 1;
+    QString m_filterString;
     bool m_showInfo = true;
     int m_viewMode = kAllMode;
     int m_oldViewMode = kAllMode;

@@ -1,12 +1,19 @@
 #pragma once
 
+#include "organizer/OrgContextMenuGrid.h"
 #include "organizer/TKROrgThumbnailModeView.h"
 #include "organizer/TKROrgThumbnailViewController.h"
 
+#include "TestSupport.h"
+
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QStringList>
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
+#include <array>
 #include <memory>
 
 // A mode view without a widget that keeps its item list and records every
@@ -106,6 +113,12 @@ struct FakeOrgModeView : TKROrgThumbnailModeView {
     void setInfoViewShowed(bool shown) override { infoShown = shown; }
     void setScrollPointOfActiveThumbnail() override {}
     void display() override {}
+    void setThumbnailSizeRateWrap(double rate) override { sizeRate = rate; }
+    organizer::OrgContextMenuGrid* contextMenuGrid() override { return menuGrid; }
+    void sortThumbnailArray(int sortType, bool ascending) override
+    {
+        TKROrgThumbnailItem::sortItems(items, sortType, ascending);
+    }
 
     QStringList callsOf(const QString& call) const
     {
@@ -139,6 +152,30 @@ struct FakeOrgModeView : TKROrgThumbnailModeView {
     QString activePath;
     bool isActive = false;
     bool infoShown = false;
+    double sizeRate = 0;
+    organizer::OrgContextMenuGrid* menuGrid = nullptr;
     TKROrgThumbnailViewController* m_delegate = nullptr;
     std::unique_ptr<QWidget> widget;
 };
+
+// A photo list over fake mode views; views receives them by tab.
+inline std::unique_ptr<TKROrgThumbnailViewController> makeFakeOrgList(std::array<FakeOrgModeView*, 5>& views)
+{
+    TKROrgThumbnailViewController::ModeViews owned;
+    for (size_t k = 0; k < owned.size(); ++k) {
+        auto view = std::make_unique<FakeOrgModeView>();
+        views[k] = view.get();
+        owned[k] = std::move(view);
+    }
+    return std::make_unique<TKROrgThumbnailViewController>(std::move(owned));
+}
+
+// Lets the worker the list started finish, then the mode switch it may have
+// asked for, and serves their requests.
+inline void settleOrgList(TKROrgThumbnailViewController& list)
+{
+    EXPECT_TRUE(testsupport::waitUntil([&] { return list.isCanOperateThumbnail(); }, 10000));
+    testsupport::waitUntil([] { return false; }, 30);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return list.isCanOperateThumbnail(); }, 10000));
+    QCoreApplication::processEvents();
+}

@@ -38,13 +38,7 @@ class TKROrgThumbnailViewControllerTest : public ::testing::Test {
 protected:
     TKROrgThumbnailViewControllerTest()
     {
-        TKROrgThumbnailViewController::ModeViews views;
-        for (size_t k = 0; k < views.size(); ++k) {
-            auto view = std::make_unique<FakeOrgModeView>();
-            m_views[k] = view.get();
-            views[k] = std::move(view);
-        }
-        m_list = std::make_unique<TKROrgThumbnailViewController>(std::move(views));
+        m_list = makeFakeOrgList(m_views);
         m_list->resize(600, 400);
     }
 

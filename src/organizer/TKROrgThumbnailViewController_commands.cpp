@@ -1,0 +1,299 @@
+#include "organizer/TKROrgThumbnailViewController.h"
+
+#include "foundation/AppDelegateServices.h"
+#include "foundation/FoundationKeys.h"
+#include "foundation/ui/ImageSlider.h"
+#include "foundation/ui/MouseOverButton.h"
+#include "platform/LocalizedStrings.h"
+
+#include <QActionGroup>
+#include <QComboBox>
+#include <QIcon>
+#include <QMenu>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QPixmap>
+
+#include <array>
+
+namespace {
+
+bool orgCommandCollaborating()
+{
+    const AppDelegateServices* delegate = AppDelegateServices::instance();
+    return delegate && delegate->isPirolexCollabo();
+}
+
+bool orgCommandAnyContains(const std::optional<QStringList>& keywords, const QString& text)
+{
+    for (const QString& keyword : keywords.value_or(QStringList()))
+        if (keyword.toLower().contains(text))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void TKROrgThumbnailViewController::connectCommands()
+{
+    buildMenus();
+    connect(m_turnLeftBtn, &QAbstractButton::clicked, this, [this] { turnLeft(); });
+    connect(m_turnRightBtn, &QAbstractButton::clicked, this, [this] { turnRight(); });
+    connect(m_deleteBtn, &QAbstractButton::clicked, this, [this] { deleteThumbnail(); });
+    connect(m_folderReferBtn, &QAbstractButton::clicked, this, [this] { folderRefer(); });
+    connect(m_fileReferBtn, &QAbstractButton::clicked, this, [this] { fileRefer(); });
+    connect(m_changeSortOrderBtn, &QAbstractButton::clicked, this, [this] { changeSortOrder(); });
+    connect(m_showInfoBtn, &QAbstractButton::clicked, this, [this] { showInfo(); });
+    connect(m_showExifBtn, &QAbstractButton::clicked, this, [this] { showExif(); });
+    connect(m_expandThumbnailBtn, &QAbstractButton::clicked, this, [this] { expandThumbnail(); });
+    connect(m_reduceThumbnailBtn, &QAbstractButton::clicked, this, [this] { reduceThumbnail(); });
+    connect(m_thumbnailSlider, &QSlider::valueChanged, this, [this](int value) { movethumbnailSlider(value); });
+    connect(m_filterTextField, &QLineEdit::textChanged, this, [this](const QString& text) { serchTextDidChange(text); });
+
+    const std::array<const char*, 4> sortTitles = {"STR_ORG_SORT_COMBO_BOX_FILENAME", "STR_ORG_SORT_COMBO_BOX_FILESIZE",
+                                                   "STR_ORG_SORT_COMBO_BOX_CAPTURED_DATE",
+                                                   "STR_ORG_SORT_COMBO_BOX_KEYWORD"};
+    for (int tag = 0; tag < int(sortTitles.size()); ++tag)
+        m_sortPopUpButton->addItem(platform::localized(QLatin1String(sortTitles[size_t(tag)])), tag);
+    connect(m_sortPopUpButton, &QComboBox::activated, this,
+            [this](int index) { selectedSortMenu(m_sortPopUpButton->itemData(index).toInt()); });
+
+    m_searchMenu = new QMenu(this);
+    auto* searchGroup = new QActionGroup(m_searchMenu);
+    const std::array<const char*, 3> searchTitles = {"STR_ORG_FILTER_MENU_FILENAME", "STR_ORG_FILTER_MENU_KEYWORD",
+                                                     "STR_ORG_FILTER_MENU_BOTH"};
+    for (int tag = 0; tag < int(searchTitles.size()); ++tag) {
+        QAction* item = m_searchMenu->addAction(platform::localized(QLatin1String(searchTitles[size_t(tag)])));
+        item->setCheckable(true);
+        item->setData(tag);
+        item->setChecked(tag == m_thumbSearchType);
+        searchGroup->addAction(item);
+        connect(item, &QAction::triggered, this, [this, tag] { selectedSearchMenu(tag); });
+    }
+    QAction* opener = m_filterTextField->addAction(QIcon::fromTheme(QStringLiteral("edit-find")), QLineEdit::LeadingPosition);
+    connect(opener, &QAction::triggered, this, [this] {
+        m_searchMenu->popup(m_filterTextField->mapToGlobal(QPoint(0, m_filterTextField->height())));
+    });
+}
+
+void TKROrgThumbnailViewController::rotateSelection(int degrees)
+{
+    m_queue->cancelOperateThumbnailItemThread();
+    TKROrgThumbnailModeView* view = selectedThumbnailModeView();
+    const QStringList paths = view ? view->selectedFilePathArray() : QStringList();
+    if (!paths.isEmpty()) {
+        setEdited();
+        view->rotateThumbnail(paths, degrees);
+        runMethodToThumbnailViews([](TKROrgThumbnailModeView& each) { each.makeThumbnailViewArray(); }, true);
+        view->calcThumbnailViewFrame();
+        view->display();
+        const ItemList selected = view->selectedThumbnail();
+        if (!selected.isEmpty())
+            postChangedActiveThumbnail(selected.last(), true);
+    }
+    m_queue->operateThumbnailItem();
+}
+
+void TKROrgThumbnailViewController::deleteThumbnail()
+{
+    const TKROrgThumbnailModeView* view = selectedThumbnailModeView();
+    removeThumbnails(view ? view->selectedFilePathArray() : QStringList());
+}
+
+void TKROrgThumbnailViewController::removeThumbnails(const QStringList& paths)
+{
+    m_queue->cancelOperateThumbnailItemThread();
+    m_queue->removeImages(paths);
+    m_queue->operateThumbnailItem();
+}
+
+void TKROrgThumbnailViewController::deleteAll()
+{
+    m_queue->cancelOperateThumbnailItemThread();
+    QStringList unused;
+    if (const TKROrgThumbnailModeView* view = selectedThumbnailModeView()) {
+        for (const ItemPtr& item : view->thumbnailArray())
+            if (usedCountOnPageThumbnail(item->filePath()) == 0 && !unused.contains(item->filePath()))
+                unused.append(item->filePath());
+    }
+    m_queue->removeImages(unused);
+    m_queue->operateThumbnailItem();
+}
+
+void TKROrgThumbnailViewController::updateFolder()
+{
+    m_queue->cancelOperateThumbnailItemThread();
+    const TKROrgThumbnailModeView* view = selectedThumbnailModeView();
+    for (const ItemPtr& item : view ? view->selectedThumbnail() : ItemList()) {
+        const QFileInfo info(item->filePath());
+        if (!info.exists()) {
+            m_queue->removeImage(item->filePath());
+            continue;
+        }
+        const QDateTime known = item->fileAttributes().value(foundation::kFileModificationDateKey).toDateTime();
+        if (!known.isValid() || info.lastModified() > known) {
+            m_queue->reloadImage(item->filePath());
+            break;
+        }
+    }
+    m_queue->operateThumbnailItem();
+}
+
+void TKROrgThumbnailViewController::selectedSortMenu(int sortType)
+{
+    m_queue->cancelOperateThumbnailItemThread();
+    m_thumbSortType = sortType;
+    const int index = m_sortPopUpButton->findData(sortType);
+    if (index >= 0)
+        m_sortPopUpButton->setCurrentIndex(index);
+    if (TKROrgThumbnailModeView* view = selectedThumbnailModeView())
+        view->sortThumbnailArray(m_thumbSortType, m_isAscend);
+    m_queue->operateThumbnailItem();
+}
+
+void TKROrgThumbnailViewController::changeSortOrder()
+{
+    m_queue->cancelOperateThumbnailItemThread();
+    const bool descending = m_isAscend;
+    organizer::setOrgListButtonPictures(m_changeSortOrderBtn, descending ? QStringLiteral("tb_sortz") : QStringLiteral("tb_sort"));
+    m_changeSortOrderBtn->setToolTip(platform::localized(descending ? QStringLiteral("STR_ORG_SORT_DESCENDING")
+                                                                    : QStringLiteral("STR_ORG_SORT_ASCENDING")));
+    m_isAscend = !m_isAscend;
+    if (TKROrgThumbnailModeView* view = selectedThumbnailModeView())
+        view->sortThumbnailArray(m_thumbSortType, m_isAscend);
+    m_queue->operateThumbnailItem();
+}
+
+void TKROrgThumbnailViewController::selectedSearchMenu(int searchType)
+{
+    m_thumbSearchType = searchType;
+    for (QAction* item : m_searchMenu->actions())
+        item->setChecked(item->data().toInt() == searchType);
+    if (TKROrgThumbnailModeView* view = selectedThumbnailModeView()) {
+        view->applyFilter();
+        view->calcThumbnailViewFrame();
+        view->display();
+    }
+}
+
+void TKROrgThumbnailViewController::serchTextDidChange(const QString& text)
+{
+    m_queue->cancelOperateThumbnailItemThread();
+    m_filterString = text.toLower();
+    if (TKROrgThumbnailModeView* view = selectedThumbnailModeView()) {
+        view->applyFilter();
+        view->calcThumbnailViewFrame();
+        view->display();
+    }
+    m_queue->operateThumbnailItem();
+}
+
+bool TKROrgThumbnailViewController::isVisibleThumbnail(const TKROrgThumbnailItem& item) const
+{
+    const QString& f = m_filterString;
+    if (f.isEmpty())
+        return true;
+    const auto nameTest = [&] { return item.fileName().toLower().contains(f); };
+    const auto keywordTest = [&] { return orgCommandAnyContains(item.propertyIPTCKeywords(), f); };
+    const auto pirolexTest = [&] {
+        if (f.size() < 2 || !f.startsWith(QLatin1Char('[')) || !f.endsWith(QLatin1Char(']')) || !orgCommandCollaborating())
+            return false;
+        const QString x = f.mid(1, f.size() - 2);
+        const QString rate = platform::localized(QStringLiteral("STR_PIROLEX_RATE_KEYWORD")) + x;
+        const QString label = platform::localized(QStringLiteral("STR_PIROLEX_LABEL_KEYWORD")) + x;
+        for (const QString& keyword : item.pirolexKeywords().value_or(QStringList()))
+            if (keyword.compare(rate, Qt::CaseInsensitive) == 0 || keyword.compare(label, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
+    switch (m_thumbSearchType) {
+    case kSearchFileName: return nameTest();
+    case kSearchKeyword: return keywordTest() || pirolexTest();
+    case kSearchBoth: return nameTest() || keywordTest() || pirolexTest();
+    default: return true;
+    }
+}
+
+std::optional<bool> TKROrgThumbnailViewController::isBackwordThumbnailItem(const TKROrgThumbnailItem& newItem,
+                                                                           const TKROrgThumbnailItem& listed) const
+{
+    if (m_thumbSortType < TKROrgThumbnailItem::SortFileName || m_thumbSortType > TKROrgThumbnailItem::SortKeyword)
+        return m_isAscend;
+    const bool before = newItem.compareBySortType(m_thumbSortType, listed) == -1;
+    return m_isAscend ? !before : before;
+}
+
+void TKROrgThumbnailViewController::showInfo()
+{
+    const bool hiding = m_showInfo;
+    organizer::setOrgListButtonPictures(m_showInfoBtn, hiding ? QStringLiteral("tb_info_off") : QStringLiteral("tb_info_on"));
+    m_showInfo = !m_showInfo;
+    const bool shown = m_showInfo;
+    runMethodToThumbnailViews([shown](TKROrgThumbnailModeView& view) { view.setInfoViewShowed(shown); }, true);
+    if (TKROrgThumbnailModeView* view = selectedThumbnailModeView()) {
+        view->calcThumbnailViewFrame();
+        view->display();
+    }
+}
+
+void TKROrgThumbnailViewController::showExif()
+{
+    const bool turningOff = m_queue->showExif();
+    organizer::setOrgListButtonPictures(m_showExifBtn, turningOff ? QStringLiteral("tb_exif_off") : QStringLiteral("tb_exif_on"));
+    m_queue->setShowExif(!turningOff);
+}
+
+void TKROrgThumbnailViewController::applyThumbnailSizeRate()
+{
+    const double rate = m_thumbnailSlider->value() / 100.0 + 0.5;
+    runMethodToThumbnailViews([rate](TKROrgThumbnailModeView& view) { view.setThumbnailSizeRateWrap(rate); }, true);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_tearingDown)
+                return;
+            if (TKROrgThumbnailModeView* view = selectedThumbnailModeView())
+                view->calcThumbnailViewFrame();
+        },
+        Qt::QueuedConnection);
+}
+
+void TKROrgThumbnailViewController::movethumbnailSlider(int value)
+{
+    (void)value;
+    applyThumbnailSizeRate();
+}
+
+void TKROrgThumbnailViewController::expandThumbnail()
+{
+    // The slider keeps its value within its range and reports the change.
+    m_thumbnailSlider->setValue(m_thumbnailSlider->value() + m_thumbnailSlider->maximum() / 10);
+}
+
+void TKROrgThumbnailViewController::reduceThumbnail()
+{
+    m_thumbnailSlider->setValue(m_thumbnailSlider->value() - m_thumbnailSlider->maximum() / 10);
+}
+
+void TKROrgThumbnailViewController::keywordReplaced(const platform::Notification& notification)
+{
+    const QString path = notification.userInfo.value(organizer::kOrgFilePathKey).toString();
+    if (path.isEmpty())
+        return;
+    m_queue->cancelOperateThumbnailItemThread();
+    reloadImage(path);
+    m_queue->operateThumbnailItem();
+}
+
+void TKROrgThumbnailViewController::watcher(TKRQueue* kq, const QString& receivedNotification, const QString& path)
+{
+    Q_UNUSED(kq);
+    m_queue->cancelOperateThumbnailItemThread();
+    if (receivedNotification == QLatin1String("WatchingRenewFile"))
+        m_queue->reloadImage(path);
+    else if (receivedNotification == QLatin1String("WatchingDeleteFile") && !QFileInfo::exists(path))
+        m_queue->removeImage(path);
+    m_queue->operateThumbnailItem();
+}
