@@ -114,6 +114,8 @@ TEST_F(ProofBookAPIPIControllerTest, AStopConfirmedWhileAPageRendersClosesQuietl
     releaser.join();
     EXPECT_TRUE(task.isCancel());
     EXPECT_TRUE(task.errorMessage().isEmpty());
+    // A step that failed under a confirmed stop answers YES; the flow looks at the cancel flag first.
+    EXPECT_TRUE(outputOf(task));
     ASSERT_EQ(scriptedUi().alerts().size(), 1);
     EXPECT_EQ(scriptedUi().alerts()[0].message, servertest::L("STR_LINK_PROGRESS_CANSEL_WARNING"));
     EXPECT_FALSE(book.pages[0].edited);
