@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QRectF>
 #include <QString>
 #include <QVariantMap>
 
@@ -8,6 +10,21 @@
 
 class ProofBook;
 typedef struct _xmlDoc xmlDoc;
+
+// What one upload run carries from the size step to the link step: the book,
+// the task's thread state and cancel flag, the bar's maximum, and what the size
+// step learnt. Nothing of it outlives the run.
+struct ProofUploadRun {
+    ProofBook* book = nullptr;
+    // 0 run, 1 paused (the stop question is up), 2 stop.
+    const std::atomic<qint32>* threadStateFlag = nullptr;
+    // Raised when the user confirms the stop: a request under way ends at once.
+    const std::atomic<bool>* cancel = nullptr;
+    double piMaxValue = 100.0;
+    // The JPEG size of the pages; 0 leaves that dimension unscaled.
+    qint64 jpegWidth = 0;
+    qint64 jpegHeight = 0;
+};
 
 // Result codes of the proof-server checks and flows.
 namespace proof {
@@ -103,4 +120,21 @@ public:
                                                           const std::atomic<bool>* cancel = nullptr);
     // 0 opened; the upload endpoint query's error number when not 0; 3 not opened.
     static qint64 openWebOfOrderSystem(const QVariantMap& signin, bool isPdfFile);
+
+    // The upload steps, on the task's worker thread. Each answers true, or false
+    // with errMsg set; a stop (thread state 2) answers false and leaves errMsg
+    // as it was. The size step fills the run's JPEG size first.
+    static bool getJpegSizeAndWebUrl(ProofUploadRun& run, QString& webUrl, QString& errMsg);
+    // A new book queue for the client (name percent-encoded), then every page.
+    static bool newLinkage(ProofUploadRun& run, const QString& clientName, QString& bookqueueKey, QString& errMsg);
+    // The new page order when pages moved, then the changed pages (or all).
+    static bool nextLinkage(ProofUploadRun& run, qint64 bqID, bool isCheckEditFlag, const QVariantMap& oldLinkOptData,
+                            QString& bookqueueKey, QString& errMsg);
+    // The pages at these indexes (book order), only the edited ones with the check flag.
+    static bool pageLinkage(ProofUploadRun& run, const QList<qint64>& indexList, qint64 bqID, bool isCheckEditFlag,
+                            QString& errMsg);
+    // The page's area to upload; the zero rectangle when it has none.
+    static QRectF getProofArea(const ProofBook& book, int page);
+    // The page's stored area choice differs from the one in oldLinkOption.
+    static bool isChangeLinkOption(const QVariantMap& oldLinkOption, const QString& pageID);
 };

@@ -57,4 +57,8 @@ inline const QString kRulerInfoToolbatItem = QStringLiteral("rulerInfoToolbatIte
 inline const QString kActionInfoToolbatItem = QStringLiteral("actionInfoToolbatItem");
 inline const QString kShowInfoToolbarItem = QStringLiteral("showInfoToolbarItem");
 
+// The proof-book upload's state text, posted to its progress window.
+inline const QString kSetStateStringPINotification = QStringLiteral("SetStateStringPI");
+inline const QString kProgressStateStringValue = QStringLiteral("ProgressStateStringValue");
+
 } // namespace server

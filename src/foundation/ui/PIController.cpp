@@ -200,7 +200,7 @@ void PIController::onCancelButton()
 
     platform::AlertRequest request;
     request.title = progressText("STR_PRG_STOP_TITLE");
-    request.message = progressText("STR_PRG_STOP_MSG");
+    request.message = stopQuestionMessage();
     request.buttons = {progressText("STR_PRG_STOP_YES_BTN"), progressText("STR_PRG_STOP_NO_BTN")};
     auto* ui = platform::UiServices::instance();
     // Without anyone to ask, the job goes on.
@@ -218,6 +218,11 @@ void PIController::onCancelButton()
         }
     }
     m_stopPIFlag = false;
+}
+
+QString PIController::stopQuestionMessage() const
+{
+    return progressText("STR_PRG_STOP_MSG");
 }
 
 void PIController::onOtherButton()

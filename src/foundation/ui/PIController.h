@@ -68,6 +68,8 @@ protected:
     // For tasks whose job renders pages: hands every "IncrementPI" posted while the
     // guard lives to requestIncrementPI.
     platform::ObserverGuard observeIncrementPI();
+    // The text of the cancel question.
+    virtual QString stopQuestionMessage() const;
     // The text to show for a task text; an unset one becomes "No String..." for good.
     static const QString& shownText(QString& text);
 
