@@ -1,5 +1,6 @@
 #include "CanvasFixtures.h"
 
+#include "canvas/TKRBoxOperation.h"
 #include "model/book/TKRAlbumObject.h"
 #include "model/book/TKRPageObject.h"
 #include "model/objects/ImageEffect.h"
@@ -194,8 +195,19 @@ TEST_F(CanvasMenus, ARightClickOpensTheMenuWhoseLockItemLocks)
     const QPointF point = at(box);
     QContextMenuEvent event(QContextMenuEvent::Mouse, point.toPoint(), shown().mapToGlobal(point.toPoint()));
     QApplication::sendEvent(&shown(), &event);
-    TKRDocumentView::setContextMenuPresenter({});
     EXPECT_EQ(shown_, 1);
+    EXPECT_TRUE(box->isLocked());
+
+    // The in-box overlay leaves its right click to the canvas's menu.
+    box->setLocked(false);
+    TKRBoxOperation* overlay = shown().boxOperation();
+    overlay->setGeometry(QRect(point.toPoint() - QPoint(20, 20), QSize(40, 40)));
+    overlay->setOperationObject(box);
+    overlay->show();
+    QContextMenuEvent onOverlay(QContextMenuEvent::Mouse, QPoint(20, 20), overlay->mapToGlobal(QPoint(20, 20)));
+    QApplication::sendEvent(overlay, &onOverlay);
+    TKRDocumentView::setContextMenuPresenter({});
+    EXPECT_EQ(shown_, 2);
     EXPECT_TRUE(box->isLocked());
 }
 
