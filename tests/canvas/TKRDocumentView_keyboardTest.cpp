@@ -210,6 +210,20 @@ TEST_F(CanvasKeyboard, LettersChooseToolsWithShift)
     EXPECT_EQ(tool(), canvas::kToolModeSelect) << "lower case m is no tool";
 }
 
+TEST_F(CanvasKeyboard, DeleteRemovesOnlyWithTheSelectToolAndEscapeLeavesTheHandTool)
+{
+    auto s = selectedShape();
+    useTool(canvas::kToolModePalm);
+    tap(Qt::Key_Backspace);
+    EXPECT_EQ(page->objectCount(), 1) << "not with the hand tool";
+    tap(Qt::Key_Escape);
+    EXPECT_EQ(tool(), canvas::kToolModeSelect);
+    tap(Qt::Key_Delete);
+    EXPECT_EQ(page->objectCount(), 0);
+    undo().undo();
+    EXPECT_EQ(page->objectCount(), 1);
+}
+
 TEST_F(CanvasKeyboard, AltWithTheLupeReducesUntilReleased)
 {
     useTool(canvas::kToolModeLupe);
