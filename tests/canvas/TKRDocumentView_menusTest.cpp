@@ -14,6 +14,7 @@
 #include <QContextMenuEvent>
 #include <QImage>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -198,6 +199,17 @@ TEST_F(CanvasMenus, ARightClickOpensTheMenuWhoseLockItemLocks)
     EXPECT_EQ(shown_, 1);
     EXPECT_TRUE(box->isLocked());
 
+    // A Meta-press (the design's Control-click) opens the menu too.
+    box->setLocked(false);
+    QMouseEvent metaPress(QEvent::MouseButtonPress, point, shown().mapToGlobal(point), Qt::LeftButton,
+                          Qt::LeftButton, Qt::MetaModifier);
+    QApplication::sendEvent(&shown(), &metaPress);
+    QMouseEvent metaRelease(QEvent::MouseButtonRelease, point, shown().mapToGlobal(point), Qt::LeftButton,
+                            Qt::NoButton, Qt::MetaModifier);
+    QApplication::sendEvent(&shown(), &metaRelease);
+    EXPECT_EQ(shown_, 2);
+    EXPECT_TRUE(box->isLocked());
+
     // The in-box overlay leaves its right click to the canvas's menu.
     box->setLocked(false);
     TKRBoxOperation* overlay = shown().boxOperation();
@@ -207,7 +219,7 @@ TEST_F(CanvasMenus, ARightClickOpensTheMenuWhoseLockItemLocks)
     QContextMenuEvent onOverlay(QContextMenuEvent::Mouse, QPoint(20, 20), overlay->mapToGlobal(QPoint(20, 20)));
     QApplication::sendEvent(overlay, &onOverlay);
     TKRDocumentView::setContextMenuPresenter({});
-    EXPECT_EQ(shown_, 2);
+    EXPECT_EQ(shown_, 3);
     EXPECT_TRUE(box->isLocked());
 }
 
