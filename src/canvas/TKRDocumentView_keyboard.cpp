@@ -390,8 +390,9 @@ void TKRDocumentView::keyReleaseEvent(QKeyEvent* event)
 void TKRDocumentView::flagsChanged(quint64 flags)
 {
     int hit = -1;
+    // Only a box's resize handles change with the modifiers (trimming or expanding).
     if (const objects::PlacedObject* object = lastSelectedHit(m_lastMousePosition, &hit);
-        object && hit >= 1 && hit <= 8)
+        object && hit >= 1 && hit <= 8 && dynamic_cast<const TKRBoxObject*>(object))
         applyHandleCursor(*object, hit, flags);
     if (canvas::currentToolMode() == canvas::kToolModeLupe) {
         m_lupeMode = (flags & objects::kOptionKeyMask) ? 2 : 1;
