@@ -15,6 +15,10 @@
 // rebuild over the 255-object page with the property window's texts (it runs
 // after every release).
 //
+// The arrow key: one auto-repeated right-arrow step of 100 selected objects
+// of the 200-object page at zoom 1 (move, selection report) followed by the
+// full repaint it asks for; held, it runs at the key-repeat rate.
+//
 // The drop: 50 paths of 24-megapixel JPEG files (three photos behind links)
 // dropped from outside onto an empty page, up to the end of the first full
 // repaint that shows them; the header reads that judge the files (image type
@@ -37,6 +41,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QUrl>
@@ -300,8 +305,30 @@ void BM_DropHeaderReads(benchmark::State& state)
     state.counters["files"] = double(dropPaths().size());
 }
 
+void BM_ArrowKeyStep(benchmark::State& state)
+{
+    QImage image = prepare(1);
+    TKRPageObject& p = *page();
+    p.setUnitType(1);
+    p.resetSelectedObjects();
+    for (qint64 i = 0; i < 100; ++i)
+        p.selectObject(i, true);
+    QKeyEvent first(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(view().get(), &first);
+    for (auto _ : state) {
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(view().get(), &repeat);
+        repaint(image, QRectF(image.rect()));
+    }
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(view().get(), &release);
+    p.undoManager().undo();
+    p.resetSelectedObjects();
+}
+
 } // namespace
 
+BENCHMARK(BM_ArrowKeyStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DropFiftyPhotosToFirstRepaint)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DropHeaderReads)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullRepaint)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

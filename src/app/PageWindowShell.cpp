@@ -1,9 +1,11 @@
 #include "app/PageWindowShell.h"
 
+#include "app/AppMenuServices.h"
 #include "app/MsgWindowController.h"
 #include "app/OpenSavePanels.h"
 #include "app/TKRDocument.h"
 #include "app/TKRWindow.h"
+#include "app/TKRWindowController.h"
 #include "model/book/BookKeys.h"
 #include "model/book/TKRAlbumObject.h"
 #include "platform/NotificationKeys.h"
@@ -55,6 +57,55 @@ TKRDocumentView* PageWindowShell::documentViewWithPage(qint64 pageIndex) const
 {
     const TKRDocument* document = TKRDocument::existingDocument();
     return document ? document->documentViewWithPage(pageIndex) : nullptr;
+}
+
+namespace {
+
+// The page window whose tabs hold the canvas.
+TKRWindowController* pageWindowShellControllerOf(const TKRDocumentView* view)
+{
+    const TKRDocument* document = TKRDocument::existingDocument();
+    if (!document || !view)
+        return nullptr;
+    for (TKRWindowController* controller : document->windowControllers())
+        for (const qint64 page : controller->pageNumbers())
+            if (controller->documentView(page) == view)
+                return controller;
+    return nullptr;
+}
+
+} // namespace
+
+void PageWindowShell::nextTab(const TKRDocumentView* view)
+{
+    Q_UNUSED(view);
+    if (TKRDocument* document = TKRDocument::currentDocument())
+        document->nextTab();
+}
+
+void PageWindowShell::previousTab(const TKRDocumentView* view)
+{
+    Q_UNUSED(view);
+    if (TKRDocument* document = TKRDocument::currentDocument())
+        document->previousTab();
+}
+
+qint64 PageWindowShell::winContNo(const TKRDocumentView* view) const
+{
+    const TKRWindowController* controller = pageWindowShellControllerOf(view);
+    return controller ? controller->winContNo() : -1;
+}
+
+qint64 PageWindowShell::activeTabIndex(const TKRDocumentView* view) const
+{
+    const TKRWindowController* controller = pageWindowShellControllerOf(view);
+    return controller ? controller->activeTabIndex() : -1;
+}
+
+void PageWindowShell::linkImageList()
+{
+    if (AppMenuServices* menus = AppMenuServices::instance())
+        menus->linkImageList();
 }
 
 std::shared_ptr<TKRAlbumObject> PageWindowShell::currentAlbum() const

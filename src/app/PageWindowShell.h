@@ -24,6 +24,11 @@ public:
     TKRDocumentView* documentViewWithPage(qint64 pageIndex) const override;
     std::shared_ptr<TKRAlbumObject> currentAlbum() const override;
     void selectPage(qint64 pageNumber) override;
+    void nextTab(const TKRDocumentView* view) override;
+    void previousTab(const TKRDocumentView* view) override;
+    qint64 winContNo(const TKRDocumentView* view) const override;
+    qint64 activeTabIndex(const TKRDocumentView* view) const override;
+    void linkImageList() override;
 
     void setHideAllWindowControllers(bool hide) override;
 

@@ -17,6 +17,8 @@ quint64 modifierFlags(Qt::KeyboardModifiers modifiers)
         flags |= objects::kOptionKeyMask;
     if (modifiers & Qt::ControlModifier)
         flags |= objects::kCommandKeyMask;
+    if (modifiers & Qt::KeypadModifier)
+        flags |= kNumericPadKeyMask;
     return flags;
 }
 

@@ -34,4 +34,20 @@ public:
     virtual bool isDocumentOpen() const { return currentAlbum() != nullptr; }
     // Brings the page window showing the page forward with its tab selected.
     virtual void selectPage(qint64 pageNumber) { Q_UNUSED(pageNumber); }
+    // The tabs of the page window showing the canvas.
+    virtual void nextTab(const TKRDocumentView* view) { Q_UNUSED(view); }
+    virtual void previousTab(const TKRDocumentView* view) { Q_UNUSED(view); }
+    // The number the document gives that page window, and its active tab; -1 without one.
+    virtual qint64 winContNo(const TKRDocumentView* view) const
+    {
+        Q_UNUSED(view);
+        return -1;
+    }
+    virtual qint64 activeTabIndex(const TKRDocumentView* view) const
+    {
+        Q_UNUSED(view);
+        return -1;
+    }
+    // Opens the list of the book's linked images.
+    virtual void linkImageList() {}
 };

@@ -14,9 +14,14 @@
 class BaseThumbnailView;
 class QDropEvent;
 class QMimeData;
+class QContextMenuEvent;
+class QKeyEvent;
+class QMenu;
 class QMouseEvent;
+class QWheelEvent;
 class SubRulerView;
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -260,6 +265,32 @@ public:
     // was; OK applies the result as one undo step.
     void openImageEffectWindow(int tabIndex = 0, bool tabCheckOnState = false);
 
+    // ---- context menus (TKRDocumentView_menus.cpp) ----
+    // The menu for a right click or a Control-press at the view point: the
+    // guide-line, object or page menu; null when there is none. Choosing it
+    // selects what it is for.
+    std::unique_ptr<QMenu> menuForEvent(const QPointF& point);
+    std::unique_ptr<QMenu> getGuideLineContextMenu(const QVariantMap& guideLine);
+    std::unique_ptr<QMenu> getObjectContextMenu(const QVariantMap& click);
+    std::unique_ptr<QMenu> getWhiteBaseContextMenu(const QVariantMap& click);
+    // Builds and shows the menu at the screen point.
+    void openContextMenu(const QPointF& point, const QPoint& globalPoint);
+    // Shows the built menus instead of running them (tests); empty runs them.
+    using ContextMenuPresenter = std::function<void(QMenu& menu)>;
+    static void setContextMenuPresenter(ContextMenuPresenter presenter);
+
+    // ---- keyboard and wheel (TKRDocumentView_keyboard.cpp) ----
+    // Arrow bits: left 1, right 2, down 4, up 8.
+    enum ArrowKey { kArrowLeft = 1, kArrowRight = 2, kArrowDown = 4, kArrowUp = 8 };
+    // One arrow step for the held arrows; true when it moved something.
+    bool handleArrowKeyEvent(int arrows, quint64 flags);
+    // The arrows held down now, as the canvas saw their presses and releases.
+    int heldArrowKeys() const { return m_heldArrowKeys; }
+    // Zooms the photos inside the selected unlocked boxes by the step.
+    void zoomSelectedPhotosBy(double step);
+    // A modifier went down or up: the handle pointers and the lupe's direction.
+    void flagsChanged(quint64 flags);
+
 public slots:
     void undo();
     void redo();
@@ -346,6 +377,10 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
@@ -508,6 +543,12 @@ private:
     QPointF m_lastMousePosition;
     QPointF m_arrowKeyMoveDiff;
     bool m_arrowKeyMoveWithCtrl = false;
+    int m_heldArrowKeys = 0;
+    // The page-wide key handling of keyPressEvent; false when the key goes on.
+    bool keyDown(QKeyEvent* event);
+    // Posts the zoom with no centre point.
+    void postScale(double scale);
+    void zoomPhotoByWheel(TKRBoxObject& box, double deltaY);
     // The tooltip texts and, in the same order, their areas.
     QVariantList m_tooltipArray;
     QList<QRectF> m_tooltipRects;

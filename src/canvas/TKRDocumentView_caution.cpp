@@ -16,6 +16,7 @@
 
 #include <QFileInfo>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QToolTip>
 
 namespace {
@@ -183,6 +184,16 @@ bool TKRDocumentView::event(QEvent* event)
             QToolTip::showText(help->globalPos(), text, this);
         }
         return true;
+    }
+    if (event->type() == QEvent::ShortcutOverride) {
+        // Ctrl+Tab and Ctrl+Shift+Tab choose the page tab whatever a menu
+        // shortcut says; every other key is left to the menus first.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & Qt::ControlModifier)
+            && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+            event->accept();
+            return true;
+        }
     }
     return QWidget::event(event);
 }

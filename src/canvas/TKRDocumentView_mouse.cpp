@@ -1073,6 +1073,10 @@ void TKRDocumentView::rightMouseDown(QMouseEvent* event)
     default:
         break;
     }
+    // A right press gets its menu from the context-menu event that follows;
+    // a Control-press has none, so it opens the menu itself.
+    if (event->button() != Qt::RightButton)
+        openContextMenu(event->position(), event->globalPosition().toPoint());
 }
 
 // ---- alerts ----

@@ -82,6 +82,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QContextMenuEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -1004,6 +1006,46 @@ TEST_F(ApplicationServicesTest, PreferencesConfirmedWithOkReachTheOpenPages)
     EXPECT_EQ(written.value(QStringLiteral("NumberOfOpenedWindow")).toInt(), 1);
     EXPECT_FALSE(canvas().isShowingGuideLine());
     EXPECT_EQ(pageWindow().pageNumbers().size(), 1);
+}
+
+TEST_F(ApplicationServicesTest, CtrlTabAndCtrlWWorkTheTabsAndARightClickMenuLocksAPhoto)
+{
+    ASSERT_TRUE(newBook());
+    pageWindow().window()->resize(1000, 800);
+    document().makeWindowControllersWithPage(document().albumObject()->getPageObjectAtPage(1));
+    ASSERT_EQ(document().windowControllers().size(), 1);
+    ASSERT_TRUE(pageWindow().havePage(1));
+    pageWindow().selectPage(0);
+    ASSERT_EQ(pageWindow().activePage(), 0);
+
+    const auto keyTo = [](TKRDocumentView& view, int key) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+        QApplication::sendEvent(&view, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier);
+        QApplication::sendEvent(&view, &release);
+    };
+    keyTo(canvas(), Qt::Key_Tab);
+    EXPECT_EQ(pageWindow().activePage(), 1);
+    keyTo(canvas(), Qt::Key_W);
+    EXPECT_FALSE(pageWindow().havePage(1));
+    ASSERT_TRUE(pageWindow().havePage(0));
+
+    const auto box = pagefixtures::photoBox(QRectF(20000, 20000, 40000, 30000));
+    ASSERT_TRUE(page().addObjects({box}, false));
+    paint();
+    int menus = 0;
+    TKRDocumentView::setContextMenuPresenter([&](QMenu& menu) {
+        ++menus;
+        for (QAction* item : menu.actions())
+            if (item->objectName() == QLatin1String("STR_MENU_O_OBJ_LOCK"))
+                item->trigger();
+    });
+    const QPoint at = viewRect(*box).center().toPoint();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, canvas().mapToGlobal(at));
+    QApplication::sendEvent(&canvas(), &event);
+    TKRDocumentView::setContextMenuPresenter({});
+    EXPECT_EQ(menus, 1);
+    EXPECT_TRUE(box->isLocked());
 }
 
 namespace {

@@ -18,7 +18,7 @@ TEST(CanvasInput, QtModifiersBecomeTheObjectsMasks)
         {Qt::AltModifier, objects::kOptionKeyMask},
         {Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier,
          objects::kShiftKeyMask | objects::kOptionKeyMask | objects::kCommandKeyMask},
-        {Qt::KeypadModifier, 0},
+        {Qt::KeypadModifier, canvas::kNumericPadKeyMask},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.modifiers));

@@ -1,0 +1,226 @@
+#include "CanvasFixtures.h"
+
+#include "canvas/TKRBoxOperation.h"
+#include "model/book/TKRAlbumObject.h"
+#include "model/book/TKRPageObject.h"
+#include "model/objects/ImageEffect.h"
+#include "model/objects/TKRBoxObject.h"
+#include "model/objects/TKRIllustObject.h"
+#include "model/objects/TKRShapeObject.h"
+#include "settings/AppDelegateState.h"
+#include "settings/TKRSystemSettings.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QImage>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+using namespace canvasfixtures;
+using namespace pagefixtures;
+
+namespace {
+
+QAction* menuItemNamed(QMenu& menu, const QString& key)
+{
+    const auto items = menu.findChildren<QAction*>(key);
+    for (QAction* item : items)
+        if (!item->isSeparator())
+            return item;
+    for (QAction* item : menu.actions())
+        if (item->objectName() == key)
+            return item;
+    return nullptr;
+}
+
+class CanvasMenus : public ToolCanvasTest {
+protected:
+    void SetUp() override
+    {
+        ToolCanvasTest::SetUp();
+        shell.album = album;
+        useTool(canvas::kToolModeSelect);
+        previousSettings = TKRSystemSettings::sharedInstance().systemSettingTKRDic();
+    }
+    void TearDown() override
+    {
+        TKRSystemSettings::sharedInstance().setSystemSettingTKRDic(previousSettings);
+        AppDelegateState::sharedInstance().setIsTestMode(false);
+        ToolCanvasTest::TearDown();
+    }
+    QPointF at(const TKRPageObject::ObjectRef& object, QPointF inside = QPointF(0.5, 0.5))
+    {
+        paint();
+        const QRectF r = page->getViewRectFromLayerRect(object->getRect());
+        return r.topLeft() + QPointF(r.width() * inside.x(), r.height() * inside.y());
+    }
+    void paint()
+    {
+        QImage image(shown().size(), QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        shown().drawRect(painter, QRectF(image.rect()));
+    }
+    std::unique_ptr<QMenu> menuAt(const QPointF& point) { return shown().menuForEvent(point); }
+
+    std::shared_ptr<TKRAlbumObject> album = std::make_shared<TKRAlbumObject>();
+    QVariantMap previousSettings;
+};
+
+TEST_F(CanvasMenus, EmptyAreaClearsTheSelectionAndOffersPasteOnlyWithACopy)
+{
+    const auto s = shape(QRectF(20000, 20000, 20000, 20000));
+    place(s);
+    page->selectObject(0, false);
+    const QPointF empty = page->getViewPointFromLayerPoint(QPointF(200000, 150000));
+    auto menu = menuAt(empty);
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(page->getSelectedObjectArray().isEmpty());
+    ASSERT_TRUE(menuItemNamed(*menu, "STR_MENU_O_PASTE"));
+    EXPECT_FALSE(menuItemNamed(*menu, "STR_MENU_O_PASTE")->isEnabled());
+    EXPECT_FALSE(menuItemNamed(*menu, "STR_MENU_P_EXPORT_JPEG")) << "no JPEG export without the setting";
+    EXPECT_TRUE(menuItemNamed(*menu, "STR_MENU_P_EXPORT_PAGEDATA"));
+
+    page->selectObject(0, false);
+    shown().copy();
+    TKRSystemSettings::sharedInstance().setSystemSettingTKRDic(
+        {{QStringLiteral("JPEG"), QVariantMap{{QStringLiteral("EXPORT"), QStringLiteral("1")}}}});
+    menu = menuAt(empty);
+    EXPECT_TRUE(menuItemNamed(*menu, "STR_MENU_O_PASTE")->isEnabled());
+    EXPECT_TRUE(menuItemNamed(*menu, "STR_MENU_P_EXPORT_JPEG"));
+}
+
+TEST_F(CanvasMenus, TheMenuObjectIsChosenFromTheSelection)
+{
+    const auto back = shape(QRectF(20000, 20000, 60000, 60000));
+    const auto lockedFront = shape(QRectF(30000, 30000, 20000, 20000));
+    const auto other = shape(QRectF(120000, 20000, 20000, 20000));
+    place(back, lockedFront, other);
+    lockedFront->setLocked(true);
+
+    // A locked object in front of a selected unlocked one: the unlocked one is the menu's.
+    page->selectObject(0, false);
+    page->selectObject(2, true);
+    ASSERT_TRUE(menuAt(at(lockedFront)));
+    EXPECT_EQ(page->getLastSelectObject(), back);
+    EXPECT_EQ(page->getSelectedObjectArray().size(), 2);
+
+    // An already selected object keeps the selection and becomes the last.
+    ASSERT_TRUE(menuAt(at(other)));
+    EXPECT_EQ(page->getSelectedObjectArray().size(), 2);
+    EXPECT_EQ(page->getLastSelectObject(), other);
+}
+
+TEST_F(CanvasMenus, RowsFollowTheKindOfTheSelection)
+{
+    const auto box = photoBox(QRectF(20000, 20000, 40000, 30000));
+    const auto t = text();
+    place(box, t);
+    page->selectObject(0, false);
+    page->selectObject(1, true);
+    auto menu = shown().getObjectContextMenu({});
+    ASSERT_TRUE(menu);
+    for (const char* key : {"STR_MENU_O_FIXED_BOX", "STR_MENU_O_CANCEL_STENCIL", "STR_MENU_O_CANCEL_SLOPY_BORDER",
+                            "STR_MENU_O_IMAGE_RESET"}) {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(menuItemNamed(*menu, key)) << "a mixed selection has no box rows";
+    }
+
+    auto illustration = std::make_shared<TKRIllustObject>();
+    illustration->setRect(QRectF(120000, 20000, 30000, 30000));
+    place(illustration);
+    page->selectObject(page->getObjectIndex(illustration.get()), false);
+    menu = shown().getObjectContextMenu({});
+    QAction* illust = menuItemNamed(*menu, "STR_MENU_O_ILLUST");
+    ASSERT_TRUE(illust);
+    EXPECT_TRUE(illust->isChecked());
+    ASSERT_TRUE(menuItemNamed(*menu, "STR_MENU_O_FIXED_BOX"));
+    EXPECT_FALSE(menuItemNamed(*menu, "STR_MENU_O_FIXED_BOX")->isEnabled());
+}
+
+TEST_F(CanvasMenus, ApplicationRowsOnlyInLinkMode)
+{
+    const auto box = photoBox(QRectF(20000, 20000, 40000, 30000));
+    place(box);
+    page->selectObject(0, false);
+    for (const int mode : {1, 3}) {
+        SCOPED_TRACE(mode);
+        album->setSaveMode(mode);
+        auto menu = shown().getObjectContextMenu({});
+        EXPECT_EQ(menuItemNamed(*menu, "STR_MENU_O_OPEN_APPLICATIONS") != nullptr, mode == 3);
+        EXPECT_EQ(menuItemNamed(*menu, "STR_MENU_O_UPDATE_LATEST") != nullptr, mode == 3);
+        EXPECT_EQ(menuItemNamed(*menu, "STR_MENU_O_LINK_IMAGE_LIST")->isEnabled(), mode == 3);
+    }
+}
+
+TEST_F(CanvasMenus, DescriptionObjectsGiveAMenuOnlyInTestMode)
+{
+    const auto box = photoBox(QRectF(20000, 20000, 40000, 30000));
+    box->setIsDescription(true);
+    place(box);
+    page->setDrawDescription(true);
+    EXPECT_FALSE(menuAt(at(box)));
+    EXPECT_TRUE(page->getSelectedObjectArray().isEmpty());
+    AppDelegateState::sharedInstance().setIsTestMode(true);
+    EXPECT_TRUE(menuAt(at(box)));
+}
+
+TEST_F(CanvasMenus, EffectSubmenusWithoutSavedSettingsKeepCancelAndSetting)
+{
+    const auto box = photoBox(QRectF(20000, 20000, 40000, 30000));
+    place(box);
+    page->selectObject(0, false);
+    ASSERT_TRUE(box->imageEffect() && box->imageEffect()->canSetImageEffect());
+    auto menu = shown().getObjectContextMenu({});
+    QMenu* shadow = menu->findChild<QMenu*>("STR_MENU_O_DROPSHADOW");
+    ASSERT_TRUE(shadow);
+    ASSERT_EQ(shadow->actions().size(), 2);
+    EXPECT_EQ(shadow->actions().at(0)->objectName(), "STR_MENU_O_DROPSHADOW_CANCEL");
+    EXPECT_EQ(shadow->actions().at(1)->objectName(), "STR_MENU_O_DROPSHADOW_SETTING");
+}
+
+TEST_F(CanvasMenus, ARightClickOpensTheMenuWhoseLockItemLocks)
+{
+    const auto box = photoBox(QRectF(20000, 20000, 40000, 30000));
+    place(box);
+    int shown_ = 0;
+    TKRDocumentView::setContextMenuPresenter([&](QMenu& menu) {
+        ++shown_;
+        QAction* lock = menuItemNamed(menu, "STR_MENU_O_OBJ_LOCK");
+        ASSERT_TRUE(lock);
+        ASSERT_TRUE(lock->isEnabled());
+        lock->trigger();
+    });
+    const QPointF point = at(box);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, point.toPoint(), shown().mapToGlobal(point.toPoint()));
+    QApplication::sendEvent(&shown(), &event);
+    EXPECT_EQ(shown_, 1);
+    EXPECT_TRUE(box->isLocked());
+
+    // A Meta-press (the design's Control-click) opens the menu too.
+    box->setLocked(false);
+    QMouseEvent metaPress(QEvent::MouseButtonPress, point, shown().mapToGlobal(point), Qt::LeftButton,
+                          Qt::LeftButton, Qt::MetaModifier);
+    QApplication::sendEvent(&shown(), &metaPress);
+    QMouseEvent metaRelease(QEvent::MouseButtonRelease, point, shown().mapToGlobal(point), Qt::LeftButton,
+                            Qt::NoButton, Qt::MetaModifier);
+    QApplication::sendEvent(&shown(), &metaRelease);
+    EXPECT_EQ(shown_, 2);
+    EXPECT_TRUE(box->isLocked());
+
+    // The in-box overlay leaves its right click to the canvas's menu.
+    box->setLocked(false);
+    TKRBoxOperation* overlay = shown().boxOperation();
+    overlay->setGeometry(QRect(point.toPoint() - QPoint(20, 20), QSize(40, 40)));
+    overlay->setOperationObject(box);
+    overlay->show();
+    QContextMenuEvent onOverlay(QContextMenuEvent::Mouse, QPoint(20, 20), overlay->mapToGlobal(QPoint(20, 20)));
+    QApplication::sendEvent(overlay, &onOverlay);
+    TKRDocumentView::setContextMenuPresenter({});
+    EXPECT_EQ(shown_, 3);
+    EXPECT_TRUE(box->isLocked());
+}
+
+} // namespace
