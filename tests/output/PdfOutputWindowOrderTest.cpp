@@ -3,6 +3,7 @@
 #include "../model/book/FakeBookShell.h"
 #include "../model/book/PageFixtures.h"
 #include "PdfChecks.h"
+#include "PdfTaskRun.h"
 #include "ScriptedUiServices.h"
 #include "TestSupport.h"
 
@@ -17,7 +18,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -45,17 +45,7 @@ public:
     QStringList opened;
 
 protected:
-    int runOutputTask(PdfOutputPIController& task) override
-    {
-        QTimer okWhenDone;
-        okWhenDone.setInterval(5);
-        QObject::connect(&okWhenDone, &QTimer::timeout, &task, [&task] {
-            if (task.threadStateFlag() == foundation::ProgressTask::kThreadEnded && task.isVisible())
-                task.onOKButton();
-        });
-        okWhenDone.start();
-        return task.exec();
-    }
+    int runOutputTask(PdfOutputPIController& task) override { return pdftaskrun::runPdfTask(task); }
     void openOutput(const QString& path) override { opened << path; }
 };
 
