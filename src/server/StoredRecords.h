@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/StoredRecords.h"
 #include "settings/TKRConfigurationData.h"
 
 #include <QString>
@@ -7,17 +8,12 @@
 
 #include <optional>
 
-// Reading the records the office choice and the identity dialog keep in the
-// user defaults. The file can be edited by hand: a record that is not a
-// dictionary, or a value that is not a text, counts as missing.
+// The server's rules for the office and identity records, over the readers
+// of settings/StoredRecords.h.
 namespace server {
 
-// The dictionary stored under the user-default key; nullopt when there is none
-// or the value is no dictionary.
-std::optional<QVariantMap> storedDictionary(const QString& key);
-
-// The record's text under key; a null text when it is missing or no text.
-QString textValue(const QVariantMap& record, const QString& key);
+using settings::storedDictionary;
+using settings::textValue;
 
 // The stored names of the settings store's office and user-info keys.
 inline QString officeKey(TKRConfigurationData::OfficeKey::Key key)

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace freshhome {
@@ -28,7 +29,9 @@ protected:
         m_delegate = std::make_unique<TKRAppllicationDelegate>();
         m_services = std::make_unique<app::ApplicationServices>(*m_delegate);
         m_answers.setInterval(10);
-        QObject::connect(&m_answers, &QTimer::timeout, [] {
+        QObject::connect(&m_answers, &QTimer::timeout, [this] {
+            if (answerModal && answerModal(QApplication::activeModalWidget()))
+                return;
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             if (!dialog)
                 return;
@@ -59,6 +62,9 @@ protected:
     TKRAppllicationDelegate& delegate() { return *m_delegate; }
     app::ApplicationServices& services() { return *m_services; }
     app::PropertyWindowShell& propertyWindow() { return m_services->propertyWindow(); }
+
+    // Answers a modal window the test drives itself (true: leave it alone).
+    std::function<bool(QWidget* modal)> answerModal;
 
 private:
     QVariantMap m_systemSettings;

@@ -3,6 +3,7 @@
 #include "../model/book/PageFixtures.h"
 #include "../model/objects/TextTestObjects.h"
 #include "PdfChecks.h"
+#include "PdfTaskRun.h"
 #include "ScriptedUiServices.h"
 #include "TestSupport.h"
 
@@ -73,18 +74,7 @@ public:
     std::function<void(int)> afterStep;
 };
 
-// exec() with OK pressed once the job has ended well.
-int runPdfTask(PdfOutputPIController& task)
-{
-    QTimer okWhenDone;
-    okWhenDone.setInterval(5);
-    QObject::connect(&okWhenDone, &QTimer::timeout, &task, [&task] {
-        if (task.threadStateFlag() == foundation::ProgressTask::kThreadEnded && task.isVisible())
-            task.onOKButton();
-    });
-    okWhenDone.start();
-    return task.exec();
-}
+using pdftaskrun::runPdfTask;
 
 // Every page of the file as pdftoppm draws it.
 QList<QImage> pdfTaskRenderedPages(const QString& path, int pages)
