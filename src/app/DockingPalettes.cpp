@@ -4,6 +4,8 @@
 #include "app/TKRAppllicationDelegate.h"
 #include "app/TKRDocument.h"
 
+#include <algorithm>
+
 DockingPalettes::DockingPalettes(TKRAppllicationDelegate& delegate)
     : m_delegate(delegate)
     , m_manager(std::make_unique<DockingManager>())
@@ -68,6 +70,14 @@ int DockingPalettes::activePage() const
 {
     const TKRDocument* document = TKRDocument::existingDocument();
     return document ? int(document->activePage()) : -1;
+}
+
+bool DockingPalettes::isOpendWindowControllersWithPage(const QList<qint64>& pages) const
+{
+    const TKRDocument* document = TKRDocument::existingDocument();
+    return document && std::any_of(pages.cbegin(), pages.cend(), [document](qint64 page) {
+               return document->isOpendWindowControllersWithPage(page);
+           });
 }
 
 void DockingPalettes::setCursor(int type) { m_delegate.setCursor(type); }

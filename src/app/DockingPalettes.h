@@ -39,6 +39,7 @@ public:
     std::shared_ptr<TKRAlbumObject> getAlbumObject() const override;
     std::shared_ptr<TKRAlbumObject> currentDocumentAlbum() const override;
     int activePage() const override;
+    bool isOpendWindowControllersWithPage(const QList<qint64>& pages) const override;
     void setCursor(int type) override;
     QVariantMap makeInitialWindowInfo(const QVariantMap& systemSettings) const override;
     bool isEnableChild(const QString& path) const override;

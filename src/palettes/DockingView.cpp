@@ -9,6 +9,7 @@
 #include "foundation/ui/WindowMetrics.h"
 #include "palettes/DockingFolderView.h"
 #include "palettes/DockingBoxView.h"
+#include "palettes/DockingPageView.h"
 #include "palettes/DockingTab.h"
 #include "palettes/DockingTabArrayController.h"
 #include "palettes/DockingThumbnailView.h"
@@ -609,6 +610,8 @@ DockingView* makeDockingView(int type)
         return new DockingFolderView;
     case kTabBox:
         return new DockingBoxView;
+    case kTabPage:
+        return new DockingPageView;
     default:
         return new PlaceholderDockingView;
     }

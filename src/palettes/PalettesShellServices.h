@@ -2,6 +2,7 @@
 
 #include "platform/ServiceSlot.h"
 
+#include <QList>
 #include <QString>
 #include <QVariantMap>
 
@@ -29,6 +30,13 @@ public:
     // The window layout record of a first start for the system settings; its
     // "dockingWindow" is a palette layout.
     virtual QVariantMap makeInitialWindowInfo(const QVariantMap& systemSettings) const = 0;
+    // Whether the current document shows any of the pages in a page window;
+    // false without a document.
+    virtual bool isOpendWindowControllersWithPage(const QList<qint64>& pages) const
+    {
+        Q_UNUSED(pages);
+        return false;
+    }
     // Whether a folder list may show the folder; without the application's
     // rule only hidden names are refused.
     virtual bool isEnableChild(const QString& path) const

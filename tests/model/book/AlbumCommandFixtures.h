@@ -157,13 +157,7 @@ protected:
     // besides "P" (300 dpi).
     std::shared_ptr<TKRAlbumObject> makeAlbum(const QList<QByteArray>& files, const QByteArray& extraFiles = {})
     {
-        QByteArray set = "<page-set booktype=\"ALL\" size=\"ALL\" finish=\"ALL\" page=\"ALL\">";
-        for (qsizetype i = 0; i < files.size(); ++i) {
-            const QByteArray n = QByteArray::number(i);
-            set += "<document file=\"" + files.at(i) + "\" iofilename=\"io" + n + "\" pdftitle=\"t" + n + "\">Page " + n
-                   + "</document>";
-        }
-        set += "</page-set>";
+        const QByteArray set = bookfixtures::pageSetOfFiles(files);
         const QString path = bookfixtures::writeSpec(
             "album.xml", bookfixtures::bookSpec("<files>" + bookfixtures::dataFile("P") + extraFiles + "</files>" + set));
         album = TKRAlbumObject::albumWithSpecXml(path);

@@ -62,6 +62,19 @@ inline QByteArray pageSet(const QByteArray& page, int documents, const QByteArra
     return set + "</page-set>";
 }
 
+// A page set for every product with one document per entry of files, each
+// of the data file named there ("Page 0" ..., output names "io0" ...).
+inline QByteArray pageSetOfFiles(const QList<QByteArray>& files)
+{
+    QByteArray set = "<page-set booktype=\"ALL\" size=\"ALL\" finish=\"ALL\" page=\"ALL\">";
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QByteArray n = QByteArray::number(i);
+        set += "<document file=\"" + files.at(i) + "\" iofilename=\"io" + n + "\" pdftitle=\"t" + n + "\">Page " + n
+               + "</document>";
+    }
+    return set + "</page-set>";
+}
+
 // A book of one page set with the documents "Page 0" ... (output names "io0"
 // ..., PDF titles "t0" ...), each page of data file "P"; null when it cannot be read.
 inline std::shared_ptr<TKRAlbumObject> albumWithPages(int documents)
