@@ -256,6 +256,23 @@ void TKROrgWindowController::updateBanner()
         bannerText(platform::UserDefaults::standard().dictionary(foundation::kBookAttributes)));
 }
 
+void TKROrgWindowController::updateAlbumInfo()
+{
+    updateBanner();
+    if (m_albumObj)
+        m_pageViewCtrl->setInitialOrgData(m_albumObj);
+}
+
+void TKROrgWindowController::setDisplayFolderBtn(bool disable)
+{
+    m_thumbViewCtrl->setDisplayFolderBtn(disable);
+}
+
+bool TKROrgWindowController::isEdited() const
+{
+    return m_pageViewCtrl->isEdited();
+}
+
 void TKROrgWindowController::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);

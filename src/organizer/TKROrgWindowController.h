@@ -62,6 +62,20 @@ public:
 
     void setPositionOfArrowBtn();
 
+    // The book the organizer works on.
+    void setAlbumObject(const std::shared_ptr<TKRAlbumObject>& album) { m_albumObj = album; }
+    const std::shared_ptr<TKRAlbumObject>& albumObject() const { return m_albumObj; }
+    // The banner from the book's product, and the page strip from the book.
+    void updateAlbumInfo();
+    void setWindowInfoDic(const QVariantMap& info) { m_windowInfoDic = info; }
+    const QVariantMap& windowInfoDic() const { return m_windowInfoDic; }
+    void setIsOtherAlbumOpen(bool open) { m_isOtherAlbumOpen = open; }
+    bool isOtherAlbumOpen() const { return m_isOtherAlbumOpen; }
+    void setIsOpenFileWithOrganizer(bool openFile) { m_isOpenFileWithOrganizer = openFile; }
+    bool isOpenFileWithOrganizer() const { return m_isOpenFileWithOrganizer; }
+    void setDisplayFolderBtn(bool disable);
+    bool isEdited() const;
+
     // Applies a stored layout (the "OrganizerInfo" dictionary); missing values,
     // and values that are no numbers, are left out.
     void setOrganizerDictionary(const QVariant& stored);
@@ -119,6 +133,10 @@ private:
     MouseArrowButton* m_midThumbRightBtn = nullptr;
     MouseArrowButton* m_lowThumbLeftBtn = nullptr;
     MouseArrowButton* m_lowThumbRightBtn = nullptr;
+    std::shared_ptr<TKRAlbumObject> m_albumObj;
+    QVariantMap m_windowInfoDic;
+    bool m_isOtherAlbumOpen = false;
+    bool m_isOpenFileWithOrganizer = false;
     bool m_isDisplayAutolayout = false;
     bool m_isEqualizing = false;
 };
