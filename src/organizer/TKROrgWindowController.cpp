@@ -17,9 +17,13 @@
 #include "settings/TKRConfigurationData.h"
 #include "settings/TKRSystemValues.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -223,7 +227,37 @@ TKROrgWindowController::TKROrgWindowController(QWidget* parent)
     m_setOptionButton->hide();
     setDisplayAutolayout(false);
     updateBanner();
+    makeWindowMenu();
     layoutContent();
+}
+
+void TKROrgWindowController::makeWindowMenu()
+{
+    // The window's own menu row; the application's commands join it from the shell.
+    QMenu* windowMenu = menuBar()->addMenu(platform::localized("STR_ORG_MENU_WIND"));
+    const char* titles[] = {"STR_ORG_MENU_THUMBNAIL_VIEW", "STR_ORG_MENU_TAG_VIEW", "STR_ORG_MENU_FOLDER_VIEW",
+                            "STR_ORG_MENU_EXPAND_VIEW"};
+    for (int mode = 0; mode < 4; ++mode) {
+        QAction* action = windowMenu->addAction(platform::localized(titles[mode]));
+        action->setCheckable(true);
+        connect(action, &QAction::triggered, this, [this, mode] {
+            m_thumbViewCtrl->changeViewMode(mode);
+            validateViewModeItems();
+        });
+        m_viewModeActions.append(action);
+    }
+    connect(windowMenu, &QMenu::aboutToShow, this, [this] { validateViewModeItems(); });
+    validateViewModeItems();
+}
+
+void TKROrgWindowController::validateViewModeItems()
+{
+    const int current = m_thumbViewCtrl->selectedThumbnailViewMode();
+    const bool free = !QApplication::activeModalWidget();
+    for (int mode = 0; mode < m_viewModeActions.size(); ++mode) {
+        m_viewModeActions.at(mode)->setChecked(mode == current);
+        m_viewModeActions.at(mode)->setEnabled(free);
+    }
 }
 
 TKROrgWindowController::~TKROrgWindowController()

@@ -2,12 +2,14 @@
 
 #include "organizer/OrganizerAutolayoutServices.h"
 
+#include <QList>
 #include <QMainWindow>
 #include <QVariantMap>
 
 #include <memory>
 
 class MouseArrowButton;
+class QAction;
 class MouseOverButton;
 class QCheckBox;
 class QLabel;
@@ -103,6 +105,10 @@ public:
     QCheckBox* isAutolayoutButton() const { return m_isAutolayoutButton; }
     MouseOverButton* setOptionButton() const { return m_setOptionButton; }
     MouseOverButton* bookchangeButton() const { return m_bookchangeButton; }
+    // The window menu's four view-mode items, in mode order.
+    const QList<QAction*>& viewModeActions() const { return m_viewModeActions; }
+    // Checks the item of the photo list's current mode.
+    void validateViewModeItems();
     TKROrgImageView* bookchangeImageView() const { return m_bookchangeImageView; }
 
 protected:
@@ -110,6 +116,7 @@ protected:
 
 private:
     void layoutContent();
+    void makeWindowMenu();
     void splitViewDidResizeSubviews(TKROrgSplitView* split);
 
     TKROrgImageInfoViewController* m_imageInfoCtrl = nullptr;
@@ -133,6 +140,7 @@ private:
     MouseArrowButton* m_midThumbRightBtn = nullptr;
     MouseArrowButton* m_lowThumbLeftBtn = nullptr;
     MouseArrowButton* m_lowThumbRightBtn = nullptr;
+    QList<QAction*> m_viewModeActions;
     std::shared_ptr<TKRAlbumObject> m_albumObj;
     QVariantMap m_windowInfoDic;
     bool m_isOtherAlbumOpen = false;

@@ -12,6 +12,7 @@
 #include "platform/UserDefaults.h"
 #include "settings/TKRConfigurationData.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QScreen>
@@ -165,6 +166,19 @@ TEST_F(TKROrgWindowControllerTest, SwitchingTheLayoutPaneOffWarnsFirstAndOptions
     m_autolayout.optionAnswer = 0;
     window.setOptionBtn();
     EXPECT_EQ(updates, 1);
+}
+
+TEST_F(TKROrgWindowControllerTest, WindowMenuSwitchesTheViewModeAndChecksIt)
+{
+    TKROrgWindowController& window = open(false);
+    ASSERT_EQ(window.viewModeActions().size(), 4);
+    EXPECT_TRUE(window.viewModeActions().at(0)->isChecked());
+    window.viewModeActions().at(2)->trigger();
+    EXPECT_EQ(window.thumbViewController()->selectedThumbnailViewMode(), 2);
+    for (int mode = 0; mode < 4; ++mode) {
+        SCOPED_TRACE(mode);
+        EXPECT_EQ(window.viewModeActions().at(mode)->isChecked(), mode == 2);
+    }
 }
 
 TEST_F(TKROrgWindowControllerTest, EachWindowStartsWithItsDividerButtonsClear)
