@@ -82,6 +82,7 @@ ApplicationServices::ApplicationServices(TKRAppllicationDelegate& delegate)
     AppPreferencesServices::install(&m_preferences);
     AppMenuServices::install(&m_mainMenu);
     AppPirolexServices::install(&m_pirolex);
+    AppOrganizerServices::install(&m_organizer);
     OutputShellServices::install(&m_pdfOutput);
     AppPdfOutputServices::install(&m_pdfOutput);
     PalettesProofServices::install(&m_proofLinks);
@@ -99,6 +100,7 @@ ApplicationServices::~ApplicationServices()
     AppPreferencesServices::install(nullptr);
     AppMenuServices::install(nullptr);
     AppPirolexServices::install(nullptr);
+    AppOrganizerServices::install(nullptr);
     AppShellWindowServices::install(nullptr);
     AppPropertyWindowServices::install(nullptr);
     delete m_propertyWindow.window();

@@ -6,6 +6,7 @@
 #include "app/DockingPalettes.h"
 #include "app/FloatingToolPalettes.h"
 #include "app/MainMenu.h"
+#include "app/OrganizerShell.h"
 #include "app/PageWindowShell.h"
 #include "app/PdfOutputShell.h"
 #include "app/PreferencesShell.h"
@@ -63,6 +64,7 @@ private:
     PreferencesShell m_preferences;
     PirolexShell m_pirolex;
     PdfOutputShell m_pdfOutput;
+    OrganizerShell m_organizer;
     server::ProofLinkServices m_proofLinks;
 };
 

@@ -1,0 +1,502 @@
+#include "organizer/TKROrgWindowController.h"
+
+#include "foundation/FoundationKeys.h"
+#include "foundation/ui/MouseArrowButton.h"
+#include "foundation/ui/MouseOverButton.h"
+#include "organizer/OrgPageStripKeys.h"
+#include "organizer/TKROrgImageInfoViewController.h"
+#include "organizer/TKROrgPageViewController.h"
+#include "organizer/TKROrgSplitView.h"
+#include "organizer/TKROrgThumbnailAllModeView.h"
+#include "organizer/TKROrgThumbnailViewController.h"
+#include "platform/LocalizedStrings.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UiServices.h"
+#include "platform/UserDefaults.h"
+#include "settings/AppDelegateState.h"
+#include "settings/TKRConfigurationData.h"
+#include "settings/TKRSystemValues.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+
+namespace {
+
+constexpr int kOrgWindowBottomBarHeight = 50;
+constexpr int kOrgWindowBannerTop = 6;
+constexpr int kOrgWindowBannerHeight = 30;
+constexpr int kOrgWindowBannerWidth = 360;
+constexpr int kOrgWindowArrowMargin = 28;
+
+// Holds one pane at fixed offsets from its own bounds.
+class TKROrgPaneHolder : public QWidget {
+public:
+    TKROrgPaneHolder(const QMargins& insets, QWidget* parent = nullptr) : QWidget(parent), m_insets(insets) {}
+    void setPane(QWidget* pane)
+    {
+        m_pane = pane;
+        if (pane) {
+            pane->setParent(this);
+            pane->setGeometry(rect() - m_insets);
+            pane->show();
+        }
+    }
+    std::function<void()> onResized;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        if (m_pane)
+            m_pane->setGeometry(rect() - m_insets);
+        if (onResized)
+            onResized();
+    }
+
+private:
+    QMargins m_insets;
+    QWidget* m_pane = nullptr;
+};
+
+// The window's background with the bottom bar under the buttons.
+class TKROrgContentView : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        const int barTop = height() - kOrgWindowBottomBarHeight;
+        painter.fillRect(QRect(0, 0, width(), barTop), QColor(240, 240, 240));
+        painter.fillRect(QRect(0, barTop, width(), kOrgWindowBottomBarHeight), QColor(238, 238, 238));
+        // y 49 and 48 counted up from the bottom.
+        painter.setPen(Qt::white);
+        painter.drawLine(0, height() - 1 - 49, width(), height() - 1 - 49);
+        painter.setPen(QColor::fromRgbF(0.8f, 0.8f, 0.8f));
+        painter.drawLine(0, height() - 1 - 48, width(), height() - 1 - 48);
+    }
+};
+
+// A stored number; other types count as missing.
+std::optional<double> orgStoredNumber(const QVariantMap& stored, int key)
+{
+    const QVariant value =
+        stored.value(TKRConfigurationData::keyString(key, TKRConfigurationData::kOrganizerInfo));
+    switch (value.typeId()) {
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Int: case QMetaType::UInt:
+    case QMetaType::LongLong: case QMetaType::ULongLong:
+        return value.toDouble();
+    default:
+        return std::nullopt;
+    }
+}
+
+double orgPrimaryScreenHeight()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().height() : 0;
+}
+
+} // namespace
+
+TKROrgImageView::TKROrgImageView(QWidget* parent)
+    : QWidget(parent), m_bookTypeText(new QLabel(this))
+{
+    QPalette palette = m_bookTypeText->palette();
+    palette.setColor(QPalette::WindowText, QColor::fromRgbF(0.2f, 0.2f, 0.2f));
+    m_bookTypeText->setPalette(palette);
+}
+
+void TKROrgImageView::updateAlbumInfo(const QString& text)
+{
+    m_bookTypeText->setText(text);
+    update();
+}
+
+QString TKROrgImageView::text() const
+{
+    return m_bookTypeText->text();
+}
+
+void TKROrgImageView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const int textHeight = m_bookTypeText->sizeHint().height();
+    m_bookTypeText->setGeometry(8, (height() - textHeight) / 2, std::max(0, width() - 8 - 24), textHeight);
+}
+
+TKROrgWindowController::TKROrgWindowController(QWidget* parent)
+    : QMainWindow(parent)
+{
+    auto* content = new TKROrgContentView(this);
+    setCentralWidget(content);
+    setWindowTitle(platform::localized("STR_ORG_WINDOWTITLE"));
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
+    resize(kMinimumWidth + 240, kMinimumHeight + 160);
+
+    m_verticalSplitView = new TKROrgSplitView(Qt::Vertical, content);
+    m_horizontalSplitView = new TKROrgSplitView(Qt::Horizontal);
+    m_autolayoutHorizontalSplitView = new TKROrgSplitView(Qt::Vertical);
+    // Both stacked splits answer to the same buttons, and only in this window.
+    m_autolayoutHorizontalSplitView->setButtonFlags(m_verticalSplitView->buttonFlags());
+
+    auto* imageInfoView = new TKROrgPaneHolder(QMargins(3, 2, 0, 3));
+    auto* thumbView = new TKROrgPaneHolder(QMargins(0, 2, 3, 3));
+    auto* pageView = new TKROrgPaneHolder(QMargins(kOrgWindowArrowMargin, 0, kOrgWindowArrowMargin, 0));
+    auto* autolayoutPageView = new TKROrgPaneHolder(QMargins(kOrgWindowArrowMargin, 0, kOrgWindowArrowMargin, 0));
+    m_imageInfoView = imageInfoView;
+    m_thumbView = thumbView;
+    m_pageView = pageView;
+    m_autolayoutPageView = autolayoutPageView;
+
+    m_imageInfoCtrl = new TKROrgImageInfoViewController;
+    imageInfoView->setPane(m_imageInfoCtrl);
+    m_pageViewCtrl = new TKROrgPageViewController;
+    pageView->setPane(m_pageViewCtrl);
+    m_autolayoutPageViewCtrl = organizer::makeOrgAutolayoutPageViewController(autolayoutPageView);
+    if (m_autolayoutPageViewCtrl) {
+        autolayoutPageView->setPane(m_autolayoutPageViewCtrl->view());
+        m_autolayoutPageViewCtrl->createBoxThumbnailItems();
+    }
+    TKROrgThumbnailViewController::ModeViews modes;
+    modes[TKROrgThumbnailViewController::kAllMode] = TKROrgThumbnailAllModeView::makeModeView();
+    m_thumbViewCtrl = new TKROrgThumbnailViewController(std::move(modes));
+    thumbView->setPane(m_thumbViewCtrl);
+
+    m_horizontalSplitView->addWidget(imageInfoView);
+    m_horizontalSplitView->addWidget(thumbView);
+    m_autolayoutHorizontalSplitView->addWidget(pageView);
+    m_autolayoutHorizontalSplitView->addWidget(autolayoutPageView);
+    m_verticalSplitView->addWidget(m_horizontalSplitView);
+    m_verticalSplitView->addWidget(m_autolayoutHorizontalSplitView);
+    m_verticalSplitView->setIsAutolayout(false);
+    m_autolayoutHorizontalSplitView->setIsAutolayout(true);
+    m_horizontalSplitView->setSizes({240, 1000});
+
+    for (TKROrgSplitView* split : {m_verticalSplitView, m_horizontalSplitView, m_autolayoutHorizontalSplitView}) {
+        split->setPositionConstraint(
+            [this](const TKROrgSplitView& s, double proposed, int) { return constrainSplitPosition(s, proposed); });
+        connect(split, &QSplitter::splitterMoved, this, [this, split] { splitViewDidResizeSubviews(split); });
+    }
+
+    // Page arrows in the margins beside the strip and the layout pane.
+    auto makeArrow = [this](QWidget* holder, bool left, const QString& notification) {
+        auto* arrow = new MouseArrowButton(holder);
+        arrow->setIsLeftButton(left);
+        connect(arrow, &QAbstractButton::clicked, this, [this, notification] {
+            platform::NotificationCenter::defaultCenter().post(notification, this);
+        });
+        return arrow;
+    };
+    m_midThumbLeftBtn = makeArrow(pageView, true, organizer::kOrgAutoLeftThumbnailPage);
+    m_midThumbRightBtn = makeArrow(pageView, false, organizer::kOrgAutoRightThumbnailPage);
+    m_lowThumbLeftBtn = makeArrow(autolayoutPageView, true, organizer::kOrgAutoLeftThumbnailPage);
+    m_lowThumbRightBtn = makeArrow(autolayoutPageView, false, organizer::kOrgAutoRightThumbnailPage);
+    pageView->onResized = [this] { setPositionOfArrowBtn(); };
+    autolayoutPageView->onResized = [this] { setPositionOfArrowBtn(); };
+
+    m_bookchangeImageView = new TKROrgImageView(content);
+    m_bookchangeButton = new MouseOverButton(m_bookchangeImageView);
+    m_bookchangeButton->setTitle(platform::localized("STR_ORG_BOOK_CONVERT"));
+    m_bookchangeButton->setToolTip(platform::localized("STR_ORG_BOOK_CONVERT"));
+    m_isAutolayoutButton = new QCheckBox(platform::localized("STR_ORG_CHECK_AUTOLAYOUT"), content);
+    connect(m_isAutolayoutButton, &QCheckBox::clicked, this, [this] { checkIsAutolayoutBtn(); });
+    m_setOptionButton = new MouseOverButton(content);
+    m_setOptionButton->setTitle(platform::localized("STR_ORG_SET_OPTION"));
+    m_setOptionButton->setToolTip(platform::localized("STR_ORG_SET_OPTION"));
+    connect(m_setOptionButton, &QAbstractButton::clicked, this, [this] { setOptionBtn(); });
+
+    m_nextButton = new QPushButton(platform::localized("STR_ORG_NEXT_BTN"), content);
+    m_autolayoutButton = new QPushButton(platform::localized("STR_COMMON_CANCEL_BTN"), content);
+
+    m_isAutolayoutButton->hide();
+    m_setOptionButton->hide();
+    setDisplayAutolayout(false);
+    updateBanner();
+    makeWindowMenu();
+    layoutContent();
+}
+
+void TKROrgWindowController::makeWindowMenu()
+{
+    // The window's own menu row; the application's commands join it from the shell.
+    QMenu* windowMenu = menuBar()->addMenu(platform::localized("STR_ORG_MENU_WIND"));
+    const char* titles[] = {"STR_ORG_MENU_THUMBNAIL_VIEW", "STR_ORG_MENU_TAG_VIEW", "STR_ORG_MENU_FOLDER_VIEW",
+                            "STR_ORG_MENU_EXPAND_VIEW"};
+    for (int mode = 0; mode < 4; ++mode) {
+        QAction* action = windowMenu->addAction(platform::localized(titles[mode]));
+        action->setCheckable(true);
+        connect(action, &QAction::triggered, this, [this, mode] {
+            m_thumbViewCtrl->changeViewMode(mode);
+            validateViewModeItems();
+        });
+        m_viewModeActions.append(action);
+    }
+    connect(windowMenu, &QMenu::aboutToShow, this, [this] { validateViewModeItems(); });
+    validateViewModeItems();
+}
+
+void TKROrgWindowController::validateViewModeItems()
+{
+    const int current = m_thumbViewCtrl->selectedThumbnailViewMode();
+    const bool free = !QApplication::activeModalWidget();
+    for (int mode = 0; mode < m_viewModeActions.size(); ++mode) {
+        m_viewModeActions.at(mode)->setChecked(mode == current);
+        m_viewModeActions.at(mode)->setEnabled(free);
+    }
+}
+
+TKROrgWindowController::~TKROrgWindowController()
+{
+    // The photo list and the strip wait for their workers while serving the
+    // event loop: they go while the window is still whole. The layout pane's
+    // view lives in its holder; the pane goes before it.
+    delete m_thumbViewCtrl;
+    delete m_pageViewCtrl;
+    m_autolayoutPageViewCtrl.reset();
+}
+
+QString TKROrgWindowController::bannerText(const QVariantMap& bookAttributes)
+{
+    QStringList values;
+    for (const char* key : {"BookTypeValue", "SizeValue", "PageValue"}) {
+        const QString value =
+            TKRSystemValues::sharedInstance().stringFromCharset(bookAttributes.value(QLatin1String(key)).toString());
+        if (!value.isEmpty())
+            values.append(value);
+    }
+    while (values.size() < 3)
+        values.append(QString());
+    return QStringLiteral("%1 %2 %3").arg(values.at(0), values.at(1), values.at(2));
+}
+
+void TKROrgWindowController::updateBanner()
+{
+    m_bookchangeImageView->updateAlbumInfo(
+        bannerText(platform::UserDefaults::standard().dictionary(foundation::kBookAttributes)));
+}
+
+void TKROrgWindowController::updateAlbumInfo()
+{
+    updateBanner();
+    if (m_albumObj)
+        m_pageViewCtrl->setInitialOrgData(m_albumObj);
+}
+
+void TKROrgWindowController::setDisplayFolderBtn(bool disable)
+{
+    m_thumbViewCtrl->setDisplayFolderBtn(disable);
+}
+
+bool TKROrgWindowController::isEdited() const
+{
+    return m_pageViewCtrl->isEdited();
+}
+
+void TKROrgWindowController::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    layoutContent();
+}
+
+void TKROrgWindowController::layoutContent()
+{
+    const QWidget* content = centralWidget();
+    const int w = content->width();
+    const int h = content->height();
+    const QRect banner(w - kOrgWindowBannerWidth - 8, kOrgWindowBannerTop, kOrgWindowBannerWidth,
+                       kOrgWindowBannerHeight);
+    m_bookchangeImageView->setGeometry(banner);
+    const QSize change = m_bookchangeButton->sizeHint();
+    const int m = (banner.height() - change.height()) / 2;
+    m_bookchangeButton->setGeometry(banner.width() - change.width() - m - 2, m, change.width(), change.height());
+    const QSize check = m_isAutolayoutButton->sizeHint();
+    m_isAutolayoutButton->setGeometry(banner.x() - check.width() - 4, banner.y() + 5, check.width(), check.height());
+    const QSize option = m_setOptionButton->sizeHint();
+    m_setOptionButton->setGeometry(m_isAutolayoutButton->x() - option.width() - 4, m_isAutolayoutButton->y() - 2,
+                                   option.width(), option.height());
+    const int splitTop = banner.bottom() + 6;
+    m_verticalSplitView->setGeometry(0, splitTop, w, std::max(0, h - kOrgWindowBottomBarHeight - splitTop));
+    const QSize next = m_nextButton->sizeHint();
+    const int buttonY = h - kOrgWindowBottomBarHeight + (kOrgWindowBottomBarHeight - next.height()) / 2;
+    m_nextButton->setGeometry(w - next.width() - 16, buttonY, next.width(), next.height());
+    const QSize cancel = m_autolayoutButton->sizeHint();
+    m_autolayoutButton->setGeometry(m_nextButton->x() - cancel.width() - 8, buttonY, cancel.width(), cancel.height());
+    setPositionOfArrowBtn();
+}
+
+double TKROrgWindowController::constrainSplitPosition(const TKROrgSplitView& split, double proposed) const
+{
+    if (split.isVertical())
+        return std::min(proposed, double(width() - 800));
+    if (&split == m_verticalSplitView)
+        return std::max(proposed, m_isDisplayAutolayout ? TKROrgSplitView::kAutolayoutCollapsedPosition : 300.0);
+    return proposed;
+}
+
+void TKROrgWindowController::splitViewDidResizeSubviews(TKROrgSplitView* split)
+{
+    if (split == m_autolayoutHorizontalSplitView && !m_isEqualizing && !split->isAutolayoutButtonPush()) {
+        const int layoutHeight = m_autolayoutPageView->height();
+        if (m_pageView->height() != layoutHeight) {
+            // The lower area holds the strip and the layout pane at equal height.
+            m_isEqualizing = true;
+            m_verticalSplitView->setDividerPosition(m_verticalSplitView->height() - 2 * layoutHeight -
+                                                    (m_verticalSplitView->dividerThickness() +
+                                                     m_autolayoutHorizontalSplitView->dividerThickness()));
+            m_autolayoutHorizontalSplitView->setSizes({layoutHeight, layoutHeight});
+            m_isEqualizing = false;
+        }
+    }
+    setPositionOfArrowBtn();
+}
+
+void TKROrgWindowController::setPositionOfArrowBtn()
+{
+    auto place = [](MouseArrowButton* left, MouseArrowButton* right, const QRect& f) {
+        if (!left || !right)
+            return;
+        left->setGeometry(f.x() - 22, f.y() + 5, left->sizeHint().width(), std::max(0, f.height() - 10));
+        right->setGeometry(f.x() + f.width() + 3, f.y() + 5, right->sizeHint().width(), std::max(0, f.height() - 10));
+    };
+    place(m_midThumbLeftBtn, m_midThumbRightBtn, m_pageViewCtrl->geometry());
+    const QRect low = m_autolayoutPageViewCtrl
+                          ? m_autolayoutPageViewCtrl->view()->geometry()
+                          : m_autolayoutPageView->rect().marginsRemoved(
+                                QMargins(kOrgWindowArrowMargin, 0, kOrgWindowArrowMargin, 0));
+    place(m_lowThumbLeftBtn, m_lowThumbRightBtn, low);
+}
+
+void TKROrgWindowController::setDisplayThreeStage(bool threeStage)
+{
+    if (threeStage) {
+        m_pageViewCtrl->setIsDisplayAutolayout(true);
+        const bool fromTemplate = AppDelegateState::sharedInstance().isMoveOrganizerFromTemplate();
+        if (m_autolayoutPageViewCtrl)
+            m_autolayoutPageViewCtrl->setIsTemplateFlag(fromTemplate);
+        m_isAutolayoutButton->setVisible(!fromTemplate);
+        m_setOptionButton->setVisible(!fromTemplate);
+        m_bookchangeButton->setVisible(!fromTemplate);
+        m_isAutolayoutButton->setChecked(true);
+        setDisplayAutolayout(true);
+        m_verticalSplitView->setDividerPosition(kThreeStageDivider);
+    } else {
+        setDisplayAutolayout(false);
+        m_isAutolayoutButton->hide();
+        m_setOptionButton->hide();
+        m_bookchangeButton->hide();
+    }
+    setOrganizerDictionary(platform::UserDefaults::standard().value(
+        TKRConfigurationData::categoryString(TKRConfigurationData::kOrganizerInfo)));
+}
+
+void TKROrgWindowController::setDisplayAutolayout(bool display)
+{
+    m_isDisplayAutolayout = display;
+    m_pageViewCtrl->setIsDisplayAutolayout(display);
+    m_autolayoutHorizontalSplitView->setDisplayAutolayout(display);
+    m_verticalSplitView->setDisplayAutolayout(display);
+    m_autolayoutHorizontalSplitView->update();
+    m_verticalSplitView->update();
+    m_setOptionButton->setEnabled(display);
+}
+
+void TKROrgWindowController::checkIsAutolayoutBtn()
+{
+    const bool on = m_isAutolayoutButton->isChecked();
+    if (!on)
+        platform::alertWithButtonKeys(platform::localized("STR_COMMON_WARNING_TITLE"),
+                                      platform::localized("STR_ORG_DISPLAY_AUTOLAYOUT_WARNING_MSG"),
+                                      {QStringLiteral("STR_COMMON_OK_BTN")});
+    setDisplayAutolayout(on);
+    platform::NotificationCenter::defaultCenter().post(organizer::kOrgAutoChangeAutolyoutCheck, this);
+}
+
+bool TKROrgWindowController::isCanOperateThumbnail() const
+{
+    return m_thumbViewCtrl->isCanOperateThumbnail();
+}
+
+void TKROrgWindowController::setOptionBtn()
+{
+    if (!isCanOperateThumbnail())
+        return;
+    if (organizer::runAutolayoutSetOptionWindow(this) != 1)
+        return;
+    if (m_autolayoutPageViewCtrl)
+        m_autolayoutPageViewCtrl->setApplyOptionSettingsFlag(true);
+    platform::NotificationCenter::defaultCenter().post(QStringLiteral("OrgAutoUpdateOptionOfAllPage"), this);
+}
+
+void TKROrgWindowController::setOrganizerDictionary(const QVariant& stored)
+{
+    using Key = TKRConfigurationData::OrganizerInfoKey;
+    // Anything but a dictionary counts as nothing stored.
+    const QVariantMap info = stored.typeId() == QMetaType::QVariantMap ? stored.toMap() : QVariantMap();
+    if (const auto view = orgStoredNumber(info, Key::view)) {
+        const int mode = int(*view);
+        m_thumbViewCtrl->changeViewMode(mode >= 0 && mode <= 3 ? mode : 0);
+    }
+    const double width = std::max(orgStoredNumber(info, Key::width).value_or(0), double(minimumWidth()));
+    const double height = std::max(orgStoredNumber(info, Key::height).value_or(0), double(minimumHeight()));
+    const auto x = orgStoredNumber(info, Key::x);
+    const auto y = orgStoredNumber(info, Key::y);
+    if (x && y) {
+        // Stored y-up from the bottom of the primary screen.
+        setGeometry(int(*x), int(orgPrimaryScreenHeight() - *y - height), int(width), int(height));
+    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = geometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        setGeometry(frame);
+    }
+    layoutContent();
+    if (const auto divider = orgStoredNumber(info, Key::verticalDivider))
+        m_verticalSplitView->setDividerPosition(*divider);
+    if (const auto divider = orgStoredNumber(info, Key::horizontalDivider))
+        m_horizontalSplitView->setDividerPosition(*divider);
+    if (m_isDisplayAutolayout) {
+        if (const auto divider = orgStoredNumber(info, Key::autolayoutHorizontalDivider))
+            m_autolayoutHorizontalSplitView->setDividerPosition(*divider);
+    }
+    if (const auto rate = orgStoredNumber(info, Key::thumbnailRate))
+        m_thumbViewCtrl->setThumbnailRate(int(*rate));
+}
+
+QRectF TKROrgWindowController::yUpFrame() const
+{
+    const QRect frame = geometry();
+    return QRectF(frame.x(), orgPrimaryScreenHeight() - frame.y() - frame.height(), frame.width(), frame.height());
+}
+
+void TKROrgWindowController::saveOrganizerLayout() const
+{
+    using Key = TKRConfigurationData::OrganizerInfoKey;
+    constexpr int category = TKRConfigurationData::kOrganizerInfo;
+    TKRConfigurationData& store = TKRConfigurationData::sharedInstance();
+    store.setConfigurationIntData(m_thumbViewCtrl->selectedThumbnailViewMode(), category, Key::view);
+    store.setConfigurationFloatData(m_verticalSplitView->dividerPosition(), category, Key::verticalDivider);
+    store.setConfigurationFloatData(m_horizontalSplitView->dividerPosition(), category, Key::horizontalDivider);
+    if (m_isDisplayAutolayout)
+        store.setConfigurationFloatData(m_autolayoutHorizontalSplitView->dividerPosition(), category,
+                                        Key::autolayoutHorizontalDivider);
+    const QRectF frame = yUpFrame();
+    store.setConfigurationFloatData(frame.x(), category, Key::x);
+    store.setConfigurationFloatData(frame.y(), category, Key::y);
+    store.setConfigurationFloatData(frame.width(), category, Key::width);
+    store.setConfigurationFloatData(frame.height(), category, Key::height);
+    store.setConfigurationFloatData(m_thumbViewCtrl->thumbnailRate(), category, Key::thumbnailRate);
+}

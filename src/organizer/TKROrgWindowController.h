@@ -1,0 +1,150 @@
+#pragma once
+
+#include "organizer/OrganizerAutolayoutServices.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QVariantMap>
+
+#include <memory>
+
+class MouseArrowButton;
+class QAction;
+class MouseOverButton;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class TKROrgImageInfoViewController;
+class TKROrgPageViewController;
+class TKROrgSplitView;
+class TKROrgThumbnailViewController;
+
+// The banner above the organizer's panes that names the book's product.
+class TKROrgImageView : public QWidget {
+public:
+    explicit TKROrgImageView(QWidget* parent = nullptr);
+    void updateAlbumInfo(const QString& text);
+    QString text() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QLabel* m_bookTypeText = nullptr;
+};
+
+// The organizer window: the image information pane beside the photo list on
+// top, the page strip over the automatic layout pane below, page arrows beside
+// the strip and the layout pane, and a bottom bar with the next and cancel
+// buttons. It switches between two-stage display (no layout pane) and
+// three-stage display, and saves and restores its layout in the settings
+// store. Stored "x" and "y" are y-up screen coordinates.
+class TKROrgWindowController : public QMainWindow {
+public:
+    static constexpr int kMinimumWidth = 960;
+    static constexpr int kMinimumHeight = 640;
+    static constexpr double kThreeStageDivider = 450;
+
+    explicit TKROrgWindowController(QWidget* parent = nullptr);
+    ~TKROrgWindowController() override;
+
+    // "%1 %2 %3" of the product's type, size and page values that are set,
+    // filled up with empty texts.
+    static QString bannerText(const QVariantMap& bookAttributes);
+    void updateBanner();
+
+    void setDisplayThreeStage(bool threeStage);
+    void setDisplayAutolayout(bool display);
+    bool isDisplayAutolayout() const { return m_isDisplayAutolayout; }
+    // The check box's action: switching the pane off warns first.
+    void checkIsAutolayoutBtn();
+    // Runs the option window unless the photo list is busy.
+    void setOptionBtn();
+    bool isCanOperateThumbnail() const;
+
+    void setPositionOfArrowBtn();
+
+    // The book the organizer works on.
+    void setAlbumObject(const std::shared_ptr<TKRAlbumObject>& album) { m_albumObj = album; }
+    const std::shared_ptr<TKRAlbumObject>& albumObject() const { return m_albumObj; }
+    // The banner from the book's product, and the page strip from the book.
+    void updateAlbumInfo();
+    void setWindowInfoDic(const QVariantMap& info) { m_windowInfoDic = info; }
+    const QVariantMap& windowInfoDic() const { return m_windowInfoDic; }
+    void setIsOtherAlbumOpen(bool open) { m_isOtherAlbumOpen = open; }
+    bool isOtherAlbumOpen() const { return m_isOtherAlbumOpen; }
+    void setIsOpenFileWithOrganizer(bool openFile) { m_isOpenFileWithOrganizer = openFile; }
+    bool isOpenFileWithOrganizer() const { return m_isOpenFileWithOrganizer; }
+    void setDisplayFolderBtn(bool disable);
+    bool isEdited() const;
+
+    // Applies a stored layout (the "OrganizerInfo" dictionary); missing values,
+    // and values that are no numbers, are left out.
+    void setOrganizerDictionary(const QVariant& stored);
+    // Stores the layout in the settings store.
+    void saveOrganizerLayout() const;
+    // The window frame with y up from the bottom of the primary screen.
+    QRectF yUpFrame() const;
+
+    // The divider position the window allows.
+    double constrainSplitPosition(const TKROrgSplitView& split, double proposed) const;
+
+    TKROrgSplitView* verticalSplitView() const { return m_verticalSplitView; }
+    TKROrgSplitView* horizontalSplitView() const { return m_horizontalSplitView; }
+    TKROrgSplitView* autolayoutHorizontalSplitView() const { return m_autolayoutHorizontalSplitView; }
+    TKROrgPageViewController* pageViewController() const { return m_pageViewCtrl; }
+    TKROrgThumbnailViewController* thumbViewController() const { return m_thumbViewCtrl; }
+    TKROrgImageInfoViewController* imageInfoController() const { return m_imageInfoCtrl; }
+    OrganizerAutolayoutServices::LayoutPane* autolayoutPageViewController() const { return m_autolayoutPageViewCtrl.get(); }
+    QWidget* pageView() const { return m_pageView; }
+    QWidget* autolayoutPageView() const { return m_autolayoutPageView; }
+    MouseArrowButton* midThumbLeftBtn() const { return m_midThumbLeftBtn; }
+    MouseArrowButton* midThumbRightBtn() const { return m_midThumbRightBtn; }
+    MouseArrowButton* lowThumbLeftBtn() const { return m_lowThumbLeftBtn; }
+    MouseArrowButton* lowThumbRightBtn() const { return m_lowThumbRightBtn; }
+    QCheckBox* isAutolayoutButton() const { return m_isAutolayoutButton; }
+    MouseOverButton* setOptionButton() const { return m_setOptionButton; }
+    MouseOverButton* bookchangeButton() const { return m_bookchangeButton; }
+    // The window menu's four view-mode items, in mode order.
+    const QList<QAction*>& viewModeActions() const { return m_viewModeActions; }
+    // Checks the item of the photo list's current mode.
+    void validateViewModeItems();
+    TKROrgImageView* bookchangeImageView() const { return m_bookchangeImageView; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void layoutContent();
+    void makeWindowMenu();
+    void splitViewDidResizeSubviews(TKROrgSplitView* split);
+
+    TKROrgImageInfoViewController* m_imageInfoCtrl = nullptr;
+    TKROrgPageViewController* m_pageViewCtrl = nullptr;
+    std::unique_ptr<OrganizerAutolayoutServices::LayoutPane> m_autolayoutPageViewCtrl;
+    TKROrgThumbnailViewController* m_thumbViewCtrl = nullptr;
+    QWidget* m_imageInfoView = nullptr;
+    QWidget* m_pageView = nullptr;
+    QWidget* m_autolayoutPageView = nullptr;
+    QWidget* m_thumbView = nullptr;
+    QPushButton* m_nextButton = nullptr;
+    QPushButton* m_autolayoutButton = nullptr;
+    QCheckBox* m_isAutolayoutButton = nullptr;
+    TKROrgImageView* m_bookchangeImageView = nullptr;
+    MouseOverButton* m_bookchangeButton = nullptr;
+    MouseOverButton* m_setOptionButton = nullptr;
+    TKROrgSplitView* m_verticalSplitView = nullptr;
+    TKROrgSplitView* m_horizontalSplitView = nullptr;
+    TKROrgSplitView* m_autolayoutHorizontalSplitView = nullptr;
+    MouseArrowButton* m_midThumbLeftBtn = nullptr;
+    MouseArrowButton* m_midThumbRightBtn = nullptr;
+    MouseArrowButton* m_lowThumbLeftBtn = nullptr;
+    MouseArrowButton* m_lowThumbRightBtn = nullptr;
+    QList<QAction*> m_viewModeActions;
+    std::shared_ptr<TKRAlbumObject> m_albumObj;
+    QVariantMap m_windowInfoDic;
+    bool m_isOtherAlbumOpen = false;
+    bool m_isOpenFileWithOrganizer = false;
+    bool m_isDisplayAutolayout = false;
+    bool m_isEqualizing = false;
+};

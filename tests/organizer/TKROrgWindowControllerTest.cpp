@@ -1,0 +1,195 @@
+#include "organizer/TKROrgWindowController.h"
+
+#include "../model/book/BookFixtures.h"
+#include "FakeOrgAutolayout.h"
+#include "ScriptedUiServices.h"
+
+#include "foundation/ui/MouseArrowButton.h"
+#include "organizer/TKROrgPageViewController.h"
+#include "organizer/TKROrgSplitView.h"
+#include "organizer/TKROrgThumbnailViewController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "settings/TKRConfigurationData.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kOrgWindowInfoName = QStringLiteral("OrganizerInfo");
+
+class TKROrgWindowControllerTest : public bookfixtures::BookTest {
+protected:
+    void SetUp() override
+    {
+        BookTest::SetUp();
+        m_stored = platform::UserDefaults::standard().value(kOrgWindowInfoName);
+        platform::UserDefaults::standard().remove(kOrgWindowInfoName);
+    }
+    void TearDown() override
+    {
+        m_window.reset();
+        if (m_stored.isValid())
+            platform::UserDefaults::standard().setValue(kOrgWindowInfoName, m_stored);
+        else
+            platform::UserDefaults::standard().remove(kOrgWindowInfoName);
+        BookTest::TearDown();
+    }
+    TKROrgWindowController& open(bool threeStage, const QVariant& stored = {})
+    {
+        if (stored.isValid())
+            platform::UserDefaults::standard().setValue(kOrgWindowInfoName, stored);
+        m_window = std::make_unique<TKROrgWindowController>();
+        m_window->show();
+        m_window->setDisplayThreeStage(threeStage);
+        return *m_window;
+    }
+
+    FakeOrgAutolayout m_autolayout;
+    OrganizerAutolayoutServices::Scoped m_installed{&m_autolayout};
+    std::unique_ptr<TKROrgWindowController> m_window;
+    QVariant m_stored;
+};
+
+TEST_F(TKROrgWindowControllerTest, NothingStoredOpensThreeStageCentredWithTheMainDividerAt450)
+{
+    TKROrgWindowController& window = open(true);
+    EXPECT_EQ(window.verticalSplitView()->dividerPosition(), 450);
+    EXPECT_TRUE(window.isDisplayAutolayout());
+    EXPECT_EQ(window.geometry().center(), QGuiApplication::primaryScreen()->availableGeometry().center());
+}
+
+TEST_F(TKROrgWindowControllerTest, StoredLayoutIsCheckedAndApplied)
+{
+    const double screenHeight = QGuiApplication::primaryScreen()->geometry().height();
+    // A bad mode, a width below the minimum, a frame without "y" and a divider
+    // of the layout pane in two-stage display.
+    TKROrgWindowController& window =
+        open(false, QVariantMap{{"view", 7}, {"width", 200.0}, {"height", 700.0}, {"x", 10.0},
+                                {"horizontalDivider", 150.0}, {"autolayoutHorizontalDivider", 40.0},
+                                {"verticalDivider", QStringLiteral("320")}});
+    EXPECT_EQ(window.thumbViewController()->selectedThumbnailViewMode(), 0);
+    // Without "y" the window keeps its size and is only centred.
+    EXPECT_EQ(window.width(), TKROrgWindowController::kMinimumWidth + 240);
+    EXPECT_EQ(window.geometry().center(), QGuiApplication::primaryScreen()->availableGeometry().center());
+    EXPECT_EQ(window.horizontalSplitView()->dividerPosition(), 150);
+    EXPECT_NE(window.autolayoutHorizontalSplitView()->dividerPosition(), 40);
+
+    // With both coordinates the frame is placed, y counted up from the bottom,
+    // and a width below the minimum is raised.
+    m_window.reset();
+    TKROrgWindowController& placed =
+        open(false, QVariantMap{{"x", 30.0}, {"y", 40.0}, {"width", 200.0}, {"height", 700.0}});
+    EXPECT_EQ(placed.geometry(), QRect(30, int(screenHeight - 40 - 700), TKROrgWindowController::kMinimumWidth, 700));
+    EXPECT_EQ(placed.yUpFrame(), QRectF(30, 40, TKROrgWindowController::kMinimumWidth, 700));
+
+    // No dictionary at all counts as nothing stored.
+    m_window.reset();
+    TKROrgWindowController& bad = open(true, QStringLiteral("junk"));
+    EXPECT_EQ(bad.verticalSplitView()->dividerPosition(), 450);
+}
+
+TEST_F(TKROrgWindowControllerTest, SplitLimitsFollowTheWindowWidthAndTheLayoutPane)
+{
+    TKROrgWindowController& window = open(false);
+    window.resize(1000, 700);
+    EXPECT_EQ(window.horizontalSplitView()->constrainedPosition(500, 0), 200);
+    EXPECT_EQ(window.horizontalSplitView()->constrainedPosition(150, 0), 150);
+    EXPECT_EQ(window.verticalSplitView()->constrainedPosition(100, 0), 300);
+    window.setDisplayAutolayout(true);
+    EXPECT_EQ(window.verticalSplitView()->constrainedPosition(20, 0), 68.5);
+    EXPECT_EQ(window.autolayoutHorizontalSplitView()->constrainedPosition(5, 0), 5);
+}
+
+TEST_F(TKROrgWindowControllerTest, BannerListsTheProductValuesThatAreSet)
+{
+    struct Row {
+        QVariantMap attributes;
+        QString expected;
+    };
+    const Row rows[] = {
+        {{{"BookTypeValue", "Hard"}, {"SizeValue", "A4"}, {"PageValue", "24"}}, "Hard A4 24"},
+        {{{"BookTypeValue", "Hard"}, {"SizeValue", ""}, {"PageValue", "24"}}, "Hard 24 "},
+        {{}, "  "},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.expected.toStdString());
+        EXPECT_EQ(TKROrgWindowController::bannerText(row.attributes), row.expected);
+    }
+}
+
+TEST_F(TKROrgWindowControllerTest, ArrowsSitBesideThePanes)
+{
+    TKROrgWindowController& window = open(true);
+    const QRect mid = window.pageViewController()->geometry();
+    EXPECT_EQ(window.midThumbLeftBtn()->pos(), QPoint(mid.x() - 22, mid.y() + 5));
+    EXPECT_EQ(window.midThumbRightBtn()->pos(), QPoint(mid.x() + mid.width() + 3, mid.y() + 5));
+    EXPECT_EQ(window.midThumbLeftBtn()->height(), mid.height() - 10);
+    const QRect low = window.autolayoutPageViewController()->view()->geometry();
+    EXPECT_EQ(window.lowThumbRightBtn()->pos(), QPoint(low.x() + low.width() + 3, low.y() + 5));
+    EXPECT_EQ(window.lowThumbLeftBtn()->height(), low.height() - 10);
+
+    int posted = 0;
+    auto& center = platform::NotificationCenter::defaultCenter();
+    platform::ObserverGuard guard(center, center.addObserver(QStringLiteral("OrgAutoLeftThumbnailPage"), &window,
+                                                             [&](const platform::Notification&) { ++posted; }));
+    window.lowThumbLeftBtn()->click();
+    EXPECT_EQ(posted, 1);
+}
+
+TEST_F(TKROrgWindowControllerTest, SwitchingTheLayoutPaneOffWarnsFirstAndOptionsPostOnOk)
+{
+    TKROrgWindowController& window = open(true);
+    ASSERT_TRUE(window.isAutolayoutButton()->isChecked());
+    scriptedUi().expectAlert(0);
+    window.isAutolayoutButton()->click();
+    EXPECT_EQ(scriptedUi().alerts().size(), 1);
+    EXPECT_FALSE(window.isDisplayAutolayout());
+    EXPECT_TRUE(window.autolayoutHorizontalSplitView()->isAutolayoutButtonPush());
+    window.isAutolayoutButton()->click();
+    EXPECT_EQ(scriptedUi().alerts().size(), 1);
+    EXPECT_TRUE(window.isDisplayAutolayout());
+
+    int updates = 0;
+    auto& center = platform::NotificationCenter::defaultCenter();
+    platform::ObserverGuard guard(center, center.addObserver(QStringLiteral("OrgAutoUpdateOptionOfAllPage"), nullptr,
+                                                             [&](const platform::Notification&) { ++updates; }));
+    window.setOptionBtn();
+    EXPECT_EQ(m_autolayout.optionWindows, 1);
+    EXPECT_EQ(updates, 1);
+    EXPECT_TRUE(m_autolayout.lastPane->applyOptions);
+    m_autolayout.optionAnswer = 0;
+    window.setOptionBtn();
+    EXPECT_EQ(updates, 1);
+}
+
+TEST_F(TKROrgWindowControllerTest, WindowMenuSwitchesTheViewModeAndChecksIt)
+{
+    TKROrgWindowController& window = open(false);
+    ASSERT_EQ(window.viewModeActions().size(), 4);
+    EXPECT_TRUE(window.viewModeActions().at(0)->isChecked());
+    window.viewModeActions().at(2)->trigger();
+    EXPECT_EQ(window.thumbViewController()->selectedThumbnailViewMode(), 2);
+    for (int mode = 0; mode < 4; ++mode) {
+        SCOPED_TRACE(mode);
+        EXPECT_EQ(window.viewModeActions().at(mode)->isChecked(), mode == 2);
+    }
+}
+
+TEST_F(TKROrgWindowControllerTest, EachWindowStartsWithItsDividerButtonsClear)
+{
+    TKROrgWindowController& first = open(true);
+    first.verticalSplitView()->buttonFlags()->isPageButtonPush = true;
+    m_window.reset();
+    TKROrgWindowController& second = open(true);
+    EXPECT_FALSE(second.verticalSplitView()->isPageButtonPush());
+    EXPECT_FALSE(second.autolayoutHorizontalSplitView()->isAutolayoutButtonPush());
+    EXPECT_EQ(second.autolayoutHorizontalSplitView()->buttonFlags(), second.verticalSplitView()->buttonFlags());
+}
+
+} // namespace
