@@ -243,7 +243,8 @@ protected:
             }
         });
         driver.start(10);
-        QTimer::singleShot(10000, [] {
+        // Bound to the driver, so it cannot close a later test's window.
+        QTimer::singleShot(10000, &driver, [] {
             if (QWidget* modal = QApplication::activeModalWidget())
                 modal->close();
         });
