@@ -6,6 +6,7 @@
 #include "app/DockingPalettes.h"
 #include "app/FloatingToolPalettes.h"
 #include "app/MainMenu.h"
+#include "app/OutputGuidanceShell.h"
 #include "app/PageWindowShell.h"
 #include "app/PdfOutputShell.h"
 #include "app/PreferencesShell.h"
@@ -18,6 +19,7 @@
 #include "canvas/BookCanvasService.h"
 #include "catalogue/BookIndexService.h"
 #include "model/book/ui/QtBookTaskServices.h"
+#include "output/JpegExportOutput.h"
 #include "project/ui/ProjectTaskServices.h"
 #include "server/ProofLinkServices.h"
 
@@ -63,6 +65,8 @@ private:
     PreferencesShell m_preferences;
     PirolexShell m_pirolex;
     PdfOutputShell m_pdfOutput;
+    OutputGuidanceShell m_outputGuidance;
+    output::JpegExportOutput m_jpegExport;
     server::ProofLinkServices m_proofLinks;
 };
 
