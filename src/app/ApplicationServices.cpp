@@ -57,6 +57,7 @@ ApplicationServices::ApplicationServices(TKRAppllicationDelegate& delegate)
     , m_preferences(delegate)
     , m_pirolex(delegate)
     , m_pdfOutput(delegate)
+    , m_outputGuidance(delegate)
 {
     AppDelegateServices::install(&m_delegateServices);
     ProjectBookIndexServices::install(&m_bookIndex);
@@ -85,6 +86,9 @@ ApplicationServices::ApplicationServices(TKRAppllicationDelegate& delegate)
     AppOrganizerServices::install(&m_organizer);
     OutputShellServices::install(&m_pdfOutput);
     AppPdfOutputServices::install(&m_pdfOutput);
+    AppOutputGuidanceServices::install(&m_outputGuidance);
+    OutputGuidanceServices::install(&m_outputGuidance);
+    BookOutputServices::install(&m_jpegExport);
     PalettesProofServices::install(&m_proofLinks);
     TKRDocument::setEnvironment(documentEnvironment(delegate));
 }
@@ -94,6 +98,9 @@ ApplicationServices::~ApplicationServices()
     TKRDocument::closeDocument();
     TKRDocument::setEnvironment({});
     PalettesProofServices::install(nullptr);
+    BookOutputServices::install(nullptr);
+    OutputGuidanceServices::install(nullptr);
+    AppOutputGuidanceServices::install(nullptr);
     AppPdfOutputServices::install(nullptr);
     OutputShellServices::install(nullptr);
     AppUpdateServices::install(nullptr);

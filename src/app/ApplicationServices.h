@@ -7,6 +7,7 @@
 #include "app/FloatingToolPalettes.h"
 #include "app/MainMenu.h"
 #include "app/OrganizerShell.h"
+#include "app/OutputGuidanceShell.h"
 #include "app/PageWindowShell.h"
 #include "app/PdfOutputShell.h"
 #include "app/PreferencesShell.h"
@@ -19,6 +20,7 @@
 #include "canvas/BookCanvasService.h"
 #include "catalogue/BookIndexService.h"
 #include "model/book/ui/QtBookTaskServices.h"
+#include "output/JpegExportOutput.h"
 #include "project/ui/ProjectTaskServices.h"
 #include "server/ProofLinkServices.h"
 
@@ -65,6 +67,8 @@ private:
     PirolexShell m_pirolex;
     PdfOutputShell m_pdfOutput;
     OrganizerShell m_organizer;
+    OutputGuidanceShell m_outputGuidance;
+    output::JpegExportOutput m_jpegExport;
     server::ProofLinkServices m_proofLinks;
 };
 

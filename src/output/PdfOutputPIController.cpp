@@ -13,6 +13,7 @@
 #include "model/book/TKRPageObject.h"
 #include "output/DirectPDF.h"
 #include "output/ImageInfo.h"
+#include "output/OrderSystemLink.h"
 #include "output/OutputShellServices.h"
 #include "palettes/PalettesProofServices.h"
 #include "platform/ColorSpace.h"
@@ -681,15 +682,5 @@ void PdfOutputPIController::endThread()
 
 void PdfOutputPIController::onOtherButton()
 {
-    PalettesProofServices* proof = PalettesProofServices::instance();
-    if (!proof)
-        return;
-    if (!m_isLoginWeb) {
-        proof->openLinkPage(kOrderPageParam);
-        return;
-    }
-    const OutputShellServices* shell = OutputShellServices::instance();
-    const std::shared_ptr<TKRAlbumObject> album = shell ? shell->getAlbumObject() : nullptr;
-    while (proof->linkageOfOrderSystem(album, m_saveFileName, true) == 5) {
-    }
+    output::openOrderSystem(m_isLoginWeb, kOrderPageParam, m_saveFileName, true);
 }

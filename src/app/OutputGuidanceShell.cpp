@@ -1,0 +1,36 @@
+#include "app/OutputGuidanceShell.h"
+
+#include "app/OpenSavePanels.h"
+#include "app/TKRAppllicationDelegate.h"
+#include "output/PreviewGuidanceWindowController.h"
+#include "project/ui/ProjectFlows.h"
+
+#include <QApplication>
+
+namespace app {
+
+void OutputGuidanceShell::runPreviewGuidance(const std::shared_ptr<TKRAlbumObject>& album)
+{
+    if (!album)
+        return;
+    PreviewGuidanceWindowController dialog(QApplication::activeWindow());
+    dialog.setAlbumObj(album);
+    // The preview's handler starts at the first page for this sender.
+    dialog.setPreviewSender(static_cast<const AppOutputGuidanceServices*>(this));
+    dialog.exec();
+}
+
+bool OutputGuidanceShell::overwriteConfirmationAlbumObject()
+{
+    return m_delegate.projectFlows().overwriteConfirmationAlbumObject();
+}
+
+std::optional<QString> OutputGuidanceShell::orderJpegFolder()
+{
+    OpenSavePanels panels(m_delegate.state(), m_delegate.getAlbumObject());
+    return panels.savePanel(OpenSavePanels::OrderJpegFolder, {}, {});
+}
+
+int OutputGuidanceShell::runOrderFormWindow(const std::shared_ptr<TKRAlbumObject>&) { return 0; }
+
+} // namespace app

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "app/AppOutputGuidanceServices.h"
+#include "output/OutputGuidanceServices.h"
+
+class TKRAppllicationDelegate;
+
+namespace app {
+
+// "TOOLPDF" opens the output guidance over the open book; its order road asks
+// the delegate for the save prompt and the order folder.
+class OutputGuidanceShell : public AppOutputGuidanceServices, public OutputGuidanceServices {
+public:
+    explicit OutputGuidanceShell(TKRAppllicationDelegate& delegate) : m_delegate(delegate) {}
+
+    void runPreviewGuidance(const std::shared_ptr<TKRAlbumObject>& album) override;
+    bool overwriteConfirmationAlbumObject() override;
+    std::optional<QString> orderJpegFolder() override;
+    // The order-form window is not part of the application yet: the road ends.
+    int runOrderFormWindow(const std::shared_ptr<TKRAlbumObject>& album) override;
+
+private:
+    TKRAppllicationDelegate& m_delegate;
+};
+
+} // namespace app
