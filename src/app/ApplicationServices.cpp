@@ -43,7 +43,35 @@ PropertyWindowShell::Commands propertyWindowCommands(TKRAppllicationDelegate& de
     return commands;
 }
 
+// Every slot not named here is installed by this object, or by the one object
+// that implements it while that exists: the property window
+// (CanvasEditorsServices), the tool palette (ObjectsToolPaletteServices), the
+// open book (ObjectsAlbumServices) and the caller (platform::UiServices).
+constexpr ApplicationServices::StandIn kApplicationStandIns[] = {
+    {"AppOrganizerServices", "the organizer window, its opening and closing"},
+    {"OrganizerAutolayoutServices", "the organizer's automatic layout pane and the autolayout option window"},
+    {"AppAutolayoutServices", "the autolayout window"},
+    {"AppOutputGuidanceServices", "the output guidance dialog"},
+    {"BookOutputServices", "the JPEG export task"},
+    {"CanvasOutputServices", "the material output windows"},
+    {"AppPreviewServices", "the book preview window"},
+    {"AppSimplePreviewServices", "the simple image preview"},
+};
+
+// Calls that are answered by their interface's default although their slot is
+// installed (listed for people; the slot test cannot see them):
+// - ProjectFlowShell: runPageDeleteWindow, runOrganizerPageDeleteWindow,
+//   runOpenSplitPageProjectWindow and runSelectSplitPageWindow until the page
+//   choosers are built; setOrgMainMenu and the org... queries it does not
+//   answer (orgAlbumObject, orgIsDisplayAutolayout, orgIsOpenTemplateFlag,
+//   orgIsOtherAlbumOpen, orgSortedOrganizerData, orgCurrentThumbnailInfo,
+//   orgSetEditedWithPageViewCtrl, orgCancelEdited) until the organizer window;
+//   the autolayout... queries until the autolayout window.
+// - PageWindowShell: none.
+
 } // namespace
+
+std::span<const ApplicationServices::StandIn> ApplicationServices::standIns() { return kApplicationStandIns; }
 
 ApplicationServices::ApplicationServices(TKRAppllicationDelegate& delegate)
     : m_delegateServices(delegate)

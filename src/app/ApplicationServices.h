@@ -24,6 +24,8 @@
 #include "project/ui/ProjectTaskServices.h"
 #include "server/ProofLinkServices.h"
 
+#include <span>
+
 class TKRAppllicationDelegate;
 
 namespace app {
@@ -36,6 +38,15 @@ namespace app {
 // caller's, so that tests can script them.
 class ApplicationServices {
 public:
+    // A service slot still answered by its default because what implements it
+    // has not been built yet: the slot's class and what will install itself
+    // there. An entry goes when its implementer is installed here.
+    struct StandIn {
+        const char* slot;
+        const char* replacedBy;
+    };
+    static std::span<const StandIn> standIns();
+
     explicit ApplicationServices(TKRAppllicationDelegate& delegate);
     // Closes the document and its page windows, then uninstalls everything.
     ~ApplicationServices();

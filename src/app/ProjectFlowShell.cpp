@@ -107,6 +107,12 @@ void ProjectFlowShell::setHideAllDockingWindow(bool hide)
         palettes->setHideAllDockingWindow(hide);
 }
 
+void ProjectFlowShell::setHideFolderTab(bool hide)
+{
+    if (AppPaletteServices* palettes = m_delegate.dockingManager())
+        palettes->setHideFolderTab(hide);
+}
+
 void ProjectFlowShell::displayTab(int tabType, const QString& path, int folderIndex)
 {
     if (AppPaletteServices* palettes = m_delegate.dockingManager())

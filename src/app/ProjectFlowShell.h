@@ -39,6 +39,7 @@ public:
     void orderOutPropertyWindow() override;
 
     void setHideAllDockingWindow(bool hide) override;
+    void setHideFolderTab(bool hide) override;
     void displayTab(int tabType, const QString& path, int folderIndex) override;
 
     bool isOrgWindowOpen() const override;

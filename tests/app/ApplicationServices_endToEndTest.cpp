@@ -1,0 +1,150 @@
+#include "EndToEndRun.h"
+
+#include "../support/ScriptedUiServices.h"
+#include "TestSupport.h"
+
+#include "app/TKRDocument.h"
+#include "editors/AppMenuWindow.h"
+#include "foundation/TKRUtils_folders.h"
+#include "model/book/TKRAlbumObject.h"
+#include "platform/LocalizedStrings.h"
+#include "platform/UserDefaults.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using endtoend::EndToEnd;
+using endtoend::ShownWindows;
+using endtoend::openBookDefaultKeys;
+
+} // namespace
+
+TEST_F(EndToEnd, AFreshHomeLaunchShowsItsWindowsInOrder)
+{
+    ASSERT_FALSE(QFileInfo::exists(TKRUtils::appUserRootFolderPath()));
+    ShownWindows shown;
+    launch();
+    SCOPED_TRACE(shown.classes.join(QLatin1String(", ")).toStdString());
+    const QList<qsizetype> order{shown.first("LanguageSelectWindowController"),
+                                 shown.first("UserInfoInputWindowController"),
+                                 shown.first("SplashScreen"),
+                                 shown.first("AppMenuWindow"),
+                                 shown.first("ToolButtonsPanel"),
+                                 shown.first("TKRAlignButtonsPanel"),
+                                 shown.first("TKRInitialDocOpenWindowController")};
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GE(order[i], 0);
+        if (i > 0) {
+            EXPECT_LT(order[i - 1], order[i]);
+        }
+    }
+    ASSERT_NE(services().propertyWindow().window(), nullptr);
+    EXPECT_NE(services().propertyWindow().window()->mainMenuBar(), nullptr);
+}
+
+TEST_F(EndToEnd, ABookSavedClosedAndReopenedFromTheHistoryKeepsItsRectangleAndLeavesNothingBehind)
+{
+    launch();
+    ASSERT_TRUE(newBook());
+    ASSERT_NE(delegate().getAlbumObject(), nullptr);
+    drawRectangle();
+    ASSERT_EQ(pageZeroObjectTypes(), QList<int>{TKRBaseObject::RectType});
+
+    const QString saved = saveAsOneFile(QStringLiteral("Trip"));
+    ASSERT_TRUE(QFileInfo(saved).isFile());
+
+    choose("closeProject:");
+    ASSERT_EQ(delegate().getAlbumObject(), nullptr);
+    EXPECT_FALSE(TKRAlbumObject::existCashData());
+    EXPECT_TRUE(QDir(TKRUtils::pageCashFolderPath()).isEmpty());
+    for (const QString& key : openBookDefaultKeys())
+        EXPECT_FALSE(platform::UserDefaults::standard().contains(key)) << key.toStdString();
+
+    // A save does not enter the history; an open does.
+    EXPECT_EQ(historyItem(saved), nullptr);
+    app::OpenSavePanels::setRunner([&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {saved}}; });
+    choose("openProject:");
+    app::OpenSavePanels::setRunner({});
+    ASSERT_NE(delegate().getAlbumObject(), nullptr);
+    // The history outlives the run, which ends with its quit.
+    ASSERT_NE(delegate().applicationShouldTerminate(), TKRAppllicationDelegate::TerminateCancel);
+    delegate().applicationWillTerminate();
+    endRun();
+    deleteFloatingPalettes();
+    startRun();
+    launch();
+    ASSERT_EQ(delegate().getAlbumObject(), nullptr);
+
+    QAction* history = historyItem(saved);
+    ASSERT_NE(history, nullptr);
+    ASSERT_TRUE(history->isEnabled());
+    history->trigger();
+    ASSERT_NE(delegate().getAlbumObject(), nullptr);
+    EXPECT_EQ(delegate().getAlbumObject()->albumFilePath(), saved);
+    ASSERT_NE(TKRDocument::existingDocument(), nullptr);
+    EXPECT_EQ(pageWindow().pageNumbers(), QList<qint64>{0});
+    EXPECT_EQ(pageZeroObjectTypes(), QList<int>{TKRBaseObject::RectType});
+}
+
+TEST_F(EndToEnd, YesToTheRecoveryQuestionRestoresTheUnsavedBookOnItsFirstPage)
+{
+    crashAfterAnEdit();
+    ShownWindows shown;
+    scriptedUi().expectAlert(0);
+    launch();
+    ASSERT_EQ(scriptedUi().alerts().size(), 1);
+    EXPECT_EQ(scriptedUi().alerts().at(0).message, platform::LocalizedStrings::localized("STR_WARNING_UNJUST_END"));
+    ASSERT_NE(delegate().getAlbumObject(), nullptr);
+    EXPECT_EQ(delegate().getAlbumObject()->albumFilePath(), untitledPath());
+    ASSERT_NE(TKRDocument::existingDocument(), nullptr);
+    EXPECT_EQ(pageWindow().pageNumbers(), QList<qint64>{0});
+    EXPECT_EQ(pageZeroObjectTypes(), QList<int>{TKRBaseObject::RectType});
+    EXPECT_EQ(shown.first("TKRInitialDocOpenWindowController"), -1);
+}
+
+TEST_F(EndToEnd, NoOrAnIncompleteCacheDeletesItAndTheStartWindowFollows)
+{
+    for (const bool pageMissing : {false, true}) {
+        SCOPED_TRACE(pageMissing);
+        crashAfterAnEdit();
+        if (pageMissing) {
+            // The last page's file is gone.
+            const QString prefix = QFileInfo(TKRAlbumObject::pageCashName()).fileName();
+            qint64 last = -1;
+            for (const QString& name : QDir(TKRUtils::pageCashFolderPath()).entryList(QDir::Files)) {
+                bool number = false;
+                const qint64 page = name.mid(prefix.size()).toLongLong(&number);
+                if (name.startsWith(prefix) && number)
+                    last = std::max(last, page);
+            }
+            ASSERT_GT(last, 0);
+            ASSERT_TRUE(QFile::remove(TKRAlbumObject::pageCashName(last)));
+        }
+        ShownWindows shown;
+        scriptedUi().expectAlert(pageMissing ? 0 : 1);
+        if (pageMissing)
+            scriptedUi().expectAlert(0);
+        launch();
+        const QList<platform::AlertRequest> asked = scriptedUi().alerts();
+        ASSERT_EQ(asked.size(), pageMissing ? 2 : 1);
+        EXPECT_EQ(asked.at(0).message, platform::LocalizedStrings::localized("STR_WARNING_UNJUST_END"));
+        if (pageMissing) {
+            EXPECT_EQ(asked.at(1).message, platform::LocalizedStrings::localized("STR_ERROR_PROJECT_OPEN"));
+        }
+        EXPECT_EQ(delegate().getAlbumObject(), nullptr);
+        EXPECT_FALSE(TKRAlbumObject::existCashData());
+        EXPECT_GE(shown.first("TKRInitialDocOpenWindowController"), 0);
+        scriptedUi().reset();
+        endRun();
+        deleteFloatingPalettes();
+        startRun();
+    }
+}

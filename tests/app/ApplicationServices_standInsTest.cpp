@@ -1,0 +1,173 @@
+#include "app/ApplicationServices.h"
+
+#include "../model/book/BookFixtures.h"
+#include "RunFixture.h"
+#include "TestSupport.h"
+
+#include "app/AppAlbumServices.h"
+#include "app/AppAutolayoutServices.h"
+#include "app/AppDocumentServices.h"
+#include "app/AppMenuServices.h"
+#include "app/AppOrganizerServices.h"
+#include "app/AppOutputGuidanceServices.h"
+#include "app/AppPaletteServices.h"
+#include "app/AppPdfOutputServices.h"
+#include "app/AppPirolexServices.h"
+#include "app/AppPreferencesServices.h"
+#include "app/AppPreviewServices.h"
+#include "app/AppProjectServices.h"
+#include "app/AppPropertyWindowServices.h"
+#include "app/AppShellWindowServices.h"
+#include "app/AppSimplePreviewServices.h"
+#include "app/AppTemplateCacheServices.h"
+#include "app/AppToolPaletteServices.h"
+#include "app/AppUpdateServices.h"
+#include "canvas/CanvasEditorsServices.h"
+#include "canvas/CanvasOutputServices.h"
+#include "canvas/CanvasShellServices.h"
+#include "canvas/ToolButtonsPanel.h"
+#include "foundation/AppDelegateServices.h"
+#include "model/book/BookCanvasServices.h"
+#include "model/book/BookOutputServices.h"
+#include "model/book/BookPaletteServices.h"
+#include "model/book/BookProjectServices.h"
+#include "model/book/BookShellServices.h"
+#include "model/book/BookTaskServices.h"
+#include "model/objects/ObjectsAlbumServices.h"
+#include "model/objects/ObjectsToolPaletteServices.h"
+#include "organizer/OrganizerAutolayoutServices.h"
+#include "output/OutputShellServices.h"
+#include "palettes/PalettesProofServices.h"
+#include "palettes/PalettesShellServices.h"
+#include "palettes/PalettesTemplateCacheServices.h"
+#include "platform/UiServices.h"
+#include "project/ProjectBookIndexServices.h"
+#include "project/ProjectOrganizerServices.h"
+#include "project/ui/ProjectFlowServices.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace {
+
+template <class Slot>
+bool slotFilled()
+{
+    return Slot::instance() != nullptr;
+}
+
+// Every service slot of the tree and whether something answers it now.
+std::map<std::string, bool> filledSlots()
+{
+    return {
+        {"AppAlbumServices", slotFilled<AppAlbumServices>()},
+        {"AppAutolayoutServices", slotFilled<AppAutolayoutServices>()},
+        {"AppDocumentServices", slotFilled<AppDocumentServices>()},
+        {"AppMenuServices", slotFilled<AppMenuServices>()},
+        {"AppOrganizerServices", slotFilled<AppOrganizerServices>()},
+        {"AppOutputGuidanceServices", slotFilled<AppOutputGuidanceServices>()},
+        {"AppPaletteServices", slotFilled<AppPaletteServices>()},
+        {"AppPdfOutputServices", slotFilled<AppPdfOutputServices>()},
+        {"AppPirolexServices", slotFilled<AppPirolexServices>()},
+        {"AppPreferencesServices", slotFilled<AppPreferencesServices>()},
+        {"AppPreviewServices", slotFilled<AppPreviewServices>()},
+        {"AppProjectServices", slotFilled<AppProjectServices>()},
+        {"AppPropertyWindowServices", slotFilled<AppPropertyWindowServices>()},
+        {"AppShellWindowServices", slotFilled<AppShellWindowServices>()},
+        {"AppSimplePreviewServices", slotFilled<AppSimplePreviewServices>()},
+        {"AppTemplateCacheServices", slotFilled<AppTemplateCacheServices>()},
+        {"AppToolPaletteServices", slotFilled<AppToolPaletteServices>()},
+        {"AppUpdateServices", slotFilled<AppUpdateServices>()},
+        {"CanvasEditorsServices", slotFilled<CanvasEditorsServices>()},
+        {"CanvasOutputServices", slotFilled<CanvasOutputServices>()},
+        {"CanvasShellServices", slotFilled<CanvasShellServices>()},
+        {"AppDelegateServices", slotFilled<AppDelegateServices>()},
+        {"BookCanvasServices", slotFilled<BookCanvasServices>()},
+        {"BookOutputServices", slotFilled<BookOutputServices>()},
+        {"BookPaletteServices", slotFilled<BookPaletteServices>()},
+        {"BookProjectServices", slotFilled<BookProjectServices>()},
+        {"BookShellServices", slotFilled<BookShellServices>()},
+        {"BookTaskServices", slotFilled<BookTaskServices>()},
+        {"ObjectsAlbumServices", slotFilled<ObjectsAlbumServices>()},
+        {"ObjectsToolPaletteServices", slotFilled<ObjectsToolPaletteServices>()},
+        {"OrganizerAutolayoutServices", slotFilled<OrganizerAutolayoutServices>()},
+        {"OutputShellServices", slotFilled<OutputShellServices>()},
+        {"PalettesProofServices", slotFilled<PalettesProofServices>()},
+        {"PalettesShellServices", slotFilled<PalettesShellServices>()},
+        {"PalettesTemplateCacheServices", slotFilled<PalettesTemplateCacheServices>()},
+        {"UiServices", slotFilled<platform::UiServices>()},
+        {"ProjectBookIndexServices", slotFilled<ProjectBookIndexServices>()},
+        {"ProjectOrganizerServices", slotFilled<ProjectOrganizerServices>()},
+        {"ProjectFlowServices", slotFilled<ProjectFlowServices>()},
+    };
+}
+
+// The classes of the source tree that derive from a service slot.
+QSet<QString> slotClassesInTree()
+{
+    static const QRegularExpression slotClass(
+        QStringLiteral(R"(^\s*class\s+(\w+)\s*:\s*public\s+(?:platform::)?ServiceSlot<)"),
+        QRegularExpression::MultilineOption);
+    QSet<QString> names;
+    QDirIterator files(testsupport::dataDir() + QStringLiteral("/../../src"), {QStringLiteral("*.h")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        auto matches = slotClass.globalMatch(QString::fromUtf8(file.readAll()));
+        while (matches.hasNext())
+            names.insert(matches.next().captured(1));
+    }
+    return names;
+}
+
+class StandIns : public runfixture::RunTest {};
+
+} // namespace
+
+TEST_F(StandIns, EverySlotIsAnsweredDuringARunExceptExactlyTheStandIns)
+{
+    // The slots this test knows are the tree's slots: a new one must be
+    // installed or named a stand-in, and then added here.
+    const auto answered = filledSlots();
+    const QSet<QString> inTree = slotClassesInTree();
+    ASSERT_GT(inTree.size(), 20);
+    QSet<QString> known;
+    for (const auto& [name, filled] : answered)
+        known.insert(QString::fromStdString(name));
+    EXPECT_EQ(inTree, known);
+
+    std::map<std::string, std::string> standIns;
+    for (const app::ApplicationServices::StandIn& standIn : app::ApplicationServices::standIns()) {
+        EXPECT_TRUE(answered.contains(standIn.slot)) << standIn.slot;
+        EXPECT_TRUE(standIns.emplace(standIn.slot, standIn.replacedBy).second) << standIn.slot << " named twice";
+        EXPECT_STRNE(standIn.replacedBy, "") << standIn.slot;
+    }
+
+    // A run with its property window, tool palette and an open book: what
+    // the application installs, and what installs itself while it exists.
+    startServices();
+    services().propertyWindow().showWindow();
+    ToolButtonsPanel::sharedInstance();
+    delegate().setAlbumObject(bookfixtures::albumWithPages(1));
+
+    for (const auto& [name, filled] : filledSlots()) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(filled, !standIns.contains(name));
+    }
+
+    // Ended, the run leaves none of its own behind.
+    delegate().setAlbumObject(nullptr);
+    stopServices();
+    for (const char* name : {"AppDelegateServices", "ProjectFlowServices", "AppProjectServices", "BookShellServices",
+                             "AppPaletteServices", "AppPropertyWindowServices", "OutputShellServices"})
+        EXPECT_FALSE(filledSlots().at(name)) << name;
+}
