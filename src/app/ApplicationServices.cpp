@@ -48,11 +48,8 @@ PropertyWindowShell::Commands propertyWindowCommands(TKRAppllicationDelegate& de
 // (CanvasEditorsServices), the tool palette (ObjectsToolPaletteServices), the
 // open book (ObjectsAlbumServices) and the caller (platform::UiServices).
 constexpr ApplicationServices::StandIn kApplicationStandIns[] = {
-    {"AppOrganizerServices", "the organizer window, its opening and closing"},
     {"OrganizerAutolayoutServices", "the organizer's automatic layout pane and the autolayout option window"},
     {"AppAutolayoutServices", "the autolayout window"},
-    {"AppOutputGuidanceServices", "the output guidance dialog"},
-    {"BookOutputServices", "the JPEG export task"},
     {"CanvasOutputServices", "the material output windows"},
     {"AppPreviewServices", "the book preview window"},
     {"AppSimplePreviewServices", "the simple image preview"},

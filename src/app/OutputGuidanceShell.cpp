@@ -2,6 +2,7 @@
 
 #include "app/OpenSavePanels.h"
 #include "app/TKRAppllicationDelegate.h"
+#include "output/PdfOutputWindowController.h"
 #include "output/PreviewGuidanceWindowController.h"
 #include "project/ui/ProjectFlows.h"
 
@@ -31,6 +32,14 @@ std::optional<QString> OutputGuidanceShell::orderJpegFolder()
     return panels.savePanel(OpenSavePanels::OrderJpegFolder, {}, {});
 }
 
-int OutputGuidanceShell::runOrderFormWindow(const std::shared_ptr<TKRAlbumObject>&) { return 0; }
+int OutputGuidanceShell::runOrderFormWindow(const std::shared_ptr<TKRAlbumObject>& album)
+{
+    if (!album)
+        return 0;
+    // The window takes the open book's pages itself; a dialog opens centred
+    // over its parent.
+    PdfOutputWindowController window(QApplication::activeWindow());
+    return window.exec();
+}
 
 } // namespace app

@@ -36,6 +36,7 @@
 #include "model/objects/ObjectsAlbumServices.h"
 #include "model/objects/ObjectsToolPaletteServices.h"
 #include "organizer/OrganizerAutolayoutServices.h"
+#include "output/OutputGuidanceServices.h"
 #include "output/OutputShellServices.h"
 #include "palettes/PalettesProofServices.h"
 #include "palettes/PalettesShellServices.h"
@@ -98,6 +99,7 @@ std::map<std::string, bool> filledSlots()
         {"ObjectsAlbumServices", slotFilled<ObjectsAlbumServices>()},
         {"ObjectsToolPaletteServices", slotFilled<ObjectsToolPaletteServices>()},
         {"OrganizerAutolayoutServices", slotFilled<OrganizerAutolayoutServices>()},
+        {"OutputGuidanceServices", slotFilled<OutputGuidanceServices>()},
         {"OutputShellServices", slotFilled<OutputShellServices>()},
         {"PalettesProofServices", slotFilled<PalettesProofServices>()},
         {"PalettesShellServices", slotFilled<PalettesShellServices>()},
