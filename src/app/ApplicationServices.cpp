@@ -50,7 +50,6 @@ PropertyWindowShell::Commands propertyWindowCommands(TKRAppllicationDelegate& de
 constexpr ApplicationServices::StandIn kApplicationStandIns[] = {
     {"OrganizerAutolayoutServices", "the organizer's automatic layout pane and the autolayout option window"},
     {"AppAutolayoutServices", "the autolayout window"},
-    {"CanvasOutputServices", "the material output windows"},
     {"AppPreviewServices", "the book preview window"},
     {"AppSimplePreviewServices", "the simple image preview"},
 };
@@ -65,6 +64,8 @@ constexpr ApplicationServices::StandIn kApplicationStandIns[] = {
 //   orgSetEditedWithPageViewCtrl, orgCancelEdited) until the organizer window;
 //   the autolayout... queries until the autolayout window.
 // - PageWindowShell: none.
+// - MaterialOutputWindows: runPageTemplateOutputWindow until its window is
+//   built.
 
 } // namespace
 
@@ -114,6 +115,7 @@ ApplicationServices::ApplicationServices(TKRAppllicationDelegate& delegate)
     AppOutputGuidanceServices::install(&m_outputGuidance);
     OutputGuidanceServices::install(&m_outputGuidance);
     BookOutputServices::install(&m_jpegExport);
+    CanvasOutputServices::install(&m_materialOutput);
     PalettesProofServices::install(&m_proofLinks);
     TKRDocument::setEnvironment(documentEnvironment(delegate));
 }
@@ -123,6 +125,7 @@ ApplicationServices::~ApplicationServices()
     TKRDocument::closeDocument();
     TKRDocument::setEnvironment({});
     PalettesProofServices::install(nullptr);
+    CanvasOutputServices::install(nullptr);
     BookOutputServices::install(nullptr);
     OutputGuidanceServices::install(nullptr);
     AppOutputGuidanceServices::install(nullptr);

@@ -21,6 +21,7 @@
 #include "catalogue/BookIndexService.h"
 #include "model/book/ui/QtBookTaskServices.h"
 #include "output/JpegExportOutput.h"
+#include "output/MaterialOutputWindows.h"
 #include "project/ui/ProjectTaskServices.h"
 #include "server/ProofLinkServices.h"
 
@@ -80,6 +81,7 @@ private:
     OrganizerShell m_organizer;
     OutputGuidanceShell m_outputGuidance;
     output::JpegExportOutput m_jpegExport;
+    output::MaterialOutputWindows m_materialOutput;
     server::ProofLinkServices m_proofLinks;
 };
 

@@ -1,0 +1,34 @@
+#include "output/MaterialOutputWindows.h"
+
+#include "output/BoxOutputWindowController.h"
+#include "output/GuideLineOutputWindowController.h"
+
+#include <QApplication>
+
+namespace output {
+
+int MaterialOutputWindows::runBoxOutputWindow(const std::shared_ptr<TKRPageObject>& page)
+{
+    if (!page)
+        return 0;
+    BoxOutputWindowController window(page, QApplication::activeWindow());
+    return window.exec();
+}
+
+int MaterialOutputWindows::runGuideLineOutputWindow(const std::shared_ptr<TKRPageObject>& page, int unitSelectIndex)
+{
+    if (!page)
+        return 0;
+    GuideLineOutputWindowController window(page, QApplication::activeWindow());
+    window.setUnitSelectIndex(unitSelectIndex);
+    return window.exec();
+}
+
+CanvasOutputServices::PageTemplateOutput
+MaterialOutputWindows::runPageTemplateOutputWindow(const std::shared_ptr<TKRPageObject>&,
+                                                   const std::shared_ptr<TKRAlbumObject>&)
+{
+    return {};
+}
+
+} // namespace output
