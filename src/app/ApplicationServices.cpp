@@ -64,8 +64,6 @@ constexpr ApplicationServices::StandIn kApplicationStandIns[] = {
 //   orgSetEditedWithPageViewCtrl, orgCancelEdited) until the organizer window;
 //   the autolayout... queries until the autolayout window.
 // - PageWindowShell: none.
-// - MaterialOutputWindows: runPageTemplateOutputWindow until its window is
-//   built.
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "output/BoxOutputWindowController.h"
 #include "output/GuideLineOutputWindowController.h"
+#include "output/PageTemplateOutputWindowController.h"
 
 #include <QApplication>
 
@@ -25,10 +26,17 @@ int MaterialOutputWindows::runGuideLineOutputWindow(const std::shared_ptr<TKRPag
 }
 
 CanvasOutputServices::PageTemplateOutput
-MaterialOutputWindows::runPageTemplateOutputWindow(const std::shared_ptr<TKRPageObject>&,
-                                                   const std::shared_ptr<TKRAlbumObject>&)
+MaterialOutputWindows::runPageTemplateOutputWindow(const std::shared_ptr<TKRPageObject>& page,
+                                                   const std::shared_ptr<TKRAlbumObject>& album)
 {
-    return {};
+    if (!page || !album)
+        return {};
+    PageTemplateOutputWindowController window(page, album, QApplication::activeWindow());
+    PageTemplateOutput output;
+    output.result = window.exec();
+    if (output.result == 1)
+        output.saveTemplatePath = window.getSaveTemplatePath();
+    return output;
 }
 
 } // namespace output
