@@ -4,6 +4,9 @@
 
 #include "foundation/TKRUtils_folders.h"
 #include "foundation/ui/PIController.h"
+#include "model/book/TKRAlbumObject.h"
+#include "project/CProject.h"
+#include "project/TTKRPageTemplateFiles.h"
 #include "platform/LocalizedStrings.h"
 
 #include <QApplication>
@@ -45,4 +48,39 @@ TEST_F(PageTemplateOutputWindowTest, NamesGetThePageTemplateExtension)
     output::PageTemplateOutputWindowController window(pageRef(), album);
     EXPECT_EQ(window.outputFilePath("x.VDPAGETPL"), QDir(root).filePath("x.VDPAGETPL"));
     EXPECT_EQ(window.outputFilePath("x"), QDir(root).filePath("x.vdpagetpl"));
+}
+
+TEST_F(PageTemplateOutputWindowTest, ASavedTemplateIsARealFileWithThePagesCodes)
+{
+    const std::shared_ptr<TKRAlbumObject> album = bookfixtures::albumWithPages(1);
+    ASSERT_TRUE(album);
+    ASSERT_FALSE(album->getPageArray().isEmpty());
+    output::PageTemplateOutputWindowController window(album->getPageArray().first(), album);
+    window.setResult(0);
+
+    // Cancelling the name leaves nothing attempted.
+    {
+        ScriptedNames cancelled({std::nullopt});
+        window.okInBoxOutputWin();
+        EXPECT_TRUE(window.getSaveTemplatePath().isEmpty());
+        EXPECT_EQ(window.result(), 0);
+    }
+
+    // The save task's window is confirmed once its job has ended.
+    QTimer okWhenDone;
+    okWhenDone.setInterval(5);
+    QObject::connect(&okWhenDone, &QTimer::timeout, [] {
+        auto* task = dynamic_cast<PIController*>(QApplication::activeModalWidget());
+        if (task && task->threadStateFlag() == foundation::ProgressTask::kThreadEnded && task->isVisible())
+            task->onOKButton();
+    });
+    okWhenDone.start();
+    ScriptedNames names({QString("page")});
+    window.okInBoxOutputWin();
+    const QString path = QDir(root).filePath("page.vdpagetpl");
+    EXPECT_EQ(window.getSaveTemplatePath(), path);
+    EXPECT_EQ(window.result(), 1);
+    TTKRPageTemplateFiles info;
+    ASSERT_TRUE(CProject::GetPageTemplateInfo(path.toStdString(), info));
+    EXPECT_EQ(info.bookType, "A4");
 }
