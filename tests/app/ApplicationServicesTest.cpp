@@ -21,6 +21,7 @@
 #include "app/TKRWindowController.h"
 #include "canvas/CanvasEditorsServices.h"
 #include "canvas/CanvasKeys.h"
+#include "output/BoxOutputWindowController.h"
 #include "canvas/CanvasScrollView.h"
 #include "canvas/SubRulerView.h"
 #include "canvas/TKRAlignButtonsPanel.h"
@@ -1282,4 +1283,22 @@ TEST_F(ApplicationServicesTest, TheFolderTabMarksPhotosOfTheBookAndASavedBookReo
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(manager.folderPathList(), saved);
     EXPECT_EQ(AppDelegateServices::instance()->folderPathList(), saved);
+}
+
+TEST_F(ApplicationServicesTest, TheCanvasLayoutBoxCommandOpensTheMaterialOutputWindow)
+{
+    ASSERT_TRUE(newBook());
+    paint();
+    bool opened = false;
+    QTimer closer;
+    closer.setInterval(5);
+    QObject::connect(&closer, &QTimer::timeout, [&opened] {
+        if (auto* window = dynamic_cast<output::BoxOutputWindowController*>(QApplication::activeModalWidget())) {
+            opened = true;
+            window->reject();
+        }
+    });
+    closer.start();
+    platform::NotificationCenter::defaultCenter().post(canvas::kOutputBox);
+    EXPECT_TRUE(opened);
 }
