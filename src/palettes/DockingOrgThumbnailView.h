@@ -61,6 +61,10 @@ public:
     // Empties the grid after the book closed.
     void AllImageRemoving();
 
+    // The sort entries of the pane are the grid's own keys (name, extension,
+    // size), set as they are: the palettes' menu numbering has no extension.
+    void setSortKey(qint64 key) { m_sortedBy = key; }
+
     // The display preferences changed: names with or without extension.
     void handleChangeValueFromShow();
     bool isFileExtension() const { return m_isFileExtension; }
