@@ -240,6 +240,18 @@ void DockingOrgView::createOrganizerDataNotification()
     setEnabledOfTransitionOrgBtn(true);
 }
 
+void DockingOrgView::setActivePageNum(int page)
+{
+    m_grid->setActivePageNum(page);
+}
+
+void DockingOrgView::allImageRemoving()
+{
+    m_grid->AllImageRemoving();
+    makeCategoryMenu(nullptr);
+    setEnabledOfTransitionOrgBtn(false);
+}
+
 void DockingOrgView::makeCategoryMenu(const std::shared_ptr<TKRAlbumObject>& album)
 {
     categoryListPopUp()->clear();

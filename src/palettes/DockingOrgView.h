@@ -37,6 +37,11 @@ public:
     void showMenu() override;
     void updateFolder() override;
 
+    // The palette manager's calls when the book closes: no page, no photos,
+    // an empty page list and the organizer button off.
+    void setActivePageNum(int page) override;
+    void allImageRemoving() override;
+
     // ---- pages ----
     // The shown pages of the album in the page list; none empties it.
     void makeCategoryMenu(const std::shared_ptr<TKRAlbumObject>& album);

@@ -78,6 +78,20 @@ TEST_F(OrgPaneTest, SortByTypeAndTheSameEntryAgainReverses)
     EXPECT_EQ(shownNames(), (QStringList{"c.tif", "b.jpg", "a.png"}));
 }
 
+TEST_F(OrgPaneTest, ClosingTheBookEmptiesThePane)
+{
+    allocate(0, {QStringLiteral("a.jpg")});
+    rebuild();
+    ASSERT_EQ(shownNames().size(), 1);
+    pane->setActivePageNum(-1);
+    pane->allImageRemoving();
+    EXPECT_EQ(pane->orgGrid()->activePageNum(), -1);
+    EXPECT_TRUE(pane->orgGrid()->thumbnailArray().isEmpty());
+    EXPECT_TRUE(shownNames().isEmpty());
+    EXPECT_EQ(pane->categoryListPopUp()->count(), 0);
+    EXPECT_FALSE(pane->transitionOrgButton()->isEnabled());
+}
+
 TEST_F(OrgPaneTest, PageChoiceRefiltersAndRefusesAnUnreadPage)
 {
     allocate(0, {QStringLiteral("a.jpg")});
