@@ -4,6 +4,7 @@
 #include "foundation/TKRUtils_files.h"
 #include "foundation/TKRUtils_imageReading.h"
 #include "foundation/ThumbListing.h"
+#include "foundation/ui/TKRUtils_menus.h"
 #include "model/book/BookKeys.h"
 #include "model/book/TKRAlbumObject.h"
 #include "model/book/TKROrganizerData.h"
@@ -19,7 +20,9 @@
 #include "platform/UserDefaults.h"
 #include "settings/SettingsKeys.h"
 
+#include <QContextMenuEvent>
 #include <QFileInfo>
+#include <QMenu>
 #include <QPainter>
 
 
@@ -391,6 +394,45 @@ void DockingOrgThumbnailView::apply()
     platform::NotificationCenter::defaultCenter().post(
         canvas::kApplyImage, this,
         {{canvas::kApplyImageType, type()}, {canvas::kApplyImageUserInfoDic, entries}});
+}
+
+// ---- context menu ----
+
+QMenu* DockingOrgThumbnailView::menuForEvent(QContextMenuEvent* event)
+{
+    if (indexOfThumbnailAtPoint(QPointF(event->pos())) < 0)
+        return nullptr;
+    selectThumbnailInContextMenu(QPointF(event->pos()));
+    if (rightClickCount() < 1)
+        return nullptr;
+    return contextMenuForSelection();
+}
+
+QMenu* DockingOrgThumbnailView::contextMenuForSelection()
+{
+    m_contextMenu = std::make_unique<QMenu>();
+    QMenu* menu = m_contextMenu.get();
+    QAction* remove = menu->addAction(platform::localized(QStringLiteral("STR_MENU_ORG_DEL_SELECT_FILE")));
+    QObject::connect(remove, &QAction::triggered, this, [this] { deleteSelectedFile(); });
+    const std::shared_ptr<TKRAlbumObject> album = currentAlbum();
+    if (!album || album->saveMode() != int(TKRAlbumObject::LinkedImages))
+        return menu;
+    menu->addSeparator();
+    auto* others = menu->addAction(platform::localized(QStringLiteral("STR_MENU_ORG_OPEN_OTHER_APPLICATIONS")));
+    const QStringList files = selectedFiles();
+    std::unique_ptr<QMenu> list;
+    if (!files.isEmpty())
+        list = TKRUtils::otherApplicationList(files.first(), this,
+                                              [this](QAction* item) { openOtherApplication(item); });
+    if (list && !list->isEmpty()) {
+        list->setParent(menu, list->windowFlags());
+        others->setMenu(list.release());
+    } else {
+        others->setEnabled(false);
+    }
+    QAction* properties = menu->addAction(platform::localized(QStringLiteral("STR_MENU_ORG_PROPERTIES")));
+    QObject::connect(properties, &QAction::triggered, this, [this] { openProperty(); });
+    return menu;
 }
 
 // ---- names, sorting, drawing ----

@@ -13,6 +13,7 @@
 
 class TKRAlbumObject;
 class DockingOrganizerThumbnailItem;
+class QMenu;
 
 // The grid of the organizer tab: the photos the organizer allocated to the
 // page active in the page windows. The item list holds the photos of every
@@ -82,6 +83,9 @@ public:
     // Removes the selected photos from the page's organizer list after asking.
     void deleteSelectedFile() override;
     void watcher(TKRQueue* kq, const QString& receivedNotification, const QString& path) override;
+    // The context menu for the current selection: the remove item, and in a
+    // book that links its images also "open with" and the properties.
+    QMenu* contextMenuForSelection();
     // The watcher of the shown photos' cache copies; none while nothing is shown.
     TKRQueue* fileObserver() const { return m_fileObserver.get(); }
 
@@ -93,6 +97,7 @@ protected:
     QString toolTipOfItem(const BaseThumbnailItem& item) const override;
     void drawThumbnail(QPainter& painter, BaseThumbnailItem& item) override;
     void drawInfoString(QPainter& painter, const BaseThumbnailItem& item) override;
+    QMenu* menuForEvent(QContextMenuEvent* event) override;
 
 private:
     enum class OrgJob { None = 0, PageSwitch = 1, Reload = 2 };
@@ -113,4 +118,5 @@ private:
     std::atomic<bool> m_jobCancelled{false};
     std::atomic<int> m_reloadJobCount{0};
     std::vector<platform::ObserverGuard> m_orgObservers;
+    std::unique_ptr<QMenu> m_contextMenu;
 };

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
 
@@ -275,6 +276,19 @@ TEST_F(OrgGridTest, ApplySendsRotateAndTheDragRorateWithTheSameNumber)
     const QVariantMap dragged = decoder->decodeValue(foundation::kThumbnailListKey).toList().value(0).toMap();
     EXPECT_EQ(dragged.value(QStringLiteral("rorate")).toLongLong(), 90);
     EXPECT_EQ(dragged.value(QStringLiteral("originalPath")), applied.value(QStringLiteral("originalPath")));
+}
+
+TEST_F(OrgGridTest, ContextMenuOffersMoreOnlyInLinkSaveMode)
+{
+    allocate(0, {QStringLiteral("a.jpg")});
+    grid->makeThumbnailData(album);
+    show(0);
+    grid->setSelIndexArrayPtr({0});
+    album->setSaveMode(TKRAlbumObject::SingleFile);
+    EXPECT_EQ(grid->contextMenuForSelection()->actions().size(), 1);
+    album->setSaveMode(TKRAlbumObject::LinkedImages);
+    // The remove item, a separator, "open with" and the properties.
+    EXPECT_EQ(grid->contextMenuForSelection()->actions().size(), 4);
 }
 
 TEST(DockingOrgThumbnailViewBadgeTest, BadgeSitsAtTheTurnedCorner)
