@@ -278,6 +278,34 @@ TEST_F(OrgGridTest, ApplySendsRotateAndTheDragRorateWithTheSameNumber)
     EXPECT_EQ(dragged.value(QStringLiteral("originalPath")), applied.value(QStringLiteral("originalPath")));
 }
 
+TEST_F(OrgGridTest, TurningAndRemovingDuringAReloadStayConsistent)
+{
+    allocate(0, {QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")});
+    grid->makeThumbnailData(album);
+    show(0);
+    // The job waits for the main thread, which serves no events here: it is
+    // still running while the main thread turns and removes.
+    grid->reloadThumbnail();
+    ASSERT_TRUE(grid->isJobRunning());
+    grid->setSelIndexArrayPtr({shownIndex(QStringLiteral("b.jpg"))});
+    grid->rotateThumbnail(grid->selectedFiles(), 90);
+    grid->setSelIndexArrayPtr({shownIndex(QStringLiteral("c.jpg"))});
+    scriptedUi().expectAlert(0);
+    grid->deleteSelectedFile();
+    EXPECT_TRUE(grid->isJobRunning());
+    grid->waitForJobs();
+
+    QStringList names;
+    for (const auto& item : grid->viewArray())
+        names.append(item->fileName());
+    EXPECT_EQ(names, (QStringList{"a.jpg", "b.jpg"}));
+    EXPECT_EQ(grid->thumbnailArray().size(), 2);
+    EXPECT_EQ(shownRotations(), (QList<qint64>{0, 90}));
+    const auto records = album->getPageObjectAtPage(0)->organizerData();
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_EQ(records.at(1)->rotation(), 90);
+}
+
 TEST_F(OrgGridTest, ContextMenuOffersMoreOnlyInLinkSaveMode)
 {
     allocate(0, {QStringLiteral("a.jpg")});
