@@ -56,6 +56,8 @@ void DockingPalettes::updateFolderTab() { m_manager->updateFolderTab(); }
 
 bool DockingPalettes::isEnableChild(const QString& path) const { return app::OpenSavePanels::isEnableChild(path); }
 
+void DockingPalettes::runTwoStageOrganizerMode() { m_delegate.runTwoStageOrganizerMode(); }
+
 std::shared_ptr<TKRAlbumObject> DockingPalettes::getAlbumObject() const { return m_delegate.getAlbumObject(); }
 
 std::shared_ptr<TKRAlbumObject> DockingPalettes::currentDocumentAlbum() const

@@ -43,6 +43,7 @@ public:
     void setCursor(int type) override;
     QVariantMap makeInitialWindowInfo(const QVariantMap& systemSettings) const override;
     bool isEnableChild(const QString& path) const override;
+    void runTwoStageOrganizerMode() override;
 
 private:
     TKRAppllicationDelegate& m_delegate;

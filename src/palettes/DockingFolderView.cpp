@@ -211,20 +211,7 @@ void DockingFolderView::setToolBarFrame()
     else
         rows = {{m_newTabOpenButton, m_moveToChildFolderPopup, m_selectFolderButton, m_sortTypePopUp,
                  m_sortOrderButton, slider}};
-    for (size_t r = 0; r < rows.size(); ++r) {
-        int x = 0;
-        for (QWidget* control : rows[r]) {
-            control->move(x, int(r) * kToolbarH + (kToolbarH - control->height()) / 2);
-            control->raise();
-            x += control->width();
-        }
-    }
-    // The menu button keeps the right margin of the first row.
-    menuButton()->move(std::max(0, w - kMarginR + (kMarginR - menuButton()->width()) / 2),
-                       (kToolbarH - menuButton()->height()) / 2);
-    menuButton()->raise();
-    setLineCount(int(rows.size()));
-    DockingView::setToolBarFrame();
+    layoutToolbarLines(rows);
 }
 
 void DockingFolderView::adjustThumbnaiView()
@@ -397,16 +384,6 @@ void DockingFolderView::changeSortOrder(int menuIndex)
 void DockingFolderView::executionSort()
 {
     const bool ascending = m_grid->isAscending();
-    const QString number = ascending ? QStringLiteral("03") : QStringLiteral("04");
-    const QPixmap normal(QStringLiteral(":/images/imgwin_btn_%1.png").arg(number));
-    m_sortOrderButton->setNormalImage(normal);
-    m_sortOrderButton->setImage(normal);
-    m_sortOrderButton->setAlternateImage(QPixmap(QStringLiteral(":/images/imgwin_btn_%1_pus.png").arg(number)));
-    m_sortOrderButton->setMouseOverImage(QPixmap(QStringLiteral(":/images/imgwin_btn_%1_hov.png").arg(number)));
-    if (normal.isNull())
-        m_sortOrderButton->setTitle(ascending ? QStringLiteral("\u2191") : QStringLiteral("\u2193"));
-    const QList<QAction*> orders = m_sortOrderMenu->actions();
-    for (qsizetype i = 0; i < orders.size(); ++i)
-        orders[i]->setChecked(i == (ascending ? 0 : 1));
+    showSortOrder(m_sortOrderButton, m_sortOrderMenu, ascending);
     m_grid->doSort(false, true, true);
 }

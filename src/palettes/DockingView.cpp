@@ -5,10 +5,12 @@
 #include "foundation/TKRUtils_files.h"
 #include "foundation/TextFormat.h"
 #include "foundation/TKRUtils_folders.h"
+#include "foundation/ui/MouseOverButton.h"
 #include "foundation/ui/TKRUtils_reveal.h"
 #include "foundation/ui/WindowMetrics.h"
 #include "palettes/DockingFolderView.h"
 #include "palettes/DockingBoxView.h"
+#include "palettes/DockingOrgView.h"
 #include "palettes/DockingPageView.h"
 #include "palettes/DockingTab.h"
 #include "palettes/DockingTabArrayController.h"
@@ -365,6 +367,38 @@ void DockingView::horizontalScroll(int action)
 
 // ---- window size ----
 
+void DockingView::layoutToolbarLines(const std::vector<std::vector<QWidget*>>& lines)
+{
+    for (size_t r = 0; r < lines.size(); ++r) {
+        int x = 0;
+        for (QWidget* control : lines[r]) {
+            control->move(x, int(r) * kToolbarH + (kToolbarH - control->height()) / 2);
+            control->raise();
+            x += control->width();
+        }
+    }
+    menuButton()->move(std::max(0, width() - kMarginR + (kMarginR - menuButton()->width()) / 2),
+                       (kToolbarH - menuButton()->height()) / 2);
+    menuButton()->raise();
+    setLineCount(int(lines.size()));
+    DockingView::setToolBarFrame();
+}
+
+void DockingView::showSortOrder(MouseOverButton* button, QMenu* orderMenu, bool ascending)
+{
+    const QString number = ascending ? QStringLiteral("03") : QStringLiteral("04");
+    const QPixmap normal(QStringLiteral(":/images/imgwin_btn_%1.png").arg(number));
+    button->setNormalImage(normal);
+    button->setImage(normal);
+    button->setAlternateImage(QPixmap(QStringLiteral(":/images/imgwin_btn_%1_pus.png").arg(number)));
+    button->setMouseOverImage(QPixmap(QStringLiteral(":/images/imgwin_btn_%1_hov.png").arg(number)));
+    if (normal.isNull())
+        button->setTitle(ascending ? QStringLiteral("\u2191") : QStringLiteral("\u2193"));
+    const QList<QAction*> orders = orderMenu->actions();
+    for (qsizetype i = 0; i < orders.size(); ++i)
+        orders[i]->setChecked(i == (ascending ? 0 : 1));
+}
+
 void DockingView::setToolBarFrame()
 {
     const int extent = m_scrollerHorizon ? m_scrollerHorizon->height() : foundation::WindowMetrics::scrollerWidth();
@@ -612,6 +646,8 @@ DockingView* makeDockingView(int type)
         return new DockingBoxView;
     case kTabPage:
         return new DockingPageView;
+    case kTabOrganizer:
+        return new DockingOrgView;
     default:
         return new PlaceholderDockingView;
     }

@@ -16,6 +16,7 @@
 class BaseThumbnailView;
 class DockingTabArrayController;
 class DockingThumbnailView;
+class MouseOverButton;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -131,6 +132,11 @@ public:
     virtual void setToolBarFrame();
     int lineCount() const { return m_lineCount; }
     void setLineCount(int lines) { m_lineCount = std::max(1, lines); }
+    // Places the controls line by line, side by side from the left, the menu
+    // button in the right margin of the first line; then the base layout.
+    void layoutToolbarLines(const std::vector<std::vector<QWidget*>>& lines);
+    // The sort-order button's images and the ticks of the order menu.
+    static void showSortOrder(MouseOverButton* button, QMenu* orderMenu, bool ascending);
     QWidget* toolView() const { return m_toolView; }
     QToolButton* menuButton() const { return m_menuButton; }
 

@@ -37,6 +37,9 @@ public:
         Q_UNUSED(pages);
         return false;
     }
+    // Switches the application to the photo organizer window; nothing
+    // without the application.
+    virtual void runTwoStageOrganizerMode() {}
     // Whether a folder list may show the folder; without the application's
     // rule only hidden names are refused.
     virtual bool isEnableChild(const QString& path) const
