@@ -4,6 +4,7 @@
 #include "canvas/CanvasKeys.h"
 #include "canvas/TKRCoordPosWindowController.h"
 #include "foundation/TKRUtils_geometry.h"
+#include "foundation/ui/ToolTipRequest.h"
 #include "foundation/ui/WindowMetrics.h"
 #include "model/book/TKRPageObject.h"
 #include "model/objects/ObjectsKeys.h"
@@ -174,17 +175,8 @@ QString TKRDocumentView::toolTipAt(const QPointF& point) const
 
 bool TKRDocumentView::event(QEvent* event)
 {
-    if (event->type() == QEvent::ToolTip) {
-        auto* help = static_cast<QHelpEvent*>(event);
-        const QString text = toolTipAt(help->pos());
-        if (text.isEmpty()) {
-            QToolTip::hideText();
-            event->ignore();
-        } else {
-            QToolTip::showText(help->globalPos(), text, this);
-        }
+    if (foundation::answerToolTipRequest(this, event, [this](QPoint point) { return toolTipAt(point); }, true))
         return true;
-    }
     if (event->type() == QEvent::ShortcutOverride) {
         // Ctrl+Tab and Ctrl+Shift+Tab choose the page tab whatever a menu
         // shortcut says; every other key is left to the menus first.

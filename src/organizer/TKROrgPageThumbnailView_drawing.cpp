@@ -1,6 +1,7 @@
 #include "organizer/TKROrgPageThumbnailView.h"
 
 #include "foundation/TKRUtils_geometry.h"
+#include "foundation/ui/ToolTipRequest.h"
 #include "model/book/TKRPageObject.h"
 #include "organizer/OrgPageStripKeys.h"
 #include "organizer/TKROrgThumbnailItem.h"
@@ -366,19 +367,13 @@ QString TKROrgPageThumbnailView::toolTipAtPoint(const QPointF& point) const
 
 bool TKROrgPageThumbnailView::event(QEvent* event)
 {
-    if (event->type() == QEvent::ToolTip) {
-        auto* help = static_cast<QHelpEvent*>(event);
+    const auto tipAt = [this](QPoint point) {
         // Made afresh for what shows now: a scroll lays nothing out.
         makeToolTip();
-        const QString text = toolTipAtPoint(QPointF(help->pos()));
-        if (text.isEmpty()) {
-            QToolTip::hideText();
-            event->ignore();
-        } else {
-            QToolTip::showText(help->globalPos(), text, this);
-        }
+        return toolTipAtPoint(QPointF(point));
+    };
+    if (foundation::answerToolTipRequest(this, event, tipAt, true))
         return true;
-    }
     return BaseThumbnailView::event(event);
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/AppDelegateServices.h"
 #include "foundation/FoundationKeys.h"
 #include "foundation/TKRUtils_system.h"
+#include "foundation/ui/ToolTipRequest.h"
 #include "model/book/BookKeys.h"
 #include "palettes/DockingView.h"
 #include "palettes/PalettesKeys.h"
@@ -442,15 +443,8 @@ QString DockingThumbnailView::toolTipAt(const QPointF& point) const
 
 bool DockingThumbnailView::event(QEvent* event)
 {
-    if (event->type() == QEvent::ToolTip) {
-        auto* help = static_cast<QHelpEvent*>(event);
-        const QString text = toolTipAt(help->pos());
-        if (text.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), text, this);
+    if (foundation::answerToolTipRequest(this, event, [this](QPoint point) { return toolTipAt(point); }, false))
         return true;
-    }
     return BaseThumbnailView::event(event);
 }
 

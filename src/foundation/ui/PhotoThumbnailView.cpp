@@ -3,6 +3,7 @@
 #include "foundation/FoundationKeys.h"
 #include "foundation/PhotoGridCells.h"
 #include "foundation/TKRUtils_drawing.h"
+#include "foundation/ui/ToolTipRequest.h"
 
 #include <QFontMetricsF>
 #include <QHelpEvent>
@@ -142,18 +143,12 @@ QString PhotoThumbnailView::toolTipAt(const QPointF& point) const
 
 bool PhotoThumbnailView::event(QEvent* event)
 {
-    if (event->type() == QEvent::ToolTip) {
-        auto* help = static_cast<QHelpEvent*>(event);
+    const auto tipAt = [this](QPoint point) {
         makeToolTip();
-        const QString text = toolTipAt(QPointF(help->pos()));
-        if (text.isEmpty()) {
-            QToolTip::hideText();
-            event->ignore();
-        } else {
-            QToolTip::showText(help->globalPos(), text, this);
-        }
+        return toolTipAt(QPointF(point));
+    };
+    if (foundation::answerToolTipRequest(this, event, tipAt, true))
         return true;
-    }
     return BaseThumbnailView::event(event);
 }
 

@@ -1,5 +1,6 @@
 #include "foundation/ui/RowListThumbnailView.h"
 
+#include "foundation/ui/ToolTipRequest.h"
 #include "platform/MainThread.h"
 
 #include <QHelpEvent>
@@ -48,15 +49,8 @@ void RowListThumbnailView::setThumbnailDisps(bool withImageRects)
 
 bool RowListThumbnailView::event(QEvent* event)
 {
-    if (event->type() == QEvent::ToolTip) {
-        auto* help = static_cast<QHelpEvent*>(event);
-        const QString text = toolTipAt(help->pos());
-        if (text.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), text, this);
+    if (foundation::answerToolTipRequest(this, event, [this](QPoint point) { return toolTipAt(point); }, false))
         return true;
-    }
     return BaseThumbnailView::event(event);
 }
 
