@@ -19,6 +19,11 @@ public:
 
     virtual ~PalettesProofServices() = default;
 
+    // Callers: repeat linkageOfProofBook while it answers 1. On 1 from
+    // linkageOfPage, repeat linkageOfProofBook while that answers 1; repeat
+    // linkageOfPage while it answers 2. A final 0 from either marks the album
+    // as linked since its last save (setEditFlagOfProofSystem(true)).
+    //
     // Uploads the whole book; 1 asks to be called again after the settings were fixed.
     virtual int linkageOfProofBook(const std::shared_ptr<TKRAlbumObject>& album)
     {

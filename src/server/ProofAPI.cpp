@@ -1,4 +1,5 @@
 #include "server/ProofAPI.h"
+#include "server/ProofAlerts.h"
 
 #include "foundation/TKRSha256.h"
 #include "foundation/TKRUtils_text.h"
@@ -26,6 +27,7 @@
 
 #include <libxml/tree.h>
 
+#include <cmath>
 #include <initializer_list>
 
 namespace {
@@ -64,58 +66,6 @@ QString proofStoredPassword()
         return QString();
     return encryptionAES::decryptBase64String(stored, TKRConfigurationData::sharedInstance().passwordKeyString())
         .value_or(QString());
-}
-
-// The result code when the reply has a whole number as its "response".
-std::optional<qint64> proofResultCode(const std::optional<QVariantMap>& reply)
-{
-    if (!reply)
-        return std::nullopt;
-    const QVariant value = reply->value(QStringLiteral("response"));
-    if (value.typeId() != QMetaType::QString)
-        return std::nullopt;
-    bool ok = false;
-    const qint64 code = value.toString().toLongLong(&ok);
-    return ok ? std::optional<qint64>(code) : std::nullopt;
-}
-
-QString proofCommunicationFailureText()
-{
-    return localized("STR_UPDATE_FAIL_CONNECT") + QLatin1Char('[') + localized("STR_ERROR_API_SERVER_FAILD")
-        + QLatin1Char(']');
-}
-
-QString proofServerErrorText(qint64 code)
-{
-    return localized("STR_ERROR_PROOFBOOK_API_FAILED") + QLatin1Char('[') + localized("STR_ERROR_API_RETURN_FAILD")
-        + QStringLiteral("][") + QString::number(code) + QLatin1Char(']');
-}
-
-QString proofWebOpenFailureText(const char* reasonKey)
-{
-    return localized("STR_ERROR_WEB_OPEN_FAILED") + QLatin1Char('[') + localized(reasonKey) + QLatin1Char(']');
-}
-
-// The index of the button answered; -1 when nobody can be asked.
-int proofAlert(const QString& message, const QStringList& buttonKeys)
-{
-    platform::UiServices* ui = platform::UiServices::instance();
-    if (!ui)
-        return -1;
-    platform::AlertRequest request;
-    request.message = message;
-    for (const QString& key : buttonKeys)
-        request.buttons.append(localized(key));
-    return ui->alert(request).button;
-}
-
-// The preferences on the user pane, so that the user can correct the user id
-// and password: true when closed with OK.
-bool proofRunUserSettings()
-{
-    TKRConfigurationController controller;
-    controller.setDefaultTabWithIdentifier(server::kUserInfoToolbarItem);
-    return controller.exec() == 1;
 }
 
 // Pages go to the browser only where a request could go: https, or loopback.
@@ -303,6 +253,85 @@ QString proofEncoded(const QString& text)
 }
 
 } // namespace
+
+namespace server {
+
+std::optional<qint64> proofResultCode(const std::optional<QVariantMap>& reply)
+{
+    if (!reply)
+        return std::nullopt;
+    const QVariant value = reply->value(QStringLiteral("response"));
+    if (value.typeId() != QMetaType::QString)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 code = value.toString().toLongLong(&ok);
+    return ok ? std::optional<qint64>(code) : std::nullopt;
+}
+
+std::optional<qint64> proofWholeNumber(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return value.toLongLong();
+    case QMetaType::Double: {
+        const double number = value.toDouble();
+        // Beyond 2^53 a double no longer holds every whole number.
+        if (std::isfinite(number) && number == std::trunc(number) && std::fabs(number) < 9.0e15)
+            return qint64(number);
+        return std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+QString proofCommunicationFailureText()
+{
+    return localized("STR_UPDATE_FAIL_CONNECT") + QLatin1Char('[') + localized("STR_ERROR_API_SERVER_FAILD")
+        + QLatin1Char(']');
+}
+
+QString proofServerErrorText(qint64 code)
+{
+    return localized("STR_ERROR_PROOFBOOK_API_FAILED") + QLatin1Char('[') + localized("STR_ERROR_API_RETURN_FAILD")
+        + QStringLiteral("][") + QString::number(code) + QLatin1Char(']');
+}
+
+QString proofWebOpenFailureText(const char* reasonKey)
+{
+    return localized("STR_ERROR_WEB_OPEN_FAILED") + QLatin1Char('[') + localized(reasonKey) + QLatin1Char(']');
+}
+
+int proofAlert(const QString& message, const QStringList& buttonKeys)
+{
+    platform::UiServices* ui = platform::UiServices::instance();
+    if (!ui)
+        return -1;
+    platform::AlertRequest request;
+    request.message = message;
+    for (const QString& key : buttonKeys)
+        request.buttons.append(localized(key));
+    return ui->alert(request).button;
+}
+
+bool proofRunUserSettings()
+{
+    TKRConfigurationController controller;
+    controller.setDefaultTabWithIdentifier(server::kUserInfoToolbarItem);
+    return controller.exec() == 1;
+}
+
+} // namespace server
+
+using server::proofAlert;
+using server::proofCommunicationFailureText;
+using server::proofResultCode;
+using server::proofRunUserSettings;
+using server::proofServerErrorText;
+using server::proofWebOpenFailureText;
 
 std::optional<QVariantMap> ProofAPI::proofAPIOfApiName(const QString& name, const QVariantMap& paraDict,
                                                        const QVariantMap& optParaDict, qint64* errNum,

@@ -31,6 +31,7 @@ namespace proof {
 constexpr int kGoOn = 0;                  // also: done, or a failure already reported
 constexpr int kNeedsLinkage = 1;          // showWebPage: link the whole book first
 constexpr int kSettingsChanged = 1;       // the checks: the user corrected the settings
+constexpr int kPageLinkageAgain = 2;      // linkageOfPage: call again
 constexpr int kShowWebPageAgain = 3;      // showWebPage: call again
 constexpr int kOrderSystemAgain = 5;      // linkageOfOrderSystem: call again
 constexpr int kCancelled = 6;
@@ -103,6 +104,19 @@ public:
     // A server time ("yyyy-MM-dd'T'HH:mm:ss'Z'") as "yyyy/MM/dd HH:mm:ss" in the
     // computer's zone; nullopt when it does not parse.
     static std::optional<QString> dateFromUTC(const QString& text);
+
+    // The linkages, main thread, modal from start to end; each request waits in
+    // a small window whose Cancel ends it (6).
+    // How callers repeat them is written on PalettesProofServices.
+    //
+    // The whole book: sign-in, the book queue's state, the linkage window, the
+    // upload and the proof web page. 0 done or ended by the user, 1 call again
+    // (the user corrected the settings), 6 cancelled, 7 communication failure.
+    static int linkageOfProofBook(ProofBook& book);
+    // The listed pages (indexes in book order) of a linked book: 0 done or
+    // ended by the user, 1 link the whole book first, 2 call again, 6
+    // cancelled, 7 communication failure or no page given.
+    static int linkageOfPage(ProofBook& book, const QList<qint64>& indexes);
 
     // The proof web page of the linked book: 0 opened or reported, 1 link the
     // book first, 3 call again, 6 cancelled, 7 communication failure.

@@ -13,7 +13,9 @@
 #include "ServerTestSupport.h"
 #include "TestHttpServer.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTimer>
 #include <QElapsedTimer>
 #include <QImage>
 
@@ -47,6 +49,7 @@ public:
     };
     std::vector<Page> pages;
     int holdPage = -1;
+    bool linkedSinceSave = false;
     std::vector<int> rendered;
     std::vector<QSize> renderSizes;
     std::vector<QRectF> renderRects;
@@ -66,7 +69,14 @@ public:
     }
 
     QString getAlbumFilePath() const override { return "/books/Proof.tkrx"; }
-    bool isProofBookEditedFlagForAllPage() const override { return false; }
+    bool isProofBookEditedFlagForAllPage() const override
+    {
+        for (const Page& page : pages) {
+            if (page.edited)
+                return true;
+        }
+        return false;
+    }
     bool isProofBookPageSort() const override
     {
         for (const Page& page : pages) {
@@ -75,7 +85,7 @@ public:
         }
         return false;
     }
-    void setEditFlagOfProofSystem(bool) override {}
+    void setEditFlagOfProofSystem(bool linked) override { linkedSinceSave = linked; }
     void setProofBookEditFlag() override
     {
         for (Page& page : pages)
@@ -165,6 +175,27 @@ inline QByteArray queueList(int entries)
     for (int i = 0; i < entries; ++i)
         list += "<bookqueue><bqid>77</bqid><bqkey>KEY" + QByteArray::number(i) + "</bqkey></bookqueue>";
     return list + "</bookqueue_list>";
+}
+
+// Runs action on the window of that class once it is up in its modal loop (call
+// it before the call that shows it); fails the test when none comes up.
+template <class Window>
+void whenModal(std::function<void(Window&)> action, int waitMs = 15000)
+{
+    auto* poll = new QTimer;
+    auto* waited = new QElapsedTimer;
+    waited->start();
+    QObject::connect(poll, &QTimer::timeout, [poll, waited, action, waitMs] {
+        auto* window = dynamic_cast<Window*>(QApplication::activeModalWidget());
+        if (!window && waited->elapsed() < waitMs)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        delete waited;
+        ASSERT_NE(window, nullptr) << "the window did not open";
+        action(*window);
+    });
+    poll->start(10);
 }
 
 class ProofUploadTest : public ::testing::Test {
