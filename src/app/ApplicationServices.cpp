@@ -81,6 +81,7 @@ ApplicationServices::ApplicationServices(TKRAppllicationDelegate& delegate)
     , m_preferences(delegate)
     , m_pirolex(delegate)
     , m_pdfOutput(delegate)
+    , m_organizer(m_mainMenu, m_projectCommands)
     , m_outputGuidance(delegate)
 {
     AppDelegateServices::install(&m_delegateServices);

@@ -1,7 +1,11 @@
 #include "app/OrganizerShell.h"
 
+#include "app/MainMenu.h"
+#include "app/ProjectCommands.h"
 #include "organizer/TKROrgWindowController.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QPointer>
 
 namespace app {
@@ -11,7 +15,11 @@ namespace {
 // The delegate's handle on one organizer window, which it owns.
 class OrganizerShellWindow : public AppOrganizerServices::Window {
 public:
-    OrganizerShellWindow() : m_window(new TKROrgWindowController) {}
+    OrganizerShellWindow(MainMenu& mainMenu, ProjectCommands& project) : m_window(new TKROrgWindowController)
+    {
+        routeOrganizerMenus(mainMenu);
+        m_window->setConvertBookTypeHandler([&project] { project.convertBookType(); });
+    }
     ~OrganizerShellWindow() override { delete m_window.data(); }
 
     void setAlbumObject(const std::shared_ptr<TKRAlbumObject>& album) override { m_window->setAlbumObject(album); }
@@ -41,14 +49,44 @@ public:
     void collaborateWithPirolex(const std::shared_ptr<TKRAlbumObject>&, bool, bool) override {}
 
 private:
+    // The delegate's items take the main menu's action of the same tags, and
+    // its keys; the main menu validates them as their menu opens.
+    void routeOrganizerMenus(MainMenu& mainMenu)
+    {
+        for (int tag : {0, 1, 6}) {
+            QMenu* menu = m_window->orgMenu(tag);
+            if (!menu)
+                continue;
+            for (QAction* item : menu->actions()) {
+                if (item->isSeparator())
+                    continue;
+                const QAction* command = mainMenu.item({tag, TKROrgWindowController::orgMenuItemTag(item)});
+                const QString action = MainMenu::actionOf(command);
+                if (action.isEmpty())
+                    continue;
+                mainMenu.adoptItem(item, action);
+                item->setShortcut(command->shortcut());
+                item->setMenuRole(command->menuRole());
+            }
+            QObject::connect(menu, &QMenu::aboutToShow, &mainMenu, [&mainMenu, menu] { mainMenu.validateMenu(menu); });
+            mainMenu.validateMenu(menu);
+        }
+    }
+
     QPointer<TKROrgWindowController> m_window;
 };
 
 } // namespace
 
+OrganizerShell::OrganizerShell(MainMenu& mainMenu, ProjectCommands& project)
+    : m_mainMenu(mainMenu)
+    , m_project(project)
+{
+}
+
 std::unique_ptr<AppOrganizerServices::Window> OrganizerShell::makeOrgWindowController()
 {
-    return std::make_unique<OrganizerShellWindow>();
+    return std::make_unique<OrganizerShellWindow>(m_mainMenu, m_project);
 }
 
 } // namespace app

@@ -1,6 +1,7 @@
 #include "organizer/TKROrgWindowController.h"
 
 #include "foundation/FoundationKeys.h"
+#include "foundation/ui/BaseThumbnailView.h"
 #include "foundation/ui/MouseArrowButton.h"
 #include "foundation/ui/MouseOverButton.h"
 #include "organizer/OrgPageStripKeys.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -39,6 +41,8 @@ constexpr int kOrgWindowBannerTop = 6;
 constexpr int kOrgWindowBannerHeight = 30;
 constexpr int kOrgWindowBannerWidth = 360;
 constexpr int kOrgWindowArrowMargin = 28;
+// An organizer menu item's tag within its menu, and a menu's among the menus.
+const char* const kOrgMenuTagProperty = "orgMenuTag";
 
 // Holds one pane at fixed offsets from its own bounds.
 class TKROrgPaneHolder : public QWidget {
@@ -227,18 +231,87 @@ TKROrgWindowController::TKROrgWindowController(QWidget* parent)
     m_setOptionButton->hide();
     setDisplayAutolayout(false);
     updateBanner();
-    makeWindowMenu();
+    makeMenus();
     layoutContent();
 }
 
-void TKROrgWindowController::makeWindowMenu()
+void TKROrgWindowController::makeMenus()
 {
-    // The window's own menu row; the application's commands join it from the shell.
-    QMenu* windowMenu = menuBar()->addMenu(platform::localized("STR_ORG_MENU_WIND"));
-    const char* titles[] = {"STR_ORG_MENU_THUMBNAIL_VIEW", "STR_ORG_MENU_TAG_VIEW", "STR_ORG_MENU_FOLDER_VIEW",
-                            "STR_ORG_MENU_EXPAND_VIEW"};
+    struct OrgMenuItem {
+        int tag;
+        const char* titleKey;
+    };
+    const auto addMenu = [this](int tag, const QString& title, std::initializer_list<OrgMenuItem> items,
+                                bool commands) {
+        QMenu* menu = menuBar()->addMenu(title);
+        menu->menuAction()->setProperty(kOrgMenuTagProperty, tag);
+        for (const OrgMenuItem& entry : items) {
+            QAction* item = menu->addAction(platform::localized(entry.titleKey));
+            item->setProperty(kOrgMenuTagProperty, entry.tag);
+            // The application's commands wait for their actions from the shell.
+            if (commands)
+                item->setEnabled(false);
+        }
+        m_orgMenus[tag] = menu;
+        return menu;
+    };
+    // Services, Hide Others and Show All have no counterpart on this desktop.
+    QMenu* application = addMenu(0, QGuiApplication::applicationDisplayName(),
+                                 {{0, "STR_ORG_MENU_M_ABOUT"}, {1, "STR_MENU_M_PREFERENCES"},
+                                  {2, "STR_ORG_MENU_M_UPDATE"}, {4, "STR_ORG_MENU_M_HIDE_ME"}, {7, "STR_ORG_MENU_EXIT"}},
+                                 true);
+    application->insertSeparator(orgMenuItem(0, 4));
+    application->insertSeparator(orgMenuItem(0, 7));
+    QMenu* file = addMenu(1, platform::localized("STR_ORG_MENU_FILE"),
+                          {{0, "STR_ORG_MENU_NEW"}, {8, "STR_ORG_MENU_ORGANIZER"}, {10, "STR_ORG_MENU_AUTOLAYOUT"},
+                           {1, "STR_ORG_MENU_OPEN"}, {2, "STR_ORG_MENU_SAVE"}, {3, "STR_ORG_MENU_SAVE_AS"},
+                           {9, "STR_ORG_MENU_M_TEMPLATE_SAVE"}, {4, "STR_ORG_MENU_CLOSE"}, {5, "STR_ORG_MENU_PROPERTY"}},
+                          true);
+    file->insertSeparator(orgMenuItem(1, 2));
+    file->insertSeparator(orgMenuItem(1, 5));
+    makeEditMenu(addMenu(2, platform::localized("STR_ORG_MENU_EDIT"),
+                         {{0, "STR_ORG_MENU_UNDO"}, {1, "STR_ORG_MENU_REDO"}, {2, "STR_ORG_MENU_CUT"},
+                          {3, "STR_ORG_MENU_COPY"}, {4, "STR_ORG_MENU_PASTE"}, {5, "STR_ORG_MENU_EFFECT_PASTE"},
+                          {6, "STR_ORG_MENU_DELL"}, {7, "STR_ORG_MENU_SELECT_ALL"}},
+                         false));
+    QMenu* tool = addMenu(4, platform::localized("STR_MENU_M_TOOL"), {{2, "STR_ORG_MENU_BOOK_CONVERT"}}, false);
+    QAction* convert = orgMenuItem(4, 2);
+    connect(tool, &QMenu::aboutToShow, this, [this, convert] { convert->setEnabled(validateConvertBookType()); });
+    connect(convert, &QAction::triggered, this, [this] { convertBookType(); });
+    makeWindowMenu(addMenu(5, platform::localized("STR_ORG_MENU_WIND"),
+                           {{0, "STR_ORG_MENU_THUMBNAIL_VIEW"}, {1, "STR_ORG_MENU_TAG_VIEW"},
+                            {2, "STR_ORG_MENU_FOLDER_VIEW"}, {3, "STR_ORG_MENU_EXPAND_VIEW"}},
+                           false));
+    addMenu(6, platform::localized("STR_ORG_MENU_M_HELP"),
+            {{0, "STR_ORG_MENU_M_ONLINE_HELP"}, {1, "STR_ORG_MENU_M_GLOBALSITE"}}, true);
+}
+
+void TKROrgWindowController::makeEditMenu(QMenu* editMenu)
+{
+    QAction* remove = orgMenuItem(2, 6);
+    QAction* selectAll = orgMenuItem(2, 7);
+    editMenu->insertSeparator(orgMenuItem(2, 2));
+    // The grids answer these keys themselves while they have the focus.
+    remove->setShortcut(QKeySequence::Delete);
+    selectAll->setShortcut(QKeySequence::SelectAll);
+    connect(editMenu, &QMenu::aboutToShow, this, [this] { validateEditItems(); });
+    connect(remove, &QAction::triggered, this, [this] {
+        validateEditItems();
+        if (BaseThumbnailView* grid = focusedPhotoGrid(); grid && orgMenuItem(2, 6)->isEnabled())
+            grid->deleteSelectedFile();
+    });
+    connect(selectAll, &QAction::triggered, this, [this] {
+        validateEditItems();
+        if (BaseThumbnailView* grid = focusedPhotoGrid(); grid && orgMenuItem(2, 7)->isEnabled())
+            grid->selectAll();
+    });
+    validateEditItems();
+}
+
+void TKROrgWindowController::makeWindowMenu(QMenu* windowMenu)
+{
     for (int mode = 0; mode < 4; ++mode) {
-        QAction* action = windowMenu->addAction(platform::localized(titles[mode]));
+        QAction* action = orgMenuItem(5, mode);
         action->setCheckable(true);
         connect(action, &QAction::triggered, this, [this, mode] {
             m_thumbViewCtrl->changeViewMode(mode);
@@ -248,6 +321,58 @@ void TKROrgWindowController::makeWindowMenu()
     }
     connect(windowMenu, &QMenu::aboutToShow, this, [this] { validateViewModeItems(); });
     validateViewModeItems();
+}
+
+QMenu* TKROrgWindowController::orgMenu(int tag) const { return tag >= 0 && tag < 7 ? m_orgMenus[tag] : nullptr; }
+
+QAction* TKROrgWindowController::orgMenuItem(int menuTag, int itemTag) const
+{
+    if (QMenu* menu = orgMenu(menuTag))
+        for (QAction* item : menu->actions())
+            if (!item->isSeparator() && orgMenuItemTag(item) == itemTag)
+                return item;
+    return nullptr;
+}
+
+int TKROrgWindowController::orgMenuItemTag(const QAction* item)
+{
+    // Items the menu gained later (the history) carry no tag.
+    const QVariant tag = item ? item->property(kOrgMenuTagProperty) : QVariant();
+    return tag.isValid() ? tag.toInt() : -1;
+}
+
+BaseThumbnailView* TKROrgWindowController::focusedPhotoGrid() const
+{
+    for (QWidget* widget = focusWidget(); widget && widget != this; widget = widget->parentWidget())
+        if (auto* grid = dynamic_cast<BaseThumbnailView*>(widget))
+            return grid;
+    return nullptr;
+}
+
+void TKROrgWindowController::validateEditItems()
+{
+    const BaseThumbnailView* grid = QApplication::activeModalWidget() ? nullptr : focusedPhotoGrid();
+    for (int tag = 0; tag < 6; ++tag)
+        orgMenuItem(2, tag)->setEnabled(false);
+    orgMenuItem(2, 6)->setEnabled(grid && grid->selectCount() > 0);
+    orgMenuItem(2, 7)->setEnabled(grid && grid->allowMutiSelect() && !grid->viewArray().isEmpty());
+}
+
+bool TKROrgWindowController::validateConvertBookType() const
+{
+    const AppDelegateState& state = AppDelegateState::sharedInstance();
+    return state.isFirstDisplayThreeType() && !state.isMoveOrganizerFromTemplate() && m_albumObj
+           && !QApplication::activeModalWidget();
+}
+
+void TKROrgWindowController::convertBookType()
+{
+    // Chosen by its key, the item is checked again.
+    if (!validateConvertBookType() || !m_convertBookTypeHandler || m_isConvertBookType)
+        return;
+    m_isConvertBookType = true;
+    m_convertBookTypeHandler();
+    m_isConvertBookType = false;
 }
 
 void TKROrgWindowController::validateViewModeItems()

@@ -6,13 +6,16 @@
 #include <QMainWindow>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
+class BaseThumbnailView;
 class MouseArrowButton;
 class QAction;
 class MouseOverButton;
 class QCheckBox;
 class QLabel;
+class QMenu;
 class QPushButton;
 class TKROrgImageInfoViewController;
 class TKROrgPageViewController;
@@ -109,6 +112,27 @@ public:
     const QList<QAction*>& viewModeActions() const { return m_viewModeActions; }
     // Checks the item of the photo list's current mode.
     void validateViewModeItems();
+
+    // The window's own menu row, its menus found by tag: 0 application, 1 File,
+    // 2 Edit, 4 Tool, 5 Window, 6 Help. The items of the application, File and
+    // Help menus are the application's commands: they stay disabled until the
+    // shell gives them their actions. None for another tag.
+    QMenu* orgMenu(int tag) const;
+    // An item by its menu's tag and its own; none when there is no such item.
+    QAction* orgMenuItem(int menuTag, int itemTag) const;
+    // -1 for an item the window did not make.
+    static int orgMenuItemTag(const QAction* item);
+    // Edit: Delete and Select All act on the photo grid that has the focus;
+    // the other edit commands have nothing to act on here.
+    void validateEditItems();
+    BaseThumbnailView* focusedPhotoGrid() const;
+    // The product change is offered only in three-stage display, not for a
+    // template carried on into the organizer, with a book and no modal window.
+    bool validateConvertBookType() const;
+    // Runs the product change; the flag is set while it runs.
+    void setConvertBookTypeHandler(std::function<void()> handler) { m_convertBookTypeHandler = std::move(handler); }
+    void convertBookType();
+    bool isConvertTypeFlag() const { return m_isConvertBookType; }
     TKROrgImageView* bookchangeImageView() const { return m_bookchangeImageView; }
 
 protected:
@@ -116,7 +140,9 @@ protected:
 
 private:
     void layoutContent();
-    void makeWindowMenu();
+    void makeMenus();
+    void makeWindowMenu(QMenu* windowMenu);
+    void makeEditMenu(QMenu* editMenu);
     void splitViewDidResizeSubviews(TKROrgSplitView* split);
 
     TKROrgImageInfoViewController* m_imageInfoCtrl = nullptr;
@@ -141,6 +167,9 @@ private:
     MouseArrowButton* m_lowThumbLeftBtn = nullptr;
     MouseArrowButton* m_lowThumbRightBtn = nullptr;
     QList<QAction*> m_viewModeActions;
+    QMenu* m_orgMenus[7] = {};
+    std::function<void()> m_convertBookTypeHandler;
+    bool m_isConvertBookType = false;
     std::shared_ptr<TKRAlbumObject> m_albumObj;
     QVariantMap m_windowInfoDic;
     bool m_isOtherAlbumOpen = false;

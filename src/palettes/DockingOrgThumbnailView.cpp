@@ -322,9 +322,16 @@ void DockingOrgThumbnailView::rotateThumbnail(const QStringList& paths, qint64 d
     const qint64 page = activePageNum();
     if (const std::shared_ptr<TKRAlbumObject> album = currentAlbum()) {
         if (const TKRAlbumObject::PageRef target = album->getPageObjectAtPage(page)) {
-            for (const auto& record : target->organizerData())
-                if (record && paths.contains(record->cachePath()))
+            bool turned = false;
+            for (const auto& record : target->organizerData()) {
+                if (record && paths.contains(record->cachePath())) {
                     record->setRotation(record->rotation() + degrees);
+                    turned = true;
+                }
+            }
+            // The book stores the turn: it is the user's edit, to be saved.
+            if (turned)
+                target->setEditFlag();
         }
     }
     for (const ItemPtr& item : thumbnailArray()) {
@@ -358,6 +365,7 @@ void DockingOrgThumbnailView::deleteSelectedFile()
             for (qsizetype k = 0; k < records.size(); ++k) {
                 if (records[k] && records[k]->cachePath() == path) {
                     records.removeAt(k);
+                    target->setEditFlag();
                     break;
                 }
             }

@@ -1,6 +1,8 @@
 #include "app/OrganizerShell.h"
 
-#include "../model/book/BookFixtures.h"
+#include "RunFixture.h"
+
+#include "app/ApplicationServices.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -9,16 +11,22 @@
 
 namespace {
 
-// The settings store reads the shipped language and office lists when it is
-// first made, whichever test makes it.
-class OrganizerShellTest : public bookfixtures::BookTest {};
+// The organizer windows the installed services make.
+class OrganizerShellTest : public runfixture::RunTest {
+protected:
+    void SetUp() override
+    {
+        RunTest::SetUp();
+        startServices();
+    }
+};
 
 } // namespace
 
 TEST_F(OrganizerShellTest, MakesAnOrganizerWindowWhoseFrameComesBackYUp)
 {
-    app::OrganizerShell shell;
-    const auto window = shell.makeOrgWindowController();
+    ASSERT_NE(AppOrganizerServices::instance(), nullptr);
+    const auto window = AppOrganizerServices::instance()->makeOrgWindowController();
     ASSERT_NE(window, nullptr);
     window->setDisplayThreeStage(false);
     window->showWindow();

@@ -8,13 +8,17 @@
 #include "organizer/TKROrgPageViewController.h"
 #include "organizer/TKROrgSplitView.h"
 #include "organizer/TKROrgThumbnailViewController.h"
+#include "platform/LocalizedStrings.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "settings/AppDelegateState.h"
 #include "settings/TKRConfigurationData.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 
 #include <gtest/gtest.h>
@@ -178,6 +182,56 @@ TEST_F(TKROrgWindowControllerTest, WindowMenuSwitchesTheViewModeAndChecksIt)
     for (int mode = 0; mode < 4; ++mode) {
         SCOPED_TRACE(mode);
         EXPECT_EQ(window.viewModeActions().at(mode)->isChecked(), mode == 2);
+    }
+}
+
+TEST_F(TKROrgWindowControllerTest, TheMenuRowOffersTheProductChangeOnlyInThreeStagesOfABookNotFromATemplate)
+{
+    TKROrgWindowController& window = open(false);
+    QStringList titles;
+    for (QAction* menu : window.menuBar()->actions())
+        titles.append(menu->text());
+    EXPECT_EQ(titles.mid(1), (QStringList{platform::localized("STR_ORG_MENU_FILE"), platform::localized("STR_ORG_MENU_EDIT"),
+                                          platform::localized("STR_MENU_M_TOOL"), platform::localized("STR_ORG_MENU_WIND"),
+                                          platform::localized("STR_ORG_MENU_M_HELP")}));
+    ASSERT_NE(window.orgMenuItem(0, 7), nullptr);
+    EXPECT_EQ(window.orgMenuItem(0, 5), nullptr) << "no Hide Others";
+    EXPECT_FALSE(window.orgMenuItem(1, 2)->isEnabled()) << "the application's commands wait for the shell";
+
+    AppDelegateState& state = AppDelegateState::sharedInstance();
+    const bool threeStage = state.isFirstDisplayThreeType();
+    const bool fromTemplate = state.isMoveOrganizerFromTemplate();
+    int runs = 0;
+    window.setConvertBookTypeHandler([&] {
+        EXPECT_TRUE(window.isConvertTypeFlag());
+        ++runs;
+    });
+    const auto book = bookfixtures::albumWithPages(1);
+    struct Case {
+        bool threeStage, fromTemplate, book, offered;
+    };
+    for (const Case& c : {Case{true, false, true, true}, Case{false, false, true, false},
+                          Case{true, true, true, false}, Case{true, false, false, false}}) {
+        SCOPED_TRACE(testing::Message() << c.threeStage << c.fromTemplate << c.book);
+        state.setIsFirstDisplayThreeType(c.threeStage);
+        state.setIsMoveOrganizerFromTemplate(c.fromTemplate);
+        window.setAlbumObject(c.book ? book : nullptr);
+        emit window.orgMenu(4)->aboutToShow();
+        EXPECT_EQ(window.orgMenuItem(4, 2)->isEnabled(), c.offered);
+        runs = 0;
+        // Chosen by its key, it is checked again.
+        window.convertBookType();
+        EXPECT_EQ(runs, c.offered ? 1 : 0);
+        EXPECT_FALSE(window.isConvertTypeFlag());
+    }
+    state.setIsFirstDisplayThreeType(threeStage);
+    state.setIsMoveOrganizerFromTemplate(fromTemplate);
+
+    // No photo grid has the focus: no edit command has anything to act on.
+    emit window.orgMenu(2)->aboutToShow();
+    for (QAction* item : window.orgMenu(2)->actions()) {
+        SCOPED_TRACE(item->text().toStdString());
+        EXPECT_FALSE(!item->isSeparator() && item->isEnabled());
     }
 }
 

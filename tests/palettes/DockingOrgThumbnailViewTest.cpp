@@ -203,8 +203,10 @@ TEST_F(OrgGridTest, QuarterTurnsReachTheRecordInTheAlbum)
         allocate(0, {QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
         grid->makeThumbnailData(album);
         show(0);
+        album->cancelEditedFlag();
         for (const qint64 degrees : row.turns)
             grid->rotateThumbnail({cachePath(QStringLiteral("a.jpg"))}, degrees);
+        EXPECT_TRUE(album->getPageObjectAtPage(0)->isEdited()) << "the turn is saved with the book";
         EXPECT_EQ(shownRotations(), (QList<qint64>{row.expected, 0}));
         // The page's record is the album's: the same object carries the turn.
         const auto records = album->organizerDatas().at(0);
@@ -230,10 +232,12 @@ TEST_F(OrgGridTest, RemovingSelectedPhotosDropsTheirFirstRecordsOnly)
     platform::ObserverGuard guard(center, center.addObserver(palettes::kOrgTabThumbnailChanged, nullptr,
                                                              [&](const platform::Notification&) { ++changed; }));
     grid->setSelIndexArrayPtr({shownIndex(QStringLiteral("b.jpg")), shownIndex(QStringLiteral("c.jpg"))});
+    album->cancelEditedFlag();
     scriptedUi().expectAlert(1);
     grid->deleteSelectedFile();
     EXPECT_EQ(album->getPageObjectAtPage(0)->organizerData().size(), 4);
     EXPECT_EQ(changed, 0);
+    EXPECT_FALSE(album->isEdited());
 
     grid->setSelIndexArrayPtr({shownIndex(QStringLiteral("a.jpg")), shownIndex(QStringLiteral("c.jpg"))});
     scriptedUi().expectAlert(0);
@@ -244,6 +248,7 @@ TEST_F(OrgGridTest, RemovingSelectedPhotosDropsTheirFirstRecordsOnly)
     EXPECT_EQ(left.at(0)->cachePath(), cachePath(QStringLiteral("b.jpg")));
     EXPECT_EQ(left.at(1).get(), twin.get());
     EXPECT_EQ(changed, 1);
+    EXPECT_TRUE(album->getPageObjectAtPage(0)->isEdited());
     EXPECT_TRUE(QFile::exists(cachePath(QStringLiteral("a.jpg"))));
     EXPECT_TRUE(QFile::exists(cachePath(QStringLiteral("c.jpg"))));
     // Every item of a removed path on the active page leaves the grid.

@@ -1,0 +1,248 @@
+#include "EndToEndRun.h"
+
+#include "app/AppOrganizerServices.h"
+#include "foundation/ui/MouseOverButton.h"
+#include "model/book/TKROrganizerData.h"
+#include "organizer/TKROrgWindowController.h"
+#include "palettes/DockingManager.h"
+#include "palettes/DockingOrgThumbnailView.h"
+#include "palettes/DockingOrgView.h"
+#include "palettes/DockingTabItem.h"
+#include "palettes/DockingTabView.h"
+#include "palettes/DockingWindowController.h"
+#include "palettes/PalettesKeys.h"
+
+#include <QImage>
+#include <QMenuBar>
+#include <QtTest/QTest>
+
+namespace {
+
+using endtoend::EndToEnd;
+
+// Runs of the organizer window and of the organizer palette through the
+// real delegate, services and windows.
+class OrganizerRun : public EndToEnd {
+protected:
+    void TearDown() override
+    {
+        // The window goes while the commands its menu reaches still exist.
+        delegate().releaseOrgWindowController();
+        EndToEnd::TearDown();
+    }
+
+    static TKROrgWindowController* shownOrganizer()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* window = dynamic_cast<TKROrgWindowController*>(widget); window && window->isVisible())
+                return window;
+        return nullptr;
+    }
+
+    // The photo file name, written as an RGB JPEG in the sandbox.
+    static QString writePhoto(const QString& name)
+    {
+        const QString folder = testsupport::sandboxDir() + QStringLiteral("/Photos");
+        QDir().mkpath(folder);
+        QImage image(60, 40, QImage::Format_RGB32);
+        image.fill(Qt::darkYellow);
+        const QString path = folder + QLatin1Char('/') + name;
+        EXPECT_TRUE(image.save(path, "JPEG"));
+        return path;
+    }
+
+    // The organizer tab shown in the first palette window, and its pane.
+    DockingOrgView* showOrganizerPane()
+    {
+        DockingManager& manager = services().dockingPalettes().dockingManager();
+        if (manager.dockingWindows().empty())
+            return nullptr;
+        DockingWindowController* window = manager.dockingWindows().front();
+        for (qsizetype i = 0; i < window->tabCount(); ++i) {
+            if (window->tabItemAt(i)->tabType() != palettes::kTabOrganizer)
+                continue;
+            QTest::mouseClick(window->tabItemAt(i), Qt::LeftButton, {}, QPoint(5, 5));
+            auto* pane = qobject_cast<DockingOrgView*>(window->tabView()->currentWidget());
+            if (pane)
+                pane->orgGrid()->waitForJobs();
+            return pane;
+        }
+        return nullptr;
+    }
+
+    static QStringList shownNames(const DockingOrgView& pane)
+    {
+        QStringList names;
+        for (const auto& item : pane.orgGrid()->viewArray())
+            names.append(item->fileName());
+        return names;
+    }
+
+    // A click on the shown photo of that name; whether one was hit.
+    static bool clickPhoto(DockingOrgView& pane, const QString& name)
+    {
+        DockingOrgThumbnailView& grid = *pane.orgGrid();
+        const qint64 index = shownNames(pane).indexOf(name);
+        for (int y = 2; y < grid.height() && index >= 0; y += 4)
+            for (int x = 2; x < grid.width(); x += 4)
+                if (grid.indexOfThumbnailAtPoint(QPointF(x, y)) == index) {
+                    QTest::mouseClick(&grid, Qt::LeftButton, {}, QPoint(x, y));
+                    return true;
+                }
+        return false;
+    }
+
+    // The rotation of each organizer photo of the open book's first page, by
+    // the name of the user's file.
+    QMap<QString, qint64> firstPageRotations()
+    {
+        QMap<QString, qint64> rotations;
+        if (const auto book = delegate().getAlbumObject())
+            for (const auto& record : book->getPageObjectAtPage(0)->organizerData())
+                rotations.insert(QFileInfo(record->originalPath()).fileName(), record->rotation());
+        return rotations;
+    }
+
+    void openFromDisk(const QString& path)
+    {
+        ASSERT_TRUE(delegate().application(path));
+        ASSERT_NE(delegate().getAlbumObject(), nullptr);
+        ASSERT_EQ(delegate().getAlbumObject()->albumFilePath(), path);
+    }
+};
+
+} // namespace
+
+TEST_F(OrganizerRun, TheOrganizerWindowRunsTheApplicationsCommandsFromItsOwnMenuRow)
+{
+    launch();
+    ASSERT_TRUE(newBook());
+    drawRectangle();
+    const QString saved = saveAsOneFile(QStringLiteral("Trip"));
+    ASSERT_TRUE(QFileInfo(saved).isFile());
+
+    // Tool > organizer: the two-stage organizer takes the page windows' place.
+    app::MainMenu& mainMenu = services().mainMenu();
+    mainMenu.validateMenu(mainMenu.menu(4));
+    QAction* organizerEdit = mainMenu.item({4, 6});
+    ASSERT_NE(organizerEdit, nullptr);
+    ASSERT_TRUE(organizerEdit->isEnabled());
+    organizerEdit->trigger();
+    TKROrgWindowController* window = shownOrganizer();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(pageWindow().window()->isVisible());
+    EXPECT_FALSE(delegate().state().isFirstDisplayThreeType());
+    EXPECT_EQ(window->bookchangeImageView()->text(),
+              TKROrgWindowController::bannerText(
+                  platform::UserDefaults::standard().dictionary(foundation::kBookAttributes)));
+    EXPECT_FALSE(window->bookchangeImageView()->text().trimmed().isEmpty());
+    ASSERT_NE(delegate().orgWindowController(), nullptr);
+    EXPECT_EQ(delegate().orgWindowController()->frame(), window->yUpFrame());
+
+    // The row: application, File, Edit, Tool, Window, Help.
+    QList<QMenu*> row;
+    for (QAction* title : window->menuBar()->actions())
+        row.append(title->menu());
+    EXPECT_EQ(row, (QList<QMenu*>{window->orgMenu(0), window->orgMenu(1), window->orgMenu(2), window->orgMenu(4),
+                                  window->orgMenu(5), window->orgMenu(6)}));
+
+    // In two stages nothing saves and the product stays.
+    const auto fileItemsEnabled = [&] {
+        emit window->orgMenu(1)->aboutToShow();
+        QMap<int, bool> enabled;
+        for (int tag : {0, 1, 2, 3, 4, 5, 9})
+            enabled.insert(tag, window->orgMenuItem(1, tag)->isEnabled());
+        return enabled;
+    };
+    const QMap<int, bool> twoStages = fileItemsEnabled();
+    for (int tag : {2, 3, 9})
+        EXPECT_FALSE(twoStages.value(tag)) << tag;
+    for (int tag : {0, 1, 4, 5})
+        EXPECT_TRUE(twoStages.value(tag)) << tag;
+    emit window->orgMenu(4)->aboutToShow();
+    EXPECT_FALSE(window->orgMenuItem(4, 2)->isEnabled());
+    EXPECT_EQ(window->orgMenuItem(1, 1)->shortcut(), QKeySequence(QKeySequence::Open));
+
+    // File > New Book with the Organizer… of the organizer's menu: the new
+    // book comes into the same window, in three stages; now it saves, and its
+    // product can change.
+    const auto before = delegate().getAlbumObject();
+    ASSERT_TRUE(runfixture::RunTest::runNewBookWindow(
+        [&] { window->orgMenuItem(1, 8)->trigger(); },
+        [](NewDocumentView& pane) { pickerfixtures::answerNewBookPane(pane, true); }));
+    const auto created = delegate().getAlbumObject();
+    ASSERT_NE(created, nullptr);
+    EXPECT_NE(created, before);
+    EXPECT_EQ(shownOrganizer(), window);
+    EXPECT_EQ(window->albumObject(), created);
+    EXPECT_TRUE(delegate().state().isFirstDisplayThreeType());
+    EXPECT_TRUE(window->isDisplayAutolayout());
+    EXPECT_EQ(delegate().state().displayMode(), AppDelegateState::OrganizerMode);
+
+    const QMap<int, bool> threeStages = fileItemsEnabled();
+    EXPECT_TRUE(threeStages.value(3));
+    EXPECT_TRUE(threeStages.value(9));
+    emit window->orgMenu(4)->aboutToShow();
+    EXPECT_TRUE(window->orgMenuItem(4, 2)->isEnabled());
+}
+
+TEST_F(OrganizerRun, APhotoTurnedInTheOrganizerPaletteIsSavedAndItsButtonOpensTheTwoStageOrganizer)
+{
+    launch();
+    ASSERT_TRUE(newBook());
+    // Two photos the organizer gave the first page.
+    const auto book = delegate().getAlbumObject();
+    TKRPageObject::OrganizerDataList records;
+    for (const QString& name : {QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}) {
+        auto record = std::make_shared<TKROrganizerData>();
+        const QString path = writePhoto(name);
+        record->setOriginalPath(path);
+        record->setCachePath(path);
+        records.append(record);
+    }
+    book->getPageObjectAtPage(0)->setOrganizerData(records);
+    book->setEditedFlag();
+    const QString saved = saveAsOneFile(QStringLiteral("Photos"));
+    ASSERT_TRUE(QFileInfo(saved).isFile());
+    choose("closeProject:");
+    ASSERT_EQ(delegate().getAlbumObject(), nullptr);
+
+    // Opened as a file, the palette shows the first page's photos.
+    openFromDisk(saved);
+    ASSERT_EQ(firstPageRotations(), (QMap<QString, qint64>{{"a.jpg", 0}, {"b.jpg", 0}}));
+    DockingOrgView* pane = showOrganizerPane();
+    ASSERT_NE(pane, nullptr);
+    pane->orgGrid()->grab();
+    EXPECT_EQ(shownNames(*pane), (QStringList{"a.jpg", "b.jpg"}));
+
+    // b turned right with the pane's button, then File > Save.
+    ASSERT_TRUE(clickPhoto(*pane, QStringLiteral("b.jpg")));
+    ASSERT_TRUE(pane->turnRightButton()->isEnabled());
+    QTest::mouseClick(pane->turnRightButton(), Qt::LeftButton);
+    EXPECT_EQ(firstPageRotations(), (QMap<QString, qint64>{{"a.jpg", 0}, {"b.jpg", 90}}));
+    choose("saveProject:");
+    EXPECT_FALSE(delegate().editedFlag());
+    choose("closeProject:");
+    ASSERT_EQ(delegate().getAlbumObject(), nullptr);
+
+    openFromDisk(saved);
+    EXPECT_EQ(firstPageRotations(), (QMap<QString, qint64>{{"a.jpg", 0}, {"b.jpg", 90}}));
+    pane = showOrganizerPane();
+    ASSERT_NE(pane, nullptr);
+    QList<qint64> shownRotations;
+    for (const auto& item : pane->orgGrid()->viewArray())
+        shownRotations.append(item->rotate());
+    EXPECT_EQ(shownRotations, (QList<qint64>{0, 90}));
+
+    // The pane's organizer button switches the application to the two-stage organizer.
+    ASSERT_TRUE(pane->transitionOrgButton()->isEnabled());
+    QTest::mouseClick(pane->transitionOrgButton(), Qt::LeftButton);
+    TKROrgWindowController* window = shownOrganizer();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->albumObject(), delegate().getAlbumObject());
+    EXPECT_EQ(delegate().state().displayMode(), AppDelegateState::OrganizerMode);
+    EXPECT_FALSE(delegate().state().isFirstDisplayThreeType());
+    EXPECT_FALSE(window->isDisplayAutolayout());
+    EXPECT_FALSE(pane->window()->isVisible()) << "the palettes step aside";
+    EXPECT_FALSE(pageWindow().window()->isVisible());
+}
