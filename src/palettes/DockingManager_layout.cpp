@@ -25,10 +25,6 @@
 
 namespace {
 
-// The range of the panes' size slider: a stored rate outside it would ask a
-// grid for giant or vanishing thumbnails.
-constexpr double kLayoutRateMin = 0.3;
-constexpr double kLayoutRateMax = 2.0;
 // Window coordinates of the window system are 16-bit.
 constexpr qint64 kLayoutCoordinateMin = -32768;
 constexpr qint64 kLayoutCoordinateMax = 32767;
@@ -75,8 +71,10 @@ std::optional<DockingTabEntry> layoutTabEntry(const QVariant& value)
         rate = *stored;
     else if (tab.contains(palettes::kTabThumbSize))
         rate = palettes::thumbRateFromSizeCode(settings::layoutInteger(tab.value(palettes::kTabThumbSize)));
-    return DockingTabEntry{int(type), tab.value(settings::kTabPath).toString(),
-                           std::clamp(rate, kLayoutRateMin, kLayoutRateMax)};
+    // Within the range of the panes' size slider: a rate outside it would ask
+    // a grid for giant or vanishing thumbnails.
+    rate = std::clamp(rate, DockingView::thumbnailRateOfSliderValue(0), DockingView::thumbnailRateOfSliderValue(100));
+    return DockingTabEntry{int(type), tab.value(settings::kTabPath).toString(), rate};
 }
 
 // A stored window frame, its origin within the window system's coordinates
@@ -142,7 +140,10 @@ bool DockingManager::loadDockingWindow(const QVariantMap& layout)
     }
     updateAllTabIndex();
     updateCloseButton();
-    setHideFolderTab(!AppDelegateState::sharedInstance().isFolderReference());
+    // Showing the folder tabs would also bring the folder windows forward,
+    // out of the stacking order just rebuilt; they are in sight already.
+    if (!AppDelegateState::sharedInstance().isFolderReference())
+        setHideFolderTab(true);
     return made;
 }
 

@@ -149,8 +149,8 @@ TEST_F(PaletteLayout, AnswersYesOnlyWhenWindowOneMakesAWindowAndSurvivesBadValue
         EXPECT_EQ(w->frame().x(), row.frameX);
         EXPECT_LE(w->frame().width(), 32767);
         for (const double rate : rates(w)) {
-            EXPECT_GE(rate, 0.3);
-            EXPECT_LE(rate, 2.0);
+            EXPECT_GE(rate, DockingView::thumbnailRateOfSliderValue(0));
+            EXPECT_LE(rate, DockingView::thumbnailRateOfSliderValue(100));
         }
     }
 }
@@ -159,7 +159,7 @@ TEST_F(PaletteLayout, CapturesBackToFrontAndTheCaptureRebuildsThePalettes)
 {
     DockingWindowController* a = window({0, 1, 3}, {100, 100, 750, 274});
     DockingWindowController* b = window({4, 12}, {300, 400, 500, 200}, {"/photos", "/ill"});
-    DockingWindowController* c = window({9}, {10, 20, 300, 200});
+    DockingWindowController* c = window({4}, {10, 20, 300, 200}, {"/only"});
     manager->windowCameToFront(a);
     a->dockingTab()->selectDockingTabItemAtIndex(2);
     b->dockingTab()->selectDockingTabItemAtIndex(0);
@@ -195,6 +195,16 @@ TEST_F(PaletteLayout, CapturesBackToFrontAndTheCaptureRebuildsThePalettes)
     };
     EXPECT_EQ(withoutNumbers(manager->getDockingWindowInfo()), withoutNumbers(captured));
     EXPECT_EQ(activeTab(manager->dockingWindowsBackToFront().back()), 2);
+
+    // With the folder display off, the window of folder tabs only is loaded hidden.
+    AppDelegateState::sharedInstance().setWindowsInfoDictionary(
+        QVariantMap{{settings::kPaletteFix, false}, {settings::kIsDisplayFolderReference, false}});
+    renewManager();
+    ASSERT_TRUE(manager->loadDockingWindow(captured));
+    const std::vector<DockingWindowController*> order = manager->dockingWindowsBackToFront();
+    ASSERT_EQ(order.size(), 3u);
+    EXPECT_EQ((QList<bool>{order[0]->isVisible(), order[1]->isVisible(), order[2]->isVisible()}),
+              (QList<bool>{true, false, true}));
 }
 
 TEST_F(PaletteLayout, ATargetWithoutFolderTabsKeepsEachOpenFolderInItsOwnWindowAtItsOldFrame)
