@@ -14,7 +14,7 @@ DockingPalettes::DockingPalettes(TKRAppllicationDelegate& delegate)
 
 DockingPalettes::~DockingPalettes() = default;
 
-QVariantMap DockingPalettes::getDockingWindowInfo() const { return {}; }
+QVariantMap DockingPalettes::getDockingWindowInfo() const { return m_manager->getDockingWindowInfo(); }
 
 void DockingPalettes::setHideAllDockingWindow(bool hide) { m_manager->setHideAllDockingWindow(hide); }
 
@@ -22,8 +22,7 @@ QList<QRectF> DockingPalettes::getWndPosArray() const { return m_manager->getWnd
 
 bool DockingPalettes::loadDockingWindow(const QVariantMap& dockingWindow)
 {
-    Q_UNUSED(dockingWindow);
-    return false;
+    return m_manager->loadDockingWindow(dockingWindow);
 }
 
 void DockingPalettes::defaultData() { m_manager->defaultData(); }
@@ -53,6 +52,10 @@ void DockingPalettes::setHideFolderTab(bool hide) { m_manager->setHideFolderTab(
 void DockingPalettes::closeAndOpenAtFolderTab(const QStringList& paths) { m_manager->closeAndOpenAtFolderTab(paths); }
 
 void DockingPalettes::updateFolderTab() { m_manager->updateFolderTab(); }
+
+void DockingPalettes::returnDockingWindow() { m_manager->returnDockingWindow(); }
+
+void DockingPalettes::initDockingWindow() { m_manager->initDockingWindow(); }
 
 bool DockingPalettes::isEnableChild(const QString& path) const { return app::OpenSavePanels::isEnableChild(path); }
 

@@ -21,7 +21,6 @@ public:
     QVariantMap getDockingWindowInfo() const override;
     void setHideAllDockingWindow(bool hide) override;
     QList<QRectF> getWndPosArray() const override;
-    // A stored layout is not read back yet: the default window opens.
     bool loadDockingWindow(const QVariantMap& dockingWindow) override;
     void defaultData() override;
     void prepareAppResignActive() override;
@@ -34,6 +33,8 @@ public:
     void setHideFolderTab(bool hide) override;
     void closeAndOpenAtFolderTab(const QStringList& paths) override;
     void updateFolderTab() override;
+    void returnDockingWindow() override;
+    void initDockingWindow() override;
 
     // ---- PalettesShellServices ----
     std::shared_ptr<TKRAlbumObject> getAlbumObject() const override;

@@ -505,6 +505,8 @@ void MainMenu::paletteReturn()
     alignment.loadAlignWindow(alignRecord);
     alignment.setVisible(alignRecord.value(settings::kVisible).toInt());
     movePageWindowsClearOfPalettes();
+    if (AppPaletteServices* palettes = m_delegate.dockingManager())
+        palettes->setHideFolderTab(!m_state.isFolderReference());
 }
 
 void MainMenu::paletteInit()

@@ -107,6 +107,21 @@ public:
     QRectF defaultWinRect() const { return m_defaultWinRect; }
     // The first-start window at the default frame with the default tabs.
     void defaultData();
+    // Makes the palette windows of a stored layout ("win1", "win2", ... each
+    // with "tab1", "tab2", ...), each in front of the one before; true when
+    // the layout has a window "win1" and made a palette window.
+    bool loadDockingWindow(const QVariantMap& layout);
+    // The palettes as a layout: "win1" is the backmost window, frames are cut
+    // to whole numbers.
+    QVariantMap getDockingWindowInfo() const;
+    // Rearranges the running palettes to the layout, keeping the open folders
+    // and reusing the panes; the layout itself is only read. A layout without
+    // "win1" changes nothing.
+    void changeDockingWindowPosFromDic(const QVariantMap& layout);
+    // To the delegate's registered layout, and to the first-start layout of
+    // the system settings.
+    void returnDockingWindow();
+    void initDockingWindow();
 
     // ---- folder tabs ----
     int folderTabCount() const;

@@ -1,4 +1,5 @@
 #include "app/AppPaletteServices.h"
+#include "EndToEndRun.h"
 #include "FreshHomeLaunch.h"
 #include "RunFixture.h"
 
@@ -19,6 +20,7 @@
 #include "palettes/DockingTabView.h"
 #include "palettes/DockingView.h"
 #include "palettes/DockingWindowController.h"
+#include "palettes/PalettesKeys.h"
 #include "platform/UserDefaults.h"
 #include "settings/TKRSystemSettings.h"
 #include "../support/ScriptedUiServices.h"
@@ -79,19 +81,28 @@ protected:
     }
 };
 
-TEST_F(PalettesLaunch, TheDefaultPaletteWindowsTabsSwitchCloseTearOffAndMove)
+TEST_F(PalettesLaunch, TheFirstStartPaletteWindowsTabsSwitchCloseTearOffAndMove)
 {
     delegate().applicationWillFinishLaunching();
     ASSERT_FALSE(delegate().isTerminating());
     delegate().applicationDidFinishLaunching();
     ASSERT_FALSE(delegate().isTerminating());
 
+    // A first start shows the first-start layout of the system settings: by
+    // default every palette in one window, in the order of their priorities.
+    const QVariantMap initial = delegate()
+                                    .makeInitialWindowInfo(TKRSystemSettings::sharedInstance().systemSettingTKRDic())
+                                    .value(QStringLiteral("dockingWindow"))
+                                    .toMap()
+                                    .value(QStringLiteral("win1"))
+                                    .toMap();
     ASSERT_EQ(manager().dockingWindows().size(), 1u);
     DockingWindowController* first = manager().dockingWindows().front();
     EXPECT_TRUE(first->isVisible());
-    EXPECT_EQ(first->frame(), manager().defaultWinRect());
-    EXPECT_EQ(tabTypes(first), (QList<int>{0, 12, 3, 1, 11, 9, 2, 13, 14, 4}));
-    EXPECT_EQ(first->tabArrayController()->selectionIndex(), 9) << "the folder tab, made last";
+    EXPECT_EQ(first->frame(), QRectF(initial.value("x").toDouble(), initial.value("y").toDouble(),
+                                     initial.value("width").toDouble(), initial.value("height").toDouble()));
+    EXPECT_EQ(tabTypes(first), (QList<int>{0, 12, 1, 11, 2, 3, 4, 9, 13, 14}));
+    EXPECT_EQ(first->tabArrayController()->selectionIndex(), 0);
     EXPECT_EQ(manager().getWndPosArray(), QList<QRectF>{first->frame()});
 
     // A click switches the pane.
@@ -104,7 +115,7 @@ TEST_F(PalettesLaunch, TheDefaultPaletteWindowsTabsSwitchCloseTearOffAndMove)
     // Its close button closes it.
     QTest::mouseClick(first->tabItemAt(0)->closeButton(), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(tabTypes(first), (QList<int>{12, 3, 1, 11, 9, 2, 13, 14, 4}));
+    EXPECT_EQ(tabTypes(first), (QList<int>{12, 1, 11, 2, 3, 4, 9, 13, 14}));
 
     // Dragged away from every palette window, a tab opens its own window there.
     const QPoint away = first->mapToGlobal(QPoint(0, -2000));
@@ -118,7 +129,7 @@ TEST_F(PalettesLaunch, TheDefaultPaletteWindowsTabsSwitchCloseTearOffAndMove)
     // Dragged onto the first window's bar, it moves back; its empty window closes.
     dragTab(torn->tabItemAt(0), first->dockingTab()->mapToGlobal(QPoint(2, 5)));
     ASSERT_EQ(manager().dockingWindows().size(), 1u);
-    EXPECT_EQ(tabTypes(first), (QList<int>{12, 3, 1, 11, 9, 2, 13, 14, 4}));
+    EXPECT_EQ(tabTypes(first), (QList<int>{12, 1, 11, 2, 3, 4, 9, 13, 14}));
     EXPECT_EQ(first->tabArrayController()->selectionIndex(), 0);
 
     // The closed tab comes back from the palettes' command where it stood;
@@ -127,7 +138,7 @@ TEST_F(PalettesLaunch, TheDefaultPaletteWindowsTabsSwitchCloseTearOffAndMove)
     ASSERT_NE(palettes, nullptr);
     EXPECT_FALSE(palettes->isVisibleTab(0, {}));
     delegate().dockingManager()->displayTab(0, {}, -1);
-    EXPECT_EQ(tabTypes(first), (QList<int>{0, 12, 3, 1, 11, 9, 2, 13, 14, 4}));
+    EXPECT_EQ(tabTypes(first), (QList<int>{0, 12, 1, 11, 2, 3, 4, 9, 13, 14}));
     EXPECT_TRUE(palettes->isVisibleTab(0, {}));
     palettes->closeTab(0, {});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -238,6 +249,118 @@ TEST_F(PalettesLaunch, TheLayoutBoxPaletteListsTheRunsTemplatesAndKeepsTheListCu
         testsupport::readFile(TKRUtils::appUserRootFolderPath() + "/boxData.xml"));
     ASSERT_TRUE(written);
     EXPECT_EQ(names(*written), rest);
+}
+
+// Whole runs over one home: palettes arranged by hand, then quit, launch,
+// register and return through the Window menu.
+class PaletteLayoutRuns : public endtoend::EndToEnd {
+protected:
+    DockingManager& manager() { return services().dockingPalettes().dockingManager(); }
+
+    // The layout without the window numbers, which every build hands out afresh.
+    static QVariantMap withoutNumbers(QVariantMap layout)
+    {
+        for (auto it = layout.begin(); it != layout.end(); ++it) {
+            QVariantMap window = it->toMap();
+            window.remove(QStringLiteral("uniqNo"));
+            *it = window;
+        }
+        return layout;
+    }
+
+    // Chooses the Window menu's item as a user would: enabled when the menu opens.
+    bool chooseWindowItem(const char* action)
+    {
+        for (int tag = 0; tag < 7; ++tag) {
+            QMenu* menu = services().mainMenu().menu(tag);
+            if (!menu)
+                continue;
+            services().mainMenu().validateMenu(menu);
+            for (QAction* item : menu->actions())
+                if (app::MainMenu::actionOf(item) == QLatin1String(action)) {
+                    if (!item->isEnabled())
+                        return false;
+                    item->trigger();
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                    return true;
+                }
+        }
+        return false;
+    }
+
+    // Rearranges by hand: the first window's third tab torn off, the first
+    // window moved, its second tab chosen at the largest size, and brought forward.
+    void arrangeByHand()
+    {
+        DockingWindowController* first = manager().dockingWindows().front();
+        ASSERT_GE(first->tabCount(), 3);
+        auto info = foundation::DockingTabNotifyInfo::initWithType(3);
+        info.setFromWinNumber(int(first->windowNumber()));
+        info.setFromTabIndex(2);
+        info.setToTabIndex(0);
+        info.setToMousePoint({420, 700});
+        platform::NotificationCenter::defaultCenter().post(palettes::kMoveTabForNewWindow, nullptr, info.userInfo());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        first->setFrame({60, 80, 780, 300});
+        QTest::mouseClick(first->tabItemAt(1), Qt::LeftButton, {}, QPoint(5, 5));
+        first->paneAt(1)->selectThumbnailRate(100);
+        QEvent activated(QEvent::WindowActivate);
+        QApplication::sendEvent(first, &activated);
+    }
+};
+
+TEST_F(PaletteLayoutRuns, PalettesArrangedByHandComeBackAtTheNextLaunch)
+{
+    launch();
+    ASSERT_FALSE(manager().dockingWindows().empty());
+    const size_t initialWindows = manager().dockingWindows().size();
+    arrangeByHand();
+    const QVariantMap arranged = manager().getDockingWindowInfo();
+    ASSERT_EQ(arranged.size(), qsizetype(initialWindows + 1));
+    const QVariantMap front = arranged.value(QStringLiteral("win%1").arg(arranged.size())).toMap();
+    EXPECT_EQ(front.value("x").toLongLong(), 60) << "the window brought forward is the last";
+    EXPECT_EQ(front.value("SelectedIndex").toLongLong(), 1);
+    EXPECT_EQ(front.value("tab2").toMap().value("tabThumbSizeRate").toDouble(),
+              DockingView::thumbnailRateOfSliderValue(100));
+
+    delegate().applicationWillTerminate();
+    EXPECT_EQ(withoutNumbers(platform::UserDefaults::standard()
+                                 .dictionary(QStringLiteral("windowsInfo"))
+                                 .value(QStringLiteral("dockingWindow"))
+                                 .toMap()),
+              withoutNumbers(arranged));
+    endRun();
+    deleteFloatingPalettes();
+
+    startRun();
+    launch();
+    EXPECT_EQ(withoutNumbers(manager().getDockingWindowInfo()), withoutNumbers(arranged));
+    const DockingWindowController* moved = manager().dockingWindowsBackToFront().back();
+    EXPECT_EQ(moved->frame(), QRectF(60, 80, 780, 300));
+    EXPECT_EQ(moved->paneAt(1)->thumbRate(), DockingView::thumbnailRateOfSliderValue(100));
+}
+
+TEST_F(PaletteLayoutRuns, TheRegisteredLayoutComesBackAfterChangesByHand)
+{
+    launch();
+    ASSERT_FALSE(manager().dockingWindows().empty());
+    ASSERT_TRUE(chooseWindowItem("paletteSave:"));
+    const QVariantMap registered = manager().getDockingWindowInfo();
+    const std::optional<QVariantMap> record = AppDelegateState::sharedInstance().paletteInfoDictionary();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->value(QStringLiteral("dockingWindow")).toMap(), registered);
+
+    arrangeByHand();
+    DockingWindowController* first = manager().dockingWindows().front();
+    first->tabItemAt(0)->closeTabItem();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_NE(withoutNumbers(manager().getDockingWindowInfo()), withoutNumbers(registered));
+
+    ASSERT_TRUE(chooseWindowItem("paletteReturn:"));
+    EXPECT_EQ(withoutNumbers(manager().getDockingWindowInfo()), withoutNumbers(registered));
+    EXPECT_EQ(AppDelegateState::sharedInstance().paletteInfoDictionary(), record) << "the registered layout stays";
+    for (const DockingWindowController* window : manager().dockingWindows())
+        EXPECT_TRUE(window->isVisible());
 }
 
 } // namespace
