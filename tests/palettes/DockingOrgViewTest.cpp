@@ -1,5 +1,6 @@
 #include "PalettesFixtures.h"
 
+#include "foundation/ui/MouseOverButton.h"
 #include "model/book/TKROrganizerData.h"
 #include "model/book/TKRPageObject.h"
 #include "palettes/DockingOrgThumbnailView.h"
