@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -146,6 +147,10 @@ TEST(DockingMaterialThumbnailView, DeletingTrashesTheSelectionAndItsFramesAcross
     for (const QString& file : {one, palettes::pathWithExtension(one, "jpg"), two,
                                 palettes::pathWithExtension(two, "jpg"), lone})
         EXPECT_FALSE(QFile::exists(file)) << file.toStdString();
+    QStringList trashed = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash/files")
+                              .entryList(QDir::Files);
+    trashed.sort();
+    EXPECT_EQ(trashed, QStringList({"lone.slpb", "one.jpg", "one.slpb", "two.jpg", "two.slpb"}));
     EXPECT_TRUE(QFile::exists(kept));
     EXPECT_TRUE(QFile::exists(palettes::pathWithExtension(kept, "jpg")));
     ASSERT_TRUE(waitForGrid(grid));
