@@ -121,6 +121,11 @@ QMenu* DockingMaterialThumbnailView::menuForEvent(QContextMenuEvent* event)
     return menu;
 }
 
+QMenu* DockingMaterialThumbnailView::contextMenu() const
+{
+    return m_contextMenu.data();
+}
+
 void DockingMaterialThumbnailView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && event->modifiers().testFlag(Qt::MetaModifier)) {

@@ -37,7 +37,7 @@ public:
     // The file the canvas applies for a listed one.
     QString appliedPath(const QString& listedPath) const;
     // The menu of the last context click, while it is open.
-    QMenu* contextMenu() const { return m_contextMenu.data(); }
+    QMenu* contextMenu() const;
 
 protected:
     bool isValidFile(const QString& path) const override;

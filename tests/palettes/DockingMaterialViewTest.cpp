@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
+#include <QScrollArea>
 #include <QToolButton>
 
 #include <gtest/gtest.h>

@@ -8,11 +8,15 @@
 #include "palettes/DockingView.h"
 #include "palettes/PalettesKeys.h"
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationKeys.h"
 
+#include <QColor>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QWidget>
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
