@@ -172,14 +172,6 @@ void DockingBoxView::makeMenu()
     add(kBoxMenuDelete, &DockingBoxView::deleteSelectedFile);
 }
 
-QAction* DockingBoxView::menuAction(const QString& titleKey) const
-{
-    for (QAction* item : myMenu()->actions())
-        if (item->data().toString() == titleKey)
-            return item;
-    return nullptr;
-}
-
 void DockingBoxView::setFilterButtonImages(MouseOverButton* button, const QString& image, bool on)
 {
     const QPixmap picture = boxPaneImage(on ? image + QStringLiteral("_pus") : image);
@@ -295,14 +287,7 @@ void DockingBoxView::adjustThumbnaiView()
 
 void DockingBoxView::updateMenuStates()
 {
-    const std::function<void(QMenu*)> enableAll = [&enableAll](QMenu* menu) {
-        for (QAction* item : menu->actions()) {
-            item->setEnabled(true);
-            if (item->menu())
-                enableAll(item->menu());
-        }
-    };
-    enableAll(myMenu());
+    enableAllMenuItems(myMenu());
     const auto tick = [this](const QString& key, bool on) {
         if (QAction* item = menuAction(key))
             item->setChecked(on);

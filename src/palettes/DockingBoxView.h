@@ -64,7 +64,6 @@ public:
     // ---- state, for the window and tests ----
     // Sets the pane menu's enabled and ticked states as showMenu() shows them.
     void updateMenuStates();
-    QAction* menuAction(const QString& titleKey) const;
     QComboBox* boxNumberListPopUp() const { return m_boxNumberListPopUp; }
     MouseOverButton* cancelButton() const { return m_cancelButton; }
     MouseOverButton* hantenLeftRightButton() const { return m_hantenLeftRightButton; }

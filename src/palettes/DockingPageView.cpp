@@ -133,31 +133,9 @@ void DockingPageView::makeMenu()
     add(menu, kPageMenuClose, gridAction(&G::closePage));
 }
 
-QAction* DockingPageView::menuAction(const QString& titleKey) const
-{
-    const std::function<QAction*(const QMenu*)> find = [&](const QMenu* menu) -> QAction* {
-        for (QAction* item : menu->actions()) {
-            if (item->data().toString() == titleKey)
-                return item;
-            if (item->menu())
-                if (QAction* found = find(item->menu()))
-                    return found;
-        }
-        return nullptr;
-    };
-    return find(myMenu());
-}
-
 void DockingPageView::updateMenuStates()
 {
-    const std::function<void(QMenu*)> enableAll = [&enableAll](QMenu* menu) {
-        for (QAction* item : menu->actions()) {
-            item->setEnabled(true);
-            if (item->menu())
-                enableAll(item->menu());
-        }
-    };
-    enableAll(myMenu());
+    enableAllMenuItems(myMenu());
     const auto enable = [this](const QString& key, bool on) {
         if (QAction* item = menuAction(key))
             item->setEnabled(on);

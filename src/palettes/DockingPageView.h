@@ -36,7 +36,6 @@ public:
     // Sets the pane menu's enabling for the grid's selection as showMenu() shows it.
     void updateMenuStates();
     // The menu item with the title key, sub-menu items included; none without.
-    QAction* menuAction(const QString& titleKey) const;
     void openPage();
 
     // ---- proof server ----

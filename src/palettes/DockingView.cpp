@@ -8,10 +8,14 @@
 #include "foundation/ui/MouseOverButton.h"
 #include "foundation/ui/TKRUtils_reveal.h"
 #include "foundation/ui/WindowMetrics.h"
-#include "palettes/DockingFolderView.h"
+#include "palettes/DockingBoardView.h"
 #include "palettes/DockingBoxView.h"
+#include "palettes/DockingFolderView.h"
+#include "palettes/DockingIllustView.h"
+#include "palettes/DockingKatanukiView.h"
 #include "palettes/DockingOrgView.h"
 #include "palettes/DockingPageView.h"
+#include "palettes/DockingSloppyBorderView.h"
 #include "palettes/DockingTab.h"
 #include "palettes/DockingTabArrayController.h"
 #include "palettes/DockingThumbnailView.h"
@@ -569,6 +573,30 @@ void DockingView::showMenu()
     m_myMenu->popup(m_menuButton->mapToGlobal(QPoint(0, m_menuButton->height())));
 }
 
+QAction* DockingView::menuAction(const QString& titleKey) const
+{
+    const std::function<QAction*(const QMenu*)> find = [&](const QMenu* menu) -> QAction* {
+        for (QAction* item : menu->actions()) {
+            if (item->data().toString() == titleKey)
+                return item;
+            if (item->menu())
+                if (QAction* found = find(item->menu()))
+                    return found;
+        }
+        return nullptr;
+    };
+    return find(m_myMenu);
+}
+
+void DockingView::enableAllMenuItems(QMenu* menu)
+{
+    for (QAction* item : menu->actions()) {
+        item->setEnabled(true);
+        if (item->menu())
+            enableAllMenuItems(item->menu());
+    }
+}
+
 void DockingView::deleteSelectedFile()
 {
     if (m_thumbnailView)
@@ -648,6 +676,14 @@ DockingView* makeDockingView(int type)
         return new DockingPageView;
     case kTabOrganizer:
         return new DockingOrgView;
+    case kTabStencil:
+        return new DockingKatanukiView;
+    case kTabSloppyBorder:
+        return new DockingSloppyBorderView;
+    case kTabBoard:
+        return new DockingBoardView;
+    case kTabIllust:
+        return new DockingIllustView;
     default:
         return new PlaceholderDockingView;
     }

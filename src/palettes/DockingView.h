@@ -162,6 +162,11 @@ public:
 
     // ---- the pane menu and its shared actions ----
     QMenu* myMenu() const { return m_myMenu; }
+    // The pane menu's item whose data is the title key, submenus included;
+    // none when there is none.
+    QAction* menuAction(const QString& titleKey) const;
+    // Enables every item of the menu and of its submenus.
+    static void enableAllMenuItems(QMenu* menu);
     virtual void showMenu();
     void deleteSelectedFile();
     // Creates the folder and shows it in the file manager.
