@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -36,25 +37,45 @@ TKRCategoryThumbnailView::~TKRCategoryThumbnailView()
 
 void TKRCategoryThumbnailView::shownListChanged()
 {
-    m_cachesValid = false;
+    m_viewIndexValid = false;
+    m_placeValid = false;
+    m_namesValid = false;
 }
 
-void TKRCategoryThumbnailView::indexCaches() const
+void TKRCategoryThumbnailView::viewIndexCache() const
 {
-    if (m_cachesValid)
+    if (m_viewIndexValid)
         return;
     m_viewIndexOf.clear();
-    m_placeOf.clear();
     const ItemList shown = viewArray();
     m_viewIndexOf.reserve(shown.size());
     for (qsizetype k = 0; k < shown.size(); ++k)
         m_viewIndexOf.emplace(shown.at(k).get(), k);
+    m_viewIndexValid = true;
+}
+
+void TKRCategoryThumbnailView::placeCache() const
+{
+    if (m_placeValid)
+        return;
+    m_placeOf.clear();
     for (qsizetype c = 0; c < m_viewCategoryArray.size(); ++c) {
         const TKRCategory::ItemList& items = m_viewCategoryArray.at(c).viewArray();
         for (qsizetype l = 0; l < items.size(); ++l)
             m_placeOf.emplace(items.at(l).get(), qMakePair(qint64(c), qint64(l)));
     }
-    m_cachesValid = true;
+    m_placeValid = true;
+}
+
+void TKRCategoryThumbnailView::nameCache() const
+{
+    if (m_namesValid)
+        return;
+    m_categoryOfName.clear();
+    // The first category of a name wins, as the list's search finds it.
+    for (qsizetype c = m_viewCategoryArray.size() - 1; c >= 0; --c)
+        m_categoryOfName.insert(m_viewCategoryArray.at(c).category(), c);
+    m_namesValid = true;
 }
 
 // ---- building the groups ----
@@ -75,7 +96,9 @@ void TKRCategoryThumbnailView::makeThumbnailViewArray()
 void TKRCategoryThumbnailView::rebuildCategories()
 {
     m_viewCategoryArray.clear();
+    shownListChanged();
     ItemList shown;
+    shown.reserve(thumbnailArray().size());
     for (const OrgItemPtr& item : orgThumbnailArray())
         addToCategories(item, shown);
     setViewArray(shown);
@@ -100,6 +123,7 @@ void TKRCategoryThumbnailView::fileIntoCategory(const QString& name, const ItemP
         TKRCategory category(name);
         category.addViewArray(item);
         m_viewCategoryArray.insert(std::clamp<qsizetype>(newAt(), 0, m_viewCategoryArray.size()), category);
+        shownListChanged();
         return;
     }
     TKRCategory& category = m_viewCategoryArray[at];
@@ -119,6 +143,7 @@ void TKRCategoryThumbnailView::fileIntoCategory(const QString& name, const ItemP
                                                           [&isAfter](qint64 k) { return isAfter(k).value_or(false); });
     }
     category.insertViewArray(item, position);
+    m_placeValid = false;
 }
 
 void TKRCategoryThumbnailView::addToCategories(const OrgItemPtr& item, ItemList& shown)
@@ -213,10 +238,14 @@ void TKRCategoryThumbnailView::sortThumbnailArray(int sortType, bool ascending)
 
 qint64 TKRCategoryThumbnailView::categoryIndexOfName(const QString& name) const
 {
-    for (qsizetype c = 0; c < m_viewCategoryArray.size(); ++c)
-        if (m_viewCategoryArray.at(c).category() == name)
-            return c;
-    return kNotFound;
+    nameCache();
+    const qint64 c = m_categoryOfName.value(name, kNotFound);
+    if (c != kNotFound && (c >= m_viewCategoryArray.size() || m_viewCategoryArray.at(c).category() != name)) {
+        m_namesValid = false;
+        nameCache();
+        return m_categoryOfName.value(name, kNotFound);
+    }
+    return c;
 }
 
 QString TKRCategoryThumbnailView::categoryNameOfIndex(qint64 index) const
@@ -226,15 +255,15 @@ QString TKRCategoryThumbnailView::categoryNameOfIndex(qint64 index) const
 
 qint64 TKRCategoryThumbnailView::categoryIndexOfThumbItem(const BaseThumbnailItem* item, qint64* localIndex) const
 {
-    indexCaches();
+    placeCache();
     auto it = m_placeOf.constFind(item);
     if (it != m_placeOf.constEnd()) {
         const auto [c, l] = *it;
         // The cache is checked against the lists, and made again when they changed.
         if (c >= m_viewCategoryArray.size() || l >= m_viewCategoryArray.at(c).count()
             || m_viewCategoryArray.at(c).viewArray().at(l).get() != item) {
-            m_cachesValid = false;
-            indexCaches();
+            m_placeValid = false;
+            placeCache();
             it = m_placeOf.constFind(item);
         }
     }
@@ -259,12 +288,12 @@ qint64 TKRCategoryThumbnailView::indexOfCategoryIndex(qint64 category, qint64 lo
         || local >= m_viewCategoryArray.at(category).count())
         return kNotFound;
     const BaseThumbnailItem* item = m_viewCategoryArray.at(category).viewArray().at(local).get();
-    indexCaches();
+    viewIndexCache();
     const ItemList shown = viewArray();
     qint64 k = m_viewIndexOf.value(item, kNotFound);
     if (k < 0 || k >= shown.size() || shown.at(k).get() != item) {
-        m_cachesValid = false;
-        indexCaches();
+        m_viewIndexValid = false;
+        viewIndexCache();
         k = m_viewIndexOf.value(item, kNotFound);
     }
     return k;
@@ -296,7 +325,8 @@ qint64 TKRCategoryThumbnailView::selectThumbnailCountForCategoryIndex(qint64 ind
     const qint64 count = thumbnailCountForCategoryIndex(index);
     if (count == 0)
         return 0;
-    const QList<qint64> selected = selIndexes();
+    const QList<qint64> list = selIndexes();
+    const QSet<qint64> selected(list.begin(), list.end());
     qint64 n = 0;
     for (const qint64 k : indexesOfCategoryIndex(index, 0, count - 1))
         if (selected.contains(k))
@@ -357,7 +387,8 @@ void TKRCategoryThumbnailView::unselectAllThumbnails(qint64 index)
 {
     if (index < 0)
         return;
-    const QList<qint64> category = indexesOfCategoryIndex(index, 0, thumbnailCountForCategoryIndex(index) - 1);
+    const QList<qint64> items = indexesOfCategoryIndex(index, 0, thumbnailCountForCategoryIndex(index) - 1);
+    const QSet<qint64> category(items.begin(), items.end());
     QList<qint64> kept = selIndexes();
     kept.removeIf([&category](qint64 k) { return category.contains(k); });
     selectCategoryItems(kept);
@@ -426,7 +457,7 @@ void TKRCategoryThumbnailView::setThumbnailDisps(bool withImageRects)
     const ItemList shown = viewArray();
     if (placed < shown.size()) {
         // Photos in no category have no cell: nothing may hit or draw them.
-        indexCaches();
+        placeCache();
         for (const ItemPtr& item : shown) {
             if (m_placeOf.contains(item.get()))
                 continue;
@@ -559,7 +590,8 @@ void TKRCategoryThumbnailView::toggleCategoryAt(const QPointF& point)
     if (c < 0)
         return;
     const QList<qint64> items = indexesOfCategoryIndex(c, 0, thumbnailCountForCategoryIndex(c) - 1);
-    const QList<qint64> selected = selIndexes();
+    const QList<qint64> list = selIndexes();
+    const QSet<qint64> selected(list.begin(), list.end());
     const bool whole = std::all_of(items.begin(), items.end(), [&selected](qint64 k) { return selected.contains(k); });
     selectCategoryItems(whole ? QList<qint64>() : items);
 }

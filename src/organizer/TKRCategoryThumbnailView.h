@@ -133,12 +133,18 @@ private:
     // selection, or none when it was wholly selected.
     void toggleCategoryAt(const QPointF& point);
     void selectCategoryItems(const QList<qint64>& viewIndexes);
-    void indexCaches() const;
+    // Made again when stale: item → view index, item → (category, local),
+    // name → category index.
+    void viewIndexCache() const;
+    void placeCache() const;
+    void nameCache() const;
 
     enum class TagPress { None, Toggle, Swallow };
     TagPress m_tagPress = TagPress::None;
-    // Item → view index and item → (category, local); made again on demand.
     mutable QHash<const BaseThumbnailItem*, qint64> m_viewIndexOf;
     mutable QHash<const BaseThumbnailItem*, QPair<qint64, qint64>> m_placeOf;
-    mutable bool m_cachesValid = false;
+    mutable QHash<QString, qint64> m_categoryOfName;
+    mutable bool m_viewIndexValid = false;
+    mutable bool m_placeValid = false;
+    mutable bool m_namesValid = false;
 };
