@@ -637,11 +637,13 @@ bool TKRCategoryThumbnailView::categoryKey(QKeyEvent* event)
         return true;
     }
 
+    // Zero columns lay one photo per row: a row is then one photo.
+    const qint64 row = std::max<qint64>(xDisp(), 1);
     qint64 step = 0;
     switch (event->key()) {
-    case Qt::Key_Up: step = -xDisp(); break;
+    case Qt::Key_Up: step = -row; break;
     case Qt::Key_Left: step = -1; break;
-    case Qt::Key_Down: step = xDisp(); break;
+    case Qt::Key_Down: step = row; break;
     case Qt::Key_Right: step = 1; break;
     default:
         return false;

@@ -171,6 +171,10 @@ TEST_F(TKRCategoryThumbnailViewTest, LayoutPutsEachCategoryOnRowsOfItsOwn)
     EXPECT_EQ(m_grid->xDisp(), 0);
     EXPECT_EQ(m_grid->height(), 2 * 19 + 13 * 200);
     EXPECT_EQ(m_grid->viewArray().at(inA(9))->thumbnailDisps().backRect.y(), 19 + 9 * 200 + 10);
+    // A row is one photo then.
+    selectInA(4);
+    EXPECT_TRUE(m_grid->key(Qt::Key_Up));
+    EXPECT_EQ(m_grid->currentIndex(), inA(3));
 }
 
 TEST_F(TKRCategoryThumbnailViewTest, ArrowsStayInTheCurrentCategory)

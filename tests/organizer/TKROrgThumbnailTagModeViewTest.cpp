@@ -235,6 +235,15 @@ TEST(OrgGroupedViewsInThePhotoList, GroupRealPhotosByFolderAndKeyword)
     EXPECT_EQ(tagNames, (QStringList{"sea", "sun", TKROrgThumbnailTagModeView::noKeywordName()}));
     EXPECT_EQ(tags->thumbnailCountForCategory("sun"), 2);
     EXPECT_EQ(tags->allFilePathArray().size(), 3);
+
+    // The category menu reaches the grid through the list's view.
+    organizer::OrgContextMenuGrid* menuGrid = list->selectedThumbnailModeView()->contextMenuGrid();
+    ASSERT_TRUE(menuGrid && menuGrid->hasCategories());
+    EXPECT_EQ(menuGrid->categoryNameOfIndex(1), QStringLiteral("sun"));
+    menuGrid->selectAllThumbnails(1);
+    EXPECT_EQ(menuGrid->selectThumbnailCountForCategoryIndex(1), 2);
+    EXPECT_EQ(list->selectedThumbnailModeView()->selectedFilePathCnt(), 2);
+    EXPECT_FALSE(list->thumbnailModeView(TKROrgThumbnailViewController::kAllMode)->contextMenuGrid()->hasCategories());
     list.reset();
 }
 
