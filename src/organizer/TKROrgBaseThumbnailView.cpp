@@ -143,8 +143,7 @@ void TKROrgBaseThumbnailView::sortThumbnailArray(int sortType, bool ascending)
 {
     if (sortType < TKROrgThumbnailItem::SortFileName || sortType > TKROrgThumbnailItem::SortKeyword)
         return;
-    m_sortType = sortType;
-    m_isAscending = ascending;
+    setSortOrder(sortType, ascending);
     const ItemPtr active = activeItem();
     ItemList all = thumbnailArray();
     ItemList shown = viewArray();
@@ -153,6 +152,12 @@ void TKROrgBaseThumbnailView::sortThumbnailArray(int sortType, bool ascending)
     setThumbnailItems(all);
     setViewArray(shown);
     rebuildSelectionKeepingActive(active);
+}
+
+void TKROrgBaseThumbnailView::setSortOrder(int sortType, bool ascending)
+{
+    m_sortType = sortType;
+    m_isAscending = ascending;
 }
 
 qint64 TKROrgBaseThumbnailView::insertIndexOfThumbnailItem(const TKROrgThumbnailItem& item) const
@@ -248,15 +253,19 @@ void TKROrgBaseThumbnailView::setThumbnailDisps(bool withImageRects)
             disps.thumbRect = calcThumbnailRect(disps.backRect, item);
         item.setThumbDisps(disps);
     }
+    makeLayoutPictures(items.isEmpty() ? nullptr : items.first());
+}
+
+void TKROrgBaseThumbnailView::makeLayoutPictures(const ItemPtr& first)
+{
     makeCellTextFont();
-    const ItemList shown = viewArray();
-    if (shown.isEmpty()) {
+    if (!first) {
         makeCellBackgrounds({}, {}, std::nullopt);
         return;
     }
     // The keyword line of the first photo sizes the label pictures too.
-    const QSizeF line = keywordDrawRect(*shown.first()).size();
-    makeCellBackgrounds(line, shown.first()->thumbnailDisps().backRect,
+    const QSizeF line = keywordDrawRect(*first).size();
+    makeCellBackgrounds(line, first->thumbnailDisps().backRect,
                         isPirolexCollabo() ? std::optional<QSizeF>(line) : std::nullopt);
 }
 

@@ -125,7 +125,76 @@ public:
 
     static bool isPirolexCollabo();
 
+    // ---- what the photo list's views share (its mode-view protocol) ----
+    // While set (the list's current view), removals report to the delegate
+    // and post "SelectThumbnail".
+    void setActiveModeView(bool active) { m_isActiveView = active; }
+    bool isActiveView() const { return m_isActiveView; }
+    // The paths of the shown photos, in shown order.
+    virtual QStringList allFilePathArray() const;
+    // The paths of the context-menu selection while there is one, else of
+    // the selection, the current photo last.
+    virtual QStringList selectedFilePathArray() const;
+    virtual int selectedFilePathCnt() const { return int(selectedFilePathArray().size()); }
+    // Selects exactly the shown photos of the paths; the one shown last among
+    // them becomes current and the anchor. Nothing is posted or drawn.
+    void selectThumbnail(const QStringList& paths);
+    // Adds the degrees to the rotation of every photo of the paths.
+    void rotateThumbnail(const QStringList& paths, int degrees);
+    // Scrolls the current photo's cell to the visible origin.
+    void setScrollPointOfActiveThumbnail();
+    // "SimplePreview" with the selected photos, or with every photo from the
+    // one selected.
+    void SimplePreView();
+    // The photo's small thumbnail is ready; nothing here.
+    virtual void doneReadImage(const OrgItemPtr& item) { (void)item; }
+    // Into the full list at its sort position / at the index, then shown;
+    // the delegate hears of the new count.
+    void addThumbnailItem(const OrgItemPtr& item);
+    void insertThumbnailItem(const OrgItemPtr& item, int index);
+    // The first photo of the path is read again from its file, with a new
+    // thumbnail; the grid is rebuilt and laid out.
+    void reloadThumbnail(const QString& path);
+    void removeAllThumbnailItems();
+    // Every photo of the path leaves the grid.
+    void removeThumbnailItemFromFilePath(const QString& path);
+    // A shown photo changed: layout and redraw.
+    void refreshThumbnailItem(const OrgItemPtr& item);
+    // Layout after the list or the pane changed, and a redraw.
+    void calcThumbnailViewFrame();
+
 protected:
+    // What the layout measures the columns and the frame by: the scroll
+    // area's visible part, else the parent.
+    QSizeF paneSize() const;
+    // After photos left the full list: the active view rebuilds its selection,
+    // reports the count and posts "SelectThumbnail"; the grid draws again.
+    void afterRemoval();
+    // Space (preview) and Delete (the selection's paths to the delegate);
+    // false for every other key.
+    bool previewOrDeleteKey(QKeyEvent* event);
+    // How the shown list takes a photo new in the full list, and loses the
+    // photos of a path gone from it: rebuilt here.
+    virtual void showInsertedItem(const OrgItemPtr& item)
+    {
+        (void)item;
+        makeThumbnailViewArray();
+    }
+    virtual void hideRemovedPath(const QString& path)
+    {
+        (void)path;
+        makeThumbnailViewArray();
+    }
+    // Whether calcThumbnailViewFrame remakes the image rectangles.
+    virtual bool remakesImageRectsOnFrame() const { return false; }
+    // The photo list's context menu.
+    QMenu* menuForEvent(QContextMenuEvent* event) override;
+    // The sort the grid keeps (sortThumbnailArray sets it).
+    void setSortOrder(int sortType, bool ascending);
+    // The fonts and the background pictures of a layout, sized from the
+    // cell of the first photo laid out (none: no pictures).
+    void makeLayoutPictures(const ItemPtr& first);
+
     void drawRect(QPainter& painter, const QRectF& rect) override;
     void drawThumbnailAllBackRect(QPainter& painter, qint64 index, const BaseThumbnailItem& item) override;
     void drawThumbnail(QPainter& painter, BaseThumbnailItem& item) override;
@@ -155,5 +224,6 @@ private:
     Delegate* m_delegate = nullptr;
     int m_sortType = TKROrgThumbnailItem::SortFileName;
     bool m_isFileExtension = false;
+    bool m_isActiveView = false;
     platform::ObserverGuard m_showObserver;
 };

@@ -9,6 +9,8 @@
 #include "organizer/TKROrgPageViewController.h"
 #include "organizer/TKROrgSplitView.h"
 #include "organizer/TKROrgThumbnailAllModeView.h"
+#include "organizer/TKROrgThumbnailFolderModeView.h"
+#include "organizer/TKROrgThumbnailTagModeView.h"
 #include "organizer/TKROrgThumbnailViewController.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/NotificationCenter.h"
@@ -178,6 +180,8 @@ TKROrgWindowController::TKROrgWindowController(QWidget* parent)
     }
     TKROrgThumbnailViewController::ModeViews modes;
     modes[TKROrgThumbnailViewController::kAllMode] = TKROrgThumbnailAllModeView::makeModeView();
+    modes[TKROrgThumbnailViewController::kTagMode] = TKROrgThumbnailTagModeView::makeModeView();
+    modes[TKROrgThumbnailViewController::kFolderMode] = TKROrgThumbnailFolderModeView::makeModeView();
     m_thumbViewCtrl = new TKROrgThumbnailViewController(std::move(modes));
     thumbView->setPane(m_thumbViewCtrl);
 

@@ -1,0 +1,185 @@
+#include "organizer/TKROrgBaseThumbnailView.h"
+
+#include "palettes/PalettesKeys.h"
+#include "platform/NotificationCenter.h"
+
+#include <QKeyEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
+
+#include <algorithm>
+
+// The operations of the photo list's mode-view protocol that all its grids
+// answer alike.
+
+QSizeF TKROrgBaseThumbnailView::paneSize() const
+{
+    if (const QScrollArea* area = enclosingScrollArea())
+        return QSizeF(area->viewport()->size());
+    if (const QWidget* parent = parentWidget())
+        return QSizeF(parent->size());
+    return QSizeF(size());
+}
+
+QStringList TKROrgBaseThumbnailView::allFilePathArray() const
+{
+    QStringList paths;
+    for (const ItemPtr& item : viewArray())
+        paths.append(item->filePath());
+    return paths;
+}
+
+QStringList TKROrgBaseThumbnailView::selectedFilePathArray() const
+{
+    QStringList paths;
+    for (const ItemPtr& item : selectedThumbnail())
+        paths.append(item->filePath());
+    return paths;
+}
+
+void TKROrgBaseThumbnailView::selectThumbnail(const QStringList& paths)
+{
+    const QSet<QString> chosen(paths.begin(), paths.end());
+    for (const ItemPtr& item : viewArray())
+        item->setSelect(chosen.contains(item->filePath()));
+    rebuildSelIndexes();
+    setActiveIndex(currentIndex());
+    m_selection.setBaseIndex(currentIndex());
+}
+
+void TKROrgBaseThumbnailView::rotateThumbnail(const QStringList& paths, int degrees)
+{
+    const QSet<QString> chosen(paths.begin(), paths.end());
+    for (const ItemPtr& item : thumbnailArray())
+        if (chosen.contains(item->filePath()))
+            item->setRotate(item->rotate() + degrees); // kept within 0-359 by the item
+}
+
+void TKROrgBaseThumbnailView::addThumbnailItem(const OrgItemPtr& item)
+{
+    if (item)
+        insertThumbnailItem(item, int(insertIndexOfThumbnailItem(*item)));
+}
+
+void TKROrgBaseThumbnailView::insertThumbnailItem(const OrgItemPtr& item, int index)
+{
+    if (!item)
+        return;
+    ItemList all = thumbnailArray();
+    all.insert(std::clamp<qsizetype>(index, 0, all.size()), item);
+    setThumbnailItems(all);
+    showInsertedItem(item);
+    if (m_delegate)
+        m_delegate->changedThumbnailCount();
+    m_isClear = false;
+}
+
+void TKROrgBaseThumbnailView::reloadThumbnail(const QString& path)
+{
+    ItemList all = thumbnailArray();
+    for (qsizetype k = 0; k < all.size(); ++k) {
+        if (all.at(k)->filePath() != path)
+            continue;
+        std::shared_ptr<BaseThumbnailItem> fresh = all.at(k)->copy();
+        // Read again: attributes, image properties and keywords, and the thumbnail.
+        fresh->setImageFilePath(path);
+        fresh->makeSmallThumbnail(true);
+        all[k] = fresh;
+        setThumbnailItems(all);
+        break;
+    }
+    makeThumbnailViewArray();
+    setRelatedDispArg(false);
+}
+
+void TKROrgBaseThumbnailView::removeAllThumbnailItems()
+{
+    if (thumbnailArray().isEmpty() && viewArray().isEmpty())
+        return;
+    setThumbnailItems({});
+    makeThumbnailViewArray();
+    afterRemoval();
+}
+
+void TKROrgBaseThumbnailView::removeThumbnailItemFromFilePath(const QString& path)
+{
+    ItemList all = thumbnailArray();
+    for (qsizetype k = all.size() - 1; k >= 0; --k)
+        if (all.at(k)->filePath() == path)
+            all.removeAt(k);
+    setThumbnailItems(all);
+    hideRemovedPath(path);
+    afterRemoval();
+}
+
+void TKROrgBaseThumbnailView::refreshThumbnailItem(const OrgItemPtr& item)
+{
+    if (!item || !item->isVisible())
+        return;
+    setRelatedDispArg(false);
+    update();
+    m_isClear = false;
+}
+
+void TKROrgBaseThumbnailView::calcThumbnailViewFrame()
+{
+    setRelatedDispArg(remakesImageRectsOnFrame());
+    update();
+}
+
+void TKROrgBaseThumbnailView::afterRemoval()
+{
+    if (m_isActiveView) {
+        rebuildSelIndexes();
+        if (m_delegate)
+            m_delegate->changedThumbnailCount();
+        postSelectThumbnail();
+    }
+    m_isClear = false;
+}
+
+void TKROrgBaseThumbnailView::setScrollPointOfActiveThumbnail()
+{
+    const ItemList selected = selectedThumbnail();
+    QScrollArea* area = enclosingScrollArea();
+    if (selected.isEmpty() || !area)
+        return;
+    const QPointF origin = selected.last()->thumbnailDisps().backRect.topLeft();
+    area->horizontalScrollBar()->setValue(int(origin.x()));
+    area->verticalScrollBar()->setValue(int(origin.y()));
+}
+
+bool TKROrgBaseThumbnailView::previewOrDeleteKey(QKeyEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    if (event->key() == Qt::Key_Space) {
+        SimplePreView();
+        return true;
+    }
+    if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
+        removeSharedThumbnails(selectedFilePathArray());
+        return true;
+    }
+    return false;
+}
+
+QMenu* TKROrgBaseThumbnailView::menuForEvent(QContextMenuEvent* event)
+{
+    // The base selects for the menu and watches it once it is returned.
+    return m_delegate ? m_delegate->makeMenu(event) : nullptr;
+}
+
+void TKROrgBaseThumbnailView::SimplePreView()
+{
+    const ItemList selected = selectedThumbnail();
+    if (selected.isEmpty())
+        return;
+    // One photo: every photo of the list, hidden ones too, from that one on.
+    const PreviewPaths preview = previewPaths(selected, thumbnailArray());
+    platform::NotificationCenter::defaultCenter().post(
+        palettes::kSimplePreview, this,
+        {{palettes::kPreviewType, m_type}, {palettes::kPreviewStartIndex, preview.startIndex},
+         {palettes::kPreviewFilePaths, preview.paths}});
+}
