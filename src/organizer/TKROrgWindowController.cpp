@@ -8,6 +8,7 @@
 #include "organizer/TKROrgPageViewController.h"
 #include "organizer/TKROrgSplitView.h"
 #include "organizer/TKROrgThumbnailAllModeView.h"
+#include "organizer/TKROrgThumbnailExpandModeView.h"
 #include "organizer/TKROrgThumbnailViewController.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/NotificationCenter.h"
@@ -174,6 +175,7 @@ TKROrgWindowController::TKROrgWindowController(QWidget* parent)
     }
     TKROrgThumbnailViewController::ModeViews modes;
     modes[TKROrgThumbnailViewController::kAllMode] = TKROrgThumbnailAllModeView::makeModeView();
+    modes[TKROrgThumbnailViewController::kExpandMode] = TKROrgThumbnailExpandModeView::makeModeView();
     m_thumbViewCtrl = new TKROrgThumbnailViewController(std::move(modes));
     thumbView->setPane(m_thumbViewCtrl);
 
