@@ -7,7 +7,6 @@
 #include "foundation/TKRUtils_drawing.h"
 #include "foundation/TKRUtils_files.h"
 #include "foundation/TKRUtils_imageReading.h"
-#include "palettes/PalettesKeys.h"
 #include "settings/TKRConfigurationData.h"
 
 #include <QFileInfo>
@@ -195,115 +194,6 @@ void TKROrgBaseThumbnailView::removeSharedThumbnails(const QStringList& paths)
 void TKROrgBaseThumbnailView::setThumbnailSizeRateWrap(double rate)
 {
     setThumbnailSizeRate(double(float(rate)));
-}
-
-// ---- the mode views' operations ----
-
-QStringList TKROrgBaseThumbnailView::allFilePathArray() const
-{
-    QStringList paths;
-    for (const ItemPtr& item : viewArray())
-        paths.append(item->filePath());
-    return paths;
-}
-
-QStringList TKROrgBaseThumbnailView::selectedFilePathArray() const
-{
-    QStringList paths;
-    for (const ItemPtr& item : selectedThumbnail())
-        paths.append(item->filePath());
-    return paths;
-}
-
-void TKROrgBaseThumbnailView::selectThumbnail(const QStringList& paths)
-{
-    for (const ItemPtr& item : viewArray())
-        item->setSelect(paths.contains(item->filePath()));
-    rebuildSelIndexes();
-    setActiveIndex(currentIndex());
-    m_selection.setBaseIndex(currentIndex());
-}
-
-void TKROrgBaseThumbnailView::rotateThumbnail(const QStringList& paths, int degrees)
-{
-    for (const ItemPtr& item : thumbnailArray())
-        if (paths.contains(item->filePath()))
-            item->setRotate(item->rotate() + degrees); // kept within 0-359 by the item
-}
-
-void TKROrgBaseThumbnailView::reloadThumbnail(const QString& path)
-{
-    ItemList all = thumbnailArray();
-    for (qsizetype k = 0; k < all.size(); ++k) {
-        if (all.at(k)->filePath() != path)
-            continue;
-        std::shared_ptr<BaseThumbnailItem> fresh = all.at(k)->copy();
-        // Read again: attributes, image properties and keywords, and the thumbnail.
-        fresh->setImageFilePath(path);
-        fresh->makeSmallThumbnail(true);
-        all[k] = fresh;
-        setThumbnailItems(all);
-        break;
-    }
-    makeThumbnailViewArray();
-    setRelatedDispArg(false);
-}
-
-void TKROrgBaseThumbnailView::applyFilter()
-{
-    makeThumbnailViewArray();
-    postSelectThumbnail();
-}
-
-void TKROrgBaseThumbnailView::SimplePreView()
-{
-    const ItemList selected = selectedThumbnail();
-    if (selected.isEmpty())
-        return;
-    // One photo: every photo of the list, hidden ones too, from that one on.
-    const PreviewPaths preview = previewPaths(selected, thumbnailArray());
-    platform::NotificationCenter::defaultCenter().post(
-        palettes::kSimplePreview, this,
-        {{palettes::kPreviewType, m_type}, {palettes::kPreviewStartIndex, preview.startIndex},
-         {palettes::kPreviewFilePaths, preview.paths}});
-}
-
-void TKROrgBaseThumbnailView::insertItemAt(const OrgItemPtr& item, qsizetype index)
-{
-    ItemList all = thumbnailArray();
-    all.insert(std::clamp<qsizetype>(index, 0, all.size()), item);
-    setThumbnailItems(all);
-    makeThumbnailViewArray();
-}
-
-void TKROrgBaseThumbnailView::removeItemsOfPath(const QString& path)
-{
-    ItemList all = thumbnailArray();
-    for (qsizetype k = all.size() - 1; k >= 0; --k)
-        if (all.at(k)->filePath() == path)
-            all.removeAt(k);
-    setThumbnailItems(all);
-    makeThumbnailViewArray();
-}
-
-bool TKROrgBaseThumbnailView::removeAllItems()
-{
-    if (thumbnailArray().isEmpty() && viewArray().isEmpty())
-        return false;
-    setThumbnailItems({});
-    makeThumbnailViewArray();
-    return true;
-}
-
-void TKROrgBaseThumbnailView::afterItemsRemoved(bool isActiveView, bool reportCount)
-{
-    if (isActiveView) {
-        rebuildSelIndexes();
-        if (reportCount && m_delegate)
-            m_delegate->changedThumbnailCount();
-        postSelectThumbnail();
-    }
-    m_isClear = false;
 }
 
 // ---- geometry ----

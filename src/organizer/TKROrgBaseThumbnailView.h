@@ -69,23 +69,6 @@ public:
     void removeSharedThumbnails(const QStringList& paths);
     virtual void setThumbnailSizeRateWrap(double rate);
 
-    // ---- what the photo list's mode views ask of their grid ----
-    QStringList allFilePathArray() const;
-    // The paths of the context-menu selection while there is one, else of
-    // the selection, the current photo last.
-    QStringList selectedFilePathArray() const;
-    int selectedFilePathCnt() const { return int(selectedFilePathArray().size()); }
-    // Selects exactly the shown photos of the paths; the one shown last among
-    // them becomes current. Nothing is posted or drawn.
-    void selectThumbnail(const QStringList& paths);
-    void rotateThumbnail(const QStringList& paths, int degrees);
-    // Reads the photo of the path again (attributes, keywords, thumbnail).
-    void reloadThumbnail(const QString& path);
-    void applyFilter();
-    // "SimplePreview" with the selected photos, or with every photo from the
-    // one selected.
-    void SimplePreView();
-
     // ---- geometry ----
     double heightOfThumbnail() const override;
     QRectF calcThumbnailRect(const QRectF& cell, const BaseThumbnailItem& item) const override;
@@ -166,16 +149,6 @@ protected:
     ItemPtr activeItem() const;
     void setActiveIndex(qint64 index) { m_activeIndex = index; }
     void handleSelectThumbnail() override;
-    // The item joins the full list at the index (kept within it); the shown
-    // list is rebuilt.
-    void insertItemAt(const OrgItemPtr& item, qsizetype index);
-    // Every item of the path leaves the full list; the shown list is rebuilt.
-    void removeItemsOfPath(const QString& path);
-    // Empties both lists; false when they were empty already.
-    bool removeAllItems();
-    // While the grid is the list's current view the selection is rebuilt and
-    // posted, with reportCount after telling the delegate the count changed.
-    void afterItemsRemoved(bool isActiveView, bool reportCount);
 
 private:
 

@@ -2,6 +2,7 @@
 
 #include "foundation/FoundationKeys.h"
 #include "organizer/TKROrgThumbnailViewController.h"
+#include "palettes/PalettesKeys.h"
 #include "platform/NotificationCenter.h"
 
 #include <QKeyEvent>
@@ -67,6 +68,38 @@ void TKROrgThumbnailAllModeView::calcThumbnailViewFrame()
     update();
 }
 
+QStringList TKROrgThumbnailAllModeView::allFilePathArray() const
+{
+    QStringList paths;
+    for (const ItemPtr& item : viewArray())
+        paths.append(item->filePath());
+    return paths;
+}
+
+QStringList TKROrgThumbnailAllModeView::selectedFilePathArray() const
+{
+    QStringList paths;
+    for (const ItemPtr& item : selectedThumbnail())
+        paths.append(item->filePath());
+    return paths;
+}
+
+void TKROrgThumbnailAllModeView::selectThumbnail(const QStringList& paths)
+{
+    for (const ItemPtr& item : viewArray())
+        item->setSelect(paths.contains(item->filePath()));
+    rebuildSelIndexes();
+    setActiveIndex(currentIndex());
+    m_selection.setBaseIndex(currentIndex());
+}
+
+void TKROrgThumbnailAllModeView::rotateThumbnail(const QStringList& paths, int degrees)
+{
+    for (const ItemPtr& item : thumbnailArray())
+        if (paths.contains(item->filePath()))
+            item->setRotate(item->rotate() + degrees); // kept within 0-359 by the item
+}
+
 void TKROrgThumbnailAllModeView::addThumbnailItem(const OrgItemPtr& item)
 {
     insertThumbnailItem(item, int(insertIndexOfThumbnailItem(*item)));
@@ -76,22 +109,68 @@ void TKROrgThumbnailAllModeView::insertThumbnailItem(const OrgItemPtr& item, int
 {
     if (!item)
         return;
-    insertItemAt(item, index);
+    ItemList all = thumbnailArray();
+    all.insert(std::clamp<qsizetype>(index, 0, all.size()), item);
+    setThumbnailItems(all);
+    makeThumbnailViewArray();
     if (delegate())
         delegate()->changedThumbnailCount();
     m_isClear = false;
 }
 
+void TKROrgThumbnailAllModeView::reloadThumbnail(const QString& path)
+{
+    ItemList all = thumbnailArray();
+    for (qsizetype k = 0; k < all.size(); ++k) {
+        if (all.at(k)->filePath() != path)
+            continue;
+        std::shared_ptr<BaseThumbnailItem> fresh = all.at(k)->copy();
+        // Read again: attributes, image properties and keywords, and the thumbnail.
+        fresh->setImageFilePath(path);
+        fresh->makeSmallThumbnail(true);
+        all[k] = fresh;
+        setThumbnailItems(all);
+        break;
+    }
+    makeThumbnailViewArray();
+    setRelatedDispArg(false);
+}
+
 void TKROrgThumbnailAllModeView::removeAllThumbnailItems()
 {
-    if (removeAllItems())
-        afterItemsRemoved(m_isActiveView, true);
+    if (thumbnailArray().isEmpty() && viewArray().isEmpty())
+        return;
+    setThumbnailItems({});
+    makeThumbnailViewArray();
+    afterRemoval();
 }
 
 void TKROrgThumbnailAllModeView::removeThumbnailItemFromFilePath(const QString& path)
 {
-    removeItemsOfPath(path);
-    afterItemsRemoved(m_isActiveView, true);
+    ItemList all = thumbnailArray();
+    for (qsizetype k = all.size() - 1; k >= 0; --k)
+        if (all.at(k)->filePath() == path)
+            all.removeAt(k);
+    setThumbnailItems(all);
+    makeThumbnailViewArray();
+    afterRemoval();
+}
+
+void TKROrgThumbnailAllModeView::afterRemoval()
+{
+    if (m_isActiveView) {
+        rebuildSelIndexes();
+        if (delegate())
+            delegate()->changedThumbnailCount();
+        postSelectThumbnail();
+    }
+    m_isClear = false;
+}
+
+void TKROrgThumbnailAllModeView::applyFilter()
+{
+    makeThumbnailViewArray();
+    postSelectThumbnail();
 }
 
 void TKROrgThumbnailAllModeView::refreshThumbnailItem(const OrgItemPtr& item)
@@ -135,6 +214,19 @@ QMenu* TKROrgThumbnailAllModeView::menuForEvent(QContextMenuEvent* event)
 {
     // The base selects for the menu and watches it once it is returned.
     return delegate() ? delegate()->makeMenu(event) : nullptr;
+}
+
+void TKROrgThumbnailAllModeView::SimplePreView()
+{
+    const ItemList selected = selectedThumbnail();
+    if (selected.isEmpty())
+        return;
+    // One photo: every photo of the list, hidden ones too, from that one on.
+    const PreviewPaths preview = previewPaths(selected, thumbnailArray());
+    platform::NotificationCenter::defaultCenter().post(
+        palettes::kSimplePreview, this,
+        {{palettes::kPreviewType, m_type}, {palettes::kPreviewStartIndex, preview.startIndex},
+         {palettes::kPreviewFilePaths, preview.paths}});
 }
 
 // ---- the mode view ----

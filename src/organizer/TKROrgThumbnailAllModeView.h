@@ -36,10 +36,22 @@ public:
     void setActiveModeView(bool active) { m_isActiveView = active; }
     bool isActiveView() const { return m_isActiveView; }
 
+    QStringList allFilePathArray() const;
+    // The paths of the context-menu selection while there is one, else of
+    // the selection, the current photo last.
+    QStringList selectedFilePathArray() const;
+    int selectedFilePathCnt() const { return int(selectedFilePathArray().size()); }
+    using TKROrgBaseThumbnailView::selectThumbnail;
+    // Selects exactly the shown photos of the paths; the one shown last among
+    // them becomes current. Nothing is posted or drawn.
+    void selectThumbnail(const QStringList& paths);
+    void rotateThumbnail(const QStringList& paths, int degrees);
     void addThumbnailItem(const OrgItemPtr& item);
     void insertThumbnailItem(const OrgItemPtr& item, int index);
+    void reloadThumbnail(const QString& path);
     void removeAllThumbnailItems();
     void removeThumbnailItemFromFilePath(const QString& path);
+    void applyFilter();
     void refreshThumbnailItem(const OrgItemPtr& item);
     void calcThumbnailViewFrame();
     void setInfoViewShowed(bool shown) { setIsInfoView(shown); }
@@ -47,6 +59,9 @@ public:
 
     // Columns from the pane's width less 15, rows, frame and cells.
     void setRelatedDispArg(bool withImageRects) override;
+    // "SimplePreview" with the selected photos, or with every photo from the
+    // one selected.
+    void SimplePreView();
 
 protected:
     bool performKeyEquivalent(QKeyEvent* event) override;
@@ -56,6 +71,7 @@ private:
     // What the layout measures the columns and the frame by: the scroll
     // area's visible part, else the parent.
     QSizeF paneSize() const;
+    void afterRemoval();
 
     bool m_isActiveView = false;
 };

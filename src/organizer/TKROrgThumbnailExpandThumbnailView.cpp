@@ -38,45 +38,6 @@ bool TKROrgThumbnailExpandThumbnailView::isActiveView() const
     return m_modeView && m_modeView->isActiveView();
 }
 
-// ---- the list's operations ----
-
-void TKROrgThumbnailExpandThumbnailView::addThumbnailItem(const OrgItemPtr& item)
-{
-    if (item)
-        insertThumbnailItem(item, int(insertIndexOfThumbnailItem(*item)));
-}
-
-void TKROrgThumbnailExpandThumbnailView::insertThumbnailItem(const OrgItemPtr& item, int index)
-{
-    if (!item)
-        return;
-    insertItemAt(item, index);
-    m_isClear = false;
-    update();
-}
-
-// The expand view tells the list that the count changed.
-void TKROrgThumbnailExpandThumbnailView::removeAllThumbnailItems()
-{
-    if (removeAllItems())
-        afterItemsRemoved(isActiveView(), false);
-}
-
-void TKROrgThumbnailExpandThumbnailView::removeThumbnailItemFromFilePath(const QString& path)
-{
-    removeItemsOfPath(path);
-    afterItemsRemoved(isActiveView(), false);
-}
-
-void TKROrgThumbnailExpandThumbnailView::refreshThumbnailItem(const OrgItemPtr& item)
-{
-    if (!item || !item->isVisible())
-        return;
-    setThumbnailDisps(false);
-    drawThumbnailAndInfoString(item);
-    m_isClear = false;
-}
-
 // ---- layout ----
 
 void TKROrgThumbnailExpandThumbnailView::setRelatedDispArg(bool withImageRects)

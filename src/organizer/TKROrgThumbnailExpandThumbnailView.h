@@ -25,8 +25,25 @@ public:
     void setImageView(TKROrgThumbnailExpandImageView* imageView) { m_imageView = imageView; }
     TKROrgThumbnailExpandImageView* imageView() const { return m_imageView; }
 
-    // The photo list's operations, as the all-photos view answers them, but
-    // the expand view tells the list when the count changed.
+    // ---- the photo list's operations, as the all-photos view answers them
+    // (TKROrgThumbnailExpandThumbnailView_list.cpp) ----
+    QStringList allFilePathArray() const;
+    // The paths of the context-menu selection while there is one, else of
+    // the selection, the current photo last.
+    QStringList selectedFilePathArray() const;
+    int selectedFilePathCnt() const { return int(selectedFilePathArray().size()); }
+    using TKROrgBaseThumbnailView::selectThumbnail;
+    // Selects exactly the shown photos of the paths; the one shown last among
+    // them becomes current. Nothing is posted or drawn.
+    void selectThumbnail(const QStringList& paths);
+    void rotateThumbnail(const QStringList& paths, int degrees);
+    void reloadThumbnail(const QString& path);
+    void applyFilter();
+    // "SimplePreview" with the selected photos, or with every photo from the
+    // one selected.
+    void SimplePreView();
+    // Unlike the all-photos view the strip leaves telling the list that the
+    // count changed to the expand view, and redraws at once.
     void addThumbnailItem(const OrgItemPtr& item);
     void insertThumbnailItem(const OrgItemPtr& item, int index);
     void removeAllThumbnailItems();
@@ -55,6 +72,7 @@ protected:
 private:
     bool isActiveView() const;
     void selectOnly(qint64 index);
+    void afterRemoval();
 
     TKROrgThumbnailExpandModeView* m_modeView = nullptr;
     TKROrgThumbnailExpandImageView* m_imageView = nullptr;

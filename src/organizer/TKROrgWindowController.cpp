@@ -7,8 +7,8 @@
 #include "organizer/TKROrgImageInfoViewController.h"
 #include "organizer/TKROrgPageViewController.h"
 #include "organizer/TKROrgSplitView.h"
-#include "organizer/TKROrgThumbnailAllModeView.h"
 #include "organizer/TKROrgThumbnailExpandModeView.h"
+#include "organizer/TKROrgThumbnailAllModeView.h"
 #include "organizer/TKROrgThumbnailViewController.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/NotificationCenter.h"
@@ -174,8 +174,8 @@ TKROrgWindowController::TKROrgWindowController(QWidget* parent)
         m_autolayoutPageViewCtrl->createBoxThumbnailItems();
     }
     TKROrgThumbnailViewController::ModeViews modes;
-    modes[TKROrgThumbnailViewController::kAllMode] = TKROrgThumbnailAllModeView::makeModeView();
     modes[TKROrgThumbnailViewController::kExpandMode] = TKROrgThumbnailExpandModeView::makeModeView();
+    modes[TKROrgThumbnailViewController::kAllMode] = TKROrgThumbnailAllModeView::makeModeView();
     m_thumbViewCtrl = new TKROrgThumbnailViewController(std::move(modes));
     thumbView->setPane(m_thumbViewCtrl);
 
