@@ -332,7 +332,8 @@ void TKROrgThumbnailExpandImageView::mouseMoveEvent(QMouseEvent* event)
 
 void TKROrgThumbnailExpandImageView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || m_image.isNull())
+    // A photo left while the mouse was down still brings the strip back.
+    if (event->button() != Qt::LeftButton || (m_image.isNull() && m_isFit))
         return;
     m_isFit = true;
     updateCursor();

@@ -101,6 +101,14 @@ TEST_F(TKROrgThumbnailExpandModeViewTest, ASmallPhotoStaysFittedWhilePressedAndT
     EXPECT_EQ(picture().size(), QSize(1000, 800));
     ASSERT_EQ(m_strokes.size(), 2);
     EXPECT_TRUE(m_strokes[1].isNull());
+
+    // The photo is left while the mouse is down: the release still returns.
+    QTest::mousePress(&picture(), Qt::LeftButton, {}, QPoint(700, 300));
+    expandCenter().post(organizer::kOrgActiveThumbnailChanged, nullptr);
+    QTest::mouseRelease(&picture(), Qt::LeftButton, {}, QPoint(700, 300));
+    EXPECT_TRUE(picture().isFit());
+    EXPECT_FALSE(m_view.thumbScrollView()->isHidden());
+    EXPECT_TRUE(m_strokes.last().isNull());
 }
 
 TEST_F(TKROrgThumbnailExpandModeViewTest, ALargePhotoShowsThePressedSpotAndPansToItsEdges)
