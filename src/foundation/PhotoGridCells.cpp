@@ -116,6 +116,32 @@ qint64 insertIndex(qint64 count, const std::function<bool(qint64)>& isAfter)
     return high;
 }
 
+void drawFramePieces(QPainter& painter, const QRectF& rect, const QString& prefix, double thick)
+{
+    const double x = rect.x();
+    const double y = rect.y();
+    const double w = rect.width();
+    const double h = rect.height();
+    const struct {
+        const char* ending;
+        QRectF rect;
+    } pieces[] = {
+        {"lefttop", QRectF(x, y, thick, thick)},
+        {"leftbottom", QRectF(x, y + h - thick, thick, thick)},
+        {"righttop", QRectF(x + w - thick, y, thick, thick)},
+        {"rightbottom", QRectF(x + w - thick, y + h - thick, thick, thick)},
+        {"left", QRectF(x, y + thick, thick, h - 2 * thick)},
+        {"right", QRectF(x + w - thick, y + thick, thick, h - 2 * thick)},
+        {"top", QRectF(x + thick, y, w - 2 * thick, thick)},
+        {"bottom", QRectF(x + thick, y + h - thick, w - 2 * thick, thick)},
+    };
+    for (const auto& piece : pieces) {
+        const QImage picture(QStringLiteral(":/images/%1%2.png").arg(prefix, QLatin1String(piece.ending)));
+        if (!picture.isNull() && piece.rect.width() > 0 && piece.rect.height() > 0)
+            painter.drawImage(piece.rect, picture);
+    }
+}
+
 QImage framedImage(const QSizeF& size, const QString& prefix, double thick, const QColor* fill)
 {
     const QSize pixels(int(std::ceil(size.width())), int(std::ceil(size.height())));
@@ -128,24 +154,7 @@ QImage framedImage(const QSizeF& size, const QString& prefix, double thick, cons
     QPainter painter(&image);
     if (fill)
         painter.fillRect(QRectF(2, 2, w - 4, h - 4), *fill);
-    const struct {
-        const char* ending;
-        QRectF rect;
-    } pieces[] = {
-        {"lefttop", QRectF(0, 0, thick, thick)},
-        {"leftbottom", QRectF(0, h - thick, thick, thick)},
-        {"righttop", QRectF(w - thick, 0, thick, thick)},
-        {"rightbottom", QRectF(w - thick, h - thick, thick, thick)},
-        {"left", QRectF(0, thick, thick, h - 2 * thick)},
-        {"right", QRectF(w - thick, thick, thick, h - 2 * thick)},
-        {"top", QRectF(thick, 0, w - 2 * thick, thick)},
-        {"bottom", QRectF(thick, h - thick, w - 2 * thick, thick)},
-    };
-    for (const auto& piece : pieces) {
-        const QImage picture(QStringLiteral(":/images/%1%2.png").arg(prefix, QLatin1String(piece.ending)));
-        if (!picture.isNull() && piece.rect.width() > 0 && piece.rect.height() > 0)
-            painter.drawImage(piece.rect, picture);
-    }
+    drawFramePieces(painter, QRectF(0, 0, w, h), prefix, thick);
     return image;
 }
 

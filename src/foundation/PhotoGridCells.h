@@ -12,6 +12,7 @@
 #include <functional>
 
 class QMimeData;
+class QPainter;
 
 // The cell arithmetic and the cell pictures that the photo grids of the
 // organizer and of the autolayout share: where a photo, its name, its rating
@@ -48,6 +49,10 @@ QPointF badgeOrigin(const QRectF& imageRect, double infoHeight, qint64 rotation,
 // belong after; isAfter(k) answers for the entry at k.
 qint64 insertIndex(qint64 count, const std::function<bool(qint64)>& isAfter);
 
+// The eight pieces "<prefix>lefttop" … "<prefix>bottom" of the UI images
+// around the rectangle, the corners thick x thick, each drawn scaled into its
+// place over what is there.
+void drawFramePieces(QPainter& painter, const QRectF& rect, const QString& prefix, double thick);
 // A transparent picture of the size with a fill inset by 2 points (none for
 // no fill) and the eight pieces "<prefix>lefttop" … "<prefix>bottom" of the
 // UI images, the corners thick x thick, each drawn scaled into its place.

@@ -466,8 +466,9 @@ void TKROrgThumbnailViewController::makeFullSizeImage(const ItemPtr& item, const
     const QImage image = TKRUtils::newPreviewImage(path, false, item->isUseExifOrientaion(), 0, {}, nullptr, nullptr);
     if (image.isNull() || !stillAsked())
         return;
-    platform::NotificationCenter::defaultCenter().post(organizer::kOrgPreviewImageCreated, this,
-                                                       {{organizer::kOrgImageKey, image}});
+    // The path lets a view drop a preview that reaches it after its photo was left.
+    platform::NotificationCenter::defaultCenter().post(
+        organizer::kOrgPreviewImageCreated, this, {{organizer::kOrgImageKey, image}, {organizer::kOrgFilePathKey, path}});
 }
 
 void TKROrgThumbnailViewController::reloadImage(const QString& path)

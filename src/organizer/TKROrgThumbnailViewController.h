@@ -42,7 +42,8 @@ void setOrgListButtonPictures(MouseOverButton* button, const QString& stem);
 // Posted by the photo list with the list as sender.
 inline const QString kOrgSelectThumbnailChanged = QStringLiteral("OrgSelectThumbnailChanged");
 inline const QString kOrgActiveThumbnailChanged = QStringLiteral("OrgActiveThumbnailChanged");
-// Posted on the preview's own thread, not the main thread.
+// Posted on the preview's own thread, not the main thread, with the picture
+// under kOrgImageKey and its file under kOrgFilePathKey.
 inline const QString kOrgPreviewImageCreated = QStringLiteral("OrgPreviewImageCreated");
 // Posted by the page strip; the list counts and marks the photos on pages.
 inline const QString kOrgActivePageChanged = QStringLiteral("OrgActivePageChanged");

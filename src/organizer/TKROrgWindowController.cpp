@@ -8,6 +8,7 @@
 #include "organizer/TKROrgImageInfoViewController.h"
 #include "organizer/TKROrgPageViewController.h"
 #include "organizer/TKROrgSplitView.h"
+#include "organizer/TKROrgThumbnailExpandModeView.h"
 #include "organizer/TKROrgThumbnailAllModeView.h"
 #include "organizer/TKROrgThumbnailFolderModeView.h"
 #include "organizer/TKROrgThumbnailTagModeView.h"
@@ -179,6 +180,7 @@ TKROrgWindowController::TKROrgWindowController(QWidget* parent)
         m_autolayoutPageViewCtrl->createBoxThumbnailItems();
     }
     TKROrgThumbnailViewController::ModeViews modes;
+    modes[TKROrgThumbnailViewController::kExpandMode] = TKROrgThumbnailExpandModeView::makeModeView();
     modes[TKROrgThumbnailViewController::kAllMode] = TKROrgThumbnailAllModeView::makeModeView();
     modes[TKROrgThumbnailViewController::kTagMode] = TKROrgThumbnailTagModeView::makeModeView();
     modes[TKROrgThumbnailViewController::kFolderMode] = TKROrgThumbnailFolderModeView::makeModeView();

@@ -1,0 +1,265 @@
+#include "organizer/TKROrgThumbnailExpandModeView.h"
+
+#include "organizer/TKROrgThumbnailExpandImageView.h"
+#include "organizer/TKROrgThumbnailExpandThumbnailView.h"
+#include "organizer/TKROrgThumbnailViewController.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <cmath>
+
+namespace {
+
+// The pane's edges stay this far from picture and strip.
+constexpr int kExpandPaneInset = 2;
+
+} // namespace
+
+TKROrgThumbnailExpandModeView::TKROrgThumbnailExpandModeView(QWidget* parent)
+    : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    m_imageView = new TKROrgThumbnailExpandImageView(this);
+    m_imageView->setModeView(this);
+    m_thumbView = new TKROrgThumbnailExpandThumbnailView;
+    m_thumbView->setModeView(this);
+    m_thumbView->setImageView(m_imageView);
+    m_thumbScrolView = BaseThumbnailView::makeScrollArea(m_thumbView, this);
+    m_thumbScrolView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_thumbScrolView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Cells 50 points high, whatever the list's size slider says later.
+    const double height = m_thumbView->heightOfThumbnail();
+    if (height > 0)
+        m_thumbView->setThumbnailSizeRate(TKROrgThumbnailExpandThumbnailView::kCellSide / height);
+
+    auto& center = platform::NotificationCenter::defaultCenter();
+    m_previewObserver = platform::ObserverGuard(
+        center, center.addObserver(organizer::kSimplePreviewDispModeNotification, nullptr,
+                                   [this](const platform::Notification&) { m_thumbView->SimplePreView(); }));
+}
+
+TKROrgThumbnailExpandModeView::~TKROrgThumbnailExpandModeView()
+{
+    m_previewObserver.reset();
+    m_thumbView->setDelegate(nullptr);
+    m_thumbView->setModeView(nullptr);
+    m_thumbView->setImageView(nullptr);
+    m_imageView->setModeView(nullptr);
+}
+
+std::unique_ptr<TKROrgThumbnailModeView> TKROrgThumbnailExpandModeView::makeModeView(
+    TKROrgThumbnailExpandModeView** view)
+{
+    auto mode = std::make_unique<TKROrgThumbnailExpandModeView>();
+    if (view)
+        *view = mode.get();
+    return mode;
+}
+
+void TKROrgThumbnailExpandModeView::setDelegate(TKROrgThumbnailViewController* delegate)
+{
+    m_delegate = delegate;
+    m_thumbView->setDelegate(delegate);
+}
+
+void TKROrgThumbnailExpandModeView::removeSharedThumbnails(const QStringList& paths)
+{
+    // The strip's delegate is the list this view was given.
+    m_thumbView->removeSharedThumbnails(paths);
+}
+
+void TKROrgThumbnailExpandModeView::selectPreviousThumbnail()
+{
+    m_thumbView->selectPreviousThumbnail();
+}
+
+void TKROrgThumbnailExpandModeView::selectNextThumbnail()
+{
+    m_thumbView->selectNextThumbnail();
+}
+
+void TKROrgThumbnailExpandModeView::changedCount()
+{
+    if (m_delegate)
+        m_delegate->changedThumbnailCount();
+}
+
+// ---- handed to the strip ----
+
+TKROrgThumbnailModeView::ItemList TKROrgThumbnailExpandModeView::thumbnailArray() const
+{
+    return m_thumbView->orgThumbnailArray();
+}
+
+void TKROrgThumbnailExpandModeView::setThumbArray(const ItemList& items)
+{
+    m_thumbView->setThumbArray(items);
+}
+
+void TKROrgThumbnailExpandModeView::setActiveIndexFromFilePath(const QString& path)
+{
+    m_thumbView->setActiveIndexFromFilePath(path);
+}
+
+bool TKROrgThumbnailExpandModeView::hasThumbnail() const
+{
+    return m_thumbView->hasThumbnail();
+}
+
+QStringList TKROrgThumbnailExpandModeView::allFilePathArray() const
+{
+    return m_thumbView->allFilePathArray();
+}
+
+QStringList TKROrgThumbnailExpandModeView::selectedFilePathArray() const
+{
+    return m_thumbView->selectedFilePathArray();
+}
+
+int TKROrgThumbnailExpandModeView::selectedFilePathCnt() const
+{
+    return m_thumbView->selectedFilePathCnt();
+}
+
+TKROrgThumbnailModeView::ItemList TKROrgThumbnailExpandModeView::selectedThumbnail() const
+{
+    return m_thumbView->orgSelectedThumbnail();
+}
+
+bool TKROrgThumbnailExpandModeView::isSelectedThumbnail() const
+{
+    return m_thumbView->isSelectedThumbnail();
+}
+
+void TKROrgThumbnailExpandModeView::selectThumbnail(const QStringList& paths)
+{
+    m_thumbView->selectThumbnail(paths);
+}
+
+void TKROrgThumbnailExpandModeView::rotateThumbnail(const QStringList& paths, int degrees)
+{
+    m_thumbView->rotateThumbnail(paths, degrees);
+}
+
+void TKROrgThumbnailExpandModeView::addThumbnailItem(const ItemPtr& item)
+{
+    m_thumbView->addThumbnailItem(item);
+    changedCount();
+}
+
+void TKROrgThumbnailExpandModeView::insertThumbnailItem(const ItemPtr& item, int index)
+{
+    m_thumbView->insertThumbnailItem(item, index);
+    changedCount();
+}
+
+void TKROrgThumbnailExpandModeView::reloadThumbnail(const QString& path)
+{
+    m_thumbView->reloadThumbnail(path);
+}
+
+void TKROrgThumbnailExpandModeView::removeAllThumbnailItems()
+{
+    m_thumbView->removeAllThumbnailItems();
+    changedCount();
+}
+
+void TKROrgThumbnailExpandModeView::removeThumbnailItemFromFilePath(const QString& path)
+{
+    m_thumbView->removeThumbnailItemFromFilePath(path);
+    changedCount();
+}
+
+void TKROrgThumbnailExpandModeView::applyFilter()
+{
+    m_thumbView->applyFilter();
+}
+
+void TKROrgThumbnailExpandModeView::refreshThumbnailItem(const ItemPtr& item)
+{
+    if (item && item->isVisible())
+        m_thumbView->refreshThumbnailItem(item);
+}
+
+void TKROrgThumbnailExpandModeView::display()
+{
+    m_thumbView->update();
+    m_imageView->update();
+}
+
+void TKROrgThumbnailExpandModeView::setUpDragOperation()
+{
+    m_thumbView->setUpDragOperation();
+}
+
+void TKROrgThumbnailExpandModeView::makeThumbnailViewArray()
+{
+    m_thumbView->makeThumbnailViewArray();
+}
+
+void TKROrgThumbnailExpandModeView::sortThumbnailArray(int sortType, bool ascending)
+{
+    m_thumbView->sortThumbnailArray(sortType, ascending);
+    m_thumbView->setRelatedDispArg(false);
+    m_thumbView->update();
+}
+
+QPointF TKROrgThumbnailExpandModeView::gridPointFromGlobal(const QPoint& global) const
+{
+    return QPointF(m_thumbView->mapFromGlobal(global));
+}
+
+qint64 TKROrgThumbnailExpandModeView::selectForContextMenu(const QPointF& point)
+{
+    m_thumbView->selectThumbnailInContextMenu(point);
+    return m_thumbView->rightClickCount();
+}
+
+// ---- layout ----
+
+double TKROrgThumbnailExpandModeView::stripHeight() const
+{
+    const QScrollBar* scroller = m_thumbScrolView->horizontalScrollBar();
+    const double scrollerHeight =
+        m_thumbScrolView->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? 0 : scroller->sizeHint().height();
+    return m_thumbView->heightOfThumbnail() + scrollerHeight;
+}
+
+void TKROrgThumbnailExpandModeView::calcThumbnailViewFrame()
+{
+    const QRect inner = rect().adjusted(kExpandPaneInset, kExpandPaneInset, -kExpandPaneInset, -kExpandPaneInset);
+    if (m_imageView->isFit()) {
+        const int strip = int(std::ceil(stripHeight()));
+        m_imageView->setGeometry(inner.x(), inner.y(), inner.width(), std::max(0, inner.height() - strip));
+        m_thumbScrolView->setGeometry(inner.x(), inner.y() + inner.height() - strip, inner.width(), strip);
+        m_thumbScrolView->show();
+    } else {
+        m_imageView->setGeometry(inner);
+        m_thumbScrolView->setGeometry(QRect());
+        m_thumbScrolView->hide();
+    }
+    m_thumbView->setRelatedDispArg(true);
+    m_thumbView->update();
+}
+
+void TKROrgThumbnailExpandModeView::setScrollPointOfActiveThumbnail()
+{
+    const ItemList selected = m_thumbView->orgSelectedThumbnail();
+    QScrollBar* horizontal = m_thumbScrolView->horizontalScrollBar();
+    QScrollBar* vertical = m_thumbScrolView->verticalScrollBar();
+    if (selected.isEmpty()) {
+        horizontal->setValue(0);
+        vertical->setValue(0);
+        return;
+    }
+    const QRectF cell = selected.last()->thumbnailDisps().backRect;
+    horizontal->setValue(int(std::trunc(cell.center().x() - m_thumbScrolView->width() / 2.0)));
+    vertical->setValue(int(std::trunc(cell.top())));
+}
+
+void TKROrgThumbnailExpandModeView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    calcThumbnailViewFrame();
+}
