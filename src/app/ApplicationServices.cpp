@@ -35,10 +35,9 @@ TKRDocument::Environment documentEnvironment(TKRAppllicationDelegate& delegate)
     return environment;
 }
 
-PropertyWindowShell::Commands propertyWindowCommands(TKRAppllicationDelegate& delegate, MainMenu& mainMenu)
+PropertyWindowShell::Commands propertyWindowCommands(MainMenu& mainMenu)
 {
     PropertyWindowShell::Commands commands;
-    commands.album = [&delegate] { return delegate.getAlbumObject(); };
     commands.addMainMenus = [&mainMenu](QMenuBar& bar) { mainMenu.addMenusTo(bar); };
     return commands;
 }
@@ -77,7 +76,7 @@ ApplicationServices::ApplicationServices(TKRAppllicationDelegate& delegate)
     // The property window itself is made when the launch first shows it; it
     // then answers the canvas's editor services too.
     , m_mainMenu(delegate, m_projectCommands)
-    , m_propertyWindow(propertyWindowCommands(delegate, m_mainMenu))
+    , m_propertyWindow(propertyWindowCommands(m_mainMenu))
     , m_preferences(delegate)
     , m_pirolex(delegate)
     , m_pdfOutput(delegate)

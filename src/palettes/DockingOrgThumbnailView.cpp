@@ -21,9 +21,11 @@
 #include "settings/SettingsKeys.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPainter>
+#include <QTimer>
 
 
 namespace {
@@ -60,6 +62,13 @@ DockingOrgThumbnailView::DockingOrgThumbnailView(QWidget* parent)
 
 DockingOrgThumbnailView::~DockingOrgThumbnailView()
 {
+    // Waiting for the jobs below serves the main thread's events: a photo
+    // change or a notification served then must not start another job, nor a
+    // job still running make a new watcher told about this grid.
+    m_tearingDown = true;
+    if (m_fileObserver)
+        m_fileObserver->setDelegate(nullptr);
+    m_orgObservers.clear();
     // The jobs call this class's steps: they end before anything else goes.
     m_jobCancelled = true;
     stopThumbnailThreads();
@@ -69,9 +78,16 @@ DockingOrgThumbnailView::~DockingOrgThumbnailView()
         m_pendingJob = OrgJob::None;
     }
     waitForJobs();
-    m_orgObservers.clear();
-    if (m_fileObserver)
+    if (m_fileObserver) {
         m_fileObserver->removeAllPathsFromQueue();
+        // Joining the watcher's thread serves events too, which must not reach
+        // this grid half destroyed nor the windows around it: it is joined
+        // from the event loop instead.
+        if (QCoreApplication* app = QCoreApplication::instance()) {
+            std::shared_ptr<TKRQueue> retired(std::move(m_fileObserver));
+            QTimer::singleShot(0, app, [retired] {});
+        }
+    }
 }
 
 void DockingOrgThumbnailView::readFileExtensionSetting()
@@ -148,6 +164,8 @@ void DockingOrgThumbnailView::makeThumbnailViewArray()
                 m_fileObserver->removeAllPathsFromQueue();
                 m_fileObserver.reset();
             }
+            if (m_tearingDown)
+                return;
             for (const ItemPtr& item : shown) {
                 if (!m_fileObserver) {
                     m_fileObserver = std::make_unique<TKRQueue>();
@@ -216,6 +234,8 @@ void DockingOrgThumbnailView::reloadThumbnail()
 
 void DockingOrgThumbnailView::requestJob(OrgJob job)
 {
+    if (m_tearingDown)
+        return;
     {
         std::lock_guard lock(m_jobMutex);
         // A reload also re-filters; a page switch asked meanwhile is folded in.

@@ -111,6 +111,8 @@ private:
 
     std::atomic<qint64> m_activePageNum{-1};
     std::unique_ptr<TKRQueue> m_fileObserver;
+    // Set when destruction begins (main thread only).
+    bool m_tearingDown = false;
     bool m_isFileExtension = false;
     foundation::WorkerThread m_jobWorker;
     std::mutex m_jobMutex; // guards m_pendingJob only; never held while waiting

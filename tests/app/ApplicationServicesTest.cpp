@@ -11,6 +11,7 @@
 #include "TestSupport.h"
 #include "AppFakes.h"
 #include "ModalAnswer.h"
+#include "PagePaletteSteps.h"
 #include "FreshHomeLaunch.h"
 #include "RunFixture.h"
 
@@ -100,7 +101,6 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMenuBar>
 #include <QMouseEvent>
 #include <QFile>
 #include <QPushButton>
@@ -361,9 +361,8 @@ TEST_F(ApplicationServicesTest, ANewBookIsEditedInItsPageWindowsAndClosedWithout
     emit zoom->activated(twice);
     EXPECT_DOUBLE_EQ(page().getScaleRatio(), 2);
 
-    // Pages opens page 1 as a second tab.
-    propertyWindow().updateMenus();
-    propertyWindow().pagesMenu()->actions().at(1)->trigger();
+    // A double click on page 1 in the page palette opens it as a second tab.
+    ASSERT_TRUE(pagepalette::openPage(services(), 1));
     ASSERT_EQ(document().windowControllers().size(), 1);
     EXPECT_EQ(pageWindow().pageNumbers(), (QList<qint64>{0, 1}));
 
@@ -481,12 +480,11 @@ private:
 
 // File > Save As… answered with "Trip" as one file in the sandbox's "books"
 // folder; the project's path.
-static QString saveAsTrip(PanelQueue& panels, app::PropertyWindowShell& window, app::MainMenu& mainMenu)
+static QString saveAsTrip(PanelQueue& panels, app::MainMenu& mainMenu)
 {
     const QString folder = testsupport::sandboxDir() + QStringLiteral("/books");
     QDir().mkpath(folder);
     panels.answer(folder + QStringLiteral("/Trip"), foundation::SingleFile);
-    window.updateMenus();
     item(mainMenu.menu(1), "saveProjectAsOtherName:")->trigger();
     return folder + QStringLiteral("/Trip.vd2");
 }
@@ -517,7 +515,7 @@ TEST_F(ApplicationServicesTest, SaveAsWritesTheProjectAndOpenBringsItBackOnItsFi
     ASSERT_TRUE(newBook());
     // Pages never shown have no thumbnail yet; the save draws them.
     PanelQueue panels;
-    const QString saved = saveAsTrip(panels, propertyWindow(), services().mainMenu());
+    const QString saved = saveAsTrip(panels, services().mainMenu());
     ASSERT_TRUE(QFileInfo(saved).isFile());
     EXPECT_EQ(delegate().getAlbumObject()->albumFilePath(), saved);
 
@@ -525,7 +523,6 @@ TEST_F(ApplicationServicesTest, SaveAsWritesTheProjectAndOpenBringsItBackOnItsFi
     ASSERT_EQ(delegate().getAlbumObject(), nullptr);
 
     panels.answer(saved);
-    propertyWindow().updateMenus();
     item(services().mainMenu().menu(1), "openProject:")->trigger();
     ASSERT_NE(delegate().getAlbumObject(), nullptr);
     EXPECT_EQ(delegate().getAlbumObject()->albumFilePath(), saved);
@@ -540,7 +537,6 @@ TEST_F(ApplicationServicesTest, ABookThatMustChangeItsProductDoesSoEvenWhenTheOp
     old->setConvertMode(true);
     PanelQueue panels;
     panels.cancel();
-    propertyWindow().updateMenus();
     const ProductChange change = changeProduct([this] { item(services().mainMenu().menu(1), "openProject:")->trigger(); });
     EXPECT_TRUE(change.windowShown);
     EXPECT_TRUE(change.taskShown);
@@ -559,7 +555,6 @@ TEST_F(ApplicationServicesTest, APackagedBookSavedBesideItsFolderWarnsUntilTheBo
     panels.answer(folder + QStringLiteral("/Pack"), foundation::PackagedImages);
     {
         AlertWindowWatch watch([](TKRAlertWindow& window) { window.onOKButton(); });
-        propertyWindow().updateMenus();
         item(services().mainMenu().menu(1), "saveProjectAsOtherName:")->trigger();
         EXPECT_EQ(watch.shown(), 1);
     }
@@ -578,7 +573,6 @@ TEST_F(ApplicationServicesTest, APackagedBookSavedBesideItsFolderWarnsUntilTheBo
             window.checkbox()->setChecked(true);
             window.onOKButton();
         });
-        propertyWindow().updateMenus();
         // A book without photos leaves no folder of its own: one of its stem stands beside it.
         QDir().mkpath(folder + QStringLiteral("/Pack"));
         item(services().mainMenu().menu(1), "saveProject:")->trigger();
@@ -972,8 +966,7 @@ TEST_F(ApplicationServicesTest, PreferencesConfirmedWithOkReachTheOpenPages)
     TKRConfigurationData::sharedInstance().setConfigurationBoolData(true, TKRConfigurationData::kDocumentWindowSetting,
                                                                     WindowKey::DocumentWindowVisibleGuide);
     ASSERT_TRUE(newBook());
-    propertyWindow().updateMenus();
-    propertyWindow().pagesMenu()->actions().at(1)->trigger();
+    ASSERT_TRUE(pagepalette::openPage(services(), 1));
     ASSERT_EQ(pageWindow().pageNumbers(), (QList<qint64>{0, 1}));
     ASSERT_TRUE(canvas().isShowingGuideLine());
 
@@ -1064,24 +1057,18 @@ protected:
         return enabled;
     }
 
-    // A click on Pages in the property window's menu row; whether its menu opened.
-    bool clickPages()
+    // How many pages the page palette lists, shown from Window > Pages; -1 when it cannot be shown.
+    qsizetype pagesInPalette()
     {
-        QMenuBar* bar = propertyWindow().window()->mainMenuBar();
-        QMenu* pages = propertyWindow().pagesMenu();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(pages->menuAction()).center());
-        QCoreApplication::processEvents();
-        const bool opened = pages->isVisible();
-        pages->hide();
-        QCoreApplication::processEvents();
-        return opened;
+        const DockingPageThumbnailView* grid = pagepalette::shownGrid(services());
+        return grid ? grid->viewArray().size() : -1;
     }
 
 };
 
 } // namespace
 
-TEST_F(FreshHomeLaunch, ANewBookOpensFittedWithItsPagesMenuAndTheToolsFollowTheBook)
+TEST_F(FreshHomeLaunch, ANewBookOpensFittedWithItsPagesInThePagePaletteAndTheToolsFollowTheBook)
 {
     ASSERT_FALSE(QFileInfo::exists(TKRUtils::appUserRootFolderPath()));
     delegate().applicationWillFinishLaunching();
@@ -1091,9 +1078,9 @@ TEST_F(FreshHomeLaunch, ANewBookOpensFittedWithItsPagesMenuAndTheToolsFollowTheB
     ASSERT_NE(propertyWindow().window(), nullptr);
     ASSERT_NE(ToolButtonsPanel::existingInstance(), nullptr);
 
-    // No book: the drawing tools are off and Pages has nothing to open.
+    // No book: the drawing tools are off and the page palette has no page to open.
     EXPECT_EQ(enabledDrawingTools(), QList<int>{});
-    EXPECT_FALSE(clickPages());
+    EXPECT_EQ(pagesInPalette(), 0);
 
     // A palette button tells what it does while its palette is not the active window.
     ToolButtonsPanel& tools = ToolButtonsPanel::sharedInstance();
@@ -1131,11 +1118,9 @@ TEST_F(FreshHomeLaunch, ANewBookOpensFittedWithItsPagesMenuAndTheToolsFollowTheB
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_LE(pageWindow.window()->frameGeometry().right(), screen.right());
 
-    // The drawing tools work on the page; Pages opens and lists every page.
+    // The drawing tools work on the page; the page palette lists every page.
     EXPECT_EQ(enabledDrawingTools(), (QList<int>{2, 3, 5, 6, 9, 10}));
-    EXPECT_TRUE(propertyWindow().pagesMenu()->menuAction()->isEnabled()) << "shown enabled before any click";
-    EXPECT_TRUE(clickPages());
-    EXPECT_EQ(propertyWindow().pagesMenu()->actions().size(), book->getPageCount());
+    EXPECT_EQ(pagesInPalette(), book->getPageCount());
     EXPECT_GT(book->getPageCount(), 1);
 
     // Closed, the book takes its tools with it.
@@ -1143,8 +1128,7 @@ TEST_F(FreshHomeLaunch, ANewBookOpensFittedWithItsPagesMenuAndTheToolsFollowTheB
     ASSERT_EQ(delegate().getAlbumObject(), nullptr);
     EXPECT_EQ(enabledDrawingTools(), QList<int>{});
     EXPECT_FALSE(tools.toolBarPanelView()->button(11)->isEnabled());
-    EXPECT_FALSE(propertyWindow().pagesMenu()->menuAction()->isEnabled());
-    EXPECT_FALSE(clickPages());
+    EXPECT_EQ(pagesInPalette(), 0);
 }
 
 TEST_F(FreshHomeLaunch, ASelectionFileOpenedStartsTheCollaboration)
@@ -1268,7 +1252,7 @@ TEST_F(ApplicationServicesTest, TheFolderTabMarksPhotosOfTheBookAndASavedBookReo
     const QStringList saved{pictures, other};
     ASSERT_EQ(manager.folderPathList(), saved);
     PanelQueue panels;
-    const QString project = saveAsTrip(panels, propertyWindow(), services().mainMenu());
+    const QString project = saveAsTrip(panels, services().mainMenu());
     ASSERT_TRUE(QFileInfo(project).isFile());
     item(services().mainMenu().menu(1), "closeProject:")->trigger();
     ASSERT_EQ(delegate().getAlbumObject(), nullptr);
@@ -1277,7 +1261,6 @@ TEST_F(ApplicationServicesTest, TheFolderTabMarksPhotosOfTheBookAndASavedBookReo
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(manager.folderPathList(), QStringList{pictures});
     panels.answer(project);
-    propertyWindow().updateMenus();
     item(services().mainMenu().menu(1), "openProject:")->trigger();
     ASSERT_NE(delegate().getAlbumObject(), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -10,9 +10,12 @@
 #include "platform/LocalizedStrings.h"
 #include "platform/UserDefaults.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
 
 #include <gtest/gtest.h>
 
@@ -47,7 +50,16 @@ TEST_F(EndToEnd, AFreshHomeLaunchShowsItsWindowsInOrder)
         }
     }
     ASSERT_NE(services().propertyWindow().window(), nullptr);
-    EXPECT_NE(services().propertyWindow().window()->mainMenuBar(), nullptr);
+    const QMenuBar* row = services().propertyWindow().window()->mainMenuBar();
+    ASSERT_NE(row, nullptr);
+    // The menu row is the main menu alone: pages open from the page palette, not from a Pages menu.
+    QList<QMenu*> rowMenus;
+    for (const QAction* item : row->actions())
+        rowMenus << item->menu();
+    QList<QMenu*> mainMenus;
+    for (int tag = 0; tag <= 6; ++tag)
+        mainMenus << services().mainMenu().menu(tag);
+    EXPECT_EQ(rowMenus, mainMenus);
 }
 
 TEST_F(EndToEnd, ABookSavedClosedAndReopenedFromTheHistoryKeepsItsRectangleAndLeavesNothingBehind)

@@ -218,7 +218,6 @@ protected:
     }
     void choose(const char* action)
     {
-        services().propertyWindow().updateMenus();
         if (QAction* item = fileItem(action))
             item->trigger();
     }

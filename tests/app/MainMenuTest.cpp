@@ -198,8 +198,8 @@ TEST_F(MainMenuRun, ThePropertyWindowRowCarriesTheMainMenuAndGuideSwitchesTheOpe
         titles << menu->text();
     EXPECT_EQ(titles.mid(1), (QStringList{menuText("STR_MENU_M_FILE"), menuText("STR_MENU_M_EDIT"),
                                           menuText("STR_MENU_M_DOC"), menuText("STR_MENU_M_TOOL"),
-                                          menuText("STR_MENU_M_WIND"), menuText("STR_MENU_M_HELP"),
-                                          menuText("STR_MENU_M_PAGE")}));
+                                          menuText("STR_MENU_M_WIND"), menuText("STR_MENU_M_HELP")}))
+        << "no Pages menu: pages open from the page palette";
     EXPECT_EQ(bar->actions().at(0)->menu(), mainMenu().menu(0)) << "the application menu leads";
 
     storeWindowSetting(QStringLiteral("DocumentWindowVisibleGuide"), true);

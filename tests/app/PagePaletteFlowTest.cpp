@@ -1,9 +1,9 @@
+#include "PagePaletteSteps.h"
 #include "RunFixture.h"
 
 #include "app/AppKeys.h"
 #include "app/DockingPalettes.h"
 #include "app/MainMenu.h"
-#include "app/PropertyWindowShell.h"
 #include "app/TKRDocument.h"
 #include "foundation/FoundationKeys.h"
 #include "palettes/DockingManager.h"
@@ -16,7 +16,6 @@
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
-#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -47,13 +46,6 @@ protected:
         return runNewBookWindow([create] { create->trigger(); },
                                 [](NewDocumentView& pane) { pickerfixtures::answerNewBookPane(pane, true); });
     }
-
-    void mouse(QWidget& target, QEvent::Type type, const QPointF& at)
-    {
-        QMouseEvent event(type, at, target.mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&target, &event);
-    }
 };
 
 TEST_F(PagePaletteFlow, APageOpensOnADoubleClickAndADropReordersTheBook)
@@ -71,12 +63,7 @@ TEST_F(PagePaletteFlow, APageOpensOnADoubleClickAndADropReordersTheBook)
     ASSERT_EQ(grid->viewArray().size(), album->getPageArray().size());
 
     // A double click on page 2 opens its page window.
-    const QPointF second = grid->viewArray().at(2)->thumbnailDisps().backRect.center();
-    mouse(*grid, QEvent::MouseButtonPress, second);
-    mouse(*grid, QEvent::MouseButtonRelease, second);
-    mouse(*grid, QEvent::MouseButtonDblClick, second);
-    mouse(*grid, QEvent::MouseButtonRelease, second);
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(pagepalette::doubleClickPage(*grid, 2));
     ASSERT_NE(TKRDocument::existingDocument(), nullptr);
     EXPECT_TRUE(TKRDocument::existingDocument()->isOpendWindowControllersWithPage(2));
 

@@ -5,11 +5,6 @@
 #include "canvas/CanvasEditorsServices.h"
 #include "editors/AppMenuWindow.h"
 #include "foundation/ui/WindowMetrics.h"
-#include "model/book/BookKeys.h"
-#include "model/book/TKRAlbumObject.h"
-#include "platform/LocalizedStrings.h"
-#include "platform/NotificationCenter.h"
-#include "platform/NotificationKeys.h"
 
 #include <QAction>
 #include <QMenu>
@@ -18,11 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString localized(const char* key)
-{
-    return platform::LocalizedStrings::localized(QString::fromLatin1(key));
-}
 
 class PropertyWindowShellTest : public bookfixtures::BookTest {
 protected:
@@ -41,54 +31,20 @@ protected:
     app::PropertyWindowShell::Commands commands()
     {
         app::PropertyWindowShell::Commands commands;
-        commands.album = [this] { return m_book; };
         commands.addMainMenus = [this](QMenuBar& bar) { bar.addMenu(&m_mainMenu); };
         return commands;
     }
 
-    static QStringList titles(const QMenu* menu)
-    {
-        QStringList result;
-        for (const QAction* action : menu->actions())
-            result << (action->isSeparator() ? QStringLiteral("-") : action->text());
-        return result;
-    }
-
     QMenu m_mainMenu{QStringLiteral("Main")};
     std::unique_ptr<AppMenuWindow> m_window;
-    std::shared_ptr<TKRAlbumObject> m_book;
 };
 
-TEST_F(PropertyWindowShellTest, ThePagesMenuListsEveryPageAndOpensTheOneChosen)
+TEST_F(PropertyWindowShellTest, TheMenuRowOfAGivenWindowCarriesTheMainMenuAlone)
 {
-    app::PropertyWindowShell shell(m_window.get(), commands());
-    QMenu* pages = shell.pagesMenu();
-    ASSERT_NE(pages, nullptr);
-    EXPECT_EQ(pages->title(), localized("STR_MENU_M_PAGE"));
-    EXPECT_EQ(m_window->mainMenuBar()->actions(), (QList<QAction*>{m_mainMenu.menuAction(), pages->menuAction()}))
-        << "Pages follows the main menu";
-    EXPECT_TRUE(pages->actions().isEmpty()) << "no book, no pages";
-
-    m_book = bookfixtures::albumWithPages(3);
-    ASSERT_TRUE(m_book);
-    shell.updateMenus();
-    EXPECT_EQ(titles(pages), (QStringList{"Page 0", "Page 1", "Page 2"}));
-
-    QVariantList opened;
-    auto& center = platform::NotificationCenter::defaultCenter();
-    platform::ObserverGuard observer(center, center.addObserver(book::kOpenPage, nullptr,
-                                                                [&](const platform::Notification& n) {
-                                                                    opened = n.userInfo
-                                                                                 .value(platform::kNotificationObjectKey)
-                                                                                 .toList();
-                                                                }));
-    pages->actions().at(2)->trigger();
-    EXPECT_EQ(opened, QVariantList{qint64(2)});
-
-    // The list follows the book: a closed book leaves it empty.
-    m_book.reset();
-    shell.updateMenus();
-    EXPECT_TRUE(pages->actions().isEmpty());
+    const app::PropertyWindowShell shell(m_window.get(), commands());
+    EXPECT_EQ(shell.window(), m_window.get());
+    // Pages open from the page palette; the row has no menu of its own for them.
+    EXPECT_EQ(m_window->mainMenuBar()->actions(), QList<QAction*>{m_mainMenu.menuAction()});
 }
 
 TEST_F(PropertyWindowShellTest, TheWindowIsMadeWhenFirstNeededAndGivesItsFrameYUp)
@@ -112,12 +68,12 @@ TEST_F(PropertyWindowShellTest, TheWindowIsMadeWhenFirstNeededAndGivesItsFrameYU
         ASSERT_TRUE(shell.frame().has_value());
         EXPECT_EQ(*shell.frame(), foundation::WindowMetrics::flippedScreenRect(QRectF(window->frameGeometry())));
         EXPECT_EQ(*shell.frame(), *hidden);
-        EXPECT_EQ(window->mainMenuBar()->actions().size(), 2) << "the main menu and Pages";
+        EXPECT_EQ(window->mainMenuBar()->actions(), QList<QAction*>{m_mainMenu.menuAction()});
 
         shell.orderOut();
         EXPECT_FALSE(window->isVisible());
     }
-    // The shell's Pages menu leaves with it; the window stays for the run.
+    // The window stays for the run, its menu row as it was.
     AppMenuWindow* window = AppMenuWindow::sharedInstance();
     EXPECT_EQ(window->mainMenuBar()->actions(), QList<QAction*>{m_mainMenu.menuAction()});
     delete window;

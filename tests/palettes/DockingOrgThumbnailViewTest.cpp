@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QThread>
 
 namespace {
 
@@ -169,6 +170,30 @@ TEST_F(OrgGridTest, DeletingAShownCacheCopyStartsOneReload)
     grid->waitForJobs();
     EXPECT_EQ(grid->reloadJobCount(), before + 1);
     EXPECT_FALSE(shown(0).isExistFile());
+}
+
+TEST_F(OrgGridTest, AGridDestroyedWhileAJobRunsChecksNoPhotoAgain)
+{
+    allocate(0, {QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
+    grid->makeThumbnailData(album);
+    show(0);
+    ASSERT_TRUE(grid->fileObserver());
+    const auto items = grid->viewArray();
+    const qint64 removed = shownIndex(QStringLiteral("a.jpg"));
+    ASSERT_GE(removed, 0);
+    const auto& item = dynamic_cast<const DockingOrganizerThumbnailItem&>(*items.at(removed));
+    ASSERT_TRUE(item.isExistFile());
+
+    // The watcher's report of the removed copy waits for the main thread, and
+    // behind it the page switch's first step: both are served while the grid
+    // waits for its job on the way out.
+    ASSERT_TRUE(QFile::remove(cachePath(QStringLiteral("a.jpg"))));
+    QThread::msleep(300);
+    grid->drawPageThumbnailData();
+    ASSERT_TRUE(grid->isJobRunning());
+    grid.reset();
+    EXPECT_TRUE(item.isExistFile()) << "the going grid was told of the photo and reloaded it";
+    QCoreApplication::processEvents();
 }
 
 TEST_F(OrgGridTest, PageSwitchRefiltersWithoutRebuilding)
