@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMetaObject>
 #include <QMimeData>
 #include <QPainter>
 #include <QTextLayout>
@@ -58,7 +59,9 @@ DockingThumbnailView::DockingThumbnailView(QWidget* parent)
                                 project::kDeleteCurrentAlbum, book::kUpdateThumbnailNotification})
         m_observers.push_back(platform::ObserverGuard(
             center, center.addObserver(name, nullptr, [this](const platform::Notification&) {
-                platform::runOnMainThread([this] { forgetUsedCounts(); }, false);
+                // Posted with the grid as context so that a report from a worker cannot
+                // reach a grid destroyed before the event loop gets to it.
+                QMetaObject::invokeMethod(this, [this] { forgetUsedCounts(); }, Qt::QueuedConnection);
             })));
 }
 
