@@ -114,11 +114,7 @@ void TKRAutolayoutBaseThumbnailView::dropEvent(QDropEvent* event)
     }
     bool done = false;
     if (action == Qt::CopyAction) {
-        QStringList paths;
-        for (const QUrl& url : data->urls())
-            if (url.isLocalFile())
-                paths.append(url.toLocalFile());
-        done = dropFilePaths(paths, position);
+        done = dropFilePaths(foundation::photogrid::localPathsOfDrag(data), position);
     } else {
         done = moveSelectedPhotos(position);
     }

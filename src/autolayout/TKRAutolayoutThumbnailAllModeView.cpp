@@ -6,7 +6,6 @@
 
 #include <QKeyEvent>
 #include <QScrollArea>
-#include <QScrollBar>
 
 #include <algorithm>
 #include <cmath>
@@ -198,25 +197,10 @@ void TKRAutolayoutThumbnailAllModeView::calcThumbnailViewFrame()
 
 void TKRAutolayoutThumbnailAllModeView::setScrollPointOfActiveThumbnail()
 {
-    const ItemList selected = selectedThumbnail();
-    QScrollArea* area = enclosingScrollArea();
-    if (selected.isEmpty() || !area)
-        return;
-    const QPointF origin = selected.last()->thumbnailDisps().backRect.topLeft();
-    area->horizontalScrollBar()->setValue(int(origin.x()));
-    area->verticalScrollBar()->setValue(int(origin.y()));
+    scrollToCurrentPhoto();
 }
 
 // ---- layout ----
-
-QSizeF TKRAutolayoutThumbnailAllModeView::paneSize() const
-{
-    if (const QScrollArea* area = enclosingScrollArea())
-        return QSizeF(area->viewport()->size());
-    if (const QWidget* parent = parentWidget())
-        return QSizeF(parent->size());
-    return QSizeF(size());
-}
 
 void TKRAutolayoutThumbnailAllModeView::setRelatedDispArg(bool withImageRects)
 {

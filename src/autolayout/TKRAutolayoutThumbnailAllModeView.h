@@ -66,9 +66,6 @@ protected:
     QMenu* menuForEvent(QContextMenuEvent* event) override;
 
 private:
-    // What the layout measures the columns and the frame by: the scroll
-    // area's visible part, else the parent.
-    QSizeF paneSize() const;
     void afterListChange(bool removal);
 
     bool m_isActiveView = false;

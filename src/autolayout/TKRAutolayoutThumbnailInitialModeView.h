@@ -7,8 +7,6 @@
 #include <QRectF>
 #include <QWidget>
 
-class QMimeData;
-
 // The pane the autolayout photo list shows while it holds no photo that is
 // not fixed: a short message on a guide picture, the folder choice on a
 // double click, and files and folders dropped from the file manager (during
@@ -53,7 +51,6 @@ public:
     // Hands the photos among dropped local paths to the delegate; false when
     // nothing was dropped.
     bool dropFilePaths(const QStringList& paths);
-    static bool acceptsDrag(const QMimeData* data);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -7,7 +7,6 @@
 
 #include <QKeyEvent>
 #include <QScrollArea>
-#include <QScrollBar>
 
 #include <algorithm>
 #include <cmath>
@@ -34,15 +33,6 @@ std::unique_ptr<TKROrgThumbnailModeView> TKROrgThumbnailAllModeView::makeModeVie
     if (grid)
         *grid = &mode->grid();
     return mode;
-}
-
-QSizeF TKROrgThumbnailAllModeView::paneSize() const
-{
-    if (const QScrollArea* area = enclosingScrollArea())
-        return QSizeF(area->viewport()->size());
-    if (const QWidget* parent = parentWidget())
-        return QSizeF(parent->size());
-    return QSizeF(size());
 }
 
 void TKROrgThumbnailAllModeView::setRelatedDispArg(bool withImageRects)
@@ -184,13 +174,7 @@ void TKROrgThumbnailAllModeView::refreshThumbnailItem(const OrgItemPtr& item)
 
 void TKROrgThumbnailAllModeView::setScrollPointOfActiveThumbnail()
 {
-    const ItemList selected = selectedThumbnail();
-    QScrollArea* area = enclosingScrollArea();
-    if (selected.isEmpty() || !area)
-        return;
-    const QPointF origin = selected.last()->thumbnailDisps().backRect.topLeft();
-    area->horizontalScrollBar()->setValue(int(origin.x()));
-    area->verticalScrollBar()->setValue(int(origin.y()));
+    scrollToCurrentPhoto();
 }
 
 bool TKROrgThumbnailAllModeView::performKeyEquivalent(QKeyEvent* event)

@@ -68,9 +68,6 @@ protected:
     QMenu* menuForEvent(QContextMenuEvent* event) override;
 
 private:
-    // What the layout measures the columns and the frame by: the scroll
-    // area's visible part, else the parent.
-    QSizeF paneSize() const;
     void afterRemoval();
 
     bool m_isActiveView = false;
