@@ -3,7 +3,6 @@
 #include "AutolayoutPhotoFixtures.h"
 #include "ScriptedUiServices.h"
 
-#include <QFile>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -56,11 +55,7 @@ TEST(AutolayoutInitialModeView, ADroppedFolderGivesItsPhotosATextFileNothing)
     TKRAutolayoutThumbnailInitialModeView view;
     view.setDelegate(&pane);
     const QString photo = alphotos::writeJpeg("drop/a.jpg", QSize(20, 20), Qt::red);
-    const QString notes = alphotos::sandboxPath("drop/notes.txt");
-    QFile file(notes);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("notes");
-    file.close();
+    const QString notes = alphotos::writeText("drop/notes.txt", "notes");
 
     EXPECT_TRUE(view.dropFilePaths({notes}));
     EXPECT_TRUE(pane.added.isEmpty());
