@@ -8,10 +8,12 @@
 #include "foundation/TKRQueue.h"
 #include "foundation/TKRUtils_files.h"
 #include "foundation/TKRUtils_imageReading.h"
+#include "foundation/ThumbListing.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
 #include "settings/AppDelegateState.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -137,6 +139,26 @@ void TKRAutolayoutThumbnailPathQueue::reloadImage(const QString& path)
     operation.setOperation(TKRAutolayoutThumbnailPathOprator::ReloadOperation);
     operation.setThumbPath(path);
     enqueue(std::move(operation));
+}
+
+void TKRAutolayoutThumbnailPathQueue::addImageFromDirectory(const QString& folder, bool isSubFolder, bool& isOutChar)
+{
+    const QDir root(folder);
+    foundation::ThumbFolderWalk walk;
+    walk.recursive = isSubFolder;
+    walk.cancelled = [] { return false; };
+    walk.file = [&](const QString& path) {
+        // A hidden folder is passed over with everything in it.
+        const QStringList parts = root.relativeFilePath(path).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        if (std::any_of(parts.begin(), parts.end(), [](const QString& part) { return part.startsWith('.'); }))
+            return true;
+        if (TKRUtils::checkFolderAndFilePath(QFileInfo(path).fileName()))
+            addImage(path);
+        else
+            isOutChar = true;
+        return true;
+    };
+    foundation::walkThumbnailFolder(folder, walk);
 }
 
 // ---- the worker ----

@@ -76,6 +76,11 @@ public:
     // From the last pair to the first.
     void removeImages(const QStringList& paths, const QList<qint64>& indexes);
     void reloadImage(const QString& path);
+    // Queues the files of the folder (and, with isSubFolder, of its
+    // sub-folders, each read once however many links lead to it); names
+    // beginning with "." are passed over, a name the names check refuses
+    // sets isOutChar. Whether a file is an image is left to the worker.
+    void addImageFromDirectory(const QString& folder, bool isSubFolder, bool& isOutChar);
 
     // Stops a running worker, then starts a new one on the queue. The value,
     // when given, travels as "ShowProgressIndicator" with the list.

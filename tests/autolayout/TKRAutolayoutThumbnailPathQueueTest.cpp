@@ -143,3 +143,35 @@ TEST_F(AutolayoutPathQueue, StoppingAWorkerThatWaitsForTheMainThreadEndsAndTheNe
     EXPECT_EQ(listed().size(), 30);
     EXPECT_TRUE(queue->readImageItemArray().isEmpty());
 }
+
+TEST_F(AutolayoutPathQueue, AFolderScanReadsEachFolderOnceAndFlagsRefusedNames)
+{
+    const QString a = alphotos::writeJpeg("scan/a.jpg", QSize(8, 8), Qt::red);
+    const QString b = alphotos::writeJpeg("scan/sub/b.jpg", QSize(8, 8), Qt::red);
+    alphotos::writeJpeg("scan/.hid/c.jpg", QSize(8, 8), Qt::red);
+    alphotos::writeJpeg("scan/.d.jpg", QSize(8, 8), Qt::red);
+    // A link back to the top would otherwise be read without end.
+    ASSERT_TRUE(QFile::link(alphotos::sandboxPath("scan"), alphotos::sandboxPath("scan/sub/loop")));
+    struct Row {
+        bool subFolders;
+        QStringList queued;
+    };
+    for (const Row& row : {Row{false, {a}}, Row{true, {a, b}}}) {
+        SCOPED_TRACE(row.subFolders);
+        auto scan = std::make_unique<Queue>([] { return nullptr; }, nullptr);
+        bool isOutChar = false;
+        scan->addImageFromDirectory(alphotos::sandboxPath("scan"), row.subFolders, isOutChar);
+        QStringList queued;
+        for (const auto& record : scan->thumbOperateArray())
+            queued.append(record.thumbPath());
+        queued.sort();
+        EXPECT_EQ(queued, row.queued);
+        EXPECT_FALSE(isOutChar);
+    }
+
+    alphotos::writeJpeg("named/b|c.jpg", QSize(8, 8), Qt::red);
+    bool isOutChar = false;
+    queue->addImageFromDirectory(alphotos::sandboxPath("named"), false, isOutChar);
+    EXPECT_TRUE(isOutChar);
+    EXPECT_TRUE(queue->thumbOperateArray().isEmpty());
+}
