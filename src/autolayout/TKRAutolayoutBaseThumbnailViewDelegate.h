@@ -8,6 +8,9 @@
 
 #include <optional>
 
+class QContextMenuEvent;
+class QMenu;
+
 // What the autolayout photo grid asks of the pane that owns it. Every answer
 // here is the one the grid uses when the pane has nothing to say, so a pane
 // overrides only the questions it answers.
@@ -38,6 +41,12 @@ public:
     virtual void removeThumbnails(const QStringList&, const QList<qint64>&) {}
     // Photo files dropped from outside at the full-list index.
     virtual void insertThumbnails(const QStringList&, qint64) {}
+    // Photo files dropped on the empty pane, added at their sorted place.
+    virtual void addThumbnails(const QStringList&) {}
+    // The list of a mode view gained or lost photos.
+    virtual void changedThumbnailCount() {}
+    // The context menu of the photo grid; none shows no menu.
+    virtual QMenu* makeMenu(QContextMenuEvent*) { return nullptr; }
     virtual void setSortPopupMenuAtSortInvalid() {}
 
     // The dropped paths that are usable photos: image files of the RGB colour

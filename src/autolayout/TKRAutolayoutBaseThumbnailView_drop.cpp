@@ -114,11 +114,7 @@ void TKRAutolayoutBaseThumbnailView::dropEvent(QDropEvent* event)
     }
     bool done = false;
     if (action == Qt::CopyAction) {
-        QStringList paths;
-        for (const QUrl& url : data->urls())
-            if (url.isLocalFile())
-                paths.append(url.toLocalFile());
-        done = dropFilePaths(paths, position);
+        done = dropFilePaths(foundation::photogrid::localPathsOfDrag(data), position);
     } else {
         done = moveSelectedPhotos(position);
     }
@@ -145,18 +141,23 @@ bool TKRAutolayoutBaseThumbnailView::dropFilePaths(const QStringList& paths, qin
             if (TKRUtils::isImageFileWithUti(path) && TKRUtils::isRgbColorModel(path))
                 images.append(path);
     }
-    if (hasUnusableNames) {
-        if (platform::UiServices* ui = platform::UiServices::instance()) {
-            platform::AlertRequest request;
-            request.title = platform::localized("STR_COMMON_WARNING_TITLE");
-            request.message = platform::localized("STR_FILE_OPEN_FOLDER_WARNING_SPECIAL_TEKENS");
-            request.buttons = {platform::localized("STR_COMMON_OK_BTN")};
-            ui->alert(request);
-        }
-    }
+    if (hasUnusableNames)
+        showUnusableNamesWarning();
     if (!images.isEmpty() && m_delegate)
         m_delegate->insertThumbnails(images, index);
     return true;
+}
+
+void TKRAutolayoutBaseThumbnailView::showUnusableNamesWarning()
+{
+    platform::UiServices* ui = platform::UiServices::instance();
+    if (!ui)
+        return;
+    platform::AlertRequest request;
+    request.title = platform::localized("STR_COMMON_WARNING_TITLE");
+    request.message = platform::localized("STR_FILE_OPEN_FOLDER_WARNING_SPECIAL_TEKENS");
+    request.buttons = {platform::localized("STR_COMMON_OK_BTN")};
+    ui->alert(request);
 }
 
 bool TKRAutolayoutBaseThumbnailView::moveSelectedPhotos(qint64 shownPosition)

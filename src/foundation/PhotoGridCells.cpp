@@ -5,6 +5,7 @@
 #include "foundation/TextFormat.h"
 
 #include <QDir>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QMimeData>
@@ -205,6 +206,28 @@ bool offersLocalFiles(const QMimeData* data)
         return false;
     const QList<QUrl> urls = data->urls();
     return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+}
+
+bool takeFilesDrag(QDropEvent* event)
+{
+    if (!offersLocalFiles(event->mimeData())) {
+        event->ignore();
+        return false;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
+
+QStringList localPathsOfDrag(const QMimeData* data)
+{
+    QStringList paths;
+    if (!data)
+        return paths;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    return paths;
 }
 
 QStringList collectDroppedPaths(const QStringList& dropped)

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class QDropEvent;
 class QMimeData;
 class QPainter;
 
@@ -68,6 +69,12 @@ QString toolTipText(const QString& name, const QSizeF& pixels, quint64 fileSize,
 
 // Whether a drag offers at least one local file.
 bool offersLocalFiles(const QMimeData* data);
+// Takes a drag (entering, moving or dropped) that offers local files as a
+// copy and refuses any other; answers whether it was taken.
+bool takeFilesDrag(QDropEvent* event);
+// The local paths a drag offers, in its order (remote addresses are no files
+// of this machine).
+QStringList localPathsOfDrag(const QMimeData* data);
 // The dropped paths, aliases resolved, with folders opened one level (their
 // entries in name order); dot-named, missing and dangling paths are passed over.
 QStringList collectDroppedPaths(const QStringList& dropped);

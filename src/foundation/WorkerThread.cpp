@@ -57,8 +57,17 @@ void serveMainThreadUntil(const std::function<bool()>& done)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return;
     }
-    while (!done())
+    while (!done()) {
+        // Called from inside a queued call, the wait must first deliver what is
+        // queued behind that call: the event dispatcher counts those as already
+        // handled by the pass that is still busy with ours, so blocking for more
+        // events would never deliver them (a worker's blocking hand-off among
+        // them would never return).
+        QCoreApplication::sendPostedEvents();
+        if (done())
+            break;
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    }
 }
 
 void yieldToMainThread()

@@ -164,9 +164,6 @@ public:
     void calcThumbnailViewFrame();
 
 protected:
-    // What the layout measures the columns and the frame by: the scroll
-    // area's visible part, else the parent.
-    QSizeF paneSize() const;
     // After photos left the full list: the active view rebuilds its selection,
     // reports the count and posts "SelectThumbnail"; the grid draws again.
     void afterRemoval();

@@ -13,15 +13,6 @@
 // The operations of the photo list's mode-view protocol that all its grids
 // answer alike.
 
-QSizeF TKROrgBaseThumbnailView::paneSize() const
-{
-    if (const QScrollArea* area = enclosingScrollArea())
-        return QSizeF(area->viewport()->size());
-    if (const QWidget* parent = parentWidget())
-        return QSizeF(parent->size());
-    return QSizeF(size());
-}
-
 QStringList TKROrgBaseThumbnailView::allFilePathArray() const
 {
     QStringList paths;
@@ -141,13 +132,7 @@ void TKROrgBaseThumbnailView::afterRemoval()
 
 void TKROrgBaseThumbnailView::setScrollPointOfActiveThumbnail()
 {
-    const ItemList selected = selectedThumbnail();
-    QScrollArea* area = enclosingScrollArea();
-    if (selected.isEmpty() || !area)
-        return;
-    const QPointF origin = selected.last()->thumbnailDisps().backRect.topLeft();
-    area->horizontalScrollBar()->setValue(int(origin.x()));
-    area->verticalScrollBar()->setValue(int(origin.y()));
+    scrollToCurrentPhoto();
 }
 
 bool TKROrgBaseThumbnailView::previewOrDeleteKey(QKeyEvent* event)

@@ -8,11 +8,9 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFontMetricsF>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QUrl>
 
 namespace {
 
@@ -83,46 +81,20 @@ void TKROrgThumbnailInitialModeView::mouseDoubleClickEvent(QMouseEvent* event)
     QWidget::mouseDoubleClickEvent(event);
 }
 
-bool TKROrgThumbnailInitialModeView::acceptsDrag(const QMimeData* data)
-{
-    return foundation::photogrid::offersLocalFiles(data);
-}
-
 void TKROrgThumbnailInitialModeView::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!acceptsDrag(event->mimeData())) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
+    foundation::photogrid::takeFilesDrag(event);
 }
 
 void TKROrgThumbnailInitialModeView::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (!acceptsDrag(event->mimeData())) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
+    foundation::photogrid::takeFilesDrag(event);
 }
 
 void TKROrgThumbnailInitialModeView::dropEvent(QDropEvent* event)
 {
-    const QMimeData* data = event->mimeData();
-    if (!acceptsDrag(data)) {
-        event->ignore();
-        return;
-    }
-    QStringList paths;
-    // Remote addresses are no files of this machine.
-    for (const QUrl& url : data->urls())
-        if (url.isLocalFile())
-            paths.append(url.toLocalFile());
-    dropFilePaths(paths);
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
+    if (foundation::photogrid::takeFilesDrag(event))
+        dropFilePaths(foundation::photogrid::localPathsOfDrag(event->mimeData()));
 }
 
 bool TKROrgThumbnailInitialModeView::dropFilePaths(const QStringList& paths)

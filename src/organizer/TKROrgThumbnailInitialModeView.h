@@ -6,8 +6,6 @@
 #include <QRectF>
 #include <QWidget>
 
-class QMimeData;
-
 // The pane the photo list shows while it is empty: a short message on a guide
 // picture, the folder panel on a double click, and files and folders dropped
 // from the file manager. Like the empty view it holds no photos and ignores
@@ -27,7 +25,6 @@ public:
     QRectF guideRect() const;
     // Lists the photos of dropped local paths; false when there were none.
     bool dropFilePaths(const QStringList& paths);
-    static bool acceptsDrag(const QMimeData* data);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

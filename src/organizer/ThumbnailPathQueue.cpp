@@ -1,6 +1,7 @@
 #include "organizer/ThumbnailPathQueue.h"
 
 #include "foundation/AppDelegateServices.h"
+#include "foundation/ItemPass.h"
 #include "foundation/TKRFileManager.h"
 #include "foundation/TKRQueue.h"
 #include "foundation/TKRUtils_files.h"
@@ -264,29 +265,19 @@ void ThumbnailPathQueue::workOperation(const TKROrgThumbnailPathOprator& operati
 
 void ThumbnailPathQueue::makePendingThumbnails()
 {
-    if (m_readImageItemArray.isEmpty() || m_cancelled.load())
-        return;
     const ItemList items = m_readImageItemArray;
-    std::atomic<qsizetype> next{0};
-    const auto work = [&] {
-        for (;;) {
-            // A thumbnail once begun is finished; the cancel is seen before the next.
-            if (m_cancelled.load())
-                return;
-            const qsizetype k = next++;
-            if (k >= items.size())
-                return;
+    const qsizetype done = foundation::runItemPass(
+        items.size(), m_thumbnailThreadCount, [this] { return m_cancelled.load(); },
+        [&](qsizetype k) {
             const ItemPtr& item = items[k];
             item->makeSmallThumbnail();
             requestModeView([item](TKROrgThumbnailModeView& view) {
                 view.doneReadImage(item);
                 view.refreshThumbnailItem(item);
             });
-        }
-    };
-    foundation::runOnThreadPool(foundation::thumbnailPassThreadCount(m_thumbnailThreadCount, items.size()), work);
-    // Every index handed out was finished: what is left stays for the next worker.
-    m_readImageItemArray.remove(0, std::min(next.load(), items.size()));
+        });
+    // What is left stays for the next worker.
+    m_readImageItemArray.remove(0, done);
 }
 
 } // namespace organizer

@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -31,6 +32,16 @@ inline QString writeJpeg(const QString& name, const QSize& size, const QColor& c
     if (!keywords.isEmpty()) {
         EXPECT_TRUE(IslFilter::setIPTCRecord(path, keywords));
     }
+    return path;
+}
+
+// A file of no image type in the sandbox.
+inline QString writeText(const QString& name, const QByteArray& text)
+{
+    const QString path = sandboxPath(name);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
     return path;
 }
 

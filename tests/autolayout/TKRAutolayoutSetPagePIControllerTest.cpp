@@ -450,10 +450,7 @@ TEST_F(AutolayoutFill, OffscreenTheProgressWindowShowsWithoutButtonsClosesItself
     ASSERT_EQ(usedPosts.size(), 1);
 }
 
-// Off until a known hang is mended: now and then the first fill's worker
-// waits for the main thread in a blocking call while the main thread serves
-// events until that fill ends, and the blocking call is never delivered.
-TEST_F(AutolayoutFill, DISABLED_ANewListDuringAWindowFillStopsItFirstAndWins)
+TEST_F(AutolayoutFill, ANewListDuringAWindowFillStopsItFirstAndWins)
 {
     FillAlbum book({2, 2, 2});
     auto view = viewOf(book, false);

@@ -3,6 +3,9 @@
 
 #include "TestSupport.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -35,4 +38,37 @@ TEST(WorkerThread, JoinOnTheMainThreadServesTheWorkersHandOffs)
         });
     }
     EXPECT_TRUE(ended.load());
+}
+
+// A wait that runs inside a queued call must still serve the calls queued
+// behind it in the same pass of the event loop: a worker's blocking hand-off
+// posted just before that pass began is one of them.
+TEST(WorkerThread, AWaitInsideAQueuedCallServesTheCallsQueuedBehindIt)
+{
+    auto* app = QCoreApplication::instance();
+    bool behindRan = false;
+    bool waitReturned = false;
+    std::atomic<bool> gaveUp{false};
+    QMetaObject::invokeMethod(app, [&] {
+        foundation::serveMainThreadUntil([&] { return behindRan || gaveUp.load(); });
+        waitReturned = true;
+    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(app, [&] { behindRan = true; }, Qt::QueuedConnection);
+
+    // Without it a failing wait would hang the test program.
+    std::atomic<bool> testDone{false};
+    std::thread watchdog([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!testDone.load() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (!testDone.load()) {
+            gaveUp = true;
+            foundation::wakeMainThread();
+        }
+    });
+    EXPECT_TRUE(testsupport::waitUntil([&] { return waitReturned; }, 10000));
+    testDone = true;
+    watchdog.join();
+    EXPECT_TRUE(behindRan);
+    EXPECT_FALSE(gaveUp.load()) << "the call queued behind was served only after the wait gave up";
 }

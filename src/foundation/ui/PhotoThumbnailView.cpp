@@ -8,6 +8,8 @@
 #include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolTip>
 
 #include <cmath>
@@ -166,6 +168,26 @@ void PhotoThumbnailView::drawThumbnailAndInfoString(const ItemPtr& item)
 {
     if (item && item->isVisible())
         BaseThumbnailView::drawThumbnailAndInfoString(item);
+}
+
+QSizeF PhotoThumbnailView::paneSize() const
+{
+    if (const QScrollArea* area = enclosingScrollArea())
+        return QSizeF(area->viewport()->size());
+    if (const QWidget* parent = parentWidget())
+        return QSizeF(parent->size());
+    return QSizeF(size());
+}
+
+void PhotoThumbnailView::scrollToCurrentPhoto()
+{
+    const ItemList selected = selectedThumbnail();
+    QScrollArea* area = enclosingScrollArea();
+    if (selected.isEmpty() || !area)
+        return;
+    const QPointF origin = selected.last()->thumbnailDisps().backRect.topLeft();
+    area->horizontalScrollBar()->setValue(int(origin.x()));
+    area->verticalScrollBar()->setValue(int(origin.y()));
 }
 
 QImage PhotoThumbnailView::usedCountImage(qint64 count)

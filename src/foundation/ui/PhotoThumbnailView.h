@@ -66,7 +66,14 @@ public:
     // The height of a line of the grid's text.
     double textLineHeight() const { return m_textLineHeight; }
 
+    // Scrolls the origin of the current photo's cell (the last selected) to
+    // the scroll area's top left; nothing without a selection or scroll area.
+    void scrollToCurrentPhoto();
+
 protected:
+    // What a grid laying its columns out from its pane measures: the scroll
+    // area's visible part, else the parent.
+    QSizeF paneSize() const;
     void addToolTip(const QRectF& cell, const QString& text);
     // Puts the current photo back at the end of the selection list.
     void keepActiveLast();

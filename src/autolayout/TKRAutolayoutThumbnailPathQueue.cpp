@@ -1,0 +1,377 @@
+#include "autolayout/TKRAutolayoutThumbnailPathQueue.h"
+
+#include "autolayout/AutolayoutKeys.h"
+#include "autolayout/TKRAutoLayoutThumbnailCache.h"
+#include "autolayout/TKRAutolayoutBaseThumbnailView.h"
+#include "foundation/ItemPass.h"
+#include "foundation/TKRFileManager.h"
+#include "foundation/TKRQueue.h"
+#include "foundation/TKRUtils_files.h"
+#include "foundation/TKRUtils_imageReading.h"
+#include "foundation/ThumbListing.h"
+#include "platform/MainThread.h"
+#include "platform/NotificationCenter.h"
+#include "settings/AppDelegateState.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+bool isHiddenAutolayoutQueueName(const QString& path)
+{
+    return QFileInfo(path).fileName().startsWith(QLatin1Char('.'));
+}
+
+} // namespace
+
+TKRAutolayoutThumbnailPathQueue::TKRAutolayoutThumbnailPathQueue(ModeViewProvider currentModeView,
+                                                                 const void* sender)
+    : m_currentModeView(std::move(currentModeView)), m_sender(sender)
+{
+}
+
+TKRAutolayoutThumbnailPathQueue::~TKRAutolayoutThumbnailPathQueue()
+{
+    // Hand-offs served while the worker is joined would reach views that are
+    // being torn down with the pane: they are dropped from here on.
+    *m_alive = false;
+    cancelOperateThumbnailItemThread();
+}
+
+// ---- queueing ----
+
+void TKRAutolayoutThumbnailPathQueue::enqueueImage(TKRAutolayoutThumbnailPathOprator operation, const QString& path,
+                                                   qint64 rotation)
+{
+    if (isHiddenAutolayoutQueueName(path))
+        return;
+    operation.setThumbPath(path);
+    operation.setRotation(rotation);
+    operation.setUseOrientation(m_showExif);
+    enqueue(std::move(operation));
+}
+
+void TKRAutolayoutThumbnailPathQueue::enqueue(TKRAutolayoutThumbnailPathOprator operation)
+{
+    m_thumbOperateArray.append(std::move(operation));
+    setEdited();
+}
+
+void TKRAutolayoutThumbnailPathQueue::addImage(const QString& path, const QString& originalPath, qint64 rotation,
+                                               bool isLocked, bool isDescription)
+{
+    TKRAutolayoutThumbnailPathOprator operation;
+    operation.setOperation(TKRAutolayoutThumbnailPathOprator::AddOperation);
+    operation.setOriginalPath(originalPath);
+    operation.setLocked(isLocked);
+    operation.setDescription(isDescription);
+    enqueueImage(std::move(operation), path, rotation);
+}
+
+void TKRAutolayoutThumbnailPathQueue::addImageOfPirolex(const QString& path, qint64 rotation,
+                                                        const QStringList& keywords)
+{
+    TKRAutolayoutThumbnailPathOprator operation;
+    operation.setOperation(TKRAutolayoutThumbnailPathOprator::AddOperation);
+    operation.setOriginalPath(path);
+    operation.setPirolexKeywords(keywords);
+    enqueueImage(std::move(operation), path, rotation);
+}
+
+void TKRAutolayoutThumbnailPathQueue::addImages(const QStringList& paths)
+{
+    for (const QString& path : paths)
+        addImage(path);
+}
+
+void TKRAutolayoutThumbnailPathQueue::insertImage(const QString& path, qint64 index, qint64 rotation)
+{
+    TKRAutolayoutThumbnailPathOprator operation;
+    operation.setOperation(TKRAutolayoutThumbnailPathOprator::InsertOperation);
+    operation.setOriginalPath(path);
+    operation.setThumbIndex(index);
+    enqueueImage(std::move(operation), path, rotation);
+}
+
+void TKRAutolayoutThumbnailPathQueue::insertImages(const QStringList& paths, qint64 index)
+{
+    for (const QString& path : paths)
+        if (!isHiddenAutolayoutQueueName(path))
+            insertImage(path, index++);
+}
+
+void TKRAutolayoutThumbnailPathQueue::removeAllImages()
+{
+    TKRAutolayoutThumbnailPathOprator operation;
+    operation.setOperation(TKRAutolayoutThumbnailPathOprator::RemoveOperation);
+    enqueue(std::move(operation));
+}
+
+void TKRAutolayoutThumbnailPathQueue::removeImage(const QString& path)
+{
+    TKRAutolayoutThumbnailPathOprator operation;
+    operation.setOperation(TKRAutolayoutThumbnailPathOprator::RemoveOperation);
+    operation.setThumbPath(path);
+    enqueue(std::move(operation));
+}
+
+void TKRAutolayoutThumbnailPathQueue::removeImageIndex(const QString& path, qint64 index)
+{
+    TKRAutolayoutThumbnailPathOprator operation;
+    operation.setOperation(TKRAutolayoutThumbnailPathOprator::RemoveSelectedOperation);
+    operation.setThumbPath(path);
+    operation.setThumbIndex(index);
+    enqueue(std::move(operation));
+}
+
+void TKRAutolayoutThumbnailPathQueue::removeImages(const QStringList& paths, const QList<qint64>& indexes)
+{
+    for (qsizetype k = std::min(paths.size(), indexes.size()) - 1; k >= 0; --k)
+        removeImageIndex(paths.at(k), indexes.at(k));
+}
+
+void TKRAutolayoutThumbnailPathQueue::reloadImage(const QString& path)
+{
+    TKRAutolayoutThumbnailPathOprator operation;
+    operation.setOperation(TKRAutolayoutThumbnailPathOprator::ReloadOperation);
+    operation.setThumbPath(path);
+    enqueue(std::move(operation));
+}
+
+void TKRAutolayoutThumbnailPathQueue::addImageFromDirectory(const QString& folder, bool isSubFolder, bool& isOutChar)
+{
+    const QDir root(folder);
+    foundation::ThumbFolderWalk walk;
+    walk.recursive = isSubFolder;
+    walk.cancelled = [] { return false; };
+    walk.file = [&](const QString& path) {
+        // A hidden folder is passed over with everything in it.
+        const QStringList parts = root.relativeFilePath(path).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        if (std::any_of(parts.begin(), parts.end(), [](const QString& part) { return part.startsWith('.'); }))
+            return true;
+        if (TKRUtils::checkFolderAndFilePath(QFileInfo(path).fileName()))
+            addImage(path);
+        else
+            isOutChar = true;
+        return true;
+    };
+    foundation::walkThumbnailFolder(folder, walk);
+}
+
+// ---- the worker ----
+
+void TKRAutolayoutThumbnailPathQueue::operateThumbnailItem(std::optional<bool> showProgressIndicator)
+{
+    cancelOperateThumbnailItemThread();
+    m_cancelled = false;
+    // The collaboration is read here, once per worker.
+    const bool collaboration = AppDelegateState::sharedInstance().isPirolexCollabo();
+    m_operateThumbItemThread.start([this, showProgressIndicator, collaboration] {
+        operateThumbnailItemByThread(showProgressIndicator, collaboration);
+    });
+}
+
+void TKRAutolayoutThumbnailPathQueue::cancelOperateThumbnailItemThread()
+{
+    if (m_operateThumbItemThread.isRunning())
+        m_cancelled = true;
+    // Serves the worker's waiting hand-offs until it has returned.
+    m_operateThumbItemThread.join();
+}
+
+bool TKRAutolayoutThumbnailPathQueue::isValidImageFile(const QString& path)
+{
+    return !isHiddenAutolayoutQueueName(path) && TKRUtils::isImageFileWithUti(path)
+           && TKRUtils::isRgbColorModel(path);
+}
+
+void TKRAutolayoutThumbnailPathQueue::requestModeView(std::function<void(TKRAutolayoutThumbnailModeView&)> request,
+                                                      bool wait)
+{
+    platform::runOnMainThread(
+        [this, alive = m_alive, request = std::move(request)] {
+            if (!*alive)
+                return;
+            if (TKRAutolayoutThumbnailModeView* view = m_currentModeView ? m_currentModeView() : nullptr)
+                request(*view);
+        },
+        wait);
+}
+
+void TKRAutolayoutThumbnailPathQueue::operateThumbnailItemByThread(std::optional<bool> showProgressIndicator,
+                                                                   bool collaboration)
+{
+    bool queueDone = true;
+    while (!m_thumbOperateArray.isEmpty()) {
+        if (m_cancelled.load()) {
+            queueDone = false;
+            break;
+        }
+        workOperation(m_thumbOperateArray.first(), collaboration);
+        m_thumbOperateArray.removeFirst();
+    }
+
+    // Half done: the list is complete and the page area may pour it while
+    // the thumbnails are still being taken.
+    platform::runOnMainThread(
+        [this, alive = m_alive, showProgressIndicator] {
+            if (!*alive)
+                return;
+            QVariantMap info;
+            TKRAutolayoutThumbnailModeView* view = m_currentModeView ? m_currentModeView() : nullptr;
+            if (TKRAutolayoutBaseThumbnailView* grid = view ? view->thumbnailView() : nullptr)
+                info.insert(autolayout::kThumbArrayKey, QVariant::fromValue(*grid->thumbArray()));
+            if (showProgressIndicator)
+                info.insert(autolayout::kShowProgressIndicatorKey, *showProgressIndicator);
+            platform::NotificationCenter::defaultCenter().post(autolayout::kAutoSetThumbnailsNotification, m_sender,
+                                                               info);
+        },
+        false);
+
+    if (makePendingThumbnails() && queueDone)
+        m_isSameFileCheck = true;
+}
+
+TKRAutolayoutThumbnailPathQueue::ItemRef TKRAutolayoutThumbnailPathQueue::listNewItem(
+    const TKRAutolayoutThumbnailPathOprator& operation, bool collaboration)
+{
+    QString path = operation.thumbPath();
+    if (TKRFileManager::isAliasPath(path))
+        path = TKRFileManager::resolveAliasPath(path);
+    const bool fixed = operation.isLocked() || operation.isDescription();
+    QStringList& paths = fixed ? m_thumbFilePathArrayWithDescription : m_thumbFilePathArray;
+    // An insert never lists a path twice; an add only while the check is on.
+    const bool check = operation.operation() == TKRAutolayoutThumbnailPathOprator::InsertOperation
+                       || m_isSameFileCheck.load();
+    if ((check && paths.contains(path)) || !isValidImageFile(path))
+        return nullptr;
+    paths.append(path);
+    if (m_fileObserver)
+        m_fileObserver->addPathToQueue(path);
+
+    auto item = std::make_shared<TKRAutolayoutThumbnailItem>();
+    item->setImageFilePath(path);
+    item->setOriginalPath(operation.originalPath());
+    item->setRotate(operation.rotation());
+    item->setUseExifOrientation(operation.isUseOrientation());
+    item->setIsDescription(operation.isDescription());
+    item->setIsLocked(operation.isLocked());
+    if (collaboration && operation.operation() == TKRAutolayoutThumbnailPathOprator::AddOperation)
+        item->setPirolexKeywords(operation.pirolexKeywords());
+    m_readImageItemArray.append(item);
+    if (m_thumbCache)
+        m_thumbCache->setThumbnail(item, path);
+    return item;
+}
+
+void TKRAutolayoutThumbnailPathQueue::forgetPath(const QString& path)
+{
+    const qsizetype at = m_thumbFilePathArray.indexOf(path);
+    if (at >= 0)
+        m_thumbFilePathArray.removeAt(at);
+    if (m_fileObserver)
+        m_fileObserver->removePathFromQueue(path);
+}
+
+void TKRAutolayoutThumbnailPathQueue::workOperation(const TKRAutolayoutThumbnailPathOprator& operation,
+                                                    bool collaboration)
+{
+    const QString path = operation.thumbPath();
+    switch (operation.operation()) {
+    case TKRAutolayoutThumbnailPathOprator::AddOperation:
+        if (ItemRef item = listNewItem(operation, collaboration)) {
+            requestModeView(
+                [item](TKRAutolayoutThumbnailModeView& view) {
+                    view.addThumbnailItem(item);
+                    view.refreshThumbnailItem(item);
+                },
+                true);
+        }
+        break;
+    case TKRAutolayoutThumbnailPathOprator::InsertOperation:
+        if (ItemRef item = listNewItem(operation, collaboration)) {
+            const qint64 index = operation.thumbIndex();
+            requestModeView(
+                [item, index](TKRAutolayoutThumbnailModeView& view) {
+                    view.insertThumbnailItem(item, index);
+                    view.refreshThumbnailItem(item);
+                },
+                true);
+        }
+        break;
+    case TKRAutolayoutThumbnailPathOprator::RemoveOperation:
+        if (path.isEmpty()) {
+            m_thumbFilePathArray.clear();
+            m_thumbFilePathArrayWithDescription.clear();
+            m_readImageItemArray.clear();
+            if (m_thumbCache)
+                m_thumbCache->removeAll();
+            requestModeView(
+                [](TKRAutolayoutThumbnailModeView& view) {
+                    view.removeAllThumbnailItems();
+                    view.calcThumbnailViewFrame();
+                },
+                true);
+            break;
+        }
+        if (m_thumbCache)
+            m_thumbCache->removeThumbnailForPath(path);
+        if (!m_thumbFilePathArray.contains(path))
+            break;
+        forgetPath(path);
+        requestModeView([path](TKRAutolayoutThumbnailModeView& view) { view.removeThumbnailItemFromFilePath(path); },
+                        false);
+        requestModeView([](TKRAutolayoutThumbnailModeView& view) { view.calcThumbnailViewFrame(); }, true);
+        break;
+    case TKRAutolayoutThumbnailPathOprator::RemoveSelectedOperation:
+        if (operation.thumbIndex() == -1)
+            break;
+        forgetPath(path);
+        requestModeView(
+            [path](TKRAutolayoutThumbnailModeView& view) {
+                view.removeThumbnailItemFromFilePath(path);
+                view.calcThumbnailViewFrame();
+            },
+            true);
+        break;
+    case TKRAutolayoutThumbnailPathOprator::ReloadOperation:
+        requestModeView(
+            [path](TKRAutolayoutThumbnailModeView& view) {
+                view.reloadThumbnail(path);
+                if (TKRAutolayoutBaseThumbnailView* grid = view.thumbnailView())
+                    grid->update();
+            },
+            true);
+        break;
+    default:
+        break;
+    }
+}
+
+bool TKRAutolayoutThumbnailPathQueue::makePendingThumbnails()
+{
+    const ItemList items = m_readImageItemArray;
+    const qsizetype done = foundation::runItemPass(
+        items.size(), m_thumbnailThreadCount, [this] { return m_cancelled.load(); },
+        [&](qsizetype k) {
+            const ItemRef& item = items[k];
+            // The cache makes the thumbnail of the record it holds for the path.
+            const ItemRef cached = m_thumbCache ? m_thumbCache->thumbnail(item->filePath()) : nullptr;
+            if (cached && cached != item)
+                item->setSmallThumbCGImage(cached->smallThumbCGImage());
+            else if (!cached)
+                item->makeSmallThumbnail();
+            requestModeView(
+                [item](TKRAutolayoutThumbnailModeView& view) {
+                    view.doneReadImage(item);
+                    view.refreshThumbnailItem(item);
+                },
+                true);
+        });
+    // What is left stays for the next worker.
+    m_readImageItemArray.remove(0, done);
+    return done == items.size();
+}
