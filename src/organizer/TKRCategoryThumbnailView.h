@@ -97,7 +97,7 @@ public:
     static QFont drawCategoryTagAttribute() { return TKRCategory::tagFont(); }
 
     // ---- what the photo list asks of its grouped views ----
-    void applyFilter();
+    void applyFilter() override;
 
 protected:
     // Files the item under its categories; shown collects the shown list.

@@ -141,6 +141,8 @@ public:
     void selectThumbnail(const QStringList& paths);
     // Adds the degrees to the rotation of every photo of the paths.
     void rotateThumbnail(const QStringList& paths, int degrees);
+    // The shown list made again through the filter, and the selection posted.
+    virtual void applyFilter();
     // Scrolls the current photo's cell to the visible origin.
     void setScrollPointOfActiveThumbnail();
     // "SimplePreview" with the selected photos, or with every photo from the
@@ -159,7 +161,7 @@ public:
     // Every photo of the path leaves the grid.
     void removeThumbnailItemFromFilePath(const QString& path);
     // A shown photo changed: layout and redraw.
-    void refreshThumbnailItem(const OrgItemPtr& item);
+    virtual void refreshThumbnailItem(const OrgItemPtr& item);
     // Layout after the list or the pane changed, and a redraw.
     void calcThumbnailViewFrame();
 
@@ -181,6 +183,13 @@ protected:
     {
         (void)path;
         makeThumbnailViewArray();
+    }
+    // The number of photos changed (an insertion, or a removal while the
+    // grid is the list's current view): the delegate hears of it.
+    virtual void reportCountChanged()
+    {
+        if (m_delegate)
+            m_delegate->changedThumbnailCount();
     }
     // Whether calcThumbnailViewFrame remakes the image rectangles.
     virtual bool remakesImageRectsOnFrame() const { return false; }

@@ -61,8 +61,7 @@ void TKROrgBaseThumbnailView::insertThumbnailItem(const OrgItemPtr& item, int in
     all.insert(std::clamp<qsizetype>(index, 0, all.size()), item);
     setThumbnailItems(all);
     showInsertedItem(item);
-    if (m_delegate)
-        m_delegate->changedThumbnailCount();
+    reportCountChanged();
     m_isClear = false;
 }
 
@@ -123,11 +122,16 @@ void TKROrgBaseThumbnailView::afterRemoval()
 {
     if (m_isActiveView) {
         rebuildSelIndexes();
-        if (m_delegate)
-            m_delegate->changedThumbnailCount();
+        reportCountChanged();
         postSelectThumbnail();
     }
     m_isClear = false;
+}
+
+void TKROrgBaseThumbnailView::applyFilter()
+{
+    makeThumbnailViewArray();
+    postSelectThumbnail();
 }
 
 void TKROrgBaseThumbnailView::setScrollPointOfActiveThumbnail()

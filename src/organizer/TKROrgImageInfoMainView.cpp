@@ -135,7 +135,9 @@ void TKROrgImageInfoMainView::paintEvent(QPaintEvent* event)
     }
     QTransform turn;
     turn.translate(fitting.center().x(), fitting.center().y());
-    turn.rotate(-double(m_rotation));
+    // Clockwise on the screen, as the cells and the expand view turn photos:
+    // the magnifier's part arrives in the pixels of the picture so turned.
+    turn.rotate(double(m_rotation));
     const QTransform back = turn.inverted();
     // The unturned picture's rectangle in the turned coordinates.
     const QPointF origin = back.map(fitting.topLeft());

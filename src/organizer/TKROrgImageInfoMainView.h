@@ -9,8 +9,8 @@
 class QProgressBar;
 
 // The preview of the active photo: the whole picture fitted into the view,
-// turned by the photo's rotation (counter-clockwise, as the photo grids turn
-// it) and outlined, with the part that the expand view's magnifier shows
+// turned by the photo's rotation (clockwise, as the photo grids and the
+// expand view turn it) and outlined, with the part that the expand view's magnifier shows
 // framed in red ("OrgImageInfoStrokeRect"). A busy indicator stands in the
 // middle while the preview is being made.
 //
@@ -27,7 +27,7 @@ public:
     // Upright in memory; a null image: no preview.
     void setPreviewImage(const QImage& image);
     const QImage& previewImage() const { return m_previewImage; }
-    // Degrees, counter-clockwise.
+    // Degrees, clockwise.
     void setRotation(qint64 rotation) { m_rotation = rotation; }
     qint64 rotation() const { return m_rotation; }
 

@@ -53,12 +53,6 @@ void TKROrgThumbnailAllModeView::setRelatedDispArg(bool withImageRects)
     makeToolTip();
 }
 
-void TKROrgThumbnailAllModeView::applyFilter()
-{
-    makeThumbnailViewArray();
-    postSelectThumbnail();
-}
-
 bool TKROrgThumbnailAllModeView::performKeyEquivalent(QKeyEvent* event)
 {
     if (!isFirstResponder(this))

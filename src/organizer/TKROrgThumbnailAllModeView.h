@@ -25,7 +25,6 @@ public:
     // given, receives the view.
     static std::unique_ptr<TKROrgThumbnailModeView> makeModeView(TKROrgThumbnailAllModeView** grid = nullptr);
 
-    void applyFilter();
     void setInfoViewShowed(bool shown) { setIsInfoView(shown); }
 
     // Columns from the pane's width less 15, rows, frame and cells.

@@ -63,6 +63,13 @@ void TKROrgThumbnailExpandModeView::setDelegate(TKROrgThumbnailViewController* d
     m_thumbView->setDelegate(delegate);
 }
 
+void TKROrgThumbnailExpandModeView::setActiveModeView(bool active)
+{
+    m_isActiveView = active;
+    // The strip's removals post the selection only while it is the list's view.
+    m_thumbView->setActiveModeView(active);
+}
+
 void TKROrgThumbnailExpandModeView::removeSharedThumbnails(const QStringList& paths)
 {
     // The strip's delegate is the list this view was given.

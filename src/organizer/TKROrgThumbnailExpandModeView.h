@@ -42,7 +42,7 @@ public:
     QWidget* modeWidget() override { return this; }
     void setDelegate(TKROrgThumbnailViewController* delegate) override;
     TKROrgThumbnailViewController* delegate() const override { return m_delegate; }
-    void setActiveModeView(bool active) override { m_isActiveView = active; }
+    void setActiveModeView(bool active) override;
     ItemList thumbnailArray() const override;
     void setThumbArray(const ItemList& items) override;
     void setActiveIndexFromFilePath(const QString& path) override;

@@ -33,9 +33,21 @@ TKROrgThumbnailExpandThumbnailView::~TKROrgThumbnailExpandThumbnailView()
     stopThumbnailThreads();
 }
 
-bool TKROrgThumbnailExpandThumbnailView::isActiveView() const
+// ---- the list's operations where the strip differs ----
+
+void TKROrgThumbnailExpandThumbnailView::refreshThumbnailItem(const OrgItemPtr& item)
 {
-    return m_modeView && m_modeView->isActiveView();
+    if (!item || !item->isVisible())
+        return;
+    setThumbnailDisps(false);
+    drawThumbnailAndInfoString(item);
+    m_isClear = false;
+}
+
+void TKROrgThumbnailExpandThumbnailView::showInsertedItem(const OrgItemPtr& item)
+{
+    TKROrgBaseThumbnailView::showInsertedItem(item);
+    update();
 }
 
 // ---- layout ----

@@ -25,31 +25,10 @@ public:
     void setImageView(TKROrgThumbnailExpandImageView* imageView) { m_imageView = imageView; }
     TKROrgThumbnailExpandImageView* imageView() const { return m_imageView; }
 
-    // ---- the photo list's operations, as the all-photos view answers them
-    // (TKROrgThumbnailExpandThumbnailView_list.cpp) ----
-    QStringList allFilePathArray() const;
-    // The paths of the context-menu selection while there is one, else of
-    // the selection, the current photo last.
-    QStringList selectedFilePathArray() const;
-    int selectedFilePathCnt() const { return int(selectedFilePathArray().size()); }
-    using TKROrgBaseThumbnailView::selectThumbnail;
-    // Selects exactly the shown photos of the paths; the one shown last among
-    // them becomes current. Nothing is posted or drawn.
-    void selectThumbnail(const QStringList& paths);
-    void rotateThumbnail(const QStringList& paths, int degrees);
-    void reloadThumbnail(const QString& path);
-    void applyFilter();
-    // "SimplePreview" with the selected photos, or with every photo from the
-    // one selected.
-    void SimplePreView();
-    // Unlike the all-photos view the strip leaves telling the list that the
-    // count changed to the expand view, and redraws at once.
-    void addThumbnailItem(const OrgItemPtr& item);
-    void insertThumbnailItem(const OrgItemPtr& item, int index);
-    void removeAllThumbnailItems();
-    void removeThumbnailItemFromFilePath(const QString& path);
-    // A shown item: cells laid out again and the photo drawn at once.
-    void refreshThumbnailItem(const OrgItemPtr& item);
+    // The photo list's operations are the grid base's, but for the ones below.
+    // A shown item: only the cells laid out again and the photo's cell
+    // redrawn; the strip's frame cannot change when one photo does.
+    void refreshThumbnailItem(const OrgItemPtr& item) override;
 
     // One row as wide as the photos or the pane, as high as a cell or the pane.
     void setRelatedDispArg(bool withImageRects) override;
@@ -68,11 +47,16 @@ protected:
     void drawThumbnailAllBackRect(QPainter& painter, qint64 index, const BaseThumbnailItem& item) override;
     bool performKeyEquivalent(QKeyEvent* event) override;
     QMenu* menuForEvent(QContextMenuEvent* event) override;
+    // A photo added to the strip is drawn at once: nothing else lays the
+    // strip out after an insertion.
+    void showInsertedItem(const OrgItemPtr& item) override;
+    // The expand view tells the list that the count changed, after every
+    // insertion and removal whether or not it is the list's current view;
+    // the strip reporting too would tell the list twice.
+    void reportCountChanged() override {}
 
 private:
-    bool isActiveView() const;
     void selectOnly(qint64 index);
-    void afterRemoval();
 
     TKROrgThumbnailExpandModeView* m_modeView = nullptr;
     TKROrgThumbnailExpandImageView* m_imageView = nullptr;

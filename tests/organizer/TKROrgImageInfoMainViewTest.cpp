@@ -1,10 +1,16 @@
 #include "organizer/TKROrgImageInfoMainView.h"
 
+#include "TestSupport.h"
+
+#include "organizer/OrgExpandGeometry.h"
+#include "organizer/TKROrgThumbnailExpandImageView.h"
 #include "organizer/TKROrgThumbnailViewController.h"
 #include "platform/NotificationCenter.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +24,17 @@ QImage halvedPreview(int width, int height)
     for (int y = 0; y < height; ++y)
         for (int x = width / 2; x < width; ++x)
             image.setPixelColor(x, y, Qt::blue);
+    return image;
+}
+
+// Four quadrants in four colours, none of them the frame's red.
+QImage quarteredPreview(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    const QColor colours[4] = {Qt::blue, Qt::green, Qt::yellow, Qt::magenta};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixelColor(x, y, colours[(y < height / 2 ? 0 : 2) + (x < width / 2 ? 0 : 1)]);
     return image;
 }
 
@@ -68,9 +85,9 @@ TEST(TKROrgImageInfoMainView, DrawsThePictureTurnedAndFittedByItsTurnedSize)
     const std::vector<Row> rows = {
         // 200 x 100 fitted into 200 x 300 at (10, 10): rows 110 to 210.
         {0, {{{50, 160}, Qt::red}, {{170, 160}, Qt::blue}, {{110, 60}, Qt::white}, {{110, 260}, Qt::white}}},
-        // Turned a quarter counter-clockwise, 100 x 200 fitted: 150 x 300 from x 35; the right half on top.
-        {90, {{{110, 60}, Qt::blue}, {{110, 260}, Qt::red}, {{20, 160}, Qt::white}, {{200, 160}, Qt::white}}},
-        {270, {{{110, 60}, Qt::red}, {{110, 260}, Qt::blue}, {{20, 160}, Qt::white}}},
+        // Turned a quarter clockwise, 100 x 200 fitted: 150 x 300 from x 35; the left half on top.
+        {90, {{{110, 60}, Qt::red}, {{110, 260}, Qt::blue}, {{20, 160}, Qt::white}, {{200, 160}, Qt::white}}},
+        {270, {{{110, 60}, Qt::blue}, {{110, 260}, Qt::red}, {{20, 160}, Qt::white}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.rotation);
@@ -120,4 +137,46 @@ TEST(TKROrgImageInfoMainView, ALargePreviewIsScaledOncePerSize)
     view.grab();
     view.grab();
     EXPECT_EQ(view.scaledCopies(), 2);
+}
+
+// A press on the expand view's large picture of a photo turned by 90 degrees:
+// the pane frames the part of its own, equally turned, picture that the
+// pressed spot shows.
+TEST(TKROrgImageInfoMainView, TheFrameOfAQuarterTurnedPhotoCoversThePressedPart)
+{
+    const QImage photo = quarteredPreview(400, 300);
+    auto item = std::make_shared<TKROrgThumbnailItem>();
+    item->setRotate(90);
+    TKROrgThumbnailExpandImageView expand;
+    expand.resize(240, 190);
+    expand.activeThumbnailChanged(item);
+    expand.setImage(photo);
+    expand.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&expand));
+    TKROrgImageInfoMainView pane;
+    pane.resize(220, 320);
+    pane.setPreviewImage(photo);
+    pane.setRotation(item->rotate());
+
+    // The middle of each quarter of the fitted picture, as the expand view shows it.
+    const QRectF fitted = organizer::expand::fittedRect(QRectF(expand.rect()), QSizeF(300, 400));
+    for (const QPointF& share : {QPointF(0.25, 0.25), QPointF(0.75, 0.25), QPointF(0.25, 0.75), QPointF(0.75, 0.75)}) {
+        SCOPED_TRACE(QStringLiteral("%1,%2").arg(share.x()).arg(share.y()).toStdString());
+        const QPoint press = (fitted.topLeft() + QPointF(fitted.width() * share.x(), fitted.height() * share.y()))
+                                 .toPoint();
+        const QColor pressed = expand.grab().toImage().pixelColor(press);
+        ASSERT_NE(pressed, QColor(Qt::white));
+        QTest::mousePress(&expand, Qt::LeftButton, {}, press);
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            QCoreApplication::processEvents();
+            return !pane.strokeRect().isNull();
+        }));
+        const QRectF frame = pane.strokeRect();
+        EXPECT_EQ(pane.grab().toImage().pixelColor(frame.center().toPoint()), pressed);
+        QTest::mouseRelease(&expand, Qt::LeftButton, {}, press);
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            QCoreApplication::processEvents();
+            return pane.strokeRect().isNull();
+        }));
+    }
 }

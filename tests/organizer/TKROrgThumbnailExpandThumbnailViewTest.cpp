@@ -27,11 +27,13 @@ struct StripListDelegate : TKROrgBaseThumbnailViewDelegate {
     int usedCountOnPageThumbnail(const QString& path) const override { return used.value(path, 0); }
     bool containActivePageThumbnail(const QString& path) const override { return onActivePage.contains(path); }
     void removeThumbnails(const QStringList& paths) override { removed.append(paths); }
+    void changedThumbnailCount() override { ++countReports; }
 
     QStringList hidden;
     QHash<QString, int> used;
     QStringList onActivePage;
     QList<QStringList> removed;
+    int countReports = 0;
 };
 
 class TKROrgThumbnailExpandThumbnailViewTest : public ::testing::Test {
@@ -119,6 +121,27 @@ TEST_F(TKROrgThumbnailExpandThumbnailViewTest, PreviousAndNextStopAtTheShownEnds
     strip().selectPreviousThumbnail();
     EXPECT_EQ(strip().selectedFilePathArray(), QStringList{paths[0]});
     EXPECT_EQ(m_selectPosts, posts);
+}
+
+// The expand view tells the list of a new count itself; the strip posts the
+// selection after a removal only while the expand view is the list's view.
+TEST_F(TKROrgThumbnailExpandThumbnailViewTest, InsertionsAndRemovalsLeaveTheCountToTheExpandView)
+{
+    const QStringList paths = fill(3);
+    auto added = std::make_shared<TKROrgThumbnailItem>();
+    added->setFilePath(QStringLiteral("/photos/added.jpg"));
+    m_view.insertThumbnailItem(added, 1);
+    EXPECT_EQ(strip().allFilePathArray(), (QStringList{paths[0], added->filePath(), paths[1], paths[2]}));
+
+    const int posts = m_selectPosts;
+    m_view.removeThumbnailItemFromFilePath(paths[0]);
+    EXPECT_EQ(m_selectPosts, posts + 1);
+    m_view.setActiveModeView(false);
+    m_view.removeThumbnailItemFromFilePath(paths[1]);
+    m_view.removeAllThumbnailItems();
+    EXPECT_EQ(m_selectPosts, posts + 1);
+    EXPECT_TRUE(strip().allFilePathArray().isEmpty());
+    EXPECT_EQ(m_delegate.countReports, 0);
 }
 
 TEST_F(TKROrgThumbnailExpandThumbnailViewTest, DeleteRemovesOnlyWhileThePictureIsFitted)
