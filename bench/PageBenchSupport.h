@@ -21,10 +21,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QSize>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <memory>
+
+#include <benchmark/benchmark.h>
 
 namespace benchsupport {
 
@@ -142,6 +146,25 @@ inline std::shared_ptr<TKRPageObject>& page()
 {
     static std::shared_ptr<TKRPageObject> p;
     return p;
+}
+
+// The main of a page benchmark: a private home, a GUI application (texts
+// need its font database) and an sRGB book; makePage sets page() up before
+// the benchmarks run.
+inline int runPageBenchmarks(int argc, char** argv, void (*makePage)())
+{
+    QTemporaryDir home;
+    useHome(home.path());
+    workFolder() = home.path();
+    QGuiApplication app(argc, argv);
+    useSrgbBook();
+
+    makePage();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    page().reset();
+    return 0;
 }
 
 } // namespace benchsupport

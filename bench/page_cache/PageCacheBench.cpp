@@ -10,11 +10,9 @@
 #include "model/book/TKROrganizerData.h"
 #include "platform/AtomicFile.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -97,19 +95,4 @@ void BM_WriteFromSnapshot(benchmark::State& state)
 BENCHMARK(BM_Snapshot)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteFromSnapshot)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    QTemporaryDir home;
-    benchsupport::useHome(home.path());
-    workFolder() = home.path();
-    // Texts need the font database of a GUI application.
-    QGuiApplication app(argc, argv);
-    benchsupport::useSrgbBook();
-
-    makePage();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    page().reset();
-    return 0;
-}
+int main(int argc, char** argv) { return benchsupport::runPageBenchmarks(argc, argv, makePage); }

@@ -49,7 +49,6 @@ PropertyWindowShell::Commands propertyWindowCommands(MainMenu& mainMenu)
 constexpr ApplicationServices::StandIn kApplicationStandIns[] = {
     {"OrganizerAutolayoutServices", "the organizer's automatic layout pane and the autolayout option window"},
     {"AppAutolayoutServices", "the autolayout window"},
-    {"AppPreviewServices", "the book preview window"},
     {"AppSimplePreviewServices", "the simple image preview"},
 };
 
@@ -82,6 +81,7 @@ ApplicationServices::ApplicationServices(TKRAppllicationDelegate& delegate)
     , m_pdfOutput(delegate)
     , m_organizer(m_mainMenu, m_projectCommands)
     , m_outputGuidance(delegate)
+    , m_preview(m_dockingPalettes.dockingManager())
 {
     AppDelegateServices::install(&m_delegateServices);
     ProjectBookIndexServices::install(&m_bookIndex);
@@ -112,6 +112,7 @@ ApplicationServices::ApplicationServices(TKRAppllicationDelegate& delegate)
     AppPdfOutputServices::install(&m_pdfOutput);
     AppOutputGuidanceServices::install(&m_outputGuidance);
     OutputGuidanceServices::install(&m_outputGuidance);
+    AppPreviewServices::install(&m_preview);
     BookOutputServices::install(&m_jpegExport);
     CanvasOutputServices::install(&m_materialOutput);
     PalettesProofServices::install(&m_proofLinks);
@@ -125,6 +126,7 @@ ApplicationServices::~ApplicationServices()
     PalettesProofServices::install(nullptr);
     CanvasOutputServices::install(nullptr);
     BookOutputServices::install(nullptr);
+    AppPreviewServices::install(nullptr);
     OutputGuidanceServices::install(nullptr);
     AppOutputGuidanceServices::install(nullptr);
     AppPdfOutputServices::install(nullptr);

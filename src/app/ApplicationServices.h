@@ -11,6 +11,7 @@
 #include "app/PageWindowShell.h"
 #include "app/PdfOutputShell.h"
 #include "app/PreferencesShell.h"
+#include "app/PreviewShell.h"
 #include "app/PirolexShell.h"
 #include "app/ProjectCommands.h"
 #include "app/ProjectFlowShell.h"
@@ -80,6 +81,7 @@ private:
     PdfOutputShell m_pdfOutput;
     OrganizerShell m_organizer;
     OutputGuidanceShell m_outputGuidance;
+    PreviewShell m_preview;
     output::JpegExportOutput m_jpegExport;
     output::MaterialOutputWindows m_materialOutput;
     server::ProofLinkServices m_proofLinks;

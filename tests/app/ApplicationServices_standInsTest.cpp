@@ -170,6 +170,7 @@ TEST_F(StandIns, EverySlotIsAnsweredDuringARunExceptExactlyTheStandIns)
     delegate().setAlbumObject(nullptr);
     stopServices();
     for (const char* name : {"AppDelegateServices", "ProjectFlowServices", "AppProjectServices", "BookShellServices",
-                             "AppPaletteServices", "AppPropertyWindowServices", "OutputShellServices"})
+                             "AppPaletteServices", "AppPropertyWindowServices", "OutputShellServices",
+                             "AppPreviewServices"})
         EXPECT_FALSE(filledSlots().at(name)) << name;
 }

@@ -112,7 +112,8 @@ protected:
                 return;
             const QString name = QString::fromLatin1(typeid(*dialog).name());
             // Tasks and the windows a test drives itself are left to run.
-            if (name.contains(QLatin1String("PIController")) || name.contains(QLatin1String("CreateNewBook")))
+            if (name.contains(QLatin1String("PIController")) || name.contains(QLatin1String("CreateNewBook"))
+                || name.contains(QLatin1String("PreviewWindowController")))
                 return;
             auto* offices = dialog->findChild<QComboBox*>();
             auto* ok = dialog->findChild<QPushButton*>();

@@ -1,0 +1,25 @@
+#include "app/PreviewShell.h"
+
+#include "output/PreviewWindowController.h"
+
+#include <QApplication>
+
+namespace app {
+
+void PreviewShell::runPreview(const std::shared_ptr<TKRAlbumObject>& album, qint64 initialPage)
+{
+    if (!album)
+        return;
+    PreviewWindowController preview(QApplication::activeWindow());
+    preview.setDockingManager(&m_manager);
+    preview.setAlbumObj(album);
+    preview.setInitialPage(initialPage);
+    // The watcher runs before the window is set up, as the bars' idle count
+    // starts with the window.
+    preview.detachWatchThread();
+    preview.windowDidLoad();
+    preview.exec();
+    preview.hide();
+}
+
+} // namespace app
