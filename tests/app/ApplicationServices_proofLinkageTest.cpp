@@ -14,6 +14,7 @@
 #include "palettes/PaletteTabTypes.h"
 #include "palettes/PalettesProofServices.h"
 #include "platform/UserDefaults.h"
+#include "server/TKRConfigurationController.h"
 #include "server/TKRLinkWindowController.h"
 
 #include "LinkRecorder.h"
@@ -94,6 +95,7 @@ protected:
 
     testsupport::TestHttpServer server;
     LinkRecorder browser;
+    prooftest::UnansweredWindowGuard<TKRConfigurationController, TKRLinkWindowController> unanswered;
 };
 
 } // namespace

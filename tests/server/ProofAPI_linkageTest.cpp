@@ -70,34 +70,61 @@ protected:
     }
 
     LinkRecorder browser;
+    prooftest::UnansweredWindowGuard<TKRConfigurationController, TKRLinkWindowController> unanswered;
 };
 
 } // namespace
 
 TEST_F(ProofLinkageTest, AnUnlinkedBookGoesFromTheWindowToANewLinkageAndItsWebPage)
 {
-    setQueueID(-1);
-    ScriptedProofBook book = bookOf(2);
-    answerSignIn();
-    answerSizeStep();
-    answerCall(proofResponse("0", "<bqid>12</bqid>"));
-    answerPages(2);
-    whenModal<TKRLinkWindowController>([](TKRLinkWindowController& window) {
-        window.findChild<QLineEdit*>("nameText")->setText("Client A");
-        window.clickOk();
-    });
-    EXPECT_EQ(ProofAPI::linkageOfProofBook(book), 0);
-    EXPECT_EQ(calls(), QStringList({"session/auth_user2", "system/show", "account/show", "bookqueue/new",
-                                    "page/update", "page/update", "bookqueue/update", "bookqueue/show"}));
-    for (const auto& request : server.requests()) {
-        if (request.target == "/api/bookqueue/new.xml") {
-            EXPECT_TRUE(request.body.contains("opt[client_name]=Client%20A")) << request.body.toStdString();
+    struct Case {
+        const char* name;
+        QByteArray owner;
+        bool opened;
+    };
+    const Case cases[] = {
+        {"the owner's page on the test server", server.url("/owner?s={session_id}").toUtf8(), true},
+        {"an owner address the browser is not given", "ftp://example.invalid/owner", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype before = calls().size();
+        scriptedUi().reset();
+        browser.opened.clear();
+        setQueueID(-1);
+        ScriptedProofBook book = bookOf(2);
+        answerSignIn();
+        answerCall(proofResponse("0", "<app_url_owner>" + c.owner + "</app_url_owner>"));
+        answerCall(proofResponse("0"));
+        answerCall(proofResponse("0", "<bqid>12</bqid>"));
+        answerPages(2);
+        if (!c.opened)
+            scriptedUi().expectAlert(0);
+        whenModal<TKRLinkWindowController>([](TKRLinkWindowController& window) {
+            window.findChild<QLineEdit*>("nameText")->setText("Client A");
+            window.clickOk();
+        });
+        EXPECT_EQ(ProofAPI::linkageOfProofBook(book), 0) << "a page that does not open still ends the linkage";
+        EXPECT_EQ(calls().mid(before),
+                  QStringList({"session/auth_user2", "system/show", "account/show", "bookqueue/new", "page/update",
+                               "page/update", "bookqueue/update", "bookqueue/show"}));
+        for (const auto& request : server.requests()) {
+            if (request.target == "/api/bookqueue/new.xml") {
+                EXPECT_TRUE(request.body.contains("opt[client_name]=Client%20A")) << request.body.toStdString();
+            }
+        }
+        EXPECT_EQ(storedQueueID(), 12);
+        if (c.opened) {
+            ASSERT_EQ(browser.opened.size(), 1);
+            EXPECT_EQ(browser.opened[0], QUrl(server.url("/owner?s=S1")));
+            EXPECT_TRUE(scriptedUi().alerts().isEmpty());
+        } else {
+            EXPECT_TRUE(browser.opened.isEmpty());
+            ASSERT_EQ(scriptedUi().alerts().size(), 1);
+            EXPECT_EQ(scriptedUi().alerts()[0].message,
+                      L("STR_ERROR_WEB_OPEN_FAILED") + "[" + L("STR_ERROR_API_APPLICATION_FAILD") + "]");
         }
     }
-    EXPECT_EQ(storedQueueID(), 12);
-    ASSERT_EQ(browser.opened.size(), 1);
-    EXPECT_EQ(browser.opened[0], QUrl(server.url("/owner?s=S1")));
-    EXPECT_TRUE(scriptedUi().alerts().isEmpty());
 }
 
 TEST_F(ProofLinkageTest, TheQueuesStateFillsTheWindowAndACancelSendsNothingMore)
@@ -143,6 +170,34 @@ TEST_F(ProofLinkageTest, TheQueuesStateFillsTheWindowAndACancelSendsNothingMore)
         EXPECT_EQ(lastUpdate, c.lastUpdate);
         EXPECT_EQ(approval, c.approval);
         EXPECT_TRUE(browser.opened.isEmpty());
+    }
+}
+
+TEST_F(ProofLinkageTest, AStoredQueueNumberThatNamesNoQueueCountsAsUnlinked)
+{
+    struct Case {
+        const char* name;
+        QVariantMap info;
+    };
+    const Case cases[] = {
+        {"no number stored", {}},
+        {"text", {{"BookQueueID", "77"}}},
+        {"below 0", {{"BookQueueID", -5}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype before = calls().size();
+        platform::UserDefaults::standard().setValue("ProofBookInfo", c.info);
+        ScriptedProofBook book = bookOf(1);
+        answerSignIn();
+        TKRLinkWindowController::LinkState shown = TKRLinkWindowController::LinkState::UpToDate;
+        whenModal<TKRLinkWindowController>([&shown](TKRLinkWindowController& window) {
+            shown = window.linkState();
+            window.clickCancel();
+        });
+        EXPECT_EQ(ProofAPI::linkageOfProofBook(book), 0);
+        EXPECT_EQ(shown, TKRLinkWindowController::LinkState::NotLinked);
+        EXPECT_EQ(calls().mid(before), QStringList({"session/auth_user2"}));
     }
 }
 
@@ -295,4 +350,85 @@ TEST_F(ProofLinkageTest, CancelWhileTheServerIsSilentEndsTheFlowWithinASecond)
     });
     EXPECT_EQ(ProofAPI::linkageOfProofBook(book), 6);
     EXPECT_LT(clock.elapsed(), 1000);
+}
+
+TEST_F(ProofLinkageTest, AFollowUpLinkageSendsTheEditedPagesAndThoseWhoseAreaChanged)
+{
+    ScriptedProofBook book = bookOf(3);
+    // P2 offers two areas and had the second at the last linkage; P3 is as it was.
+    book.pages[1].areas = {prooftest::proofArea("{{0, 0}, {60, 50}}"), prooftest::proofArea("{{100, 0}, {60, 50}}")};
+    book.pages[1].edited = false;
+    book.pages[2].edited = false;
+    setLinkOption({{"P2", 1}});
+    answerSignIn();
+    answerCall(proofResponse("0", prooftest::queueList(1)));
+    answerSizeStep();
+    answerPages(2);
+    whenModal<TKRLinkWindowController>([](TKRLinkWindowController& window) {
+        EXPECT_EQ(window.linkState(), TKRLinkWindowController::LinkState::Changed);
+        window.findChild<QLineEdit*>("nameText")->setText("Client");
+        EXPECT_TRUE(window.setChosenIndex(0, 0));
+        window.clickOk();
+    });
+    EXPECT_EQ(ProofAPI::linkageOfProofBook(book), 0);
+    EXPECT_FALSE(calls().contains("bookqueue/new")) << "the book keeps its queue";
+    EXPECT_EQ(sentPageNumbers(), QList<int>({0, 1})) << "the area chosen anew counts as a change";
+    ASSERT_EQ(book.renderRects.size(), 2);
+    EXPECT_EQ(book.renderRects[1], QRectF(0, 0, 60, 50));
+    EXPECT_EQ(platform::UserDefaults::standard().dictionary("ProofBookInfo").value("LinkOption").toMap(),
+              (QVariantMap{{"P2", 0}}));
+}
+
+TEST_F(ProofLinkageTest, TheFlowsEndARefusedOrFailedRequestWithTheirOwnCodes)
+{
+    struct Case {
+        const char* name;
+        bool pages;
+        bool password;
+        QByteArray signIn;  // the sign-in's result code, or a reply that is no XML
+        QByteArray queue;   // likewise for "bookqueue/show" or "page/show"; empty: not reached
+        int answer;         // the button chosen in the alert
+        bool settings;      // the preferences come up on the user pane, closed with OK
+        int result;
+    };
+    const Case cases[] = {
+        {"whole book, no password", false, false, "", "", 0, true, 1},
+        {"pages, no password", true, false, "", "", 0, true, 2},
+        {"whole book, a queue reply that is no XML", false, true, "0", "garbage", 0, false, 7},
+        {"whole book, a server error, Cancel", false, true, "0", "5", 1, false, 6},
+        {"whole book, a server error, OK", false, true, "0", "5", 0, true, 1},
+        {"pages, a refused sign-in, OK", true, true, "5", "", 0, true, 2},
+        {"pages, a page list that is no XML", true, true, "0", "garbage", 0, false, 7},
+        {"pages, a server error, OK", true, true, "0", "5", 0, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype before = calls().size();
+        scriptedUi().reset();
+        auto& defaults = platform::UserDefaults::standard();
+        const QVariantMap userInfo = defaults.dictionary("userinfo");
+        if (!c.password)
+            defaults.setValue("userinfo", QVariantMap{{"UserID", "user1"}});
+        const auto reply = [](const QByteArray& code) {
+            return code == "garbage" ? code : proofResponse(code, "<session_id>S1</session_id>");
+        };
+        QStringList sent;
+        if (!c.signIn.isEmpty()) {
+            answerCall(reply(c.signIn));
+            sent.append("session/auth_user2");
+        }
+        if (!c.queue.isEmpty()) {
+            answerCall(reply(c.queue));
+            sent.append(c.pages ? "page/show" : "bookqueue/show");
+        }
+        scriptedUi().expectAlert(c.answer);
+        if (c.settings)
+            closePreferencesWith(true);
+        ScriptedProofBook book = bookOf(2);
+        EXPECT_EQ(c.pages ? ProofAPI::linkageOfPage(book, {1}) : ProofAPI::linkageOfProofBook(book), c.result);
+        EXPECT_EQ(calls().mid(before), sent) << "nothing follows the failure";
+        EXPECT_EQ(scriptedUi().alerts().size(), 1);
+        EXPECT_TRUE(browser.opened.isEmpty());
+        defaults.setValue("userinfo", userInfo);
+    }
 }

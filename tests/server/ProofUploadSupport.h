@@ -15,8 +15,9 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QTimer>
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <typeinfo>
 #include <vector>
 
 // A scripted book and a test server for the proof-book upload.
@@ -197,6 +199,44 @@ void whenModal(std::function<void(Window&)> action, int waitMs = 15000)
     });
     poll->start(10);
 }
+
+// While it lives, a window of one of those classes that stays up in its modal
+// loop, because the test did not expect it and so nothing answers it, fails the
+// test and is closed instead of hanging the program.
+template <class... Windows>
+class UnansweredWindowGuard {
+public:
+    explicit UnansweredWindowGuard(int limitMs = 10000)
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this, limitMs] {
+            QWidget* modal = QApplication::activeModalWidget();
+            QDialog* window = nullptr;
+            ((window = window ? window : pick<Windows>(modal)), ...);
+            if (window != m_seen) {
+                m_seen = window;
+                m_since.start();
+                return;
+            }
+            if (window && m_since.elapsed() > limitMs) {
+                ADD_FAILURE() << "a window nobody answered: " << typeid(*window).name();
+                m_since.start();
+                window->reject();
+            }
+        });
+        m_poll.start(50);
+    }
+
+private:
+    template <class Window>
+    static QDialog* pick(QWidget* modal)
+    {
+        return dynamic_cast<Window*>(modal);
+    }
+
+    QTimer m_poll;
+    QDialog* m_seen = nullptr;
+    QElapsedTimer m_since;
+};
 
 class ProofUploadTest : public ::testing::Test {
 protected:

@@ -106,9 +106,10 @@ protected:
             box = qobject_cast<QComboBox*>(table->indexWidget(cell));
             return box && box->view()->isVisible();
         }));
-        box->hidePopup();
-        box->setCurrentIndex(area);
-        emit box->activated(area);
+        // The menu's choice, made with the keys: a click would wait out the
+        // pop-up's guard against the opening click's release.
+        box->view()->setCurrentIndex(box->model()->index(area, 0));
+        QTest::keyClick(box->view(), Qt::Key_Return);
     }
 };
 
