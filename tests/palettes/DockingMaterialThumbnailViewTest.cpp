@@ -218,7 +218,8 @@ TEST(DockingMaterialThumbnailView, TrashedFilesStayInsideTheSandbox)
         }
         EXPECT_FALSE(QFile::exists(heart));
         QStringList trashed;
-        QDirIterator it(testsupport::sandboxDir(), {"heart.png"}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        QDirIterator it(testsupport::sandboxDir(), {"heart.png"}, QDir::Files | QDir::Hidden,
+                        QDirIterator::Subdirectories);
         while (it.hasNext())
             trashed.append(it.next());
         ASSERT_EQ(trashed.size(), 1);
