@@ -10,4 +10,6 @@ public:
         : DockingMaterialThumbnailView(*palettes::dockingMaterialKind(palettes::kTabBoard), parent)
     {
     }
+    // The listing workers call into this object: none outlives any part of it.
+    ~DockingBoardThumbnailView() override { stopThumbnailThreads(); }
 };

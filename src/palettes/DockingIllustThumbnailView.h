@@ -10,4 +10,6 @@ public:
         : DockingMaterialThumbnailView(*palettes::dockingMaterialKind(palettes::kTabIllust), parent)
     {
     }
+    // The listing workers call into this object: none outlives any part of it.
+    ~DockingIllustThumbnailView() override { stopThumbnailThreads(); }
 };

@@ -10,6 +10,12 @@ DockingSloppyBorderThumbnailView::DockingSloppyBorderThumbnailView(QWidget* pare
 {
 }
 
+DockingSloppyBorderThumbnailView::~DockingSloppyBorderThumbnailView()
+{
+    // The listing workers call into this object: none outlives any part of it.
+    stopThumbnailThreads();
+}
+
 QVariant DockingSloppyBorderThumbnailView::applyEntry(const BaseThumbnailItem& item) const
 {
     return QVariantMap{{canvas::kSloppyFilePathKey, appliedPath(item.filePath())},

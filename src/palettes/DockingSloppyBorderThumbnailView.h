@@ -10,6 +10,7 @@
 class DockingSloppyBorderThumbnailView : public DockingMaterialThumbnailView, public CanvasSloppyColorSource {
 public:
     explicit DockingSloppyBorderThumbnailView(QWidget* parent = nullptr);
+    ~DockingSloppyBorderThumbnailView() override;
 
     ColorRGB sloppyColor() const override { return m_sloppyColor; }
     void setSloppyColor(const ColorRGB& color) { m_sloppyColor = color; }

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDirIterator>
 #include <QDropEvent>
 #include <QFile>
 #include <QMenu>
@@ -20,6 +21,8 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace materialfixtures;
 
@@ -160,6 +163,69 @@ TEST(DockingMaterialThumbnailView, DeletingTrashesTheSelectionAndItsFramesAcross
     grid->setSelIndexArrayPtr({});
     grid->deleteSelectedFile();
     EXPECT_EQ(scriptedUi().alerts().size(), 2u);
+}
+
+TEST(DockingMaterialThumbnailView, FilesTheTrashRefusesStayAndAreListedAgain)
+{
+    const QString folder = TKRUtils::katanukiRootFolderPath() + "/Cat";
+    const QString heart = writeImage(folder + "/heart.png");
+    const QString star = writeImage(folder + "/star.png");
+    // The Trash cannot take anything while its "files" is no folder.
+    ASSERT_TRUE(testsupport::writeFile(
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash/files", "in the way"));
+    PaneHolder holder(palettes::kTabStencil, folder);
+    DockingMaterialThumbnailView* grid = holder.grid();
+    ASSERT_TRUE(waitForGrid(grid));
+    selectFiles(grid, {heart, star});
+    scriptedUi().expectAlert(0);
+    grid->deleteSelectedFile();
+    EXPECT_TRUE(QFile::exists(heart));
+    EXPECT_TRUE(QFile::exists(star));
+    ASSERT_TRUE(waitForGrid(grid));
+    EXPECT_EQ(listedNames(grid), QStringList({"heart.png", "star.png"}));
+}
+
+// Qt puts its Trash into the working folder when it cannot make one in the
+// data home; whatever XDG_DATA_HOME a test leaves, a trashed file stays in
+// the sandbox.
+TEST(DockingMaterialThumbnailView, TrashedFilesStayInsideTheSandbox)
+{
+    struct Row {
+        const char* name;
+        std::optional<QByteArray> dataHome; // none: as the sandbox sets it
+    };
+    const Row rows[] = {{"the sandbox's data home", std::nullopt},
+                        {"no data home", QByteArray()},
+                        {"a relative data home that is missing", QByteArray("nowhere")}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString folder = TKRUtils::katanukiRootFolderPath() + "/" + row.name;
+        const QString heart = writeImage(folder + "/heart.png");
+        {
+            struct DataHome {
+                QByteArray sandbox = qgetenv("XDG_DATA_HOME");
+                ~DataHome() { qputenv("XDG_DATA_HOME", sandbox); }
+            } restored;
+            if (row.dataHome)
+                qputenv("XDG_DATA_HOME", *row.dataHome);
+            PaneHolder holder(palettes::kTabStencil, folder);
+            DockingMaterialThumbnailView* grid = holder.grid();
+            ASSERT_TRUE(waitForGrid(grid));
+            selectFiles(grid, {heart});
+            scriptedUi().expectAlert(0);
+            grid->deleteSelectedFile();
+            ASSERT_TRUE(waitForGrid(grid));
+        }
+        EXPECT_FALSE(QFile::exists(heart));
+        QStringList trashed;
+        QDirIterator it(testsupport::sandboxDir(), {"heart.png"}, QDir::Files | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            trashed.append(it.next());
+        ASSERT_EQ(trashed.size(), 1);
+        EXPECT_EQ(QFileInfo(trashed.first()).dir().dirName(), "files");
+        QDir(QFileInfo(trashed.first()).path()).removeRecursively();
+    }
 }
 
 TEST(DockingMaterialThumbnailView, IllustrationDropsCopyOnlyNewImageFilesIntoTheShownFolder)

@@ -101,8 +101,20 @@ TEST(DockingMaterialView, TheMenuFollowsTheKindAndDisablesWhatCannotRun)
         EXPECT_TRUE(pane.menuAction(deleteKey)->isEnabled());
         EXPECT_TRUE(pane.categoryListMenu()->actions().at(0)->isChecked());
 
+        // A category made on disk reaches the submenu by itself.
+        pane.addedTabView();
+        QDir().mkpath(root + "/Birds");
+        EXPECT_TRUE(testsupport::waitUntil(
+            [&pane] {
+                return pane.categoryListMenu()->actions().size() == 4 && !pane.materialThumbnailView()->isListing();
+            },
+            10000));
+        pane.removedTabView();
+        ASSERT_EQ(pane.categoryListMenu()->actions().size(), 4);
+        EXPECT_EQ(pane.categoryListMenu()->actions().at(2)->text(), "Birds");
+
         // A category of the submenu shows that folder.
-        pane.categoryListMenu()->actions().at(2)->trigger();
+        pane.categoryListMenu()->actions().at(3)->trigger();
         EXPECT_EQ(pane.folderPath(), root + "/Flowers");
         ASSERT_TRUE(waitForGrid(pane.materialThumbnailView()));
     }

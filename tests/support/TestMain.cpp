@@ -31,8 +31,10 @@ namespace {
 QTemporaryDir* g_sandbox = nullptr;
 ScriptedUiServices* g_ui = nullptr;
 
-// The folders the environment points HOME and XDG_* at, below the sandbox.
-const char* const kSandboxFolders[] = {"home", "data", "config", "cache", "runtime"};
+// The folders the environment points HOME and XDG_* at, below the sandbox;
+// "home/.local/share" is where the data home falls back to when a test clears
+// XDG_DATA_HOME, and "work" is the working folder.
+const char* const kSandboxFolders[] = {"home", "home/.local/share", "data", "config", "cache", "runtime", "work"};
 
 // Removes everything below folder, read-only files and folders too.
 void emptyFolder(const QString& folder)
@@ -62,6 +64,11 @@ void makeSandboxFolders()
         QDir().mkpath(root + QLatin1Char('/') + QLatin1String(sub));
     QFile::setPermissions(root + QStringLiteral("/runtime"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // A file written by a relative path lands here, not in the tree the tests
+    // were started from. Qt's Trash is one such writer: when it cannot make
+    // "Trash" in the data home (a folder that does not exist, a relative
+    // XDG_DATA_HOME), it puts "files" and "info" into the working folder.
+    QDir::setCurrent(root + QStringLiteral("/work"));
 }
 
 // Every test's fixture: a fresh sandbox and user defaults, an empty script, and
