@@ -547,7 +547,8 @@ bool DockingManager::isVisibleTab(int type, const QString& path) const
 void DockingManager::setHideAllDockingWindow(bool hide)
 {
     updateAllTabIndex();
-    for (DockingWindowController* window : m_dockingWinArray) {
+    // Back to front, so that they come back in the order they stood.
+    for (DockingWindowController* window : dockingWindowsBackToFront()) {
         if (hide) {
             window->hide();
         } else {
@@ -592,7 +593,8 @@ void DockingManager::updateCloseButton()
 void DockingManager::prepareAppResignActive()
 {
     m_windowLevel = 0;
-    for (DockingWindowController* window : m_dockingWinArray) {
+    // Back to front, keeping the palettes' stacking order.
+    for (DockingWindowController* window : dockingWindowsBackToFront()) {
         window->setWindowLevel(0);
         if (window->isVisible())
             window->raise();

@@ -18,6 +18,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QVBoxLayout>
+#include <QWindow>
 
 DockingWindowController::DockingWindowController(DockingManager* manager)
     : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint)
@@ -58,17 +59,25 @@ void DockingWindowController::setFrame(const QRectF& frame)
 void DockingWindowController::setWindowLevel(int level)
 {
     m_level = level;
-    const bool floating = level >= 3;
-    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == floating)
+    changeWindowFlag(Qt::WindowStaysOnTopHint, level >= 3);
+}
+
+void DockingWindowController::changeWindowFlag(Qt::WindowType flag, bool on)
+{
+    if (windowFlags().testFlag(flag) == on)
         return;
-    const bool visible = isVisible();
-    const QRect place = geometry();
-    setWindowFlag(Qt::WindowStaysOnTopHint, floating);
-    if (!visible)
+    Qt::WindowFlags flags = windowFlags();
+    flags.setFlag(flag, on);
+    QWindow* native = windowHandle();
+    if (!native) {
+        setWindowFlags(flags);
         return;
-    // Changing the level re-creates the window: put it back where it was.
-    setGeometry(place);
-    show();
+    }
+    // In place: a new native window, which a widget's flag change makes,
+    // would drop the keyboard focus and come up in front of the other
+    // palettes, losing their stacking order.
+    overrideWindowFlags(flags);
+    native->setFlags(flags);
 }
 
 void DockingWindowController::addDockingTabItem(int type, const QString& folderPath, double thumbRate)
@@ -136,13 +145,7 @@ void DockingWindowController::setEnabledCloseButton(bool enabled)
     if (m_closeEnabled == enabled)
         return;
     m_closeEnabled = enabled;
-    const bool visible = isVisible();
-    const QRect place = geometry();
-    setWindowFlag(Qt::WindowCloseButtonHint, enabled);
-    if (visible) {
-        setGeometry(place);
-        show();
-    }
+    changeWindowFlag(Qt::WindowCloseButtonHint, enabled);
 }
 
 bool DockingWindowController::windowShouldClose()

@@ -83,6 +83,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void changeWindowFlag(Qt::WindowType flag, bool on);
+
     DockingManager* m_manager;
     DockingTab* m_dockingTab = nullptr;
     DockingTabView* m_tabView = nullptr;

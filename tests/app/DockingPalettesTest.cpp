@@ -363,4 +363,53 @@ TEST_F(PaletteLayoutRuns, TheRegisteredLayoutComesBackAfterChangesByHand)
         EXPECT_TRUE(window->isVisible());
 }
 
+TEST_F(PaletteLayoutRuns, AStoredLayoutThatMakesNoPaletteGivesTheFirstStartWindow)
+{
+    launch();
+    delegate().applicationWillTerminate();
+    endRun();
+    deleteFloatingPalettes();
+
+    // The stored layout's one folder tab names no folder: the launch adds no
+    // folder window to it, and loading makes no window of it.
+    const QVariantMap window{{"x", 10}, {"y", 20}, {"width", 300}, {"height", 200}, {"SelectedIndex", 0},
+                             {"tab1", QVariantMap{{"tabType", 4}, {"tabPath", 7}}}};
+    platform::UserDefaults& defaults = platform::UserDefaults::standard();
+    defaults.setValue(QStringLiteral("windowsInfo"),
+                      QVariantMap{{"version", 6}, {"dockingWindow", QVariantMap{{"win1", window}}}});
+    defaults.synchronize();
+    startRun();
+    launch();
+    ASSERT_EQ(manager().dockingWindows().size(), 1u);
+    const DockingWindowController* first = manager().dockingWindows().front();
+    EXPECT_EQ(first->frame(), manager().defaultWinRect());
+    QList<int> types;
+    for (qsizetype i = 0; i < first->tabCount(); ++i)
+        types.append(first->tabItemAt(i)->tabType());
+    EXPECT_EQ(types, (QList<int>{0, 12, 3, 1, 11, 9, 2, 13, 14, 4}));
+}
+
+TEST_F(PaletteLayoutRuns, TheFirstStartLayoutComesBackFromTheWindowMenuWithTheFolderDisplayKept)
+{
+    launch();
+    ASSERT_FALSE(manager().dockingWindows().empty());
+    // A first start shows the first-start layout.
+    const QVariantMap initial = manager().getDockingWindowInfo();
+    arrangeByHand();
+    ASSERT_TRUE(chooseWindowItem("displayFolderReference:"));
+    ASSERT_FALSE(AppDelegateState::sharedInstance().isFolderReference());
+    ASSERT_NE(withoutNumbers(manager().getDockingWindowInfo()), withoutNumbers(initial));
+
+    ASSERT_TRUE(chooseWindowItem("paletteInit:"));
+    EXPECT_EQ(withoutNumbers(manager().getDockingWindowInfo()), withoutNumbers(initial));
+    int folders = 0;
+    for (const DockingWindowController* window : manager().dockingWindows())
+        for (qsizetype i = 0; i < window->tabCount(); ++i)
+            if (window->tabItemAt(i)->tabType() == 4) {
+                ++folders;
+                EXPECT_TRUE(window->tabItemAt(i)->isHidden()) << "the folder display stays off";
+            }
+    EXPECT_EQ(folders, 1);
+}
+
 } // namespace

@@ -327,4 +327,48 @@ TEST_F(PaletteLayout, ReturnsToTheRegisteredLayoutWithoutChangingItAndToTheFirst
     EXPECT_EQ(windowAt(0)->frame(), shell.folderFrame);
 }
 
+class HideCounter : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Hide;
+        return false;
+    }
+};
+
+TEST_F(PaletteLayout, LevelChangesAndShowingAgainKeepTheWindowsAndTheirStackingOrder)
+{
+    DockingWindowController* a = window({0}, {0, 0, 300, 200});
+    DockingWindowController* b = window({3}, {50, 50, 300, 200});
+    DockingWindowController* c = window({12}, {100, 100, 300, 200});
+    manager->windowCameToFront(a);
+    const std::vector<DockingWindowController*> order{b, c, a};
+    ASSERT_EQ(manager->dockingWindowsBackToFront(), order);
+    // Taken down and put up again, a window would lose the focus and come up
+    // in front of the others.
+    HideCounter hides;
+    for (DockingWindowController* w : order)
+        w->installEventFilter(&hides);
+    manager->prepareAppResignActive();
+    for (const DockingWindowController* w : order) {
+        EXPECT_EQ(w->windowLevel(), 0);
+        EXPECT_FALSE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_TRUE(w->isVisible());
+    }
+    manager->prepareAppBecomeActive();
+    for (const DockingWindowController* w : order)
+        EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(hides.count, 0);
+    EXPECT_EQ(manager->dockingWindowsBackToFront(), order);
+
+    // Hidden for the organizer and shown again, they stand as they stood.
+    manager->setHideAllDockingWindow(true);
+    manager->setHideAllDockingWindow(false);
+    EXPECT_EQ(manager->dockingWindowsBackToFront(), order);
+    EXPECT_EQ(manager->getDockingWindowInfo().value("win3").toMap().value("uniqNo").toLongLong(), a->uniqNo());
+}
+
 } // namespace
