@@ -139,11 +139,31 @@ QString TKROrgImageView::text() const
     return m_bookTypeText->text();
 }
 
+QImage TKROrgImageView::bannerImage(const char* name)
+{
+    return QImage(QStringLiteral(":/images/%1.png").arg(QLatin1String(name)));
+}
+
 void TKROrgImageView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    const QSize left = bannerImage("bookname_left").size();
+    const QSize right = bannerImage("bookname_right").size();
     const int textHeight = m_bookTypeText->sizeHint().height();
-    m_bookTypeText->setGeometry(8, (height() - textHeight) / 2, std::max(0, width() - 8 - 24), textHeight);
+    m_bookTypeText->setGeometry(left.width(), (left.height() - textHeight) / 2,
+                                std::max(0, width() - left.width() - right.width() - 24), textHeight);
+}
+
+void TKROrgImageView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const QImage left = bannerImage("bookname_left");
+    const QImage middle = bannerImage("bookname_middle");
+    const QImage right = bannerImage("bookname_right");
+    painter.drawImage(QPoint(0, 0), left);
+    painter.drawImage(QPoint(width() - right.width(), 0), right);
+    painter.drawImage(QRect(left.width(), 0, std::max(0, width() - left.width() - right.width()), height()), middle);
 }
 
 TKROrgWindowController::TKROrgWindowController(QWidget* parent)
@@ -219,15 +239,21 @@ TKROrgWindowController::TKROrgWindowController(QWidget* parent)
     pageView->onResized = [this] { setPositionOfArrowBtn(); };
     autolayoutPageView->onResized = [this] { setPositionOfArrowBtn(); };
 
+    const auto pictureButton = [](QWidget* parent, const QString& stem, const QString& tip) {
+        auto* button = new MouseOverButton(parent);
+        organizer::setOrgListButtonPictures(button, stem);
+        if (button->image().isNull())
+            button->setTitle(tip);
+        button->setToolTip(tip);
+        return button;
+    };
     m_bookchangeImageView = new TKROrgImageView(content);
-    m_bookchangeButton = new MouseOverButton(m_bookchangeImageView);
-    m_bookchangeButton->setTitle(platform::localized("STR_ORG_BOOK_CONVERT"));
-    m_bookchangeButton->setToolTip(platform::localized("STR_ORG_BOOK_CONVERT"));
+    m_bookchangeButton = pictureButton(m_bookchangeImageView, QStringLiteral("bookchange"),
+                                       platform::localized("STR_ORG_BOOK_CONVERT"));
+    connect(m_bookchangeButton, &QAbstractButton::clicked, this, [this] { convertBookType(); });
     m_isAutolayoutButton = new QCheckBox(platform::localized("STR_ORG_CHECK_AUTOLAYOUT"), content);
     connect(m_isAutolayoutButton, &QCheckBox::clicked, this, [this] { checkIsAutolayoutBtn(); });
-    m_setOptionButton = new MouseOverButton(content);
-    m_setOptionButton->setTitle(platform::localized("STR_ORG_SET_OPTION"));
-    m_setOptionButton->setToolTip(platform::localized("STR_ORG_SET_OPTION"));
+    m_setOptionButton = pictureButton(content, QStringLiteral("auto_setting"), platform::localized("STR_ORG_SET_OPTION"));
     connect(m_setOptionButton, &QAbstractButton::clicked, this, [this] { setOptionBtn(); });
 
     m_nextButton = new QPushButton(platform::localized("STR_ORG_NEXT_BTN"), content);

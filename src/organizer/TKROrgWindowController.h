@@ -2,6 +2,7 @@
 
 #include "organizer/OrganizerAutolayoutServices.h"
 
+#include <QImage>
 #include <QList>
 #include <QMainWindow>
 #include <QVariantMap>
@@ -31,8 +32,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The plate: its two ends at their own size, the middle stretched between.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    static QImage bannerImage(const char* name);
     QLabel* m_bookTypeText = nullptr;
 };
 

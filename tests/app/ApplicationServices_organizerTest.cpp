@@ -3,6 +3,7 @@
 #include "app/AppOrganizerServices.h"
 #include "foundation/ui/MouseOverButton.h"
 #include "model/book/TKROrganizerData.h"
+#include "organizer/TKROrgSplitView.h"
 #include "organizer/TKROrgWindowController.h"
 #include "palettes/DockingManager.h"
 #include "palettes/DockingOrgThumbnailView.h"
@@ -184,6 +185,23 @@ TEST_F(OrganizerRun, TheOrganizerWindowRunsTheApplicationsCommandsFromItsOwnMenu
     EXPECT_TRUE(threeStages.value(9));
     emit window->orgMenu(4)->aboutToShow();
     EXPECT_TRUE(window->orgMenuItem(4, 2)->isEnabled());
+}
+
+TEST_F(OrganizerRun, ANewBookWithTheOrganizerOpensTheRealWindowInThreeStages)
+{
+    launch();
+    ASSERT_TRUE(runfixture::RunTest::runNewBookWindow(
+        [&] { choose("createNewProjectByOrganizer:"); },
+        [](NewDocumentView& pane) { pickerfixtures::answerNewBookPane(pane, true); }));
+    TKROrgWindowController* window = shownOrganizer();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(delegate().getAlbumObject(), nullptr);
+    EXPECT_EQ(window->albumObject(), delegate().getAlbumObject());
+    EXPECT_EQ(delegate().state().displayMode(), AppDelegateState::OrganizerMode);
+    EXPECT_TRUE(delegate().state().isFirstDisplayThreeType());
+    EXPECT_EQ(window->verticalSplitView()->dividerPosition(), TKROrgWindowController::kThreeStageDivider);
+    EXPECT_FALSE(window->bookchangeImageView()->text().trimmed().isEmpty());
+    EXPECT_EQ(TKRDocument::existingDocument(), nullptr) << "no page window for a book made in the organizer";
 }
 
 TEST_F(OrganizerRun, APhotoTurnedInTheOrganizerPaletteIsSavedAndItsButtonOpensTheTwoStageOrganizer)

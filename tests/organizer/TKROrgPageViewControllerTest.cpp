@@ -53,8 +53,10 @@ protected:
 TEST_F(TKROrgPageViewControllerTest, ScrollViewIsInsetByOnePointAndFollowsThePane)
 {
     EXPECT_EQ(m_pane->scrollView()->geometry(), QRect(1, 1, 498, 198));
+    const double rate = m_pane->thumbView()->thumbnailSizeRate();
     m_pane->resize(640, 260);
     EXPECT_EQ(m_pane->scrollView()->geometry(), QRect(1, 1, 638, 258));
+    EXPECT_GT(m_pane->thumbView()->thumbnailSizeRate(), rate) << "a taller pane shows larger pages";
     EXPECT_EQ(m_pane->thumbView()->enclosingScrollArea(), m_pane->scrollView());
 }
 

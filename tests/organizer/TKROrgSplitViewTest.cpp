@@ -1,5 +1,8 @@
 #include "organizer/TKROrgSplitView.h"
 
+#include <QCoreApplication>
+#include <QImage>
+#include <QMouseEvent>
 #include <QSplitterHandle>
 #include <QTest>
 #include <QWidget>
@@ -78,6 +81,57 @@ TEST(TKROrgSplitViewTest, DividerIsThickAndNotCollapsedBeforeItIsDrawn)
     const double before = split->dividerPosition();
     clickSplitDivider(*split, centre);
     EXPECT_EQ(split->dividerPosition(), before);
+}
+
+// The mouse moved over the divider, no button held, at a point in the split's coordinates.
+void moveOverSplitDivider(TKROrgSplitView& split, const QPointF& point)
+{
+    QSplitterHandle* handle = split.handle(1);
+    const QPointF local = point - QPointF(handle->pos());
+    QMouseEvent move(QEvent::MouseMove, local, handle->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(handle, &move);
+}
+
+bool isSplitImage(const QImage& image, const char* name)
+{
+    return !image.isNull() && image == QImage(QStringLiteral(":/images/%1.png").arg(QLatin1String(name)));
+}
+
+TEST(TKROrgSplitViewTest, ButtonImagesFollowTheStateAndTheMouseAndItShowsTheArrow)
+{
+    QWidget window;
+    auto* side = new TKROrgSplitView(Qt::Horizontal, &window);
+    side->addWidget(new QWidget);
+    side->addWidget(new QWidget);
+    side->setGeometry(0, 0, 900, 400);
+    window.show();
+    side->setSizes({300, 588});
+    side->grab();
+    EXPECT_TRUE(isSplitImage(side->closeButtonImage(), "closer_tate_btn"));
+    // Over the button: the hover image and the arrow instead of the resize cursor.
+    moveOverSplitDivider(*side, side->splitBarButtonRect().center());
+    EXPECT_TRUE(side->isButtonOver());
+    EXPECT_TRUE(isSplitImage(side->closeButtonImage(), "closer_tate_btn_hov"));
+    EXPECT_EQ(side->handle(1)->cursor().shape(), Qt::ArrowCursor);
+    moveOverSplitDivider(*side, splitDividerOffButton(*side));
+    EXPECT_FALSE(side->isButtonOver());
+    EXPECT_EQ(side->handle(1)->cursor().shape(), Qt::SplitHCursor);
+    clickSplitButton(*side);
+    EXPECT_TRUE(isSplitImage(side->closeButtonImage(), "closer_tate_btn_close"));
+
+    // Stacked: the main split points the other way while the layout pane shows.
+    StackedSplits splits;
+    EXPECT_TRUE(isSplitImage(splits.main->closeButtonImage(), "closer_yoko_btn_close"));
+    EXPECT_TRUE(isSplitImage(splits.layout->closeButtonImage(), "closer_yoko_btn"));
+    clickSplitButton(*splits.main);
+    EXPECT_TRUE(isSplitImage(splits.main->closeButtonImage(), "closer_yoko_btn"));
+    moveOverSplitDivider(*splits.main, splits.main->splitBarButtonRect().center());
+    EXPECT_TRUE(isSplitImage(splits.main->closeButtonImage(), "closer_yoko_btn_hov"));
+    EXPECT_EQ(splits.main->handle(1)->cursor().shape(), Qt::ArrowCursor);
+    // Without the layout pane a collapsed stacked split shows the closed image.
+    splits.layout->setDisplayAutolayout(false);
+    EXPECT_TRUE(isSplitImage(splits.layout->closeButtonImage(), "closer_yoko_btn_close"));
 }
 
 TEST(TKROrgSplitViewTest, SideSplitCollapsesAndReturnsToTheButtonWithinTheWindowRule)

@@ -3,8 +3,11 @@
 #include "../model/book/BookFixtures.h"
 #include "FakeOrgAutolayout.h"
 #include "ScriptedUiServices.h"
+#include "TestSupport.h"
 
 #include "foundation/ui/MouseArrowButton.h"
+#include "foundation/ui/MouseOverButton.h"
+#include "organizer/TKROrgImageInfoViewController.h"
 #include "organizer/TKROrgPageViewController.h"
 #include "organizer/TKROrgSplitView.h"
 #include "organizer/TKROrgThumbnailViewController.h"
@@ -16,7 +19,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -96,6 +101,114 @@ TEST_F(TKROrgWindowControllerTest, StoredLayoutIsCheckedAndApplied)
     m_window.reset();
     TKROrgWindowController& bad = open(true, QStringLiteral("junk"));
     EXPECT_EQ(bad.verticalSplitView()->dividerPosition(), 450);
+}
+
+TEST_F(TKROrgWindowControllerTest, LayoutIsStoredUnderItsNamesAndComesBack)
+{
+    struct Row {
+        const char* name;
+        bool threeStage;
+    };
+    for (const Row row : {Row{"three stages", true}, Row{"two stages", false}}) {
+        SCOPED_TRACE(row.name);
+        platform::UserDefaults::standard().remove(kOrgWindowInfoName);
+        TKROrgWindowController& window = open(row.threeStage);
+        window.setGeometry(40, 60, 1100, 760);
+        window.horizontalSplitView()->setDividerPosition(180);
+        window.verticalSplitView()->setDividerPosition(row.threeStage ? 380 : 420);
+        window.thumbViewController()->changeViewMode(2);
+        const double mainDivider = window.verticalSplitView()->dividerPosition();
+        const double layoutDivider = window.autolayoutHorizontalSplitView()->dividerPosition();
+        const int rate = window.thumbViewController()->thumbnailRate();
+        window.saveOrganizerLayout();
+
+        const QVariantMap stored = platform::UserDefaults::standard().value(kOrgWindowInfoName).toMap();
+        const double screenHeight = QGuiApplication::primaryScreen()->geometry().height();
+        EXPECT_EQ(stored.value("view").toInt(), 2);
+        EXPECT_EQ(stored.value("horizontalDivider").toDouble(), 180);
+        EXPECT_EQ(stored.value("verticalDivider").toDouble(), mainDivider);
+        EXPECT_EQ(stored.value("x").toDouble(), 40);
+        EXPECT_EQ(stored.value("y").toDouble(), screenHeight - 60 - 760) << "y counted up from the bottom";
+        EXPECT_EQ(stored.value("width").toDouble(), 1100);
+        EXPECT_EQ(stored.value("height").toDouble(), 760);
+        EXPECT_EQ(stored.value("thumbnailRate").toInt(), rate);
+        EXPECT_EQ(stored.contains("autolayoutHorizontalDivider"), row.threeStage);
+
+        m_window.reset();
+        TKROrgWindowController& again = open(row.threeStage);
+        EXPECT_EQ(again.geometry(), QRect(40, 60, 1100, 760));
+        EXPECT_EQ(again.thumbViewController()->selectedThumbnailViewMode(), 2);
+        EXPECT_EQ(again.horizontalSplitView()->dividerPosition(), 180);
+        EXPECT_EQ(again.verticalSplitView()->dividerPosition(), mainDivider);
+        if (row.threeStage) {
+            EXPECT_EQ(again.autolayoutHorizontalSplitView()->dividerPosition(), layoutDivider);
+        }
+        m_window.reset();
+    }
+}
+
+TEST_F(TKROrgWindowControllerTest, PanesSitAtTheirOffsetsInTheirPlaces)
+{
+    TKROrgWindowController& window = open(true);
+    struct Row {
+        const char* name;
+        QWidget* pane;
+        QMargins insets;
+    };
+    const Row rows[] = {
+        {"image information", window.imageInfoController(), QMargins(3, 2, 0, 3)},
+        {"photo list", window.thumbViewController(), QMargins(0, 2, 3, 3)},
+        {"page strip", window.pageViewController(), QMargins(28, 0, 28, 0)},
+        {"layout pane", window.autolayoutPageViewController()->view(), QMargins(28, 0, 28, 0)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NE(row.pane->parentWidget(), nullptr);
+        EXPECT_EQ(row.pane->geometry(), row.pane->parentWidget()->rect() - row.insets);
+    }
+}
+
+TEST_F(TKROrgWindowControllerTest, TheStripAndTheLayoutPaneStayEqualInHeight)
+{
+    TKROrgWindowController& window = open(true);
+    TKROrgSplitView& layout = *window.autolayoutHorizontalSplitView();
+    for (const double divider : {60.0, 200.0}) {
+        SCOPED_TRACE(divider);
+        layout.setDividerPosition(divider);
+        EXPECT_NEAR(window.pageView()->height(), window.autolayoutPageView()->height(), 1);
+        EXPECT_GT(window.autolayoutPageView()->height(), 0);
+        // The arrows follow the panes.
+        EXPECT_EQ(window.lowThumbLeftBtn()->height(), window.autolayoutPageViewController()->view()->height() - 10);
+    }
+    // The layout pane switched off stays collapsed.
+    scriptedUi().expectAlert(0);
+    window.isAutolayoutButton()->click();
+    EXPECT_EQ(layout.dividerPosition(), layout.maxPossiblePosition());
+}
+
+TEST_F(TKROrgWindowControllerTest, TheOptionButtonDoesNothingWhileThePhotoListIsBusy)
+{
+    TKROrgWindowController& window = open(true);
+    // Enough photos that the list's worker is still at them when the button is pressed.
+    const QString folder = testsupport::sandboxDir() + QStringLiteral("/OptionPhotos");
+    QDir().mkpath(folder);
+    QImage image(400, 300, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QStringList photos;
+    for (int k = 0; k < 80; ++k) {
+        photos.append(folder + QStringLiteral("/p%1.jpg").arg(k));
+        ASSERT_TRUE(image.save(photos.last(), "JPEG"));
+    }
+    window.thumbViewController()->addThumbnails(photos);
+    window.setOptionBtn();
+    // The worker only ever stops on its own: busy now, it was busy at the press.
+    const bool wasBusy = !window.isCanOperateThumbnail();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return window.isCanOperateThumbnail(); }, 60000));
+    if (!wasBusy)
+        GTEST_SKIP() << "the photo list was done before the press could be checked";
+    EXPECT_EQ(m_autolayout.optionWindows, 0);
+    window.setOptionBtn();
+    EXPECT_EQ(m_autolayout.optionWindows, 1);
 }
 
 TEST_F(TKROrgWindowControllerTest, SplitLimitsFollowTheWindowWidthAndTheLayoutPane)
@@ -219,10 +332,12 @@ TEST_F(TKROrgWindowControllerTest, TheMenuRowOffersTheProductChangeOnlyInThreeSt
         emit window.orgMenu(4)->aboutToShow();
         EXPECT_EQ(window.orgMenuItem(4, 2)->isEnabled(), c.offered);
         runs = 0;
-        // Chosen by its key, it is checked again.
+        // Chosen by its key, it is checked again; the banner's button runs the same.
         window.convertBookType();
         EXPECT_EQ(runs, c.offered ? 1 : 0);
         EXPECT_FALSE(window.isConvertTypeFlag());
+        window.bookchangeButton()->click();
+        EXPECT_EQ(runs, c.offered ? 2 : 0);
     }
     state.setIsFirstDisplayThreeType(threeStage);
     state.setIsMoveOrganizerFromTemplate(fromTemplate);

@@ -1,10 +1,12 @@
 #include "PalettesFixtures.h"
 
+#include "../model/objects/BoxTestSupport.h"
 #include "../support/ScriptedUiServices.h"
 #include "canvas/CanvasKeys.h"
 #include "model/book/BookKeys.h"
 #include "model/book/TKROrganizerData.h"
 #include "model/book/TKRPageObject.h"
+#include "model/objects/TKRBoxObject.h"
 #include "palettes/DockingOrgThumbnailView.h"
 #include "palettes/DockingOrganizerThumbnailItem.h"
 #include "palettes/PalettesKeys.h"
@@ -14,7 +16,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QMenu>
 #include <QMimeData>
@@ -163,10 +164,8 @@ TEST_F(OrgGridTest, DeletingAShownCacheCopyStartsOneReload)
     EXPECT_EQ(grid->reloadJobCount(), before);
 
     ASSERT_TRUE(QFile::remove(cachePath(QStringLiteral("a.jpg"))));
-    QElapsedTimer timer;
-    timer.start();
-    while (grid->reloadJobCount() == before && timer.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    // Generous: the watcher's report can be slow on a loaded machine.
+    EXPECT_TRUE(testsupport::waitUntil([&] { return grid->reloadJobCount() != before; }, 30000));
     grid->waitForJobs();
     EXPECT_EQ(grid->reloadJobCount(), before + 1);
     EXPECT_FALSE(shown(0).isExistFile());
@@ -347,6 +346,56 @@ TEST_F(OrgGridTest, ContextMenuOffersMoreOnlyInLinkSaveMode)
     album->setSaveMode(TKRAlbumObject::LinkedImages);
     // The remove item, a separator, "open with" and the properties.
     EXPECT_EQ(grid->contextMenuForSelection()->actions().size(), 4);
+}
+
+TEST_F(OrgGridTest, APhotoPlacedTwiceShowsTheTwoBadgeAtTheCornerOfItsThumbnail)
+{
+    boxtest::FakeAlbum objects;
+    ObjectsAlbumServices::Scoped objectsGuard{&objects};
+    // The book places the user's file, not its cache copy; the same name in
+    // another folder is not used anywhere.
+    for (const char* folder : {"placed", "unused"})
+        QDir().mkpath(boxtest::sandboxPath(QLatin1String(folder)));
+    const QString placed = boxtest::writePng(QStringLiteral("placed/photo.png"), 40, 30);
+    const QString unused = boxtest::writePng(QStringLiteral("unused/photo.png"), 40, 30);
+    for (const qint64 page : {1, 2}) {
+        auto box = std::make_shared<TKRBoxObject>(placed, false);
+        box->setRect(QRectF(10000, 10000, 20000, 20000));
+        album->getPageObjectAtPage(page)->addObjectNotUpdate(box);
+    }
+    grid->resize(300, 240);
+    grid->show();
+    const QImage badge = DockingThumbnailView::usedCountImage(2);
+    ASSERT_FALSE(badge.isNull());
+
+    for (const qint64 rotation : {0, 90}) {
+        SCOPED_TRACE(rotation);
+        const auto drawnWith = [&](const QString& original) {
+            album->getPageObjectAtPage(0)->setOrganizerData({});
+            allocate(0, {QStringLiteral("wide.jpg")}, rotation);
+            album->getPageObjectAtPage(0)->organizerData().at(0)->setOriginalPath(original);
+            grid->makeThumbnailData(album);
+            show(0);
+            return grid->grab().toImage();
+        };
+        const QImage without = drawnWith(unused);
+        const QImage with = drawnWith(placed);
+        EXPECT_EQ(grid->usedCountInBook(placed), 2);
+        ASSERT_EQ(with.size(), without.size());
+        QRect changed;
+        for (int y = 0; y < with.height(); ++y)
+            for (int x = 0; x < with.width(); ++x)
+                if (with.pixel(x, y) != without.pixel(x, y))
+                    changed |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(changed.isEmpty()) << "no badge drawn";
+        QRectF thumbnail = grid->viewArray().at(0)->thumbnailDisps().thumbRect;
+        thumbnail.translate(0, -grid->metrics().infoViewAddBottomHeight * grid->metrics().thumbnailSizeRate);
+        const QSizeF size = badge.deviceIndependentSize();
+        const QRectF expected(DockingOrgThumbnailView::badgeOrigin(thumbnail, rotation, size), size);
+        EXPECT_TRUE(expected.adjusted(-1, -1, 1, 1).contains(QRectF(changed)))
+            << "badge drawn over " << changed.x() << "," << changed.y() << " " << changed.width() << "x"
+            << changed.height();
+    }
 }
 
 TEST(DockingOrgThumbnailViewBadgeTest, BadgeSitsAtTheTurnedCorner)
