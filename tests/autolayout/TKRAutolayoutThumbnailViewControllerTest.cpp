@@ -18,6 +18,7 @@
 #include "foundation/ui/MouseOverButton.h"
 #include "model/book/TKROrganizerData.h"
 #include "platform/LocalizedStrings.h"
+#include "platform/MainThread.h"
 #include "platform/NotificationKeys.h"
 #include "settings/SettingsKeys.h"
 #include "settings/TKRPirolexCollaboItem.h"
@@ -560,6 +561,16 @@ TEST_F(AutolayoutPane, RotateDeleteAndTheContextMenus)
     EXPECT_EQ(visibleItems(pane->photoMenu()), 3) << "a cached copy: rotate and delete only";
     grid().menuClose();
 
+    // Open with: the chosen application gets the photos, the cached copies left out.
+    select({0, 1});
+    QAction application;
+    application.setData(QVariantMap{{QStringLiteral("url"), QStringLiteral("/usr/share/applications/viewer.desktop")}});
+    pane->openOtherApplication(&application);
+    ASSERT_EQ(app.opened.size(), 1);
+    EXPECT_EQ(app.opened.first().application, "/usr/share/applications/viewer.desktop");
+    EXPECT_EQ(app.opened.first().files.size(), 2);
+    EXPECT_TRUE(app.opened.first().skipCache);
+
     select({0});
     pane->cancelEdited();
     pane->turnRight();
@@ -595,6 +606,11 @@ TEST_F(AutolayoutPane, PageNoticesMarkPhotosAndTheActivePhotoGetsItsPreview)
     EXPECT_TRUE(pane->containActivePageThumbnail(1));
     EXPECT_FALSE(pane->containActivePageThumbnail(0));
 
+    bool previewOnMainThread = false;
+    platform::ObserverGuard previewThread(center, center.addObserver(autolayout::kAutoPreviewImageCreated, pane.get(),
+                                                                     [&](const platform::Notification&) {
+                                                                         previewOnMainThread = platform::isMainThread();
+                                                                     }));
     select({1});
     ASSERT_FALSE(actives.isEmpty());
     EXPECT_EQ(actives.last().value(autolayout::kThumbnailItemKey).value<TKRAutolayoutThumbnailItem::ItemRef>(),
@@ -603,6 +619,7 @@ TEST_F(AutolayoutPane, PageNoticesMarkPhotosAndTheActivePhotoGetsItsPreview)
     const QImage preview = previews.last().value(autolayout::kImageKey).value<QImage>();
     EXPECT_EQ(preview.size(), QSize(40, 30));
     EXPECT_TRUE(alphotos::isNear(alphotos::middleColour(preview), Qt::blue));
+    EXPECT_TRUE(previewOnMainThread);
     const qsizetype announced = actives.size();
     select({1});
     EXPECT_EQ(actives.size(), announced) << "the same photo is announced once";
