@@ -390,11 +390,16 @@ void TKRAutolayoutThumbnailViewController::openOtherApplication(QAction* item)
 
 void TKRAutolayoutThumbnailViewController::openFileLocation()
 {
+    // Offered while the worker runs too: a worker stopped here goes on
+    // afterwards, so that the thumbnails it had not taken still come.
+    const bool wasRunning = !isCanOperateThumbnail();
     m_queue->cancelOperateThumbnailItemThread();
     const TKRAutolayoutThumbnailModeView* view = selectedThumbnailModeView();
     const QStringList files = view ? view->selectedFilePathArray() : QStringList();
     if (!files.isEmpty())
         TKRUtils::revealFile(files.first());
+    if (wasRunning)
+        m_queue->operateThumbnailItem();
 }
 
 void TKRAutolayoutThumbnailViewController::openProperty()
