@@ -128,7 +128,7 @@ void PreviewWindowController::buildViews()
                                      [this](bool hidden) { setHiddenChangeView(hidden); },
                                      [this] { hideControlButtonView(); }});
     for (QScrollBar* bar : {m_previewScrollView->horizontalScrollBar(), m_previewScrollView->verticalScrollBar()})
-        connect(bar, &QScrollBar::actionTriggered, this, [this] { hideControlButtonView(); });
+        connect(bar, &QScrollBar::actionTriggered, this, [this, bar](int action) { scrollRealSizeView(bar, action); });
     m_previewTabView->addWidget(m_previewScrollView);
 
     m_previewOverlappingView = new QWidget;
@@ -479,6 +479,8 @@ void PreviewWindowController::overlappingMode()
     if (!m_isOverlappingDisp)
         return;
     showTab(OverlappingMode);
+    // The page bar comes back with the mode bar, which keeps its state.
+    m_pageChangeView->setVisible(!m_modeChangeView->isHidden());
     // Re-entering starts at the first pair, so that the pair shown and the
     // pair the steps move from agree.
     m_selectOverlappingPageIndex = m_firstOverlappingPage;
@@ -523,6 +525,18 @@ void PreviewWindowController::hideControlButtonView()
     m_alphaValue = 0;
     setAlphaValueAndDraw(0);
     m_stopTime = kPreviewIdleSeconds;
+}
+
+void PreviewWindowController::scrollRealSizeView(QScrollBar* scroller, int action)
+{
+    hideControlButtonView();
+    // A click beside the knob moves a fifth of the page's overhang, whatever
+    // the visible part's size.
+    const int fifth = qRound(0.2 * double(scroller->maximum() - scroller->minimum()));
+    if (action == QAbstractSlider::SliderPageStepAdd)
+        scroller->setSliderPosition(scroller->value() + fifth);
+    else if (action == QAbstractSlider::SliderPageStepSub)
+        scroller->setSliderPosition(scroller->value() - fifth);
 }
 
 void PreviewWindowController::mouseMoved()
