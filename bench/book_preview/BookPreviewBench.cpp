@@ -1,11 +1,12 @@
 // The book preview's page image of 2880 x 1800 pixels (a page of 7000 x 5000
 // pixels at 300 dpi holding 60 photo boxes, shapes and texts), shown the first
-// time (the page renders it and it is archived into the preview's cache) and
-// shown again (read back from its cache file). The second showing must stay
-// far below the first.
+// time (the page renders it, its photos not yet decoded, and it is archived
+// into the preview's cache) and shown again (read back from its cache file).
+// The second showing must stay far below the first.
 
 #include "../PageBenchSupport.h"
 
+#include "foundation/TKRImageCache.h"
 #include "output/PreviewImageCache.h"
 
 #include <QFileInfo>
@@ -29,10 +30,20 @@ void makePreviewPage()
     benchsupport::fillPage(*page(), 60, 10, QSizeF(700, 830), 40, QSizeF(620, 700), photos, QSize(1600, 1200));
 }
 
+// As when the page is first shown: no decoded photo kept anywhere.
+void forgetEverything()
+{
+    page()->releaseWithoutMinimumInfo();
+    TKRImageCache::sharedInstance().forgetPictures();
+}
+
 void BM_FirstShowing(benchmark::State& state)
 {
     qint64 bytes = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        forgetEverything();
+        state.ResumeTiming();
         const QImage image = page()->previewImageInRect(kPreviewBenchRect, true);
         const QString path = output::PreviewImageCache::storeImage(image);
         if (path.isEmpty())
@@ -41,6 +52,16 @@ void BM_FirstShowing(benchmark::State& state)
     }
     state.counters["file_bytes"] = double(bytes);
     output::PreviewImageCache::removeFolder();
+}
+
+void BM_RenderOnly(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        forgetEverything();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(page()->previewImageInRect(kPreviewBenchRect, true).constBits());
+    }
 }
 
 void BM_ArchiveOnly(benchmark::State& state)
@@ -66,6 +87,7 @@ void BM_CachedShowing(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_FirstShowing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArchiveOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CachedShowing)->Unit(benchmark::kMillisecond);
 
