@@ -6,7 +6,6 @@
 
 #include "../PageBenchSupport.h"
 
-#include "foundation/TKRImageCache.h"
 #include "output/PreviewImageCache.h"
 
 #include <QFileInfo>
@@ -16,6 +15,7 @@
 
 namespace {
 
+using benchsupport::forgetEverything;
 using benchsupport::page;
 using benchsupport::workFolder;
 
@@ -28,13 +28,6 @@ void makePreviewPage()
     page()->setFinishAreaRect(QRectF(100, 375, 6800, 4250));
     const QStringList photos = benchsupport::writePhotos(workFolder(), 4, QSize(1600, 1200));
     benchsupport::fillPage(*page(), 60, 10, QSizeF(700, 830), 40, QSizeF(620, 700), photos, QSize(1600, 1200));
-}
-
-// As when the page is first shown: no decoded photo kept anywhere.
-void forgetEverything()
-{
-    page()->releaseWithoutMinimumInfo();
-    TKRImageCache::sharedInstance().forgetPictures();
 }
 
 void BM_FirstShowing(benchmark::State& state)

@@ -251,8 +251,8 @@ void PreviewWindowController::windowDidLoad()
     m_isAllPageRead = m_albumObject && m_albumObject->isReadAllPage();
     m_pageListButton->setEnabled(m_isAllPageRead);
 
-    // The overlap check needs the book spec's preview areas, which no book
-    // offers yet.
+    // The overlap check (two preview areas of the book spec side by side) is
+    // not offered yet.
     m_isOverlappingDisp = false;
     m_firstOverlappingPage = 0;
     m_lastOverlappingPage = 0;
