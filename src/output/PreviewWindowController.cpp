@@ -582,13 +582,15 @@ void PreviewWindowController::updateControlView()
         QPointer<PreviewWindowController> self(this);
         platform::runOnMainThread(
             [self, alpha] {
-                if (self)
+                // A movement that came first has shown the bars for good.
+                if (self && (alpha != 0 || self->m_stopTime.load() > kPreviewIdleSeconds))
                     self->setAlphaValueAndDraw(alpha);
             },
             false);
         m_alphaValue = std::max(0.0, alpha - 1);
     }
-    m_stopTime = m_stopTime.load() + kPreviewTickSeconds;
+    // Added, not stored: a movement's restart meanwhile is kept.
+    m_stopTime.fetch_add(kPreviewTickSeconds);
 }
 
 // ---- closing and keys ----

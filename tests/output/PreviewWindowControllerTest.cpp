@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -26,6 +27,8 @@
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace {
 
@@ -112,6 +115,7 @@ protected:
 
 TEST_F(PreviewWindowTest, ABookOfOnePageHasNoPageToStepToInModesZeroAndTwo)
 {
+    EXPECT_EQ(PreviewWindowController().geometry(), QGuiApplication::primaryScreen()->geometry()) << "full screen";
     open(previewBook(1));
     EXPECT_EQ(preview->mode(), PreviewWindowController::FinishImageMode);
     EXPECT_EQ(pageButtons(), (std::array<bool, 4>{false, false, false, false}));
@@ -162,6 +166,14 @@ TEST_F(PreviewWindowTest, BarsHideAfterAboutThreeSecondsIdleAndComeBackOnAMove)
     QCoreApplication::sendEvent(preview->tabView()->currentWidget(), &move);
     EXPECT_TRUE(barsShown());
     EXPECT_TRUE(preview->pageChangeView()->isVisible());
+
+    // A movement that comes before the watcher's hiding reaches the window
+    // keeps the bars.
+    ticks(32);
+    std::thread([this] { preview->updateControlView(); }).join();
+    QCoreApplication::sendEvent(preview->tabView()->currentWidget(), &move);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(barsShown());
 
     // A wheel turn over the real-size page hides them at once.
     realSizeModeAfterTheWarning();
