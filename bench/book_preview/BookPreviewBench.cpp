@@ -57,6 +57,19 @@ void BM_RenderOnly(benchmark::State& state)
     }
 }
 
+// One page of the page list, which the preview makes for every page before it
+// shows: the page's small picture, its photos not yet decoded.
+void BM_PageListItem(benchmark::State& state)
+{
+    const QRectF rect(QPointF(), page()->getThumbnailSize());
+    for (auto _ : state) {
+        state.PauseTiming();
+        forgetEverything();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(page()->previewSmallThumbnailImageInRect(rect).constBits());
+    }
+}
+
 void BM_ArchiveOnly(benchmark::State& state)
 {
     const QImage image = page()->previewImageInRect(kPreviewBenchRect, true);
@@ -81,6 +94,7 @@ void BM_CachedShowing(benchmark::State& state)
 
 BENCHMARK(BM_FirstShowing)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageListItem)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArchiveOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CachedShowing)->Unit(benchmark::kMillisecond);
 
