@@ -87,6 +87,7 @@ TEST_F(EndToEnd, ThePreviewOpensOnTheActivePageUnlessTheGuidanceAsksAndNeedsABoo
     EXPECT_EQ(!bar->isHidden(), barShownBefore) << "the menu row is back after Escape";
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
+    ASSERT_EQ(TKRDocument::existingDocument()->activePage(), 3);
     const PreviewSeen fromGuidance = previewAfter([] { clickToolPaletteButton(kToolPalettePdfButton); }, bar);
     EXPECT_TRUE(fromGuidance.guidanceAsked);
     EXPECT_TRUE(fromGuidance.opened);
