@@ -45,6 +45,12 @@ protected:
         startServices();
         services().propertyWindow().showWindow();
     }
+    void TearDown() override
+    {
+        // The run-wide flag of the last open, which the next test's open checks read.
+        delegate().state().setOpenPageSplitFormatProject(false);
+        RunTest::TearDown();
+    }
 
     // Calls act on every modal window while start runs; a window left open
     // after ten seconds is closed, so that a failing step cannot hang the run.
