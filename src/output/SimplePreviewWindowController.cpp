@@ -1,11 +1,10 @@
 #include "output/SimplePreviewWindowController.h"
 
 #include "foundation/TKRUtils_imageReading.h"
+#include "output/FullScreenPreviewWindow.h"
 #include "output/SimplePreviewViews.h"
 
 #include <QApplication>
-#include <QKeyEvent>
-#include <QScreen>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -26,16 +25,9 @@ QSize uprightSizeOf(const QSize& stored, int orientation)
 } // namespace
 
 SimplePreviewWindowController::SimplePreviewWindowController(QWidget* parent)
-    : QDialog(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    : QDialog(parent)
 {
-    setObjectName(QStringLiteral("SimplePreviewWindow"));
-    setModal(true);
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, Qt::black);
-    setPalette(colours);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        setGeometry(screen->geometry());
+    output::makeFullScreenPreviewWindow(*this, QStringLiteral("SimplePreviewWindow"));
 
     m_previewScrollView = new SimplePreviewScrollView(this);
     m_previewRealSizeView = new SimplePreviewRealSizeView;
@@ -228,21 +220,10 @@ bool SimplePreviewWindowController::handleWindowKey(int key)
 
 bool SimplePreviewWindowController::eventFilter(QObject* watched, QEvent* event)
 {
-    const auto* widget = qobject_cast<const QWidget*>(watched);
-    if (widget && widget->window() == this
-        && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
-        const int key = static_cast<const QKeyEvent*>(event)->key();
-        if (event->type() == QEvent::ShortcutOverride) {
-            // The window's keys win over shortcuts and the views' own keys.
-            static constexpr int kWindowKeys[] = {Qt::Key_Escape, Qt::Key_Space, Qt::Key_Plus, Qt::Key_Minus,
-                                                  Qt::Key_Up,     Qt::Key_Right, Qt::Key_Down, Qt::Key_Left};
-            if (std::find(std::begin(kWindowKeys), std::end(kWindowKeys), key) != std::end(kWindowKeys)) {
-                event->accept();
-                return true;
-            }
-        } else if (handleWindowKey(key)) {
-            return true;
-        }
-    }
+    if (output::takeWindowKey(*this, watched, event,
+                              {Qt::Key_Escape, Qt::Key_Space, Qt::Key_Plus, Qt::Key_Minus, Qt::Key_Up, Qt::Key_Right,
+                               Qt::Key_Down, Qt::Key_Left},
+                              [this](int key) { handleWindowKey(key); }))
+        return true;
     return QDialog::eventFilter(watched, event);
 }

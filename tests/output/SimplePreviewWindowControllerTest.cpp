@@ -1,9 +1,8 @@
 #include "output/SimplePreviewWindowController.h"
 
 #include "output/SimplePreviewViews.h"
-#include "platform/JpegCodec.h"
 
-#include "TestSupport.h"
+#include "../platform/ImageFixtures.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -29,14 +28,6 @@ public:
     QList<int> ends;
 };
 
-QByteArray exifOrientation(int orientation)
-{
-    QByteArray exif("Exif\0\0II\x2A\x00\x08\x00\x00\x00\x01\x00\x12\x01\x03\x00\x01\x00\x00\x00", 24);
-    exif.append(char(orientation));
-    exif.append(QByteArray(7, 0));
-    return exif;
-}
-
 class SimplePreviewTest : public ::testing::Test {
 protected:
     void TearDown() override { preview.reset(); }
@@ -46,11 +37,8 @@ protected:
     {
         QImage image(size, QImage::Format_RGB32);
         image.fill(colour);
-        platform::JpegCodec::EncodeOptions options;
-        if (orientation)
-            options.extraSegments.append({0xE1, exifOrientation(orientation)});
         const QString path = folder.filePath(name);
-        EXPECT_TRUE(platform::JpegCodec::writeFile(path, platform::JpegCodec::encode(image, options)));
+        EXPECT_TRUE(fixtures::write(path, fixtures::jpeg(image, orientation)));
         return path;
     }
     QStringList threePhotos()
