@@ -49,7 +49,6 @@ PropertyWindowShell::Commands propertyWindowCommands(MainMenu& mainMenu)
 constexpr ApplicationServices::StandIn kApplicationStandIns[] = {
     {"OrganizerAutolayoutServices", "the organizer's automatic layout pane and the autolayout option window"},
     {"AppAutolayoutServices", "the autolayout window"},
-    {"AppSimplePreviewServices", "the simple image preview"},
 };
 
 // Calls that are answered by their interface's default although their slot is
@@ -112,6 +111,7 @@ ApplicationServices::ApplicationServices(TKRAppllicationDelegate& delegate)
     AppOutputGuidanceServices::install(&m_outputGuidance);
     OutputGuidanceServices::install(&m_outputGuidance);
     AppPreviewServices::install(&m_preview);
+    AppSimplePreviewServices::install(&m_simplePreview);
     BookOutputServices::install(&m_jpegExport);
     CanvasOutputServices::install(&m_materialOutput);
     PalettesProofServices::install(&m_proofLinks);
@@ -126,6 +126,7 @@ ApplicationServices::~ApplicationServices()
     PalettesProofServices::install(nullptr);
     CanvasOutputServices::install(nullptr);
     BookOutputServices::install(nullptr);
+    AppSimplePreviewServices::install(nullptr);
     AppPreviewServices::install(nullptr);
     OutputGuidanceServices::install(nullptr);
     AppOutputGuidanceServices::install(nullptr);

@@ -17,6 +17,7 @@
 #include "app/ProjectFlowShell.h"
 #include "app/PropertyWindowShell.h"
 #include "app/ShellWindows.h"
+#include "app/SimplePreviewShell.h"
 #include "app/UpdateChecks.h"
 #include "canvas/BookCanvasService.h"
 #include "catalogue/BookIndexService.h"
@@ -82,6 +83,7 @@ private:
     OrganizerShell m_organizer;
     OutputGuidanceShell m_outputGuidance;
     PreviewShell m_preview;
+    SimplePreviewShell m_simplePreview;
     output::JpegExportOutput m_jpegExport;
     output::MaterialOutputWindows m_materialOutput;
     server::ProofLinkServices m_proofLinks;
