@@ -10,7 +10,14 @@
 #include "palettes/DockingPageTemplateThumbnailItem.h"
 #include "palettes/DockingPageTemplateThumbnailView.h"
 #include "palettes/DockingPageTemplateView.h"
+#include "foundation/TKRFileManager.h"
+#include "project/CProject.h"
 #include "project/TKRProjectWrap.h"
+#include "project/TTKRPageTemplateFiles.h"
+#include "settings/SettingsKeys.h"
+#include "settings/TKRSystemSettings.h"
+
+#include <QDirIterator>
 
 #include <QUrl>
 
@@ -286,4 +293,76 @@ TEST_F(PageTemplatePalette, DroppedTemplatesAreCopiedOnlyWhenNewAndRebuildEveryP
     // The same name again copies nothing and posts nothing.
     EXPECT_FALSE(grid->copyDroppedFiles({QUrl::fromLocalFile(outside)}));
     EXPECT_EQ(posts.size(), 1u);
+}
+
+// Every shipped template reads with its thumbnail, fits its page in a book of
+// its sample product under an office that offers it, and goes onto that page.
+TEST(ShippedPageTemplates, FitTheirSampleProductsAndApply)
+{
+    // The shipped definition files, as a fresh home gets them.
+    QDir().mkpath(QFileInfo(TKRUtils::xmlRootFolderPath()).path());
+    ASSERT_TRUE(TKRFileManager::copyItemAtPath(TKRUtils::xmlOriginalRootFolderPath(), TKRUtils::xmlRootFolderPath()));
+    catalogue::BookIndexService books;
+    ProjectBookIndexServices::Scoped booksSlot(&books);
+    const QVariantMap systemSettings = TKRSystemSettings::sharedInstance().systemSettingTKRDic();
+    TKRSystemSettings::sharedInstance().setSystemSettingTKRDic(
+        {{settings::kDisplayDpiEntry, 72.0}, {QStringLiteral("UNDO"), QVariantMap{{"UPPERLIMIT", "100"}}}});
+    const std::shared_ptr<void> restore(nullptr, [&](void*) {
+        TKRSystemSettings::sharedInstance().setSystemSettingTKRDic(systemSettings);
+    });
+
+    const QString shippedRoot = TKRUtils::pageTemplateOriginalRootFolderPath();
+
+    QDirIterator it(shippedRoot, {"*.vdpagetpl"}, QDir::Files, QDirIterator::Subdirectories);
+    int templates = 0;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        SCOPED_TRACE(path.toStdString());
+        ++templates;
+        TTKRPageTemplateFiles info;
+        ASSERT_TRUE(CProject::GetPageTemplateInfo(path.toStdString(), info));
+        EXPECT_FALSE(info.thumbnailImage.isNull());
+        platform::UserDefaults::standard().setValue(
+            foundation::kBookAttributes,
+            QVariantMap{{"BookTypeKey", QString::fromStdString(info.bookType)},
+                        {"SizeKey", QString::fromStdString(info.bookSize)},
+                        {"PageKey", QString::fromStdString(info.bookNumber)},
+                        {"FinishKey", QString::fromStdString(info.bookFinish)},
+                        {"ColorSpaceKey", QString::fromStdString(info.bookColor)}});
+        const CBookInfo product{info.bookType, info.bookSize, info.bookNumber, info.bookFinish, info.bookColor};
+        int offices = 0;
+        for (const QString& office : QDir(TKRUtils::xmlRootFolderPath()).entryList({"bookindex_*.xml"})) {
+            platform::UserDefaults::standard().setValue(foundation::kOffice,
+                                                        QVariantMap{{foundation::kOfficeBookIndex, office}});
+            const std::unique_ptr<ProjectBookIndexReader> index = CProject::ReadBookIndex();
+            ASSERT_TRUE(index);
+            const QString spec = index->GetBookSpecFilePath(product);
+            if (spec.isEmpty())
+                continue;
+            const auto album = TKRAlbumObject::albumWithSpecXml(TKRUtils::xmlRootFilePath(spec));
+            ASSERT_TRUE(album);
+            if (album->getPageArray().isEmpty())
+                continue; // the office's book file has no page set of this page count
+            qint64 target = -1;
+            for (qint64 k = 0; k < album->getPageArray().size() && target < 0; ++k)
+                if (album->getPageArray().at(k)->getPageFileId() == QString::fromStdString(info.pageFileID))
+                    target = k;
+            ASSERT_GE(target, 0);
+            CProject engine;
+            engine.m_album = album;
+            EXPECT_TRUE(engine.isUsePageTemplateData(
+                *index, path.toStdString(), target, QString::fromStdString(info.pageFileID),
+                QString::fromStdString(info.bookType), QString::fromStdString(info.bookSize),
+                QString::fromStdString(info.bookNumber), QString::fromStdString(info.bookFinish),
+                QString::fromStdString(info.bookColor)))
+                << office.toStdString();
+            TKRProjectWrap wrap;
+            wrap.setAlbum(album);
+            EXPECT_TRUE(wrap.loadPageTemplateData(path, {target}, nullptr, 10)) << qPrintable(wrap.errMsg());
+            EXPECT_GT(album->getPageArray().at(target)->totalObjectCount(), 0);
+            ++offices;
+        }
+        EXPECT_GE(offices, 1);
+    }
+    EXPECT_GE(templates, 3);
 }
