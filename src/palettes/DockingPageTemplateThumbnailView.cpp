@@ -10,6 +10,7 @@
 #include "palettes/PalettesKeys.h"
 #include "platform/MainThread.h"
 #include "project/CProject.h"
+#include "project/ConversionRules.h"
 #include "project/ProjectBookIndexServices.h"
 
 #include <QDir>
@@ -302,6 +303,16 @@ void DockingPageTemplateThumbnailView::threadSub_BackgroundImageArray(const QStr
     CProject engine;
     engine.m_album = album;
     const auto usable = [&](const DockingPageTemplateThumbnailItem& item) {
+        // A template of another page ID that no rule of its product maps onto
+        // the page is refused whatever else the test finds; its book file's
+        // page description need not be read.
+        const CBookInfo product{item.bookType().toStdString(), item.bookSize().toStdString(),
+                                item.bookNumber().toStdString(), item.bookFinish().toStdString(),
+                                item.bookColor().toStdString()};
+        const std::optional<QVariantList> rules = bookIndex.ReadConvRuleInfo(product);
+        if (!rules
+            || (item.bookPageID() != pageId && project::CountConversionRuleMatches(*rules, item.bookPageID(), pageId) == 0))
+            return false;
         return engine.isUsePageTemplateData(bookIndex, item.filePath().toStdString(), pageNum, item.bookPageID(),
                                             item.bookType(), item.bookSize(), item.bookNumber(), item.bookFinish(),
                                             item.bookColor());
