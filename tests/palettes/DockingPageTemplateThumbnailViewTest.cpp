@@ -12,6 +12,8 @@
 #include "palettes/DockingPageTemplateView.h"
 #include "foundation/TKRFileManager.h"
 #include "project/CProject.h"
+#include "platform/KeyedArchive.h"
+#include "platform/Pasteboard.h"
 #include "project/TKRProjectWrap.h"
 #include "project/TTKRPageTemplateFiles.h"
 #include "settings/SettingsKeys.h"
@@ -19,6 +21,7 @@
 
 #include <QDirIterator>
 
+#include <QMimeData>
 #include <QUrl>
 
 using materialfixtures::Posts;
@@ -200,6 +203,17 @@ TEST_F(PageTemplatePalette, ShowsWhatFitsTheActivePageInEachView)
     grid->apply();
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_EQ(posts.last().userInfo.value(canvas::kTemplateFilePath).toString(), at("Cat1/sc page"));
+    // A drag carries the item under its class with the base keys only.
+    QMimeData payload;
+    grid->writeDragPayload(&payload);
+    const auto list = platform::ArchiveDecoder::fromData(
+        payload.data(platform::pasteboardMimeType(foundation::kPageTemplateThumbnailDrapping)),
+        {foundation::kThumbnailListClassName, DockingPageTemplateThumbnailItem::kClassName});
+    ASSERT_TRUE(list);
+    const QList<platform::ArchiveDecoder> dragged = list->decodeObjectArray(foundation::kThumbnailListKey);
+    ASSERT_EQ(dragged.size(), 1);
+    EXPECT_EQ(dragged.first().className(), QStringLiteral("DockingPageTemplateThumbnailItem"));
+    EXPECT_EQ(dragged.first().decodeString(QStringLiteral("_filePath")), at("Cat1/sc page"));
 
     // An unreadable book index shows nothing until it is back.
     const QByteArray index = testsupport::readFile(TKRUtils::xmlRootFolderPath() + "/bookindex_t.xml");
