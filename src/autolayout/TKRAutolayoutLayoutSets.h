@@ -1,5 +1,6 @@
 #pragma once
 
+#include "autolayout/AutolayoutKeys.h"
 #include "autolayout/TKRAutolayoutPageLayouts.h"
 
 #include <QByteArray>
@@ -36,7 +37,7 @@ inline const QString kLayoutSetCustom = QStringLiteral("custom");
 // false) follows every choice of a set.
 inline const QString kAutoSaveCustomLayOutSetting = QStringLiteral("AutoSaveCustomLayOutSetting");
 inline const QString kAutoSelectBoxLayoutPreset = QStringLiteral("kAutoSelectBoxLayoutPreset");
-inline const QString kLayoutSetFilePathKey = QStringLiteral("filePath");
+inline const QString& kLayoutSetFilePathKey = kFilePathKey;
 inline const QString kLayoutSetBookTypeKey = QStringLiteral("bookType");
 inline const QString kLayoutSetBookSizeKey = QStringLiteral("bookSize");
 inline const QString kLayoutSetNameKey = QStringLiteral("name");
