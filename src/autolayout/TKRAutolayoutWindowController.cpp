@@ -310,7 +310,11 @@ void TKRAutolayoutWindowController::observeNotifications()
 
 void TKRAutolayoutWindowController::showWindow()
 {
+    const bool first = !m_window->isVisible();
     m_window->show();
+    // Until it is shown the window's panes have not taken its size.
+    if (first)
+        applyStoredDividers();
     m_window->raise();
     m_window->activateWindow();
 }
@@ -599,12 +603,19 @@ void TKRAutolayoutWindowController::setAutolayoutDictionary(const QVariant& stor
         m_window->setGeometry(frame);
     }
     layoutContent();
-    if (const auto divider = autolayoutStoredNumber(info, Key::verticalDivider))
-        m_verticalSplitView->setDividerPosition(*divider);
-    if (const auto divider = autolayoutStoredNumber(info, Key::horizontalDivider))
-        m_horizontalSplitView->setDividerPosition(*divider);
+    m_storedVerticalDivider = autolayoutStoredNumber(info, Key::verticalDivider);
+    m_storedHorizontalDivider = autolayoutStoredNumber(info, Key::horizontalDivider);
+    applyStoredDividers();
     if (const auto rate = autolayoutStoredNumber(info, Key::thumbnailRate))
         m_thumbViewCtrl->setThumbnailRate(*rate);
+}
+
+void TKRAutolayoutWindowController::applyStoredDividers()
+{
+    if (m_storedVerticalDivider)
+        m_verticalSplitView->setDividerPosition(*m_storedVerticalDivider);
+    if (m_storedHorizontalDivider)
+        m_horizontalSplitView->setDividerPosition(*m_storedHorizontalDivider);
 }
 
 QRectF TKRAutolayoutWindowController::yUpFrame() const

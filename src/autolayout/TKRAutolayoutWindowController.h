@@ -190,6 +190,7 @@ private:
     bool confirmCancel();
     void showAutolayoutLayoutSaveBoxMessage();
     void postThumbnailsToPages();
+    void applyStoredDividers();
     void makeMenus();
     void makeEditMenu();
     void runEditCommand(int tag);
@@ -230,5 +231,9 @@ private:
     QList<autolayout::LayoutSetRecord> m_layoutSetArray;
     QString m_selectedPresetName;
     std::optional<QString> m_convertedPageCodeKey;
+    // The stored divider positions, applied again once the window is shown
+    // at its size.
+    std::optional<double> m_storedVerticalDivider;
+    std::optional<double> m_storedHorizontalDivider;
     std::vector<platform::ObserverGuard> m_observers;
 };

@@ -6,7 +6,7 @@
 #include "autolayout/TKRAutolayoutWindow.h"
 #include "foundation/FoundationKeys.h"
 #include "foundation/TKRUtils_folders.h"
-#include "foundation/ui/GeneralEnterWindow.h"
+#include "canvas/CanvasDialogs.h"
 #include "model/book/BookAlerts.h"
 #include "model/book/TKRAlbumObject.h"
 #include "platform/LocalizedStrings.h"
@@ -76,7 +76,7 @@ void TKRAutolayoutWindowController::saveCustomLayout()
 {
     if (!isCanOperateThumbnail())
         return;
-    const std::unique_ptr<GeneralEnterWindow> dialog = GeneralEnterWindow::initWithType(2, m_window);
+    const std::unique_ptr<GeneralEnterWindow> dialog = canvas::makeEnterWindow(2, m_window);
     if (!dialog)
         return;
     dialog->setCheckOption(GeneralEnterWindow::EnterValueCheck::kCustom);
