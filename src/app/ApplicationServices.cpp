@@ -42,13 +42,11 @@ PropertyWindowShell::Commands propertyWindowCommands(MainMenu& mainMenu)
     return commands;
 }
 
-// Every slot not named here is installed by this object, or by the one object
-// that implements it while that exists: the property window
+// Every slot is installed by this object, or by the one object that
+// implements it while that exists: the property window
 // (CanvasEditorsServices), the tool palette (ObjectsToolPaletteServices), the
-// open book (ObjectsAlbumServices) and the caller (platform::UiServices).
-constexpr ApplicationServices::StandIn kApplicationStandIns[] = {
-    {"OrganizerAutolayoutServices", "the organizer's automatic layout pane and the autolayout option window"},
-};
+// open book (ObjectsAlbumServices) and the caller (platform::UiServices). A
+// slot whose implementer is not built yet is named in standIns().
 
 // Calls that are answered by their interface's default although their slot is
 // installed (listed for people; the slot test cannot see them):
@@ -61,7 +59,7 @@ constexpr ApplicationServices::StandIn kApplicationStandIns[] = {
 
 } // namespace
 
-std::span<const ApplicationServices::StandIn> ApplicationServices::standIns() { return kApplicationStandIns; }
+std::span<const ApplicationServices::StandIn> ApplicationServices::standIns() { return {}; }
 
 ApplicationServices::ApplicationServices(TKRAppllicationDelegate& delegate)
     : m_delegateServices(delegate)
@@ -76,7 +74,7 @@ ApplicationServices::ApplicationServices(TKRAppllicationDelegate& delegate)
     , m_pirolex(delegate)
     , m_pdfOutput(delegate)
     , m_organizer(m_mainMenu, m_projectCommands)
-    , m_autolayout(m_mainMenu)
+    , m_autolayout(m_mainMenu, delegate)
     , m_outputGuidance(delegate)
     , m_preview(m_dockingPalettes.dockingManager())
 {
@@ -106,6 +104,8 @@ ApplicationServices::ApplicationServices(TKRAppllicationDelegate& delegate)
     AppPirolexServices::install(&m_pirolex);
     AppOrganizerServices::install(&m_organizer);
     AppAutolayoutServices::install(&m_autolayout);
+    AutolayoutShellServices::install(&m_autolayout);
+    OrganizerAutolayoutServices::install(&m_orgAutolayout);
     OutputShellServices::install(&m_pdfOutput);
     AppPdfOutputServices::install(&m_pdfOutput);
     AppOutputGuidanceServices::install(&m_outputGuidance);
@@ -136,6 +136,8 @@ ApplicationServices::~ApplicationServices()
     AppPreferencesServices::install(nullptr);
     AppMenuServices::install(nullptr);
     AppPirolexServices::install(nullptr);
+    OrganizerAutolayoutServices::install(nullptr);
+    AutolayoutShellServices::install(nullptr);
     AppAutolayoutServices::install(nullptr);
     AppOrganizerServices::install(nullptr);
     AppShellWindowServices::install(nullptr);

@@ -20,6 +20,7 @@
 #include "app/ShellWindows.h"
 #include "app/SimplePreviewShell.h"
 #include "app/UpdateChecks.h"
+#include "autolayout/organizer/TKROrgAutolayoutServices.h"
 #include "canvas/BookCanvasService.h"
 #include "catalogue/BookIndexService.h"
 #include "model/book/ui/QtBookTaskServices.h"
@@ -83,6 +84,7 @@ private:
     PdfOutputShell m_pdfOutput;
     OrganizerShell m_organizer;
     AutolayoutShell m_autolayout;
+    TKROrgAutolayoutServices m_orgAutolayout;
     OutputGuidanceShell m_outputGuidance;
     PreviewShell m_preview;
     SimplePreviewShell m_simplePreview;

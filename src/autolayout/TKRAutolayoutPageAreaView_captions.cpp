@@ -1,13 +1,11 @@
-#include "autolayout/TKRAutolayoutPageThumbnailView.h"
+#include "autolayout/TKRAutolayoutPageAreaView.h"
 
 #include "foundation/TKRUtils_files.h"
-#include "model/objects/TKRTextObject.h"
 
 #include <algorithm>
 
-QString TKRAutolayoutPageThumbnailView::getCaptionTextName(const QString& path, const QString& sequentialText,
-                                                           qint64 sequentialNumber, int type,
-                                                           const QString& formatString)
+QString TKRAutolayoutPageAreaView::getCaptionTextName(const QString& path, const QString& sequentialText,
+                                                      qint64 sequentialNumber, int type, const QString& formatString)
 {
     if (path.isEmpty())
         return QString();
@@ -32,9 +30,8 @@ QString TKRAutolayoutPageThumbnailView::getCaptionTextName(const QString& path, 
     }
 }
 
-QRectF TKRAutolayoutPageThumbnailView::moveTextObjectDrawRect(const QRectF& textRect, const QRectF& boxRect,
-                                                              const QRectF& pageRect, int layout, int inout,
-                                                              qint64 adjust)
+QRectF TKRAutolayoutPageAreaView::moveTextObjectDrawRect(const QRectF& textRect, const QRectF& boxRect,
+                                                         const QRectF& pageRect, int layout, int inout, qint64 adjust)
 {
     if (layout < 0 || layout > 5)
         return textRect;
@@ -58,11 +55,4 @@ QRectF TKRAutolayoutPageThumbnailView::moveTextObjectDrawRect(const QRectF& text
         y = std::min(ph - h, outside ? boxRect.y() + boxRect.height() + a : boxRect.y() + boxRect.height() - h - a);
     }
     return QRectF(x, y, w, h);
-}
-
-void TKRAutolayoutPageThumbnailView::setCaptionTextArray(const CaptionList& captions)
-{
-    m_captionTextArray.reset();
-    if (!captions.isEmpty())
-        m_captionTextArray = captions;
 }
