@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas/CanvasKeys.h"
+#include "organizer/OrgWindowKeys.h"
 #include "palettes/PalettesKeys.h"
 #include "project/ui/ProjectFlowKeys.h"
 #include "settings/SettingsKeys.h"
@@ -11,7 +12,7 @@
 namespace appkeys {
 
 // Posted by the organizer and autolayout windows when they close, with "retCode".
-inline const QString kOrgCloseOrgWindow = QStringLiteral("OrgCloseOrgWindow");
+inline const QString& kOrgCloseOrgWindow = organizer::kOrgCloseOrgWindow;
 inline const QString kAutolayoutCloseAutolayoutWindow = QStringLiteral("AutolayoutCloseAutolayoutWindow");
 
 // Commands the tool palette and the menu post, handled for the whole application.

@@ -20,33 +20,50 @@ public:
         routeOrganizerMenus(mainMenu);
         m_window->setConvertBookTypeHandler([&project] { project.convertBookType(); });
     }
-    ~OrganizerShellWindow() override { delete m_window.data(); }
+    ~OrganizerShellWindow() override
+    {
+        // Let go from its own close notification, the window finishes its
+        // close first.
+        if (m_window && m_window->isClosing())
+            m_window->deleteLater();
+        else
+            delete m_window.data();
+    }
 
     void setAlbumObject(const std::shared_ptr<TKRAlbumObject>& album) override { m_window->setAlbumObject(album); }
-    void showWindow() override
-    {
-        m_window->show();
-        m_window->raise();
-        m_window->activateWindow();
-    }
+    std::shared_ptr<TKRAlbumObject> albumObject() const override { return m_window->albumObject(); }
+    void showWindow() override { m_window->showWindow(); }
     void orderOut() override { m_window->hide(); }
-    void close() override
-    {
-        m_window->saveOrganizerLayout();
-        m_window->hide();
-    }
+    // The close handler lets this object go: nothing is touched afterwards.
+    void close() override { m_window->closeWithoutAsking(); }
     void updateAlbumInfo() override { m_window->updateAlbumInfo(); }
     void setIsOtherAlbumOpen(bool open) override { m_window->setIsOtherAlbumOpen(open); }
+    bool isOtherAlbumOpen() const override { return m_window->isOtherAlbumOpen(); }
     void setIsOpenFileWithOrganizer(bool openFile) override { m_window->setIsOpenFileWithOrganizer(openFile); }
     void setDisplayFolderBtn(bool display) override { m_window->setDisplayFolderBtn(display); }
     bool isEdited() const override { return m_window->isEdited(); }
+    void cancelEdited() override { m_window->cancelEdited(); }
+    void setEditedWithPageViewCtrl() override { m_window->setEditedWithPageViewCtrl(); }
+    bool isDisplayAutolayout() const override { return m_window->isDisplayAutolayout(); }
+    bool isOpenTemplateFlag() const override { return m_window->isOpenTemplateFlag(); }
+    QVariantList currentThumbnailInfo() const override { return m_window->currentThumbnailInfo(); }
+    QList<QList<std::shared_ptr<TKROrganizerData>>> sortedOrganizerData() const override
+    {
+        return m_window->sortedOrganizerData();
+    }
+    QList<QList<std::shared_ptr<TKROrgThumbnailItem>>> orgAllPageThumbArray() const override
+    {
+        return m_window->orgAllPageThumbArray();
+    }
     QRectF frame() const override { return m_window->yUpFrame(); }
     void setWindowInfoDic(const QVariantMap& windowInfo) override { m_window->setWindowInfoDic(windowInfo); }
     QVariantMap windowInfoDic() const override { return m_window->windowInfoDic(); }
     void setDisplayThreeStage(bool threeStage) override { m_window->setDisplayThreeStage(threeStage); }
-    // Taking the collaboration's selection into the photo list comes with the
-    // organizer's opening and closing.
-    void collaborateWithPirolex(const std::shared_ptr<TKRAlbumObject>&, bool, bool) override {}
+    void collaborateWithPirolex(const std::shared_ptr<TKRAlbumObject>& album, bool isDisplayType,
+                                bool isOpenFile) override
+    {
+        m_window->collaborateWithPirolex(album, isDisplayType, isOpenFile);
+    }
 
 private:
     // The delegate's items take the main menu's action of the same tags, and

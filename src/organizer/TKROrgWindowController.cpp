@@ -5,6 +5,7 @@
 #include "foundation/ui/MouseArrowButton.h"
 #include "foundation/ui/MouseOverButton.h"
 #include "organizer/OrgPageStripKeys.h"
+#include "organizer/OrgWindowKeys.h"
 #include "organizer/TKROrgImageInfoViewController.h"
 #include "organizer/TKROrgPageViewController.h"
 #include "organizer/TKROrgSplitView.h"
@@ -17,6 +18,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UiServices.h"
 #include "platform/UserDefaults.h"
+#include "project/ui/ProjectFlowKeys.h"
 #include "settings/AppDelegateState.h"
 #include "settings/TKRConfigurationData.h"
 #include "settings/TKRSystemValues.h"
@@ -258,6 +260,8 @@ TKROrgWindowController::TKROrgWindowController(QWidget* parent)
 
     m_nextButton = new QPushButton(platform::localized("STR_ORG_NEXT_BTN"), content);
     m_autolayoutButton = new QPushButton(platform::localized("STR_COMMON_CANCEL_BTN"), content);
+    connect(m_nextButton, &QAbstractButton::clicked, this, [this] { finishOrganizer(); });
+    connect(m_autolayoutButton, &QAbstractButton::clicked, this, [this] { openAutolayout(); });
 
     m_isAutolayoutButton->hide();
     m_setOptionButton->hide();
@@ -265,6 +269,16 @@ TKROrgWindowController::TKROrgWindowController(QWidget* parent)
     updateBanner();
     makeMenus();
     layoutContent();
+
+    platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();
+    m_observers.emplace_back(center, center.addObserver(project::kCreateNewAlbum, nullptr,
+                                                        [this](const platform::Notification&) {
+                                                            createOrganizerDataNotification();
+                                                        }));
+    m_observers.emplace_back(center, center.addObserver(organizer::kOrgAutoReplacePage, nullptr,
+                                                        [this](const platform::Notification& notification) {
+                                                            replacePageNotification(notification);
+                                                        }));
 }
 
 void TKROrgWindowController::makeMenus()
@@ -397,16 +411,6 @@ bool TKROrgWindowController::validateConvertBookType() const
            && !QApplication::activeModalWidget();
 }
 
-void TKROrgWindowController::convertBookType()
-{
-    // Chosen by its key, the item is checked again.
-    if (!validateConvertBookType() || !m_convertBookTypeHandler || m_isConvertBookType)
-        return;
-    m_isConvertBookType = true;
-    m_convertBookTypeHandler();
-    m_isConvertBookType = false;
-}
-
 void TKROrgWindowController::validateViewModeItems()
 {
     const int current = m_thumbViewCtrl->selectedThumbnailViewMode();
@@ -419,6 +423,8 @@ void TKROrgWindowController::validateViewModeItems()
 
 TKROrgWindowController::~TKROrgWindowController()
 {
+    // Nothing posted while the panes go may reach them.
+    m_observers.clear();
     // The photo list and the strip wait for their workers while serving the
     // event loop: they go while the window is still whole. The layout pane's
     // view lives in its holder; the pane goes before it.
@@ -447,21 +453,9 @@ void TKROrgWindowController::updateBanner()
         bannerText(platform::UserDefaults::standard().dictionary(foundation::kBookAttributes)));
 }
 
-void TKROrgWindowController::updateAlbumInfo()
-{
-    updateBanner();
-    if (m_albumObj)
-        m_pageViewCtrl->setInitialOrgData(m_albumObj);
-}
-
 void TKROrgWindowController::setDisplayFolderBtn(bool disable)
 {
     m_thumbViewCtrl->setDisplayFolderBtn(disable);
-}
-
-bool TKROrgWindowController::isEdited() const
-{
-    return m_pageViewCtrl->isEdited();
 }
 
 void TKROrgWindowController::resizeEvent(QResizeEvent* event)
@@ -596,7 +590,7 @@ void TKROrgWindowController::setOptionBtn()
         return;
     if (m_autolayoutPageViewCtrl)
         m_autolayoutPageViewCtrl->setApplyOptionSettingsFlag(true);
-    platform::NotificationCenter::defaultCenter().post(QStringLiteral("OrgAutoUpdateOptionOfAllPage"), this);
+    platform::NotificationCenter::defaultCenter().post(organizer::kOrgAutoUpdateOptionOfAllPage, this);
 }
 
 void TKROrgWindowController::setOrganizerDictionary(const QVariant& stored)
