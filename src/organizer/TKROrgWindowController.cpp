@@ -637,17 +637,21 @@ void TKROrgWindowController::saveOrganizerLayout() const
 {
     using Key = TKRConfigurationData::OrganizerInfoKey;
     constexpr int category = TKRConfigurationData::kOrganizerInfo;
-    TKRConfigurationData& store = TKRConfigurationData::sharedInstance();
-    store.setConfigurationIntData(m_thumbViewCtrl->selectedThumbnailViewMode(), category, Key::view);
-    store.setConfigurationFloatData(m_verticalSplitView->dividerPosition(), category, Key::verticalDivider);
-    store.setConfigurationFloatData(m_horizontalSplitView->dividerPosition(), category, Key::horizontalDivider);
+    // One synced write for the whole layout: the user waits for the close.
+    QVariantMap info = platform::UserDefaults::standard().dictionary(TKRConfigurationData::categoryString(category));
+    const auto put = [&info](int key, const QVariant& value) {
+        info.insert(TKRConfigurationData::keyString(key, category), value);
+    };
+    put(Key::view, qint64(m_thumbViewCtrl->selectedThumbnailViewMode()));
+    put(Key::verticalDivider, m_verticalSplitView->dividerPosition());
+    put(Key::horizontalDivider, m_horizontalSplitView->dividerPosition());
     if (m_isDisplayAutolayout)
-        store.setConfigurationFloatData(m_autolayoutHorizontalSplitView->dividerPosition(), category,
-                                        Key::autolayoutHorizontalDivider);
+        put(Key::autolayoutHorizontalDivider, m_autolayoutHorizontalSplitView->dividerPosition());
     const QRectF frame = yUpFrame();
-    store.setConfigurationFloatData(frame.x(), category, Key::x);
-    store.setConfigurationFloatData(frame.y(), category, Key::y);
-    store.setConfigurationFloatData(frame.width(), category, Key::width);
-    store.setConfigurationFloatData(frame.height(), category, Key::height);
-    store.setConfigurationFloatData(m_thumbViewCtrl->thumbnailRate(), category, Key::thumbnailRate);
+    put(Key::x, frame.x());
+    put(Key::y, frame.y());
+    put(Key::width, frame.width());
+    put(Key::height, frame.height());
+    put(Key::thumbnailRate, double(m_thumbViewCtrl->thumbnailRate()));
+    TKRConfigurationData::sharedInstance().setConfigurationData(info, category);
 }
