@@ -9,6 +9,7 @@
 #include "model/book/TKRPageObject.h"
 #include "organizer/OrgOrganizerRecord.h"
 #include "organizer/OrgPageStripKeys.h"
+#include "organizer/TKROrgAutoAllocationMatchingPIController.h"
 #include "organizer/TKROrgThumbnailItem.h"
 #include "organizer/TKROrgThumbnailViewController.h"
 #include "platform/MainThread.h"
@@ -18,6 +19,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QMenu>
 #include <QTimer>
 
 #include <algorithm>
@@ -137,6 +139,7 @@ void TKROrgPageThumbnailView::makePageThumbnailArea(const std::shared_ptr<TKRAlb
     m_mouseOverPageNumber = -1;
     m_mouseOverThumbNumber = -1;
     m_deleteBtn.setHidden(true);
+    m_albumObj = album;
     if (album) {
         const auto& pages = album->getPageArray();
         m_pageAreaArray.reserve(pages.size());
@@ -451,6 +454,17 @@ void TKROrgPageThumbnailView::setLayoutThumbnails(const OrgItemList& items)
     for (const OrgItemPtr& item : items)
         if (item)
             item->setLayoutInAutolayoutFlag(true);
+}
+
+void TKROrgPageThumbnailView::autoAllocationMatching()
+{
+    TKROrgAutoAllocationMatchingPIController task(window());
+    task.setPageThumbView(this);
+    task.exec();
+    removeSelIndexes();
+    setSelectState();
+    setRelatedDispArg(true);
+    update();
 }
 
 // ---- the current page and notifications ----
