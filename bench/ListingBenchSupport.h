@@ -140,6 +140,26 @@ private:
 };
 using TimedGrid = TimedGridOf<BaseThumbnailView>;
 
+// The longest time the main thread's event loop went without a turn while the
+// meter runs.
+class StallMeter {
+public:
+    StallMeter()
+    {
+        m_ticker.setInterval(2);
+        QObject::connect(&m_ticker, &QTimer::timeout, [this] { m_longest = std::max(m_longest, m_tick.restart()); });
+        m_tick.start();
+        m_ticker.start();
+    }
+    void stop() { m_ticker.stop(); }
+    qint64 longestMs() const { return m_longest; }
+
+private:
+    QElapsedTimer m_tick;
+    QTimer m_ticker;
+    qint64 m_longest = 0;
+};
+
 struct GridRun {
     qint64 listedMs = -1;
     qint64 firstScreenMs = -1;
@@ -167,25 +187,17 @@ GridRun runGrid(const QString& folder, int passThreads, const std::function<void
                                                                  grid->lastMs = grid->clock.elapsed();
                                                                  loop.quit();
                                                              }));
-    QElapsedTimer tick;
-    qint64 longest = 0;
-    QTimer ticker;
-    ticker.setInterval(2);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        longest = std::max(longest, tick.restart());
-    });
-    tick.start();
-    ticker.start();
+    StallMeter stalls;
     grid->clock.start();
     grid->makeBackgroundImageArray(folder, true);
     loop.exec();
-    ticker.stop();
+    stalls.stop();
 
     GridRun run;
     run.listedMs = grid->listedMs;
     run.firstScreenMs = grid->firstScreenMs;
     run.lastMs = grid->lastMs;
-    run.longestStallMs = longest;
+    run.longestStallMs = stalls.longestMs();
     run.items = grid->viewArray().size();
     if (after)
         after(*grid);

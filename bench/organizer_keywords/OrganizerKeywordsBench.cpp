@@ -2,7 +2,8 @@
 // (30,000 cells in 60 groups) in a 1200 x 800 pane: one keystroke of the
 // search field, which rebuilds the groups and their copies and lays the grid
 // out again, and a repaint of the visible part, which draws only the groups
-// that meet it. A frame at 60 Hz leaves 16 ms for each.
+// that meet it; and a burst of thumbnails arriving from the thumbnail pass.
+// A frame at 60 Hz leaves 16 ms for each.
 
 #include "organizer/TKROrgThumbnailTagModeView.h"
 
@@ -90,6 +91,25 @@ void BM_KeywordSearchKeystroke(benchmark::State& state)
     state.counters["groups"] = double(s.grid->viewCategoryArray().size());
 }
 
+// What the photo list does on the main thread while its thumbnail pass runs:
+// for each photo finished, the copies take its picture and the grid is
+// refreshed; a burst of 64 such calls, then the event loop that lays out.
+void BM_KeywordThumbnailBurst(benchmark::State& state)
+{
+    KeywordScene& s = keywordScene();
+    const TKROrgBaseThumbnailView::OrgItemList items = s.grid->orgThumbnailArray();
+    qsizetype k = 0;
+    for (auto _ : state) {
+        for (int n = 0; n < 64; ++n) {
+            const auto& item = items[k];
+            k = (k + 1) % items.size();
+            s.grid->doneReadImage(item);
+            s.grid->refreshThumbnailItem(item);
+        }
+        QCoreApplication::processEvents();
+    }
+}
+
 void BM_KeywordRepaintViewport(benchmark::State& state)
 {
     KeywordScene& s = keywordScene();
@@ -99,6 +119,7 @@ void BM_KeywordRepaintViewport(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_KeywordSearchKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeywordThumbnailBurst)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeywordRepaintViewport)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -54,9 +54,8 @@ constexpr ApplicationServices::StandIn kApplicationStandIns[] = {
 
 // Calls that are answered by their interface's default although their slot is
 // installed (listed for people; the slot test cannot see them):
-// - ProjectFlowShell: runPageDeleteWindow, runOrganizerPageDeleteWindow,
-//   runOpenSplitPageProjectWindow and runSelectSplitPageWindow until the page
-//   choosers are built; setOrgMainMenu and the org... queries it does not
+// - ProjectFlowShell: runOrganizerPageDeleteWindow until the organizer's page
+//   chooser is built; setOrgMainMenu and the org... queries it does not
 //   answer (orgAlbumObject, orgIsDisplayAutolayout, orgIsOpenTemplateFlag,
 //   orgIsOtherAlbumOpen, orgSortedOrganizerData, orgCurrentThumbnailInfo,
 //   orgSetEditedWithPageViewCtrl, orgCancelEdited) until the organizer window;
@@ -117,6 +116,7 @@ ApplicationServices::ApplicationServices(TKRAppllicationDelegate& delegate)
     CanvasOutputServices::install(&m_materialOutput);
     PalettesProofServices::install(&m_proofLinks);
     TKRDocument::setEnvironment(documentEnvironment(delegate));
+    m_projectFlows.setDockingManager(&m_dockingPalettes.dockingManager());
 }
 
 ApplicationServices::~ApplicationServices()

@@ -6,9 +6,12 @@
 #include "app/AppPropertyWindowServices.h"
 #include "app/AppToolPaletteServices.h"
 #include "app/OpenSavePanels.h"
+#include "app/PageDeleteWindowController.h"
+#include "app/SelectSplitPageWindowController.h"
 #include "app/TKRAlertWindow.h"
 #include "app/TKRAppllicationDelegate.h"
 #include "app/TKRDocument.h"
+#include "app/TKROpenSplitPageProjectWindow.h"
 #include "app/TKROpenTemplateWindowController.h"
 #include "canvas/TKRAlignButtonsPanel.h"
 #include "catalogue/ui/ChangeBookSelectWindowController.h"
@@ -160,6 +163,21 @@ void ProjectFlowShell::runConvertBookTask(const ConvertBookTask& task)
     converter.exec();
 }
 
+std::optional<QList<qint64>> ProjectFlowShell::runPageDeleteWindow(const PageDeleteRequest& request)
+{
+    PageDeleteWindowController window;
+    window.setNeedSelectPages(request.needSelectPages);
+    window.setCanDeletePageArray(request.canDeletePageArray);
+    window.setPageArray(request.pageArray);
+    window.setForcingConvert(request.forcingConvert);
+    window.setDockingManager(m_manager);
+    window.loadWindow();
+    window.updateForcingSetting();
+    if (window.exec() != 1)
+        return std::nullopt;
+    return window.checkPageArray();
+}
+
 // ---- the organizer and autolayout windows ----
 
 bool ProjectFlowShell::isOrgWindowOpen() const { return m_delegate.orgWindowController() != nullptr; }
@@ -248,6 +266,23 @@ int ProjectFlowShell::runOpenTemplateWindow()
 {
     TKROpenTemplateWindowController window;
     return window.exec();
+}
+
+int ProjectFlowShell::runOpenSplitPageProjectWindow()
+{
+    TKROpenSplitPageProjectWindow window;
+    return window.exec();
+}
+
+std::optional<QList<qint64>> ProjectFlowShell::runSelectSplitPageWindow(const PageList& pages)
+{
+    SelectSplitPageWindowController window;
+    window.setPageArray(pages);
+    window.setDockingManager(m_manager);
+    window.loadWindow();
+    if (window.exec() != 1)
+        return std::nullopt;
+    return window.checkPageArray();
 }
 
 } // namespace app

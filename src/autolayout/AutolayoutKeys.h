@@ -40,6 +40,43 @@ inline const QString kShowProgressIndicatorKey = QStringLiteral("ShowProgressInd
 inline const QString kAutolayoutUsedImageChanged = QStringLiteral("AutolayoutUsedImageChanged");
 inline const QString kUsedImageThumbArrayKey = QStringLiteral("usedImageThumbArray");
 
+// The photo pane's notifications (sender: the pane). "AutoSelectThumbnailChanged"
+// ("ThumbnailItems": the selected photos, an ItemList; "ThumnailIndex", as
+// spelt: their whole-list positions, QList<qint64>), "AutoMutiSelectPageThumbnailChanged"
+// ("MultiSelect": bool), "AutoActiveThumbnailChanged" ("ThumbnailItem": the
+// photo, an ItemRef; "keywords": QStringList; no userInfo without a photo),
+// "AutoPreviewImageCreated" ("image": the photo's whole picture, a QImage).
+inline const QString kAutoSelectThumbnailChanged = QStringLiteral("AutoSelectThumbnailChanged");
+inline const QString kThumbnailItemsKey = QStringLiteral("ThumbnailItems");
+inline const QString kThumnailIndexKey = QStringLiteral("ThumnailIndex");
+inline const QString kAutoMutiSelectPageThumbnailChanged = QStringLiteral("AutoMutiSelectPageThumbnailChanged");
+inline const QString kMultiSelectKey = QStringLiteral("MultiSelect");
+inline const QString kAutoActiveThumbnailChanged = QStringLiteral("AutoActiveThumbnailChanged");
+inline const QString kThumbnailItemKey = QStringLiteral("ThumbnailItem");
+inline const QString kKeywordsKey = QStringLiteral("keywords");
+inline const QString kAutoPreviewImageCreated = QStringLiteral("AutoPreviewImageCreated");
+inline const QString kImageKey = QStringLiteral("image");
+
+// What the photo pane hears of the page area: "AutoPageThumbnailChanged"
+// ("add": bool, "object": the photo, an ItemRef), "AutoActivePageChanged" and
+// "AutoASelectThumbnailInPageThumbnailChanged" ("ThumbnailItems",
+// "ThumbnailItemsIndex": QList<qint64>), "AutoThumbnailScrollChange",
+// "AutoReplacePageThumbNotification" ("thumbPathArray": QStringList),
+// "AutoRedrawPageThumbnails"; of the image information pane
+// "AutoKeywordReplacedNotification" ("filePath", "keywords").
+inline const QString kAutoPageThumbnailChanged = QStringLiteral("AutoPageThumbnailChanged");
+inline const QString kAddKey = QStringLiteral("add");
+inline const QString kAutoActivePageChanged = QStringLiteral("AutoActivePageChanged");
+inline const QString kAutoASelectThumbnailInPageThumbnailChanged =
+    QStringLiteral("AutoASelectThumbnailInPageThumbnailChanged");
+inline const QString kThumbnailItemsIndexKey = QStringLiteral("ThumbnailItemsIndex");
+inline const QString kAutoThumbnailScrollChange = QStringLiteral("AutoThumbnailScrollChange");
+inline const QString kAutoReplacePageThumbNotification = QStringLiteral("AutoReplacePageThumbNotification");
+inline const QString kThumbPathArrayKey = QStringLiteral("thumbPathArray");
+inline const QString kAutoRedrawPageThumbnails = QStringLiteral("AutoRedrawPageThumbnails");
+inline const QString kAutoKeywordReplacedNotification = QStringLiteral("AutoKeywordReplacedNotification");
+inline const QString kFilePathKey = QStringLiteral("filePath");
+
 // The fill's progress window.
 inline const QString kStrAutoLayoutSetTitle = QStringLiteral("STR_AUTO_LAYOUT_SET_TITLE");
 inline const QString kStrAutoLayoutSetMsg = QStringLiteral("STR_AUTO_LAYOUT_SET_MSG");

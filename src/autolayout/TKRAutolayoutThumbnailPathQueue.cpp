@@ -56,8 +56,25 @@ void TKRAutolayoutThumbnailPathQueue::enqueueImage(TKRAutolayoutThumbnailPathOpr
 
 void TKRAutolayoutThumbnailPathQueue::enqueue(TKRAutolayoutThumbnailPathOprator operation)
 {
-    m_thumbOperateArray.append(std::move(operation));
+    {
+        const std::lock_guard lock(m_queueLock);
+        m_thumbOperateArray.append(std::move(operation));
+    }
     setEdited();
+}
+
+std::optional<TKRAutolayoutThumbnailPathOprator> TKRAutolayoutThumbnailPathQueue::takeFirstOperation()
+{
+    const std::lock_guard lock(m_queueLock);
+    if (m_thumbOperateArray.isEmpty())
+        return std::nullopt;
+    return m_thumbOperateArray.takeFirst();
+}
+
+QList<TKRAutolayoutThumbnailPathOprator> TKRAutolayoutThumbnailPathQueue::thumbOperateArray() const
+{
+    const std::lock_guard lock(m_queueLock);
+    return m_thumbOperateArray;
 }
 
 void TKRAutolayoutThumbnailPathQueue::addImage(const QString& path, const QString& originalPath, qint64 rotation,
@@ -205,13 +222,16 @@ void TKRAutolayoutThumbnailPathQueue::operateThumbnailItemByThread(std::optional
                                                                    bool collaboration)
 {
     bool queueDone = true;
-    while (!m_thumbOperateArray.isEmpty()) {
+    // The cancel is seen before each record; a record once taken is worked.
+    while (true) {
         if (m_cancelled.load()) {
-            queueDone = false;
+            queueDone = thumbOperateArray().isEmpty();
             break;
         }
-        workOperation(m_thumbOperateArray.first(), collaboration);
-        m_thumbOperateArray.removeFirst();
+        const std::optional<TKRAutolayoutThumbnailPathOprator> operation = takeFirstOperation();
+        if (!operation)
+            break;
+        workOperation(*operation, collaboration);
     }
 
     // Half done: the list is complete and the page area may pour it while

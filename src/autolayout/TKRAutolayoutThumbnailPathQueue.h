@@ -11,6 +11,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 class TKRAutoLayoutThumbnailCache;
@@ -24,9 +25,10 @@ class TKRQueue;
 // "AutoSetThumbnailsNotification", then takes the small thumbnails on a
 // bounded pool, each shown when it is done.
 //
-// Threads: everything here is called on the main thread. The lists are
-// changed by the main thread only while no worker runs and by the worker only
-// while it runs, so a caller that queues stops the worker first
+// Threads: everything here is called on the main thread. The queue itself is
+// shared with the worker under one lock. The path and photo lists are changed
+// by the main thread only while no worker runs and by the worker only while it
+// runs, so a caller that queues stops the worker first
 // (cancelOperateThumbnailItemThread), queues, then starts a new one
 // (operateThumbnailItem). The worker hands every view change to the main
 // thread and waits for it; stopping serves those hand-offs. It looks at the
@@ -94,8 +96,9 @@ public:
     // RGB colour model the readers accept (no 16-bit Photoshop file).
     static bool isValidImageFile(const QString& path);
 
+    // The records not yet worked, oldest first.
+    QList<TKRAutolayoutThumbnailPathOprator> thumbOperateArray() const;
     // The worker's lists; read them only while no worker runs.
-    const QList<TKRAutolayoutThumbnailPathOprator>& thumbOperateArray() const { return m_thumbOperateArray; }
     const QStringList& thumbFilePathArray() const { return m_thumbFilePathArray; }
     const QStringList& thumbFilePathArrayWithDescription() const { return m_thumbFilePathArrayWithDescription; }
     const ItemList& readImageItemArray() const { return m_readImageItemArray; }
@@ -106,6 +109,8 @@ public:
 
 private:
     void enqueue(TKRAutolayoutThumbnailPathOprator operation);
+    // The head of the queue, taken off it; none when the queue is empty.
+    std::optional<TKRAutolayoutThumbnailPathOprator> takeFirstOperation();
     // An add or insert of the path: nothing for a hidden name.
     void enqueueImage(TKRAutolayoutThumbnailPathOprator operation, const QString& path, qint64 rotation);
     void operateThumbnailItemByThread(std::optional<bool> showProgressIndicator, bool collaboration);
@@ -126,6 +131,7 @@ private:
     std::atomic<bool> m_isSameFileCheck{true};
     int m_thumbnailThreadCount = 0;
 
+    mutable std::mutex m_queueLock;
     QList<TKRAutolayoutThumbnailPathOprator> m_thumbOperateArray;
     QStringList m_thumbFilePathArray;
     QStringList m_thumbFilePathArrayWithDescription;

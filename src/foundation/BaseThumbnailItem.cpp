@@ -222,6 +222,12 @@ void BaseThumbnailItem::setThumbDisps(const ThumbDisps& disps)
     m_thumbnailDisps = disps;
 }
 
+void BaseThumbnailItem::setBackRect(const QRectF& cell)
+{
+    std::lock_guard lock(m_imageMutex);
+    m_thumbnailDisps.backRect = cell;
+}
+
 void BaseThumbnailItem::setRotate(qint64 degrees)
 {
     m_rotate = normalisedDegrees(degrees);

@@ -93,6 +93,8 @@ public:
 
     ThumbDisps thumbnailDisps() const;
     void setThumbDisps(const ThumbDisps& disps);
+    // Only the cell, the image rectangle kept (a layout without image rectangles).
+    void setBackRect(const QRectF& cell);
 
     void setSelect(bool selected) { m_isSelected = selected; }
     bool isSelected() const { return m_isSelected; }

@@ -40,6 +40,7 @@ void TKRCategoryThumbnailView::shownListChanged()
     m_viewIndexValid = false;
     m_placeValid = false;
     m_namesValid = false;
+    m_pathsValid = false;
 }
 
 void TKRCategoryThumbnailView::viewIndexCache() const
@@ -76,6 +77,33 @@ void TKRCategoryThumbnailView::nameCache() const
     for (qsizetype c = m_viewCategoryArray.size() - 1; c >= 0; --c)
         m_categoryOfName.insert(m_viewCategoryArray.at(c).category(), c);
     m_namesValid = true;
+}
+
+void TKRCategoryThumbnailView::pathCache() const
+{
+    if (m_pathsValid)
+        return;
+    m_viewIndexesOfPath.clear();
+    const ItemList shown = viewArray();
+    for (qsizetype k = 0; k < shown.size(); ++k)
+        m_viewIndexesOfPath[shown.at(k)->filePath()].append(k);
+    m_pathsValid = true;
+}
+
+BaseThumbnailView::ItemList TKRCategoryThumbnailView::shownItemsOfPath(const QString& path) const
+{
+    pathCache();
+    const ItemList shown = viewArray();
+    ItemList items;
+    for (const qint64 k : m_viewIndexesOfPath.value(path)) {
+        // The cache is checked against the list, and made again when it changed.
+        if (k >= shown.size() || shown.at(k)->filePath() != path) {
+            m_pathsValid = false;
+            return shownItemsOfPath(path);
+        }
+        items.append(shown.at(k));
+    }
+    return items;
 }
 
 // ---- building the groups ----
@@ -442,13 +470,17 @@ void TKRCategoryThumbnailView::setThumbnailDisps(bool withImageRects)
             BaseThumbnailItem& item = *items.at(i);
             const qint64 row = columns > 0 ? i / columns : i;
             const qint64 column = columns > 0 ? i % columns : 0;
-            ThumbDisps disps = item.thumbnailDisps();
-            disps.backRect = QRectF(double(column) * w + kCellInset, y + tag + double(row) * h + kCellInset,
-                                    w - 2 * kCellInset, h - 2 * kCellInset);
-            if (withImageRects)
-                disps.thumbRect = calcThumbnailRect(disps.backRect, item);
-            item.setThumbDisps(disps);
-            bottom = disps.backRect.bottom() + kCellInset;
+            const QRectF cell(double(column) * w + kCellInset, y + tag + double(row) * h + kCellInset,
+                              w - 2 * kCellInset, h - 2 * kCellInset);
+            if (withImageRects) {
+                ThumbDisps disps = item.thumbnailDisps();
+                disps.backRect = cell;
+                disps.thumbRect = calcThumbnailRect(cell, item);
+                item.setThumbDisps(disps);
+            } else {
+                item.setBackRect(cell);
+            }
+            bottom = cell.bottom() + kCellInset;
         }
         placed += items.size();
         category.setFrameRect(QRectF(0, y, visibleWidth, bottom - y));
@@ -505,6 +537,21 @@ QList<qint64> TKRCategoryThumbnailView::indexesOfThumbnailsInRect(const QRectF& 
     }
     std::sort(indexes.begin(), indexes.end());
     return indexes;
+}
+
+BaseThumbnailView::ItemList TKRCategoryThumbnailView::itemsMeetingRect(const QRectF& rect) const
+{
+    ItemList items;
+    if (rect.isEmpty())
+        return items;
+    for (const TKRCategory& category : m_viewCategoryArray) {
+        if (!category.frameRect().intersects(rect))
+            continue;
+        for (const ItemPtr& item : category.viewArray())
+            if (item->thumbnailDisps().backRect.intersects(rect))
+                items.append(item);
+    }
+    return items;
 }
 
 QRectF TKRCategoryThumbnailView::dragSelectionRect() const

@@ -112,10 +112,15 @@ protected:
     void fileIntoCategory(const QString& name, const ItemPtr& item, const std::function<qsizetype()>& newAt);
     // Marks the shown list changed (the index caches are made again).
     void shownListChanged();
+    // The shown items of exactly that path, in shown order.
+    ItemList shownItemsOfPath(const QString& path) const;
     // New and removed photos are filed and taken out without a rebuild.
     void showInsertedItem(const OrgItemPtr& item) override { addThumbnailViewArray(item); }
     void hideRemovedPath(const QString& path) override { removeThumbnailViewArrayFromFilePath(path); }
 
+    // Found through the categories, in display order, without the view
+    // indexes.
+    ItemList itemsMeetingRect(const QRectF& rect) const override;
     void drawByDrawRect(QPainter& painter, const QRectF& rect) override;
     void drawCategoryTag(QPainter& painter, const TKRCategory& category);
     // Space previews, Delete removes the selection's photos; the arrows and
@@ -138,13 +143,16 @@ private:
     void viewIndexCache() const;
     void placeCache() const;
     void nameCache() const;
+    void pathCache() const;
 
     enum class TagPress { None, Toggle, Swallow };
     TagPress m_tagPress = TagPress::None;
     mutable QHash<const BaseThumbnailItem*, qint64> m_viewIndexOf;
     mutable QHash<const BaseThumbnailItem*, QPair<qint64, qint64>> m_placeOf;
     mutable QHash<QString, qint64> m_categoryOfName;
+    mutable QHash<QString, QList<qint64>> m_viewIndexesOfPath;
     mutable bool m_viewIndexValid = false;
     mutable bool m_placeValid = false;
     mutable bool m_namesValid = false;
+    mutable bool m_pathsValid = false;
 };

@@ -233,6 +233,8 @@ void TKROrgBaseThumbnailView::applyGridLayout(qint64 columns, const QSizeF& fram
     setLayoutGeometry(g);
     setFrameSizeWrap();
     setThumbnailDisps(withImageRects);
+    // A refresh waiting for its layout has had it.
+    m_layoutPending = false;
 }
 
 void TKROrgBaseThumbnailView::setThumbnailDisps(bool withImageRects)

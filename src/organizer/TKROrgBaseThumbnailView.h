@@ -118,6 +118,7 @@ public:
     QRectF keywordDrawRect(const BaseThumbnailItem& item) const;
 
     // ---- tool tips ----
+    // One tip for each shown photo whose cell meets the visible part.
     void makeToolTip() override;
     // The preferences changed: the extension choice is read again, the tool
     // tips made again and the grid redrawn.
@@ -160,8 +161,11 @@ public:
     void removeAllThumbnailItems();
     // Every photo of the path leaves the grid.
     void removeThumbnailItemFromFilePath(const QString& path);
-    // A shown photo changed: layout and redraw.
+    // A shown photo changed: layout and redraw, once for all the refreshes
+    // queued together (the layout runs from the event loop).
     virtual void refreshThumbnailItem(const OrgItemPtr& item);
+    // A refresh's layout is still to come.
+    bool isLayoutPending() const { return m_layoutPending; }
     // Layout after the list or the pane changed, and a redraw.
     void calcThumbnailViewFrame();
 
@@ -195,6 +199,8 @@ protected:
     virtual bool remakesImageRectsOnFrame() const { return false; }
     // The photo list's context menu.
     QMenu* menuForEvent(QContextMenuEvent* event) override;
+    // The shown photos whose cells meet the rectangle.
+    virtual ItemList itemsMeetingRect(const QRectF& rect) const;
     // The sort the grid keeps (sortThumbnailArray sets it).
     void setSortOrder(int sortType, bool ascending);
     // The fonts and the background pictures of a layout, sized from the
@@ -231,5 +237,6 @@ private:
     int m_sortType = TKROrgThumbnailItem::SortFileName;
     bool m_isFileExtension = false;
     bool m_isActiveView = false;
+    bool m_layoutPending = false;
     platform::ObserverGuard m_showObserver;
 };

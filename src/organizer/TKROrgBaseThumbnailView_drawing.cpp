@@ -187,14 +187,21 @@ void TKROrgBaseThumbnailView::drawInfoString(QPainter& painter, const BaseThumbn
 
 // ---- tool tips ----
 
+BaseThumbnailView::ItemList TKROrgBaseThumbnailView::itemsMeetingRect(const QRectF& rect) const
+{
+    const ItemList items = viewArray();
+    ItemList meeting;
+    for (const qint64 k : indexesOfThumbnailsInRect(rect))
+        if (k >= 0 && k < items.size())
+            meeting.append(items[k]);
+    return meeting;
+}
+
 void TKROrgBaseThumbnailView::makeToolTip()
 {
     removeAllToolTips();
-    const ItemList items = viewArray();
-    for (const qint64 k : indexesOfThumbnailsInRect(visibleRect())) {
-        if (k >= items.size())
-            break;
-        const BaseThumbnailItem& item = *items[k];
+    for (const ItemPtr& shown : itemsMeetingRect(visibleRect())) {
+        const BaseThumbnailItem& item = *shown;
         const TKROrgThumbnailItem* photo = orgGridPhoto(item);
         // The size is read as a single-precision number, as the tips always showed it.
         const auto bytes = quint64(float(item.fileSize()));

@@ -107,9 +107,23 @@ void TKROrgBaseThumbnailView::refreshThumbnailItem(const OrgItemPtr& item)
 {
     if (!item || !item->isVisible())
         return;
-    setRelatedDispArg(false);
-    update();
     m_isClear = false;
+    // The photo list refreshes after every photo it adds and every thumbnail
+    // it makes: a burst of them lays the grid out once, when the calls queued
+    // with them are done, not once per photo over the whole list.
+    if (m_layoutPending)
+        return;
+    m_layoutPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_layoutPending)
+                return;
+            setRelatedDispArg(false);
+            m_layoutPending = false;
+            update();
+        },
+        Qt::QueuedConnection);
 }
 
 void TKROrgBaseThumbnailView::calcThumbnailViewFrame()

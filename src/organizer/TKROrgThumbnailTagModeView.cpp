@@ -104,8 +104,8 @@ void TKROrgThumbnailTagModeView::doneReadImage(const OrgItemPtr& item)
     const QImage image = item->smallThumbCGImage();
     if (image.isNull())
         return;
-    for (const ItemPtr& shown : viewArray()) {
-        if (shown == item || shown->filePath() != item->filePath() || !shown->smallThumbCGImage().isNull())
+    for (const ItemPtr& shown : shownItemsOfPath(item->filePath())) {
+        if (shown == item || !shown->smallThumbCGImage().isNull())
             continue;
         shown->setSmallThumbCGImage(image);
         drawThumbnailAndInfoString(shown);

@@ -5,6 +5,7 @@
 #include "foundation/TextFormat.h"
 #include "foundation/ui/ImageSlider.h"
 #include "foundation/ui/MouseOverButton.h"
+#include "foundation/ui/PhotoListPane.h"
 #include "model/book/TKRAlbumObject.h"
 #include "model/book/TKROrganizerData.h"
 #include "organizer/OrgOrganizerRecord.h"
@@ -64,15 +65,7 @@ bool isPirolexCollaborating()
 
 void organizer::setOrgListButtonPictures(MouseOverButton* button, const QString& stem)
 {
-    const auto picture = [&](const char* state) {
-        return QPixmap(QStringLiteral(":/images/%1_%2.png").arg(stem, QLatin1String(state)));
-    };
-    const QPixmap normal = picture("def");
-    button->setNormalImage(normal);
-    button->setImage(normal);
-    button->setAlternateImage(picture("pus"));
-    button->setMouseOverImage(picture("hov"));
-    button->setDisabledImage(picture("dis"));
+    button->setStatePictures(stem);
 }
 
 TKROrgThumbnailViewController::TKROrgThumbnailViewController(ModeViews views, QWidget* parent)
@@ -90,34 +83,14 @@ TKROrgThumbnailViewController::TKROrgThumbnailViewController(ModeViews views, QW
         m_thumbnailVew->addWidget(view->modeWidget());
     buildToolbar();
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(1, 1, 1, 1);
-    layout->setSpacing(0);
-    auto* toolbar = new QWidget(this);
-    toolbar->setFixedHeight(kOrgListToolbarHeight);
-    auto* tools = new QHBoxLayout(toolbar);
-    tools->setContentsMargins(6, 2, 6, 2);
-    for (MouseOverButton* button : m_viewButtons)
-        tools->addWidget(button);
-    tools->addSpacing(10);
-    for (QWidget* control : std::initializer_list<QWidget*>{m_folderReferBtn, m_fileReferBtn, m_turnLeftBtn,
-                                                            m_turnRightBtn, m_deleteBtn})
-        tools->addWidget(control);
-    tools->addStretch();
-    for (QWidget* control : std::initializer_list<QWidget*>{m_filterTextField, m_sortPopUpButton,
-                                                            m_changeSortOrderBtn, m_showInfoBtn, m_showExifBtn})
-        tools->addWidget(control);
-    layout->addWidget(toolbar);
-    layout->addWidget(m_thumbnailVew, 1);
-    auto* status = new QWidget(this);
-    status->setFixedHeight(kOrgListStatusBarHeight);
-    auto* statusLayout = new QHBoxLayout(status);
-    statusLayout->setContentsMargins(8, 2, 8, 2);
-    statusLayout->addWidget(m_statusBar, 1);
-    statusLayout->addWidget(m_reduceThumbnailBtn);
-    statusLayout->addWidget(m_thumbnailSlider);
-    statusLayout->addWidget(m_expandThumbnailBtn);
-    layout->addWidget(status);
+    foundation::PhotoListPaneParts parts;
+    parts.viewButtons = {m_viewButtons.begin(), m_viewButtons.end()};
+    parts.commands = {m_folderReferBtn, m_fileReferBtn, m_turnLeftBtn, m_turnRightBtn, m_deleteBtn};
+    parts.trailing = {m_filterTextField, m_sortPopUpButton, m_changeSortOrderBtn, m_showInfoBtn, m_showExifBtn};
+    parts.photos = m_thumbnailVew;
+    parts.statusText = m_statusBar;
+    parts.sizeControls = {m_reduceThumbnailBtn, m_thumbnailSlider, m_expandThumbnailBtn};
+    foundation::layoutPhotoListPane(this, parts, kOrgListToolbarHeight, kOrgListStatusBarHeight);
 
     // Set-up.
     m_isShowInitial = false;
@@ -554,14 +527,7 @@ TKROrgThumbnailViewController::RecordList TKROrgThumbnailViewController::current
 void TKROrgThumbnailViewController::paintEvent(QPaintEvent* event)
 {
     QWidget::paintEvent(event);
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QColor::fromRgbF(0.8f, 0.8f, 0.8f, 1.0f));
-    const QRect bounds = rect().adjusted(0, 0, -1, -1);
-    painter.drawRect(bounds);
-    // The lines that part the toolbar and the status bar from the photos.
-    painter.drawLine(0, kOrgListToolbarHeight, width(), kOrgListToolbarHeight);
-    painter.drawLine(0, height() - kOrgListStatusBarHeight, width(), height() - kOrgListStatusBarHeight);
+    foundation::drawPhotoListPaneBands(this, kOrgListToolbarHeight, kOrgListStatusBarHeight);
 }
 
 void TKROrgThumbnailViewController::resizeEvent(QResizeEvent* event)

@@ -1,6 +1,7 @@
 #include "organizer/TKROrgThumbnailViewController.h"
 
 #include "foundation/AppDelegateServices.h"
+#include "foundation/PhotoFolderExpansion.h"
 #include "foundation/TKRFileManager.h"
 #include "foundation/TKRUtils_files.h"
 #include "foundation/TKRUtils_imageReading.h"
@@ -11,20 +12,13 @@
 #include "settings/AppDelegateState.h"
 #include "settings/TKRPirolexCollaboItem.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-
-#include <sys/stat.h>
 
 namespace {
 
 // Open-panel display types of the application delegate.
 constexpr int kOrgAddFolderPanelType = 12;
 constexpr int kOrgAddFilesPanelType = 13;
-
-// Answers of the sub-folder question, in button order.
-enum OrgSubFolderAnswer { kOrgSubFolderYes = 0, kOrgSubFolderAll = 1, kOrgSubFolderNo = 2 };
 
 bool orgAddIsHiddenName(const QString& path)
 {
@@ -35,82 +29,6 @@ bool orgAddIsHiddenName(const QString& path)
 bool orgAddExists(const QString& path)
 {
     return QFileInfo::exists(path);
-}
-
-// Marks the real folder behind path as walked; false when it was walked
-// already (a link cycle or a second link to it) or cannot be looked at.
-bool orgAddFirstVisit(const QString& path, QSet<QPair<quint64, quint64>>& visited)
-{
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return false;
-    const QPair<quint64, quint64> key(quint64(info.st_dev), quint64(info.st_ino));
-    if (visited.contains(key))
-        return false;
-    visited.insert(key);
-    return true;
-}
-
-// The entries of a folder as full paths; an unreadable folder has none.
-QStringList orgAddFolderEntries(const QString& folderPath)
-{
-    const QDir dir(folderPath);
-    QStringList entries;
-    for (const QString& name :
-         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name))
-        entries.append(dir.filePath(name));
-    return entries;
-}
-
-int orgAddAskSubFolder(const QString& folderPath)
-{
-    using Arg = foundation::TextFormat::Argument;
-    const QString format = platform::localized(QStringLiteral("STR_ORG_THUMBNAIL_READ_FROM_SUB_DIRECTORY"));
-    const QString message = foundation::TextFormat::format(format, {Arg::ofText(folderPath)}).value_or(format);
-    return platform::alertWithButtonKeys(
-        platform::localized(QStringLiteral("STR_COMMON_CONFIRMATION")), message,
-        {QStringLiteral("STR_COMMON_YES_BTN"), QStringLiteral("STR_COMMON_ALL_BTN"), QStringLiteral("STR_COMMON_NO_BTN")});
-}
-
-QStringList orgAddExpandPaths(const QStringList& paths, bool subDir, bool ask, bool& isOutChar,
-                              QSet<QPair<quint64, quint64>>& visited)
-{
-    QStringList result;
-    for (const QString& path : paths) {
-        if (orgAddIsHiddenName(path) || !orgAddExists(path))
-            continue;
-        const QFileInfo info(path);
-        if (!info.isDir()) {
-            if (!TKRUtils::isImageFileWithUti(path) || !TKRUtils::isRgbColorModel(path))
-                continue;
-            if (TKRUtils::checkFolderAndFilePath(path))
-                result.append(path);
-            else
-                isOutChar = true;
-            continue;
-        }
-        if (ask) {
-            switch (orgAddAskSubFolder(path)) {
-            case kOrgSubFolderYes:
-                if (orgAddFirstVisit(path, visited))
-                    result += orgAddExpandPaths(orgAddFolderEntries(path), true, true, isOutChar, visited);
-                subDir = true;
-                break;
-            case kOrgSubFolderAll:
-                ask = false;
-                if (orgAddFirstVisit(path, visited))
-                    result += orgAddExpandPaths(orgAddFolderEntries(path), true, false, isOutChar, visited);
-                subDir = true;
-                break;
-            default:
-                subDir = false;
-                break;
-            }
-        } else if (subDir && orgAddFirstVisit(path, visited)) {
-            result += orgAddExpandPaths(orgAddFolderEntries(path), subDir, ask, isOutChar, visited);
-        }
-    }
-    return result;
 }
 
 } // namespace
@@ -147,7 +65,7 @@ void TKROrgThumbnailViewController::addThumbnailFromDirectory(const QString& fol
     m_queue->cancelOperateThumbnailItemThread();
     bool isOutChar = false;
     QSet<QPair<quint64, quint64>> visited;
-    if (orgAddFirstVisit(folderPath, visited))
+    if (foundation::firstVisitOfFolder(folderPath, visited))
         addImageFromDirectory(folderPath, isSubFolder, isOutChar, visited);
     if (isOutChar)
         showSpecialCharacterWarning();
@@ -157,12 +75,12 @@ void TKROrgThumbnailViewController::addThumbnailFromDirectory(const QString& fol
 void TKROrgThumbnailViewController::addImageFromDirectory(const QString& folderPath, bool isSubFolder, bool& isOutChar,
                                                           QSet<QPair<quint64, quint64>>& visited)
 {
-    for (const QString& path : orgAddFolderEntries(folderPath)) {
+    for (const QString& path : foundation::folderEntryPaths(folderPath)) {
         if (orgAddIsHiddenName(path) || !orgAddExists(path))
             continue;
         const QFileInfo info(path);
         if (info.isDir()) {
-            if (isSubFolder && orgAddFirstVisit(path, visited))
+            if (isSubFolder && foundation::firstVisitOfFolder(path, visited))
                 addImageFromDirectory(path, isSubFolder, isOutChar, visited);
             continue;
         }
@@ -209,12 +127,7 @@ void TKROrgThumbnailViewController::addThumbnails(const QStringList& paths)
 QStringList TKROrgThumbnailViewController::imageFilePathsWithDirectory(const QStringList& paths, bool subDir, bool ask,
                                                                        bool& isOutChar)
 {
-    // The folders the paths come from count as walked: a link inside a dropped
-    // folder that leads back to it adds nothing twice.
-    QSet<QPair<quint64, quint64>> visited;
-    for (const QString& path : paths)
-        orgAddFirstVisit(QFileInfo(path).absolutePath(), visited);
-    return orgAddExpandPaths(paths, subDir, ask, isOutChar, visited);
+    return foundation::expandPhotoPaths(paths, subDir, ask, true, isOutChar);
 }
 
 QStringList TKROrgThumbnailViewController::imageFilePathsOfDrop(const QStringList& paths, bool& hasUnusableNames)

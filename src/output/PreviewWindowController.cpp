@@ -128,7 +128,7 @@ void PreviewWindowController::buildViews()
                                      [this](bool hidden) { setHiddenChangeView(hidden); },
                                      [this] { hideControlButtonView(); }});
     for (QScrollBar* bar : {m_previewScrollView->horizontalScrollBar(), m_previewScrollView->verticalScrollBar()})
-        connect(bar, &QScrollBar::actionTriggered, this, [this] { hideControlButtonView(); });
+        connect(bar, &QScrollBar::actionTriggered, this, [this, bar](int action) { scrollRealSizeView(bar, action); });
     m_previewTabView->addWidget(m_previewScrollView);
 
     m_previewOverlappingView = new QWidget;
@@ -251,8 +251,8 @@ void PreviewWindowController::windowDidLoad()
     m_isAllPageRead = m_albumObject && m_albumObject->isReadAllPage();
     m_pageListButton->setEnabled(m_isAllPageRead);
 
-    // The overlap check needs the book spec's preview areas, which no book
-    // offers yet.
+    // The overlap check (two preview areas of the book spec side by side) is
+    // not offered yet.
     m_isOverlappingDisp = false;
     m_firstOverlappingPage = 0;
     m_lastOverlappingPage = 0;
@@ -479,6 +479,8 @@ void PreviewWindowController::overlappingMode()
     if (!m_isOverlappingDisp)
         return;
     showTab(OverlappingMode);
+    // The page bar comes back with the mode bar, which keeps its state.
+    m_pageChangeView->setVisible(!m_modeChangeView->isHidden());
     // Re-entering starts at the first pair, so that the pair shown and the
     // pair the steps move from agree.
     m_selectOverlappingPageIndex = m_firstOverlappingPage;
@@ -525,6 +527,18 @@ void PreviewWindowController::hideControlButtonView()
     m_stopTime = kPreviewIdleSeconds;
 }
 
+void PreviewWindowController::scrollRealSizeView(QScrollBar* scroller, int action)
+{
+    hideControlButtonView();
+    // A click beside the knob moves a fifth of the page's overhang, whatever
+    // the visible part's size.
+    const int fifth = qRound(0.2 * double(scroller->maximum() - scroller->minimum()));
+    if (action == QAbstractSlider::SliderPageStepAdd)
+        scroller->setSliderPosition(scroller->value() + fifth);
+    else if (action == QAbstractSlider::SliderPageStepSub)
+        scroller->setSliderPosition(scroller->value() - fifth);
+}
+
 void PreviewWindowController::mouseMoved()
 {
     if (m_stopTime.load() > kPreviewIdleSeconds) {
@@ -568,13 +582,15 @@ void PreviewWindowController::updateControlView()
         QPointer<PreviewWindowController> self(this);
         platform::runOnMainThread(
             [self, alpha] {
-                if (self)
+                // A movement that came first has shown the bars for good.
+                if (self && (alpha != 0 || self->m_stopTime.load() > kPreviewIdleSeconds))
                     self->setAlphaValueAndDraw(alpha);
             },
             false);
         m_alphaValue = std::max(0.0, alpha - 1);
     }
-    m_stopTime = m_stopTime.load() + kPreviewTickSeconds;
+    // Added, not stored: a movement's restart meanwhile is kept.
+    m_stopTime.fetch_add(kPreviewTickSeconds);
 }
 
 // ---- closing and keys ----

@@ -22,6 +22,7 @@ class PreviewRealSizeView;
 class PreviewThumbnailView;
 class QLabel;
 class QScrollArea;
+class QScrollBar;
 class QStackedWidget;
 class TKRAlbumObject;
 
@@ -81,6 +82,9 @@ public:
     void setHiddenChangeView(bool hidden);
     // Hides the bars at once and counts the idle time as elapsed.
     void hideControlButtonView();
+    // The real-size view's scrollers: the bars hide; a page step moves a fifth
+    // of the scrolling range.
+    void scrollRealSizeView(QScrollBar* scroller, int action);
     // Any mouse movement over the window.
     void mouseMoved();
     // One tick of the watcher (every 0.1 s while it runs).

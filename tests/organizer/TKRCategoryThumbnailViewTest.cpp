@@ -12,8 +12,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -43,6 +47,12 @@ struct CategoryGrid : TKROrgThumbnailFolderModeView {
         QMouseEvent event(type, at, mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
         QCoreApplication::sendEvent(this, &event);
     }
+    void setRelatedDispArg(bool withImageRects) override
+    {
+        ++layouts;
+        TKROrgThumbnailFolderModeView::setRelatedDispArg(withImageRects);
+    }
+    int layouts = 0;
 };
 
 class TKRCategoryThumbnailViewTest : public ::testing::Test {
@@ -175,6 +185,67 @@ TEST_F(TKRCategoryThumbnailViewTest, LayoutPutsEachCategoryOnRowsOfItsOwn)
     selectInA(4);
     EXPECT_TRUE(m_grid->key(Qt::Key_Up));
     EXPECT_EQ(m_grid->currentIndex(), inA(3));
+
+    // The cell pictures are kept while the cells keep their size.
+    const qint64 picture = m_grid->selectBgImage().cacheKey();
+    m_grid->setRelatedDispArg(false);
+    EXPECT_EQ(m_grid->selectBgImage().cacheKey(), picture);
+    m_grid->setThumbnailSizeRateWrap(0.5);
+    m_grid->setRelatedDispArg(false);
+    EXPECT_EQ(m_grid->selectBgImage().size(), QSize(80 - 20, 120 - 20));
+}
+
+// Draws only what meets the pane: counts the photos it draws.
+struct CountingCategoryGrid : TKROrgThumbnailFolderModeView {
+    using TKROrgThumbnailFolderModeView::TKROrgThumbnailFolderModeView;
+    void drawThumbnail(QPainter& painter, BaseThumbnailItem& item) override
+    {
+        drawn.append(item.filePath());
+        TKROrgThumbnailFolderModeView::drawThumbnail(painter, item);
+    }
+    QStringList drawn;
+};
+
+TEST(TKRCategoryThumbnailViewDrawingTest, TagsAreDrawnFromTheirPicturesAndOnlyWhatMeetsThePane)
+{
+    QWidget window;
+    auto* grid = new CountingCategoryGrid;
+    QScrollArea* area = BaseThumbnailView::makeScrollArea(grid, &window);
+    area->setGeometry(0, 0, 715, 500);
+    window.resize(715, 500);
+    window.show();
+    // Three folders of 12 photos, 3 rows of 4 each: only /a meets the pane.
+    for (const char* folder : {"/a", "/b", "/c"})
+        for (int k = 0; k < 12; ++k) {
+            auto item = std::make_shared<TKROrgThumbnailItem>();
+            item->setFilePath(QStringLiteral("%1/p%2.jpg").arg(QLatin1String(folder)).arg(k));
+            grid->addThumbnailItem(item);
+        }
+    grid->setRelatedDispArg(true);
+    ASSERT_EQ(grid->xDisp(), 4);
+    ASSERT_GT(grid->height(), 3 * 600);
+
+    QImage shown(grid->size(), QImage::Format_RGB32);
+    grid->render(&shown);
+    EXPECT_EQ(grid->drawn.size(), 12);
+    EXPECT_TRUE(std::all_of(grid->drawn.begin(), grid->drawn.end(),
+                            [](const QString& path) { return path.startsWith(QLatin1String("/a/")); }));
+
+    // The strip picture across the tag, the label picture under the name and
+    // a span piece on either side of the label; the tag out of sight is not drawn.
+    const QImage strip(QStringLiteral(":/images/thum_tab_bg.png"));
+    const QImage label(QStringLiteral(":/images/thum_tab_textbg.png"));
+    ASSERT_FALSE(strip.isNull() || label.isNull());
+    const QRectF labelA = grid->categoryLabelRect(0);
+    for (const int y : {2, 9, 16}) {
+        SCOPED_TRACE(y);
+        EXPECT_EQ(shown.pixelColor(650, y), strip.pixelColor(0, y));
+        EXPECT_EQ(shown.pixelColor(int(labelA.x()) + 1, y), label.pixelColor(0, y));
+        EXPECT_NE(shown.pixelColor(int(labelA.x()) - 2, y), strip.pixelColor(0, y));
+        EXPECT_NE(shown.pixelColor(int(labelA.right()) + 1, y), strip.pixelColor(0, y));
+    }
+    const QRectF tagB = grid->viewCategoryArray().at(1).tagRect();
+    EXPECT_EQ(shown.pixelColor(650, int(tagB.y()) + 9), QColor(Qt::white));
 }
 
 TEST_F(TKRCategoryThumbnailViewTest, ArrowsStayInTheCurrentCategory)
@@ -274,6 +345,35 @@ TEST_F(TKRCategoryThumbnailViewTest, RubberBandKeepsToItsCategory)
     EXPECT_TRUE(m_grid->selIndexes().isEmpty());
     m_grid->mouse(QEvent::MouseButtonRelease, QPointF(1, 900), Qt::NoButton);
     EXPECT_TRUE(m_grid->selIndexes().isEmpty());
+}
+
+// The photo list refreshes after each photo it adds and each thumbnail it
+// makes; a burst of refreshes costs one layout, once the burst is handled.
+TEST_F(TKRCategoryThumbnailViewTest, ABurstOfRefreshesLaysTheGridOutOnce)
+{
+    fillTwoFolders();
+    const int before = m_grid->layouts;
+    TKROrgBaseThumbnailView::OrgItemList added;
+    for (int k = 0; k < 5; ++k) {
+        added.append(photo(QStringLiteral("/c/p%1.jpg").arg(k)));
+        add(added.last());
+        m_grid->refreshThumbnailItem(added.last());
+    }
+    EXPECT_EQ(m_grid->layouts, before);
+    EXPECT_TRUE(m_grid->isLayoutPending());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_grid->layouts, before + 1);
+    EXPECT_FALSE(m_grid->isLayoutPending());
+    EXPECT_EQ(m_grid->height(), 3 * 19 + 6 * 200);
+    EXPECT_EQ(added.last()->thumbnailDisps().backRect, QRectF(10, 838 + 19 + 200 + 10, 140, 180));
+
+    // A layout made meanwhile serves the refresh; a hidden photo asks for none.
+    m_grid->refreshThumbnailItem(added.first());
+    m_grid->setRelatedDispArg(false);
+    added.last()->setIsVisible(false);
+    m_grid->refreshThumbnailItem(added.last());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_grid->layouts, before + 2);
 }
 
 TEST_F(TKRCategoryThumbnailViewTest, SortingStaysInsideTheCategories)

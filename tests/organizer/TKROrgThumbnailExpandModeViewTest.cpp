@@ -79,12 +79,24 @@ protected:
 TEST_F(TKROrgThumbnailExpandModeViewTest, ASmallPhotoStaysFittedWhilePressedAndTheStripMakesRoom)
 {
     fitPictureTo(1000, 800);
+    EXPECT_EQ(picture().cursor().shape(), Qt::ArrowCursor) << "no picture yet";
     QImage photo(400, 300, QImage::Format_RGB32);
     photo.fill(QColor(200, 20, 20));
     picture().setImage(photo);
     EXPECT_EQ(picture().ciImageRect(true), QRectF(20, 40, 960, 720));
+    // The magnifier picture over the fitted photo.
+    EXPECT_EQ(picture().cursor().shape(), Qt::BitmapCursor);
+    {
+        QImage fitted(picture().size(), QImage::Format_RGB32);
+        picture().render(&fitted);
+        EXPECT_EQ(fitted.pixelColor(21, 400), QColor(200, 20, 20));
+        const QColor shadow = fitted.pixelColor(18, 400);
+        EXPECT_LT(shadow.red(), 255) << "the shadow shows beside the photo";
+        EXPECT_EQ(shadow.red(), shadow.blue());
+    }
 
     QTest::mousePress(&picture(), Qt::LeftButton, {}, QPoint(700, 300));
+    EXPECT_EQ(picture().cursor().shape(), Qt::ClosedHandCursor);
     const int grown = 800 + strip();
     EXPECT_EQ(picture().size(), QSize(1000, grown));
     EXPECT_TRUE(m_view.thumbScrollView()->isHidden());
@@ -97,6 +109,7 @@ TEST_F(TKROrgThumbnailExpandModeViewTest, ASmallPhotoStaysFittedWhilePressedAndT
 
     QTest::mouseRelease(&picture(), Qt::LeftButton, {}, QPoint(700, 300));
     EXPECT_TRUE(picture().isFit());
+    EXPECT_EQ(picture().cursor().shape(), Qt::BitmapCursor);
     EXPECT_FALSE(m_view.thumbScrollView()->isHidden());
     EXPECT_EQ(picture().size(), QSize(1000, 800));
     ASSERT_EQ(m_strokes.size(), 2);

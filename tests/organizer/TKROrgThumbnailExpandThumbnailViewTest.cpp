@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -91,6 +92,21 @@ TEST_F(TKROrgThumbnailExpandThumbnailViewTest, OneRowOfFiftyPointCellsAsWideAsTh
     m_view.calcThumbnailViewFrame();
     EXPECT_EQ(strip().heightOfThumbnail(), 50);
     EXPECT_FALSE(strip().isInfoView());
+}
+
+TEST_F(TKROrgThumbnailExpandThumbnailViewTest, TheCurrentPhotoIsScrolledToTheMiddleOfTheStrip)
+{
+    const QStringList paths = fill(40);
+    QScrollBar* scroller = m_view.thumbScrollView()->horizontalScrollBar();
+    ASSERT_EQ(scroller->maximum(), 2000 - 900);
+    // Cell 20 is centred at 20 * 50 + 25; half the 900-point pane to its left.
+    strip().selectThumbnail(QStringList{paths[20]});
+    m_view.setScrollPointOfActiveThumbnail();
+    EXPECT_EQ(scroller->value(), 1025 - 450);
+    // Nothing selected: back to the start.
+    strip().selectThumbnail(QStringList());
+    m_view.setScrollPointOfActiveThumbnail();
+    EXPECT_EQ(scroller->value(), 0);
 }
 
 TEST_F(TKROrgThumbnailExpandThumbnailViewTest, PreviousAndNextStopAtTheShownEnds)

@@ -21,6 +21,19 @@ MouseOverButton::MouseOverButton(QWidget* parent)
 
 MouseOverButton::~MouseOverButton() = default;
 
+void MouseOverButton::setStatePictures(const QString& stem)
+{
+    const auto picture = [&](const char* state) {
+        return QPixmap(QStringLiteral(":/images/%1_%2.png").arg(stem, QLatin1String(state)));
+    };
+    const QPixmap normal = picture("def");
+    setNormalImage(normal);
+    setImage(normal);
+    setAlternateImage(picture("pus"));
+    setMouseOverImage(picture("hov"));
+    setDisabledImage(picture("dis"));
+}
+
 void MouseOverButton::setImage(const QPixmap& image)
 {
     m_image = image;

@@ -29,6 +29,11 @@ public:
     const QPixmap& mouseOverImage() const { return m_mouseOverImage; }
     const QPixmap& disabledImage() const { return m_disabledImage; }
 
+    // The four pictures of a toolbar button from ":/images/<stem>_def.png"
+    // (normal, also shown now), "_pus" (pressed), "_hov" (mouse over) and
+    // "_dis" (disabled).
+    void setStatePictures(const QString& stem);
+
     // The picture shown now.
     void setImage(const QPixmap& image);
     const QPixmap& image() const { return m_image; }

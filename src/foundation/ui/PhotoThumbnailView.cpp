@@ -228,15 +228,25 @@ void PhotoThumbnailView::makeCellTextFont()
 void PhotoThumbnailView::makeCellBackgrounds(const QSizeF& keywordLine, const QRectF& cell,
                                              const std::optional<QSizeF>& labelSize)
 {
-    m_keywordBgImage = QImage();
-    m_selectBgImage = QImage();
-    m_activeBorderImage = QImage();
-    if (cell.isEmpty())
+    if (cell.isEmpty()) {
+        m_keywordBgImage = QImage();
+        m_selectBgImage = QImage();
+        m_activeBorderImage = QImage();
+        m_keywordBgSize = m_cellBgSize = QSizeF();
         return;
-    m_keywordBgImage = createKeywordBgImage(keywordLine);
+    }
+    if (m_keywordBgSize != keywordLine || m_keywordBgImage.isNull()) {
+        m_keywordBgImage = createKeywordBgImage(keywordLine);
+        m_keywordBgSize = keywordLine;
+    }
     const QSizeF whole(std::ceil(cell.width()), std::ceil(cell.height()));
-    m_selectBgImage = createSelectBgImage(whole);
-    m_activeBorderImage = createActiveBorderImage(whole);
-    if (labelSize)
+    if (m_cellBgSize != whole || m_selectBgImage.isNull()) {
+        m_selectBgImage = createSelectBgImage(whole);
+        m_activeBorderImage = createActiveBorderImage(whole);
+        m_cellBgSize = whole;
+    }
+    if (labelSize && (m_labelBgSize != *labelSize || m_colorLabelBgImages.isEmpty())) {
         m_colorLabelBgImages = TKRUtils::createColorLabelBgImages(*labelSize);
+        m_labelBgSize = *labelSize;
+    }
 }

@@ -89,7 +89,8 @@ protected:
     void makeCellTextFont();
     // The cell backgrounds for a keyword line and a cell of these sizes (the
     // cell's sides rounded up); none for an empty cell. The label pictures,
-    // when asked for, are as large as the given label size.
+    // when asked for, are as large as the given label size. Pictures of the
+    // sizes the last layout made are kept, not composed again.
     void makeCellBackgrounds(const QSizeF& keywordLine, const QRectF& cell, const std::optional<QSizeF>& labelSize);
 
     qint64 m_activeIndex = -1;
@@ -99,6 +100,10 @@ protected:
     // Keys "red", "yellow", "green", "blue", "gaay"; kept from the last
     // layout that made them.
     QMap<QString, QImage> m_colorLabelBgImages;
+    // The sizes the pictures above were made for.
+    QSizeF m_keywordBgSize;
+    QSizeF m_cellBgSize;
+    QSizeF m_labelBgSize;
     QFont m_textFont;
     double m_textLineHeight = 0;
 

@@ -2,6 +2,7 @@
 
 #include "ScriptedUiServices.h"
 #include "TestSupport.h"
+#include "Watchdog.h"
 
 #include "foundation/FoundationKeys.h"
 #include "foundation/ThumbListing.h"
@@ -33,36 +34,7 @@ namespace {
 
 using ItemList = BaseThumbnailView::ItemList;
 
-// Ends the program when a step hangs, so that a deadlock fails at once with its
-// name instead of stalling the whole run.
-class Watchdog {
-public:
-    Watchdog(int seconds, const char* what)
-        : m_thread([this, seconds, what] {
-              std::unique_lock lock(m_mutex);
-              if (!m_done.wait_for(lock, std::chrono::seconds(seconds), [this] { return m_finished; })) {
-                  std::fprintf(stderr, "Hung for %d s: %s\n", seconds, what);
-                  std::abort();
-              }
-          })
-    {
-    }
-    ~Watchdog()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_finished = true;
-        }
-        m_done.notify_all();
-        m_thread.join();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_done;
-    bool m_finished = false;
-    std::thread m_thread;
-};
+using testsupport::Watchdog;
 
 QStringList namesOf(const ItemList& items)
 {

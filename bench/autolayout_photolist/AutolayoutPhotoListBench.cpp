@@ -1,0 +1,97 @@
+// The autolayout's photo pane reading a chosen folder of camera photos (24
+// megapixels each, thumbnails of 150 pixels) on every core: the time until the
+// list is usable ("AutoSetThumbnailsNotification": every photo listed, the
+// page area may pour it) and until the last thumbnail is taken, with the
+// longest time the main thread went without turning its event loop. For
+// scale, the same files through the thumbnail grid of the folder palettes
+// (the listing benchmark's grid), on every core.
+//
+//   bench_autolayout_photolist [--files N]
+//
+// The photos are a few distinct pictures linked under many names, so that the
+// folder fits the page cache: every run measures decoding, not the disk.
+
+#include "../ListingBenchSupport.h"
+
+#include "autolayout/AutolayoutKeys.h"
+#include "autolayout/TKRAutoLayoutThumbnailCache.h"
+#include "autolayout/TKRAutolayoutThumbnailAllModeView.h"
+#include "autolayout/TKRAutolayoutThumbnailViewController.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int kWidth = 6000;
+constexpr int kHeight = 4000; // 24 megapixels
+constexpr int kDistinctPhotos = 8;
+
+using namespace listingbench;
+
+struct PaneRun {
+    qint64 usableMs = -1;
+    qint64 lastMs = -1;
+    qint64 longestStallMs = 0;
+    qint64 photos = 0;
+};
+
+PaneRun runPane(const QString& folder)
+{
+    TKRAutoLayoutThumbnailCache cache;
+    TKRAutolayoutThumbnailViewController pane;
+    pane.setThumbCacheManager(&cache);
+    pane.resize(1200, 800);
+    pane.show();
+    QCoreApplication::processEvents();
+
+    PaneRun run;
+    QElapsedTimer clock;
+    auto& center = platform::NotificationCenter::defaultCenter();
+    platform::ObserverGuard usable(center, center.addObserver(autolayout::kAutoSetThumbnailsNotification, &pane,
+                                                              [&](const platform::Notification&) {
+                                                                  if (run.usableMs < 0)
+                                                                      run.usableMs = clock.elapsed();
+                                                              }));
+    QEventLoop loop;
+    QTimer done;
+    done.setInterval(1);
+    QObject::connect(&done, &QTimer::timeout, [&] {
+        if (run.usableMs >= 0 && pane.isCanOperateThumbnail() && pane.pathQueue().readImageItemArray().isEmpty()) {
+            run.lastMs = clock.elapsed();
+            loop.quit();
+        }
+    });
+    StallMeter stalls;
+    clock.start();
+    // The folder alone: the originals of the links lie in a sub-folder.
+    pane.addThumbnailFromDirectory(folder, false);
+    done.start();
+    loop.exec();
+    stalls.stop();
+    run.longestStallMs = stalls.longestMs();
+    run.photos = pane.allModeView()->thumbArray()->size();
+    return run;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int files = argument(argc, argv, "--files", 2000);
+    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/vz-bench-photolist-XXXXXX"));
+
+    QString photosFolder;
+    if (makeBenchPhotos(scratch.path(), files, kWidth, kHeight, kDistinctPhotos, &photosFolder).isEmpty())
+        return 1;
+    report("folder palette grid, every core", runGrid(photosFolder, 0));
+    const PaneRun pane = runPane(photosFolder);
+    print(QStringLiteral("  %-34@ usable %6lld ms, last thumbnail %6lld ms (%lld photos); "
+                         "longest main-thread stall %lld ms\n"),
+          {text(QStringLiteral("autolayout photo pane, every core")), integer(pane.usableMs), integer(pane.lastMs),
+           integer(pane.photos), integer(pane.longestStallMs)});
+    return pane.photos == files ? 0 : 1;
+}

@@ -1,0 +1,317 @@
+#pragma once
+
+#include "autolayout/TKRAutolayoutBaseThumbnailViewDelegate.h"
+#include "autolayout/TKRAutolayoutThumbnailModeView.h"
+#include "autolayout/TKRAutolayoutThumbnailPathQueue.h"
+#include "foundation/TKRQueue.h"
+#include "foundation/WorkerThread.h"
+#include "platform/NotificationCenter.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+class MouseOverButton;
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QStackedWidget;
+class TKRAlbumObject;
+class TKRAutoLayoutThumbnailCache;
+class TKRAutolayoutThumbnailAllModeView;
+class TKRAutolayoutThumbnailInitialModeView;
+class TKRBoxObject;
+class TKROrganizerData;
+namespace foundation {
+class ImageSlider;
+} // namespace foundation
+
+// One photo of the organizer's pages, as the photo pane takes it: the file the
+// organizer shows, the user's file behind a placed photo (empty for a photo of
+// the user's folders) and its rotation in degrees.
+struct TKRAutolayoutOrganizerPhoto {
+    QString filePath;
+    QString originalPath;
+    qint64 rotation = 0;
+};
+
+// The autolayout window's photo pane: the photo list that the autolayout pours
+// into the pages, shown through one of its mode views (all photos, one photo
+// expanded, or the empty pane while no normal photo is listed), with its
+// toolbar above and its status line below. Every change of the list goes
+// through the path queue and its one worker (pathQueue()), which ends by
+// posting the list to the page area ("AutoSetThumbnailsNotification").
+//
+// The pane also keeps how the pages use the photos (counts, the active page's
+// photos, the photos of the boxes selected there, the photos the last fill
+// left out) for the grids to draw, watches the listed files, and makes the
+// full-size preview of the active photo on a thread of its own.
+//
+// Main thread, except the full-size previews: each is made on a thread of its
+// own, which holds the pane's lock only to compare the photo still asked for;
+// "AutoPreviewImageCreated" reaches observers on the main thread.
+class TKRAutolayoutThumbnailViewController : public QWidget,
+                                            public TKRQueueDelegate,
+                                            public TKRAutolayoutBaseThumbnailViewDelegate {
+public:
+    using ItemRef = TKRAutolayoutThumbnailModeView::ItemRef;
+    using ItemList = TKRAutolayoutThumbnailModeView::ItemList;
+    using RecordList = QList<std::shared_ptr<TKROrganizerData>>;
+    enum ViewMode { kAllMode = 0, kExpandMode = 1 };
+    // The tab of the empty pane.
+    static constexpr int kInitialTab = 2;
+    enum SearchType { kSearchFileName = 0, kSearchKeyword = 1, kSearchBoth = 2 };
+    // The sort type that keeps the list's order (0-3 sort it).
+    static constexpr int kSortNone = 4;
+    // The bands of the toolbar above the photos and of the status line below.
+    static constexpr int kToolbarBand = 35;
+    static constexpr int kStatusBand = 29;
+
+    // expandModeView: the view of one photo expanded; without one the pane
+    // offers the all-photos view only.
+    explicit TKRAutolayoutThumbnailViewController(std::unique_ptr<TKRAutolayoutThumbnailModeView> expandModeView = nullptr,
+                                                  QWidget* parent = nullptr);
+    // Stops the worker and every preview, dropping what they had not yet
+    // delivered, before the views and lists go.
+    ~TKRAutolayoutThumbnailViewController() override;
+
+    TKRAutolayoutThumbnailPathQueue& pathQueue() { return *m_queue; }
+    TKRQueue& fileObserver() { return m_fileObserver; }
+    // The window's thumbnail cache (not owned), which the worker fills; none
+    // leaves the photos uncached.
+    void setThumbCacheManager(TKRAutoLayoutThumbnailCache* cache);
+    TKRAutoLayoutThumbnailCache* thumbCacheManager() const { return m_thumbCache; }
+
+    // ---- for the autolayout window ----
+    // The album's fixed photos (locked or description boxes) replace the list.
+    void setInitialOrgData(const TKRAlbumObject& album);
+    // Photos of the document's photo boxes and of the organizer's pages, added
+    // to the list (repeats listed again).
+    void setThumbnailsOfDocWnd(const QList<std::shared_ptr<TKRBoxObject>>& boxes);
+    void setThumbnailsOfOrganizer(const QList<QList<TKRAutolayoutOrganizerPhoto>>& pages);
+    // Queues the Pirolex selection's photos; the worker started next works them.
+    void addImageFromPirolex();
+    // One record per normal photo of the list, hidden ones included, in order.
+    RecordList currentThumbnailInfo() const;
+    void setEnableWatcher(bool enable) { m_enableWatcher = enable; }
+    bool enableWatcher() const { return m_enableWatcher; }
+    bool isEdited() const { return m_queue->isEdited(); }
+    void setEdited() { m_queue->setEdited(); }
+    void cancelEdited() { m_queue->cancelEdited(); }
+    bool isCanOperateThumbnail() const { return m_queue->isCanOperateThumbnail(); }
+    void cancelOperateThumbnailItemThread() { m_queue->cancelOperateThumbnailItemThread(); }
+    void setSameFileCheckFlag(bool check) { m_queue->setSameFileCheckFlag(check); }
+    bool isSameFileCheck() const { return m_queue->isSameFileCheck(); }
+    void setEditedKeywordFlag(bool edited) { m_editedKeyword = edited; }
+    bool isEditedKeyword() const { return m_editedKeyword; }
+    void setUpDragOperation();
+
+    // ---- view modes ----
+    // 0 all, 1 expand (when the pane has one); none for any other value.
+    TKRAutolayoutThumbnailModeView* thumbnailModeView(int mode) const;
+    TKRAutolayoutThumbnailModeView* selectedThumbnailModeView() const { return thumbnailModeView(m_viewMode); }
+    int selectedThumbnailViewMode() const { return m_viewMode; }
+    int oldViewMode() const { return m_oldViewMode; }
+    bool isShowInitial() const { return m_isShowInitial; }
+    void changeViewMode(int mode);
+    void changeViewModeWrap(int mode) { changeViewMode(mode); }
+    int shownTab() const;
+    TKRAutolayoutThumbnailAllModeView* allModeView() const { return m_allGrid; }
+    TKRAutolayoutThumbnailInitialModeView* initialModeView() const { return m_initialModeView; }
+
+    // ---- list changes: each stops the worker, queues and starts it again ----
+    void addThumbnail(const QString& path) { addThumbnails({path}); }
+    void addThumbnails(const QStringList& paths) override;
+    void insertThumbnails(const QStringList& paths, qint64 index) override;
+    void addThumbnailFromDirectory(const QString& folder, bool isSubFolder);
+    void removeThumbnails(const QStringList& paths, const QList<qint64>& indexes) override;
+    // Queues the reload; the preview is made again when it shows this photo.
+    void reloadImage(const QString& path);
+    // The image files among paths, folders opened by the sub-folder rule
+    // (foundation::expandPhotoPaths).
+    static QStringList imageFilePathsWithDirectory(const QStringList& paths, bool subDir, bool ask, bool& isOutChar);
+    QStringList imageFilePathsOfDrop(const QStringList& paths, bool& hasUnusableNames) override;
+
+    // ---- the grids' questions ----
+    void selectedThumbnails(const ItemList& items) override;
+    void changedThumbnailCount() override;
+    void showFolderSelectWindow() override { folderRefer(); }
+    void changeViewModeOfDoubleClick() override;
+    bool containActivePageThumbnail(qint64 index) override { return m_activePageThumbnailIndex.contains(index); }
+    bool containSelectThumbnailInPageThumbnail(qint64 index) override;
+    qint64 usedCountOnPageThumbnail(const QString& path) override { return m_usedPageThumbDict.value(path, 0); }
+    bool isCanDrawMaskThumbnail(const Item& item) override;
+    bool isVisibleThumbnail(const Item& item) override;
+    std::optional<bool> isBackwordThumbnailItem(const Item& newItem, const Item& listed) override;
+    void setSortPopupMenuAtSortInvalid() override;
+    QMenu* makeMenu(QContextMenuEvent* event) override;
+
+    // ---- the active photo ----
+    // Announces the photo (none: no photo) unless its preview was the last one
+    // asked for; force asks again.
+    void postChangedActiveThumbnail(const ItemRef& item, bool force);
+    void createFullSizeImage(const ItemRef& item);
+    // The file whose full-size preview was asked for last; empty when none.
+    QString createdImagePath() const;
+    // Every IPTC keyword of the list, each once, sorted.
+    QStringList allThumbnailKeywords() const;
+    // Posts the list to the page area again.
+    void redrawPageThumbnails();
+
+    // ---- commands (TKRAutolayoutThumbnailViewController_commands.cpp) ----
+    // Each does nothing while the worker runs (openFileLocation aside).
+    void changeThumbnailView();
+    void changeExpandView();
+    void folderRefer();
+    void fileRefer();
+    void turnLeft() { rotateSelection(270); }
+    void turnRight() { rotateSelection(90); }
+    void deleteThumbnail();
+    void deleteCommand();
+    void updateFolder();
+    void openOtherApplication(QAction* item);
+    void openFileLocation();
+    void openProperty();
+    void selectedSortMenu(int sortType);
+    void changeSortOrder();
+    void selectedSearchMenu(int searchType);
+    void serchTextDidChange(const QString& text);
+    void showInfo();
+    void showExif();
+    void movethumbnailSlider(int value);
+    void expandThumbnail();
+    void reduceThumbnail();
+    // The window's stored slider value, clamped into the slider's range.
+    void setThumbnailRate(double value);
+    int thumbnailRate() const;
+    // The grids' size rate for a slider value.
+    static double thumbnailSizeRate(double sliderValue) { return sliderValue / 100.0 + 0.5; }
+    void updateStatusBar();
+    void setToolbarEnabled();
+    // "delete:" with selected photos; the sort, search and open-with items
+    // always; nothing else.
+    bool validateMenuItem(const QString& action) const;
+    int thumbSortType() const { return m_thumbSortType; }
+    int thumbSearchType() const { return m_thumbSearchType; }
+    bool isAscend() const { return m_isAscend; }
+    bool isShowInfo() const { return m_showInfo; }
+    QString filterString() const { return m_filterString; }
+
+    // ---- controls, for the window and tests ----
+    MouseOverButton* viewModeButton(int index) const;
+    MouseOverButton* folderReferButton() const { return m_folderReferBtn; }
+    MouseOverButton* fileReferButton() const { return m_fileReferBtn; }
+    MouseOverButton* turnLeftButton() const { return m_turnLeftBtn; }
+    MouseOverButton* turnRightButton() const { return m_turnRightBtn; }
+    MouseOverButton* deleteButton() const { return m_deleteBtn; }
+    MouseOverButton* changeSortOrderButton() const { return m_changeSortOrderBtn; }
+    MouseOverButton* showInfoButton() const { return m_showInfoBtn; }
+    MouseOverButton* expandThumbnailButton() const { return m_expandThumbnailBtn; }
+    MouseOverButton* reduceThumbnailButton() const { return m_reduceThumbnailBtn; }
+    foundation::ImageSlider* thumbnailSlider() const { return m_thumbnailSlider; }
+    QLineEdit* filterTextField() const { return m_filterTextField; }
+    QComboBox* sortPopUpButton() const { return m_sortPopUpButton; }
+    QMenu* searchMenu() const { return m_searchMenu; }
+    QMenu* photoMenu() const { return m_photoMenu; }
+    QMenu* viewMenu() const { return m_viewMenu; }
+    QLabel* statusBar() const { return m_statusBar; }
+
+    // The folder watcher's reports.
+    void watcher(TKRQueue* kq, const QString& receivedNotification, const QString& path) override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildControls();
+    void layoutControls();
+    void connectCommands();
+    void buildMenus();
+    void observeNotifications();
+    // The entry points' end: the marks of the last fill go, the worker starts.
+    void startAfterListChange(std::optional<bool> showProgressIndicator);
+    void rotateSelection(qint64 degrees);
+    void sortList();
+    void applySearch();
+    void handThumbnailSizeRate(double rate);
+    // Calls each grid view (all, expand) on the main thread, waiting.
+    void runOnGridViews(const std::function<void(TKRAutolayoutThumbnailModeView&)>& call);
+    // The selected files outside the cache folder.
+    QStringList selectedFilesOutsideCache() const;
+    void makeFullSizeImage(const ItemRef& item, const QString& path);
+    bool isStillAskedFor(const QString& path) const;
+    void redisplayCurrentView();
+
+    std::unique_ptr<TKRAutolayoutThumbnailModeView> m_allMode;
+    std::unique_ptr<TKRAutolayoutThumbnailModeView> m_expandMode;
+    TKRAutolayoutThumbnailAllModeView* m_allGrid = nullptr;
+    TKRAutolayoutThumbnailInitialModeView* m_initialModeView = nullptr;
+    QStackedWidget* m_thumbnailVew = nullptr;
+
+    std::array<MouseOverButton*, 4> m_viewButtons{};
+    MouseOverButton* m_folderReferBtn = nullptr;
+    MouseOverButton* m_fileReferBtn = nullptr;
+    MouseOverButton* m_turnLeftBtn = nullptr;
+    MouseOverButton* m_turnRightBtn = nullptr;
+    MouseOverButton* m_deleteBtn = nullptr;
+    MouseOverButton* m_changeSortOrderBtn = nullptr;
+    MouseOverButton* m_showInfoBtn = nullptr;
+    MouseOverButton* m_showExifBtn = nullptr;
+    MouseOverButton* m_expandThumbnailBtn = nullptr;
+    MouseOverButton* m_reduceThumbnailBtn = nullptr;
+    QLineEdit* m_filterTextField = nullptr;
+    QComboBox* m_sortPopUpButton = nullptr;
+    foundation::ImageSlider* m_thumbnailSlider = nullptr;
+    QLabel* m_statusBar = nullptr;
+    QMenu* m_searchMenu = nullptr;
+    QMenu* m_photoMenu = nullptr;
+    QMenu* m_viewMenu = nullptr;
+    QAction* m_editWithSeparator = nullptr;
+    QAction* m_editWithItem = nullptr;
+    QAction* m_openFileLocationItem = nullptr;
+    QAction* m_refreshItem = nullptr;
+    QAction* m_getInfoItem = nullptr;
+    std::array<QAction*, 2> m_viewModeItems{};
+    std::unique_ptr<QMenu> m_editWithMenu;
+
+    int m_viewMode = kAllMode;
+    int m_oldViewMode = kAllMode;
+    bool m_isShowInitial = false;
+    int m_thumbSortType = 0;
+    bool m_isAscend = true;
+    int m_thumbSearchType = kSearchKeyword;
+    QString m_filterString;
+    bool m_showInfo = true;
+    bool m_enableWatcher = true;
+    bool m_editedKeyword = false;
+    bool m_tearingDown = false;
+
+    QStringList m_activePageThumbnail;
+    QList<qint64> m_activePageThumbnailIndex;
+    QStringList m_selectThumbnailInPageThumbnail;
+    QList<qint64> m_selectThumbnailInPageIndexArray;
+    QHash<QString, qint64> m_usedPageThumbDict;
+    // None: no fill reported since the list last changed.
+    std::optional<ItemList> m_usedThumbArray;
+
+    // Written on the main thread, compared by the preview threads.
+    mutable std::mutex m_lock;
+    QString m_createdImagePath;
+    std::vector<std::unique_ptr<foundation::WorkerThread>> m_previewThreads;
+
+    TKRAutoLayoutThumbnailCache* m_thumbCache = nullptr;
+    TKRQueue m_fileObserver;
+    std::unique_ptr<TKRAutolayoutThumbnailPathQueue> m_queue;
+    std::vector<platform::ObserverGuard> m_observers;
+};

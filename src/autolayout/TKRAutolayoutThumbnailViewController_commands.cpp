@@ -1,0 +1,665 @@
+#include "autolayout/TKRAutolayoutThumbnailViewController.h"
+
+#include "autolayout/TKRAutolayoutThumbnailAllModeView.h"
+#include "foundation/AppDelegateServices.h"
+#include "foundation/FoundationKeys.h"
+#include "foundation/TKRFileManager.h"
+#include "foundation/TKRUtils_files.h"
+#include "foundation/TKRUtils_folders.h"
+#include "foundation/TKRUtils_system.h"
+#include "foundation/TextFormat.h"
+#include "foundation/ui/ImageSlider.h"
+#include "foundation/ui/MouseOverButton.h"
+#include "foundation/ui/PhotoListPane.h"
+#include "foundation/ui/TKRUtils_menus.h"
+#include "foundation/ui/TKRUtils_reveal.h"
+#include "platform/LocalizedStrings.h"
+#include "settings/AppDelegateState.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMetaObject>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Open-panel display types of the application delegate.
+constexpr int kAutolayoutFolderPanelType = 12;
+constexpr int kAutolayoutFilesPanelType = 13;
+// The thumbnail-size slider: rate 0.5 at its minimum, 1.0 in the middle, 1.5 at its maximum.
+constexpr int kAutolayoutSliderMinimum = 0;
+constexpr int kAutolayoutSliderMaximum = 100;
+constexpr int kAutolayoutSliderStart = 50;
+
+QString paneText(const char* key)
+{
+    return platform::localized(QLatin1String(key));
+}
+
+// A toolbar button; without its pictures it shows a short title instead, so
+// that it can still be found and pressed.
+MouseOverButton* paneButton(QWidget* parent, const char* stem, const char* tipKey, const QString& title)
+{
+    auto* button = new MouseOverButton(parent);
+    button->setStatePictures(QLatin1String(stem));
+    if (button->image().isNull())
+        button->setTitle(title);
+    if (tipKey)
+        button->setToolTip(paneText(tipKey));
+    return button;
+}
+
+// The buttons of the size controls have one picture each.
+MouseOverButton* paneSizeButton(QWidget* parent, const char* picture, const char* tipKey, const QString& title)
+{
+    auto* button = new MouseOverButton(parent);
+    const QPixmap image(QStringLiteral(":/images/%1.png").arg(QLatin1String(picture)));
+    button->setNormalImage(image);
+    button->setImage(image);
+    if (image.isNull())
+        button->setTitle(title);
+    button->setToolTip(paneText(tipKey));
+    return button;
+}
+
+QString cacheFolderPath()
+{
+    return TKRUtils::appUserRootFolderPath() + QStringLiteral("/cache");
+}
+
+bool isInCacheFolder(const QString& path)
+{
+    return path.startsWith(cacheFolderPath());
+}
+
+bool isCollaborating()
+{
+    return AppDelegateState::sharedInstance().isPirolexCollabo();
+}
+
+bool anyKeywordContains(const QStringList& keywords, const QString& text)
+{
+    return std::any_of(keywords.begin(), keywords.end(),
+                       [&text](const QString& keyword) { return keyword.toLower().contains(text); });
+}
+
+} // namespace
+
+// ---- controls ----
+
+void TKRAutolayoutThumbnailViewController::buildControls()
+{
+    struct ModeButton {
+        const char* stem;
+        const char* tip;
+        const char* title;
+    };
+    const std::array<ModeButton, 4> modes = {{{"viewbtn_list", "STR_AUTO_CHANGE_THUMBNAIL_VIEW", "▦"},
+                                              {"viewbtn_keyw", "STR_AUTO_CHANGE_TAG_VIEW", "#"},
+                                              {"viewbtn_folder", "STR_AUTO_CHANGE_FOLDER_VIEW", "▤"},
+                                              {"viewbtn_large", "STR_AUTO_CHANGE_EXPAND_VIEW", "▣"}}};
+    for (size_t k = 0; k < modes.size(); ++k) {
+        m_viewButtons[k] = paneButton(this, modes[k].stem, modes[k].tip, QString::fromUtf8(modes[k].title));
+        m_viewButtons[k]->setCheckable(true);
+    }
+    // The keyword and folder views belong to the organizer; the expand view
+    // needs its view.
+    m_viewButtons[1]->setEnabled(false);
+    m_viewButtons[2]->setEnabled(false);
+    m_viewButtons[3]->setEnabled(bool(m_expandMode));
+
+    m_folderReferBtn = paneButton(this, "tb_folder", "STR_AUTO_FOLDER_REFER", QStringLiteral("+▤"));
+    m_fileReferBtn = paneButton(this, "tb_image", "STR_AUTO_FILE_REFER", QStringLiteral("+▣"));
+    m_turnLeftBtn = paneButton(this, "tb_roteleft", "STR_AUTO_TURN_LEFT", QStringLiteral("⟲"));
+    m_turnRightBtn = paneButton(this, "tb_roteright", "STR_AUTO_TURN_RIGHT", QStringLiteral("⟳"));
+    m_deleteBtn = paneButton(this, "tb_delete", "STR_AUTO_DELETE", QStringLiteral("✕"));
+    m_changeSortOrderBtn = paneButton(this, "tb_sort", "STR_AUTO_SORT_ASCENDING", QStringLiteral("⇅"));
+    m_showInfoBtn = paneButton(this, "tb_info_on", "STR_AUTO_SHOW_INFO", QStringLiteral("i"));
+    m_showExifBtn = paneButton(this, "tb_exif_on", nullptr, QStringLiteral("EXIF"));
+    m_showExifBtn->hide();
+    m_expandThumbnailBtn = paneSizeButton(this, "thum_control_large", "STR_AUTO_EXPANSION", QStringLiteral("+"));
+    m_reduceThumbnailBtn = paneSizeButton(this, "thum_control_small", "STR_AUTO_REDUCATION", QStringLiteral("-"));
+
+    m_filterTextField = new QLineEdit(this);
+    m_filterTextField->setClearButtonEnabled(true);
+    m_filterTextField->setToolTip(paneText("STR_AUTO_FILTER_TEXT_FIELD"));
+    m_sortPopUpButton = new QComboBox(this);
+    m_sortPopUpButton->setToolTip(paneText("STR_AUTO_SORT_COMBO_BOX"));
+    const std::array<std::pair<const char*, int>, 5> sorts = {{{"STR_AUTO_SORT_COMBO_BOX_INVALID", kSortNone},
+                                                               {"STR_AUTO_SORT_COMBO_BOX_FILENAME", 0},
+                                                               {"STR_AUTO_SORT_COMBO_BOX_FILESIZE", 1},
+                                                               {"STR_AUTO_SORT_COMBO_BOX_CAPTURED_DATE", 2},
+                                                               {"STR_AUTO_SORT_COMBO_BOX_KEYWORD", 3}}};
+    for (const auto& [key, tag] : sorts)
+        m_sortPopUpButton->addItem(paneText(key), tag);
+    m_sortPopUpButton->setCurrentIndex(1);
+
+    m_thumbnailSlider = new foundation::ImageSlider(Qt::Horizontal, this);
+    m_thumbnailSlider->setRange(kAutolayoutSliderMinimum, kAutolayoutSliderMaximum);
+    m_thumbnailSlider->setValue(kAutolayoutSliderStart);
+    m_thumbnailSlider->setFixedWidth(120);
+    m_statusBar = new QLabel(this);
+    const QColor textGrey = QColor::fromRgbF(0.2f, 0.2f, 0.2f, 1.0f);
+    for (QWidget* field : std::initializer_list<QWidget*>{m_filterTextField, m_statusBar}) {
+        QPalette palette = field->palette();
+        palette.setColor(QPalette::Text, textGrey);
+        palette.setColor(QPalette::WindowText, textGrey);
+        field->setPalette(palette);
+    }
+    if (isCollaborating()) {
+        m_folderReferBtn->setEnabled(false);
+        m_fileReferBtn->setEnabled(false);
+    }
+    buildMenus();
+}
+
+void TKRAutolayoutThumbnailViewController::layoutControls()
+{
+    foundation::PhotoListPaneParts parts;
+    parts.viewButtons = {m_viewButtons.begin(), m_viewButtons.end()};
+    parts.commands = {m_folderReferBtn, m_fileReferBtn, m_turnLeftBtn, m_turnRightBtn, m_deleteBtn};
+    parts.trailing = {m_filterTextField, m_sortPopUpButton, m_changeSortOrderBtn, m_showInfoBtn, m_showExifBtn};
+    parts.photos = m_thumbnailVew;
+    parts.statusText = m_statusBar;
+    parts.sizeControls = {m_reduceThumbnailBtn, m_thumbnailSlider, m_expandThumbnailBtn};
+    foundation::layoutPhotoListPane(this, parts, kToolbarBand, kStatusBand);
+}
+
+void TKRAutolayoutThumbnailViewController::connectCommands()
+{
+    connect(m_viewButtons[0], &QAbstractButton::clicked, this, [this] { changeThumbnailView(); });
+    connect(m_viewButtons[3], &QAbstractButton::clicked, this, [this] { changeExpandView(); });
+    connect(m_folderReferBtn, &QAbstractButton::clicked, this, [this] { folderRefer(); });
+    connect(m_fileReferBtn, &QAbstractButton::clicked, this, [this] { fileRefer(); });
+    connect(m_turnLeftBtn, &QAbstractButton::clicked, this, [this] { turnLeft(); });
+    connect(m_turnRightBtn, &QAbstractButton::clicked, this, [this] { turnRight(); });
+    connect(m_deleteBtn, &QAbstractButton::clicked, this, [this] { deleteThumbnail(); });
+    connect(m_changeSortOrderBtn, &QAbstractButton::clicked, this, [this] { changeSortOrder(); });
+    connect(m_showInfoBtn, &QAbstractButton::clicked, this, [this] { showInfo(); });
+    connect(m_showExifBtn, &QAbstractButton::clicked, this, [this] { showExif(); });
+    connect(m_expandThumbnailBtn, &QAbstractButton::clicked, this, [this] { expandThumbnail(); });
+    connect(m_reduceThumbnailBtn, &QAbstractButton::clicked, this, [this] { reduceThumbnail(); });
+    connect(m_thumbnailSlider, &QSlider::valueChanged, this, [this](int value) { movethumbnailSlider(value); });
+    connect(m_filterTextField, &QLineEdit::textChanged, this, [this](const QString& text) { serchTextDidChange(text); });
+    connect(m_sortPopUpButton, &QComboBox::activated, this,
+            [this](int index) { selectedSortMenu(m_sortPopUpButton->itemData(index).toInt()); });
+    QAction* opener = m_filterTextField->addAction(QIcon::fromTheme(QStringLiteral("edit-find")),
+                                                   QLineEdit::LeadingPosition);
+    connect(opener, &QAction::triggered, this, [this] {
+        m_searchMenu->popup(m_filterTextField->mapToGlobal(QPoint(0, m_filterTextField->height())));
+    });
+}
+
+void TKRAutolayoutThumbnailViewController::buildMenus()
+{
+    m_searchMenu = new QMenu(this);
+    auto* searchTypes = new QActionGroup(m_searchMenu);
+    const std::array<const char*, 3> searchTitles = {"STR_AUTO_FILTER_MENU_FILENAME", "STR_AUTO_FILTER_MENU_KEYWORD",
+                                                     "STR_AUTO_FILTER_MENU_BOTH"};
+    for (int tag = 0; tag < int(searchTitles.size()); ++tag) {
+        QAction* item = m_searchMenu->addAction(paneText(searchTitles[size_t(tag)]));
+        item->setCheckable(true);
+        item->setData(tag);
+        item->setChecked(tag == m_thumbSearchType);
+        searchTypes->addAction(item);
+        connect(item, &QAction::triggered, this, [this, tag] { selectedSearchMenu(tag); });
+    }
+
+    m_photoMenu = new QMenu(this);
+    m_photoMenu->addAction(paneText("STR_AUTO_THUMBNAIL_MENU_ROTATE_RIGHT"), this, [this] { turnRight(); });
+    m_photoMenu->addAction(paneText("STR_AUTO_THUMBNAIL_MENU_ROTATE_LEFT"), this, [this] { turnLeft(); });
+    m_photoMenu->addSeparator();
+    m_photoMenu->addAction(paneText("STR_AUTO_THUMBNAIL_MENU_DELETE"), this, [this] { deleteThumbnail(); });
+    m_editWithSeparator = m_photoMenu->addSeparator();
+    m_editWithItem = m_photoMenu->addAction(paneText("STR_AUTO_THUMBNAIL_MENU_EDIT_WITH"));
+    m_openFileLocationItem =
+        m_photoMenu->addAction(paneText("STR_AUTO_THUMBNAIL_MENU_OPEN_FILE_LOCATION"), this, [this] { openFileLocation(); });
+    m_refreshItem = m_photoMenu->addAction(paneText("STR_AUTO_THUMBNAIL_MENU_REFRESH"), this, [this] { updateFolder(); });
+    m_getInfoItem = m_photoMenu->addAction(paneText("STR_AUTO_THUMBNAIL_MENU_GET_INFO"), this, [this] { openProperty(); });
+
+    m_viewMenu = new QMenu(this);
+    m_viewModeItems[kAllMode] = m_viewMenu->addAction(paneText("STR_AUTO_THUMBNAIL_MENU_THUMBNAIL_VIEW"), this,
+                                                      [this] { changeThumbnailView(); });
+    m_viewModeItems[kExpandMode] = m_viewMenu->addAction(paneText("STR_AUTO_THUMBNAIL_MENU_EXPAND_VIEW"), this,
+                                                         [this] { changeExpandView(); });
+    for (QAction* item : m_viewModeItems)
+        item->setCheckable(true);
+}
+
+MouseOverButton* TKRAutolayoutThumbnailViewController::viewModeButton(int index) const
+{
+    return index >= 0 && index < int(m_viewButtons.size()) ? m_viewButtons[size_t(index)] : nullptr;
+}
+
+// ---- modes ----
+
+void TKRAutolayoutThumbnailViewController::changeThumbnailView()
+{
+    if (isCanOperateThumbnail())
+        changeViewMode(kAllMode);
+}
+
+void TKRAutolayoutThumbnailViewController::changeExpandView()
+{
+    if (isCanOperateThumbnail() && m_expandMode)
+        changeViewMode(kExpandMode);
+}
+
+// ---- adding ----
+
+void TKRAutolayoutThumbnailViewController::folderRefer()
+{
+    AppDelegateServices* delegate = AppDelegateServices::instance();
+    if (!isCanOperateThumbnail() || !delegate)
+        return;
+    const auto choice = delegate->openPanel(kAutolayoutFolderPanelType, QString());
+    if (!choice || choice->selectPath.isEmpty())
+        return;
+    if (!TKRUtils::checkFolderAndFilePath(choice->selectPath)) {
+        TKRAutolayoutBaseThumbnailView::showUnusableNamesWarning();
+        return;
+    }
+    addThumbnailFromDirectory(choice->selectPath, choice->isAddSubFolder);
+}
+
+void TKRAutolayoutThumbnailViewController::fileRefer()
+{
+    AppDelegateServices* delegate = AppDelegateServices::instance();
+    if (!isCanOperateThumbnail() || !delegate)
+        return;
+    const auto choice = delegate->openPanel(kAutolayoutFilesPanelType, QString());
+    if (!choice)
+        return;
+    QStringList collected;
+    bool refused = false;
+    for (const QString& chosen : choice->selectPathArray) {
+        const QString path = TKRFileManager::resolveAliasPath(chosen);
+        if (!QFileInfo::exists(path))
+            continue;
+        if (TKRUtils::checkFolderAndFilePath(path))
+            collected.append(path);
+        else
+            refused = true;
+    }
+    if (refused)
+        TKRAutolayoutBaseThumbnailView::showUnusableNamesWarning();
+    if (!collected.isEmpty())
+        addThumbnails(collected);
+}
+
+// ---- photo commands ----
+
+void TKRAutolayoutThumbnailViewController::rotateSelection(qint64 degrees)
+{
+    if (!isCanOperateThumbnail())
+        return;
+    m_queue->cancelOperateThumbnailItemThread();
+    TKRAutolayoutThumbnailModeView* view = selectedThumbnailModeView();
+    TKRAutolayoutBaseThumbnailView* grid = view ? view->thumbnailView() : nullptr;
+    const QList<qint64> indexes = grid ? grid->selectIndexesArray() : QList<qint64>();
+    if (!indexes.isEmpty()) {
+        setEdited();
+        view->rotateThumbnail(indexes, degrees);
+        runOnGridViews([](TKRAutolayoutThumbnailModeView& each) { each.makeThumbnailViewArray(); });
+        view->calcThumbnailViewFrame();
+        grid->update();
+        const ItemList selected = view->selectedThumbnail();
+        if (!selected.isEmpty())
+            postChangedActiveThumbnail(selected.last(), true);
+    }
+    // The list is poured again.
+    m_queue->operateThumbnailItem();
+}
+
+void TKRAutolayoutThumbnailViewController::deleteThumbnail()
+{
+    if (!isCanOperateThumbnail())
+        return;
+    m_queue->cancelOperateThumbnailItemThread();
+    deleteCommand();
+}
+
+void TKRAutolayoutThumbnailViewController::deleteCommand()
+{
+    TKRAutolayoutThumbnailModeView* view = selectedThumbnailModeView();
+    TKRAutolayoutBaseThumbnailView* grid = view ? view->thumbnailView() : nullptr;
+    if (!isCanOperateThumbnail() || !grid)
+        return;
+    const QStringList files = grid->selectedFiles();
+    if (!files.isEmpty())
+        removeThumbnails(files, grid->selectIndexesArray());
+}
+
+void TKRAutolayoutThumbnailViewController::updateFolder()
+{
+    if (!isCanOperateThumbnail())
+        return;
+    m_queue->cancelOperateThumbnailItemThread();
+    const TKRAutolayoutThumbnailModeView* view = selectedThumbnailModeView();
+    bool removed = false;
+    for (const ItemRef& item : view ? view->selectedThumbnail() : ItemList()) {
+        const QString path = item->filePath();
+        const QFileInfo file(path);
+        if (!file.exists()) {
+            m_queue->removeImage(path);
+            removed = true;
+            continue;
+        }
+        const QDateTime known = item->fileAttributes().value(foundation::kFileModificationDateKey).toDateTime();
+        if (!isInCacheFolder(path) && known.isValid() && known < file.lastModified()) {
+            reloadImage(path);
+            m_queue->operateThumbnailItem();
+            return;
+        }
+    }
+    if (removed)
+        m_queue->operateThumbnailItem();
+}
+
+QStringList TKRAutolayoutThumbnailViewController::selectedFilesOutsideCache() const
+{
+    const TKRAutolayoutThumbnailModeView* view = selectedThumbnailModeView();
+    QStringList files = view ? view->selectedFilePathArray() : QStringList();
+    files.removeIf([](const QString& path) { return isInCacheFolder(path); });
+    return files;
+}
+
+void TKRAutolayoutThumbnailViewController::openOtherApplication(QAction* item)
+{
+    if (!isCanOperateThumbnail())
+        return;
+    m_queue->cancelOperateThumbnailItemThread();
+    const QString application = item ? item->data().toMap().value(QStringLiteral("url")).toString() : QString();
+    const TKRAutolayoutThumbnailModeView* view = selectedThumbnailModeView();
+    if (AppDelegateServices* delegate = AppDelegateServices::instance(); delegate && view && !application.isEmpty())
+        delegate->openFilesAtProgram(application, view->selectedFilePathArray(), true);
+}
+
+void TKRAutolayoutThumbnailViewController::openFileLocation()
+{
+    // Offered while the worker runs too: a worker stopped here goes on
+    // afterwards, so that the thumbnails it had not taken still come.
+    const bool wasRunning = !isCanOperateThumbnail();
+    m_queue->cancelOperateThumbnailItemThread();
+    const TKRAutolayoutThumbnailModeView* view = selectedThumbnailModeView();
+    const QStringList files = view ? view->selectedFilePathArray() : QStringList();
+    if (!files.isEmpty())
+        TKRUtils::revealFile(files.first());
+    if (wasRunning)
+        m_queue->operateThumbnailItem();
+}
+
+void TKRAutolayoutThumbnailViewController::openProperty()
+{
+    if (!isCanOperateThumbnail())
+        return;
+    m_queue->cancelOperateThumbnailItemThread();
+    TKRUtils::openInformationWindow(selectedFilesOutsideCache());
+}
+
+// ---- sort and search ----
+
+void TKRAutolayoutThumbnailViewController::sortList()
+{
+    TKRAutolayoutThumbnailModeView* view = selectedThumbnailModeView();
+    if (TKRAutolayoutBaseThumbnailView* grid = view ? view->thumbnailView() : nullptr) {
+        grid->sortThumbnailArray(m_thumbSortType, m_isAscend);
+        grid->setRelatedDispArg(false);
+        grid->update();
+    }
+    m_queue->operateThumbnailItem();
+}
+
+void TKRAutolayoutThumbnailViewController::selectedSortMenu(int sortType)
+{
+    if (!isCanOperateThumbnail())
+        return;
+    m_queue->cancelOperateThumbnailItemThread();
+    m_thumbSortType = sortType;
+    const int index = m_sortPopUpButton->findData(sortType);
+    if (index >= 0)
+        m_sortPopUpButton->setCurrentIndex(index);
+    sortList();
+}
+
+void TKRAutolayoutThumbnailViewController::changeSortOrder()
+{
+    if (!isCanOperateThumbnail())
+        return;
+    m_queue->cancelOperateThumbnailItemThread();
+    const bool toDescending = m_isAscend;
+    m_changeSortOrderBtn->setStatePictures(toDescending ? QStringLiteral("tb_sortz") : QStringLiteral("tb_sort"));
+    m_changeSortOrderBtn->setToolTip(paneText(toDescending ? "STR_AUTO_SORT_DESCENDING" : "STR_AUTO_SORT_ASCENDING"));
+    m_isAscend = !m_isAscend;
+    sortList();
+}
+
+void TKRAutolayoutThumbnailViewController::setSortPopupMenuAtSortInvalid()
+{
+    m_thumbSortType = kSortNone;
+    m_sortPopUpButton->setCurrentIndex(0);
+}
+
+std::optional<bool> TKRAutolayoutThumbnailViewController::isBackwordThumbnailItem(const Item& newItem,
+                                                                                  const Item& listed)
+{
+    int order = 0;
+    switch (m_thumbSortType) {
+    case Item::SortByFileName: order = newItem.compareFileName(listed); break;
+    case Item::SortByFileSize: order = newItem.compareFileSize(listed); break;
+    case Item::SortByShootingDate: order = newItem.compareShootingDate(listed); break;
+    case Item::SortByKeyword: order = newItem.compareKeyword(listed); break;
+    // Without a sort a new photo goes to the end, or to the front when descending.
+    default: return m_isAscend;
+    }
+    const bool before = order == -1;
+    return m_isAscend ? !before : before;
+}
+
+void TKRAutolayoutThumbnailViewController::applySearch()
+{
+    if (TKRAutolayoutThumbnailModeView* view = selectedThumbnailModeView()) {
+        view->applyFilter();
+        view->calcThumbnailViewFrame();
+    }
+}
+
+void TKRAutolayoutThumbnailViewController::serchTextDidChange(const QString& text)
+{
+    m_queue->cancelOperateThumbnailItemThread();
+    m_filterString = text.toLower();
+    applySearch();
+    m_queue->operateThumbnailItem();
+}
+
+void TKRAutolayoutThumbnailViewController::selectedSearchMenu(int searchType)
+{
+    if (!isCanOperateThumbnail())
+        return;
+    m_thumbSearchType = searchType;
+    for (QAction* item : m_searchMenu->actions())
+        item->setChecked(item->data().toInt() == searchType);
+    applySearch();
+}
+
+bool TKRAutolayoutThumbnailViewController::isVisibleThumbnail(const Item& item)
+{
+    const QString& filter = m_filterString;
+    if (filter.isEmpty())
+        return true;
+    const auto nameTest = [&] {
+        // A photo without an original file has no name to refuse it by.
+        return item.originalPath().isEmpty() || item.originalFileName().toLower().contains(filter);
+    };
+    const auto keywordTest = [&] { return anyKeywordContains(item.propertyIPTCKeywords(), filter); };
+    const auto pirolexTest = [&] {
+        if (!isCollaborating() || filter.size() < 2 || !filter.startsWith(QLatin1Char('['))
+            || !filter.endsWith(QLatin1Char(']')))
+            return false;
+        const QString x = filter.mid(1, filter.size() - 2);
+        const QString rate = paneText("STR_PIROLEX_RATE_KEYWORD") + x;
+        const QString label = paneText("STR_PIROLEX_LABEL_KEYWORD") + x;
+        // The filter is lower case, the markers need not be: both sides
+        // are compared without regard to case.
+        const QStringList keywords = item.pirolexKeywords();
+        return std::any_of(keywords.begin(), keywords.end(), [&](const QString& keyword) {
+            return keyword.compare(rate, Qt::CaseInsensitive) == 0 || keyword.compare(label, Qt::CaseInsensitive) == 0;
+        });
+    };
+    switch (m_thumbSearchType) {
+    case kSearchFileName: return nameTest();
+    case kSearchKeyword: return keywordTest() || pirolexTest();
+    case kSearchBoth: return nameTest() || keywordTest() || pirolexTest();
+    default: return true;
+    }
+}
+
+// ---- display ----
+
+void TKRAutolayoutThumbnailViewController::showInfo()
+{
+    if (!isCanOperateThumbnail())
+        return;
+    m_showInfoBtn->setStatePictures(m_showInfo ? QStringLiteral("tb_info_off") : QStringLiteral("tb_info_on"));
+    m_showInfo = !m_showInfo;
+    const bool shown = m_showInfo;
+    runOnGridViews([shown](TKRAutolayoutThumbnailModeView& view) { view.setInfoViewShowed(shown); });
+    if (TKRAutolayoutThumbnailModeView* view = selectedThumbnailModeView())
+        view->calcThumbnailViewFrame();
+}
+
+void TKRAutolayoutThumbnailViewController::showExif()
+{
+    if (!isCanOperateThumbnail())
+        return;
+    const bool turningOff = m_queue->showExif();
+    m_showExifBtn->setStatePictures(turningOff ? QStringLiteral("tb_exif_off") : QStringLiteral("tb_exif_on"));
+    m_queue->setShowExif(!turningOff);
+}
+
+void TKRAutolayoutThumbnailViewController::handThumbnailSizeRate(double rate)
+{
+    runOnGridViews([rate](TKRAutolayoutThumbnailModeView& view) { view.setThumbnailSizeRateWrap(rate); });
+    // The frame follows once the current event is over; a pane gone by then
+    // takes its timer with it.
+    QTimer::singleShot(0, this, [this] {
+        if (TKRAutolayoutThumbnailModeView* view = selectedThumbnailModeView())
+            view->calcThumbnailViewFrame();
+    });
+}
+
+void TKRAutolayoutThumbnailViewController::movethumbnailSlider(int value)
+{
+    if (isCanOperateThumbnail())
+        handThumbnailSizeRate(thumbnailSizeRate(value));
+}
+
+void TKRAutolayoutThumbnailViewController::expandThumbnail()
+{
+    if (!isCanOperateThumbnail())
+        return;
+    // The slider keeps its value in its range and reports the new one.
+    m_thumbnailSlider->setValue(m_thumbnailSlider->value() + int(0.1f * float(m_thumbnailSlider->maximum())));
+}
+
+void TKRAutolayoutThumbnailViewController::reduceThumbnail()
+{
+    if (!isCanOperateThumbnail())
+        return;
+    m_thumbnailSlider->setValue(m_thumbnailSlider->value() - int(0.1f * float(m_thumbnailSlider->maximum())));
+}
+
+void TKRAutolayoutThumbnailViewController::setThumbnailRate(double value)
+{
+    if (!std::isfinite(value))
+        return;
+    const double clamped =
+        std::clamp(value, double(m_thumbnailSlider->minimum()), double(m_thumbnailSlider->maximum()));
+    {
+        const QSignalBlocker quiet(m_thumbnailSlider);
+        m_thumbnailSlider->setValue(int(clamped));
+    }
+    handThumbnailSizeRate(thumbnailSizeRate(clamped));
+}
+
+int TKRAutolayoutThumbnailViewController::thumbnailRate() const
+{
+    return m_thumbnailSlider->value();
+}
+
+// ---- status, toolbar, menus ----
+
+void TKRAutolayoutThumbnailViewController::updateStatusBar()
+{
+    const TKRAutolayoutThumbnailModeView* view = selectedThumbnailModeView();
+    using Arg = foundation::TextFormat::Argument;
+    const QString format = paneText("STR_AUTO_THUMBNAIL_STATUSBAR");
+    const qint64 shown = view ? view->allFilePathArray().size() : 0;
+    const qint64 selected = view ? view->selectedFilePathCnt() : 0;
+    m_statusBar->setText(
+        foundation::TextFormat::format(format, {Arg::ofInteger(shown), Arg::ofInteger(selected)}).value_or(QString()));
+}
+
+void TKRAutolayoutThumbnailViewController::setToolbarEnabled()
+{
+    const TKRAutolayoutThumbnailModeView* view = selectedThumbnailModeView();
+    const bool selected = view && view->isSelectedThumbnail();
+    for (MouseOverButton* button : {m_turnLeftBtn, m_turnRightBtn, m_deleteBtn})
+        button->setEnabled(selected);
+}
+
+bool TKRAutolayoutThumbnailViewController::validateMenuItem(const QString& action) const
+{
+    if (action == QLatin1String("delete:")) {
+        TKRAutolayoutThumbnailModeView* view = selectedThumbnailModeView();
+        const TKRAutolayoutBaseThumbnailView* grid = view ? view->thumbnailView() : nullptr;
+        return grid && !grid->selectedFiles().isEmpty();
+    }
+    return action == QLatin1String("selectedSortMenu:") || action == QLatin1String("selectedSearchMenu:")
+           || action == QLatin1String("openOtherApplication:");
+}
+
+QMenu* TKRAutolayoutThumbnailViewController::makeMenu(QContextMenuEvent* event)
+{
+    TKRAutolayoutThumbnailModeView* view = selectedThumbnailModeView();
+    TKRAutolayoutBaseThumbnailView* grid = view ? view->thumbnailView() : nullptr;
+    if (!event || !grid || !isCanOperateThumbnail())
+        return nullptr;
+    // A context-menu event is a right press or the menu key: it always passes
+    // the rule of the Control key and the mouse events.
+    grid->selectThumbnailInContextMenu(QPointF(event->pos()));
+    if (grid->rightClickCount() < 1) {
+        for (int mode = kAllMode; mode <= kExpandMode; ++mode)
+            m_viewModeItems[size_t(mode)]->setChecked(mode == m_viewMode);
+        m_viewModeItems[kExpandMode]->setEnabled(bool(m_expandMode));
+        return m_viewMenu;
+    }
+    // Photos of the cache folder are the application's own copies: nothing
+    // else may open or refresh them.
+    const QStringList outside = selectedFilesOutsideCache();
+    const bool withFiles = !outside.isEmpty();
+    for (QAction* item : {m_editWithSeparator, m_editWithItem, m_openFileLocationItem, m_refreshItem, m_getInfoItem})
+        item->setVisible(withFiles);
+    if (withFiles) {
+        const QStringList files = view->selectedFilePathArray();
+        m_editWithMenu = TKRUtils::otherApplicationList(files.first(), this,
+                                                        [this](QAction* item) { openOtherApplication(item); });
+        m_editWithItem->setMenu(m_editWithMenu.get());
+        m_editWithItem->setEnabled(!m_editWithMenu->isEmpty());
+        m_openFileLocationItem->setEnabled(grid->rightClickCount() == 1);
+    }
+    return m_photoMenu;
+}
