@@ -154,6 +154,13 @@ void TKROrgPageThumbnailView::makePageThumbnailArea(const std::shared_ptr<TKRAlb
 
 void TKROrgPageThumbnailView::setPageThumbnailArea(const std::shared_ptr<TKRPageObject>& page, qint64 index)
 {
+    if (page)
+        setPageThumbnailArea(page, page->organizerData(), index);
+}
+
+void TKROrgPageThumbnailView::setPageThumbnailArea(const std::shared_ptr<TKRPageObject>& page,
+                                                   const OrganizerDataList& records, qint64 index)
+{
     if (!page || index < 0 || index >= m_pageAreaArray.size())
         return;
     auto item = std::make_shared<TKROrgPageThumbnailPageItem>();
@@ -162,7 +169,7 @@ void TKROrgPageThumbnailView::setPageThumbnailArea(const std::shared_ptr<TKRPage
     item->setPageID(page->getPageFileId());
     item->setPageObj(page);
     m_pageAreaArray[index] = item;
-    for (const auto& record : page->organizerData())
+    for (const auto& record : records)
         if (record)
             createThumbnailItemWithOrganizerData(*record, index);
 }
@@ -480,6 +487,8 @@ void TKROrgPageThumbnailView::setCurrentPageNumber(qint64 pageNumber)
 
 void TKROrgPageThumbnailView::postChangedActivePage()
 {
+    if (!isAnnouncingChanges())
+        return;
     auto& center = platform::NotificationCenter::defaultCenter();
     QVariantMap info;
     if (const PageItemPtr page = pageAt(m_currentPageNumber))
@@ -492,6 +501,8 @@ void TKROrgPageThumbnailView::postChangedActivePage()
 
 void TKROrgPageThumbnailView::postPageThumbnailChanged(const OrgItemPtr& item, bool added)
 {
+    if (!isAnnouncingChanges())
+        return;
     platform::NotificationCenter::defaultCenter().post(
         organizer::kOrgPageThumbnailChanged, this,
         {{organizer::kOrgAddKey, added}, {platform::kNotificationObjectKey, QVariant::fromValue(item)}});

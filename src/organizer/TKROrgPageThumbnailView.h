@@ -73,6 +73,9 @@ public:
     // its organizer records, and starts the thumbnail pass.
     void makePageThumbnailArea(const std::shared_ptr<TKRAlbumObject>& album);
     void setPageThumbnailArea(const std::shared_ptr<TKRPageObject>& page, qint64 index);
+    // The same with the photos of these records instead of the page's own.
+    void setPageThumbnailArea(const std::shared_ptr<TKRPageObject>& page, const OrganizerDataList& records,
+                              qint64 index);
     // Adds the record's photo to the page, also when it cannot be used (then
     // marked so). CreateNoSuchPage for an index outside the strip.
     int createThumbnailItemWithOrganizerData(const TKROrganizerData& record, qint64 pageIndex);
@@ -284,6 +287,9 @@ protected:
 
     PageItemPtr pageAt(qint64 pageNumber) const;
     organizer::PageStripMetrics pageMetrics() const;
+    // Whether the strip tells the photo list and the layout pane what it
+    // shows; a chooser made of a strip tells nobody.
+    virtual bool isAnnouncingChanges() const { return true; }
     // Selected photos on other pages than pageNumber lose their mark; true
     // when any did.
     bool deselectOutsidePage(qint64 pageNumber);
