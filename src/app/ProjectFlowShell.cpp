@@ -6,6 +6,7 @@
 #include "app/AppPropertyWindowServices.h"
 #include "app/AppToolPaletteServices.h"
 #include "app/OpenSavePanels.h"
+#include "app/OrganizerPageDeleteWindowController.h"
 #include "app/PageDeleteWindowController.h"
 #include "app/SelectSplitPageWindowController.h"
 #include "app/TKRAlertWindow.h"
@@ -173,6 +174,21 @@ std::optional<QList<qint64>> ProjectFlowShell::runPageDeleteWindow(const PageDel
     window.setDockingManager(m_manager);
     window.loadWindow();
     window.updateForcingSetting();
+    if (window.exec() != 1)
+        return std::nullopt;
+    return window.checkPageArray();
+}
+
+std::optional<QList<qint64>> ProjectFlowShell::runOrganizerPageDeleteWindow(const PageDeleteRequest& request)
+{
+    OrganizerPageDeleteWindowController window;
+    window.setNeedSelectPages(request.needSelectPages);
+    window.setCanDeletePageArray(request.canDeletePageArray);
+    window.setPageArray(request.pageArray);
+    window.setSortedOrgData(request.sortedOrgData);
+    window.setForcingConvert(request.forcingConvert);
+    window.loadWindow();
+    window.updateCancelBtnState();
     if (window.exec() != 1)
         return std::nullopt;
     return window.checkPageArray();

@@ -210,6 +210,10 @@ TKROrgWindowController::TKROrgWindowController(QWidget* parent)
     setDisplayAutolayout(false);
     updateBanner();
     makeMenus();
+    // Photos come in by drag and drop: files onto the photo list, photos and
+    // files onto the pages.
+    m_thumbViewCtrl->setUpDragOperation();
+    m_pageViewCtrl->setUpDragOperation();
     layoutContent();
 }
 
