@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QRectF>
+#include <QString>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -11,12 +12,22 @@
 
 class TKRAlbumObject;
 class TKROrganizerData;
-class TKROrgThumbnailItem;
 
 // What the application delegate needs of the photo organizer: its window, made
 // when the organizer display is entered and held by the delegate while it is open.
 class AppOrganizerServices : public platform::ServiceSlot<AppOrganizerServices> {
 public:
+    // One photo the organizer gave a page: the file it shows, the user's file
+    // behind a placed photo (empty for a photo of the user's folders) and its
+    // rotation in degrees.
+    struct PagePhoto {
+        QString filePath;
+        QString originalPath;
+        qint64 rotation = 0;
+    };
+    // One list per page of the organizer's strip, in page order.
+    using PagePhotos = QList<QList<PagePhoto>>;
+
     // The organizer window's controller.
     class Window {
     public:
@@ -53,8 +64,6 @@ public:
         virtual QVariantList currentThumbnailInfo() const = 0;
         // The page strip's records, one list per page in book order.
         virtual QList<QList<std::shared_ptr<TKROrganizerData>>> sortedOrganizerData() const = 0;
-        // The page strip's photo items, one list per page.
-        virtual QList<QList<std::shared_ptr<TKROrgThumbnailItem>>> orgAllPageThumbArray() const = 0;
         // The window's frame on the screen, y up.
         virtual QRectF frame() const = 0;
         // The floating windows' layout {"dockingWindow", "toolWindow", "alignWindow"}
@@ -67,6 +76,8 @@ public:
         virtual void collaborateWithPirolex(const std::shared_ptr<TKRAlbumObject>& album, bool isDisplayType,
                                             bool isOpenFile)
             = 0;
+        // The photos of every page of the strip; none until the strip gives them.
+        virtual PagePhotos orgAllPageThumbArray() const { return {}; }
     };
 
     virtual ~AppOrganizerServices() = default;

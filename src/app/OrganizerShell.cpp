@@ -2,6 +2,7 @@
 
 #include "app/MainMenu.h"
 #include "app/ProjectCommands.h"
+#include "organizer/TKROrgThumbnailItem.h"
 #include "organizer/TKROrgWindowController.h"
 
 #include <QAction>
@@ -51,9 +52,17 @@ public:
     {
         return m_window->sortedOrganizerData();
     }
-    QList<QList<std::shared_ptr<TKROrgThumbnailItem>>> orgAllPageThumbArray() const override
+    AppOrganizerServices::PagePhotos orgAllPageThumbArray() const override
     {
-        return m_window->orgAllPageThumbArray();
+        AppOrganizerServices::PagePhotos pages;
+        for (const auto& items : m_window->orgAllPageThumbArray()) {
+            QList<AppOrganizerServices::PagePhoto> photos;
+            photos.reserve(items.size());
+            for (const auto& item : items)
+                photos.append({item->filePath(), item->originalPath(), item->rotate()});
+            pages.append(photos);
+        }
+        return pages;
     }
     QRectF frame() const override { return m_window->yUpFrame(); }
     void setWindowInfoDic(const QVariantMap& windowInfo) override { m_window->setWindowInfoDic(windowInfo); }
@@ -70,24 +79,8 @@ private:
     // its keys; the main menu validates them as their menu opens.
     void routeOrganizerMenus(MainMenu& mainMenu)
     {
-        for (int tag : {0, 1, 6}) {
-            QMenu* menu = m_window->orgMenu(tag);
-            if (!menu)
-                continue;
-            for (QAction* item : menu->actions()) {
-                if (item->isSeparator())
-                    continue;
-                const QAction* command = mainMenu.item({tag, TKROrgWindowController::orgMenuItemTag(item)});
-                const QString action = MainMenu::actionOf(command);
-                if (action.isEmpty())
-                    continue;
-                mainMenu.adoptItem(item, action);
-                item->setShortcut(command->shortcut());
-                item->setMenuRole(command->menuRole());
-            }
-            QObject::connect(menu, &QMenu::aboutToShow, &mainMenu, [&mainMenu, menu] { mainMenu.validateMenu(menu); });
-            mainMenu.validateMenu(menu);
-        }
+        for (int tag : {0, 1, 6})
+            mainMenu.adoptMenu(m_window->orgMenu(tag), tag, &TKROrgWindowController::orgMenuItemTag);
     }
 
     QPointer<TKROrgWindowController> m_window;

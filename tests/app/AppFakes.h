@@ -73,7 +73,6 @@ public:
     bool isOpenTemplateFlag() const override { return openTemplate; }
     QVariantList currentThumbnailInfo() const override { return thumbnailInfo; }
     QList<QList<std::shared_ptr<TKROrganizerData>>> sortedOrganizerData() const override { return sortedData; }
-    QList<QList<std::shared_ptr<TKROrgThumbnailItem>>> orgAllPageThumbArray() const override { return {}; }
     QRectF frame() const override { return QRectF(10, 20, 900, 600); }
     void setWindowInfoDic(const QVariantMap& info) override { windowInfo = info; }
     QVariantMap windowInfoDic() const override { return windowInfo; }
