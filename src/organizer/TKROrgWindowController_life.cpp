@@ -283,8 +283,7 @@ void TKROrgWindowController::collaborateWithPirolex(const std::shared_ptr<TKRAlb
         return;
     }
     m_thumbViewCtrl->addImageFromPirolex();
-    if (!isOpenFile && threeStage) {
-        // The automatic allocation from the collaboration's file comes with
-        // the strip's own handling; until then the photos are only added.
-    }
+    // A new book in three stages gets its pages from the office's allocation file.
+    if (!isOpenFile && threeStage)
+        m_pageViewCtrl->autoAllocationMatching();
 }

@@ -369,6 +369,12 @@ TEST_F(OrganizerRun, PhotosPlacedInANewBooksOrganizerReachTheBookOnNextAndComeBa
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(organizerStripPage(*window, 0), (QStringList{"p1.jpg", "p2.jpg"}));
     EXPECT_EQ(organizerPhotoList(*window), all);
+    // As the autolayout would be handed them: the user's files behind the placed photos.
+    ASSERT_NE(delegate().orgWindowController(), nullptr);
+    QStringList handed;
+    for (const auto& photo : delegate().orgWindowController()->orgAllPageThumbArray().value(0))
+        handed.append(QFileInfo(photo.originalPath).fileName() + QLatin1Char(' ') + QString::number(photo.rotation));
+    EXPECT_EQ(handed, (QStringList{"p1.jpg 0", "p2.jpg 0"}));
 
     // Saved by the project task while the organizer shows, with what the
     // organizer holds: the third photo on the second page too.

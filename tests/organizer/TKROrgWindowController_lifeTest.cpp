@@ -7,6 +7,7 @@
 #include "ScriptedUiServices.h"
 #include "TestSupport.h"
 
+#include "foundation/FoundationKeys.h"
 #include "model/book/TKROrganizerData.h"
 #include "model/book/TKRPageObject.h"
 #include "organizer/OrgWindowKeys.h"
@@ -407,17 +408,28 @@ TEST_F(OrgWindowLifeTest, TheCollaborationBringsItsPhotosInByTheWayTheBookCame)
     selected.setCategory(QStringLiteral("Day 1"));
     AppDelegateState::sharedInstance().setPirolexInfoDict(
         {{settings::kPirolexFileArray, QVariantList{QVariant::fromValue(selected)}}});
+    // The office's allocation file puts the folder "Day 1" on the first page.
+    platform::UserDefaults::standard().setValue(
+        foundation::kOffice, QVariantMap{{QStringLiteral("id"), QStringLiteral("O1")},
+                                         {foundation::kOfficePirolex, QStringLiteral("alloc.xml")}});
+    bookfixtures::writeSpec(
+        QStringLiteral("alloc.xml"),
+        bookfixtures::bookSpec("<e booktype=\"ALL\" tkr-page-name=\"Page 0\"><prx-folder-name>Day 1</prx-folder-name></e>",
+                               "", "pirolex"));
     struct Case {
         const char* name;
         bool storedList;
         bool threeStage;
         bool fromFile;
         QStringList listed;
+        QStringList firstPage;
     };
+    const QStringList own{"a.jpg", "b.jpg"};
     const Case cases[] = {
-        {"stored list, not from a file: rebuilt from the book", true, false, false, {"a.jpg", "b.jpg"}},
-        {"from a file: added", true, true, true, {"a.jpg", "b.jpg", "prx.jpg"}},
-        {"no list, two stages: added", false, false, false, {"prx.jpg"}},
+        {"stored list, not from a file: rebuilt from the book", true, true, false, own, own},
+        {"from a file: added", true, true, true, {"a.jpg", "b.jpg", "prx.jpg"}, own},
+        {"no list, two stages: added", false, false, false, {"prx.jpg"}, own},
+        {"no list, three stages: added and allocated", false, true, false, {"prx.jpg"}, {"prx.jpg", "a.jpg", "b.jpg"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -434,6 +446,10 @@ TEST_F(OrgWindowLifeTest, TheCollaborationBringsItsPhotosInByTheWayTheBookCame)
             listed.append(QFileInfo(value.value<std::shared_ptr<TKROrganizerData>>()->originalPath()).fileName());
         listed.sort();
         EXPECT_EQ(listed, c.listed);
+        QStringList firstPage;
+        for (const auto& item : strip().orgAllPageThumbArray().value(0))
+            firstPage.append(QFileInfo(item->filePath()).fileName());
+        EXPECT_EQ(firstPage, c.firstPage);
         app.collaborating = false;
         m_window.reset();
         m_book->setOrganizerThumbnailDatas(stored);
