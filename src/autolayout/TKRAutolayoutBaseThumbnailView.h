@@ -19,6 +19,7 @@ class QDragEnterEvent;
 class QDragLeaveEvent;
 class QDragMoveEvent;
 class QDropEvent;
+class QKeyEvent;
 class QMimeData;
 
 // The photo grid of the autolayout window's photo pane: cells of photo records
@@ -159,6 +160,8 @@ protected:
     // shown as the view needs.
     virtual void reportCountChanged();
     virtual void showInsertedItem() {}
+    // Delete, Backspace or forward delete.
+    static bool isDeleteKey(const QKeyEvent* event);
 
 private:
     static bool isCollaboration();

@@ -3,6 +3,8 @@
 #include "palettes/PalettesKeys.h"
 #include "platform/NotificationCenter.h"
 
+#include <QKeyEvent>
+
 #include <algorithm>
 
 // ---- answers ----
@@ -147,6 +149,14 @@ void TKRAutolayoutBaseThumbnailView::applyFilter()
 {
     makeThumbnailViewArray();
     postSelectThumbnail();
+}
+
+bool TKRAutolayoutBaseThumbnailView::isDeleteKey(const QKeyEvent* event)
+{
+    // Delete (127) and the forward-delete function key (0xF728) as characters too.
+    const QString text = event->text();
+    const bool deleteChar = !text.isEmpty() && (text.front() == QChar(0x7F) || text.front() == QChar(0xF728));
+    return deleteChar || event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
 }
 
 void TKRAutolayoutBaseThumbnailView::reportCountChanged()

@@ -12,8 +12,6 @@ namespace {
 
 // Points kept free beside the columns for the vertical scroller.
 constexpr double kAutolayoutAllModeScrollerRoom = 15;
-// The forward-delete key as a character of the key press.
-constexpr char16_t kAutolayoutForwardDeleteChar = 0xF728;
 
 } // namespace
 
@@ -89,9 +87,7 @@ bool TKRAutolayoutThumbnailAllModeView::performKeyEquivalent(QKeyEvent* event)
         SimplePreView();
         return true;
     }
-    const QString text = event->text();
-    const bool deleteChar = !text.isEmpty() && (text.front() == QChar(0x7F) || text.front() == QChar(kAutolayoutForwardDeleteChar));
-    if (deleteChar || event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
+    if (isDeleteKey(event)) {
         removeSharedThumbnails(selectedFilePathArray(), selIndexes());
         return true;
     }

@@ -540,8 +540,9 @@ void TKRAutolayoutThumbnailViewController::makeFullSizeImage(const ItemRef& item
     const QImage image = TKRUtils::newPreviewImage(path, false, item->isUseExifOrientaion(), 0, {}, nullptr, nullptr);
     if (image.isNull() || !isStillAskedFor(path))
         return;
-    platform::NotificationCenter::defaultCenter().postOnMainThread(autolayout::kAutoPreviewImageCreated, this,
-                                                                   {{autolayout::kImageKey, image}});
+    // The path lets the views take only the preview of the photo they await.
+    platform::NotificationCenter::defaultCenter().postOnMainThread(
+        autolayout::kAutoPreviewImageCreated, this, {{autolayout::kImageKey, image}, {autolayout::kFilePathKey, path}});
 }
 
 QStringList TKRAutolayoutThumbnailViewController::allThumbnailKeywords() const

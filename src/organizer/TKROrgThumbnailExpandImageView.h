@@ -3,8 +3,6 @@
 #include "foundation/FoundationKeys.h"
 #include "foundation/ui/ExpandPictureView.h"
 
-class TKROrgThumbnailExpandModeView;
-
 namespace organizer {
 // Posted by the expand mode's large picture when Space is pressed on it.
 inline const QString& kSimplePreviewDispModeNotification = foundation::kSimplePreviewDispModeNotification;
@@ -18,17 +16,4 @@ class TKROrgThumbnailExpandImageView : public ExpandPictureView {
 public:
     explicit TKROrgThumbnailExpandImageView(QWidget* parent = nullptr);
     ~TKROrgThumbnailExpandImageView() override;
-
-    // Not owned; the expand view it belongs to.
-    void setModeView(TKROrgThumbnailExpandModeView* modeView) { m_modeView = modeView; }
-
-protected:
-    void layOutModeView() override;
-    void selectNextPhoto() override;
-    void selectPreviousPhoto() override;
-    bool moveStripSelection(QKeyEvent* event) override;
-    void leaveExpandMode() override;
-
-private:
-    TKROrgThumbnailExpandModeView* m_modeView = nullptr;
 };

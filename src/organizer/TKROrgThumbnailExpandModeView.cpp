@@ -8,7 +8,6 @@ TKROrgThumbnailExpandModeView::TKROrgThumbnailExpandModeView(QWidget* parent)
     : ExpandPane(parent)
 {
     m_imageView = new TKROrgThumbnailExpandImageView;
-    m_imageView->setModeView(this);
     m_thumbView = new TKROrgThumbnailExpandThumbnailView;
     m_thumbView->setModeView(this);
     m_thumbView->setImageView(m_imageView);
@@ -20,7 +19,17 @@ TKROrgThumbnailExpandModeView::~TKROrgThumbnailExpandModeView()
     m_thumbView->setDelegate(nullptr);
     m_thumbView->setModeView(nullptr);
     m_thumbView->setImageView(nullptr);
-    m_imageView->setModeView(nullptr);
+}
+
+bool TKROrgThumbnailExpandModeView::moveStripSelection(QKeyEvent* event)
+{
+    return m_thumbView->arrowKyeDown(event);
+}
+
+void TKROrgThumbnailExpandModeView::leaveExpandMode()
+{
+    if (m_delegate)
+        m_delegate->changeViewModeOfDoubleClick();
 }
 
 void TKROrgThumbnailExpandModeView::showStripPreview()

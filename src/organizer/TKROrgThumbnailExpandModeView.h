@@ -71,6 +71,10 @@ public:
     QPointF gridPointFromGlobal(const QPoint& global) const override;
     qint64 selectForContextMenu(const QPointF& point) override;
 
+    // ---- what the picture asks ----
+    bool moveStripSelection(QKeyEvent* event) override;
+    void leaveExpandMode() override;
+
 protected:
     void showStripPreview() override;
 

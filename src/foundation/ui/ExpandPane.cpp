@@ -26,12 +26,15 @@ ExpandPane::ExpandPane(QWidget* parent)
 ExpandPane::~ExpandPane()
 {
     m_previewObserver.reset();
+    if (m_picture)
+        m_picture->setPane(nullptr);
 }
 
 void ExpandPane::setParts(ExpandPictureView* picture, PhotoThumbnailView* strip)
 {
     m_picture = picture;
     m_picture->setParent(this);
+    m_picture->setPane(this);
     m_strip = strip;
     m_thumbScrolView = BaseThumbnailView::makeScrollArea(m_strip, this);
     m_thumbScrolView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

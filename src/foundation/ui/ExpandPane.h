@@ -6,6 +6,7 @@
 
 class ExpandPictureView;
 class PhotoThumbnailView;
+class QKeyEvent;
 class QScrollArea;
 
 // The pane of a photo list's expand mode: the active photo large above a
@@ -17,6 +18,7 @@ public:
     ~ExpandPane() override;
 
     QScrollArea* thumbScrollView() const { return m_thumbScrolView; }
+    PhotoThumbnailView* strip() const { return m_strip; }
     // The strip's height with its scroller.
     double stripHeight() const;
     // Picture above, strip along the bottom, both 2 points inside the pane;
@@ -24,6 +26,10 @@ public:
     void layOutPictureAndStrip();
     // Scrolls the strip so that the current photo's cell is in the middle.
     void scrollStripToCurrentPhoto();
+    // An arrow key on the picture moves the strip's selection; whether it did.
+    virtual bool moveStripSelection(QKeyEvent* event) = 0;
+    // A double click on the picture: the photo list leaves the expand mode.
+    virtual void leaveExpandMode() = 0;
 
 protected:
     explicit ExpandPane(QWidget* parent = nullptr);

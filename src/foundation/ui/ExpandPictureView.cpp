@@ -2,6 +2,8 @@
 
 #include "foundation/FoundationKeys.h"
 #include "foundation/ui/BaseThumbnailView.h"
+#include "foundation/ui/ExpandPane.h"
+#include "foundation/ui/PhotoThumbnailView.h"
 #include "platform/MainThread.h"
 
 #include <QKeyEvent>
@@ -277,9 +279,10 @@ void ExpandPictureView::resizeEvent(QResizeEvent* event)
 
 // ---- mouse ----
 
-bool ExpandPictureView::moveStripSelection(QKeyEvent*)
+void ExpandPictureView::layOutPane()
 {
-    return false;
+    if (m_pane)
+        m_pane->layOutPictureAndStrip();
 }
 
 void ExpandPictureView::postInformationRect(const QRectF& rect)
@@ -311,7 +314,7 @@ void ExpandPictureView::mousePressEvent(QMouseEvent* event)
     setCursor(Qt::ClosedHandCursor);
     m_nowMousePoint = event->position();
     m_offset = Expand::offsetForPress(QRectF(rect()), QSizeF(m_image.size()), turned(), m_nowMousePoint);
-    layOutModeView();
+    layOutPane();
     m_offset = Expand::checkedOffset(QRectF(rect()), turned(), m_offset);
     postInformationRect(informationRect());
     update();
@@ -335,7 +338,7 @@ void ExpandPictureView::mouseReleaseEvent(QMouseEvent* event)
         return;
     m_isFit = true;
     updateCursor();
-    layOutModeView();
+    layOutPane();
     postInformationRect(QRectF());
     update();
 }
@@ -343,7 +346,8 @@ void ExpandPictureView::mouseReleaseEvent(QMouseEvent* event)
 void ExpandPictureView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
-        leaveExpandMode();
+        if (m_pane)
+            m_pane->leaveExpandMode();
 }
 
 void ExpandPictureView::wheelEvent(QWheelEvent* event)
@@ -355,8 +359,14 @@ void ExpandPictureView::wheelEvent(QWheelEvent* event)
     const QPointF notches = pixels.isNull() ? QPointF(event->angleDelta()) / kExpandNotch
                                             : QPointF(pixels) / kExpandPixelsPerNotch;
     switch (m_wheel.add(notches.x(), notches.y())) {
-    case Expand::WheelSteps::Step::Next: selectNextPhoto(); break;
-    case Expand::WheelSteps::Step::Previous: selectPreviousPhoto(); break;
+    case Expand::WheelSteps::Step::Next:
+        if (m_pane)
+            m_pane->strip()->selectOnlyNeighbour(1);
+        break;
+    case Expand::WheelSteps::Step::Previous:
+        if (m_pane)
+            m_pane->strip()->selectOnlyNeighbour(-1);
+        break;
     case Expand::WheelSteps::Step::None:
         break;
     }
@@ -375,7 +385,7 @@ void ExpandPictureView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Right:
     case Qt::Key_Up:
     case Qt::Key_Down:
-        if (moveStripSelection(event)) {
+        if (m_pane && m_pane->moveStripSelection(event)) {
             event->accept();
             return;
         }

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+class ExpandPane;
 class QProgressBar;
 
 // The large picture of a photo list's expand mode: the active photo's
@@ -22,9 +23,9 @@ class QProgressBar;
 // is down the photo at one pixel per point, the pressed spot brought to the
 // centre, panned by dragging, with the part shown posted under "drawRect" of
 // the list's stroke notification (the empty rectangle once fitted again). The
-// wheel steps through the photos, the arrow keys go to the strip, Space posts
-// "SimplePreviewDispModeNotification"; what the mode around it does with them
-// is the subclass's.
+// wheel steps through the photos, the arrow keys go to the strip and a double
+// click leaves the expand mode, through the pane around it; Space posts
+// "SimplePreviewDispModeNotification".
 //
 // The picture is the preview the photo list makes on a thread of its own; the
 // reduced copy the fitted picture is scaled from is made where the preview is
@@ -48,6 +49,9 @@ public:
 
     ExpandPictureView(Names names, ItemOf itemOf, QWidget* parent = nullptr);
     ~ExpandPictureView() override;
+
+    // Not owned; the expand pane the picture belongs to.
+    void setPane(ExpandPane* pane) { m_pane = pane; }
 
     // Shows the upright picture (none: blank); the cursor follows.
     void setImage(const QImage& image);
@@ -78,15 +82,6 @@ public:
     static QImage reducedCopy(const QImage& image);
 
 protected:
-    // What the expand mode does: lay picture and strip out again, step to the
-    // photo after or before the current one, move the strip's selection by an
-    // arrow key (answering whether it did), leave the expand mode.
-    virtual void layOutModeView() {}
-    virtual void selectNextPhoto() {}
-    virtual void selectPreviousPhoto() {}
-    virtual bool moveStripSelection(QKeyEvent* event);
-    virtual void leaveExpandMode() {}
-
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -97,6 +92,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void layOutPane();
     void takeImage(const QImage& image, const QImage& reduced);
     QSizeF turned() const;
     void postInformationRect(const QRectF& rect);
@@ -105,6 +101,7 @@ private:
     const QImage& fittedPicture(const QSize& pixels);
 
     Names m_names;
+    ExpandPane* m_pane = nullptr;
     QProgressBar* m_indicator = nullptr;
     bool m_isReceiveCreatedImage = false;
     QString m_awaitedPath;
