@@ -250,8 +250,9 @@ void PhotoKeywordView::replaceKeywords(const QStringList& keywords)
     if (overwriteKeywords(keywords) || m_texts.keepListOfFailedWrite)
         setKeywords(keywords, m_filePath);
     else
-        // The list shows only what the file holds.
-        setKeywords(IslFilter::IPTCRecord(m_filePath).value_or(QStringList()), m_filePath);
+        // The file is as it was: the list shows what it holds, or what the
+        // list showed when the file's keywords cannot be read.
+        setKeywords(IslFilter::IPTCRecord(m_filePath).value_or(m_keywordsArray), m_filePath);
 }
 
 bool PhotoKeywordView::overwriteKeywords(const QStringList& keywords)

@@ -35,7 +35,8 @@ public:
         // The announcement of a write.
         QString replacedNotification;
         // After a write that failed: true shows the new list and announces it
-        // all the same; false shows what the file holds and announces nothing.
+        // all the same; false shows what the file holds (the list as it was
+        // when that cannot be read) and announces nothing.
         bool keepListOfFailedWrite = false;
     };
 
