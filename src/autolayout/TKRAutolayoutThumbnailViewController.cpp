@@ -152,11 +152,13 @@ void TKRAutolayoutThumbnailViewController::observeNotifications()
         const QString path = note.userInfo.value(autolayout::kFilePathKey).toString();
         if (path.isEmpty())
             return;
-        // The reload waits for the next start of the worker; the watcher's
-        // echo of this write is not a change of the photo.
+        // The photo is read again at once, so that its keyword line shows the
+        // new list. The keyword writer keeps the file's modification date,
+        // so the watcher sees no change to take for an echo: a mark set here
+        // would swallow the next real change of a photo instead.
         m_queue->cancelOperateThumbnailItemThread();
         reloadImage(path);
-        m_editedKeyword = true;
+        m_queue->operateThumbnailItem();
     });
 }
 

@@ -1,12 +1,23 @@
 #include "autolayout/TKRAutolayoutThumbnailExpandModeView.h"
 
+#include "AutolayoutPhotoFixtures.h"
+
 #include "autolayout/AutolayoutKeys.h"
+#include "autolayout/TKRAutolayoutImageInfoKeywordTabView.h"
+#include "autolayout/TKRAutolayoutImageInfoMainView.h"
+#include "autolayout/TKRAutolayoutImageInfoViewController.h"
+#include "autolayout/TKRAutolayoutThumbnailAllModeView.h"
 #include "autolayout/TKRAutolayoutThumbnailExpandImageView.h"
 #include "autolayout/TKRAutolayoutThumbnailExpandThumbnailView.h"
+#include "autolayout/TKRAutolayoutThumbnailViewController.h"
+#include "foundation/IslFilter.h"
+#include "foundation/ui/MouseOverButton.h"
+#include "foundation/ui/TKRConboBoxEx.h"
 #include "palettes/PalettesKeys.h"
 #include "platform/NotificationCenter.h"
 
 #include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QTest>
@@ -14,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -313,4 +325,62 @@ TEST(AutolayoutExpandPicture, ANewPhotoShowsEmptyUntilItsPreviewAndLatePreviewsA
     EXPECT_TRUE(picture.indicator()->isHidden());
     preview(QString());
     EXPECT_TRUE(picture.image().isNull()) << "a late preview after the photo was cleared";
+}
+
+// In a real photo pane, with the image information pane beside it.
+TEST(AutolayoutExpandModeInThePane, TheExpandViewShowsThePhotoFittedAndAKeywordAddedBesideReachesTheFile)
+{
+    QStringList photos;
+    for (int k = 0; k < 3; ++k)
+        photos.append(alphotos::writeJpeg(QStringLiteral("expand/p%1.jpg").arg(k), QSize(240, 160),
+                                          QColor(40 + 60 * k, 120, 200), {QStringLiteral("sea")}));
+    TKRAutolayoutThumbnailExpandModeView* expand = nullptr;
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* info = new TKRAutolayoutImageInfoViewController;
+    auto* pane = new TKRAutolayoutThumbnailViewController(TKRAutolayoutThumbnailExpandModeView::makeModeView(&expand));
+    pane->fileObserver().setDelegate(nullptr); // the test is not timed by the kernel's reports
+    layout->addWidget(info);
+    layout->addWidget(pane, 1);
+    window.resize(1100, 700);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto settle = [&] {
+        return testsupport::waitUntil(
+            [&] {
+                QCoreApplication::processEvents();
+                return pane->isCanOperateThumbnail() && pane->pathQueue().readImageItemArray().isEmpty();
+            },
+            20000);
+    };
+
+    pane->addThumbnails(photos);
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(pane->viewModeButton(3)->isEnabled());
+    pane->selectedThumbnailModeView()->selectThumbnailOfIndex({1});
+    pane->selectedThumbnails(pane->selectedThumbnailModeView()->selectedThumbnail());
+    pane->changeExpandView();
+    ASSERT_EQ(pane->shownTab(), TKRAutolayoutThumbnailViewController::kExpandMode);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        QCoreApplication::processEvents();
+        return !expand->imageView()->image().isNull() && !info->imageView()->previewImage().isNull();
+    }));
+    EXPECT_EQ(expand->strip()->viewArray().size(), 3);
+    EXPECT_EQ(expand->strip()->viewArray().at(0)->thumbnailDisps().backRect.size(), QSizeF(42, 42));
+    EXPECT_EQ(expand->selectedFilePathArray(), QStringList{photos[1]});
+    EXPECT_TRUE(expand->imageView()->isFit());
+    EXPECT_EQ(expand->imageView()->image().size(), QSize(240, 160));
+
+    TKRAutolayoutImageInfoKeywordView& keywords = *info->keywordView()->keywordView();
+    ASSERT_EQ(keywords.filePath(), photos[1]);
+    keywords.addFromComboBox()->setEditText(QStringLiteral("harbour"));
+    QTest::mouseClick(keywords.addKeywordButton(), Qt::LeftButton);
+    EXPECT_EQ(IslFilter::IPTCRecord(photos[1]), QStringList({"sea", "harbour"}));
+    ASSERT_TRUE(settle());
+    const auto listed = expand->strip()->thumbArray();
+    const auto photo = std::find_if(listed->begin(), listed->end(),
+                                    [&](const auto& item) { return item->filePath() == photos[1]; });
+    ASSERT_NE(photo, listed->end());
+    EXPECT_EQ(pane->allModeView()->keywordString(**photo), "sea,harbour") << "the photo's keyword line";
+    delete pane;
 }
