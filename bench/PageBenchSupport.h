@@ -6,6 +6,7 @@
 #include "BenchSupport.h"
 
 #include "foundation/FoundationKeys.h"
+#include "foundation/TKRImageCache.h"
 #include "model/book/BookKeys.h"
 #include "model/book/TKRPageObject.h"
 #include "model/objects/ObjectsKeys.h"
@@ -146,6 +147,13 @@ inline std::shared_ptr<TKRPageObject>& page()
 {
     static std::shared_ptr<TKRPageObject> p;
     return p;
+}
+
+// As before the page's first drawing: no decoded photo kept anywhere.
+inline void forgetEverything()
+{
+    page()->releaseWithoutMinimumInfo();
+    TKRImageCache::sharedInstance().forgetPictures();
 }
 
 // The main of a page benchmark: a private home, a GUI application (texts

@@ -1,8 +1,8 @@
 // The book preview's page image of 2880 x 1800 pixels (a page of 7000 x 5000
 // pixels at 300 dpi holding 60 photo boxes, shapes and texts), shown the first
-// time (the page renders it and it is archived into the preview's cache) and
-// shown again (read back from its cache file). The second showing must stay
-// far below the first.
+// time (the page renders it, its photos not yet decoded, and it is archived
+// into the preview's cache) and shown again (read back from its cache file).
+// The second showing must stay far below the first.
 
 #include "../PageBenchSupport.h"
 
@@ -15,6 +15,7 @@
 
 namespace {
 
+using benchsupport::forgetEverything;
 using benchsupport::page;
 using benchsupport::workFolder;
 
@@ -33,6 +34,9 @@ void BM_FirstShowing(benchmark::State& state)
 {
     qint64 bytes = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        forgetEverything();
+        state.ResumeTiming();
         const QImage image = page()->previewImageInRect(kPreviewBenchRect, true);
         const QString path = output::PreviewImageCache::storeImage(image);
         if (path.isEmpty())
@@ -41,6 +45,29 @@ void BM_FirstShowing(benchmark::State& state)
     }
     state.counters["file_bytes"] = double(bytes);
     output::PreviewImageCache::removeFolder();
+}
+
+void BM_RenderOnly(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        forgetEverything();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(page()->previewImageInRect(kPreviewBenchRect, true).constBits());
+    }
+}
+
+// One page of the page list, which the preview makes for every page before it
+// shows: the page's small picture, its photos not yet decoded.
+void BM_PageListItem(benchmark::State& state)
+{
+    const QRectF rect(QPointF(), page()->getThumbnailSize());
+    for (auto _ : state) {
+        state.PauseTiming();
+        forgetEverything();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(page()->previewSmallThumbnailImageInRect(rect).constBits());
+    }
 }
 
 void BM_ArchiveOnly(benchmark::State& state)
@@ -66,6 +93,8 @@ void BM_CachedShowing(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_FirstShowing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageListItem)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArchiveOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CachedShowing)->Unit(benchmark::kMillisecond);
 

@@ -43,6 +43,7 @@ constexpr double kDpi = 300;
 const QSize kPagePixels(7000, 5000);
 const QSize kPhotoSize(6000, 4000);
 
+using benchsupport::forgetEverything;
 using benchsupport::page;
 using benchsupport::workFolder;
 
@@ -108,13 +109,6 @@ bool drawCanvas()
     page()->calcScaleRatio(QRectF(canvas().rect()), false);
     page()->drawInRect(painter, QRectF(canvas().rect()), false);
     return true;
-}
-
-// Each measured draw starts cold: no decoded photo kept anywhere.
-void forgetEverything()
-{
-    page()->releaseWithoutMinimumInfo();
-    TKRImageCache::sharedInstance().forgetPictures();
 }
 
 // How many photo decodes each iteration made.

@@ -48,19 +48,15 @@ PropertyWindowShell::Commands propertyWindowCommands(MainMenu& mainMenu)
 // open book (ObjectsAlbumServices) and the caller (platform::UiServices).
 constexpr ApplicationServices::StandIn kApplicationStandIns[] = {
     {"OrganizerAutolayoutServices", "the organizer's automatic layout pane and the autolayout option window"},
-    {"AppAutolayoutServices", "the autolayout window"},
-    {"AppSimplePreviewServices", "the simple image preview"},
 };
 
 // Calls that are answered by their interface's default although their slot is
 // installed (listed for people; the slot test cannot see them):
-// - ProjectFlowShell: runPageDeleteWindow, runOrganizerPageDeleteWindow,
-//   runOpenSplitPageProjectWindow and runSelectSplitPageWindow until the page
-//   choosers are built; setOrgMainMenu and the org... queries it does not
+// - ProjectFlowShell: runOrganizerPageDeleteWindow until the organizer's page
+//   chooser is built; setOrgMainMenu and the org... queries it does not
 //   answer (orgAlbumObject, orgIsDisplayAutolayout, orgIsOpenTemplateFlag,
 //   orgIsOtherAlbumOpen, orgSortedOrganizerData, orgCurrentThumbnailInfo,
-//   orgSetEditedWithPageViewCtrl, orgCancelEdited) until the organizer window;
-//   the autolayout... queries until the autolayout window.
+//   orgSetEditedWithPageViewCtrl, orgCancelEdited) until the organizer window.
 // - PageWindowShell: none.
 
 } // namespace
@@ -80,6 +76,7 @@ ApplicationServices::ApplicationServices(TKRAppllicationDelegate& delegate)
     , m_pirolex(delegate)
     , m_pdfOutput(delegate)
     , m_organizer(m_mainMenu, m_projectCommands)
+    , m_autolayout(m_mainMenu)
     , m_outputGuidance(delegate)
     , m_preview(m_dockingPalettes.dockingManager())
 {
@@ -108,15 +105,18 @@ ApplicationServices::ApplicationServices(TKRAppllicationDelegate& delegate)
     AppMenuServices::install(&m_mainMenu);
     AppPirolexServices::install(&m_pirolex);
     AppOrganizerServices::install(&m_organizer);
+    AppAutolayoutServices::install(&m_autolayout);
     OutputShellServices::install(&m_pdfOutput);
     AppPdfOutputServices::install(&m_pdfOutput);
     AppOutputGuidanceServices::install(&m_outputGuidance);
     OutputGuidanceServices::install(&m_outputGuidance);
     AppPreviewServices::install(&m_preview);
+    AppSimplePreviewServices::install(&m_simplePreview);
     BookOutputServices::install(&m_jpegExport);
     CanvasOutputServices::install(&m_materialOutput);
     PalettesProofServices::install(&m_proofLinks);
     TKRDocument::setEnvironment(documentEnvironment(delegate));
+    m_projectFlows.setDockingManager(&m_dockingPalettes.dockingManager());
 }
 
 ApplicationServices::~ApplicationServices()
@@ -126,6 +126,7 @@ ApplicationServices::~ApplicationServices()
     PalettesProofServices::install(nullptr);
     CanvasOutputServices::install(nullptr);
     BookOutputServices::install(nullptr);
+    AppSimplePreviewServices::install(nullptr);
     AppPreviewServices::install(nullptr);
     OutputGuidanceServices::install(nullptr);
     AppOutputGuidanceServices::install(nullptr);
@@ -135,6 +136,7 @@ ApplicationServices::~ApplicationServices()
     AppPreferencesServices::install(nullptr);
     AppMenuServices::install(nullptr);
     AppPirolexServices::install(nullptr);
+    AppAutolayoutServices::install(nullptr);
     AppOrganizerServices::install(nullptr);
     AppShellWindowServices::install(nullptr);
     AppPropertyWindowServices::install(nullptr);

@@ -17,7 +17,10 @@ void PreviewShell::runPreview(const std::shared_ptr<TKRAlbumObject>& album, qint
     // The watcher runs before the window is set up, as the bars' idle count
     // starts with the window.
     preview.detachWatchThread();
+    // The set-up draws every page's small picture for the page list.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     preview.windowDidLoad();
+    QApplication::restoreOverrideCursor();
     preview.exec();
     preview.hide();
 }

@@ -2,19 +2,23 @@
 
 #include "project/ui/ProjectFlowServices.h"
 
+class DockingManager;
 class TKRAppllicationDelegate;
 
 namespace app {
 
 // What the project flows ask of the application, answered by the delegate's
 // book, the document that shows it, the floating palettes, the property window
-// and the organizer and autolayout window controllers the delegate holds. The
-// windows of the product change, the page deletion, the conversion task and
-// the page-split chooser are not part of the run yet: they answer as closed
-// (the base's answers).
+// and the organizer and autolayout window controllers the delegate holds, and
+// the windows of the product change and of the page-split opening. The
+// organizer's page chooser is not part of the run yet: it answers as closed
+// (the base's answer).
 class ProjectFlowShell : public ProjectFlowServices {
 public:
     explicit ProjectFlowShell(TKRAppllicationDelegate& delegate);
+
+    // The run's palette manager, whose page names label the page choosers.
+    void setDockingManager(DockingManager* manager) { m_manager = manager; }
 
     AlbumRef getAlbumObject() const override;
     void setAlbumObject(const AlbumRef& album) override;
@@ -53,8 +57,18 @@ public:
     // The product window, run modally; a preset request runs its choice without a window.
     ChangeBookAnswer runChangeBookSelectWindow(const ChangeBookRequest& request) override;
     void runConvertBookTask(const ConvertBookTask& task) override;
+    // The page-deletion chooser over the shown pages; the ticked positions ascending.
+    std::optional<QList<qint64>> runPageDeleteWindow(const PageDeleteRequest& request) override;
 
     bool isAutolayoutWindowOpen() const override;
+    AlbumRef autolayoutAlbumObject() const override;
+    AlbumRef autolayoutOldAlbumObject() const override;
+    QVariantMap autolayoutOldBookDict() const override;
+    bool autolayoutIsRestoreAlbum() const override;
+    std::optional<QString> autolayoutConvertedPageCodeKey() const override;
+    bool autolayoutIsEdited() const override;
+    bool autolayoutIsOtherAlbumOpen() const override;
+    QVariantMap autolayoutWindowInfoDic() const override;
     void releaseAutolayoutWindowController() override;
 
     // The file panels and the same-folder warning of the save flows.
@@ -68,9 +82,14 @@ public:
 
     // Where an opened template continues: 1 page windows, 2 autolayout, 3 organizer, 0 closed.
     int runOpenTemplateWindow() override;
+    // All pages of a page-split project (1), some (2), or the window closed (0).
+    int runOpenSplitPageProjectWindow() override;
+    // The chooser of the pages of a page-split project to read.
+    std::optional<QList<qint64>> runSelectSplitPageWindow(const PageList& pages) override;
 
 private:
     TKRAppllicationDelegate& m_delegate;
+    DockingManager* m_manager = nullptr;
 };
 
 } // namespace app

@@ -1,11 +1,9 @@
 #include "app/TKROpenTemplateWindowController.h"
 
+#include "app/ChoiceWindowLayout.h"
 #include "platform/LocalizedStrings.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -18,33 +16,16 @@ TKROpenTemplateWindowController::TKROpenTemplateWindowController(QWidget* parent
 {
     setModal(true);
     setWindowTitle(localized("STR_OPEN_TEMPLATE_TITLE"));
-    m_messageLabel = new QLabel(localized("STR_OPEN_TEMPLATE_MESSAGE"), this);
-    m_messageLabel->setWordWrap(true);
-    m_messageLabel->setMinimumWidth(360);
-    auto makeButton = [this](const char* key, void (TKROpenTemplateWindowController::*action)()) {
-        auto* button = new QPushButton(localized(key), this);
-        button->setAutoDefault(false);
-        connect(button, &QPushButton::clicked, this, action);
-        return button;
-    };
-    m_moveComp = makeButton("STR_OPEN_TEMPLATE_MOVE_COMP", &TKROpenTemplateWindowController::clickMoveCompButton);
-    m_moveAutolayout =
-        makeButton("STR_OPEN_TEMPLATE_MOVE_AUTOLAYOUT", &TKROpenTemplateWindowController::clickMoveAutolayoutButton);
-    m_moveOrganizer =
-        makeButton("STR_OPEN_TEMPLATE_MOVE_ORGANIZER", &TKROpenTemplateWindowController::clickMoveOrganizerButton);
+    const app::ChoiceWindowParts parts = app::layOutChoiceWindow(
+        *this, "STR_OPEN_TEMPLATE_MESSAGE",
+        {{"STR_OPEN_TEMPLATE_MOVE_ORGANIZER", [this] { clickMoveOrganizerButton(); }},
+         {"STR_OPEN_TEMPLATE_MOVE_AUTOLAYOUT", [this] { clickMoveAutolayoutButton(); }},
+         {"STR_OPEN_TEMPLATE_MOVE_COMP", [this] { clickMoveCompButton(); }}});
+    m_messageLabel = parts.message;
+    m_moveOrganizer = parts.buttons.at(0);
+    m_moveAutolayout = parts.buttons.at(1);
+    m_moveComp = parts.buttons.at(2);
     m_moveComp->setDefault(true);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_moveOrganizer);
-    buttons->addWidget(m_moveAutolayout);
-    buttons->addWidget(m_moveComp);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 20, 20, 16);
-    layout->setSpacing(18);
-    layout->addWidget(m_messageLabel);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
     m_retCode = 0;
 }
 

@@ -200,7 +200,9 @@ void PreviewRealSizeView::mouseMoveEvent(QMouseEvent* event)
     }
     const QPointF delta = event->globalPosition() - m_lastGlobal;
     m_lastGlobal = event->globalPosition();
-    // The page follows the hand.
+    // The page follows the hand while the hand is over the shown part of it.
+    if (!visibleRegion().contains(event->position().toPoint()))
+        return;
     QScrollBar* horizontal = m_scrollArea->horizontalScrollBar();
     QScrollBar* vertical = m_scrollArea->verticalScrollBar();
     horizontal->setValue(horizontal->value() - qRound(delta.x()));

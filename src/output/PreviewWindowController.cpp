@@ -4,7 +4,9 @@
 #include "foundation/ui/MouseOverButton.h"
 #include "model/book/TKRAlbumObject.h"
 #include "model/book/TKRPageObject.h"
+#include "output/FullScreenPreviewWindow.h"
 #include "output/PreviewImageCache.h"
+#include "output/PreviewOverlappingView.h"
 #include "output/PreviewThumbnailView.h"
 #include "output/PreviewViews.h"
 #include "palettes/DockingManager.h"
@@ -21,7 +23,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -83,16 +84,9 @@ double previewDisplayDpi()
 } // namespace
 
 PreviewWindowController::PreviewWindowController(QWidget* parent)
-    : QDialog(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    : QDialog(parent)
 {
-    setObjectName(QStringLiteral("PreviewWindow"));
-    setModal(true);
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, Qt::black);
-    setPalette(colours);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        setGeometry(screen->geometry());
+    output::makeFullScreenPreviewWindow(*this, QStringLiteral("PreviewWindow"));
     buildViews();
 }
 
@@ -128,10 +122,13 @@ void PreviewWindowController::buildViews()
                                      [this](bool hidden) { setHiddenChangeView(hidden); },
                                      [this] { hideControlButtonView(); }});
     for (QScrollBar* bar : {m_previewScrollView->horizontalScrollBar(), m_previewScrollView->verticalScrollBar()})
-        connect(bar, &QScrollBar::actionTriggered, this, [this] { hideControlButtonView(); });
+        connect(bar, &QScrollBar::actionTriggered, this, [this, bar](int action) { scrollRealSizeView(bar, action); });
     m_previewTabView->addWidget(m_previewScrollView);
 
-    m_previewOverlappingView = new QWidget;
+    m_previewOverlappingView = new PreviewOverlappingView;
+    m_previewOverlappingView->setHooks(
+        {[this](qint64 pageIndex, const QString& areaId) { return previewOverlappingImage(pageIndex, areaId); },
+         [this](const QString& name) { setPageName(name); }, [this] { return heightOfPageChangeView(); }});
     m_previewTabView->addWidget(m_previewOverlappingView);
 
     m_modeChangeView = new PreviewModeChangeView(this);
@@ -251,12 +248,15 @@ void PreviewWindowController::windowDidLoad()
     m_isAllPageRead = m_albumObject && m_albumObject->isReadAllPage();
     m_pageListButton->setEnabled(m_isAllPageRead);
 
-    // The overlap check needs the book spec's preview areas, which no book
-    // offers yet.
-    m_isOverlappingDisp = false;
+    // The overlap check needs every page, and pairs of the book spec.
+    const std::optional<QList<output::PreviewPair>> pairs = readPreviewSetInfo();
+    m_isOverlappingDisp = pairs && m_isAllPageRead;
     m_firstOverlappingPage = 0;
-    m_lastOverlappingPage = 0;
+    m_lastOverlappingPage = m_isOverlappingDisp ? pairs->size() - 1 : 0;
     m_selectOverlappingPageIndex = 0;
+    m_pageOverlappingImageDict.clear();
+    m_previewOverlappingView->setAlbum(m_albumObject);
+    m_previewOverlappingView->setPreviewArray(m_isOverlappingDisp ? *pairs : QList<output::PreviewPair>());
     m_overlappingButton->setEnabled(m_isOverlappingDisp);
 
     setEnabledForPageChangeView();
@@ -317,6 +317,19 @@ QImage PreviewWindowController::previewImage(qint64 index)
     return image;
 }
 
+QImage PreviewWindowController::previewOverlappingImage(qint64 pageIndex, const QString& areaId)
+{
+    if (!m_albumObject || pageIndex < 0 || pageIndex >= m_albumObject->getPageArray().size())
+        return {};
+    const TKRAlbumObject::PageRef page = m_albumObject->getPageArray().at(pageIndex);
+    return page ? m_pageOverlappingImageDict.image(*page, pageIndex, areaId, previewDisplayDpi()) : QImage();
+}
+
+std::optional<QList<output::PreviewPair>> PreviewWindowController::readPreviewSetInfo() const
+{
+    return output::readPreviewSetInfo();
+}
+
 void PreviewWindowController::reloadShownPage()
 {
     const TKRAlbumObject::PageList pages = m_albumObject ? m_albumObject->getPageArray() : TKRAlbumObject::PageList();
@@ -337,6 +350,11 @@ void PreviewWindowController::setSelectPage()
     if (!selected.isEmpty())
         m_selectIndex = selected.first();
     setEnabledForPageChangeView();
+    showShownPageName();
+}
+
+void PreviewWindowController::showShownPageName()
+{
     if (m_albumObject && m_selectIndex >= 0 && m_selectIndex < m_albumObject->getPageArray().size())
         if (const TKRAlbumObject::PageRef& page = m_albumObject->getPageArray().at(m_selectIndex))
             setPageName(TKRSystemValues::sharedInstance().stringFromCharset(page->getPageName()));
@@ -391,6 +409,7 @@ void PreviewWindowController::pageStep(int step)
             m_selectOverlappingPageIndex = m_lastOverlappingPage;
             break;
         }
+        m_previewOverlappingView->setOverlappedImage(m_selectOverlappingPageIndex);
         m_previewOverlappingView->update();
         setEnabledForPageChangeView();
     } else {
@@ -426,6 +445,9 @@ void PreviewWindowController::pageStep(int step)
 
 void PreviewWindowController::showTab(int mode)
 {
+    // The page bar named the front of the pair in the overlap mode.
+    if (m_mode == OverlappingMode && mode != OverlappingMode)
+        showShownPageName();
     m_mode = mode;
     m_previewTabView->setGeometry(tabViewRect(mode));
     m_previewTabView->setCurrentIndex(mode);
@@ -479,9 +501,12 @@ void PreviewWindowController::overlappingMode()
     if (!m_isOverlappingDisp)
         return;
     showTab(OverlappingMode);
+    // The page bar comes back with the mode bar, which keeps its state.
+    m_pageChangeView->setVisible(!m_modeChangeView->isHidden());
     // Re-entering starts at the first pair, so that the pair shown and the
     // pair the steps move from agree.
     m_selectOverlappingPageIndex = m_firstOverlappingPage;
+    m_previewOverlappingView->setOverlappedImage(m_selectOverlappingPageIndex);
     m_previewOverlappingView->update();
     setEnabledForPageChangeView();
     m_pageListButton->setEnabled(m_isAllPageRead);
@@ -523,6 +548,18 @@ void PreviewWindowController::hideControlButtonView()
     m_alphaValue = 0;
     setAlphaValueAndDraw(0);
     m_stopTime = kPreviewIdleSeconds;
+}
+
+void PreviewWindowController::scrollRealSizeView(QScrollBar* scroller, int action)
+{
+    hideControlButtonView();
+    // A click beside the knob moves a fifth of the page's overhang, whatever
+    // the visible part's size.
+    const int fifth = qRound(0.2 * double(scroller->maximum() - scroller->minimum()));
+    if (action == QAbstractSlider::SliderPageStepAdd)
+        scroller->setSliderPosition(scroller->value() + fifth);
+    else if (action == QAbstractSlider::SliderPageStepSub)
+        scroller->setSliderPosition(scroller->value() - fifth);
 }
 
 void PreviewWindowController::mouseMoved()
@@ -568,13 +605,15 @@ void PreviewWindowController::updateControlView()
         QPointer<PreviewWindowController> self(this);
         platform::runOnMainThread(
             [self, alpha] {
-                if (self)
+                // A movement that came first has shown the bars for good.
+                if (self && (alpha != 0 || self->m_stopTime.load() > kPreviewIdleSeconds))
                     self->setAlphaValueAndDraw(alpha);
             },
             false);
         m_alphaValue = std::max(0.0, alpha - 1);
     }
-    m_stopTime = m_stopTime.load() + kPreviewTickSeconds;
+    // Added, not stored: a movement's restart meanwhile is kept.
+    m_stopTime.fetch_add(kPreviewTickSeconds);
 }
 
 // ---- closing and keys ----
@@ -604,9 +643,9 @@ void PreviewWindowController::closeEvent(QCloseEvent* event)
         event->ignore();
 }
 
-bool PreviewWindowController::handleWindowKey(const QKeyEvent* event)
+bool PreviewWindowController::handleWindowKey(int key)
 {
-    switch (event->key()) {
+    switch (key) {
     case Qt::Key_Escape:
         closePreview();
         return true;
@@ -636,30 +675,12 @@ bool PreviewWindowController::eventFilter(QObject* watched, QEvent* event)
     const auto* widget = qobject_cast<const QWidget*>(watched);
     if (!widget || widget->window() != this)
         return QDialog::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::MouseMove:
+    if (event->type() == QEvent::MouseMove)
         mouseMoved();
-        break;
-    case QEvent::ShortcutOverride:
-    case QEvent::KeyPress: {
-        const auto* key = static_cast<const QKeyEvent*>(event);
-        if (event->type() == QEvent::ShortcutOverride) {
-            // The window's keys win over shortcuts and the views' own keys.
-            const int code = key->key();
-            if (code == Qt::Key_Escape || code == Qt::Key_Up || code == Qt::Key_Down || code == Qt::Key_Left
-                || code == Qt::Key_Right || code == Qt::Key_PageUp || code == Qt::Key_PageDown
-                || code == Qt::Key_Home || code == Qt::Key_End) {
-                event->accept();
-                return true;
-            }
-            break;
-        }
-        if (handleWindowKey(key))
-            return true;
-        break;
-    }
-    default:
-        break;
-    }
+    if (output::takeWindowKey(*this, watched, event,
+                              {Qt::Key_Escape, Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right, Qt::Key_PageUp,
+                               Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End},
+                              [this](int key) { handleWindowKey(key); }))
+        return true;
     return QDialog::eventFilter(watched, event);
 }

@@ -2,6 +2,7 @@
 #include "app/ApplicationServices.h"
 #include "app/OpenSavePanels.h"
 #include "app/TKRAlertWindow.h"
+#include "app/TKROpenSplitPageProjectWindow.h"
 
 #include "../catalogue/ui/ChangeBookFixtures.h"
 #include "../catalogue/ui/PickerFixtures.h"
@@ -634,6 +635,8 @@ TEST_F(ApplicationServicesTest, OpenedBooksGoToTheOrganizerByVersionAndAnUnreadS
     }));
     delegate().state().setDisplayMode(AppDelegateState::DocumentMode);
     delegate().state().setOpenPageSplitFormatProject(true);
+    // The question which pages to read is closed without an answer.
+    modalanswer::whenModal<TKROpenSplitPageProjectWindow>([](TKROpenSplitPageProjectWindow& window) { window.close(); });
     delegate().showOpenedProject(testsupport::sandboxDir() + QStringLiteral("/Gone.vd2m"), 20);
     delegate().state().setOpenPageSplitFormatProject(false);
     ASSERT_TRUE(asked.has_value());

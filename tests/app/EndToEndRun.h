@@ -113,7 +113,8 @@ protected:
             const QString name = QString::fromLatin1(typeid(*dialog).name());
             // Tasks and the windows a test drives itself are left to run.
             if (name.contains(QLatin1String("PIController")) || name.contains(QLatin1String("CreateNewBook"))
-                || name.contains(QLatin1String("PreviewWindowController")))
+                || name.contains(QLatin1String("PreviewWindowController"))
+                || name.contains(QLatin1String("PreviewGuidanceWindowController")))
                 return;
             auto* offices = dialog->findChild<QComboBox*>();
             auto* ok = dialog->findChild<QPushButton*>();

@@ -1,44 +1,61 @@
 #include "EndToEndRun.h"
 
-#include "app/AppKeys.h"
-#include "app/AppOutputGuidanceServices.h"
 #include "editors/AppMenuWindow.h"
+#include "output/PreviewGuidanceWindowController.h"
 #include "output/PreviewWindowController.h"
-#include "platform/NotificationCenter.h"
 
 #include <QKeyEvent>
 #include <QMenuBar>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using endtoend::EndToEnd;
 
-// The tool palette's preview button (its position in the palette).
+// The tool palette's preview and output buttons (their positions in the palette).
 constexpr int kToolPalettePreviewButton = 11;
+constexpr int kToolPalettePdfButton = 13;
 
 struct PreviewSeen {
     bool opened = false;
+    bool guidanceAsked = false;
     qint64 page = -1;
     bool menuHidden = false;
 };
 
-// Runs start, notes what the preview shows once it runs modally and closes it
-// with Escape.
+void clickToolPaletteButton(int index) { ToolButtonsPanel::sharedInstance().toolBarPanelView()->button(index)->click(); }
+
+// Runs start and answers the modal windows that come up meanwhile: the output
+// guidance with its preview button (and with Cancel once that has been
+// chosen); the preview, once it runs, is noted and closed with Escape.
 PreviewSeen previewAfter(const std::function<void()>& start, QMenuBar* bar)
 {
     PreviewSeen seen;
-    QTimer::singleShot(0, [&] {
-        auto* preview = dynamic_cast<PreviewWindowController*>(QApplication::activeModalWidget());
-        if (!preview)
-            return;
-        seen.opened = true;
-        seen.page = preview->selectIndex();
-        seen.menuHidden = bar && bar->isHidden();
-        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QCoreApplication::sendEvent(preview->focusWidget() ? preview->focusWidget() : preview, &escape);
-    });
+    // Pending answers end with it.
+    QObject context;
+    std::function<void()> answer = [&] {
+        // Also answers what opens inside this step's own modal run.
+        QTimer::singleShot(1, &context, answer);
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* preview = dynamic_cast<PreviewWindowController*>(modal); preview && !seen.opened) {
+            seen.opened = true;
+            seen.page = preview->selectIndex();
+            seen.menuHidden = bar && bar->isHidden();
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(preview->focusWidget() ? preview->focusWidget() : preview, &escape);
+        } else if (auto* guidance = dynamic_cast<PreviewGuidanceWindowController*>(modal)) {
+            if (seen.guidanceAsked) {
+                guidance->cancelButton()->click();
+                return;
+            }
+            seen.guidanceAsked = true;
+            guidance->previewButton()->click();
+        }
+    };
+    QTimer::singleShot(0, &context, answer);
     start();
     QCoreApplication::processEvents();
     return seen;
@@ -51,9 +68,7 @@ TEST_F(EndToEnd, ThePreviewOpensOnTheActivePageUnlessTheGuidanceAsksAndNeedsABoo
     launch();
     QMenuBar* bar = services().propertyWindow().window()->mainMenuBar();
     ASSERT_NE(bar, nullptr);
-    const auto toolPalettePreview = [] {
-        ToolButtonsPanel::sharedInstance().toolBarPanelView()->button(kToolPalettePreviewButton)->click();
-    };
+    const auto toolPalettePreview = [] { clickToolPaletteButton(kToolPalettePreviewButton); };
 
     EXPECT_FALSE(previewAfter(toolPalettePreview, bar).opened) << "no book";
 
@@ -72,12 +87,11 @@ TEST_F(EndToEnd, ThePreviewOpensOnTheActivePageUnlessTheGuidanceAsksAndNeedsABoo
     EXPECT_EQ(!bar->isHidden(), barShownBefore) << "the menu row is back after Escape";
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
-    const PreviewSeen fromGuidance = previewAfter(
-        [] {
-            platform::NotificationCenter::defaultCenter().post(appkeys::kToolPreview,
-                                                              AppOutputGuidanceServices::instance());
-        },
-        bar);
+    ASSERT_EQ(TKRDocument::existingDocument()->activePage(), 3);
+    const PreviewSeen fromGuidance = previewAfter([] { clickToolPaletteButton(kToolPalettePdfButton); }, bar);
+    EXPECT_TRUE(fromGuidance.guidanceAsked);
     EXPECT_TRUE(fromGuidance.opened);
     EXPECT_EQ(fromGuidance.page, 0) << "the guidance starts at the first page";
+    EXPECT_EQ(!bar->isHidden(), barShownBefore);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

@@ -15,28 +15,11 @@
 
 TEST(TKROpenTemplateWindowController, EachButtonEndsWithItsCodeAndTheCloseBoxWithZero)
 {
-    struct Case {
-        const char* name;
-        QPushButton* (TKROpenTemplateWindowController::*button)() const;
-        int code;
-    };
-    const Case cases[] = {
-        {"page windows", &TKROpenTemplateWindowController::moveComp, 1},
-        {"autolayout", &TKROpenTemplateWindowController::moveAutolayout, 2},
-        {"organizer", &TKROpenTemplateWindowController::moveOrganizer, 3},
-        {"close box", nullptr, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TKROpenTemplateWindowController window;
-        QTimer::singleShot(0, &window, [&] {
-            if (c.button)
-                (window.*c.button)()->click();
-            else
-                window.close();
-        });
-        EXPECT_EQ(window.exec(), c.code);
-    }
+    using W = TKROpenTemplateWindowController;
+    modalanswer::expectButtonCodes<W>({{"page windows", &W::moveComp, 1},
+                                       {"autolayout", &W::moveAutolayout, 2},
+                                       {"organizer", &W::moveOrganizer, 3},
+                                       {"close box", nullptr, 0}});
 }
 
 // The open check of a run asks only for a template project, whatever the case

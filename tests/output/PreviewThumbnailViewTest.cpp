@@ -2,11 +2,16 @@
 
 #include "../model/book/BookFixtures.h"
 
+#include "model/book/BookKeys.h"
 #include "model/book/TKRAlbumObject.h"
 #include "model/book/TKRPageObject.h"
 #include "palettes/DockingManager.h"
+#include "platform/NotificationCenter.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -137,6 +142,47 @@ TEST_F(PreviewStripTest, StepsPassOverUnreadPagesAndAClickBetweenCellsEndsThem)
         strip->selectPage(step, 0, 1);
         EXPECT_TRUE(strip->selIndexes().isEmpty()) << step;
     }
+}
+
+TEST_F(PreviewStripTest, PressesDragsKeysAndMenusDoNothingAndCellsHaveNoBackground)
+{
+    load(stripBook(QByteArrayList(5, "A")));
+    int opened = 0;
+    auto& center = platform::NotificationCenter::defaultCenter();
+    const platform::ObserverGuard openPage(
+        center, center.addObserver(book::kOpenPage, nullptr, [&](const platform::Notification&) { ++opened; }));
+    strip->setSelectThumbnail(1);
+    const QPointF other = strip->viewArray().at(3)->thumbnailDisps().backRect.center();
+    const auto mouse = [&](QEvent::Type type, const QPointF& at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, strip->mapToGlobal(at), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(strip, &event);
+    };
+
+    mouse(QEvent::MouseButtonPress, other, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, other + QPointF(-300, -200), Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonDblClick, other, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(strip->selIndexes(), QList<qint64>{1}) << "only a release selects";
+    const struct {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{Qt::Key_Right, Qt::NoModifier}, {Qt::Key_Return, Qt::NoModifier}, {Qt::Key_A, Qt::ControlModifier}};
+    for (const auto& key : keys) {
+        SCOPED_TRACE(key.key);
+        QKeyEvent press(QEvent::KeyPress, key.key, key.modifiers);
+        QCoreApplication::sendEvent(strip, &press);
+        EXPECT_EQ(strip->selIndexes(), QList<qint64>{1});
+    }
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, other.toPoint(), strip->mapToGlobal(other.toPoint()));
+    QCoreApplication::sendEvent(strip, &menu);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(strip->selIndexes(), QList<qint64>{1});
+    EXPECT_EQ(opened, 0) << "neither Return nor a double click opens a page";
+
+    // The selected cell is black around its page, as every cell is.
+    const QImage picture = strip->grab().toImage();
+    const ThumbDisps selected = strip->viewArray().at(1)->thumbnailDisps();
+    ASSERT_GT(selected.thumbRect.top() - selected.backRect.top(), 4);
+    EXPECT_EQ(picture.pixelColor((selected.backRect.topLeft() + QPointF(4, 4)).toPoint()), QColor(Qt::black));
 }
 
 } // namespace

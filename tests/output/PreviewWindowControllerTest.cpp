@@ -7,20 +7,29 @@
 #include "model/book/TKRAlbumObject.h"
 #include "model/book/TKRPageObject.h"
 #include "output/PreviewImageCache.h"
+#include "output/PreviewOverlappingView.h"
 #include "output/PreviewThumbnailView.h"
 #include "output/PreviewViews.h"
 #include "palettes/DockingManager.h"
 #include "platform/LocalizedStrings.h"
+#include "settings/SettingsKeys.h"
+#include "settings/TKRSystemValues.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace {
 
@@ -107,6 +116,7 @@ protected:
 
 TEST_F(PreviewWindowTest, ABookOfOnePageHasNoPageToStepToInModesZeroAndTwo)
 {
+    EXPECT_EQ(PreviewWindowController().geometry(), QGuiApplication::primaryScreen()->geometry()) << "full screen";
     open(previewBook(1));
     EXPECT_EQ(preview->mode(), PreviewWindowController::FinishImageMode);
     EXPECT_EQ(pageButtons(), (std::array<bool, 4>{false, false, false, false}));
@@ -133,6 +143,9 @@ TEST_F(PreviewWindowTest, APartlyReadBookStepsOnlyOverItsReadPages)
     key(Qt::Key_End);
     EXPECT_EQ(preview->selectIndex(), 3);
     EXPECT_EQ(pageButtons(), (std::array<bool, 4>{true, true, false, false})) << "on the last read page";
+    const QString shownName = TKRSystemValues::sharedInstance().stringFromCharset(album->getPageArray().at(3)->getPageName());
+    ASSERT_FALSE(shownName.isEmpty());
+    EXPECT_EQ(preview->pageName(), shownName);
     key(Qt::Key_Home);
     EXPECT_EQ(preview->selectIndex(), 2);
     preview->pageListMode();
@@ -154,6 +167,14 @@ TEST_F(PreviewWindowTest, BarsHideAfterAboutThreeSecondsIdleAndComeBackOnAMove)
     QCoreApplication::sendEvent(preview->tabView()->currentWidget(), &move);
     EXPECT_TRUE(barsShown());
     EXPECT_TRUE(preview->pageChangeView()->isVisible());
+
+    // A movement that comes before the watcher's hiding reaches the window
+    // keeps the bars.
+    ticks(32);
+    std::thread([this] { preview->updateControlView(); }).join();
+    QCoreApplication::sendEvent(preview->tabView()->currentWidget(), &move);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(barsShown());
 
     // A wheel turn over the real-size page hides them at once.
     realSizeModeAfterTheWarning();
@@ -188,6 +209,18 @@ TEST_F(PreviewWindowTest, ModesKeepThePageAndEveryOpeningRendersAnew)
     EXPECT_EQ(preview->selectIndex(), 1);
     EXPECT_EQ(scriptedUi().alerts().size(), 2) << "the warning comes every time";
     EXPECT_EQ(scriptedUi().alerts().last().message, platform::localized(QStringLiteral("STR_WARNING_PREV_REAL_SCALE")));
+
+    // Frameless over the other windows; the page bar at the bottom centre and
+    // the mode bar at the top right, both a scroller's width and 5 points in.
+    EXPECT_TRUE(preview->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(preview->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    const int scroller = preview->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, preview.get());
+    const QRect pageBar = preview->pageChangeView()->geometry();
+    EXPECT_EQ(pageBar.x(), 600 - pageBar.width() / 2);
+    EXPECT_EQ(pageBar.y() + pageBar.height(), 800 - scroller - 5);
+    const QRect modeBar = preview->modeChangeView()->geometry();
+    EXPECT_EQ(modeBar.x() + modeBar.width(), 1200 - scroller - 5);
+    EXPECT_EQ(modeBar.y(), 5);
 
     preview->pageListMode();
     EXPECT_EQ(preview->tabView()->geometry(), QRect(30, 30, 1200 - 60, 800 - 30));
@@ -241,4 +274,110 @@ TEST_F(PreviewWindowTest, AMissingOrBrokenCacheFileShowsNoImage)
     EXPECT_TRUE(preview->realSizeView()->image().isNull());
 }
 
+TEST_F(PreviewWindowTest, TheRealSizePageHasTheDisplaysResolutionAndFollowsTheHand)
+{
+    setSystemSetting(settings::kDisplayDpiEntry, 150.0);
+    open(previewBook(2));
+    preview->resize(400, 300);
+    realSizeModeAfterTheWarning();
+    QCoreApplication::processEvents();
+    PreviewRealSizeView* view = preview->realSizeView();
+    EXPECT_EQ(view->image().size(), QSize(480, 380)) << "960 x 760 pixels at 300 dpi on a 150-dpi display";
+    EXPECT_EQ(view->size(), QSize(480, 380));
+    auto* area = qobject_cast<QScrollArea*>(preview->tabView()->currentWidget());
+    ASSERT_NE(area, nullptr);
+    QScrollBar* horizontal = area->horizontalScrollBar();
+    QScrollBar* vertical = area->verticalScrollBar();
+    ASSERT_GT(horizontal->maximum(), 30);
+    ASSERT_GT(vertical->maximum(), 20);
+
+    // The page follows the hand, which hides the bars while it holds the page.
+    const QPointF grip(100, 100);
+    const QPointF gripOnScreen = view->mapToGlobal(grip);
+    const auto mouse = [&](QEvent::Type type, const QPointF& shift, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, grip + shift, gripOnScreen + shift, button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &event);
+    };
+    mouse(QEvent::MouseButtonPress, {}, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_FALSE(barsShown());
+    mouse(QEvent::MouseMove, QPointF(-30, -20), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(horizontal->value(), 30);
+    EXPECT_EQ(vertical->value(), 20);
+    mouse(QEvent::MouseButtonRelease, QPointF(-30, -20), Qt::LeftButton, Qt::NoButton);
+    EXPECT_TRUE(barsShown());
+
+    // A click beside a scroller's knob moves a fifth of the range and hides the bars.
+    vertical->setValue(0);
+    vertical->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(vertical->value(), qRound(0.2 * vertical->maximum()));
+    EXPECT_FALSE(barsShown());
+    horizontal->triggerAction(QAbstractSlider::SliderPageStepSub);
+    EXPECT_EQ(horizontal->value(), 30 - qRound(0.2 * horizontal->maximum()));
+}
+
 } // namespace
+
+TEST_F(PreviewWindowTest, TheOverlapModeStepsThroughTheBookSpecsPairsWhenEveryPageIsRead)
+{
+    const auto area = [](const QByteArray& id) {
+        return "<preview-area area-id=\"" + id + "\" x=\"0\" y=\"0\" width=\"600\" height=\"400\"/>";
+    };
+    const QByteArray pairs = "<preview-set booktype=\"ALL\" size=\"ALL\" page=\"ALL\" finish=\"ALL\">"
+                             "<preview><document file=\"F\" area-id=\"cover\">Front</document>"
+                             "<document file=\"B\" area-id=\"cover\">Back</document></preview>"
+                             "<preview><document file=\"B\" area-id=\"cover\">Back</document>"
+                             "<document file=\"F\" area-id=\"cover\">Front</document></preview></preview-set>";
+    const auto book = [&](const QByteArray& sets) {
+        const QString path = bookfixtures::writeSpec(
+            QStringLiteral("overlap.xml"),
+            bookfixtures::bookSpec("<files>" + bookfixtures::dataFile("F", 1000, 800, area("cover"))
+                                   + bookfixtures::dataFile("B", 1000, 800, area("cover")) + "</files>"
+                                   + bookfixtures::pageSetOfFiles({"F", "B", "F"}) + sets));
+        platform::UserDefaults::standard().setValue(settings::kBookSpecFilePath, QStringLiteral("/overlap.xml"));
+        return TKRAlbumObject::albumWithSpecXml(path);
+    };
+
+    const struct {
+        const char* name;
+        QByteArray sets;
+        bool allRead;
+        bool offered;
+    } cases[] = {
+        {"a matching set over a book read whole", pairs, true, true},
+        {"a partly read book", pairs, false, false},
+        {"no matching set", QByteArray(pairs).replace("booktype=\"ALL\"", "booktype=\"NONE\""), true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto album = book(c.sets);
+        ASSERT_TRUE(album);
+        album->setIsReadAllPage(c.allRead);
+        open(album, 2);
+        EXPECT_EQ(preview->overlappingButton()->isEnabled(), c.offered);
+        preview->overlappingMode();
+        EXPECT_EQ(preview->mode() == PreviewWindowController::OverlappingMode, c.offered);
+    }
+
+    open(book(pairs), 2);
+    ASSERT_TRUE(preview->isOverlappingDisp());
+    const QString pageThree = preview->pageName();
+    preview->overlappingButton()->click();
+    ASSERT_EQ(preview->mode(), PreviewWindowController::OverlappingMode);
+    EXPECT_EQ(preview->pageName(), QStringLiteral("Front")) << "the page bar names the pair's front";
+    const PreviewOverlappingView& view = *preview->overlappingView();
+    EXPECT_EQ(view.frontImage().size(), QSize(144, 96)) << "600 x 400 pixels at 300 dpi shown at 72";
+    EXPECT_FALSE(view.backImage().isNull());
+    EXPECT_EQ(pageButtons(), (std::array<bool, 4>{false, false, true, true}));
+
+    key(Qt::Key_Right);
+    EXPECT_EQ(preview->selectOverlappingPageIndex(), 1);
+    EXPECT_EQ(preview->pageName(), QStringLiteral("Back"));
+    EXPECT_EQ(pageButtons(), (std::array<bool, 4>{true, true, false, false})) << "on the last pair";
+    key(Qt::Key_Home);
+    EXPECT_EQ(preview->selectOverlappingPageIndex(), 0);
+    EXPECT_EQ(preview->pageName(), QStringLiteral("Front"));
+
+    preview->finishImageButton()->click();
+    EXPECT_EQ(preview->selectIndex(), 2);
+    EXPECT_EQ(preview->pageName(), pageThree) << "the page bar names the shown page again";
+}

@@ -1,0 +1,204 @@
+#include "app/PageDeleteThumbnailView.h"
+#include "app/PageDeleteWindowController.h"
+#include "app/SelectSplitPageThumbnailView.h"
+#include "app/SelectSplitPageWindowController.h"
+#include "app/TKROpenSplitPageProjectWindow.h"
+
+#include "../catalogue/ui/ChangeBookFixtures.h"
+#include "../support/ScriptedUiServices.h"
+#include "PageChooserSteps.h"
+#include "RunFixture.h"
+#include "TestSupport.h"
+
+#include "app/MainMenu.h"
+#include "app/OpenSavePanels.h"
+#include "foundation/TKRUtils_files.h"
+#include "catalogue/ui/ChangeBookSelectWindowController.h"
+#include "catalogue/ui/ConvertBookPIController.h"
+#include "model/book/TKRPageObject.h"
+#include "platform/LocalizedStrings.h"
+#include "platform/NotificationCenter.h"
+#include "project/ui/ProjectFlowKeys.h"
+#include "project/ui/ProjectFlows.h"
+#include "project/ui/ProjectSaveLoadPIController.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPushButton>
+
+#include <functional>
+
+namespace {
+
+using pagechoosersteps::clickPage;
+using pagechoosersteps::shownPositions;
+
+// A whole run's services; modal windows are driven by the test as they come up.
+class PageChooserRun : public runfixture::RunTest {
+protected:
+    void SetUp() override
+    {
+        RunTest::SetUp();
+        startServices();
+        services().propertyWindow().showWindow();
+    }
+    void TearDown() override
+    {
+        // The run-wide flag of the last open, which the next test's open checks read.
+        delegate().state().setOpenPageSplitFormatProject(false);
+        RunTest::TearDown();
+    }
+
+    // Calls act on every modal window while start runs; a window left open
+    // after ten seconds is closed, so that a failing step cannot hang the run.
+    static void whileModal(const std::function<void(QWidget*)>& act, const std::function<void()>& start)
+    {
+        QTimer driver;
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                act(modal);
+        });
+        driver.start(10);
+        QTimer::singleShot(10000, &driver, [] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        start();
+    }
+
+    void choose(const char* action)
+    {
+        for (QAction* item : services().mainMenu().menu(1)->actions())
+            if (app::MainMenu::actionOf(item) == QLatin1String(action)) {
+                item->trigger();
+                return;
+            }
+        ADD_FAILURE() << "no File item " << action;
+    }
+};
+
+} // namespace
+
+TEST_F(PageChooserRun, TwoSurplusPagesOfAKindAreChosenInTheChooserAndLeftOutOfTheNewBook)
+{
+    // Six pages "a" become a product with four "b" and four "a" pages: the
+    // rule of the change puts pages "a" on pages "b", two pages "a" must go.
+    const QList<QByteArray> six{"a", "a", "a", "a", "a", "a"};
+    changebookfixtures::install("HC", "Hardcover", "SRGB", six, {"b", "b", "b", "b", "a", "a", "a", "a"});
+    TKRConfigurationData::sharedInstance().setConfigurationIntData(
+        -1, TKRConfigurationData::kProofBookInfo, TKRConfigurationData::ProofBookInfoKey::BookQueueID);
+    const auto old = conversionfixtures::oldBook(six);
+    ASSERT_TRUE(old);
+    old->cancelEditedFlag();
+    delegate().setAlbumObject(old);
+    // As an open announces the book: the palettes learn its pages.
+    platform::NotificationCenter::defaultCenter().post(project::kCreateNewAlbum, old.get());
+
+    bool changeShown = false;
+    qint64 needed = -1;
+    QList<qint64> offered;
+    QStringList labels;
+    bool converted = false;
+    whileModal(
+        [&](QWidget* modal) {
+            if (auto* change = qobject_cast<ChangeBookSelectWindowController*>(modal); change && !changeShown) {
+                changeShown = true;
+                pickerfixtures::choose(change->bookSizeButton(), 2);
+                scriptedUi().expectAlert(0); // change the book
+                scriptedUi().expectAlert(0); // fewer pages: go on
+                change->okButton()->click();
+            } else if (auto* chooser = dynamic_cast<PageDeleteWindowController*>(modal); chooser && needed < 0) {
+                needed = chooser->needSelectPages();
+                PageDeleteThumbnailView& grid = *chooser->thumbnailView();
+                offered = shownPositions(grid);
+                for (const auto& item : grid.viewArray())
+                    labels << grid.infoString(*item);
+                clickPage(grid, 4);
+                clickPage(grid, 1);
+                chooser->okButton()->click();
+            } else if (auto* task = dynamic_cast<ConvertBookPIController*>(modal)) {
+                for (QPushButton* button : task->findChildren<QPushButton*>())
+                    if (button->text() == platform::localized("STR_PRG_CONV_OK_BTN") && button->isEnabled()) {
+                        converted = true;
+                        button->click();
+                    }
+            }
+        },
+        [this] { delegate().projectFlows().convertBookType({}, false); });
+
+    EXPECT_TRUE(changeShown);
+    EXPECT_EQ(needed, 2);
+    EXPECT_EQ(offered, (QList<qint64>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(labels.value(5), "Page 5");
+    EXPECT_TRUE(converted);
+    const auto book = delegate().getAlbumObject();
+    ASSERT_NE(book, nullptr);
+    ASSERT_NE(book, old);
+    const QStringList ids = conversionfixtures::fileIds(*book);
+    EXPECT_EQ(ids.mid(0, 4), (QStringList{"old0", "old2", "old3", "old5"}));
+    EXPECT_FALSE(ids.contains("old1"));
+    EXPECT_FALSE(ids.contains("old4"));
+}
+
+TEST_F(PageChooserRun, APageSplitProjectOpenedWithSomePagesReadsOnlyTheChosenOnes)
+{
+    // The catalogue's book of three pages, whose page files may come back onto its own pages.
+    bookfixtures::writeSpec(QStringLiteral("books/any.xml"),
+                            bookfixtures::bookSpec("<files>" + bookfixtures::dataFile("P") + "</files>"
+                                                   + bookfixtures::pageSet("ALL", 3)
+                                                   + "<converts booktype=\"ALL\" size=\"ALL\" page=\"ALL\" finish=\"ALL\">"
+                                                     "<conv booktype=\"ALL\" size=\"ALL\" page=\"ALL\" finish=\"ALL\"/>"
+                                                     "</converts>"));
+    ASSERT_TRUE(runNewBookWindow([this] { choose("createNewProject:"); },
+                                 [](NewDocumentView& pane) { pickerfixtures::answerNewBookPane(pane, true); }));
+    ASSERT_EQ(delegate().getAlbumObject()->getPageArray().size(), 3);
+    const QString folder = testsupport::sandboxDir() + QStringLiteral("/books");
+    QDir().mkpath(folder);
+    app::OpenSavePanels::setRunner([&](QFileDialog& dialog) {
+        if (auto* popUp = dialog.findChild<QComboBox*>(QString::fromLatin1(app::OpenSavePanels::kSaveFormatPopUp)))
+            popUp->setCurrentIndex(popUp->findData(foundation::PageSplit));
+        return app::OpenSavePanels::RunResult{true, {folder + QStringLiteral("/Split")}};
+    });
+    choose("saveProjectAsOtherName:");
+    const QString saved = delegate().getAlbumObject()->albumFilePath();
+    ASSERT_TRUE(saved.endsWith(QLatin1String(".vd2m"))) << saved.toStdString();
+    ASSERT_TRUE(QFileInfo(saved).isFile());
+    choose("closeProject:");
+    ASSERT_EQ(delegate().getAlbumObject(), nullptr);
+
+    app::OpenSavePanels::setRunner([&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {saved}}; });
+    bool asked = false;
+    QList<qint64> offered;
+    whileModal(
+        [&](QWidget* modal) {
+            if (auto* question = dynamic_cast<TKROpenSplitPageProjectWindow*>(modal)) {
+                asked = true;
+                question->openPartPage()->click();
+            } else if (auto* chooser = dynamic_cast<SelectSplitPageWindowController*>(modal); chooser && offered.isEmpty()) {
+                SelectSplitPageThumbnailView& grid = *chooser->thumbnailView();
+                offered = shownPositions(grid);
+                clickPage(grid, 2);
+                clickPage(grid, 0, Qt::ControlModifier);
+                chooser->okButton()->click();
+            } else if (auto* reading = dynamic_cast<ProjectSaveLoadPIController*>(modal)) {
+                for (QPushButton* button : reading->findChildren<QPushButton*>())
+                    if (button->text() == platform::localized("STR_PRG_PAGE_LOAD_OK_BTN") && button->isEnabled())
+                        button->click();
+            }
+        },
+        [this] { choose("openProject:"); });
+    app::OpenSavePanels::setRunner({});
+
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(offered, (QList<qint64>{0, 1, 2}));
+    const auto book = delegate().getAlbumObject();
+    ASSERT_NE(book, nullptr);
+    QList<bool> read;
+    for (const auto& page : book->getPageArray())
+        read << page->isReadPageData();
+    EXPECT_EQ(read, (QList<bool>{true, false, true}));
+    EXPECT_FALSE(book->isReadAllPage());
+}
