@@ -1,6 +1,8 @@
 #include "app/AutolayoutShell.h"
 
 #include "app/MainMenu.h"
+#include "autolayout/TKRAutolayoutImageInfoViewController.h"
+#include "autolayout/TKRAutolayoutThumbnailExpandModeView.h"
 #include "autolayout/TKRAutolayoutWindowController.h"
 
 namespace app {
@@ -72,6 +74,14 @@ private:
 AutolayoutShell::AutolayoutShell(MainMenu& mainMenu)
     : m_mainMenu(mainMenu)
 {
+    TKRAutolayoutWindowController::setPaneFactory(
+        {[] { return new TKRAutolayoutImageInfoViewController; },
+         [] { return TKRAutolayoutThumbnailExpandModeView::makeModeView(); }});
+}
+
+AutolayoutShell::~AutolayoutShell()
+{
+    TKRAutolayoutWindowController::setPaneFactory({});
 }
 
 std::unique_ptr<AppAutolayoutServices::Window> AutolayoutShell::makeAutolayoutWindowController()
