@@ -1,5 +1,6 @@
 #include "palettes/DockingPirolexFolderView.h"
 
+#include "foundation/ui/MouseOverButton.h"
 #include "palettes/DockingPirolexThumbnailView.h"
 #include "palettes/PalettesKeys.h"
 #include "platform/MainThread.h"
