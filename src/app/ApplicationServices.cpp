@@ -50,8 +50,7 @@ PropertyWindowShell::Commands propertyWindowCommands(MainMenu& mainMenu)
 
 // Calls that are answered by their interface's default although their slot is
 // installed (listed for people; the slot test cannot see them):
-// - ProjectFlowShell: runOrganizerPageDeleteWindow until the organizer's page
-//   chooser is built; setOrgMainMenu and the org... queries it does not
+// - ProjectFlowShell: setOrgMainMenu and the org... queries it does not
 //   answer (orgAlbumObject, orgIsDisplayAutolayout, orgIsOpenTemplateFlag,
 //   orgIsOtherAlbumOpen, orgSortedOrganizerData, orgCurrentThumbnailInfo,
 //   orgSetEditedWithPageViewCtrl, orgCancelEdited) until the organizer window.

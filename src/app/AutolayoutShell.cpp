@@ -2,6 +2,8 @@
 
 #include "app/MainMenu.h"
 #include "app/TKRAppllicationDelegate.h"
+#include "autolayout/TKRAutolayoutImageInfoViewController.h"
+#include "autolayout/TKRAutolayoutThumbnailExpandModeView.h"
 #include "autolayout/TKRAutolayoutWindowController.h"
 
 namespace app {
@@ -73,6 +75,14 @@ private:
 AutolayoutShell::AutolayoutShell(MainMenu& mainMenu, TKRAppllicationDelegate& delegate)
     : m_mainMenu(mainMenu), m_delegate(delegate)
 {
+    TKRAutolayoutWindowController::setPaneFactory(
+        {[] { return new TKRAutolayoutImageInfoViewController; },
+         [] { return TKRAutolayoutThumbnailExpandModeView::makeModeView(); }});
+}
+
+AutolayoutShell::~AutolayoutShell()
+{
+    TKRAutolayoutWindowController::setPaneFactory({});
 }
 
 std::shared_ptr<TKRAlbumObject> AutolayoutShell::getAlbumObject() const

@@ -6,6 +6,7 @@
 #include "app/AppPropertyWindowServices.h"
 #include "app/AppToolPaletteServices.h"
 #include "app/OpenSavePanels.h"
+#include "app/OrganizerPageDeleteWindowController.h"
 #include "app/PageDeleteWindowController.h"
 #include "app/SelectSplitPageWindowController.h"
 #include "app/TKRAlertWindow.h"
@@ -178,9 +179,42 @@ std::optional<QList<qint64>> ProjectFlowShell::runPageDeleteWindow(const PageDel
     return window.checkPageArray();
 }
 
+std::optional<QList<qint64>> ProjectFlowShell::runOrganizerPageDeleteWindow(const PageDeleteRequest& request)
+{
+    OrganizerPageDeleteWindowController window;
+    window.setNeedSelectPages(request.needSelectPages);
+    window.setCanDeletePageArray(request.canDeletePageArray);
+    window.setPageArray(request.pageArray);
+    window.setSortedOrgData(request.sortedOrgData);
+    window.setForcingConvert(request.forcingConvert);
+    window.loadWindow();
+    window.updateCancelBtnState();
+    if (window.exec() != 1)
+        return std::nullopt;
+    return window.checkPageArray();
+}
+
 // ---- the organizer and autolayout windows ----
 
 bool ProjectFlowShell::isOrgWindowOpen() const { return m_delegate.orgWindowController() != nullptr; }
+
+ProjectFlowShell::AlbumRef ProjectFlowShell::orgAlbumObject() const
+{
+    const AppOrganizerServices::Window* organizer = m_delegate.orgWindowController();
+    return organizer ? organizer->albumObject() : AlbumRef();
+}
+
+bool ProjectFlowShell::orgIsDisplayAutolayout() const
+{
+    const AppOrganizerServices::Window* organizer = m_delegate.orgWindowController();
+    return organizer && organizer->isDisplayAutolayout();
+}
+
+bool ProjectFlowShell::orgIsOpenTemplateFlag() const
+{
+    const AppOrganizerServices::Window* organizer = m_delegate.orgWindowController();
+    return organizer && organizer->isOpenTemplateFlag();
+}
 
 bool ProjectFlowShell::orgIsEdited() const
 {
@@ -188,10 +222,40 @@ bool ProjectFlowShell::orgIsEdited() const
     return organizer && organizer->isEdited();
 }
 
+bool ProjectFlowShell::orgIsOtherAlbumOpen() const
+{
+    const AppOrganizerServices::Window* organizer = m_delegate.orgWindowController();
+    return organizer && organizer->isOtherAlbumOpen();
+}
+
 QVariantMap ProjectFlowShell::orgWindowInfoDic() const
 {
     const AppOrganizerServices::Window* organizer = m_delegate.orgWindowController();
     return organizer ? organizer->windowInfoDic() : QVariantMap();
+}
+
+QList<ProjectFlowShell::OrganizerDataList> ProjectFlowShell::orgSortedOrganizerData() const
+{
+    const AppOrganizerServices::Window* organizer = m_delegate.orgWindowController();
+    return organizer ? organizer->sortedOrganizerData() : QList<OrganizerDataList>();
+}
+
+QVariantList ProjectFlowShell::orgCurrentThumbnailInfo() const
+{
+    const AppOrganizerServices::Window* organizer = m_delegate.orgWindowController();
+    return organizer ? organizer->currentThumbnailInfo() : QVariantList();
+}
+
+void ProjectFlowShell::orgSetEditedWithPageViewCtrl()
+{
+    if (AppOrganizerServices::Window* organizer = m_delegate.orgWindowController())
+        organizer->setEditedWithPageViewCtrl();
+}
+
+void ProjectFlowShell::orgCancelEdited()
+{
+    if (AppOrganizerServices::Window* organizer = m_delegate.orgWindowController())
+        organizer->cancelEdited();
 }
 
 void ProjectFlowShell::orgSetAlbumObject(const AlbumRef& album)

@@ -10,9 +10,7 @@ namespace app {
 // What the project flows ask of the application, answered by the delegate's
 // book, the document that shows it, the floating palettes, the property window
 // and the organizer and autolayout window controllers the delegate holds, and
-// the windows of the product change and of the page-split opening. The
-// organizer's page chooser is not part of the run yet: it answers as closed
-// (the base's answer).
+// the windows of the product change and of the page-split opening.
 class ProjectFlowShell : public ProjectFlowServices {
 public:
     explicit ProjectFlowShell(TKRAppllicationDelegate& delegate);
@@ -46,11 +44,20 @@ public:
     void setHideFolderTab(bool hide) override;
     void displayTab(int tabType, const QString& path, int folderIndex) override;
 
+    // The organizer window's book, display and records; without a window the base's answers.
     bool isOrgWindowOpen() const override;
+    AlbumRef orgAlbumObject() const override;
+    bool orgIsDisplayAutolayout() const override;
+    bool orgIsOpenTemplateFlag() const override;
     bool orgIsEdited() const override;
+    bool orgIsOtherAlbumOpen() const override;
     QVariantMap orgWindowInfoDic() const override;
+    QList<OrganizerDataList> orgSortedOrganizerData() const override;
+    QVariantList orgCurrentThumbnailInfo() const override;
     void orgSetAlbumObject(const AlbumRef& album) override;
     void orgUpdateAlbumInfo() override;
+    void orgSetEditedWithPageViewCtrl() override;
+    void orgCancelEdited() override;
     void orgShowWindow() override;
     void closeOrgWindow() override;
     void releaseOrgWindowController() override;
@@ -59,6 +66,8 @@ public:
     void runConvertBookTask(const ConvertBookTask& task) override;
     // The page-deletion chooser over the shown pages; the ticked positions ascending.
     std::optional<QList<qint64>> runPageDeleteWindow(const PageDeleteRequest& request) override;
+    // The same while the organizer is open, with its photos on the pages.
+    std::optional<QList<qint64>> runOrganizerPageDeleteWindow(const PageDeleteRequest& request) override;
 
     bool isAutolayoutWindowOpen() const override;
     AlbumRef autolayoutAlbumObject() const override;

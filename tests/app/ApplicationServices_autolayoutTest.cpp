@@ -1,10 +1,18 @@
 #include "EndToEndRun.h"
 
 #include "app/AppAutolayoutServices.h"
+#include "autolayout/TKRAutolayoutImageInfoKeywordTabView.h"
+#include "autolayout/TKRAutolayoutImageInfoViewController.h"
 #include "autolayout/TKRAutolayoutImageView.h"
+#include "autolayout/TKRAutolayoutThumbnailAllModeView.h"
+#include "autolayout/TKRAutolayoutThumbnailExpandImageView.h"
+#include "autolayout/TKRAutolayoutThumbnailExpandModeView.h"
+#include "autolayout/TKRAutolayoutThumbnailExpandThumbnailView.h"
 #include "autolayout/TKRAutolayoutThumbnailViewController.h"
 #include "autolayout/TKRAutolayoutWindow.h"
+#include "foundation/IslFilter.h"
 #include "foundation/ui/MouseOverButton.h"
+#include "foundation/ui/TKRConboBoxEx.h"
 #include "model/objects/TKRBoxObject.h"
 
 #include <QImage>
@@ -48,6 +56,16 @@ protected:
     {
         const auto panes = widgetsOf<TKRAutolayoutThumbnailViewController>(window);
         return panes.isEmpty() ? nullptr : panes.first();
+    }
+    // The item of the window's menu row with the text of the key.
+    static QAction* menuItem(TKRAutolayoutWindow& window, const char* titleKey)
+    {
+        for (QAction* menu : window.menuBar()->actions())
+            if (menu->menu())
+                for (QAction* item : menu->menu()->actions())
+                    if (item->text() == platform::localized(titleKey))
+                        return item;
+        return nullptr;
     }
     static QPushButton* barButton(TKRAutolayoutWindow& window, const char* titleKey)
     {
@@ -243,4 +261,56 @@ TEST_F(AutolayoutRun, ABookWithPhotosIsAskedAboutAndItsPhotosComeIntoTheAutolayo
     EXPECT_TRUE(enabled.value("createNewProject:"));
     EXPECT_TRUE(enabled.value("openBookPropertyForAuto:"));
     EXPECT_FALSE(enabled.value("saveProject:")) << "nothing is saved while the autolayout runs";
+}
+
+TEST_F(AutolayoutRun, TheExpandViewShowsThePhotoFittedAndAKeywordAddedBesideReachesTheFileAndThePhotoLine)
+{
+    launch();
+    ASSERT_TRUE(newAutolayoutBook());
+    TKRAutolayoutWindow* window = shownAutolayout();
+    ASSERT_NE(window, nullptr);
+    TKRAutolayoutThumbnailViewController* pane = photoPane(*window);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_GE(pane->height(), 290) << "without a stored divider the photos keep the upper area's 300 points";
+    const QStringList photos = writePhotos({"x.jpg", "y.jpg"});
+    addThroughPanel(*pane, photos);
+    TKRAutolayoutThumbnailAllModeView& grid = *pane->allModeView();
+    ASSERT_EQ(grid.viewArray().size(), 2);
+    QTest::mouseClick(&grid, Qt::LeftButton, {}, grid.viewArray().at(0)->thumbnailDisps().backRect.center().toPoint());
+    ASSERT_EQ(pane->selectedThumbnailModeView()->selectedFilePathArray(), QStringList{photos[0]});
+
+    QAction* expandItem = menuItem(*window, "STR_AUTO_MENU_EXPAND_VIEW");
+    ASSERT_NE(expandItem, nullptr);
+    expandItem->trigger();
+    EXPECT_EQ(pane->shownTab(), TKRAutolayoutThumbnailViewController::kExpandMode);
+    const auto expands = widgetsOf<TKRAutolayoutThumbnailExpandModeView>(*window);
+    ASSERT_EQ(expands.size(), 1);
+    TKRAutolayoutThumbnailExpandModeView& expand = *expands.first();
+    EXPECT_TRUE(expand.isVisible());
+    EXPECT_TRUE(expand.thumbScrollView()->isVisible()) << "the strip under the picture";
+    EXPECT_EQ(expand.strip()->viewArray().size(), 2);
+    TKRAutolayoutThumbnailExpandImageView& picture = *expand.imageView();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !picture.image().isNull(); }, 20000));
+    EXPECT_EQ(picture.image().size(), QSize(60, 40));
+    EXPECT_TRUE(picture.isFit());
+    const QRectF fitted = picture.ciImageRect(true);
+    EXPECT_TRUE(QRectF(picture.rect()).adjusted(19.5, 19.5, -19.5, -19.5).contains(fitted)) << "fitted, 20 points free";
+    EXPECT_GT(fitted.width(), 60) << "enlarged to fit";
+
+    // The information pane beside the photos edits the photo's own file.
+    const auto infos = widgetsOf<TKRAutolayoutImageInfoViewController>(*window);
+    ASSERT_EQ(infos.size(), 1);
+    TKRAutolayoutImageInfoKeywordView& keywords = *infos.first()->keywordView()->keywordView();
+    ASSERT_EQ(keywords.filePath(), photos[0]);
+    keywords.addFromComboBox()->setEditText(QStringLiteral("harbour"));
+    QTest::mouseClick(keywords.addKeywordButton(), Qt::LeftButton);
+    EXPECT_EQ(IslFilter::IPTCRecord(photos[0]), QStringList{"harbour"});
+    const auto photoLine = [&]() -> QString {
+        for (const auto& photo : *grid.thumbArray())
+            if (photo->filePath() == photos[0])
+                return grid.keywordString(*photo);
+        return {};
+    };
+    ASSERT_TRUE(testsupport::waitUntil([&] { return photoLine() == QLatin1String("harbour"); }, 20000))
+        << photoLine().toStdString();
 }

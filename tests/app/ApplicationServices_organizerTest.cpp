@@ -3,7 +3,11 @@
 #include "app/AppOrganizerServices.h"
 #include "foundation/ui/MouseOverButton.h"
 #include "model/book/TKROrganizerData.h"
+#include "organizer/TKROrgPageThumbnailView.h"
+#include "organizer/TKROrgPageViewController.h"
 #include "organizer/TKROrgSplitView.h"
+#include "organizer/TKROrgThumbnailItem.h"
+#include "organizer/TKROrgThumbnailViewController.h"
 #include "organizer/TKROrgWindowController.h"
 #include "palettes/DockingManager.h"
 #include "palettes/DockingOrgThumbnailView.h"
@@ -15,6 +19,7 @@
 
 #include <QImage>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QtTest/QTest>
 
 namespace {
@@ -104,6 +109,16 @@ protected:
         return rotations;
     }
 
+    // File > New Book with the Organizer, answered: the organizer window it shows.
+    TKROrgWindowController* newBookInTheOrganizer()
+    {
+        const bool made = runfixture::RunTest::runNewBookWindow(
+            [&] { choose("createNewProjectByOrganizer:"); },
+            [](NewDocumentView& pane) { pickerfixtures::answerNewBookPane(pane, true); });
+        EXPECT_TRUE(made);
+        return made ? shownOrganizer() : nullptr;
+    }
+
     void openFromDisk(const QString& path)
     {
         ASSERT_TRUE(delegate().application(path));
@@ -190,10 +205,7 @@ TEST_F(OrganizerRun, TheOrganizerWindowRunsTheApplicationsCommandsFromItsOwnMenu
 TEST_F(OrganizerRun, ANewBookWithTheOrganizerOpensTheRealWindowInThreeStages)
 {
     launch();
-    ASSERT_TRUE(runfixture::RunTest::runNewBookWindow(
-        [&] { choose("createNewProjectByOrganizer:"); },
-        [](NewDocumentView& pane) { pickerfixtures::answerNewBookPane(pane, true); }));
-    TKROrgWindowController* window = shownOrganizer();
+    TKROrgWindowController* window = newBookInTheOrganizer();
     ASSERT_NE(window, nullptr);
     ASSERT_NE(delegate().getAlbumObject(), nullptr);
     EXPECT_EQ(window->albumObject(), delegate().getAlbumObject());
@@ -263,4 +275,136 @@ TEST_F(OrganizerRun, APhotoTurnedInTheOrganizerPaletteIsSavedAndItsButtonOpensTh
     EXPECT_FALSE(window->isDisplayAutolayout());
     EXPECT_FALSE(pane->window()->isVisible()) << "the palettes step aside";
     EXPECT_FALSE(pageWindow().window()->isVisible());
+}
+
+namespace {
+
+// The names of the photos on the organizer's strip page and in its photo list.
+QStringList organizerStripPage(const TKROrgWindowController& window, qint64 page)
+{
+    QStringList names;
+    const auto& pages = window.pageViewController()->thumbView()->pageAreaArray();
+    if (page < pages.size())
+        for (const auto& item : pages.at(page)->thumbItems())
+            names.append(QFileInfo(item->originalPath().isEmpty() ? item->filePath() : item->originalPath()).fileName());
+    return names;
+}
+
+QStringList organizerPhotoList(const TKROrgWindowController& window)
+{
+    QStringList names;
+    for (const QVariant& record : window.currentThumbnailInfo())
+        names.append(QFileInfo(record.value<std::shared_ptr<TKROrganizerData>>()->originalPath()).fileName());
+    names.sort();
+    return names;
+}
+
+void settleOrganizer(TKROrgWindowController& window)
+{
+    EXPECT_TRUE(testsupport::waitUntil([&] { return window.isCanOperateThumbnail(); }, 20000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return window.isCanOperateThumbnail(); }, 20000));
+}
+
+} // namespace
+
+TEST_F(OrganizerRun, PhotosPlacedInANewBooksOrganizerReachTheBookOnNextAndComeBackAfterSaveAndOpen)
+{
+    launch();
+    TKROrgWindowController* window = newBookInTheOrganizer();
+    ASSERT_NE(window, nullptr);
+
+    // A folder of three photos through the photo list's folder panel, two of
+    // them placed on the first page.
+    const QStringList photos{writePhoto(QStringLiteral("p1.jpg")), writePhoto(QStringLiteral("p2.jpg")),
+                             writePhoto(QStringLiteral("p3.jpg"))};
+    const QString folder = QFileInfo(photos.first()).path();
+    app::OpenSavePanels::setRunner([&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {folder}}; });
+    window->thumbViewController()->folderRefer();
+    app::OpenSavePanels::setRunner({});
+    settleOrganizer(*window);
+    const QStringList all{"p1.jpg", "p2.jpg", "p3.jpg"};
+    ASSERT_EQ(organizerPhotoList(*window), all);
+    const auto place = [&](const QStringList& paths, qint64 page) {
+        TKROrgPageThumbnailView::OrgItemList items;
+        for (const QString& path : paths) {
+            items.append(std::make_shared<TKROrgThumbnailItem>());
+            items.last()->setImageFilePath(path);
+        }
+        window->pageViewController()->thumbView()->insertThumbnailItems(items, page, 0);
+    };
+    place(photos.mid(0, 2), 0);
+    ASSERT_EQ(organizerStripPage(*window, 0), (QStringList{"p1.jpg", "p2.jpg"}));
+    const auto book = delegate().getAlbumObject();
+    book->cancelEditedFlag();
+
+    // Next, confirmed over the three-stage display: the book takes the photos.
+    scriptedUi().expectAlert(0);
+    QTest::mouseClick(window->nextButton(), Qt::LeftButton);
+    EXPECT_EQ(delegate().orgWindowController(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(shownOrganizer(), nullptr);
+    EXPECT_EQ(delegate().state().displayMode(), AppDelegateState::DocumentMode);
+    EXPECT_EQ(delegate().getAlbumObject(), book);
+    EXPECT_EQ(firstPageRotations(), (QMap<QString, qint64>{{"p1.jpg", 0}, {"p2.jpg", 0}}));
+    EXPECT_EQ(book->organizerThumbnailDatas().size(), 3);
+    EXPECT_TRUE(delegate().editedFlag()) << "what the organizer changed marks the book";
+    ASSERT_NE(TKRDocument::existingDocument(), nullptr);
+    EXPECT_TRUE(pageWindow().window()->isVisible());
+
+    // The two-stage organizer shows them again.
+    const auto openTwoStage = [&] {
+        app::MainMenu& mainMenu = services().mainMenu();
+        mainMenu.validateMenu(mainMenu.menu(4));
+        QAction* organizerEdit = mainMenu.item({4, 6});
+        EXPECT_TRUE(organizerEdit && organizerEdit->isEnabled());
+        if (organizerEdit)
+            organizerEdit->trigger();
+        TKROrgWindowController* shown = shownOrganizer();
+        if (shown)
+            settleOrganizer(*shown);
+        return shown;
+    };
+    window = openTwoStage();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(organizerStripPage(*window, 0), (QStringList{"p1.jpg", "p2.jpg"}));
+    EXPECT_EQ(organizerPhotoList(*window), all);
+    // As the autolayout would be handed them: the user's files behind the placed photos.
+    ASSERT_NE(delegate().orgWindowController(), nullptr);
+    QStringList handed;
+    for (const auto& photo : delegate().orgWindowController()->orgAllPageThumbArray().value(0))
+        handed.append(QFileInfo(photo.originalPath).fileName() + QLatin1Char(' ') + QString::number(photo.rotation));
+    EXPECT_EQ(handed, (QStringList{"p1.jpg 0", "p2.jpg 0"}));
+
+    // Saved by the project task while the organizer shows, with what the
+    // organizer holds: the third photo on the second page too.
+    place({photos.at(2)}, 1);
+    ASSERT_TRUE(window->isEdited());
+    const QString saved = saveAsOneFile(QStringLiteral("Allocated"),
+                                        [&] { delegate().projectFlows().saveAsAlbumObject(); });
+    ASSERT_TRUE(QFileInfo(saved).isFile());
+    EXPECT_FALSE(window->isEdited());
+    EXPECT_FALSE(delegate().editedFlag());
+
+    // Its close box, with nothing left unsaved, asks nothing and hands the book back.
+    const qsizetype asked = scriptedUi().alerts().size();
+    window->close();
+    EXPECT_EQ(scriptedUi().alerts().size(), asked);
+    EXPECT_EQ(delegate().orgWindowController(), nullptr);
+    EXPECT_EQ(delegate().state().displayMode(), AppDelegateState::DocumentMode);
+    EXPECT_TRUE(pageWindow().window()->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Opened from disk while the organizer is the display, the book comes
+    // into the organizer with the same photos.
+    window = openTwoStage();
+    ASSERT_NE(window, nullptr);
+    openFromDisk(saved);
+    ASSERT_EQ(shownOrganizer(), window);
+    EXPECT_EQ(window->albumObject(), delegate().getAlbumObject());
+    settleOrganizer(*window);
+    EXPECT_EQ(organizerStripPage(*window, 0), (QStringList{"p1.jpg", "p2.jpg"}));
+    EXPECT_EQ(organizerStripPage(*window, 1), QStringList{"p3.jpg"});
+    EXPECT_EQ(organizerPhotoList(*window), all);
+    EXPECT_EQ(firstPageRotations(), (QMap<QString, qint64>{{"p1.jpg", 0}, {"p2.jpg", 0}}));
 }

@@ -1,10 +1,10 @@
 #include "autolayout/organizer/TKROrgAutolayoutPageThumbnailView.h"
 
-#include "autolayout/organizer/OrgAutolayoutKeys.h"
 #include "foundation/TKRUtils_imageReading.h"
 #include "model/book/TKRAlbumObject.h"
 #include "model/book/TKRPageObject.h"
 #include "organizer/OrgPageStripKeys.h"
+#include "organizer/OrgWindowKeys.h"
 #include "organizer/TKROrgThumbnailItem.h"
 #include "settings/AppDelegateState.h"
 

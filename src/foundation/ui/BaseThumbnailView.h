@@ -156,7 +156,7 @@ public:
     void setAllowMutiSelect(bool allow) { m_selection.setAllowMutiSelect(allow); }
     bool allowMutiSelect() const { return m_selection.allowMutiSelect(); }
     // Selects every shown item, posts "SelectThumbnail" and redraws.
-    void selectAll();
+    virtual void selectAll();
     // True when the view or a view inside it has its window's keyboard focus.
     static bool isFirstResponder(const QWidget* view);
     // A click at the point; Shift and Command (Ctrl) from the modifiers.
@@ -178,6 +178,8 @@ public:
     virtual QImage draggImage() const;
     // How far an item's image is shown turned, counter-clockwise degrees: its rotation.
     virtual qint64 shownRotation(const BaseThumbnailItem& item) const { return item.rotate(); }
+    // The item's thumbnail turned as shownRotation says; none without one.
+    QImage turnedThumbnail(const BaseThumbnailItem& item) const;
     // The image a drag shows: draggImage() at half opacity with a count badge
     // for two or more items; none without a drag image.
     QImage composedDragImage() const;

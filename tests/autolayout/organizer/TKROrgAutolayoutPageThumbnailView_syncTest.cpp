@@ -2,9 +2,9 @@
 
 #include "OrgAutolayoutFixtures.h"
 
-#include "autolayout/organizer/OrgAutolayoutKeys.h"
 #include "model/objects/TKRTextObject.h"
 #include "organizer/OrgPageStripKeys.h"
+#include "organizer/OrgWindowKeys.h"
 
 #include <gtest/gtest.h>
 

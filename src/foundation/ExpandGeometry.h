@@ -8,7 +8,7 @@
 // (top-left origin, y down). `turned` is the photo's pixel size as shown:
 // width and height exchanged for a quarter turn. Offsets move the photo's
 // centre away from the view's centre in the full-size picture.
-namespace organizer::expand {
+namespace foundation::expand {
 
 // The pixel size as shown at the rotation (degrees, a multiple of 90).
 QSizeF turnedSize(const QSizeF& pixels, int rotation);
@@ -41,4 +41,4 @@ private:
     double m_y = 0;
 };
 
-} // namespace organizer::expand
+} // namespace foundation::expand

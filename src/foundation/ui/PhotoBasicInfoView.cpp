@@ -1,4 +1,4 @@
-#include "organizer/TKROrgImageInfoBasicInfoView.h"
+#include "foundation/ui/PhotoBasicInfoView.h"
 
 #include "foundation/FoundationKeys.h"
 #include "foundation/TextFormat.h"
@@ -16,16 +16,16 @@ namespace {
 
 // The format of a string-table key filled with whole numbers; the empty mark
 // when the table's text does not take them.
-QString orgInfoNumbersText(const char* key, std::vector<foundation::TextFormat::Argument> numbers)
+QString photoInfoNumbersText(const QString& key, std::vector<foundation::TextFormat::Argument> numbers)
 {
     return foundation::TextFormat::format(platform::localized(key), numbers)
-        .value_or(TKROrgImageInfoBasicInfoView::emptyMark());
+        .value_or(PhotoBasicInfoView::emptyMark());
 }
 
-QString orgInfoPixelSizeText(const QVariantMap& imageInfo)
+QString photoInfoPixelSizeText(const QString& keyPrefix, const QVariantMap& imageInfo)
 {
     if (!imageInfo.contains(foundation::kImagePixelWidthKey) || !imageInfo.contains(foundation::kImagePixelHeightKey))
-        return TKROrgImageInfoBasicInfoView::emptyMark();
+        return PhotoBasicInfoView::emptyMark();
     qint64 width = foundation::integerValue(imageInfo.value(foundation::kImagePixelWidthKey));
     qint64 height = foundation::integerValue(imageInfo.value(foundation::kImagePixelHeightKey));
     int orientation = 0;
@@ -38,29 +38,30 @@ QString orgInfoPixelSizeText(const QVariantMap& imageInfo)
     }
     if (orientation > 4)
         std::swap(width, height);
-    return orgInfoNumbersText("STR_ORG_INFO_IMAGE_DIMENSIONS_DETAIL",
+    return photoInfoNumbersText(keyPrefix + QLatin1String("IMAGE_DIMENSIONS_DETAIL"),
                               {foundation::TextFormat::Argument::ofInteger(width),
                                foundation::TextFormat::Argument::ofInteger(height)});
 }
 
-QString orgInfoFileSizeText(const QVariantMap& fileInfo)
+QString photoInfoFileSizeText(const QString& keyPrefix, const QVariantMap& fileInfo)
 {
     if (fileInfo.isEmpty())
-        return TKROrgImageInfoBasicInfoView::emptyMark();
+        return PhotoBasicInfoView::emptyMark();
     const qint64 bytes = qMax<qint64>(0, foundation::integerValue(fileInfo.value(foundation::kFileSizeKey)));
-    return orgInfoNumbersText("STR_ORG_INFO_FILE_SIZE_DETAIL",
+    return photoInfoNumbersText(keyPrefix + QLatin1String("FILE_SIZE_DETAIL"),
                               {foundation::TextFormat::Argument::ofInteger(bytes / 1024)});
 }
 
-QString orgInfoOrMark(const QString& text)
+QString photoInfoOrMark(const QString& text)
 {
-    return text.isEmpty() ? TKROrgImageInfoBasicInfoView::emptyMark() : text;
+    return text.isEmpty() ? PhotoBasicInfoView::emptyMark() : text;
 }
 
 } // namespace
 
-TKROrgImageInfoBasicInfoView::TKROrgImageInfoBasicInfoView(QWidget* parent)
+PhotoBasicInfoView::PhotoBasicInfoView(const QString& keyPrefix, QWidget* parent)
     : QWidget(parent)
+    , m_keyPrefix(keyPrefix)
 {
     QPalette textPalette = palette();
     textPalette.setColor(QPalette::WindowText, QColor::fromRgbF(0.2f, 0.2f, 0.2f));
@@ -71,7 +72,7 @@ TKROrgImageInfoBasicInfoView::TKROrgImageInfoBasicInfoView(QWidget* parent)
     int row = 0;
     // Each label above its value: the pane is narrow.
     const auto addRow = [&](const char* key, QLabel*& label, QLabel*& value) {
-        label = new QLabel(platform::localized(key), this);
+        label = new QLabel(platform::localized(m_keyPrefix + QLatin1String(key)), this);
         value = new QLabel(emptyMark(), this);
         label->setPalette(textPalette);
         value->setPalette(textPalette);
@@ -81,26 +82,26 @@ TKROrgImageInfoBasicInfoView::TKROrgImageInfoBasicInfoView(QWidget* parent)
         grid->setRowMinimumHeight(row + 2, 6);
         row += 3;
     };
-    addRow("STR_ORG_INFO_FILE_NAME", m_fileNameLabel, m_fileNameValue);
-    addRow("STR_ORG_INFO_IMAGE_DIMENSIONS", m_ImageSizeLabel, m_ImageSizeValue);
-    addRow("STR_ORG_INFO_FILE_SIZE", m_fileSizeLabel, m_fileSizeValue);
-    addRow("STR_ORG_INFO_SHOTDATE", m_shotDateLabel, m_shotDateValue);
-    addRow("STR_ORG_INFO_PROFILE", m_fileProfileLabel, m_fileProfileValue);
+    addRow("FILE_NAME", m_fileNameLabel, m_fileNameValue);
+    addRow("IMAGE_DIMENSIONS", m_ImageSizeLabel, m_ImageSizeValue);
+    addRow("FILE_SIZE", m_fileSizeLabel, m_fileSizeValue);
+    addRow("SHOTDATE", m_shotDateLabel, m_shotDateValue);
+    addRow("PROFILE", m_fileProfileLabel, m_fileProfileValue);
     grid->setRowStretch(row, 1);
     grid->setColumnStretch(0, 1);
 }
 
-QString TKROrgImageInfoBasicInfoView::emptyMark()
+QString PhotoBasicInfoView::emptyMark()
 {
     return platform::localized("----------");
 }
 
-void TKROrgImageInfoBasicInfoView::setImageInfo(const QString& path, const QVariantMap& fileInfo,
+void PhotoBasicInfoView::setImageInfo(const QString& path, const QVariantMap& fileInfo,
                                                 const QVariantMap& imageInfo, const QString& shotDateString)
 {
-    m_fileNameValue->setText(orgInfoOrMark(path.isEmpty() ? QString() : QFileInfo(path).fileName()));
-    m_ImageSizeValue->setText(orgInfoPixelSizeText(imageInfo));
-    m_fileSizeValue->setText(orgInfoFileSizeText(fileInfo));
-    m_shotDateValue->setText(fileInfo.isEmpty() ? emptyMark() : orgInfoOrMark(shotDateString));
-    m_fileProfileValue->setText(orgInfoOrMark(imageInfo.value(foundation::kImageProfileNameKey).toString()));
+    m_fileNameValue->setText(photoInfoOrMark(path.isEmpty() ? QString() : QFileInfo(path).fileName()));
+    m_ImageSizeValue->setText(photoInfoPixelSizeText(m_keyPrefix, imageInfo));
+    m_fileSizeValue->setText(photoInfoFileSizeText(m_keyPrefix, fileInfo));
+    m_shotDateValue->setText(fileInfo.isEmpty() ? emptyMark() : photoInfoOrMark(shotDateString));
+    m_fileProfileValue->setText(photoInfoOrMark(imageInfo.value(foundation::kImageProfileNameKey).toString()));
 }

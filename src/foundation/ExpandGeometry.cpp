@@ -1,9 +1,9 @@
-#include "organizer/OrgExpandGeometry.h"
+#include "foundation/ExpandGeometry.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace organizer::expand {
+namespace foundation::expand {
 
 namespace {
 
@@ -115,4 +115,4 @@ WheelSteps::Step WheelSteps::add(double dx, double dy)
     return step;
 }
 
-} // namespace organizer::expand
+} // namespace foundation::expand

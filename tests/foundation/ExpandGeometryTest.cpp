@@ -1,13 +1,13 @@
-#include "organizer/OrgExpandGeometry.h"
+#include "foundation/ExpandGeometry.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <vector>
 
-namespace Expand = organizer::expand;
+namespace Expand = foundation::expand;
 
-TEST(OrgExpandGeometry, FittedPictureKeepsTwentyPointsRoundAndEnlargesSmallPhotos)
+TEST(ExpandGeometry, FittedPictureKeepsTwentyPointsRoundAndEnlargesSmallPhotos)
 {
     const struct {
         QSizeF view;
@@ -28,7 +28,7 @@ TEST(OrgExpandGeometry, FittedPictureKeepsTwentyPointsRoundAndEnlargesSmallPhoto
     }
 }
 
-TEST(OrgExpandGeometry, PressBringsTheSpotToTheCentreAndTheOffsetsStayInRange)
+TEST(ExpandGeometry, PressBringsTheSpotToTheCentreAndTheOffsetsStayInRange)
 {
     const QSizeF photo(4000, 3000);
     const QRectF view(0, 0, 800, 600);
@@ -54,7 +54,7 @@ TEST(OrgExpandGeometry, PressBringsTheSpotToTheCentreAndTheOffsetsStayInRange)
     EXPECT_EQ(Expand::visiblePart(turned, offset, view), QRectF(1100, 1700, 800, 600));
 }
 
-TEST(OrgExpandGeometry, APhotoSmallerThanTheViewIsCentredAndTheRectangleReachesBeyondIt)
+TEST(ExpandGeometry, APhotoSmallerThanTheViewIsCentredAndTheRectangleReachesBeyondIt)
 {
     const QSizeF photo(400, 300);
     // Pressed on the fitted picture of a 1000 x 800 view, shown in the grown
@@ -67,7 +67,7 @@ TEST(OrgExpandGeometry, APhotoSmallerThanTheViewIsCentredAndTheRectangleReachesB
     EXPECT_EQ(Expand::fullSizeRect(grown, photo, offset), QRectF(300, 280, 400, 300));
 }
 
-TEST(OrgExpandGeometry, WheelStepsAtThreeNotchesAndNeverJumpsTwice)
+TEST(ExpandGeometry, WheelStepsAtThreeNotchesAndNeverJumpsTwice)
 {
     using Step = Expand::WheelSteps::Step;
     const struct {
