@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QtTest/QTest>
 
 namespace {
