@@ -47,7 +47,6 @@ PropertyWindowShell::Commands propertyWindowCommands(MainMenu& mainMenu)
 // (CanvasEditorsServices), the tool palette (ObjectsToolPaletteServices), the
 // open book (ObjectsAlbumServices) and the caller (platform::UiServices).
 constexpr ApplicationServices::StandIn kApplicationStandIns[] = {
-    {"OrganizerAutolayoutServices", "the organizer's automatic layout pane and the autolayout option window"},
     {"AppAutolayoutServices", "the autolayout window"},
     {"AppSimplePreviewServices", "the simple image preview"},
 };
@@ -60,6 +59,8 @@ constexpr ApplicationServices::StandIn kApplicationStandIns[] = {
 //   orgIsOtherAlbumOpen, orgSortedOrganizerData, orgCurrentThumbnailInfo,
 //   orgSetEditedWithPageViewCtrl, orgCancelEdited) until the organizer window;
 //   the autolayout... queries until the autolayout window.
+// - OrganizerAutolayoutShell: makeOrgAutolayoutPageViewController until the
+//   organizer's automatic layout pane is built.
 // - PageWindowShell: none.
 
 } // namespace
@@ -107,6 +108,7 @@ ApplicationServices::ApplicationServices(TKRAppllicationDelegate& delegate)
     AppMenuServices::install(&m_mainMenu);
     AppPirolexServices::install(&m_pirolex);
     AppOrganizerServices::install(&m_organizer);
+    OrganizerAutolayoutServices::install(&m_organizerAutolayout);
     OutputShellServices::install(&m_pdfOutput);
     AppPdfOutputServices::install(&m_pdfOutput);
     AppOutputGuidanceServices::install(&m_outputGuidance);
@@ -135,6 +137,7 @@ ApplicationServices::~ApplicationServices()
     AppPreferencesServices::install(nullptr);
     AppMenuServices::install(nullptr);
     AppPirolexServices::install(nullptr);
+    OrganizerAutolayoutServices::install(nullptr);
     AppOrganizerServices::install(nullptr);
     AppShellWindowServices::install(nullptr);
     AppPropertyWindowServices::install(nullptr);

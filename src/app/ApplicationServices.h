@@ -6,6 +6,7 @@
 #include "app/DockingPalettes.h"
 #include "app/FloatingToolPalettes.h"
 #include "app/MainMenu.h"
+#include "app/OrganizerAutolayoutShell.h"
 #include "app/OrganizerShell.h"
 #include "app/OutputGuidanceShell.h"
 #include "app/PageWindowShell.h"
@@ -80,6 +81,7 @@ private:
     PirolexShell m_pirolex;
     PdfOutputShell m_pdfOutput;
     OrganizerShell m_organizer;
+    OrganizerAutolayoutShell m_organizerAutolayout;
     OutputGuidanceShell m_outputGuidance;
     PreviewShell m_preview;
     output::JpegExportOutput m_jpegExport;

@@ -1,5 +1,7 @@
 #include "autolayout/TKRAutolayoutUserOptionData.h"
 
+#include "AutolayoutSettingsFixtures.h"
+
 #include "settings/TKRConfigurationData.h"
 #include "settings/TKRSystemSettings.h"
 
@@ -11,6 +13,7 @@ namespace {
 
 void storeAutolayoutOptions(const QVariantMap& option)
 {
+    autolayoutfixtures::placeDefinitionLists();
     TKRConfigurationData::sharedInstance().setConfigurationData(QVariant(option), TKRConfigurationData::kAutolayoutInfo,
                                                                 TKRConfigurationData::AutolayoutInfoKey::option);
 }
@@ -19,6 +22,7 @@ void storeAutolayoutOptions(const QVariantMap& option)
 
 TEST(TKRAutolayoutUserOptionData, NoStoredOptionsMeanNoCaptionNoKeyLineNoBackgroundAndNoColours)
 {
+    autolayoutfixtures::placeDefinitionLists();
     const TKRAutolayoutUserOptionData options;
     EXPECT_FALSE(options.isCaptionOn());
     EXPECT_EQ(options.keyLineSize(), 0.0f);
