@@ -49,6 +49,16 @@ inline QImage photoLikePicture(int width, int height, int seed)
     return image;
 }
 
+// An EXIF block (APP1 payload) holding only the orientation.
+inline QByteArray exifWithOrientation(int orientation)
+{
+    // Little-endian TIFF, one IFD with one SHORT entry.
+    QByteArray b("Exif\0\0II\x2A\x00\x08\x00\x00\x00\x01\x00\x12\x01\x03\x00\x01\x00\x00\x00", 24);
+    b.append(char(orientation));
+    b.append(QByteArray(7, 0));
+    return b;
+}
+
 // The bare decode: map the file, decode it at 1/scaleDenom to RGBA, nothing else.
 inline bool bareJpegDecode(const QString& path, unsigned scaleDenom, std::vector<uchar>& pixels)
 {

@@ -27,22 +27,13 @@ constexpr int kThumbnail = 160;
 QTemporaryDir* g_folder = nullptr;
 std::vector<QString> g_paths;
 
-QByteArray exifWithOrientation(int orientation)
-{
-    // Little-endian TIFF, one IFD with one SHORT entry.
-    QByteArray b("Exif\0\0II\x2A\x00\x08\x00\x00\x00\x01\x00\x12\x01\x03\x00\x01\x00\x00\x00", 24);
-    b.append(char(orientation));
-    b.append(QByteArray(7, 0));
-    return b;
-}
-
 void makeFiles()
 {
     g_folder = new QTemporaryDir(QDir::tempPath() + "/vz-bench-XXXXXX");
     for (int i = 0; i < kFiles; ++i) {
         platform::JpegCodec::EncodeOptions options;
         options.quality = 92;
-        options.extraSegments.append({0xE1, exifWithOrientation(i % 2 ? 6 : 1)});
+        options.extraSegments.append({0xE1, benchsupport::exifWithOrientation(i % 2 ? 6 : 1)});
         const QString path = g_folder->filePath(QStringLiteral("photo%1.jpg").arg(i));
         const QImage picture = benchsupport::photoLikePicture(kWidth, kHeight, i);
         platform::JpegCodec::writeFile(path, platform::JpegCodec::encode(picture, options));

@@ -42,14 +42,11 @@ PropertyWindowShell::Commands propertyWindowCommands(MainMenu& mainMenu)
     return commands;
 }
 
-// Every slot not named here is installed by this object, or by the one object
-// that implements it while that exists: the property window
+// Every slot is installed by this object, or by the one object that
+// implements it while that exists: the property window
 // (CanvasEditorsServices), the tool palette (ObjectsToolPaletteServices), the
 // open book (ObjectsAlbumServices) and the caller (platform::UiServices).
-constexpr ApplicationServices::StandIn kApplicationStandIns[] = {
-    {"AppAutolayoutServices", "the autolayout window"},
-    {"AppSimplePreviewServices", "the simple image preview"},
-};
+// None is left to a stand-in.
 
 // Calls that are answered by their interface's default although their slot is
 // installed (listed for people; the slot test cannot see them):
@@ -57,15 +54,14 @@ constexpr ApplicationServices::StandIn kApplicationStandIns[] = {
 //   chooser is built; setOrgMainMenu and the org... queries it does not
 //   answer (orgAlbumObject, orgIsDisplayAutolayout, orgIsOpenTemplateFlag,
 //   orgIsOtherAlbumOpen, orgSortedOrganizerData, orgCurrentThumbnailInfo,
-//   orgSetEditedWithPageViewCtrl, orgCancelEdited) until the organizer window;
-//   the autolayout... queries until the autolayout window.
+//   orgSetEditedWithPageViewCtrl, orgCancelEdited) until the organizer window.
 // - OrganizerAutolayoutShell: makeOrgAutolayoutPageViewController until the
 //   organizer's automatic layout pane is built.
 // - PageWindowShell: none.
 
 } // namespace
 
-std::span<const ApplicationServices::StandIn> ApplicationServices::standIns() { return kApplicationStandIns; }
+std::span<const ApplicationServices::StandIn> ApplicationServices::standIns() { return {}; }
 
 ApplicationServices::ApplicationServices(TKRAppllicationDelegate& delegate)
     : m_delegateServices(delegate)
@@ -80,6 +76,7 @@ ApplicationServices::ApplicationServices(TKRAppllicationDelegate& delegate)
     , m_pirolex(delegate)
     , m_pdfOutput(delegate)
     , m_organizer(m_mainMenu, m_projectCommands)
+    , m_autolayout(m_mainMenu)
     , m_outputGuidance(delegate)
     , m_preview(m_dockingPalettes.dockingManager())
 {
@@ -108,12 +105,14 @@ ApplicationServices::ApplicationServices(TKRAppllicationDelegate& delegate)
     AppMenuServices::install(&m_mainMenu);
     AppPirolexServices::install(&m_pirolex);
     AppOrganizerServices::install(&m_organizer);
+    AppAutolayoutServices::install(&m_autolayout);
     OrganizerAutolayoutServices::install(&m_organizerAutolayout);
     OutputShellServices::install(&m_pdfOutput);
     AppPdfOutputServices::install(&m_pdfOutput);
     AppOutputGuidanceServices::install(&m_outputGuidance);
     OutputGuidanceServices::install(&m_outputGuidance);
     AppPreviewServices::install(&m_preview);
+    AppSimplePreviewServices::install(&m_simplePreview);
     BookOutputServices::install(&m_jpegExport);
     CanvasOutputServices::install(&m_materialOutput);
     PalettesProofServices::install(&m_proofLinks);
@@ -128,6 +127,7 @@ ApplicationServices::~ApplicationServices()
     PalettesProofServices::install(nullptr);
     CanvasOutputServices::install(nullptr);
     BookOutputServices::install(nullptr);
+    AppSimplePreviewServices::install(nullptr);
     AppPreviewServices::install(nullptr);
     OutputGuidanceServices::install(nullptr);
     AppOutputGuidanceServices::install(nullptr);
@@ -137,6 +137,7 @@ ApplicationServices::~ApplicationServices()
     AppPreferencesServices::install(nullptr);
     AppMenuServices::install(nullptr);
     AppPirolexServices::install(nullptr);
+    AppAutolayoutServices::install(nullptr);
     OrganizerAutolayoutServices::install(nullptr);
     AppOrganizerServices::install(nullptr);
     AppShellWindowServices::install(nullptr);

@@ -2,6 +2,7 @@
 
 #include "app/AlbumEdits.h"
 #include "app/AlbumOrganizerPhotos.h"
+#include "app/AutolayoutShell.h"
 #include "app/DelegateServices.h"
 #include "app/DockingPalettes.h"
 #include "app/FloatingToolPalettes.h"
@@ -18,6 +19,7 @@
 #include "app/ProjectFlowShell.h"
 #include "app/PropertyWindowShell.h"
 #include "app/ShellWindows.h"
+#include "app/SimplePreviewShell.h"
 #include "app/UpdateChecks.h"
 #include "canvas/BookCanvasService.h"
 #include "catalogue/BookIndexService.h"
@@ -81,9 +83,11 @@ private:
     PirolexShell m_pirolex;
     PdfOutputShell m_pdfOutput;
     OrganizerShell m_organizer;
+    AutolayoutShell m_autolayout;
     OrganizerAutolayoutShell m_organizerAutolayout;
     OutputGuidanceShell m_outputGuidance;
     PreviewShell m_preview;
+    SimplePreviewShell m_simplePreview;
     output::JpegExportOutput m_jpegExport;
     output::MaterialOutputWindows m_materialOutput;
     server::ProofLinkServices m_proofLinks;

@@ -222,6 +222,59 @@ void ProjectFlowShell::releaseOrgWindowController() { m_delegate.releaseOrgWindo
 
 bool ProjectFlowShell::isAutolayoutWindowOpen() const { return m_delegate.autolayoutWindowController() != nullptr; }
 
+namespace {
+
+// What the delegate's autolayout window answers; the fallback without one.
+template <class Answer>
+Answer askAutolayoutWindow(const TKRAppllicationDelegate& delegate,
+                           Answer (AppAutolayoutServices::Window::*query)() const, Answer fallback = {})
+{
+    const AppAutolayoutServices::Window* window = delegate.autolayoutWindowController();
+    return window ? (window->*query)() : fallback;
+}
+
+} // namespace
+
+ProjectFlowShell::AlbumRef ProjectFlowShell::autolayoutAlbumObject() const
+{
+    return askAutolayoutWindow(m_delegate, &AppAutolayoutServices::Window::albumObject);
+}
+
+ProjectFlowShell::AlbumRef ProjectFlowShell::autolayoutOldAlbumObject() const
+{
+    return askAutolayoutWindow(m_delegate, &AppAutolayoutServices::Window::oldAlbumObject);
+}
+
+QVariantMap ProjectFlowShell::autolayoutOldBookDict() const
+{
+    return askAutolayoutWindow(m_delegate, &AppAutolayoutServices::Window::oldBookDict);
+}
+
+bool ProjectFlowShell::autolayoutIsRestoreAlbum() const
+{
+    return askAutolayoutWindow(m_delegate, &AppAutolayoutServices::Window::isRestoreAlbum, false);
+}
+
+std::optional<QString> ProjectFlowShell::autolayoutConvertedPageCodeKey() const
+{
+    return askAutolayoutWindow(m_delegate, &AppAutolayoutServices::Window::convertedPageCodeKey);
+}
+
+bool ProjectFlowShell::autolayoutIsEdited() const
+{
+    return askAutolayoutWindow(m_delegate, &AppAutolayoutServices::Window::isEdited, false);
+}
+
+bool ProjectFlowShell::autolayoutIsOtherAlbumOpen() const
+{
+    return askAutolayoutWindow(m_delegate, &AppAutolayoutServices::Window::isOtherAlbumOpen, false);
+}
+
+QVariantMap ProjectFlowShell::autolayoutWindowInfoDic() const
+{
+    return askAutolayoutWindow(m_delegate, &AppAutolayoutServices::Window::windowInfoDic);
+}
+
 void ProjectFlowShell::releaseAutolayoutWindowController() { m_delegate.releaseAutolayoutWindowController(); }
 
 // ---- file panels ----

@@ -61,6 +61,14 @@ public:
     std::optional<QList<qint64>> runPageDeleteWindow(const PageDeleteRequest& request) override;
 
     bool isAutolayoutWindowOpen() const override;
+    AlbumRef autolayoutAlbumObject() const override;
+    AlbumRef autolayoutOldAlbumObject() const override;
+    QVariantMap autolayoutOldBookDict() const override;
+    bool autolayoutIsRestoreAlbum() const override;
+    std::optional<QString> autolayoutConvertedPageCodeKey() const override;
+    bool autolayoutIsEdited() const override;
+    bool autolayoutIsOtherAlbumOpen() const override;
+    QVariantMap autolayoutWindowInfoDic() const override;
     void releaseAutolayoutWindowController() override;
 
     // The file panels and the same-folder warning of the save flows.

@@ -14,7 +14,9 @@ using Element = settings::DefinitionXmlElement;
 
 const char* const kScopeAttributes[5] = {"booktype", "size", "page", "finish", "colorspace"};
 
-ConversionScope scopeOf(const Element& element)
+} // namespace
+
+ConversionScope scopeOfElement(const Element& element)
 {
     ConversionScope scope;
     for (int i = 0; i < 5; ++i) {
@@ -24,6 +26,8 @@ ConversionScope scopeOf(const Element& element)
     }
     return scope;
 }
+
+namespace {
 
 QVariantMap rule(const Element& element)
 {
@@ -62,9 +66,9 @@ std::optional<QList<ConversionSource>> readProductConversions(const QString& spe
         return std::nullopt;
     QList<ConversionSource> sources;
     for (const Element* converts : document.root->childrenNamed(QStringLiteral("converts"))) {
-        ConversionSource source{scopeOf(*converts), {}};
+        ConversionSource source{scopeOfElement(*converts), {}};
         for (const Element* conv : converts->childrenNamed(QStringLiteral("conv"))) {
-            ConversionTarget target{scopeOf(*conv), {}};
+            ConversionTarget target{scopeOfElement(*conv), {}};
             for (const Element* convRule : conv->childrenNamed(QStringLiteral("conv-rule")))
                 target.rules.append(rule(*convRule));
             source.targets.append(target);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/BookIndexModel.h"
+#include "settings/DefinitionXml.h"
 
 #include <QList>
 #include <QStringList>
@@ -25,6 +26,10 @@ struct ConversionScope {
     // The list at i, ["ALL"] when absent.
     QStringList listOrAll(int i) const;
 };
+
+// The scope an element of a book spec names by those attributes ("converts",
+// "conv", "preview-set").
+ConversionScope scopeOfElement(const settings::DefinitionXmlElement& element);
 
 struct ConversionTarget {   // one "conv"
     ConversionScope scope;

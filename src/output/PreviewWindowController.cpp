@@ -4,7 +4,9 @@
 #include "foundation/ui/MouseOverButton.h"
 #include "model/book/TKRAlbumObject.h"
 #include "model/book/TKRPageObject.h"
+#include "output/FullScreenPreviewWindow.h"
 #include "output/PreviewImageCache.h"
+#include "output/PreviewOverlappingView.h"
 #include "output/PreviewThumbnailView.h"
 #include "output/PreviewViews.h"
 #include "palettes/DockingManager.h"
@@ -21,7 +23,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -83,16 +84,9 @@ double previewDisplayDpi()
 } // namespace
 
 PreviewWindowController::PreviewWindowController(QWidget* parent)
-    : QDialog(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    : QDialog(parent)
 {
-    setObjectName(QStringLiteral("PreviewWindow"));
-    setModal(true);
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, Qt::black);
-    setPalette(colours);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        setGeometry(screen->geometry());
+    output::makeFullScreenPreviewWindow(*this, QStringLiteral("PreviewWindow"));
     buildViews();
 }
 
@@ -131,7 +125,10 @@ void PreviewWindowController::buildViews()
         connect(bar, &QScrollBar::actionTriggered, this, [this, bar](int action) { scrollRealSizeView(bar, action); });
     m_previewTabView->addWidget(m_previewScrollView);
 
-    m_previewOverlappingView = new QWidget;
+    m_previewOverlappingView = new PreviewOverlappingView;
+    m_previewOverlappingView->setHooks(
+        {[this](qint64 pageIndex, const QString& areaId) { return previewOverlappingImage(pageIndex, areaId); },
+         [this](const QString& name) { setPageName(name); }, [this] { return heightOfPageChangeView(); }});
     m_previewTabView->addWidget(m_previewOverlappingView);
 
     m_modeChangeView = new PreviewModeChangeView(this);
@@ -251,12 +248,15 @@ void PreviewWindowController::windowDidLoad()
     m_isAllPageRead = m_albumObject && m_albumObject->isReadAllPage();
     m_pageListButton->setEnabled(m_isAllPageRead);
 
-    // The overlap check (two preview areas of the book spec side by side) is
-    // not offered yet.
-    m_isOverlappingDisp = false;
+    // The overlap check needs every page, and pairs of the book spec.
+    const std::optional<QList<output::PreviewPair>> pairs = readPreviewSetInfo();
+    m_isOverlappingDisp = pairs && m_isAllPageRead;
     m_firstOverlappingPage = 0;
-    m_lastOverlappingPage = 0;
+    m_lastOverlappingPage = m_isOverlappingDisp ? pairs->size() - 1 : 0;
     m_selectOverlappingPageIndex = 0;
+    m_pageOverlappingImageDict.clear();
+    m_previewOverlappingView->setAlbum(m_albumObject);
+    m_previewOverlappingView->setPreviewArray(m_isOverlappingDisp ? *pairs : QList<output::PreviewPair>());
     m_overlappingButton->setEnabled(m_isOverlappingDisp);
 
     setEnabledForPageChangeView();
@@ -317,6 +317,19 @@ QImage PreviewWindowController::previewImage(qint64 index)
     return image;
 }
 
+QImage PreviewWindowController::previewOverlappingImage(qint64 pageIndex, const QString& areaId)
+{
+    if (!m_albumObject || pageIndex < 0 || pageIndex >= m_albumObject->getPageArray().size())
+        return {};
+    const TKRAlbumObject::PageRef page = m_albumObject->getPageArray().at(pageIndex);
+    return page ? m_pageOverlappingImageDict.image(*page, pageIndex, areaId, previewDisplayDpi()) : QImage();
+}
+
+std::optional<QList<output::PreviewPair>> PreviewWindowController::readPreviewSetInfo() const
+{
+    return output::readPreviewSetInfo();
+}
+
 void PreviewWindowController::reloadShownPage()
 {
     const TKRAlbumObject::PageList pages = m_albumObject ? m_albumObject->getPageArray() : TKRAlbumObject::PageList();
@@ -337,6 +350,11 @@ void PreviewWindowController::setSelectPage()
     if (!selected.isEmpty())
         m_selectIndex = selected.first();
     setEnabledForPageChangeView();
+    showShownPageName();
+}
+
+void PreviewWindowController::showShownPageName()
+{
     if (m_albumObject && m_selectIndex >= 0 && m_selectIndex < m_albumObject->getPageArray().size())
         if (const TKRAlbumObject::PageRef& page = m_albumObject->getPageArray().at(m_selectIndex))
             setPageName(TKRSystemValues::sharedInstance().stringFromCharset(page->getPageName()));
@@ -391,6 +409,7 @@ void PreviewWindowController::pageStep(int step)
             m_selectOverlappingPageIndex = m_lastOverlappingPage;
             break;
         }
+        m_previewOverlappingView->setOverlappedImage(m_selectOverlappingPageIndex);
         m_previewOverlappingView->update();
         setEnabledForPageChangeView();
     } else {
@@ -426,6 +445,9 @@ void PreviewWindowController::pageStep(int step)
 
 void PreviewWindowController::showTab(int mode)
 {
+    // The page bar named the front of the pair in the overlap mode.
+    if (m_mode == OverlappingMode && mode != OverlappingMode)
+        showShownPageName();
     m_mode = mode;
     m_previewTabView->setGeometry(tabViewRect(mode));
     m_previewTabView->setCurrentIndex(mode);
@@ -484,6 +506,7 @@ void PreviewWindowController::overlappingMode()
     // Re-entering starts at the first pair, so that the pair shown and the
     // pair the steps move from agree.
     m_selectOverlappingPageIndex = m_firstOverlappingPage;
+    m_previewOverlappingView->setOverlappedImage(m_selectOverlappingPageIndex);
     m_previewOverlappingView->update();
     setEnabledForPageChangeView();
     m_pageListButton->setEnabled(m_isAllPageRead);
@@ -620,9 +643,9 @@ void PreviewWindowController::closeEvent(QCloseEvent* event)
         event->ignore();
 }
 
-bool PreviewWindowController::handleWindowKey(const QKeyEvent* event)
+bool PreviewWindowController::handleWindowKey(int key)
 {
-    switch (event->key()) {
+    switch (key) {
     case Qt::Key_Escape:
         closePreview();
         return true;
@@ -652,30 +675,12 @@ bool PreviewWindowController::eventFilter(QObject* watched, QEvent* event)
     const auto* widget = qobject_cast<const QWidget*>(watched);
     if (!widget || widget->window() != this)
         return QDialog::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::MouseMove:
+    if (event->type() == QEvent::MouseMove)
         mouseMoved();
-        break;
-    case QEvent::ShortcutOverride:
-    case QEvent::KeyPress: {
-        const auto* key = static_cast<const QKeyEvent*>(event);
-        if (event->type() == QEvent::ShortcutOverride) {
-            // The window's keys win over shortcuts and the views' own keys.
-            const int code = key->key();
-            if (code == Qt::Key_Escape || code == Qt::Key_Up || code == Qt::Key_Down || code == Qt::Key_Left
-                || code == Qt::Key_Right || code == Qt::Key_PageUp || code == Qt::Key_PageDown
-                || code == Qt::Key_Home || code == Qt::Key_End) {
-                event->accept();
-                return true;
-            }
-            break;
-        }
-        if (handleWindowKey(key))
-            return true;
-        break;
-    }
-    default:
-        break;
-    }
+    if (output::takeWindowKey(*this, watched, event,
+                              {Qt::Key_Escape, Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right, Qt::Key_PageUp,
+                               Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End},
+                              [this](int key) { handleWindowKey(key); }))
+        return true;
     return QDialog::eventFilter(watched, event);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "foundation/WorkerThread.h"
+#include "output/PreviewOverlappingImageCache.h"
+#include "output/PreviewSetInfo.h"
 #include "platform/NotificationCenter.h"
 
 #include <QDialog>
@@ -17,6 +19,7 @@ class MouseOverButton;
 class PreviewControlView;
 class PreviewImageView;
 class PreviewModeChangeView;
+class PreviewOverlappingView;
 class PreviewMouseOverButton;
 class PreviewRealSizeView;
 class PreviewThumbnailView;
@@ -74,6 +77,13 @@ public:
     // That page's image at the display's resolution, through the cache; none
     // when its cache file is missing or cannot be decoded.
     QImage previewImage(qint64 index);
+    // The image of a preview area of that page at the display's resolution,
+    // through the cache; every area of the page is rendered on the first
+    // request for any of them.
+    QImage previewOverlappingImage(qint64 pageIndex, const QString& areaId);
+    // The pairs of the overlap mode: the book spec's first preview set that
+    // admits the stored product; none when there is none to offer.
+    std::optional<QList<output::PreviewPair>> readPreviewSetInfo() const;
     // The tab view's frame for a mode, in window coordinates.
     QRect tabViewRect(int mode) const;
     int heightOfPageChangeView() const;
@@ -105,6 +115,9 @@ public:
     PreviewThumbnailView* thumbnailView() const { return m_previewThumbnailView; }
     PreviewImageView* imageView() const { return m_previewImageView; }
     PreviewRealSizeView* realSizeView() const { return m_previewRealSizeView; }
+    PreviewOverlappingView* overlappingView() const { return m_previewOverlappingView; }
+    bool isOverlappingDisp() const { return m_isOverlappingDisp; }
+    qint64 selectOverlappingPageIndex() const { return m_selectOverlappingPageIndex; }
     QStackedWidget* tabView() const { return m_previewTabView; }
     QWidget* pageChangeView() const;
     QWidget* modeChangeView() const;
@@ -135,11 +148,13 @@ private:
     void showBars();
     void placeBars();
     void setSelectPage();
+    // The page bar names the shown page.
+    void showShownPageName();
     void setEnabledForPageChangeView();
     void pageStep(int step);
     void reloadShownPage();
     // Whether the key belongs to the window; sends it when it does.
-    bool handleWindowKey(const QKeyEvent* event);
+    bool handleWindowKey(int key);
     void buildViews();
 
     PreviewControlView* m_pageChangeView = nullptr;
@@ -166,7 +181,7 @@ private:
     PreviewThumbnailView* m_previewThumbnailView = nullptr;
     PreviewImageView* m_previewImageView = nullptr;
     PreviewRealSizeView* m_previewRealSizeView = nullptr;
-    QWidget* m_previewOverlappingView = nullptr;
+    PreviewOverlappingView* m_previewOverlappingView = nullptr;
     QScrollArea* m_previewScrollView = nullptr;
 
     int m_mode = FinishImageMode;
@@ -183,6 +198,7 @@ private:
     qint64 m_firstOverlappingPage = 0;
     qint64 m_lastOverlappingPage = 0;
     qint64 m_selectOverlappingPageIndex = 0;
+    output::PreviewOverlappingImageCache m_pageOverlappingImageDict;
 
     platform::ObserverGuard m_selectThumbnailObserver;
     foundation::WorkerThread m_watchThread;

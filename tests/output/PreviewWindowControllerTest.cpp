@@ -7,6 +7,7 @@
 #include "model/book/TKRAlbumObject.h"
 #include "model/book/TKRPageObject.h"
 #include "output/PreviewImageCache.h"
+#include "output/PreviewOverlappingView.h"
 #include "output/PreviewThumbnailView.h"
 #include "output/PreviewViews.h"
 #include "palettes/DockingManager.h"
@@ -315,3 +316,68 @@ TEST_F(PreviewWindowTest, TheRealSizePageHasTheDisplaysResolutionAndFollowsTheHa
 }
 
 } // namespace
+
+TEST_F(PreviewWindowTest, TheOverlapModeStepsThroughTheBookSpecsPairsWhenEveryPageIsRead)
+{
+    const auto area = [](const QByteArray& id) {
+        return "<preview-area area-id=\"" + id + "\" x=\"0\" y=\"0\" width=\"600\" height=\"400\"/>";
+    };
+    const QByteArray pairs = "<preview-set booktype=\"ALL\" size=\"ALL\" page=\"ALL\" finish=\"ALL\">"
+                             "<preview><document file=\"F\" area-id=\"cover\">Front</document>"
+                             "<document file=\"B\" area-id=\"cover\">Back</document></preview>"
+                             "<preview><document file=\"B\" area-id=\"cover\">Back</document>"
+                             "<document file=\"F\" area-id=\"cover\">Front</document></preview></preview-set>";
+    const auto book = [&](const QByteArray& sets) {
+        const QString path = bookfixtures::writeSpec(
+            QStringLiteral("overlap.xml"),
+            bookfixtures::bookSpec("<files>" + bookfixtures::dataFile("F", 1000, 800, area("cover"))
+                                   + bookfixtures::dataFile("B", 1000, 800, area("cover")) + "</files>"
+                                   + bookfixtures::pageSetOfFiles({"F", "B", "F"}) + sets));
+        platform::UserDefaults::standard().setValue(settings::kBookSpecFilePath, QStringLiteral("/overlap.xml"));
+        return TKRAlbumObject::albumWithSpecXml(path);
+    };
+
+    const struct {
+        const char* name;
+        QByteArray sets;
+        bool allRead;
+        bool offered;
+    } cases[] = {
+        {"a matching set over a book read whole", pairs, true, true},
+        {"a partly read book", pairs, false, false},
+        {"no matching set", QByteArray(pairs).replace("booktype=\"ALL\"", "booktype=\"NONE\""), true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto album = book(c.sets);
+        ASSERT_TRUE(album);
+        album->setIsReadAllPage(c.allRead);
+        open(album, 2);
+        EXPECT_EQ(preview->overlappingButton()->isEnabled(), c.offered);
+        preview->overlappingMode();
+        EXPECT_EQ(preview->mode() == PreviewWindowController::OverlappingMode, c.offered);
+    }
+
+    open(book(pairs), 2);
+    ASSERT_TRUE(preview->isOverlappingDisp());
+    const QString pageThree = preview->pageName();
+    preview->overlappingButton()->click();
+    ASSERT_EQ(preview->mode(), PreviewWindowController::OverlappingMode);
+    EXPECT_EQ(preview->pageName(), QStringLiteral("Front")) << "the page bar names the pair's front";
+    const PreviewOverlappingView& view = *preview->overlappingView();
+    EXPECT_EQ(view.frontImage().size(), QSize(144, 96)) << "600 x 400 pixels at 300 dpi shown at 72";
+    EXPECT_FALSE(view.backImage().isNull());
+    EXPECT_EQ(pageButtons(), (std::array<bool, 4>{false, false, true, true}));
+
+    key(Qt::Key_Right);
+    EXPECT_EQ(preview->selectOverlappingPageIndex(), 1);
+    EXPECT_EQ(preview->pageName(), QStringLiteral("Back"));
+    EXPECT_EQ(pageButtons(), (std::array<bool, 4>{true, true, false, false})) << "on the last pair";
+    key(Qt::Key_Home);
+    EXPECT_EQ(preview->selectOverlappingPageIndex(), 0);
+    EXPECT_EQ(preview->pageName(), QStringLiteral("Front"));
+
+    preview->finishImageButton()->click();
+    EXPECT_EQ(preview->selectIndex(), 2);
+    EXPECT_EQ(preview->pageName(), pageThree) << "the page bar names the shown page again";
+}

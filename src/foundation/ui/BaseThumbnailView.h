@@ -286,6 +286,12 @@ protected:
     // Whether the listing of the calling worker was cancelled (a newer request,
     // stopThumbnailThreads); false on threads that run no listing.
     bool isListingCancelled() const;
+    // The two ends of a listing that replaces the items, for grid classes
+    // that list in their own way (listing worker): the grid emptied and
+    // redrawn; the items made meanwhile shown, sorted and laid out, and path
+    // kept as the listed folder.
+    void emptyItemsForListing();
+    void publishListing(const QString& path);
     // Tells the user that memory ran out (warning alert on the main thread) and
     // answers 1, the result that ends a listing.
     static int alertOutOfMemory();
