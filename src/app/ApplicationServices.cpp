@@ -3,6 +3,7 @@
 #include "app/AppPaletteServices.h"
 #include "app/TKRAppllicationDelegate.h"
 #include "app/TKRDocument.h"
+#include "autolayout/AutolayoutChoiceDialogs.h"
 #include "canvas/TKRAlignButtonsPanel.h"
 #include "canvas/ToolButtonsPanel.h"
 #include "editors/AppMenuWindow.h"
@@ -107,6 +108,7 @@ ApplicationServices::ApplicationServices(TKRAppllicationDelegate& delegate)
     AppOrganizerServices::install(&m_organizer);
     AppAutolayoutServices::install(&m_autolayout);
     OrganizerAutolayoutServices::install(&m_organizerAutolayout);
+    TKRAutolayoutChoiceWindows::setFactory([] { return std::make_unique<autolayout::AutolayoutChoiceDialogs>(); });
     OutputShellServices::install(&m_pdfOutput);
     AppPdfOutputServices::install(&m_pdfOutput);
     AppOutputGuidanceServices::install(&m_outputGuidance);
@@ -138,6 +140,7 @@ ApplicationServices::~ApplicationServices()
     AppMenuServices::install(nullptr);
     AppPirolexServices::install(nullptr);
     AppAutolayoutServices::install(nullptr);
+    TKRAutolayoutChoiceWindows::setFactory({});
     OrganizerAutolayoutServices::install(nullptr);
     AppOrganizerServices::install(nullptr);
     AppShellWindowServices::install(nullptr);

@@ -1,13 +1,12 @@
 #include "app/OrganizerAutolayoutShell.h"
 
-#include "autolayout/TKRAutolayoutSetOptionWindowController.h"
+#include "autolayout/AutolayoutChoiceDialogs.h"
 
 namespace app {
 
 int OrganizerAutolayoutShell::runAutolayoutSetOptionWindow(QWidget* parent)
 {
-    TKRAutolayoutSetOptionWindowController window(parent);
-    return window.exec();
+    return autolayout::AutolayoutChoiceDialogs().runOptionWindow(parent);
 }
 
 std::unique_ptr<OrganizerAutolayoutServices::LayoutPane>

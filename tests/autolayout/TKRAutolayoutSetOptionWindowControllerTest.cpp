@@ -28,7 +28,7 @@
 
 namespace {
 
-using Window = TKRAutolayoutSetOptionWindowController;
+using OptionWindow = TKRAutolayoutSetOptionWindowController;
 using platform::localized;
 
 QVariantMap storedOption()
@@ -86,12 +86,12 @@ protected:
         TKRSystemSettings::sharedInstance().setSystemSettingTKRDic(settings);
     }
 
-    static void chooseCaption(Window& window, int type)
+    static void chooseCaption(OptionWindow& window, int type)
     {
         window.captionPopup()->setCurrentIndex(type);
         Q_EMIT window.captionPopup()->activated(type);
     }
-    static void endEditing(Window& window, QLineEdit* field, const QString& text)
+    static void endEditing(OptionWindow& window, QLineEdit* field, const QString& text)
     {
         field->setText(text);
         field->setModified(true);
@@ -142,7 +142,7 @@ TEST_F(OptionWindowTest, DefaultsComeFromTheAutoLayoutSectionOrTheirOwnValuesWit
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         setAutoLayoutSection(c.section);
-        Window window;
+        OptionWindow window;
         EXPECT_EQ(window.defaultStartNum(), QLatin1String(c.startNum));
         EXPECT_EQ(window.defaultNumFormat(), QLatin1String(c.token));
         EXPECT_EQ(window.positionPopup1()->currentIndex(), c.inOut);
@@ -182,7 +182,7 @@ TEST_F(OptionWindowTest, AStartNumberOutsideOneToAMillionGivesTheAlertAndTheDefa
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         scriptedUi().reset();
-        Window window;
+        OptionWindow window;
         chooseCaption(window, 3);
         endEditing(window, window.txtNumFormat(), QStringLiteral("No.#"));
         if (c.refused)
@@ -202,7 +202,7 @@ TEST_F(OptionWindowTest, AStartNumberOutsideOneToAMillionGivesTheAlertAndTheDefa
 TEST_F(OptionWindowTest, AFormatWithoutTheTokenGetsItAppendedOnce)
 {
     setAutoLayoutSection(QVariantMap{{"CAPTION_SEQUENCE_FORMAT", "%"}});
-    Window window;
+    OptionWindow window;
     chooseCaption(window, 3);
     EXPECT_EQ(window.txtStartNum()->text(), QStringLiteral("1"));
     EXPECT_EQ(window.txtNumFormat()->text(), QStringLiteral("%")) << "an empty format is the token";
@@ -228,32 +228,32 @@ TEST_F(OptionWindowTest, TypedSizesAreClampedAndShownClampedWhenTheTypingEnds)
 {
     struct Case {
         const char* name;
-        QComboBox* (Window::*box)() const;
+        QComboBox* (OptionWindow::*box)() const;
         const char* typed;
         double value;
         const char* shown;
     };
     const Case cases[] = {
-        {"font 3", &Window::cmbFontSize, "3", 6, "6"},       {"font 401", &Window::cmbFontSize, "401", 400, "400"},
-        {"font 14.5", &Window::cmbFontSize, "14.5", 14.5, "14.5"},
-        {"font no number", &Window::cmbFontSize, "big", 6, "6"},
-        {"key line 0.5", &Window::cmbKeyline, "0.5", 1, "1"}, {"key line 150", &Window::cmbKeyline, "150", 100, "100"},
-        {"key line 7", &Window::cmbKeyline, "7", 7, "7"},     {"key line no number", &Window::cmbKeyline, "x", 1, "1"},
+        {"font 3", &OptionWindow::cmbFontSize, "3", 6, "6"},       {"font 401", &OptionWindow::cmbFontSize, "401", 400, "400"},
+        {"font 14.5", &OptionWindow::cmbFontSize, "14.5", 14.5, "14.5"},
+        {"font no number", &OptionWindow::cmbFontSize, "big", 6, "6"},
+        {"key line 0.5", &OptionWindow::cmbKeyline, "0.5", 1, "1"}, {"key line 150", &OptionWindow::cmbKeyline, "150", 100, "100"},
+        {"key line 7", &OptionWindow::cmbKeyline, "7", 7, "7"},     {"key line no number", &OptionWindow::cmbKeyline, "x", 1, "1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Window window;
+        OptionWindow window;
         chooseCaption(window, 1);
         QComboBox* box = (window.*c.box)();
         typeInto(box, QLatin1String(c.typed));
-        const double value = c.box == &Window::cmbFontSize ? double(window.fontSize()) : window.keyLineWidth();
+        const double value = c.box == &OptionWindow::cmbFontSize ? double(window.fontSize()) : window.keyLineWidth();
         EXPECT_EQ(value, c.value);
         EXPECT_EQ(box->currentText(), QLatin1String(c.shown));
     }
 
     // Typing toward a small size is not rewritten under the fingers; the
     // largest is shown at once.
-    Window window;
+    OptionWindow window;
     window.cmbFontSize()->setEditText(QStringLiteral("1"));
     EXPECT_EQ(window.cmbFontSize()->currentText(), QStringLiteral("1"));
     EXPECT_EQ(window.fontSize(), 6);
@@ -279,7 +279,7 @@ TEST_F(OptionWindowTest, OkStoresTheKeysOfTheCaptionTypeAndTheBackgroundAsTheChe
             SCOPED_TRACE(testing::Message() << "type " << type << (background ? ", background" : ""));
             platform::UserDefaults::standard().remove(QStringLiteral("AutolayoutInfo"));
             {
-                Window window;
+                OptionWindow window;
                 chooseCaption(window, type);
                 if (background)
                     window.checkBtnBac()->click();
@@ -303,7 +303,7 @@ TEST_F(OptionWindowTest, OkStoresTheKeysOfTheCaptionTypeAndTheBackgroundAsTheChe
                 EXPECT_EQ(option.value("formatNum").toString(), QStringLiteral("#"));
             }
             // The next opening shows what was stored.
-            Window again;
+            OptionWindow again;
             EXPECT_EQ(again.checkBtnBac()->isChecked(), background);
             EXPECT_EQ(again.colorBtnBack()->isEnabled(), background);
             EXPECT_EQ(again.captionPopup()->currentIndex(), type);
@@ -314,7 +314,7 @@ TEST_F(OptionWindowTest, OkStoresTheKeysOfTheCaptionTypeAndTheBackgroundAsTheChe
     platform::UserDefaults::standard().remove(QStringLiteral("AutolayoutInfo"));
     for (const char* how : {"cancel", "close"}) {
         SCOPED_TRACE(how);
-        Window window;
+        OptionWindow window;
         chooseCaption(window, 1);
         QTimer::singleShot(0, &window, [&] {
             if (QLatin1String(how) == QLatin1String("cancel"))
@@ -331,7 +331,7 @@ TEST_F(OptionWindowTest, StoredOptionsComeBackWithTheirFontSizeColoursAndNumbers
 {
     QStringList fonts;
     {
-        Window window;
+        OptionWindow window;
         fonts = window.fontFamilyArray();
     }
     ASSERT_GE(fonts.size(), 2);
@@ -354,7 +354,7 @@ TEST_F(OptionWindowTest, StoredOptionsComeBackWithTheirFontSizeColoursAndNumbers
                      {"startNum", "7"},   {"formatNum", "No.#"}, {"keyline", 12.0},    {"keylineR", 1},
                      {"keylineG", 2},     {"keylineB", 3},       {"isBackColor", true}, {"backgroundR", 9},
                      {"backgroundG", 8},  {"backgroundB", 7}});
-        Window window;
+        OptionWindow window;
         EXPECT_EQ(window.selectedFontIndex(), c.fontIndex);
         EXPECT_EQ(window.cmbFontName()->currentText(),
                   c.fontIndex >= 0 ? window.cmbFontName()->itemText(int(c.fontIndex)) : c.fontName);
@@ -375,10 +375,10 @@ TEST_F(OptionWindowTest, StoredOptionsComeBackWithTheirFontSizeColoursAndNumbers
     }
 
     // A stored size equal to the font's automatic one shows as automatic.
-    Window probe;
+    OptionWindow probe;
     const float automatic = probe.autoFontSize(0);
     storeOption({{"caption", 1}, {"fontName", fonts.at(0)}, {"fontSize", double(automatic)}});
-    Window window;
+    OptionWindow window;
     EXPECT_EQ(window.cmbFontSize()->currentIndex(), 0);
     EXPECT_EQ(window.cmbFontSize()->currentText(), window.autoFontSizeString(automatic));
     EXPECT_EQ(window.cmbKeyline()->currentIndex(), 0) << "no stored key line";
@@ -389,24 +389,24 @@ TEST_F(OptionWindowTest, AFontThatFailsWhileListedLeavesTheMarkerAndTheNextListI
 {
     QString failing;
     {
-        Window window;
+        OptionWindow window;
         ASSERT_FALSE(window.fontFamilyArray().isEmpty());
         failing = window.fontFamilyArray().at(0);
         EXPECT_TRUE(window.cmbFontName()->itemData(0, Qt::FontRole).isValid()) << "names drawn in their fonts";
     }
     const std::optional<objects::FontFace> face = objects::fontFaceNamed(failing);
     ASSERT_TRUE(face);
-    const Window::FontListingProbe previous = Window::setFontListingProbe([failing](const objects::FontFace& f) {
+    const OptionWindow::FontListingProbe previous = OptionWindow::setFontListingProbe([failing](const objects::FontFace& f) {
         if (f.name == failing)
             throw std::runtime_error("the face took the listing down");
     });
-    EXPECT_THROW(Window window, std::runtime_error);
-    Window::setFontListingProbe(previous);
+    EXPECT_THROW(OptionWindow window, std::runtime_error);
+    OptionWindow::setFontListingProbe(previous);
     platform::UserDefaults::standard().reload(); // what the next run finds on disk
     EXPECT_EQ(fontListMarker(), (QVariantMap{{QStringLiteral("Invalid"), true},
                                              {QStringLiteral("ErrorFontName"), face->displayName}}));
 
-    Window plain;
+    OptionWindow plain;
     ASSERT_FALSE(plain.fontFamilyArray().isEmpty());
     for (int i = 0; i < plain.cmbFontName()->count(); ++i)
         EXPECT_FALSE(plain.cmbFontName()->itemData(i, Qt::FontRole).isValid()) << i;
@@ -428,17 +428,17 @@ TEST_F(OptionWindowTest, TheAutomaticSizeIsTheLargestWhoseLineFitsTheHeightLimit
     };
     for (const Case& c : {Case{72, 20}, Case{110, 20}, Case{72, 8}}) {
         SCOPED_TRACE(testing::Message() << c.dpi << " dpi, " << c.limit << " mm");
-        const float size = Window::autoFontSizeOfFont(font, c.dpi, c.limit);
+        const float size = OptionWindow::autoFontSizeOfFont(font, c.dpi, c.limit);
         ASSERT_GT(size, 6);
         ASSERT_LT(size, 400);
         EXPECT_LE(lineMm(int(size), c.dpi), c.limit);
         EXPECT_GT(lineMm(int(size) + 1, c.dpi), c.limit);
     }
-    EXPECT_EQ(Window::autoFontSizeOfFont(font, 72, 1), 6) << "at least 6";
-    EXPECT_EQ(Window::autoFontSizeOfFont(font, 72, 100000), 400) << "at most 400";
-    EXPECT_EQ(Window::autoFontSizeOfFont(QStringLiteral("NoSuchFace"), 72, 20), 12) << "no font";
+    EXPECT_EQ(OptionWindow::autoFontSizeOfFont(font, 72, 1), 6) << "at least 6";
+    EXPECT_EQ(OptionWindow::autoFontSizeOfFont(font, 72, 100000), 400) << "at most 400";
+    EXPECT_EQ(OptionWindow::autoFontSizeOfFont(QStringLiteral("NoSuchFace"), 72, 20), 12) << "no font";
 
-    Window window;
+    OptionWindow window;
     EXPECT_EQ(window.autoFontSize(-1), 12);
     EXPECT_EQ(window.autoFontSize(window.fontFamilyArray().size()), 12);
     EXPECT_EQ(window.autoFontSizeString(23), localized("STR_AUTO_OPTION_FONT_COMBO_BOX_AUTO") + QStringLiteral("(23)"));
@@ -462,7 +462,7 @@ TEST_F(OptionWindowTest, ColoursPickedInTheDialogReachTheButtonsAndThePreviews)
     const ColorRGB pick(30, 60, 90);
     const auto previous = editors::setColorSelectWindowFactory(
         [pick](QWidget*) { return std::make_unique<OptionScriptedColorDialog>(pick); });
-    Window window;
+    OptionWindow window;
     chooseCaption(window, 1);
     window.colorBtnFont()->click();
     EXPECT_EQ(window.colorBtnFont()->selectColorRGB(), pick);
@@ -479,7 +479,7 @@ TEST_F(OptionWindowTest, ColoursPickedInTheDialogReachTheButtonsAndThePreviews)
 TEST_F(OptionWindowTest, ResetBringsBackTheDefaultsWithTheCaptionOff)
 {
     storeOption({{"caption", 3}, {"startNum", "9"}, {"formatNum", "#-"}, {"isBackColor", true}, {"keyline", 18.0}});
-    Window window;
+    OptionWindow window;
     ASSERT_EQ(window.captionText(), QStringLiteral("9-"));
     window.resetButton()->click();
     EXPECT_TRUE(window.captionText().isEmpty());
@@ -496,7 +496,7 @@ TEST_F(OptionWindowTest, ResetBringsBackTheDefaultsWithTheCaptionOff)
 
 TEST_F(OptionWindowTest, TheHelpButtonShowsTheReadoutWhileThePointerIsOverIt)
 {
-    Window window;
+    OptionWindow window;
     window.show();
     TKRCoordPosWindowController& readout = TKRCoordPosWindowController::sharedInstance();
     readout.orderOut();
