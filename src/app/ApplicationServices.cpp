@@ -3,6 +3,7 @@
 #include "app/AppPaletteServices.h"
 #include "app/TKRAppllicationDelegate.h"
 #include "app/TKRDocument.h"
+#include "autolayout/AutolayoutChoiceDialogs.h"
 #include "canvas/TKRAlignButtonsPanel.h"
 #include "canvas/ToolButtonsPanel.h"
 #include "editors/AppMenuWindow.h"
@@ -45,8 +46,8 @@ PropertyWindowShell::Commands propertyWindowCommands(MainMenu& mainMenu)
 // Every slot is installed by this object, or by the one object that
 // implements it while that exists: the property window
 // (CanvasEditorsServices), the tool palette (ObjectsToolPaletteServices), the
-// open book (ObjectsAlbumServices) and the caller (platform::UiServices). A
-// slot whose implementer is not built yet is named in standIns().
+// open book (ObjectsAlbumServices) and the caller (platform::UiServices).
+// None is left to a stand-in.
 
 // Calls that are answered by their interface's default although their slot is
 // installed (listed for people; the slot test cannot see them):
@@ -104,7 +105,8 @@ ApplicationServices::ApplicationServices(TKRAppllicationDelegate& delegate)
     AppOrganizerServices::install(&m_organizer);
     AppAutolayoutServices::install(&m_autolayout);
     AutolayoutShellServices::install(&m_autolayout);
-    OrganizerAutolayoutServices::install(&m_orgAutolayout);
+    OrganizerAutolayoutServices::install(&m_organizerAutolayout);
+    TKRAutolayoutChoiceWindows::setFactory([] { return std::make_unique<autolayout::AutolayoutChoiceDialogs>(); });
     OutputShellServices::install(&m_pdfOutput);
     AppPdfOutputServices::install(&m_pdfOutput);
     AppOutputGuidanceServices::install(&m_outputGuidance);
@@ -135,9 +137,10 @@ ApplicationServices::~ApplicationServices()
     AppPreferencesServices::install(nullptr);
     AppMenuServices::install(nullptr);
     AppPirolexServices::install(nullptr);
-    OrganizerAutolayoutServices::install(nullptr);
     AutolayoutShellServices::install(nullptr);
     AppAutolayoutServices::install(nullptr);
+    TKRAutolayoutChoiceWindows::setFactory({});
+    OrganizerAutolayoutServices::install(nullptr);
     AppOrganizerServices::install(nullptr);
     AppShellWindowServices::install(nullptr);
     AppPropertyWindowServices::install(nullptr);

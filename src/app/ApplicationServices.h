@@ -7,6 +7,7 @@
 #include "app/DockingPalettes.h"
 #include "app/FloatingToolPalettes.h"
 #include "app/MainMenu.h"
+#include "app/OrganizerAutolayoutShell.h"
 #include "app/OrganizerShell.h"
 #include "app/OutputGuidanceShell.h"
 #include "app/PageWindowShell.h"
@@ -20,7 +21,6 @@
 #include "app/ShellWindows.h"
 #include "app/SimplePreviewShell.h"
 #include "app/UpdateChecks.h"
-#include "autolayout/organizer/TKROrgAutolayoutServices.h"
 #include "canvas/BookCanvasService.h"
 #include "catalogue/BookIndexService.h"
 #include "model/book/ui/QtBookTaskServices.h"
@@ -84,7 +84,7 @@ private:
     PdfOutputShell m_pdfOutput;
     OrganizerShell m_organizer;
     AutolayoutShell m_autolayout;
-    TKROrgAutolayoutServices m_orgAutolayout;
+    OrganizerAutolayoutShell m_organizerAutolayout;
     OutputGuidanceShell m_outputGuidance;
     PreviewShell m_preview;
     SimplePreviewShell m_simplePreview;

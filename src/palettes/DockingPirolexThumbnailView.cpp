@@ -94,19 +94,14 @@ bool DockingPirolexThumbnailView::isValidFile(const QString& path) const
 
 void DockingPirolexThumbnailView::threadSub_BackgroundImageArray(const QString& path, bool isParent)
 {
-    // A listing whose workers come to the grid after that of a newer one
-    // finds itself cancelled at once: it must not empty what the newer one
-    // showed.
+    // As the folder listing: a listing already overtaken by a newer one
+    // leaves the grid to it.
     if (isListingCancelled())
         return;
     // The path is the collaboration file's; what is listed is what the
     // application read from it.
-    if (isParent) {
-        stopMakingThumbnail();
-        setThumbnailArray(nullptr);
-        removeThumbnailAllObject();
-        platform::runOnMainThread([this] { update(); }, true);
-    }
+    if (isParent)
+        emptyItemsForListing();
     const QList<TKRPirolexCollaboItem> photos =
         TKRPirolexCollaboItem::itemsOf(AppDelegateState::sharedInstance().pirolexInfoDict());
     for (const TKRPirolexCollaboItem& photo : photos) {
@@ -127,11 +122,7 @@ void DockingPirolexThumbnailView::threadSub_BackgroundImageArray(const QString& 
     // A cancelled listing leaves what it made to the one that replaced it.
     if (!isParent || isListingCancelled())
         return;
-    const ItemList none;
-    setThumbnailArray(&none);
-    makeThumbnailViewArray();
-    doSort(true, true, true);
-    setThumbnailParentPath(path);
+    publishListing(path);
 }
 
 int DockingPirolexThumbnailView::createPirolexThumbnailItem(const QString& path, const QString& categoryName,

@@ -1,6 +1,8 @@
 #include "EndToEndRun.h"
+#include "ModalAnswer.h"
 
 #include "app/AppOrganizerServices.h"
+#include "autolayout/TKRAutolayoutSetOptionWindowController.h"
 #include "foundation/ui/MouseOverButton.h"
 #include "model/book/TKROrganizerData.h"
 #include "organizer/TKROrgPageThumbnailView.h"
@@ -214,6 +216,48 @@ TEST_F(OrganizerRun, ANewBookWithTheOrganizerOpensTheRealWindowInThreeStages)
     EXPECT_EQ(window->verticalSplitView()->dividerPosition(), TKROrgWindowController::kThreeStageDivider);
     EXPECT_FALSE(window->bookchangeImageView()->text().trimmed().isEmpty());
     EXPECT_EQ(TKRDocument::existingDocument(), nullptr) << "no page window for a book made in the organizer";
+}
+
+TEST_F(OrganizerRun, TheOptionButtonOfTheThreeStageOrganizerStoresTheAutolayoutOptionsOnlyOnOk)
+{
+    launch();
+    ASSERT_TRUE(runfixture::RunTest::runNewBookWindow(
+        [&] { choose("createNewProjectByOrganizer:"); },
+        [](NewDocumentView& pane) { pickerfixtures::answerNewBookPane(pane, true); }));
+    TKROrgWindowController* window = shownOrganizer();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->setOptionButton()->isEnabled());
+    int updates = 0;
+    auto& center = platform::NotificationCenter::defaultCenter();
+    platform::ObserverGuard guard(center, center.addObserver(QStringLiteral("OrgAutoUpdateOptionOfAllPage"), nullptr,
+                                                             [&](const platform::Notification&) { ++updates; }));
+    const auto storedOption = [] {
+        return TKRConfigurationData::sharedInstance()
+            .configurationData(TKRConfigurationData::kAutolayoutInfo, TKRConfigurationData::AutolayoutInfoKey::option)
+            .toMap();
+    };
+
+    using OptionWindow = TKRAutolayoutSetOptionWindowController;
+    modalanswer::whenModal<OptionWindow>([](OptionWindow& options) {
+        options.captionPopup()->setCurrentIndex(3);
+        emit options.captionPopup()->activated(3);
+        options.cancelButton()->click();
+    });
+    QTest::mouseClick(window->setOptionButton(), Qt::LeftButton);
+    EXPECT_EQ(updates, 0);
+    EXPECT_TRUE(storedOption().isEmpty());
+
+    modalanswer::whenModal<OptionWindow>([](OptionWindow& options) {
+        options.captionPopup()->setCurrentIndex(3);
+        emit options.captionPopup()->activated(3);
+        options.okButton()->click();
+    });
+    QTest::mouseClick(window->setOptionButton(), Qt::LeftButton);
+    EXPECT_EQ(updates, 1);
+    const QVariantMap option = storedOption();
+    EXPECT_EQ(option.value(QStringLiteral("caption")).toInt(), 3);
+    EXPECT_EQ(option.value(QStringLiteral("startNum")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(option.value(QStringLiteral("formatNum")).toString(), QStringLiteral("#"));
 }
 
 TEST_F(OrganizerRun, APhotoTurnedInTheOrganizerPaletteIsSavedAndItsButtonOpensTheTwoStageOrganizer)

@@ -1,11 +1,8 @@
 #include "autolayout/TKRAutolayoutUserOptionData.h"
 
-#include "foundation/TKRUtils_folders.h"
+#include "AutolayoutSettingsFixtures.h"
 #include "settings/TKRConfigurationData.h"
 #include "settings/TKRSystemSettings.h"
-
-#include <QDir>
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -13,18 +10,9 @@
 
 namespace {
 
-// The settings store reads the shipped language and office lists when it is
-// first made, whichever test of the program makes it.
-void copyDefinitionFiles()
-{
-    QDir().mkpath(TKRUtils::xmlRootFolderPath());
-    for (const char* name : {"language.xml", "office.xml"})
-        QFile::copy(TKRUtils::xmlOriginalRootFolderPath() + QLatin1Char('/') + QLatin1String(name),
-                    TKRUtils::xmlRootFolderPath() + QLatin1Char('/') + QLatin1String(name));
-}
-
 void storeAutolayoutOptions(const QVariantMap& option)
 {
+    autolayoutfixtures::placeDefinitionLists();
     TKRConfigurationData::sharedInstance().setConfigurationData(QVariant(option), TKRConfigurationData::kAutolayoutInfo,
                                                                 TKRConfigurationData::AutolayoutInfoKey::option);
 }
@@ -33,7 +21,7 @@ void storeAutolayoutOptions(const QVariantMap& option)
 
 TEST(TKRAutolayoutUserOptionData, NoStoredOptionsMeanNoCaptionNoKeyLineNoBackgroundAndNoColours)
 {
-    copyDefinitionFiles();
+    autolayoutfixtures::placeDefinitionLists();
     const TKRAutolayoutUserOptionData options;
     EXPECT_FALSE(options.isCaptionOn());
     EXPECT_EQ(options.keyLineSize(), 0.0f);
@@ -47,7 +35,7 @@ TEST(TKRAutolayoutUserOptionData, NoStoredOptionsMeanNoCaptionNoKeyLineNoBackgro
 
 TEST(TKRAutolayoutUserOptionData, ReadsTheStoredOptionsByTheirRules)
 {
-    copyDefinitionFiles();
+    autolayoutfixtures::placeDefinitionLists();
     storeAutolayoutOptions({{"caption", 2}, {"position1", 1}, {"position2", "4"}, {"fontName", "Serif"},
                             {"fontR", 255}, {"fontG", 51}, {"fontSize", 0.0}, {"startNum", "7"},
                             {"formatNum", "No.#"}, {"keyline", 0.0005}, {"keylineR", 10}, {"keylineG", 20},
@@ -77,7 +65,7 @@ TEST(TKRAutolayoutUserOptionData, ReadsTheStoredOptionsByTheirRules)
 
 TEST(TKRAutolayoutUserOptionData, CaptionTypesAndKeyLineWidthsAtTheirEdges)
 {
-    copyDefinitionFiles();
+    autolayoutfixtures::placeDefinitionLists();
     struct Row {
         QVariantMap option;
         bool captionOn;
@@ -108,7 +96,7 @@ TEST(TKRAutolayoutUserOptionData, CaptionTypesAndKeyLineWidthsAtTheirEdges)
 
 TEST(TKRAutolayoutUserOptionData, OutOfRangeValuesAreClampedBeforeConversion)
 {
-    copyDefinitionFiles();
+    autolayoutfixtures::placeDefinitionLists();
     const TKRAutolayoutUserOptionData options({{"caption", 1}, {"fontSize", -3.0}, {"keylineR", 100000},
                                                {"keylineG", -40}, {"keylineB", 300}});
     EXPECT_EQ(options.captionFontSizeValue(), 0u);
@@ -122,7 +110,7 @@ TEST(TKRAutolayoutUserOptionData, OutOfRangeValuesAreClampedBeforeConversion)
 
 TEST(TKRAutolayoutUserOptionData, TheSequenceTokenComesFromTheSystemSettingsOrIsTheHash)
 {
-    copyDefinitionFiles();
+    autolayoutfixtures::placeDefinitionLists();
     TKRSystemSettings& settings = TKRSystemSettings::sharedInstance();
     const QVariantMap saved = settings.systemSettingTKRDic();
     QVariantMap changed = saved;

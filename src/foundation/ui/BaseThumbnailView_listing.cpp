@@ -103,6 +103,11 @@ void BaseThumbnailView::threadMain_BackgroundImageArray(const QString& path)
 
 void BaseThumbnailView::threadSub_BackgroundImageArray(const QString& path, bool isParent)
 {
+    // A listing whose worker comes to the grid after that of a newer one
+    // finds itself cancelled at once: it must not empty what the newer one
+    // showed.
+    if (isListingCancelled())
+        return;
     if (isParent) {
         emptyItemsForListing();
         m_itemCounter = 0;
