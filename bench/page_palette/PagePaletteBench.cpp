@@ -4,6 +4,7 @@
 //
 //   bench_page_palette
 
+#include "../PaletteBenchSupport.h"
 #include "../PageBenchSupport.h"
 
 #include "foundation/TKRSha256.h"
@@ -24,16 +25,6 @@
 namespace {
 
 constexpr int kPages = 200;
-
-class PageBenchShell : public PalettesShellServices {
-public:
-    std::shared_ptr<TKRAlbumObject> getAlbumObject() const override { return album; }
-    std::shared_ptr<TKRAlbumObject> currentDocumentAlbum() const override { return album; }
-    int activePage() const override { return -1; }
-    void setCursor(int) override {}
-    QVariantMap makeInitialWindowInfo(const QVariantMap&) const override { return {}; }
-    std::shared_ptr<TKRAlbumObject> album;
-};
 
 std::shared_ptr<TKRAlbumObject> pageBenchBook(const QString& folder)
 {
@@ -66,7 +57,7 @@ std::shared_ptr<TKRAlbumObject> pageBenchBook(const QString& folder)
 
 struct PageBenchFixture {
     QTemporaryDir dir;
-    PageBenchShell shell;
+    benchsupport::PaletteBenchShell shell;
     DockingManager manager;
     std::unique_ptr<QScrollArea> area;
     DockingPageThumbnailView* grid = nullptr;

@@ -5,14 +5,13 @@
 // of the same JPEGs read from the same files, the floor of any such listing.
 // Everything lives in a temporary folder that goes at the end.
 
-#include "../PageBenchSupport.h"
+#include "../PageTemplateBenchSupport.h"
 
 #include "platform/JpegCodec.h"
 #include "project/CProject.h"
 #include "project/PageTemplateLayout.h"
 #include "project/TTKRPageTemplateFiles.h"
 
-#include <QCryptographicHash>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -23,8 +22,6 @@ namespace {
 namespace layout = project::templatelayout;
 
 constexpr int kTemplates = 500;
-constexpr int kDistinctPictures = 8;
-constexpr qint64 kDocumentSize = 1024 * 1024;
 
 QStringList& templates()
 {
@@ -38,43 +35,15 @@ QList<qint64>& thumbnailSizes()
     return list;
 }
 
-void putNumber(QByteArray& out, qint64 offset, quint64 value)
-{
-    for (int i = 0; i < 8; ++i)
-        out[offset + i] = char((value >> (8 * i)) & 0xFF);
-}
-
 bool writeTemplates(const QString& folder)
 {
-    QList<QByteArray> pictures;
-    for (int i = 0; i < kDistinctPictures; ++i) {
-        platform::JpegCodec::EncodeOptions options;
-        options.quality = 90;
-        pictures.append(platform::JpegCodec::encode(benchsupport::photoLikePicture(800, 600, i), options));
-    }
-    const QByteArray document = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VuzavUzodZoriv>" +
-        QByteArray(kDocumentSize, 'x') + "</VuzavUzodZoriv>\n";
-    for (int i = 0; i < kTemplates; ++i) {
-        const QByteArray& thumbnail = pictures.at(i % kDistinctPictures);
-        QByteArray bytes(layout::kThumbnailOffset, '\0');
-        bytes[project::pagelayout::kVersionOffset] = char(CProject::GetPageVersion());
-        bytes[project::pagelayout::kSaveModeOffset] = char(project::pagelayout::SaveModeCode(1));
-        putNumber(bytes, layout::kThumbnailSizeOffset, quint64(thumbnail.size()));
-        bytes.replace(layout::kThumbnailChecksumOffset, layout::kChecksumSize,
-                      QCryptographicHash::hash(thumbnail, QCryptographicHash::Sha256).toHex());
-        bytes += thumbnail;
-        for (const QByteArray& code : {QByteArray("bdp"), QByteArray("a4"), QByteArray("p24"), QByteArray("gloss"),
-                 QByteArray("srgb"), QByteArray("p") + QByteArray::number(i % 24)})
-            bytes += code + QByteArray(layout::kFieldSize - code.size(), '\0');
-        bytes += document;
-        const QString path = folder + QStringLiteral("/t%1.%2").arg(i).arg(QLatin1String(layout::kExtension));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            return false;
-        templates().append(path);
-        thumbnailSizes().append(thumbnail.size());
-    }
-    return true;
+    benchsupport::PageTemplateFiles files;
+    files.count = kTemplates;
+    files.folder = [&folder](int) { return folder; };
+    const benchsupport::WrittenPageTemplates written = benchsupport::writePageTemplates(files);
+    templates() = written.paths;
+    thumbnailSizes() = written.thumbnailSizes;
+    return templates().size() == kTemplates;
 }
 
 void BM_GetPageTemplateInfo(benchmark::State& state)

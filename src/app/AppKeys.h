@@ -1,5 +1,6 @@
 #pragma once
 
+#include "autolayout/AutolayoutKeys.h"
 #include "canvas/CanvasKeys.h"
 #include "palettes/PalettesKeys.h"
 #include "project/ui/ProjectFlowKeys.h"
@@ -12,7 +13,7 @@ namespace appkeys {
 
 // Posted by the organizer and autolayout windows when they close, with "retCode".
 inline const QString kOrgCloseOrgWindow = QStringLiteral("OrgCloseOrgWindow");
-inline const QString kAutolayoutCloseAutolayoutWindow = QStringLiteral("AutolayoutCloseAutolayoutWindow");
+inline const QString& kAutolayoutCloseAutolayoutWindow = autolayout::kAutolayoutCloseAutolayoutWindow;
 
 // Commands the tool palette and the menu post, handled for the whole application.
 inline const QString& kToolPreview = canvas::kToolPreview;

@@ -2,7 +2,9 @@
 
 #include "platform/ServiceSlot.h"
 
+#include <QList>
 #include <QRectF>
+#include <QString>
 #include <QVariantMap>
 
 #include <memory>
@@ -13,6 +15,17 @@ class TKRAlbumObject;
 // when the organizer display is entered and held by the delegate while it is open.
 class AppOrganizerServices : public platform::ServiceSlot<AppOrganizerServices> {
 public:
+    // One photo the organizer gave a page: the file it shows, the user's file
+    // behind a placed photo (empty for a photo of the user's folders) and its
+    // rotation in degrees.
+    struct PagePhoto {
+        QString filePath;
+        QString originalPath;
+        qint64 rotation = 0;
+    };
+    // One list per page of the organizer's strip, in page order.
+    using PagePhotos = QList<QList<PagePhoto>>;
+
     // The organizer window's controller.
     class Window {
     public:
@@ -43,6 +56,8 @@ public:
         virtual void collaborateWithPirolex(const std::shared_ptr<TKRAlbumObject>& album, bool isDisplayType,
                                             bool isOpenFile)
             = 0;
+        // The photos of every page of the strip; none until the strip gives them.
+        virtual PagePhotos orgAllPageThumbArray() const { return {}; }
     };
 
     virtual ~AppOrganizerServices() = default;

@@ -49,17 +49,14 @@ PropertyWindowShell::Commands propertyWindowCommands(MainMenu& mainMenu)
 // open book (ObjectsAlbumServices) and the caller (platform::UiServices).
 constexpr ApplicationServices::StandIn kApplicationStandIns[] = {
     {"OrganizerAutolayoutServices", "the organizer's automatic layout pane and the autolayout option window"},
-    {"AppAutolayoutServices", "the autolayout window"},
 };
 
 // Calls that are answered by their interface's default although their slot is
 // installed (listed for people; the slot test cannot see them):
-// - ProjectFlowShell: runOrganizerPageDeleteWindow until the organizer's page
-//   chooser is built; setOrgMainMenu and the org... queries it does not
+// - ProjectFlowShell: setOrgMainMenu and the org... queries it does not
 //   answer (orgAlbumObject, orgIsDisplayAutolayout, orgIsOpenTemplateFlag,
 //   orgIsOtherAlbumOpen, orgSortedOrganizerData, orgCurrentThumbnailInfo,
-//   orgSetEditedWithPageViewCtrl, orgCancelEdited) until the organizer window;
-//   the autolayout... queries until the autolayout window.
+//   orgSetEditedWithPageViewCtrl, orgCancelEdited) until the organizer window.
 // - PageWindowShell: none.
 
 } // namespace
@@ -79,6 +76,7 @@ ApplicationServices::ApplicationServices(TKRAppllicationDelegate& delegate)
     , m_pirolex(delegate)
     , m_pdfOutput(delegate)
     , m_organizer(m_mainMenu, m_projectCommands)
+    , m_autolayout(m_mainMenu)
     , m_outputGuidance(delegate)
     , m_preview(m_dockingPalettes.dockingManager())
 {
@@ -107,6 +105,7 @@ ApplicationServices::ApplicationServices(TKRAppllicationDelegate& delegate)
     AppMenuServices::install(&m_mainMenu);
     AppPirolexServices::install(&m_pirolex);
     AppOrganizerServices::install(&m_organizer);
+    AppAutolayoutServices::install(&m_autolayout);
     OutputShellServices::install(&m_pdfOutput);
     AppPdfOutputServices::install(&m_pdfOutput);
     AppOutputGuidanceServices::install(&m_outputGuidance);
@@ -139,6 +138,7 @@ ApplicationServices::~ApplicationServices()
     AppPreferencesServices::install(nullptr);
     AppMenuServices::install(nullptr);
     AppPirolexServices::install(nullptr);
+    AppAutolayoutServices::install(nullptr);
     AppOrganizerServices::install(nullptr);
     AppShellWindowServices::install(nullptr);
     AppPropertyWindowServices::install(nullptr);

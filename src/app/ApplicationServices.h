@@ -2,6 +2,7 @@
 
 #include "app/AlbumEdits.h"
 #include "app/AlbumOrganizerPhotos.h"
+#include "app/AutolayoutShell.h"
 #include "app/DelegateServices.h"
 #include "app/DockingPalettes.h"
 #include "app/FloatingToolPalettes.h"
@@ -81,6 +82,7 @@ private:
     PirolexShell m_pirolex;
     PdfOutputShell m_pdfOutput;
     OrganizerShell m_organizer;
+    AutolayoutShell m_autolayout;
     OutputGuidanceShell m_outputGuidance;
     PreviewShell m_preview;
     SimplePreviewShell m_simplePreview;

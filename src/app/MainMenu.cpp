@@ -180,6 +180,30 @@ void MainMenu::adoptItem(QAction* item, const QString& action)
     QObject::connect(item, &QAction::triggered, this, [this, item] { perform(item); });
 }
 
+void MainMenu::adoptMenu(QMenu* menu, int menuTag, const std::function<int(const QAction*)>& itemTagOf,
+                         const std::function<QString(const QAction*)>& ownAction)
+{
+    if (!menu)
+        return;
+    for (QAction* item : menu->actions()) {
+        if (item->isSeparator())
+            continue;
+        const QAction* command = this->item({menuTag, itemTagOf(item)});
+        QString action = ownAction ? ownAction(item) : QString();
+        if (action.isEmpty())
+            action = actionOf(command);
+        if (action.isEmpty())
+            continue;
+        adoptItem(item, action);
+        if (command) {
+            item->setShortcut(command->shortcut());
+            item->setMenuRole(command->menuRole());
+        }
+    }
+    QObject::connect(menu, &QMenu::aboutToShow, this, [this, menu] { validateMenu(menu); });
+    validateMenu(menu);
+}
+
 int MainMenu::tagOf(const QAction* item) { return item ? item->property(kMainMenuTag).toInt() : 0; }
 
 void MainMenu::build()

@@ -49,6 +49,13 @@ public:
     // autolayout's) an action of this menu: validateMenu then serves that
     // menu, and the item runs through perform.
     void adoptItem(QAction* item, const QString& action);
+    // Adopts the items of another window's menu, which stands where the main
+    // menu's menu of menuTag does: each takes the action, keys and role of the
+    // main menu's item of the same tags (itemTagOf), or the action ownAction
+    // names for it (the window's own variant of a command). The items are
+    // validated now and whenever the menu opens.
+    void adoptMenu(QMenu* menu, int menuTag, const std::function<int(const QAction*)>& itemTagOf,
+                   const std::function<QString(const QAction*)>& ownAction = {});
     // An item's tag in its menu; for an open page its page index, for a folder its place in the list.
     static int tagOf(const QAction* item);
 

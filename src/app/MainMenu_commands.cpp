@@ -126,7 +126,7 @@ void MainMenu::run(QAction* item, const QString& action)
     } else if (is("createNewProjectByOrganizer:")) {
         m_project.createNewProjectWith(1);
     } else if (is("createNewProjectByAutolayout:")) {
-        m_project.createNewProjectWith(2);
+        m_delegate.newAutolayoutBook();
     } else if (is("openProject:")) {
         menuBringBookForward();
         m_project.openProject();
@@ -145,8 +145,10 @@ void MainMenu::run(QAction* item, const QString& action)
     } else if (is("closeProject:")) {
         menuBringBookForward();
         m_project.closeProject();
-    } else if (is("openBookProperty:") || is("openBookPropertyForAuto:")) {
+    } else if (is("openBookProperty:")) {
         m_project.openBookProperty();
+    } else if (is("openBookPropertyForAuto:")) {
+        m_project.openBookPropertyForAuto();
     }
     // Document menu.
     else if (is("showRuler:")) {

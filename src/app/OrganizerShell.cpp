@@ -53,24 +53,8 @@ private:
     // its keys; the main menu validates them as their menu opens.
     void routeOrganizerMenus(MainMenu& mainMenu)
     {
-        for (int tag : {0, 1, 6}) {
-            QMenu* menu = m_window->orgMenu(tag);
-            if (!menu)
-                continue;
-            for (QAction* item : menu->actions()) {
-                if (item->isSeparator())
-                    continue;
-                const QAction* command = mainMenu.item({tag, TKROrgWindowController::orgMenuItemTag(item)});
-                const QString action = MainMenu::actionOf(command);
-                if (action.isEmpty())
-                    continue;
-                mainMenu.adoptItem(item, action);
-                item->setShortcut(command->shortcut());
-                item->setMenuRole(command->menuRole());
-            }
-            QObject::connect(menu, &QMenu::aboutToShow, &mainMenu, [&mainMenu, menu] { mainMenu.validateMenu(menu); });
-            mainMenu.validateMenu(menu);
-        }
+        for (int tag : {0, 1, 6})
+            mainMenu.adoptMenu(m_window->orgMenu(tag), tag, &TKROrgWindowController::orgMenuItemTag);
     }
 
     QPointer<TKROrgWindowController> m_window;

@@ -1,5 +1,6 @@
 #include "app/PageChooserWindow.h"
 
+#include "app/PageChooserRules.h"
 #include "app/PageChooserThumbnailView.h"
 
 #include <QCloseEvent>
@@ -12,7 +13,7 @@
 
 namespace app {
 
-PageChooserWindow::PageChooserWindow(PageChooserThumbnailView* grid, QWidget* parent)
+PageChooserWindow::PageChooserWindow(BaseThumbnailView* grid, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_grid(grid)
 {
@@ -58,10 +59,28 @@ void PageChooserWindow::loadWindow()
     if (m_loaded)
         return;
     m_loaded = true;
-    m_grid->setType(3);
-    m_grid->setDockingManager(m_manager);
+    // The page grids label their pages with the palette's names; the
+    // organizer's chooser shows page areas of its own.
+    if (auto* pages = dynamic_cast<PageChooserThumbnailView*>(m_grid)) {
+        pages->setType(3);
+        pages->setDockingManager(m_manager);
+    }
     awakeFromNib();
     m_clickOKBtn = false;
+}
+
+bool PageChooserWindow::showPageDeleteGuidance(qint64 needed, qint64 ticked)
+{
+    const PageDeleteGuidance guidance = pageDeleteGuidance(needed, ticked);
+    m_guidanceLabel->setText(pageDeleteGuidanceText(guidance, needed));
+    m_okButton->setEnabled(guidance.okEnabled);
+    return guidance.canAddDeletePage;
+}
+
+void PageChooserWindow::disableLeaving()
+{
+    m_cancelButton->setEnabled(false);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 }
 
 void PageChooserWindow::showEvent(QShowEvent* event)

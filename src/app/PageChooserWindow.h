@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class BaseThumbnailView;
 class DockingManager;
 class QLabel;
 class QPushButton;
@@ -39,7 +40,7 @@ public:
 
 protected:
     // The window takes the grid into its scroll area; the grid's size is its first frame.
-    PageChooserWindow(PageChooserThumbnailView* grid, QWidget* parent);
+    PageChooserWindow(BaseThumbnailView* grid, QWidget* parent);
 
     virtual void awakeFromNib() = 0;
     // Whether OK may end the window now (it tells the user why not).
@@ -48,6 +49,12 @@ protected:
     virtual bool confirmsCancel() = 0;
     // Whether the window may be left without OK at all.
     virtual bool canLeave() const { return true; }
+
+    // The guidance and OK of a page-deletion chooser for the ticks so far;
+    // whether further pages may be ticked.
+    bool showPageDeleteGuidance(qint64 needed, qint64 ticked);
+    // Under a forced conversion: Cancel and the close button disabled.
+    void disableLeaving();
 
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -60,7 +67,7 @@ protected:
     DockingManager* m_manager = nullptr;
 
 private:
-    PageChooserThumbnailView* m_grid = nullptr;
+    BaseThumbnailView* m_grid = nullptr;
     bool m_loaded = false;
 };
 

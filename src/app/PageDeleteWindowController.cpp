@@ -42,18 +42,13 @@ void PageDeleteWindowController::awakeFromNib()
 
 void PageDeleteWindowController::updateForcingSetting()
 {
-    if (!m_ForcingConvert)
-        return;
-    m_cancelButton->setEnabled(false);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    if (m_ForcingConvert)
+        disableLeaving();
 }
 
 void PageDeleteWindowController::updateNeedSelectPages()
 {
-    const app::PageDeleteGuidance guidance = app::pageDeleteGuidance(m_needSelectPages, calcCheckPages());
-    m_guidanceLabel->setText(app::pageDeleteGuidanceText(guidance, m_needSelectPages));
-    m_okButton->setEnabled(guidance.okEnabled);
-    m_thumbnailView->canAddDeletePage(guidance.canAddDeletePage);
+    m_thumbnailView->canAddDeletePage(showPageDeleteGuidance(m_needSelectPages, calcCheckPages()));
 }
 
 qint64 PageDeleteWindowController::calcCheckPages() const

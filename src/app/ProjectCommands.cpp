@@ -5,11 +5,14 @@
 #include "app/TKRProjectPropertyPanelController.h"
 #include "model/book/BookAlerts.h"
 #include "platform/LocalizedStrings.h"
+#include "catalogue/ui/CatalogueUiKeys.h"
 #include "catalogue/ui/TKRCreateNewBookWindowController.h"
+#include "foundation/FoundationKeys.h"
 #include "model/book/BookKeys.h"
 #include "model/book/TKRAlbumObject.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationKeys.h"
+#include "platform/UserDefaults.h"
 #include "settings/AppDelegateState.h"
 
 namespace app {
@@ -51,23 +54,28 @@ bool ProjectCommands::createAlbumObjectWithCashData()
 
 void ProjectCommands::createNewProjectWith(int mode)
 {
-    if (mode != 0 && mode != 1)
+    if (mode < 0 || mode > 2)
         return;
     AppDelegateState& state = m_delegate.state();
-    state.setNewOpenProjectModeType(0);
+    const int startingMode = state.displayMode();
+    // Set by the commands that make a new book for the autolayout, before its window exists.
+    const bool newAutolayout = state.isNewAutolayout();
+    state.setNewOpenProjectModeType(mode == 2 ? 1 : 0);
     state.setIsMoveAutolayoutFromTemplate(false);
     state.setIsMoveOrganizerFromTemplate(false);
+    if (mode == 2) {
+        if (!m_delegate.autolayoutWindowController() && openAutolayoutWindow(startingMode, newAutolayout))
+            return;
+        newAutolayoutBook();
+        return;
+    }
     // The product the window stores replaces the open book's: that book is
     // closed (after its save prompt) before the window runs.
     if (m_delegate.getAlbumObject() && !m_delegate.projectFlows().deleteAlbumObject(true))
         return;
-    int result = 0;
-    {
-        TKRCreateNewBookWindowController window;
-        if (!window.isLoaded())
-            return;
-        result = window.exec();
-    }
+    const int result = runNewBookWindow();
+    if (result == -1)
+        return;
     if (result != 1 || mode == 0) {
         m_delegate.closeOrganizerAndAutolayoutWindows();
         if (result != 1)
@@ -100,6 +108,98 @@ void ProjectCommands::createNewProjectWith(int mode)
         }
     }
     state.setDisplayMode(AppDelegateState::OrganizerMode);
+}
+
+int ProjectCommands::runNewBookWindow()
+{
+    TKRCreateNewBookWindowController window;
+    return window.isLoaded() ? window.exec() : -1;
+}
+
+bool ProjectCommands::openAutolayoutWindow(int startingMode, bool newAutolayout)
+{
+    AppDelegateState& state = m_delegate.state();
+    const std::shared_ptr<TKRAlbumObject> oldBook = m_delegate.getAlbumObject();
+    if (startingMode != AppDelegateState::OrganizerMode && oldBook && !oldBook->allPageBoxArray().isEmpty()
+        && book::askUser(book::kStrCommonWarningTitle,
+                         platform::LocalizedStrings::localized(QStringLiteral("STR_AUTO_MESSAGE_FROM_MAIN_TRANSITION")),
+                         {book::kStrCommonOkBtn, QStringLiteral("STR_COMMON_CANCEL_BTN")})
+               != 0)
+        return true;
+    // The old book stays open behind the window: a cancel brings it back
+    // with its product.
+    const QVariantMap oldBookDict = ProjectFlows::currentBookInfo(true);
+    m_delegate.runAutolayoutMode();
+    AppAutolayoutServices::Window* window = m_delegate.autolayoutWindowController();
+    if (!window)
+        return true;
+    window->setOldAlbumObject(oldBook);
+    window->setIsOtherAlbumOpen(true);
+    window->setNewAutolayout(newAutolayout);
+    window->setOldBookDict(oldBookDict);
+    if (!oldBook || newAutolayout)
+        return false;
+
+    // The open book is made again for the autolayout: its photos become the
+    // autolayout's, or the organizer's pages when it came from there.
+    const QList<std::shared_ptr<TKRBoxObject>> boxes = oldBook->allPageBoxArray();
+    if (state.editAutolayout()) {
+        // The new-book pane takes the open book's product without being shown.
+        TKRCreateNewBookWindowController presets;
+        platform::NotificationCenter::defaultCenter().post(
+            catalogue::kInitSetSelectBookNotification, &m_delegate,
+            {{platform::kNotificationObjectKey,
+              platform::UserDefaults::standard().dictionary(foundation::kBookAttributes)}});
+    }
+    if (!m_delegate.projectFlows().createAlbumObject())
+        return false;
+    const bool fromOrganizer = startingMode == AppDelegateState::OrganizerMode;
+    window->setOrganaizerFlag(startingMode != AppDelegateState::DocumentMode);
+    window->setAlbumObject(m_delegate.getAlbumObject());
+    window->updateAlbumInfo();
+    if (fromOrganizer) {
+        const AppOrganizerServices::Window* organizer = m_delegate.orgWindowController();
+        window->setThumbnailsOfOrganizer(organizer ? organizer->orgAllPageThumbArray() : AppOrganizerServices::PagePhotos());
+        window->readLayoutSetDataXML(false);
+        return true;
+    }
+    window->readLayoutSetDataXML(true);
+    if (state.isPirolexCollabo() && boxes.isEmpty())
+        window->collaborateWithPirolex();
+    else
+        window->setThumbnailsOfDocWnd(boxes);
+    state.setDisplayMode(AppDelegateState::AutolayoutMode);
+    return true;
+}
+
+void ProjectCommands::newAutolayoutBook()
+{
+    AppDelegateState& state = m_delegate.state();
+    const int result = runNewBookWindow();
+    if (result == -1)
+        return;
+    AppAutolayoutServices::Window* window = m_delegate.autolayoutWindowController();
+    if (result != 1) {
+        // The old book was never closed: the window brings it back.
+        if (AppOrganizerServices::Window* organizer = m_delegate.orgWindowController())
+            organizer->showWindow();
+        if (window) {
+            window->setIsRestoreAlbum(true);
+            if (!window->albumObject())
+                window->close();
+        }
+        return;
+    }
+    // The new book takes the delegate's place; the window keeps the old one.
+    if (m_delegate.projectFlows().createAlbumObject() && window) {
+        window->setHiddenControl(state.isMoveAutolayoutFromTemplate());
+        window->setAlbumObject(m_delegate.getAlbumObject());
+        window->updateAlbumInfo();
+        window->readLayoutSetDataXML(true);
+        if (state.isPirolexCollabo())
+            window->collaborateWithPirolex();
+    }
+    state.setDisplayMode(AppDelegateState::AutolayoutMode);
 }
 
 // ---- opening ----
@@ -170,6 +270,17 @@ void ProjectCommands::openBookProperty()
     if (!album)
         return;
     TKRProjectPropertyPanelController panel(album->albumFilePath());
+    panel.exec();
+}
+
+void ProjectCommands::openBookPropertyForAuto()
+{
+    const std::shared_ptr<TKRAlbumObject> album = m_delegate.getAlbumObject();
+    if (!album)
+        return;
+    TKRProjectPropertyPanelController panel(album->albumFilePath());
+    if (const AppAutolayoutServices::Window* window = m_delegate.autolayoutWindowController())
+        panel.setAutoLayoutPageNum(window->getSelectXmlPageSet());
     panel.exec();
 }
 

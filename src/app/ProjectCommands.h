@@ -10,8 +10,7 @@ namespace app {
 // new-book window, opening books from the open panel or the history, saving,
 // closing, the book's properties, the product change and the page cache of an
 // unfinished run. Each hands the book to the window that is to show it: the
-// page windows, the organizer or the autolayout. A new book for the autolayout
-// waits for that window: it does nothing yet.
+// page windows, the organizer or the autolayout.
 class ProjectCommands : public AppProjectServices {
 public:
     explicit ProjectCommands(TKRAppllicationDelegate& delegate);
@@ -37,8 +36,18 @@ public:
     void closeProject();
     // The book's property panel, run modally.
     void openBookProperty();
+    // The same with the page count of the autolayout window's page-count step.
+    void openBookPropertyForAuto();
 
 private:
+    // The new-book window's result; -1 when it cannot be run.
+    int runNewBookWindow();
+    // Opens the autolayout window over the open book; true when the command
+    // ends there (a refusal, a window that cannot be made, the open book
+    // made again for it), false when a new book is still to be chosen.
+    bool openAutolayoutWindow(int startingMode, bool newAutolayout);
+    // The new-book window for the autolayout window, and its book handed over.
+    void newAutolayoutBook();
     // Opens path and hands the book to its window; the loader reports failures.
     void openAt(const QString& path);
     void convertIfForced();

@@ -6,6 +6,7 @@
 #include "app/AppPropertyWindowServices.h"
 #include "app/AppToolPaletteServices.h"
 #include "app/OpenSavePanels.h"
+#include "app/OrganizerPageDeleteWindowController.h"
 #include "app/PageDeleteWindowController.h"
 #include "app/SelectSplitPageWindowController.h"
 #include "app/TKRAlertWindow.h"
@@ -178,6 +179,21 @@ std::optional<QList<qint64>> ProjectFlowShell::runPageDeleteWindow(const PageDel
     return window.checkPageArray();
 }
 
+std::optional<QList<qint64>> ProjectFlowShell::runOrganizerPageDeleteWindow(const PageDeleteRequest& request)
+{
+    OrganizerPageDeleteWindowController window;
+    window.setNeedSelectPages(request.needSelectPages);
+    window.setCanDeletePageArray(request.canDeletePageArray);
+    window.setPageArray(request.pageArray);
+    window.setSortedOrgData(request.sortedOrgData);
+    window.setForcingConvert(request.forcingConvert);
+    window.loadWindow();
+    window.updateCancelBtnState();
+    if (window.exec() != 1)
+        return std::nullopt;
+    return window.checkPageArray();
+}
+
 // ---- the organizer and autolayout windows ----
 
 bool ProjectFlowShell::isOrgWindowOpen() const { return m_delegate.orgWindowController() != nullptr; }
@@ -221,6 +237,59 @@ void ProjectFlowShell::closeOrgWindow()
 void ProjectFlowShell::releaseOrgWindowController() { m_delegate.releaseOrgWindowController(); }
 
 bool ProjectFlowShell::isAutolayoutWindowOpen() const { return m_delegate.autolayoutWindowController() != nullptr; }
+
+namespace {
+
+// What the delegate's autolayout window answers; the fallback without one.
+template <class Answer>
+Answer askAutolayoutWindow(const TKRAppllicationDelegate& delegate,
+                           Answer (AppAutolayoutServices::Window::*query)() const, Answer fallback = {})
+{
+    const AppAutolayoutServices::Window* window = delegate.autolayoutWindowController();
+    return window ? (window->*query)() : fallback;
+}
+
+} // namespace
+
+ProjectFlowShell::AlbumRef ProjectFlowShell::autolayoutAlbumObject() const
+{
+    return askAutolayoutWindow(m_delegate, &AppAutolayoutServices::Window::albumObject);
+}
+
+ProjectFlowShell::AlbumRef ProjectFlowShell::autolayoutOldAlbumObject() const
+{
+    return askAutolayoutWindow(m_delegate, &AppAutolayoutServices::Window::oldAlbumObject);
+}
+
+QVariantMap ProjectFlowShell::autolayoutOldBookDict() const
+{
+    return askAutolayoutWindow(m_delegate, &AppAutolayoutServices::Window::oldBookDict);
+}
+
+bool ProjectFlowShell::autolayoutIsRestoreAlbum() const
+{
+    return askAutolayoutWindow(m_delegate, &AppAutolayoutServices::Window::isRestoreAlbum, false);
+}
+
+std::optional<QString> ProjectFlowShell::autolayoutConvertedPageCodeKey() const
+{
+    return askAutolayoutWindow(m_delegate, &AppAutolayoutServices::Window::convertedPageCodeKey);
+}
+
+bool ProjectFlowShell::autolayoutIsEdited() const
+{
+    return askAutolayoutWindow(m_delegate, &AppAutolayoutServices::Window::isEdited, false);
+}
+
+bool ProjectFlowShell::autolayoutIsOtherAlbumOpen() const
+{
+    return askAutolayoutWindow(m_delegate, &AppAutolayoutServices::Window::isOtherAlbumOpen, false);
+}
+
+QVariantMap ProjectFlowShell::autolayoutWindowInfoDic() const
+{
+    return askAutolayoutWindow(m_delegate, &AppAutolayoutServices::Window::windowInfoDic);
+}
 
 void ProjectFlowShell::releaseAutolayoutWindowController() { m_delegate.releaseAutolayoutWindowController(); }
 

@@ -10,9 +10,7 @@ namespace app {
 // What the project flows ask of the application, answered by the delegate's
 // book, the document that shows it, the floating palettes, the property window
 // and the organizer and autolayout window controllers the delegate holds, and
-// the windows of the product change and of the page-split opening. The
-// organizer's page chooser is not part of the run yet: it answers as closed
-// (the base's answer).
+// the windows of the product change and of the page-split opening.
 class ProjectFlowShell : public ProjectFlowServices {
 public:
     explicit ProjectFlowShell(TKRAppllicationDelegate& delegate);
@@ -59,8 +57,18 @@ public:
     void runConvertBookTask(const ConvertBookTask& task) override;
     // The page-deletion chooser over the shown pages; the ticked positions ascending.
     std::optional<QList<qint64>> runPageDeleteWindow(const PageDeleteRequest& request) override;
+    // The same while the organizer is open, with its photos on the pages.
+    std::optional<QList<qint64>> runOrganizerPageDeleteWindow(const PageDeleteRequest& request) override;
 
     bool isAutolayoutWindowOpen() const override;
+    AlbumRef autolayoutAlbumObject() const override;
+    AlbumRef autolayoutOldAlbumObject() const override;
+    QVariantMap autolayoutOldBookDict() const override;
+    bool autolayoutIsRestoreAlbum() const override;
+    std::optional<QString> autolayoutConvertedPageCodeKey() const override;
+    bool autolayoutIsEdited() const override;
+    bool autolayoutIsOtherAlbumOpen() const override;
+    QVariantMap autolayoutWindowInfoDic() const override;
     void releaseAutolayoutWindowController() override;
 
     // The file panels and the same-folder warning of the save flows.

@@ -172,6 +172,8 @@ public:
     // ---- File commands of the menu ----
     // A new book in the page windows, through the project flows.
     void newBook();
+    // A new book made for the autolayout window.
+    void newAutolayoutBook();
     // Closes the open book after the save prompt, then the organizer and
     // autolayout windows; false when it stays open.
     bool closeBook();

@@ -405,6 +405,13 @@ void TKRAppllicationDelegate::newBook()
     createNewBook(0);
 }
 
+void TKRAppllicationDelegate::newAutolayoutBook()
+{
+    if (QApplication::activeModalWidget())
+        return;
+    createNewBook(2);
+}
+
 bool TKRAppllicationDelegate::closeBook()
 {
     if (!m_albumObj)

@@ -81,4 +81,15 @@ inline const QString kFilePathKey = QStringLiteral("filePath");
 inline const QString kStrAutoLayoutSetTitle = QStringLiteral("STR_AUTO_LAYOUT_SET_TITLE");
 inline const QString kStrAutoLayoutSetMsg = QStringLiteral("STR_AUTO_LAYOUT_SET_MSG");
 
+// The window: "AutolayoutCloseAutolayoutWindow" when it closes (sender: its
+// controller; "retCode": 1 finished, 0 otherwise), the page arrows'
+// "AutoLeftThumbnailPage" and "AutoRightThumbnailPage", and the page area's
+// "AutoReplacePageNotification" after pages moved ("pageIndexArray": the old
+// page indexes in their new order).
+inline const QString kAutolayoutCloseAutolayoutWindow = QStringLiteral("AutolayoutCloseAutolayoutWindow");
+inline const QString kAutoLeftThumbnailPage = QStringLiteral("AutoLeftThumbnailPage");
+inline const QString kAutoRightThumbnailPage = QStringLiteral("AutoRightThumbnailPage");
+inline const QString kAutoReplacePageNotification = QStringLiteral("AutoReplacePageNotification");
+inline const QString kPageIndexArrayKey = QStringLiteral("pageIndexArray");
+
 } // namespace autolayout

@@ -1,6 +1,7 @@
 #include "autolayout/TKRAutolayoutPageThumbnailView.h"
 
 #include "autolayout/AutolayoutKeys.h"
+#include "autolayout/TKRAutolayoutLayoutSets.h"
 #include "autolayout/TKRAutolayoutPageMutableArray.h"
 #include "autolayout/TKRAutolayoutThumbnailItem.h"
 #include "foundation/FoundationKeys.h"
@@ -147,6 +148,8 @@ void TKRAutolayoutPageThumbnailView::observePageAreaNotifications()
             note.userInfo.value(autolayout::kThumbArrayKey).value<TKRAutolayoutThumbnailItem::ItemList>(),
             note.userInfo.value(autolayout::kShowProgressIndicatorKey).toBool());
     });
+    observe(autolayout::kAutoSaveCustomLayOutSetting,
+            [this](const platform::Notification& note) { saveCustomLayoutXMLNotification(note.userInfo); });
     observe(QStringLiteral("AutoRightThumbnailPage"), [this](const platform::Notification&) { scrollRightPage(); });
     observe(QStringLiteral("AutoLeftThumbnailPage"), [this](const platform::Notification&) { scrollLeftPage(); });
 }
@@ -776,6 +779,18 @@ void TKRAutolayoutPageThumbnailView::undoBoxThumbanilNotification()
     page.removeObjectAbsolutely(boxes);
     page.addObjects(m_boxObjArray);
     pageLayoutChanged(*item, true);
+}
+
+void TKRAutolayoutPageThumbnailView::saveCustomLayoutXMLNotification(const QVariantMap& userInfo)
+{
+    const auto album = m_pageAreaArray ? m_pageAreaArray->getOrgAlbumObject() : nullptr;
+    if (!album)
+        return;
+    QList<std::shared_ptr<TKRPageObject>> shownPages;
+    for (const auto& page : album->getPageArray())
+        if (page && page->showFlag())
+            shownPages.append(page);
+    autolayout::writeCustomLayoutSet(autolayout::layoutSetFromUserInfo(userInfo), shownPages);
 }
 
 TKRPageObject::ObjectList TKRAutolayoutPageThumbnailView::allThumbnailBoxObject() const

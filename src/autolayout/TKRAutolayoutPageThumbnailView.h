@@ -55,7 +55,8 @@ struct TKRAutolayoutFillThread {
 // "AutoMutiSelectPageThumbnailChanged" ("MultiSelect": bool),
 // "layoutBoxThumbItem" ("boxThumbItem": TKRAutolayoutChosenTemplate,
 // "boxAreaIndex"), "deletedBoxThumbnail", "undoBoxThumbanil",
-// "kAutoSelectBoxLayoutPreset" ("retCode"), "AutoRightThumbnailPage",
+// "kAutoSelectBoxLayoutPreset" ("retCode"), "AutoSaveCustomLayOutSetting"
+// (a layout set's record), "AutoRightThumbnailPage",
 // "AutoLeftThumbnailPage", "AutoSetThumbnailsNotification" ("thumbArray":
 // TKRAutolayoutThumbnailItem::ItemList, "ShowProgressIndicator": bool).
 class TKRAutolayoutPageThumbnailView : public BaseThumbnailView {
@@ -114,6 +115,9 @@ public:
     TKRPageObject::ObjectList allThumbnailBoxObject() const;
     QStringList allThumbnailFilePathArray() const;
     QList<QList<std::shared_ptr<TKROrganizerData>>> sortedThumbnailsAtOrganizerData() const;
+    // "AutoSaveCustomLayOutSetting": the shown pages' layouts written as the
+    // custom set the user info describes (nothing shown to the user on a failure).
+    void saveCustomLayoutXMLNotification(const QVariantMap& userInfo);
     TKRAutolayoutLayoutBoxChooser* layoutBoxChooser() const { return m_selectBoxWndCtrl.get(); }
     bool isVisibleSelectBoxWndCtrlFlag() const { return m_selectBoxWndCtrl && m_selectBoxWndCtrl->isShowDlgFlag(); }
 

@@ -19,6 +19,7 @@
 #include "settings/TKRPirolexCollaboItem.h"
 
 #include <QFileInfo>
+#include <QMenu>
 #include <QMetaObject>
 #include <QSet>
 #include <QStackedWidget>

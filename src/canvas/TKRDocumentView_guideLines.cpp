@@ -6,6 +6,7 @@
 #include "canvas/TKRCoordPosWindowController.h"
 #include "foundation/TKRUtils_units.h"
 #include "foundation/ui/WindowMetrics.h"
+#include "model/book/BookKeys.h"
 #include "model/book/TKRPageObject.h"
 #include "platform/UiServices.h"
 #include "settings/TKRConfigurationData.h"
@@ -229,9 +230,8 @@ void TKRDocumentView::setGuideLineData(const QVariantMap& data)
     if (!m_pageObject)
         return;
     const double dpi = m_pageObject->getDpi();
-    const QList<double> vertical = guideLinePositions(data.value(QStringLiteral("X-guideline")), QStringLiteral("x"), dpi);
-    const QList<double> horizontal =
-        guideLinePositions(data.value(QStringLiteral("Y-guideline")), QStringLiteral("y"), dpi);
+    const QList<double> vertical = guideLinePositions(data.value(book::kGuideLineXSection), QStringLiteral("x"), dpi);
+    const QList<double> horizontal = guideLinePositions(data.value(book::kGuideLineYSection), QStringLiteral("y"), dpi);
     m_pageObject->resetGuideLine(vertical, horizontal);
 }
 

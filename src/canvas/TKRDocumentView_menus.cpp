@@ -1,6 +1,7 @@
 #include "canvas/TKRDocumentView.h"
 
 #include "canvas/CanvasInput.h"
+#include "canvas/CanvasKeys.h"
 #include "canvas/CanvasShellServices.h"
 #include "canvas/TKRBoxOperation.h"
 #include "canvas/TKRCoordPosWindowController.h"

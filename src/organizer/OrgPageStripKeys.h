@@ -9,6 +9,14 @@
 // TKROrgThumbnailViewController.h.
 namespace organizer {
 
+// The strip's private drag types: photos moved inside the strip, and a page's
+// allocation moved to another page, carrying a keyed archive of the page's
+// index.
+inline const QString kOrganizerSortedImageThumbnailDragging = QStringLiteral("OrganizerSortedImageThumbnailDragging");
+inline const QString kOrganizerPageThumbnailDragging = QStringLiteral("OrganizerPageThumbnailDragging");
+inline const QString kOrgPageIndexArchiveClass = QStringLiteral("PageIndex");
+inline const QString kOrgPageIndexArchiveKey = QStringLiteral("pageIndex");
+
 // Posted by the strip.
 inline const QString kOrgAutoChangedOrgActivePage = QStringLiteral("OrgAutoChangedOrgActivePage");
 inline const QString kOrgAutoInsertThumbnailItems = QStringLiteral("OrgAutoInsertThumbnailItems");

@@ -9,6 +9,7 @@
 #include "model/book/TKRPageObject.h"
 #include "organizer/OrgOrganizerRecord.h"
 #include "organizer/OrgPageStripKeys.h"
+#include "organizer/TKROrgAutoAllocationMatchingPIController.h"
 #include "organizer/TKROrgThumbnailItem.h"
 #include "organizer/TKROrgThumbnailViewController.h"
 #include "platform/MainThread.h"
@@ -18,6 +19,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QMenu>
 #include <QTimer>
 
 #include <algorithm>
@@ -137,6 +139,7 @@ void TKROrgPageThumbnailView::makePageThumbnailArea(const std::shared_ptr<TKRAlb
     m_mouseOverPageNumber = -1;
     m_mouseOverThumbNumber = -1;
     m_deleteBtn.setHidden(true);
+    m_albumObj = album;
     if (album) {
         const auto& pages = album->getPageArray();
         m_pageAreaArray.reserve(pages.size());
@@ -151,6 +154,13 @@ void TKROrgPageThumbnailView::makePageThumbnailArea(const std::shared_ptr<TKRAlb
 
 void TKROrgPageThumbnailView::setPageThumbnailArea(const std::shared_ptr<TKRPageObject>& page, qint64 index)
 {
+    if (page)
+        setPageThumbnailArea(page, page->organizerData(), index);
+}
+
+void TKROrgPageThumbnailView::setPageThumbnailArea(const std::shared_ptr<TKRPageObject>& page,
+                                                   const OrganizerDataList& records, qint64 index)
+{
     if (!page || index < 0 || index >= m_pageAreaArray.size())
         return;
     auto item = std::make_shared<TKROrgPageThumbnailPageItem>();
@@ -159,7 +169,7 @@ void TKROrgPageThumbnailView::setPageThumbnailArea(const std::shared_ptr<TKRPage
     item->setPageID(page->getPageFileId());
     item->setPageObj(page);
     m_pageAreaArray[index] = item;
-    for (const auto& record : page->organizerData())
+    for (const auto& record : records)
         if (record)
             createThumbnailItemWithOrganizerData(*record, index);
 }
@@ -453,6 +463,17 @@ void TKROrgPageThumbnailView::setLayoutThumbnails(const OrgItemList& items)
             item->setLayoutInAutolayoutFlag(true);
 }
 
+void TKROrgPageThumbnailView::autoAllocationMatching()
+{
+    TKROrgAutoAllocationMatchingPIController task(window());
+    task.setPageThumbView(this);
+    task.exec();
+    removeSelIndexes();
+    setSelectState();
+    setRelatedDispArg(true);
+    update();
+}
+
 // ---- the current page and notifications ----
 
 void TKROrgPageThumbnailView::setCurrentPageNumber(qint64 pageNumber)
@@ -466,6 +487,8 @@ void TKROrgPageThumbnailView::setCurrentPageNumber(qint64 pageNumber)
 
 void TKROrgPageThumbnailView::postChangedActivePage()
 {
+    if (!isAnnouncingChanges())
+        return;
     auto& center = platform::NotificationCenter::defaultCenter();
     QVariantMap info;
     if (const PageItemPtr page = pageAt(m_currentPageNumber))
@@ -478,6 +501,8 @@ void TKROrgPageThumbnailView::postChangedActivePage()
 
 void TKROrgPageThumbnailView::postPageThumbnailChanged(const OrgItemPtr& item, bool added)
 {
+    if (!isAnnouncingChanges())
+        return;
     platform::NotificationCenter::defaultCenter().post(
         organizer::kOrgPageThumbnailChanged, this,
         {{organizer::kOrgAddKey, added}, {platform::kNotificationObjectKey, QVariant::fromValue(item)}});

@@ -10,13 +10,18 @@
 
 #include <QImage>
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
+class QAction;
+class QMenu;
 class TKRAlbumObject;
 class TKROrganizerData;
 class TKROrgThumbnailItem;
@@ -68,6 +73,9 @@ public:
     // its organizer records, and starts the thumbnail pass.
     void makePageThumbnailArea(const std::shared_ptr<TKRAlbumObject>& album);
     void setPageThumbnailArea(const std::shared_ptr<TKRPageObject>& page, qint64 index);
+    // The same with the photos of these records instead of the page's own.
+    void setPageThumbnailArea(const std::shared_ptr<TKRPageObject>& page, const OrganizerDataList& records,
+                              qint64 index);
     // Adds the record's photo to the page, also when it cannot be used (then
     // marked so). CreateNoSuchPage for an index outside the strip.
     int createThumbnailItemWithOrganizerData(const TKROrganizerData& record, qint64 pageIndex);
@@ -163,6 +171,65 @@ public:
     // The text of the tool tip at the point; empty for none.
     QString toolTipAtPoint(const QPointF& point) const;
 
+    // ---- mouse, keys and the context menu (TKROrgPageThumbnailView_mouse.cpp) ----
+    // The selection always lies on the current page. A click: Command (Ctrl)
+    // toggles, Shift extends on the current page from the anchor, a click on
+    // another page leaves that page's photo alone selected and makes the page
+    // current. Answers whether the point lay on a page.
+    bool selectThumbnail(const QPointF& point, Qt::KeyboardModifiers modifiers, bool isDrag) override;
+    using BaseThumbnailView::selectThumbnail;
+    // The right-click set: the selection, with the photo under the point added
+    // when it is not selected; none off the photos.
+    void selectThumbnailInContextMenu(const QPointF& point) override;
+    // The rubber band, kept inside the page the press lay in.
+    QRectF dragSelectionRect() const override;
+    // The context menu at the event's point (the right-click selection made
+    // first); empty without a current page. The strip owns it.
+    QMenu* menuForEvent(QContextMenuEvent* event) override;
+    // Hover: the page, its preview button and the close button under the point.
+    virtual void mouseMoved(const QPointF& point);
+    void mouseExited();
+    // The close button's photo goes.
+    void clickDeleteBtn();
+    // The context menu's commands; they act on the right-click set while there
+    // is one.
+    void removeAll();
+    void rotateRight();
+    void rotateLeft();
+    void removeThumb();
+    void editWith(const QAction* item);
+    void refresh();
+    void getInfo();
+    // The Edit menu's Delete and Select All (the latter on the current page).
+    void deleteSelectedFile() override;
+    void selectAll() override;
+
+    // ---- drags and drops (TKROrgPageThumbnailView_drop.cpp) ----
+    // Photos dragged inside the strip and pages dragged by their name band.
+    QString draggingType() const override;
+    static QString pageDraggingType();
+    // The first selected photo with a usable file, turned as shown.
+    QImage draggImage() const override;
+    qint64 shownRotation(const BaseThumbnailItem& item) const override { return (360 - item.rotate()) % 360; }
+    // The current page faded, with its photos, framed in grey.
+    QImage pageDraggImage();
+    // The page index a page drag carries; none for another payload or an
+    // index that is no page of the strip.
+    std::optional<qint64> draggedPageIndex(const QMimeData* data) const;
+    // Registers the strip for its four kinds of drop.
+    void setUpDragOperation();
+    // Whether the allocation of page source may move to the final index
+    // destination: every page keeps its kind.
+    bool canDropPageItem(qint64 source, qint64 destination) const;
+    // A photo drag ended outside the strip: the dragged photos leave their page.
+    void draggOutPageThumbnail();
+    // Drops and drag ends look at where a drag came from; tests name it here.
+    void setDropSourceForTesting(QObject* source) { m_dropSourceForTesting = source; }
+
+    // Fills the pages from the collaboration's allocation file (a modal
+    // progress window), then empties the selection.
+    void autoAllocationMatching();
+
     TKROrgPageThumbnailCloseButton& deleteBtn() { return m_deleteBtn; }
     TKRQueue& fileObserver() { return *m_fileObserver; }
     void watcher(TKRQueue* kq, const QString& receivedNotification, const QString& path) override;
@@ -178,6 +245,24 @@ public:
 protected:
     bool event(QEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseDown(QMouseEvent* event, int clickCount) override;
+    void mouseDragged(QMouseEvent* event) override;
+    void mouseUp(QMouseEvent* event) override;
+    bool performKeyEquivalent(QKeyEvent* event) override;
+
+    void prepareDragImage(const QPointF& location) override;
+    void preparePageDragImage(const QPointF& location);
+    void beginDraggingSession(QDrag* drag) override;
+    void draggingSessionEnded(Qt::DropAction operation) override;
+    // The end of a drag of the strip at a screen point.
+    virtual void draggingSessionEndedAtPoint(const QPoint& screenPoint, Qt::DropAction operation);
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
     // The pass's body: makes the missing small thumbnails of the items on a
     // bounded pool, until cancelled, telling made() of each on the pool's
@@ -202,6 +287,12 @@ protected:
 
     PageItemPtr pageAt(qint64 pageNumber) const;
     organizer::PageStripMetrics pageMetrics() const;
+    // Whether the strip tells the photo list and the layout pane what it
+    // shows; a chooser made of a strip tells nobody.
+    virtual bool isAnnouncingChanges() const { return true; }
+    // Selected photos on other pages than pageNumber lose their mark; true
+    // when any did.
+    bool deselectOutsidePage(qint64 pageNumber);
 
     // State shared with the mouse, key and drag handling.
     QList<PageItemPtr> m_pageAreaArray;
@@ -220,6 +311,7 @@ protected:
     TKROrgPageThumbnailCloseButton m_deleteBtn;
     QPointF m_dragOffset;
     QPointF m_startDragPoint;
+    std::weak_ptr<TKRAlbumObject> m_albumObj;
 
 private:
     struct StripLife;
@@ -248,6 +340,36 @@ private:
     // The path the photo list knows the item by.
     static QString markedPathOf(const TKROrgThumbnailItem& item);
 
+    // What a drop is.
+    enum class DropKind { None, GridPhotos, Files, PhotoMove, Page };
+    DropKind dropKindOf(const QDropEvent* event) const;
+    bool isFromThisStrip(const QDropEvent* event) const;
+    bool isFromThisApplication(const QDropEvent* event) const;
+    // Hides the drop cursors; true when one was shown.
+    bool hideDropCursors();
+    bool dropGridPhotos(const QStringList& paths, qint64 pageIndex, qint64 place);
+    bool dropFiles(const QStringList& paths, qint64 pageIndex, qint64 place);
+    bool movePhotos(qint64 pageIndex, qint64 place);
+    bool movePage(qint64 source, qint64 dropPosition);
+    // After a photo drop: layout, the page current and scrolled into view.
+    void finishPhotoDrop(qint64 pageIndex);
+    void scrollPageIntoView(qint64 pageIndex);
+    // The place where the page drop lands for a point of a page: the page's
+    // index, one more on its right half.
+    qint64 pageDropPosition(qint64 pageIndex, const QPointF& point) const;
+    // The arrow keys on the current page.
+    void arrowKey(int key, bool option, bool extending);
+    // The selection becomes the places of the page, the first of them current.
+    void selectPlaces(qint64 pageNumber, const QList<qint64>& places);
+    // The photo's page and place; -1 for both when there is none.
+    std::pair<qint64, qint64> pageAndPlaceOf(qint64 index) const;
+    bool isLinkSaveMode() const;
+    // Turns the right-click photos of the current page.
+    void turnRightClickPhotos(qint64 degree);
+
+    QPointer<QObject> m_dropSourceForTesting;
+    std::unique_ptr<QMenu> m_contextMenu;
+    std::unique_ptr<QMenu> m_editWithMenu;
     QImage m_selectBgImage;
     QStringList m_toolTipStrings;
     QList<StripToolTip> m_toolTips;

@@ -156,7 +156,7 @@ void TKROrgPageThumbnailView::setRelatedDispArg(bool isCalcThumbnailSize)
     }
     m_stripLayoutPending = false;
     m_inStripLayout = false;
-    if (AppDelegateState::sharedInstance().isFirstDisplayThreeType()) {
+    if (isAnnouncingChanges() && AppDelegateState::sharedInstance().isFirstDisplayThreeType()) {
         platform::NotificationCenter::defaultCenter().post(organizer::kOrgAutoSetRelatedDispArg, this,
                                                            {{organizer::kOrgIsCalcThumbnailSizeKey, isCalcThumbnailSize}});
     }

@@ -52,6 +52,8 @@ public:
     {
         return m_thumbView->orgAllPageThumbArray();
     }
+    void setUpDragOperation() { m_thumbView->setUpDragOperation(); }
+    void autoAllocationMatching() { m_thumbView->autoAllocationMatching(); }
     bool isEdited() const { return m_thumbView->isEdited(); }
     void setEdited() { m_thumbView->setEdited(); }
     void cancelEdited() { m_thumbView->cancelEdited(); }

@@ -82,22 +82,22 @@ public:
     // Mouse on the divider, in the split's coordinates. dividerMouseDown
     // answers whether the press is swallowed (no dragging starts);
     // dividerMouseUp whether the release was the button's.
-    bool dividerMouseDown(const QPointF& point) const;
-    bool dividerMouseUp(const QPointF& point);
+    virtual bool dividerMouseDown(const QPointF& point) const;
+    virtual bool dividerMouseUp(const QPointF& point);
     void dividerMouseMoved(const QPointF& point);
     void dividerMouseExited();
 
 protected:
     QSplitterHandle* createHandle() override;
+    bool isButtonHit(const QPointF& point) const;
+    void toggleCollapse();
+    void updateDividers();
 
 private:
     friend class TKROrgSplitViewHandle;
     bool isMainSplitWithAutolayout() const;
-    bool isButtonHit(const QPointF& point) const;
     // Places the button centred in the divider with the image's size.
     void placeButton(const QRectF& dividerRect, const QSizeF& imageSize);
-    void toggleCollapse();
-    void updateDividers();
     QPair<int, int> dividerRange() const;
 
     double m_splitBarExpandPos = 100;

@@ -4,7 +4,9 @@
 #include "foundation/ui/BaseThumbnailView.h"
 #include "foundation/ui/MouseArrowButton.h"
 #include "foundation/ui/MouseOverButton.h"
+#include "foundation/ui/PaneHolder.h"
 #include "organizer/OrgPageStripKeys.h"
+#include "organizer/TKROrgContentView.h"
 #include "organizer/TKROrgImageInfoViewController.h"
 #include "organizer/TKROrgPageViewController.h"
 #include "organizer/TKROrgSplitView.h"
@@ -18,6 +20,7 @@
 #include "platform/UiServices.h"
 #include "platform/UserDefaults.h"
 #include "settings/AppDelegateState.h"
+#include "settings/StoredRecords.h"
 #include "settings/TKRConfigurationData.h"
 #include "settings/TKRSystemValues.h"
 
@@ -39,7 +42,7 @@
 
 namespace {
 
-constexpr int kOrgWindowBottomBarHeight = 50;
+constexpr int kOrgWindowBottomBarHeight = TKROrgContentView::kBottomBarHeight;
 constexpr int kOrgWindowBannerTop = 6;
 constexpr int kOrgWindowBannerHeight = 30;
 constexpr int kOrgWindowBannerWidth = 360;
@@ -47,69 +50,12 @@ constexpr int kOrgWindowArrowMargin = 28;
 // An organizer menu item's tag within its menu, and a menu's among the menus.
 const char* const kOrgMenuTagProperty = "orgMenuTag";
 
-// Holds one pane at fixed offsets from its own bounds.
-class TKROrgPaneHolder : public QWidget {
-public:
-    TKROrgPaneHolder(const QMargins& insets, QWidget* parent = nullptr) : QWidget(parent), m_insets(insets) {}
-    void setPane(QWidget* pane)
-    {
-        m_pane = pane;
-        if (pane) {
-            pane->setParent(this);
-            pane->setGeometry(rect() - m_insets);
-            pane->show();
-        }
-    }
-    std::function<void()> onResized;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QWidget::resizeEvent(event);
-        if (m_pane)
-            m_pane->setGeometry(rect() - m_insets);
-        if (onResized)
-            onResized();
-    }
-
-private:
-    QMargins m_insets;
-    QWidget* m_pane = nullptr;
-};
-
-// The window's background with the bottom bar under the buttons.
-class TKROrgContentView : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        const int barTop = height() - kOrgWindowBottomBarHeight;
-        painter.fillRect(QRect(0, 0, width(), barTop), QColor(240, 240, 240));
-        painter.fillRect(QRect(0, barTop, width(), kOrgWindowBottomBarHeight), QColor(238, 238, 238));
-        // y 49 and 48 counted up from the bottom.
-        painter.setPen(Qt::white);
-        painter.drawLine(0, height() - 1 - 49, width(), height() - 1 - 49);
-        painter.setPen(QColor::fromRgbF(0.8f, 0.8f, 0.8f));
-        painter.drawLine(0, height() - 1 - 48, width(), height() - 1 - 48);
-    }
-};
+using TKROrgPaneHolder = PaneHolder;
 
 // A stored number; other types count as missing.
 std::optional<double> orgStoredNumber(const QVariantMap& stored, int key)
 {
-    const QVariant value =
-        stored.value(TKRConfigurationData::keyString(key, TKRConfigurationData::kOrganizerInfo));
-    switch (value.typeId()) {
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Int: case QMetaType::UInt:
-    case QMetaType::LongLong: case QMetaType::ULongLong:
-        return value.toDouble();
-    default:
-        return std::nullopt;
-    }
+    return settings::numberValue(stored, TKRConfigurationData::keyString(key, TKRConfigurationData::kOrganizerInfo));
 }
 
 double orgPrimaryScreenHeight()
@@ -264,6 +210,10 @@ TKROrgWindowController::TKROrgWindowController(QWidget* parent)
     setDisplayAutolayout(false);
     updateBanner();
     makeMenus();
+    // Photos come in by drag and drop: files onto the photo list, photos and
+    // files onto the pages.
+    m_thumbViewCtrl->setUpDragOperation();
+    m_pageViewCtrl->setUpDragOperation();
     layoutContent();
 }
 
@@ -650,10 +600,6 @@ void TKROrgWindowController::saveOrganizerLayout() const
     if (m_isDisplayAutolayout)
         store.setConfigurationFloatData(m_autolayoutHorizontalSplitView->dividerPosition(), category,
                                         Key::autolayoutHorizontalDivider);
-    const QRectF frame = yUpFrame();
-    store.setConfigurationFloatData(frame.x(), category, Key::x);
-    store.setConfigurationFloatData(frame.y(), category, Key::y);
-    store.setConfigurationFloatData(frame.width(), category, Key::width);
-    store.setConfigurationFloatData(frame.height(), category, Key::height);
+    store.setConfigurationWindowFrame(yUpFrame(), category);
     store.setConfigurationFloatData(m_thumbViewCtrl->thumbnailRate(), category, Key::thumbnailRate);
 }

@@ -2,6 +2,7 @@
 
 #include "canvas/CanvasKeys.h"
 #include "foundation/TKRUtils_files.h"
+#include "foundation/TKRUtils_folders.h"
 #include "palettes/PalettesKeys.h"
 
 #include <QFileInfo>
@@ -16,21 +17,41 @@ bool isMaterialImageFile(const QString& path)
     return TKRUtils::isImageFileWithUti(path);
 }
 
+bool hasExtension(const QString& path, QLatin1String extension)
+{
+    return QFileInfo(path).suffix().compare(extension, Qt::CaseInsensitive) == 0;
+}
+
 bool isSloppyBorderFile(const QString& path)
 {
-    return QFileInfo(path).suffix().compare(QLatin1String("slpb"), Qt::CaseInsensitive) == 0;
+    return hasExtension(path, QLatin1String("slpb"));
+}
+
+bool isGuideLineFile(const QString& path)
+{
+    return hasExtension(path, QLatin1String("txt"));
+}
+
+bool isPageTemplateFile(const QString& path)
+{
+    return hasExtension(path, QLatin1String("vdpagetpl"));
 }
 
 // The menu every material pane shows, its keys built from the palette's
 // prefix ("ST", "SB", "MT", "I"); the open-folder key of masks and sloppy
 // borders carries the "_MAC" ending.
-std::vector<palettes::MaterialMenuEntry> materialMenu(const QString& prefix, bool withColor, bool withCancel,
-                                                      bool openFolderMac)
+QString materialMenuKey(const QString& prefix, const char* name)
 {
-    const auto key = [&prefix](const char* name) {
-        return QStringLiteral("STR_MENU_%1_%2").arg(prefix, QLatin1String(name));
-    };
+    return QStringLiteral("STR_MENU_%1_%2").arg(prefix, QLatin1String(name));
+}
+
+std::vector<palettes::MaterialMenuEntry> materialMenu(const QString& prefix, bool withColor, bool withCancel,
+                                                      bool openFolderMac, bool withFavorite = false)
+{
+    const auto key = [&prefix](const char* name) { return materialMenuKey(prefix, name); };
     std::vector<palettes::MaterialMenuEntry> menu;
+    if (withFavorite)
+        menu.push_back({key("FAVORITE"), MaterialMenuAction::Favorite});
     if (withColor)
         menu.push_back({key("COLOR"), MaterialMenuAction::Color});
     if (withCancel)
@@ -50,6 +71,7 @@ DockingMaterialKind materialKindOf(int type, const QString& prefix)
     DockingMaterialKind kind;
     kind.type = type;
     kind.isValidFile = &isMaterialImageFile;
+    kind.contextMenu = {{materialMenuKey(prefix, "DEL"), MaterialMenuAction::Delete}};
     kind.categoryToolTipKey = QStringLiteral("STR_MENU_%1_P_CATEGORY").arg(prefix);
     kind.sizeToolTipKey = QStringLiteral("STR_MENU_%1_P_THUMB_SIZE").arg(prefix);
     kind.menuToolTipKey = QStringLiteral("STR_MENU_%1_P_MENU").arg(prefix);
@@ -109,6 +131,41 @@ DockingMaterialKind illustrationsKind()
     return kind;
 }
 
+// Guide lines and page templates: favourites beside the categories, no
+// cancel; the favourite item heads both menus.
+DockingMaterialKind setsKindOf(int type, const QString& prefix, bool (*isValidFile)(const QString&),
+                               QString (*favoriteFolder)(), const char* favoriteTitleKey)
+{
+    DockingMaterialKind kind = materialKindOf(type, prefix);
+    kind.isValidFile = isValidFile;
+    kind.menu = materialMenu(prefix, false, false, false, true);
+    kind.contextMenu = {{materialMenuKey(prefix, "FAVORITE"), MaterialMenuAction::Favorite},
+                        {materialMenuKey(prefix, "DEL"), MaterialMenuAction::Delete}};
+    kind.favoriteFolder = favoriteFolder;
+    kind.favoriteTitleKey = QLatin1String(favoriteTitleKey);
+    return kind;
+}
+
+DockingMaterialKind guideLinesKind()
+{
+    DockingMaterialKind kind = setsKindOf(palettes::kTabGuideLine, QStringLiteral("G"), &isGuideLineFile,
+                                          &TKRUtils::guideLineFavoriteFolderPath, "STR_PAIN_GUIDE_LINE_FAVORITE");
+    kind.applyNotification = canvas::kApplyGuideLine;
+    kind.deleteQuestionKey = QStringLiteral("STR_PAIN_GUIDE_LINE_ERR_DELETE");
+    return kind;
+}
+
+DockingMaterialKind pageTemplatesKind()
+{
+    DockingMaterialKind kind = setsKindOf(palettes::kTabPageTemplate, QStringLiteral("PT"), &isPageTemplateFile,
+                                          &TKRUtils::pageTemplateFavoriteFolderPath,
+                                          "STR_PAIN_PAGE_TEMPLATE_FAVORITE");
+    kind.applyNotification = canvas::kApplyPageTemplate;
+    kind.deleteQuestionKey = QStringLiteral("STR_PAIN_PAGE_TEMPLATE_ERR_DELETE");
+    kind.acceptsDroppedFiles = true;
+    return kind;
+}
+
 } // namespace
 
 namespace palettes {
@@ -127,11 +184,15 @@ const DockingMaterialKind* dockingMaterialKind(int type)
     static const DockingMaterialKind sloppyBorders = sloppyBordersKind();
     static const DockingMaterialKind boards = boardsKind();
     static const DockingMaterialKind illustrations = illustrationsKind();
+    static const DockingMaterialKind guideLines = guideLinesKind();
+    static const DockingMaterialKind pageTemplates = pageTemplatesKind();
     switch (type) {
     case kTabStencil: return &masks;
     case kTabSloppyBorder: return &sloppyBorders;
     case kTabBoard: return &boards;
     case kTabIllust: return &illustrations;
+    case kTabGuideLine: return &guideLines;
+    case kTabPageTemplate: return &pageTemplates;
     default: return nullptr;
     }
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 // What the palettes of decoration materials (masks, sloppy borders, boards,
-// illustrations, and later guide lines and page templates) do differently:
+// illustrations, guide lines and page templates) do differently:
 // one row per palette type. Their panes (DockingMaterialView) and grids
 // (DockingMaterialThumbnailView) read everything else from the shared code.
 // The material roots and "all" labels are the pane base's table, the drag
@@ -16,6 +16,7 @@ namespace palettes {
 // The actions of a material pane's menu.
 enum class MaterialMenuAction {
     Color,      // the sloppy-border colour dialog
+    Favorite,   // copy the selected files into the favourites folder
     Cancel,     // the pane's cancel notification
     Category,   // the submenu of categories
     OpenFolder, // reveal the shown folder
@@ -54,6 +55,12 @@ struct DockingMaterialKind {
     bool acceptsDroppedFiles = false;
     // The pane menu, in order.
     std::vector<MaterialMenuEntry> menu;
+    // The menu of a context click on a selection, in order.
+    std::vector<MaterialMenuEntry> contextMenu;
+    // The favourites folder (the second category, titled favoriteTitleKey);
+    // none for palettes without favourites.
+    QString (*favoriteFolder)() = nullptr;
+    QString favoriteTitleKey;
     // Tool tips; empty for a control the pane lacks.
     QString colorToolTipKey;
     QString categoryToolTipKey;

@@ -3,6 +3,7 @@
 #include "canvas/CanvasKeys.h"
 #include "model/book/BookAlerts.h"
 #include "palettes/DockingView.h"
+#include "palettes/PalettesShellServices.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/NotificationKeys.h"
 
@@ -90,16 +91,55 @@ void DockingMaterialThumbnailView::deleteSelectedFile()
         for (const QString& extension : m_kind.companionExtensions)
             QFile::moveToTrash(palettes::pathWithExtension(file, extension));
     }
+    didTrashFiles(files);
     listAgain();
+}
+
+// ---- favourites ----
+
+QStringList DockingMaterialThumbnailView::copySelectedFilesToFavorites()
+{
+    const QStringList files = selectedFiles();
+    if (files.isEmpty() || !m_kind.favoriteFolder)
+        return {};
+    const QString favorites = m_kind.favoriteFolder();
+    QDir().mkpath(favorites);
+    QStringList targets;
+    for (const QString& file : files) {
+        const QString target = favorites + QLatin1Char('/') + QFileInfo(file).fileName();
+        // QFile::copy never replaces a file; a name there already stays as it is.
+        QFile::copy(file, target);
+        targets.append(target);
+    }
+    return targets;
 }
 
 void DockingMaterialThumbnailView::listAgain()
 {
-    makeBackgroundImageArray(thumbnailParentPath(), true);
-    if (DockingView* owner = pane()) {
+    // The pane's folder, not the last listed one: a listing asked for just
+    // before (a new category) may not have finished yet.
+    DockingView* owner = pane();
+    makeBackgroundImageArray(owner ? owner->folderPath() : thumbnailParentPath(), true);
+    if (owner) {
         owner->updateTumbnail();
         owner->horizonScrollUpdate();
     }
+}
+
+QRectF DockingMaterialThumbnailView::placeThumbnail(BaseThumbnailItem& item) const
+{
+    ThumbDisps disps = item.thumbnailDisps();
+    disps.thumbRect = calcThumbnailRect(disps.backRect, item);
+    item.setThumbDisps(disps);
+    if (disps.thumbRect.width() == 0 || disps.thumbRect.height() == 0)
+        return {};
+    return disps.thumbRect;
+}
+
+std::shared_ptr<TKRAlbumObject> DockingMaterialThumbnailView::activeAlbum()
+{
+    const PalettesShellServices* shell = PalettesShellServices::instance();
+    return shell ? shell->getAlbumObject() : nullptr;
 }
 
 // ---- context menu ----
@@ -113,12 +153,24 @@ QMenu* DockingMaterialThumbnailView::menuForEvent(QContextMenuEvent* event)
         return nullptr;
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    const QString key = m_kind.menuKey(palettes::MaterialMenuAction::Delete);
-    QAction* remove = menu->addAction(platform::localized(key));
-    remove->setObjectName(key);
-    connect(remove, &QAction::triggered, this, [this] { deleteSelectedFile(); });
+    const bool showingFavorites = m_kind.favoriteFolder && thumbnailParentPath() == m_kind.favoriteFolder();
+    for (const palettes::MaterialMenuEntry& entry : m_kind.contextMenu) {
+        QAction* item = menu->addAction(platform::localized(entry.titleKey));
+        item->setObjectName(entry.titleKey);
+        item->setEnabled(!(entry.action == palettes::MaterialMenuAction::Favorite && showingFavorites));
+        const palettes::MaterialMenuAction action = entry.action;
+        connect(item, &QAction::triggered, this, [this, action] { runContextAction(action); });
+    }
     m_contextMenu = menu;
     return menu;
+}
+
+void DockingMaterialThumbnailView::runContextAction(palettes::MaterialMenuAction action)
+{
+    if (action == palettes::MaterialMenuAction::Favorite)
+        addSelectedFileToFavorites();
+    else if (action == palettes::MaterialMenuAction::Delete)
+        deleteSelectedFile();
 }
 
 QMenu* DockingMaterialThumbnailView::contextMenu() const
@@ -161,7 +213,7 @@ bool DockingMaterialThumbnailView::copyDroppedFiles(const QList<QUrl>& urls)
             copied = true;
     }
     if (copied)
-        listAgain();
+        droppedFilesCopied();
     return copied;
 }
 

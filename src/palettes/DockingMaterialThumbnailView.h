@@ -9,6 +9,7 @@
 #include <QVariant>
 
 class QMenu;
+class TKRAlbumObject;
 
 // The grid of a decoration-material palette: the files of the shown folder
 // (every category below the root) that its kind accepts, applied, cancelled,
@@ -29,6 +30,8 @@ public:
     // Asks, then moves the selected files and their companions to the Trash
     // (failures leave a file where it is) and lists the folder again.
     void deleteSelectedFile() override;
+    // Palettes with favourites copy the selected files there; the others do nothing.
+    virtual void addSelectedFileToFavorites() {}
     // Copies the dropped local files the kind accepts into the pane's shown
     // folder (made when missing), never over a file of the same name; lists
     // again when one was copied, and answers whether one was.
@@ -41,9 +44,26 @@ public:
 
 protected:
     bool isValidFile(const QString& path) const override;
+    // Copies each selected file into the kind's favourites folder (made when
+    // missing) under its own name, never over a file there; failures are
+    // ignored. Answers the favourite's path of every selected file.
+    QStringList copySelectedFilesToFavorites();
+    // Told the files a deletion sent to the Trash (or tried to), before the
+    // folder is listed again.
+    virtual void didTrashFiles(const QStringList& files) { Q_UNUSED(files); }
+    // After a drop copied at least one file: the folder is listed again.
+    virtual void droppedFilesCopied() { listAgain(); }
+    // Lists the shown folder again and refreshes the pane's status and scroller.
+    void listAgain();
+    // Where the item's image goes in its cell (calcThumbnailRect), kept as the
+    // item's thumbRect; an empty rectangle when it has no area.
+    QRectF placeThumbnail(BaseThumbnailItem& item) const;
+    // The application's open book; none without one (main thread).
+    static std::shared_ptr<TKRAlbumObject> activeAlbum();
     // The entry apply posts for an item: its applied path.
     virtual QVariant applyEntry(const BaseThumbnailItem& item) const;
-    // A mouse-made context click on a selection: the delete item only.
+    // A mouse-made context click on a selection: the kind's context items
+    // (the favourite item off while the favourites are shown).
     QMenu* menuForEvent(QContextMenuEvent* event) override;
     // Meta (the design's Control) with the left button is a context click.
     void mousePressEvent(QMouseEvent* event) override;
@@ -52,7 +72,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void listAgain();
+    void runContextAction(palettes::MaterialMenuAction action);
 
     const palettes::DockingMaterialKind& m_kind;
     QPointer<QMenu> m_contextMenu;

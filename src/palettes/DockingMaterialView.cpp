@@ -88,6 +88,7 @@ DockingMaterialView::DockingMaterialView(const palettes::DockingMaterialKind& ki
 
 DockingMaterialView::~DockingMaterialView()
 {
+    m_tabObservers.clear();
     // The grid's workers are stopped while the pane around the grid is whole:
     // waiting for them serves events, which must not reach half-gone widgets.
     m_grid->stopThumbnailThreads();
@@ -115,6 +116,7 @@ void DockingMaterialView::runMenuAction(palettes::MaterialMenuAction action)
 {
     switch (action) {
     case palettes::MaterialMenuAction::Color: showColorSelectWindow(); break;
+    case palettes::MaterialMenuAction::Favorite: m_grid->addSelectedFileToFavorites(); break;
     case palettes::MaterialMenuAction::Cancel: cancel(); break;
     case palettes::MaterialMenuAction::Category: break;
     case palettes::MaterialMenuAction::OpenFolder: openReferenceFolder(); break;
@@ -131,12 +133,21 @@ void DockingMaterialView::updateMenuStates()
         for (qsizetype i = 0; i < categories.size(); ++i)
             categories.at(i)->setChecked(i == categoryListPopUp()->currentIndex());
     }
-    if (folderPath().isEmpty())
-        if (QAction* item = menuAction(m_kind.menuKey(palettes::MaterialMenuAction::OpenFolder)))
+    const auto disable = [this](palettes::MaterialMenuAction action) {
+        if (QAction* item = menuAction(m_kind.menuKey(action)))
             item->setEnabled(false);
-    if (m_grid->selectCount() < 1)
-        if (QAction* item = menuAction(m_kind.menuKey(palettes::MaterialMenuAction::Delete)))
-            item->setEnabled(false);
+    };
+    const bool showingFavorites = m_kind.favoriteFolder && folderPath() == m_kind.favoriteFolder();
+    if (folderPath().isEmpty()) {
+        disable(palettes::MaterialMenuAction::OpenFolder);
+        disable(palettes::MaterialMenuAction::Favorite);
+    }
+    if (showingFavorites)
+        disable(palettes::MaterialMenuAction::Favorite);
+    if (m_grid->selectCount() < 1) {
+        disable(palettes::MaterialMenuAction::Delete);
+        disable(palettes::MaterialMenuAction::Favorite);
+    }
 }
 
 void DockingMaterialView::showMenu()
@@ -150,6 +161,8 @@ void DockingMaterialView::showMenu()
 void DockingMaterialView::makeCategory()
 {
     DockingView::makeCategory();
+    if (m_kind.favoriteFolder)
+        putFavoritesSecond();
     if (!m_categoryListMenu)
         return;
     m_categoryListMenu->clear();
@@ -160,6 +173,25 @@ void DockingMaterialView::makeCategory()
         item->setChecked(i == categoryListPopUp()->currentIndex());
         connect(item, &QAction::triggered, this, [this, i] { selectCategory(int(i)); });
     }
+}
+
+void DockingMaterialView::putFavoritesSecond()
+{
+    QStringList paths = categoryList();
+    if (paths.isEmpty())
+        return;
+    QStringList titles;
+    for (int i = 0; i < categoryListPopUp()->count(); ++i)
+        titles.append(categoryListPopUp()->itemText(i));
+    const QString favorites = m_kind.favoriteFolder();
+    // The favourites are a category of their own even before the folder exists.
+    if (const qsizetype at = paths.indexOf(favorites); at > 0) {
+        paths.removeAt(at);
+        titles.removeAt(at);
+    }
+    paths.insert(1, favorites);
+    titles.insert(1, platform::localized(m_kind.favoriteTitleKey));
+    setCategories(paths, titles);
 }
 
 // ---- cancel ----
@@ -173,6 +205,21 @@ void DockingMaterialView::cancel()
         center.post(m_kind.cancelNotification, this);
     else
         center.post(m_kind.cancelNotification, this, {{platform::kNotificationObjectKey, m_grid->cancelPaths()}});
+}
+
+// ---- notifications while in a tab ----
+
+void DockingMaterialView::observeWhileInTab(const QString& name,
+                                            std::function<void(const platform::Notification&)> handler)
+{
+    auto& center = platform::NotificationCenter::defaultCenter();
+    m_tabObservers.emplace_back(center, center.addObserver(name, nullptr, std::move(handler)));
+}
+
+void DockingMaterialView::removedTabView()
+{
+    DockingView::removedTabView();
+    m_tabObservers.clear();
 }
 
 // ---- toolbar ----

@@ -3,6 +3,7 @@
 #include "palettes/DockingMaterialKind.h"
 #include "palettes/DockingView.h"
 
+#include <functional>
 #include <vector>
 
 class DockingMaterialThumbnailView;
@@ -23,13 +24,16 @@ public:
     DockingMaterialThumbnailView* materialThumbnailView() const { return m_grid; }
 
     // ---- pane base ----
-    // The base's categories, and the menu's category submenu from them.
+    // The base's categories (the favourites second where the kind has them),
+    // and the menu's category submenu from them.
     void makeCategory() override;
     // Category pop-up, cancel button, size button: one line when the pane is
     // wide enough for them and the menu button's margin, else two.
     void setToolBarFrame() override;
     void adjustThumbnaiView() override;
     void showMenu() override;
+    // Also stops what the pane observed while in the tab.
+    void removedTabView() override;
 
     // ---- actions ----
     // Posts the kind's cancel notification, also without a selection: the
@@ -39,7 +43,8 @@ public:
 
     // ---- state, for the window and tests ----
     // Enables every menu item, then disables the open-folder item without a
-    // shown folder and the delete item without a selection.
+    // shown folder, the delete item without a selection, and the favourite
+    // item in all three cases and while the favourites are shown.
     void updateMenuStates();
     QMenu* categoryListMenu() const { return m_categoryListMenu; }
     MouseOverButton* cancelButton() const { return m_cancelButton; }
@@ -62,11 +67,17 @@ protected:
     // line, keeps the line count and lays out the rest of the pane.
     void placeToolbarControls(const std::vector<ToolbarPlace>& places, int lines);
 
+    // Observes the notification from any sender until the tab is removed
+    // (removedTabView) or the pane goes.
+    void observeWhileInTab(const QString& name, std::function<void(const platform::Notification&)> handler);
+
 private:
     void makeMenu();
+    void putFavoritesSecond();
 
     const palettes::DockingMaterialKind& m_kind;
     DockingMaterialThumbnailView* m_grid = nullptr;
     MouseOverButton* m_cancelButton = nullptr;
     QMenu* m_categoryListMenu = nullptr;
+    std::vector<platform::ObserverGuard> m_tabObservers;
 };

@@ -458,14 +458,8 @@ BaseThumbnailView::ItemPtr DockingPageThumbnailView::itemWithCoder(const platfor
 
 QImage DockingPageThumbnailView::draggImage() const
 {
-    const ItemList items = viewArray();
-    const qint64 current = currentIndex();
-    if (current < 0 || current >= items.size())
-        return {};
-    const QImage image = items.at(current)->smallThumbCGImage();
-    if (image.isNull() || std::max(image.width(), image.height()) <= kPageDragImageMaxSide)
-        return image;
-    return image.scaled(kPageDragImageMaxSide, kPageDragImageMaxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const ItemPtr current = currentShownItem();
+    return current ? reducedDragImage(current->smallThumbCGImage(), kPageDragImageMaxSide) : QImage();
 }
 
 bool DockingPageThumbnailView::isOwnPageDrag(const QDropEvent* event) const

@@ -114,6 +114,20 @@ QString DockingThumbnailView::draggingType() const
     return draggingTypeOfTab(type());
 }
 
+DockingThumbnailView::ItemPtr DockingThumbnailView::currentShownItem() const
+{
+    const ItemList items = viewArray();
+    const qint64 current = currentIndex();
+    return current >= 0 && current < items.size() ? items.at(current) : nullptr;
+}
+
+QImage DockingThumbnailView::reducedDragImage(const QImage& image, int maxSide)
+{
+    if (image.isNull() || std::max(image.width(), image.height()) <= maxSide)
+        return image;
+    return image.scaled(maxSide, maxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
 QString DockingThumbnailView::originalPathOfItem(const BaseThumbnailItem& item) const
 {
     return item.filePath();

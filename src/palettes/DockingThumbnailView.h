@@ -81,6 +81,11 @@ public:
     // book or its pages change.
     qsizetype usedCountInBook(const QString& path) const;
 
+    // The current item among the shown ones; none without a selection.
+    ItemPtr currentShownItem() const;
+    // A drag image no larger than maxSide on either side (smaller ones as they are).
+    static QImage reducedDragImage(const QImage& image, int maxSide);
+
     // Posts "SimplePreview" for the selected photos of folder and Pirolex grids.
     void SimplePreView();
     // The menu actions the panes share: open the selected files with the

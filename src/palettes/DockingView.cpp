@@ -11,9 +11,11 @@
 #include "palettes/DockingBoardView.h"
 #include "palettes/DockingBoxView.h"
 #include "palettes/DockingFolderView.h"
+#include "palettes/DockingGuideLineView.h"
 #include "palettes/DockingIllustView.h"
 #include "palettes/DockingKatanukiView.h"
 #include "palettes/DockingOrgView.h"
+#include "palettes/DockingPageTemplateView.h"
 #include "palettes/DockingPageView.h"
 #include "palettes/DockingSloppyBorderView.h"
 #include "palettes/DockingTab.h"
@@ -515,6 +517,7 @@ void DockingView::selectCategory(int index)
 
 void DockingView::updateFolder()
 {
+    willListFolderAgain();
     if (m_thumbnailView)
         m_thumbnailView->makeBackgroundImageArray(m_folderPath, true);
     if (m_viewType == 0 || dockingTypeRebuildsCategories(m_viewType))
@@ -533,6 +536,7 @@ void DockingView::updateThumbnailFolder(const void* sender)
         updateFolder();
         return;
     }
+    willListFolderAgain();
     m_thumbnailView->makeBackgroundImageArray(m_folderPath, true);
     if (dockingTypeRebuildsCategories(m_viewType))
         makeCategory();
@@ -708,6 +712,10 @@ DockingView* makeDockingView(int type)
         return new DockingBoardView;
     case kTabIllust:
         return new DockingIllustView;
+    case kTabGuideLine:
+        return new DockingGuideLineView;
+    case kTabPageTemplate:
+        return new DockingPageTemplateView;
     default:
         return new PlaceholderDockingView;
     }

@@ -157,6 +157,9 @@ public:
     virtual void selectCategory(int index);
     // Lists the folder again and rebuilds the categories.
     virtual void updateFolder();
+    // Called first when the folder is listed again by the update action or
+    // the watcher; panes whose grid keeps a cache of the folder drop it here.
+    virtual void willListFolderAgain() {}
     // The grid's watcher saw its folder change.
     void updateThumbnailFolder(const void* sender);
 

@@ -76,6 +76,10 @@ inline const QString kPreviewFilePaths = QStringLiteral("filePaths");
 // Asks for the layout-box template cache to be rebuilt before the post returns.
 inline const QString kRebuildCacheOfBoxData = QStringLiteral("RebuildCacheOfBoxData");
 
+// Sender: a page-template grid that copied dropped templates; every
+// page-template pane rebuilds its cache and lists again.
+inline const QString kUpdatePageTemplate = QStringLiteral("kUpdatePageTemplate");
+
 // A page window closed (no object).
 inline const QString kCloseDocumentViewNotification = QStringLiteral("CloseDocumentViewNotification");
 // The organizer photos of a page changed.

@@ -69,9 +69,10 @@ std::optional<QString> utf8Text(const QByteArray& bytes)
     return text;
 }
 
-// The bytes as a document: UTF-8 only, parsed leniently, without the network
-// and without entities. Null otherwise.
-XmlDocument readDocument(const QByteArray& bytes)
+// The bytes as a document: UTF-8 only, parsed leniently (or refused at the
+// first error when strict), without the network and without entities. Null
+// otherwise.
+XmlDocument readDocument(const QByteArray& bytes, bool strict = false)
 {
     XmlDocument none(nullptr, &xmlFreeDoc);
     const std::optional<QString> text = utf8Text(bytes);
@@ -80,8 +81,9 @@ XmlDocument readDocument(const QByteArray& bytes)
     const QByteArray data = text->toUtf8();
     if (data.size() > std::numeric_limits<int>::max())
         return none;
+    const int recover = strict ? 0 : XML_PARSE_RECOVER;
     XmlDocument doc(xmlReadMemory(data.constData(), static_cast<int>(data.size()), nullptr, "UTF-8",
-                                  XML_PARSE_RECOVER | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+                                  recover | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
                     &xmlFreeDoc);
     // Definition files never declare entities; refusing them keeps a crafted file
     // from expanding into gigabytes when its text is read.
@@ -224,9 +226,9 @@ QString DefinitionXmlElement::attribute(const QString& attributeName) const
     return QString();
 }
 
-std::optional<DefinitionXmlElement> DefinitionXml::parse(const QByteArray& bytes)
+std::optional<DefinitionXmlElement> DefinitionXml::parse(const QByteArray& bytes, bool strict)
 {
-    const XmlDocument doc = readDocument(bytes);
+    const XmlDocument doc = readDocument(bytes, strict);
     xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
     if (!root)
         return std::nullopt;

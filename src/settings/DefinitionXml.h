@@ -33,8 +33,8 @@ public:
 
     // The document's root element, parsed leniently from UTF-8 text without the
     // network or entity expansion; nullopt when the bytes are not UTF-8 or hold
-    // no element.
-    static std::optional<DefinitionXmlElement> parse(const QByteArray& bytes);
+    // no element. Strict: also nullopt for a document that is not well formed.
+    static std::optional<DefinitionXmlElement> parse(const QByteArray& bytes, bool strict = false);
 
     // The same parse with XInclude references replaced by what they name, as a
     // book spec may be assembled from several files. documentPath is where the

@@ -16,5 +16,7 @@ std::optional<QVariantMap> storedDictionary(const QString& key);
 
 // The record's text under key; a null text when it is missing or no text.
 QString textValue(const QVariantMap& record, const QString& key);
+// The record's number under key; nullopt when it is missing, no number or not finite.
+std::optional<double> numberValue(const QVariantMap& record, const QString& key);
 
 } // namespace settings

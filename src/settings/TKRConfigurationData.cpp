@@ -197,6 +197,14 @@ void TKRConfigurationData::setConfigurationFloatData(double value, int category,
     setConfigurationData(QVariant(value), category, key);
 }
 
+void TKRConfigurationData::setConfigurationWindowFrame(const QRectF& frame, int category)
+{
+    setConfigurationFloatData(frame.x(), category, WindowInfoKey::x);
+    setConfigurationFloatData(frame.y(), category, WindowInfoKey::y);
+    setConfigurationFloatData(frame.width(), category, WindowInfoKey::width);
+    setConfigurationFloatData(frame.height(), category, WindowInfoKey::height);
+}
+
 QVariant TKRConfigurationData::configurationData(int category, int key) const
 {
     const QString dictionaryName = categoryString(category);

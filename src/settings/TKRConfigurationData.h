@@ -2,6 +2,7 @@
 
 #include "foundation/ColorRGB.h"
 
+#include <QRectF>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -143,6 +144,9 @@ public:
     void setConfigurationBoolData(bool value, int category, int key);
     void setConfigurationIntData(qint64 value, int category, int key);
     void setConfigurationFloatData(double value, int category, int key);
+    // A window's frame under the keys "x", "y", "width" and "height" of a
+    // category with window keys (WindowInfoKey).
+    void setConfigurationWindowFrame(const QRectF& frame, int category);
 
     // Reading a key: missing values read as invalid, NO, 0 and 0.0.
     QVariant configurationData(int category, int key) const;

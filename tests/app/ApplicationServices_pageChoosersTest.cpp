@@ -1,3 +1,6 @@
+#include "app/OrganizerPageDeleteThumbnailView.h"
+#include "app/OrganizerPageDeleteWindowController.h"
+#include "app/PageCheckBoxes.h"
 #include "app/PageDeleteThumbnailView.h"
 #include "app/PageDeleteWindowController.h"
 #include "app/SelectSplitPageThumbnailView.h"
@@ -6,6 +9,7 @@
 
 #include "../catalogue/ui/ChangeBookFixtures.h"
 #include "../support/ScriptedUiServices.h"
+#include "AppFakes.h"
 #include "PageChooserSteps.h"
 #include "RunFixture.h"
 #include "TestSupport.h"
@@ -26,6 +30,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QCheckBox>
 #include <QMenu>
 #include <QPushButton>
 
@@ -69,6 +74,67 @@ protected:
         start();
     }
 
+    // Six pages "a" open, to become a product with four "b" and four "a"
+    // pages: the rule of the change puts pages "a" on pages "b", two pages
+    // "a" must go.
+    std::shared_ptr<TKRAlbumObject> openSixPagesOfOneKind()
+    {
+        const QList<QByteArray> six{"a", "a", "a", "a", "a", "a"};
+        changebookfixtures::install("HC", "Hardcover", "SRGB", six, {"b", "b", "b", "b", "a", "a", "a", "a"});
+        TKRConfigurationData::sharedInstance().setConfigurationIntData(
+            -1, TKRConfigurationData::kProofBookInfo, TKRConfigurationData::ProofBookInfoKey::BookQueueID);
+        auto old = conversionfixtures::oldBook(six);
+        EXPECT_TRUE(old);
+        if (!old)
+            return old;
+        old->cancelEditedFlag();
+        delegate().setAlbumObject(old);
+        // As an open announces the book: the palettes learn its pages.
+        platform::NotificationCenter::defaultCenter().post(project::kCreateNewAlbum, old.get());
+        return old;
+    }
+
+    // Runs the product change to the second size; chooser is handed every
+    // other modal window (the page chooser's). Whether the change window
+    // showed and the conversion ran.
+    std::pair<bool, bool> changeProduct(const std::function<void(QWidget*)>& chooser)
+    {
+        bool changeShown = false;
+        bool converted = false;
+        whileModal(
+            [&](QWidget* modal) {
+                if (auto* change = qobject_cast<ChangeBookSelectWindowController*>(modal); change && !changeShown) {
+                    changeShown = true;
+                    pickerfixtures::choose(change->bookSizeButton(), 2);
+                    scriptedUi().expectAlert(0); // change the book
+                    scriptedUi().expectAlert(0); // fewer pages: go on
+                    change->okButton()->click();
+                } else if (auto* task = dynamic_cast<ConvertBookPIController*>(modal)) {
+                    for (QPushButton* button : task->findChildren<QPushButton*>())
+                        if (button->text() == platform::localized("STR_PRG_CONV_OK_BTN") && button->isEnabled()) {
+                            converted = true;
+                            button->click();
+                        }
+                } else {
+                    chooser(modal);
+                }
+            },
+            [this] { delegate().projectFlows().convertBookType({}, false); });
+        return {changeShown, converted};
+    }
+
+    // The new book carries every old page but the second and the fifth.
+    void expectSecondAndFifthLeftOut(const std::shared_ptr<TKRAlbumObject>& old)
+    {
+        const auto book = delegate().getAlbumObject();
+        ASSERT_NE(book, nullptr);
+        ASSERT_NE(book, old);
+        const QStringList ids = conversionfixtures::fileIds(*book);
+        EXPECT_EQ(ids.mid(0, 4), (QStringList{"old0", "old2", "old3", "old5"}));
+        EXPECT_FALSE(ids.contains("old1"));
+        EXPECT_FALSE(ids.contains("old4"));
+    }
+
     void choose(const char* action)
     {
         for (QAction* item : services().mainMenu().menu(1)->actions())
@@ -84,63 +150,65 @@ protected:
 
 TEST_F(PageChooserRun, TwoSurplusPagesOfAKindAreChosenInTheChooserAndLeftOutOfTheNewBook)
 {
-    // Six pages "a" become a product with four "b" and four "a" pages: the
-    // rule of the change puts pages "a" on pages "b", two pages "a" must go.
-    const QList<QByteArray> six{"a", "a", "a", "a", "a", "a"};
-    changebookfixtures::install("HC", "Hardcover", "SRGB", six, {"b", "b", "b", "b", "a", "a", "a", "a"});
-    TKRConfigurationData::sharedInstance().setConfigurationIntData(
-        -1, TKRConfigurationData::kProofBookInfo, TKRConfigurationData::ProofBookInfoKey::BookQueueID);
-    const auto old = conversionfixtures::oldBook(six);
+    const auto old = openSixPagesOfOneKind();
     ASSERT_TRUE(old);
-    old->cancelEditedFlag();
-    delegate().setAlbumObject(old);
-    // As an open announces the book: the palettes learn its pages.
-    platform::NotificationCenter::defaultCenter().post(project::kCreateNewAlbum, old.get());
-
-    bool changeShown = false;
     qint64 needed = -1;
     QList<qint64> offered;
     QStringList labels;
-    bool converted = false;
-    whileModal(
-        [&](QWidget* modal) {
-            if (auto* change = qobject_cast<ChangeBookSelectWindowController*>(modal); change && !changeShown) {
-                changeShown = true;
-                pickerfixtures::choose(change->bookSizeButton(), 2);
-                scriptedUi().expectAlert(0); // change the book
-                scriptedUi().expectAlert(0); // fewer pages: go on
-                change->okButton()->click();
-            } else if (auto* chooser = dynamic_cast<PageDeleteWindowController*>(modal); chooser && needed < 0) {
-                needed = chooser->needSelectPages();
-                PageDeleteThumbnailView& grid = *chooser->thumbnailView();
-                offered = shownPositions(grid);
-                for (const auto& item : grid.viewArray())
-                    labels << grid.infoString(*item);
-                clickPage(grid, 4);
-                clickPage(grid, 1);
-                chooser->okButton()->click();
-            } else if (auto* task = dynamic_cast<ConvertBookPIController*>(modal)) {
-                for (QPushButton* button : task->findChildren<QPushButton*>())
-                    if (button->text() == platform::localized("STR_PRG_CONV_OK_BTN") && button->isEnabled()) {
-                        converted = true;
-                        button->click();
-                    }
-            }
-        },
-        [this] { delegate().projectFlows().convertBookType({}, false); });
+    const auto [changeShown, converted] = changeProduct([&](QWidget* modal) {
+        auto* chooser = dynamic_cast<PageDeleteWindowController*>(modal);
+        if (!chooser || needed >= 0)
+            return;
+        needed = chooser->needSelectPages();
+        PageDeleteThumbnailView& grid = *chooser->thumbnailView();
+        offered = shownPositions(grid);
+        for (const auto& item : grid.viewArray())
+            labels << grid.infoString(*item);
+        clickPage(grid, 4);
+        clickPage(grid, 1);
+        chooser->okButton()->click();
+    });
 
     EXPECT_TRUE(changeShown);
     EXPECT_EQ(needed, 2);
     EXPECT_EQ(offered, (QList<qint64>{0, 1, 2, 3, 4, 5}));
     EXPECT_EQ(labels.value(5), "Page 5");
     EXPECT_TRUE(converted);
-    const auto book = delegate().getAlbumObject();
-    ASSERT_NE(book, nullptr);
-    ASSERT_NE(book, old);
-    const QStringList ids = conversionfixtures::fileIds(*book);
-    EXPECT_EQ(ids.mid(0, 4), (QStringList{"old0", "old2", "old3", "old5"}));
-    EXPECT_FALSE(ids.contains("old1"));
-    EXPECT_FALSE(ids.contains("old4"));
+    expectSecondAndFifthLeftOut(old);
+}
+
+TEST_F(PageChooserRun, WhileTheOrganizerIsOpenItsChooserTakesTheSurplusPages)
+{
+    const auto old = openSixPagesOfOneKind();
+    ASSERT_TRUE(old);
+    // An organizer window of the test's is open over the book.
+    appfakes::Calls calls;
+    appfakes::FakeOrganizer organizer(calls);
+    AppOrganizerServices::Scoped organizerSlot(&organizer);
+    delegate().runOrganaizerMode();
+    ASSERT_NE(delegate().orgWindowController(), nullptr);
+
+    qint64 needed = -1;
+    QList<qint64> offered;
+    const auto [changeShown, converted] = changeProduct([&](QWidget* modal) {
+        auto* chooser = dynamic_cast<OrganizerPageDeleteWindowController*>(modal);
+        if (!chooser || needed >= 0)
+            return;
+        needed = chooser->needSelectPages();
+        OrganizerPageDeleteThumbnailView& grid = *chooser->thumbnailView();
+        for (const QCheckBox* box : grid.checkBoxArray())
+            offered.append(app::pageCheckBoxTag(box));
+        grid.checkBoxArray().at(4)->click();
+        grid.checkBoxArray().at(1)->click();
+        chooser->okButton()->click();
+    });
+
+    EXPECT_TRUE(changeShown);
+    EXPECT_EQ(needed, 2);
+    EXPECT_EQ(offered, (QList<qint64>{0, 1, 2, 3, 4, 5}));
+    EXPECT_TRUE(converted);
+    expectSecondAndFifthLeftOut(old);
+    delegate().releaseOrgWindowController();
 }
 
 TEST_F(PageChooserRun, APageSplitProjectOpenedWithSomePagesReadsOnlyTheChosenOnes)

@@ -1,6 +1,7 @@
 #include "EndToEndRun.h"
 
 #include "editors/AppMenuWindow.h"
+#include "foundation/ui/MouseOverButton.h"
 #include "output/PreviewGuidanceWindowController.h"
 #include "output/PreviewWindowController.h"
 

@@ -1,7 +1,6 @@
 #include "organizer/TKROrgPageThumbnailView.h"
 
-#include "../model/book/BookFixtures.h"
-#include "TestSupport.h"
+#include "PageStripFixtures.h"
 
 #include "foundation/FoundationKeys.h"
 #include "model/book/BookKeys.h"
@@ -32,49 +31,7 @@
 
 namespace {
 
-using OrgItemPtr = TKROrgPageThumbnailView::OrgItemPtr;
-using OrgItemList = TKROrgPageThumbnailView::OrgItemList;
-
-std::shared_ptr<TKROrganizerData> stripRecord(const QString& original, qint64 rotation = 0, const QString& cache = {})
-{
-    auto data = std::make_shared<TKROrganizerData>();
-    data->setOriginalPath(original);
-    data->setCachePath(cache);
-    data->setRotation(rotation);
-    return data;
-}
-
-// Three-stage display for the life of the object.
-struct ThreeStageDisplay {
-    ThreeStageDisplay() { AppDelegateState::sharedInstance().setIsFirstDisplayThreeType(true); }
-    ~ThreeStageDisplay() { AppDelegateState::sharedInstance().setIsFirstDisplayThreeType(false); }
-};
-
-// Every notification the strip posts while it lives.
-struct PostedByStrip {
-    explicit PostedByStrip(const void* strip)
-        : guard(platform::NotificationCenter::defaultCenter(),
-                platform::NotificationCenter::defaultCenter().addObserver(
-                    QString(), strip, [this](const platform::Notification& note) { notes.append(note); }))
-    {
-    }
-    QStringList names() const
-    {
-        QStringList all;
-        for (const auto& note : notes)
-            all.append(note.name);
-        return all;
-    }
-    const platform::Notification* last(const QString& name) const
-    {
-        for (qsizetype k = notes.size() - 1; k >= 0; --k)
-            if (notes.at(k).name == name)
-                return &notes.at(k);
-        return nullptr;
-    }
-    QList<platform::Notification> notes;
-    platform::ObserverGuard guard;
-};
+using namespace pagestrip;
 
 // A strip that counts what it draws and records the thumbnails handed to it.
 class CountingStrip : public TKROrgPageThumbnailView {
@@ -110,70 +67,13 @@ protected:
     }
 };
 
-class TKROrgPageThumbnailViewTest : public bookfixtures::BookTest {
+class TKROrgPageThumbnailViewTest : public PageStripTest<CountingStrip> {
 protected:
-    void SetUp() override
-    {
-        BookTest::SetUp();
-        makeStrip();
-    }
-
-    void makeStrip()
-    {
-        m_area.reset();
-        m_strip = new CountingStrip;
-        m_area.reset(BaseThumbnailView::makeScrollArea(m_strip));
-        // No scrollers: the visible part is the whole area.
-        m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_area->resize(600, 176);
-        m_area->show();
-    }
-
-    QString photo(const QString& name, QSize size = QSize(32, 24))
-    {
-        QImage image(size, QImage::Format_RGB32);
-        image.fill(QColor(40, 120, 200));
-        const QString path = m_dir.filePath(name + QStringLiteral(".jpg"));
-        EXPECT_TRUE(image.save(path, "JPEG"));
-        return path;
-    }
-
-    OrgItemPtr listItem(const QString& path)
-    {
-        auto item = std::make_shared<TKROrgThumbnailItem>();
-        item->setImageFilePath(path);
-        return item;
-    }
-
-    void build(int pages, const QList<TKRAlbumObject::OrganizerDataList>& records = {})
-    {
-        m_album = bookfixtures::albumWithPages(pages);
-        ASSERT_TRUE(m_album);
-        if (!records.isEmpty())
-            m_album->setOrganizerDatas(records);
-        m_strip->makePageThumbnailArea(m_album);
-        m_strip->calcThumbnailSizeRate();
-    }
-
-    QList<qint64> pageCounts() const
-    {
-        QList<qint64> counts;
-        for (const auto& page : m_strip->pageAreaArray())
-            counts.append(page->thumbItems().size());
-        return counts;
-    }
-
     QImage rendered()
     {
         QCoreApplication::processEvents();
         return m_strip->grab().toImage();
     }
-
-    QTemporaryDir m_dir;
-    std::shared_ptr<TKRAlbumObject> m_album;
-    std::unique_ptr<QScrollArea> m_area;
-    CountingStrip* m_strip = nullptr;
 };
 
 TEST_F(TKROrgPageThumbnailViewTest, StartsEmptyWithTheStripsSizes)

@@ -156,7 +156,7 @@ public:
     void setAllowMutiSelect(bool allow) { m_selection.setAllowMutiSelect(allow); }
     bool allowMutiSelect() const { return m_selection.allowMutiSelect(); }
     // Selects every shown item, posts "SelectThumbnail" and redraws.
-    void selectAll();
+    virtual void selectAll();
     // True when the view or a view inside it has its window's keyboard focus.
     static bool isFirstResponder(const QWidget* view);
     // A click at the point; Shift and Command (Ctrl) from the modifiers.
@@ -178,6 +178,8 @@ public:
     virtual QImage draggImage() const;
     // How far an item's image is shown turned, counter-clockwise degrees: its rotation.
     virtual qint64 shownRotation(const BaseThumbnailItem& item) const { return item.rotate(); }
+    // The item's thumbnail turned as shownRotation says; none without one.
+    QImage turnedThumbnail(const BaseThumbnailItem& item) const;
     // The image a drag shows: draggImage() at half opacity with a count badge
     // for two or more items; none without a drag image.
     QImage composedDragImage() const;
@@ -286,6 +288,12 @@ protected:
     // Whether the listing of the calling worker was cancelled (a newer request,
     // stopThumbnailThreads); false on threads that run no listing.
     bool isListingCancelled() const;
+    // The two ends of a listing that replaces the items, for grid classes
+    // that list in their own way (listing worker): the grid emptied and
+    // redrawn; the items made meanwhile shown, sorted and laid out, and path
+    // kept as the listed folder.
+    void emptyItemsForListing();
+    void publishListing(const QString& path);
     // Tells the user that memory ran out (warning alert on the main thread) and
     // answers 1, the result that ends a listing.
     static int alertOutOfMemory();

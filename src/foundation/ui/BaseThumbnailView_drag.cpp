@@ -31,7 +31,11 @@ QImage BaseThumbnailView::draggImage() const
     const qint64 current = currentIndex();
     if (current < 0 || current >= items.size())
         return {};
-    const BaseThumbnailItem& item = *items[current];
+    return turnedThumbnail(*items[current]);
+}
+
+QImage BaseThumbnailView::turnedThumbnail(const BaseThumbnailItem& item) const
+{
     const QImage thumbnail = item.smallThumbCGImage();
     if (thumbnail.isNull() || thumbnail.width() == 0 || thumbnail.height() == 0)
         return {};

@@ -104,16 +104,7 @@ void BaseThumbnailView::threadMain_BackgroundImageArray(const QString& path)
 void BaseThumbnailView::threadSub_BackgroundImageArray(const QString& path, bool isParent)
 {
     if (isParent) {
-        stopMakingThumbnail();
-        setThumbnailArray(nullptr);
-        removeThumbnailAllObject();
-        platform::runOnMainThread(
-            [this] {
-                if (QWidget* superview = parentWidget())
-                    superview->update();
-                update();
-            },
-            true);
+        emptyItemsForListing();
         m_itemCounter = 0;
     }
 
@@ -138,16 +129,32 @@ void BaseThumbnailView::threadSub_BackgroundImageArray(const QString& path, bool
 
     if (!isParent || isListingCancelled())
         return;
+    publishListing(path);
+    if (watchFolders && visitedFolders.size() > 1)
+        platform::runOnMainThread([this, &path, &visitedFolders] { addObserveFolders(path, visitedFolders); }, true);
+}
+
+void BaseThumbnailView::emptyItemsForListing()
+{
+    stopMakingThumbnail();
+    setThumbnailArray(nullptr);
+    removeThumbnailAllObject();
+    platform::runOnMainThread(
+        [this] {
+            if (QWidget* superview = parentWidget())
+                superview->update();
+            update();
+        },
+        true);
+}
+
+void BaseThumbnailView::publishListing(const QString& path)
+{
     const ItemList none;
     setThumbnailArray(&none);
     makeThumbnailViewArray();
     doSort(true, true, true);
-    {
-        std::lock_guard lock(m_listingMutex);
-        m_thumbnailParentPath = path;
-    }
-    if (watchFolders && visitedFolders.size() > 1)
-        platform::runOnMainThread([this, &path, &visitedFolders] { addObserveFolders(path, visitedFolders); }, true);
+    setThumbnailParentPath(path);
 }
 
 int BaseThumbnailView::createThumbnailItem(const QString& path, qint64)

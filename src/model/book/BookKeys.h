@@ -101,6 +101,14 @@ inline const QString kPreviewID = QStringLiteral("Preview-ID");
 inline const QString kPreviewArea = QStringLiteral("Preview-Area");
 inline const QString kHGuideLineStop = QStringLiteral("HGuideLineStop");
 inline const QString kVGuideLineStop = QStringLiteral("VGuideLineStop");
+// ---- guide-line set files (outputGuideLine writes them, the palette reads
+// them, the canvas applies the palette's reading) ----
+inline const QString kGuideLineInformation = QStringLiteral("information");
+inline const QString kGuideLineType = QStringLiteral("guidelinetype");
+inline const QString kGuideLineUnit = QStringLiteral("unit");
+inline const QString kGuideLineCount = QStringLiteral("guideline-count");
+inline const QString kGuideLineXSection = QStringLiteral("X-guideline");
+inline const QString kGuideLineYSection = QStringLiteral("Y-guideline");
 inline const QString kFinishArea = QStringLiteral("FinishArea");
 inline const QString kAdsorb = QStringLiteral("Adsorb");
 inline const QString kLeft = QStringLiteral("Left");

@@ -225,16 +225,16 @@ bool TKRPageObject::outputGuideLine(const QString& path, int unitNo, foundation:
         unitNo >= 0 && unitNo < 4 ? QString::fromLatin1(unitNames[unitNo]) : QString::fromLatin1(unitNames[0]);
 
     QString text;
-    text += QStringLiteral("[%1]\n").arg(QStringLiteral("information"));
-    text += QStringLiteral("guidelinetype=%1\n").arg(m_alBoxMountAreaDict.value(book::kBoxArea).toString());
-    text += QStringLiteral("unit=%1\n").arg(unitName);
-    text += QStringLiteral("[%1]\n").arg(QStringLiteral("guideline-count"));
+    text += QStringLiteral("[%1]\n").arg(book::kGuideLineInformation);
+    text += QStringLiteral("%1=%2\n").arg(book::kGuideLineType, m_alBoxMountAreaDict.value(book::kBoxArea).toString());
+    text += QStringLiteral("%1=%2\n").arg(book::kGuideLineUnit, unitName);
+    text += QStringLiteral("[%1]\n").arg(book::kGuideLineCount);
     text += QStringLiteral("x=%1\n").arg(m_guideLineV.size());
     text += QStringLiteral("y=%1\n").arg(m_guideLineH.size());
-    text += QStringLiteral("[%1]\n").arg(QStringLiteral("X-guideline"));
+    text += QStringLiteral("[%1]\n").arg(book::kGuideLineXSection);
     for (qsizetype i = 0; i < m_guideLineV.size(); ++i)
         text += QString::asprintf("x%lld=%f\n", static_cast<long long>(i + 1), value(guideLineVAt(i) - origin.x(), true));
-    text += QStringLiteral("[%1]\n").arg(QStringLiteral("Y-guideline"));
+    text += QStringLiteral("[%1]\n").arg(book::kGuideLineYSection);
     for (qsizetype i = 0; i < m_guideLineH.size(); ++i)
         text += QString::asprintf("y%lld=%f\n", static_cast<long long>(i + 1), value(guideLineHAt(i) - origin.y(), false));
 

@@ -14,7 +14,6 @@ public:
 protected:
     void startThread() override;
     void endThread() override;
-
-private:
+    // Ends the modal run, hides the window and leaves the task ended.
     void finish();
 };
