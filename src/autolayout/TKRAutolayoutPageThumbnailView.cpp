@@ -515,6 +515,13 @@ void TKRAutolayoutPageThumbnailView::setCurrentPageNumber(qint64 index)
 
 void TKRAutolayoutPageThumbnailView::focusOutEvent(QFocusEvent* event)
 {
+    // The window giving the activation away (to the layout-box chooser over a
+    // page, say) or a pop-up menu keeps the area the window's focus: the
+    // current page stays, or the chooser's pick would find none.
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) {
+        BaseThumbnailView::focusOutEvent(event);
+        return;
+    }
     m_mouseOverPageNumber = -1;
     if (m_currentPageNumber != -1)
         setCurrentPageNumber(-1);

@@ -103,6 +103,10 @@ TKRSelectLayoutBoxFrameView::TKRSelectLayoutBoxFrameView(QWidget* parent)
     m_scrollView->horizontalScrollBar()->setSingleStep(kSelectBoxScrollLine);
     m_scrollView->horizontalScrollBar()->setPageStep(kSelectBoxScrollPage);
     m_thumbnailView->setIsRecursive(true);
+    // The panel's scroller follows wherever the strip is scrolled from.
+    QScrollBar* hidden = m_scrollView->horizontalScrollBar();
+    connect(hidden, &QScrollBar::valueChanged, this, [this] { horizonScrollUpdate(); });
+    connect(hidden, &QScrollBar::rangeChanged, this, [this] { horizonScrollUpdate(); });
 
     DockingBoxView::initRelocationSetting();
 
