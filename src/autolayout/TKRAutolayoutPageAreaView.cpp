@@ -282,6 +282,13 @@ void TKRAutolayoutPageAreaView::setCurrentPageNumber(qint64 index)
 
 void TKRAutolayoutPageAreaView::focusOutEvent(QFocusEvent* event)
 {
+    // The window giving the activation away (to the layout-box chooser over a
+    // page, say) or a pop-up menu keeps the area the window's focus: the
+    // current page stays, or the chooser's pick would find none.
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) {
+        BaseThumbnailView::focusOutEvent(event);
+        return;
+    }
     m_mouseOverPageNumber = -1;
     resignCurrentPage();
     removeSelIndexes();

@@ -386,6 +386,7 @@ void TKRAutolayoutPageThumbnailView::clickChangeLayoutBtn()
     const autolayout::ChooserPlacement placement =
         autolayout::placeChooser(global, m_selectBoxWndCtrl->windowSize(), screenRect);
     m_selectBoxWndCtrl->showAt(placement.topLeft, placement.arrowOffset);
+    m_selectBoxWndCtrl->setAlbumObject(m_pageAreaArray->getOrgAlbumObject());
     m_selectBoxWndCtrl->setActivePageNum(m_currentPageNumber);
     m_selectBoxWndCtrl->makeLayoutBoxList(item->pageObj());
     m_selectBoxWndCtrl->makeSelectBoxNumber();

@@ -21,8 +21,6 @@ class TKRTextObject;
 class TKRAutolayoutPageMutableArray;
 class TKRAutolayoutThumbnailItem;
 
-Q_DECLARE_METATYPE(TKRAutolayoutChosenTemplate)
-
 // The payloads of the page area's notifications.
 using TKRAutolayoutPhotoRecordList = QList<std::shared_ptr<TKRAutolayoutThumbnailItem>>;
 using TKRAutolayoutPageBoxList = QList<TKRPageObject::BoxRef>;

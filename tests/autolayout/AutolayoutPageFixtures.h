@@ -3,8 +3,13 @@
 #include "../model/book/PageFixtures.h"
 
 #include "autolayout/TKRAutolayoutPageMutableArray.h"
+#include "autolayout/TKRAutolayoutPageViewController.h"
 #include "foundation/TKRUtils_ini.h"
 #include "model/book/TKRAlbumObject.h"
+
+#include <QCoreApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <memory>
 
@@ -86,9 +91,9 @@ struct LayoutsAlbum {
     std::shared_ptr<TKRAlbumObject> album;
     std::unique_ptr<TKRAutolayoutPageMutableArray> pages;
 
-    explicit LayoutsAlbum(int pageCount)
+    explicit LayoutsAlbum(int pageCount, const QVariantMap& extraDataFile = {})
     {
-        album = layoutsAlbumOf(pageCount);
+        album = layoutsAlbumOf(pageCount, extraDataFile);
         pages = std::make_unique<TKRAutolayoutPageMutableArray>(album, false, QStringLiteral("ALL"));
         for (const auto& page : album->getPageArray()) {
             page->setShowFlag(true);
@@ -122,6 +127,24 @@ inline QList<std::shared_ptr<TKRBoxObject>> fillLayoutsPage(TKRPageObject& page,
         boxes.append(box);
     }
     return boxes;
+}
+
+// A page area of the given width whose areas are 294 x 176, over the book
+// (three pages at least), whose pages hold 3, 2 and 4 photos.
+inline std::unique_ptr<TKRAutolayoutPageViewController> showPageArea(LayoutsAlbum& book, int width)
+{
+    const QStringList all = writeLayoutsPhotos(9);
+    fillLayoutsPage(book.page(0), all.mid(0, 3));
+    fillLayoutsPage(book.page(1), all.mid(3, 2));
+    fillLayoutsPage(book.page(2), all.mid(5, 4));
+    auto area = std::make_unique<TKRAutolayoutPageViewController>();
+    area->resize(width, 300);
+    area->show();
+    const int scroller = area->scrollView()->horizontalScrollBar()->sizeHint().height();
+    area->resize(width, 176 + 2 + scroller);
+    QCoreApplication::processEvents();
+    area->setInitialOrgData(book.album, true);
+    return area;
 }
 
 } // namespace alpages

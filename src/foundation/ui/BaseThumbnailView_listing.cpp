@@ -92,7 +92,10 @@ void BaseThumbnailView::threadMain_BackgroundImageArray(const QString& path)
 {
     stopMakingThumbnail();
     std::lock_guard lock(m_mutex_imageArray);
-    threadSub_BackgroundImageArray(path, m_isParent_thread);
+    // The mutex hands itself to waiting workers in no set order: a request
+    // given way to a newer one may come after it and must not empty its items.
+    if (!isListingCancelled())
+        threadSub_BackgroundImageArray(path, m_isParent_thread);
     {
         std::lock_guard passLock(m_passMutex);
         m_disableStartMakingThumbnail = false;
