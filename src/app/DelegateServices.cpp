@@ -110,6 +110,11 @@ void DelegateServices::closeAndOpenAtFolderTab(const QStringList& paths)
 
 // The window is the main thread's; the cache it owns is read on the calling
 // thread, so that a worker drawing pages decodes a missing thumbnail itself.
+QRectF DelegateServices::organizerWindowRect() const
+{
+    return m_delegate.organizerWindowRect();
+}
+
 QImage DelegateServices::autolayoutSmallThumbnail(const QString& path) const
 {
     if (path.isEmpty())

@@ -29,6 +29,7 @@ public:
     QStringList folderPathList() const override;
     void closeAndOpenAtFolderTab(const QStringList& paths) override;
     QImage autolayoutSmallThumbnail(const QString& path) const override;
+    QRectF organizerWindowRect() const override;
 
     // The file panels and the open-with menus, over the open book.
     std::optional<OpenPanelChoice> openPanel(int type, const QString& folderPath) override;

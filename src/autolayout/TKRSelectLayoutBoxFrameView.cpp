@@ -21,7 +21,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -40,9 +39,6 @@ constexpr int kSelectBoxAreaWidth = 130;
 constexpr int kSelectBoxCountWidth = 80;
 constexpr int kSelectBoxGap = 4;
 constexpr int kSelectBoxStripHeight = 122;
-constexpr int kSelectBoxScrollLine = 50;
-constexpr int kSelectBoxScrollPage = 200;
-constexpr double kSelectBoxArrowHalfWidth = 15;
 
 const QString kSelectBoxImageBoxDel = QStringLiteral("main_view_btn_boxdel");
 const QString kSelectBoxImageTurnLR = QStringLiteral("main_view_btn_turnlr");
@@ -91,22 +87,10 @@ QComboBox* makeSelectBoxPopUp(QWidget* parent, int width, const QString& toolTip
 } // namespace
 
 TKRSelectLayoutBoxFrameView::TKRSelectLayoutBoxFrameView(QWidget* parent)
-    : QWidget(parent)
+    : TKRLayoutBoxChooserFrame(new TKRSelectLayoutBoxThumbnailView, QStringLiteral("STR_PAIN_BOX_STATUSBAR"), parent)
 {
     setFixedSize(kFrameWidth, kFrameHeight);
-    m_thumbnailView = new TKRSelectLayoutBoxThumbnailView;
-    m_thumbnailView->setGridOwner(this);
-    m_scrollView = BaseThumbnailView::makeScrollArea(m_thumbnailView, this);
-    // The panel's own scroller replaces the area's.
-    m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scrollView->horizontalScrollBar()->setSingleStep(kSelectBoxScrollLine);
-    m_scrollView->horizontalScrollBar()->setPageStep(kSelectBoxScrollPage);
-    m_thumbnailView->setIsRecursive(true);
-    // The panel's scroller follows wherever the strip is scrolled from.
-    QScrollBar* hidden = m_scrollView->horizontalScrollBar();
-    connect(hidden, &QScrollBar::valueChanged, this, [this] { horizonScrollUpdate(); });
-    connect(hidden, &QScrollBar::rangeChanged, this, [this] { horizonScrollUpdate(); });
+    m_thumbnailView = static_cast<TKRSelectLayoutBoxThumbnailView*>(scrollView()->widget());
 
     DockingBoxView::initRelocationSetting();
 
@@ -177,26 +161,21 @@ void TKRSelectLayoutBoxFrameView::setAlbumObject(const std::shared_ptr<TKRAlbumO
     m_thumbnailView->setAlbumObject(album);
 }
 
-void TKRSelectLayoutBoxFrameView::setArrowPoint(double x)
-{
-    m_arrowPoint = x;
-    update();
-}
-
 // ---- building ----
 
-void TKRSelectLayoutBoxFrameView::makeNarrowBoxList()
+QStringList TKRSelectLayoutBoxFrameView::fillCategoryMenu(QComboBox* popUp, const QString& originalTitle,
+                                                          const QString& favoriteTitle, const QString& autofitTitle)
 {
     const QString root = TKRUtils::boxRootFolderPath();
     const QString favorites = TKRUtils::boxFavoriteFolderPath();
-    m_narrowBoxList.clear();
-    m_narrowBoxListPopUp->clear();
-    const auto add = [this](const QString& title, const QString& image, const QString& folder) {
-        m_narrowBoxListPopUp->addItem(QIcon(selectBoxPicture(image)), title);
-        m_narrowBoxList.append(folder);
+    QStringList folders;
+    popUp->clear();
+    const auto add = [popUp, &folders](const QString& title, const QString& image, const QString& folder) {
+        popUp->addItem(QIcon(selectBoxPicture(image)), title);
+        folders.append(folder);
     };
-    add(platform::localized(QStringLiteral("STR_AUTO_BOX_SELECT_CMB_ORIGINAL")), QStringLiteral("icon_s_all"), root);
-    add(platform::localized(QStringLiteral("STR_AUTO_BOX_SELECT_CMB_FAVORITE")), QStringLiteral("icon_s_fav"), favorites);
+    add(originalTitle, QStringLiteral("icon_s_all"), root);
+    add(favoriteTitle, QStringLiteral("icon_s_fav"), favorites);
     const QFileInfoList entries =
         QDir(root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& entry : entries) {
@@ -204,38 +183,28 @@ void TKRSelectLayoutBoxFrameView::makeNarrowBoxList()
             continue;
         add(entry.fileName(), QStringLiteral("icon_s_user"), entry.absoluteFilePath());
     }
-    add(platform::localized(QStringLiteral("STR_AUTO_BOX_SELECT_CMB_AUTOFIT")), QStringLiteral("icon_s_all"),
-        TKRUtils::boxALRootFolderPath());
-    const qsizetype shown = m_narrowBoxList.indexOf(m_folderPath);
-    m_narrowBoxListPopUp->setCurrentIndex(int(shown >= 0 ? shown : m_narrowBoxList.size() - 1));
+    if (!autofitTitle.isEmpty())
+        add(autofitTitle, QStringLiteral("icon_s_all"), TKRUtils::boxALRootFolderPath());
+    return folders;
 }
 
-void TKRSelectLayoutBoxFrameView::createStatusBar()
+void TKRSelectLayoutBoxFrameView::makeNarrowBoxList()
 {
-    if (!m_scrollerHorizon) {
-        m_scrollerHorizon = new QScrollBar(Qt::Horizontal, this);
-        m_scrollerHorizon->setRange(0, 0);
-        m_scrollerHorizon->setSingleStep(kSelectBoxScrollLine);
-        connect(m_scrollerHorizon, &QScrollBar::actionTriggered, this, [this](int action) { horizontalScroll(action); });
-        connect(m_scrollerHorizon, &QScrollBar::valueChanged, this,
-                [this](int value) { m_scrollView->horizontalScrollBar()->setValue(value); });
-    }
-    if (!m_statusLabel) {
-        m_statusLabel = new QLabel(this);
-        m_statusLabel->setTextFormat(Qt::PlainText);
-        m_statusLabel->setTextInteractionFlags(Qt::NoTextInteraction);
-        m_statusLabel->setAutoFillBackground(false);
-    }
-    updateTumbnail();
+    m_narrowBoxList = fillCategoryMenu(m_narrowBoxListPopUp,
+                                       platform::localized(QStringLiteral("STR_AUTO_BOX_SELECT_CMB_ORIGINAL")),
+                                       platform::localized(QStringLiteral("STR_AUTO_BOX_SELECT_CMB_FAVORITE")),
+                                       platform::localized(QStringLiteral("STR_AUTO_BOX_SELECT_CMB_AUTOFIT")));
+    const qsizetype shown = m_narrowBoxList.indexOf(folderPath());
+    m_narrowBoxListPopUp->setCurrentIndex(int(shown >= 0 ? shown : m_narrowBoxList.size() - 1));
 }
 
 void TKRSelectLayoutBoxFrameView::placeControls()
 {
     const int scroller = foundation::WindowMetrics::scrollerWidth();
-    m_statusLabel->setGeometry(flipped(2, kArrowHeight, m_widthStatusLabel, 15));
-    m_scrollerHorizon->setGeometry(flipped(m_widthStatusLabel, kArrowHeight, width() - m_widthStatusLabel - 2, scroller));
+    statusLabel()->setGeometry(flipped(2, kArrowHeight, m_widthStatusLabel, 15));
+    scrollerHorizon()->setGeometry(flipped(m_widthStatusLabel, kArrowHeight, width() - m_widthStatusLabel - 2, scroller));
     const int stripBottom = kArrowHeight + std::max(15, scroller) + 2;
-    m_scrollView->setGeometry(flipped(4, stripBottom, width() - 8, kSelectBoxStripHeight));
+    scrollView()->setGeometry(flipped(4, stripBottom, width() - 8, kSelectBoxStripHeight));
     const int row = stripBottom + kSelectBoxStripHeight + 4;
     int x = 6;
     const auto place = [&](QWidget* control) {
@@ -273,12 +242,7 @@ void TKRSelectLayoutBoxFrameView::initWithFlag()
     setLayoutBoxList(0);
     if (!selectBoxTypeOn())
         setSelectBoxNum(0);
-    m_isHantenLeftRight = false;
-    m_isHantenTopBottom = false;
-    m_hantenLeftRightButton->setChecked(false);
-    m_hantenTopBottomButton->setChecked(false);
-    m_thumbnailView->reverseHorizontal(false);
-    m_thumbnailView->reverseVertical(false);
+    resetMirrors();
     m_thumbnailView->setInterLock(m_isInterLock);
     m_thumbnailView->setAspectRatioFlag(m_isAspectRatio);
     m_thumbnailView->setPutInSquare(m_isPutInSquare);
@@ -286,14 +250,6 @@ void TKRSelectLayoutBoxFrameView::initWithFlag()
 }
 
 // ---- category ----
-
-void TKRSelectLayoutBoxFrameView::setFolderPath(const QString& path)
-{
-    if (path == m_folderPath)
-        return;
-    m_folderPath = path;
-    m_thumbnailView->makeBackgroundImageArray(path, true);
-}
 
 void TKRSelectLayoutBoxFrameView::selectNarrowBoxList(int index)
 {
@@ -356,8 +312,15 @@ void TKRSelectLayoutBoxFrameView::makeSelectBoxNumber()
 {
     if (selectBoxTypeOn())
         return;
-    m_boxNumberListPopUp->clear();
-    m_boxNumberListPopUp->addItem(platform::localized(QStringLiteral("STR_AUTO_BOX_NUM_CMB_NOTING")));
+    fillBoxCountMenu(m_boxNumberListPopUp, platform::localized(QStringLiteral("STR_AUTO_BOX_NUM_CMB_NOTING")));
+    m_boxNumberListPopUp->setCurrentIndex(0);
+    m_nBoxIndex = 0;
+}
+
+void TKRSelectLayoutBoxFrameView::fillBoxCountMenu(QComboBox* popUp, const QString& anyNumberTitle)
+{
+    popUp->clear();
+    popUp->addItem(anyNumberTitle);
     // No page holds more photo boxes than its limit, so no template with more
     // can be laid out: a larger setting would only make the menu endless.
     const qint64 maximum =
@@ -365,11 +328,9 @@ void TKRSelectLayoutBoxFrameView::makeSelectBoxNumber()
                                                                                          QStringLiteral("MAX_COUNT"))),
                          TKRPageObject::kMaxBoxObjectCount);
     for (qint64 count = 1; count <= maximum; ++count)
-        m_boxNumberListPopUp->addItem(
+        popUp->addItem(
             foundation::TextFormat::format(QStringLiteral("%ld"), {foundation::TextFormat::Argument::ofInteger(count)})
                 .value_or(QString::number(count)));
-    m_boxNumberListPopUp->setCurrentIndex(0);
-    m_nBoxIndex = 0;
 }
 
 void TKRSelectLayoutBoxFrameView::selectBoxNumber(int index)
@@ -399,18 +360,15 @@ void TKRSelectLayoutBoxFrameView::cancelBox()
     platform::NotificationCenter::defaultCenter().post(QStringLiteral("deletedBoxThumbnail"), this);
 }
 
-void TKRSelectLayoutBoxFrameView::hantenLeftRight()
+MouseOverButton* TKRSelectLayoutBoxFrameView::makeChooserButton(QWidget* parent, const QString& image,
+                                                                const QString& toolTipKey, const QString& title)
 {
-    m_isHantenLeftRight = !m_isHantenLeftRight;
-    m_hantenLeftRightButton->setChecked(m_isHantenLeftRight);
-    m_thumbnailView->reverseHorizontal(m_isHantenLeftRight);
+    return makeSelectBoxButton(parent, image, toolTipKey, title);
 }
 
-void TKRSelectLayoutBoxFrameView::hantenTopBottom()
+QComboBox* TKRSelectLayoutBoxFrameView::makeChooserPopUp(QWidget* parent, int width, const QString& toolTipKey)
 {
-    m_isHantenTopBottom = !m_isHantenTopBottom;
-    m_hantenTopBottomButton->setChecked(m_isHantenTopBottom);
-    m_thumbnailView->reverseVertical(m_isHantenTopBottom);
+    return makeSelectBoxPopUp(parent, width, toolTipKey);
 }
 
 void TKRSelectLayoutBoxFrameView::showSwitch(MouseOverButton* button, const QString& image, bool on)
@@ -472,95 +430,17 @@ void TKRSelectLayoutBoxFrameView::endButton()
         m_endButtonAction();
 }
 
-void TKRSelectLayoutBoxFrameView::reArrangeBox()
-{
-    auto& store = TKRConfigurationData::sharedInstance();
-    const bool relocation = store.configurationBoolData(TKRConfigurationData::kBox, BoxKey::Relocation);
-    store.setConfigurationBoolData(!relocation, TKRConfigurationData::kBox, BoxKey::Relocation);
-    m_thumbnailView->setReArrangeBoxFlag();
-}
-
 void TKRSelectLayoutBoxFrameView::apply()
 {
-    DockingBoxView::postApplyBox(this, m_thumbnailView->selectedThumbnail(), m_isHantenLeftRight,
-                                 m_isHantenTopBottom);
+    DockingBoxView::postApplyBox(this, m_thumbnailView->selectedThumbnail(), isHantenLeftRight(),
+                                 isHantenTopBottom());
 }
 
 // ---- status line and scroller ----
-
-void TKRSelectLayoutBoxFrameView::waitTumbnail()
-{
-    if (m_statusLabel)
-        m_statusLabel->setText(platform::localized(QStringLiteral("STR_PAIN_COMMON_STATUS_BAR_UPDATING")));
-}
-
-void TKRSelectLayoutBoxFrameView::updateTumbnail()
-{
-    if (!m_statusLabel)
-        return;
-    const qint64 listed = m_thumbnailView->thumbnailArray().size();
-    const qint64 shown = m_thumbnailView->viewArray().size();
-    m_statusLabel->setText(
-        foundation::TextFormat::format(platform::localized(QStringLiteral("STR_PAIN_BOX_STATUSBAR")),
-                                       {foundation::TextFormat::Argument::ofInteger(listed),
-                                        foundation::TextFormat::Argument::ofInteger(shown)})
-            .value_or(QStringLiteral("%1 / %2").arg(shown).arg(listed)));
-}
-
-void TKRSelectLayoutBoxFrameView::horizonScrollUpdate()
-{
-    DockingView::updateGridScroller(m_scrollerHorizon, m_scrollView, m_thumbnailView);
-    update();
-}
-
-bool TKRSelectLayoutBoxFrameView::isHorizontalScrollerHidden() const
-{
-    return !m_scrollerHorizon || m_scrollerHorizon->isHidden();
-}
-
-double TKRSelectLayoutBoxFrameView::horizontalScrollerValue() const
-{
-    return DockingView::gridScrollerValue(m_scrollerHorizon);
-}
-
-void TKRSelectLayoutBoxFrameView::scrollHorizontallyTo(double x)
-{
-    DockingView::scrollGridTo(m_scrollView, m_thumbnailView, x);
-    horizonScrollUpdate();
-}
-
-void TKRSelectLayoutBoxFrameView::horizontalScroll(int action)
-{
-    DockingView::gridScrollerAction(m_scrollerHorizon, m_scrollView, action, kSelectBoxScrollPage);
-}
 
 void TKRSelectLayoutBoxFrameView::adjustThumbnaiView()
 {
     m_thumbnailView->setRelatedDispArg(true);
     m_thumbnailView->update();
     horizonScrollUpdate();
-}
-
-// ---- drawing ----
-
-void TKRSelectLayoutBoxFrameView::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    const int w = width();
-    const int h = height();
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(flipped(0, kArrowHeight, w, h - kArrowHeight), palette().color(QPalette::Button));
-    painter.fillRect(flipped(0, 0, w, kArrowHeight), Qt::transparent);
-    painter.fillRect(flipped(2, kArrowHeight + 2, w - 4, h - kArrowHeight - 4), palette().color(QPalette::Window));
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    if (m_arrowPoint < 0)
-        return;
-    // Pointing down at the page, its tip on the bottom edge.
-    QPainterPath arrow;
-    arrow.moveTo(m_arrowPoint, h);
-    arrow.lineTo(m_arrowPoint - kSelectBoxArrowHalfWidth, h - kArrowHeight);
-    arrow.lineTo(m_arrowPoint + kSelectBoxArrowHalfWidth, h - kArrowHeight);
-    arrow.closeSubpath();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.fillPath(arrow, QColor(Qt::darkGray));
 }

@@ -186,11 +186,6 @@ bool TKRSelectLayoutBoxThumbnailView::makeThumbnailViewArray(bool makeBoxImage, 
         run.boxAreas = run.page->getBoxAreaArray();
         run.boxAreaId = m_boxAreaDict.value(book::kBoxArea).toString();
     }
-    // Previews belong to one page: another page makes them anew.
-    if (run.page.get() != m_previewPage) {
-        run.makeBoxImage = true;
-        m_previewPage = run.page.get();
-    }
     removeAllToolTips();
     run.filter = currentFilter();
     startPreviewRun(std::move(run));
@@ -199,6 +194,11 @@ bool TKRSelectLayoutBoxThumbnailView::makeThumbnailViewArray(bool makeBoxImage, 
 
 void TKRSelectLayoutBoxThumbnailView::startPreviewRun(PreviewRun run)
 {
+    // Previews belong to one page: another page makes them anew.
+    if (run.page.get() != m_previewPage) {
+        run.makeBoxImage = true;
+        m_previewPage = run.page.get();
+    }
     std::lock_guard lock(autolayout::s_stopThreadSelectBox);
     stopMakeBoxImageThread();
     m_previewWorker.join();
@@ -253,38 +253,51 @@ void TKRSelectLayoutBoxThumbnailView::threadMakeBoxImage(const PreviewRun& run)
         end(stopRequested());
         return;
     }
-    for (const ItemPtr& item : run.items) {
-        if (stopRequested()) {
-            end(true);
-            return;
-        }
-        DockingBoxThumbnailItem* box = selectBoxItemOf(item.get());
-        if (!box)
-            continue;
-        std::optional<BaseLayoutBox::Elements> elements;
-        {
-            std::lock_guard lock(m_layoutBoxMutex);
-            if (!box->layoutBox().isVisible(run.boxAreas))
+    QSet<const BaseThumbnailItem*> fitting;
+    QSet<const BaseThumbnailItem*> shownBefore;
+    for (int pass = 0; pass < run.passes; ++pass) {
+        for (const ItemPtr& item : run.items) {
+            if (stopRequested()) {
+                end(true);
+                return;
+            }
+            DockingBoxThumbnailItem* box = selectBoxItemOf(item.get());
+            if (!box || (pass > 0 && (!fitting.contains(box) || shownBefore.contains(box))))
                 continue;
-            if (!box->layoutBox().isMakeImage())
-                box->layoutBox().makeBoxImage(*run.page);
-            elements = box->layoutBox().boxInfoArray();
+            std::optional<BaseLayoutBox::Elements> elements;
+            {
+                std::lock_guard lock(m_layoutBoxMutex);
+                if (pass == 0) {
+                    if (!box->layoutBox().isVisible(run.boxAreas))
+                        continue;
+                    if (!box->layoutBox().isMakeImage())
+                        box->layoutBox().makeBoxImage(*run.page);
+                }
+                elements = box->layoutBox().boxInfoArray();
+            }
+            // Fitting compares the area ids without regard to case; the strip
+            // shows only the templates made for the chosen area exactly.
+            const bool accepted = run.shows ? run.shows(pass, elements) : refineBox(elements, run.filter, run.photos);
+            const bool shown = accepted && templateBoxId(*box) == run.boxAreaId;
+            if (pass == 0)
+                fitting.insert(box);
+            if (shown)
+                shownBefore.insert(box);
+            if (pass == 0 || shown)
+                handOver(run.generation, item, pass == 0, shown);
         }
-        // Fitting compares the area ids without regard to case; the strip
-        // shows only the templates made for the chosen area exactly.
-        const bool shown = refineBox(elements, run.filter, run.photos) && templateBoxId(*box) == run.boxAreaId;
-        handOver(run.generation, item, shown);
     }
     end(stopRequested());
 }
 
-void TKRSelectLayoutBoxThumbnailView::handOver(quint64 generation, const ItemPtr& item, bool shown)
+void TKRSelectLayoutBoxThumbnailView::handOver(quint64 generation, const ItemPtr& item, bool fitting, bool shown)
 {
     {
         std::lock_guard lock(m_handOverMutex);
         if (m_handOver.generation != generation)
             m_handOver = {generation, {}, {}, false, false};
-        m_handOver.fitting.append(item);
+        if (fitting)
+            m_handOver.fitting.append(item);
         if (shown)
             m_handOver.shown.append(item);
     }
@@ -350,6 +363,7 @@ void TKRSelectLayoutBoxThumbnailView::takeOver()
     update();
     if (owner)
         owner->horizonScrollUpdate();
+    previewRunFinished();
 }
 
 void TKRSelectLayoutBoxThumbnailView::showAllFittingTemplates()
@@ -371,14 +385,14 @@ bool TKRSelectLayoutBoxThumbnailView::refineBoxWithSquare(const BaseLayoutBox::E
 }
 
 bool TKRSelectLayoutBoxThumbnailView::refineBoxWithAspectRatio(const Photos& photos,
-                                                               const BaseLayoutBox::Elements& boxes)
+                                                               const BaseLayoutBox::Elements& boxes, bool opacity)
 {
     if (boxes.size() != photos.count)
         return false;
     QVariantList shapes;
     for (const BaseLayoutBox::Element& box : boxes)
         shapes.append(QVariantMap{{QStringLiteral("rect"), box.rect}, {QStringLiteral("degree"), box.degree}});
-    return TKRUtils::refineBoxWithOpacityAspectRatio(shapes, photos.shapes, false);
+    return TKRUtils::refineBoxWithOpacityAspectRatio(shapes, photos.shapes, opacity);
 }
 
 bool TKRSelectLayoutBoxThumbnailView::refineBox(const std::optional<BaseLayoutBox::Elements>& boxes,
@@ -423,6 +437,25 @@ void TKRSelectLayoutBoxThumbnailView::threadSub_BackgroundImageArray(const QStri
         m_inFavorites = false;
     }
 
+    if (!path.isEmpty())
+        listTemplates(path);
+
+    if (!isParent || isListingCancelled())
+        return;
+    platform::runOnMainThread(
+        [self] {
+            if (!self)
+                return;
+            self->removeSelIndexes();
+            self->makeThumbnailViewArray(true, false);
+        },
+        true);
+    doSort(true, true, true);
+    setThumbnailParentPath(path);
+}
+
+void TKRSelectLayoutBoxThumbnailView::listTemplates(const QString& path)
+{
     const QString favorites = QDir::cleanPath(TKRUtils::boxFavoriteFolderPath());
     foundation::ThumbFolderWalk walk;
     walk.recursive = isRecursive();
@@ -442,21 +475,7 @@ void TKRSelectLayoutBoxThumbnailView::threadSub_BackgroundImageArray(const QStri
             return true;
         return createThumbnailItem(file, 0) != 1;
     };
-    if (!path.isEmpty())
-        foundation::walkThumbnailFolder(path, walk);
-
-    if (!isParent || isListingCancelled())
-        return;
-    platform::runOnMainThread(
-        [self] {
-            if (!self)
-                return;
-            self->removeSelIndexes();
-            self->makeThumbnailViewArray(true, false);
-        },
-        true);
-    doSort(true, true, true);
-    setThumbnailParentPath(path);
+    foundation::walkThumbnailFolder(path, walk);
 }
 
 int TKRSelectLayoutBoxThumbnailView::createThumbnailItem(const QString& path, qint64)

@@ -13,6 +13,7 @@
 #include <QVariantMap>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -106,7 +107,7 @@ public:
     // Rebuilds the shown list on a new preview worker. With isActive only when
     // the shapes of the objects in the chosen box area changed; answers
     // whether a worker was started.
-    bool makeThumbnailViewArray(bool makeBoxImage, bool isActive);
+    virtual bool makeThumbnailViewArray(bool makeBoxImage, bool isActive);
     using BaseThumbnailView::makeThumbnailViewArray;
     void stopMakeBoxImageThread();
     // A preview run has been asked for and has not handed over all of its
@@ -125,7 +126,9 @@ public:
     // ---- the filter ----
     static bool refineBox(const std::optional<BaseLayoutBox::Elements>& boxes, const Filter& filter,
                           const Photos& photos);
-    static bool refineBoxWithAspectRatio(const Photos& photos, const BaseLayoutBox::Elements& boxes);
+    // With opacity, also when some photos are read as square.
+    static bool refineBoxWithAspectRatio(const Photos& photos, const BaseLayoutBox::Elements& boxes,
+                                         bool opacity = false);
     static bool refineBoxWithSquare(const BaseLayoutBox::Elements& boxes);
     // The photos among the objects of a box area.
     static Photos photosOf(const QList<std::shared_ptr<TKRBaseObject>>& objects);
@@ -145,6 +148,33 @@ public:
     void makeSmallThumbnails() override {}
 
 protected:
+    // One preview run: the templates in their order, the page with its box
+    // areas and the chosen area's id. A run makes passes over the templates:
+    // the first over all of them (fitting the page, previews), each later one
+    // over the fitting templates not shown yet, so that what an earlier pass
+    // shows comes first. shows() decides per pass; none: the chooser's filter.
+    struct PreviewRun {
+        ItemList items;
+        bool makeBoxImage = false;
+        std::shared_ptr<TKRPageObject> page;
+        QVariantList boxAreas;
+        QString boxAreaId;
+        Filter filter;
+        Photos photos;
+        int passes = 1;
+        std::function<bool(int pass, const std::optional<BaseLayoutBox::Elements>& boxes)> shows;
+        quint64 generation = 0;
+    };
+    void startPreviewRun(PreviewRun run);
+    // The run's results are all shown (main thread, not after a stop).
+    virtual void previewRunFinished() {}
+    // Lists the templates of the folder into the template list (listing worker).
+    virtual void listTemplates(const QString& folder);
+    const std::shared_ptr<TKRAlbumObject>& albumObject() const { return m_album; }
+    bool isClosing() const { return m_closing; }
+    // The page without a rebuild.
+    void keepActivePageNum(qint64 page) { m_activePageNum = page; }
+
     void threadSub_BackgroundImageArray(const QString& path, bool isParent) override;
     int createThumbnailItem(const QString& path, qint64 index) override;
     void sortShownItems(ItemList& items) const override;
@@ -157,16 +187,6 @@ protected:
     void mouseDown(QMouseEvent* event, int clickCount) override;
 
 private:
-    struct PreviewRun {
-        ItemList items;
-        bool makeBoxImage = false;
-        std::shared_ptr<TKRPageObject> page;
-        QVariantList boxAreas;
-        QString boxAreaId;
-        Filter filter;
-        Photos photos;
-        quint64 generation = 0;
-    };
     // What the worker has found and the main thread not yet taken over.
     struct HandOver {
         quint64 generation = 0;
@@ -175,10 +195,9 @@ private:
         bool finished = false;
         bool stopped = false;
     };
-    void startPreviewRun(PreviewRun run);
     void threadMakeBoxImage(const PreviewRun& run);
     bool stopRequested() const { return m_stopMakeImage.load(); }
-    void handOver(quint64 generation, const ItemPtr& fitting, bool shown);
+    void handOver(quint64 generation, const ItemPtr& item, bool fitting, bool shown);
     void finishHandOver(quint64 generation, bool stopped);
     void postTakeOver(bool always);
     void takeOver();

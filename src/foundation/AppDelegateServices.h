@@ -3,6 +3,7 @@
 #include "platform/ServiceSlot.h"
 
 #include <QImage>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -57,6 +58,9 @@ public:
     // first when the cached item has none); a null image when the autolayout
     // window is not the current display or the cache holds no item for it.
     virtual QImage autolayoutSmallThumbnail(const QString& path) const = 0;
+    // The organizer window's frame on the screen; a zero rectangle while there
+    // is none. Main thread only.
+    virtual QRectF organizerWindowRect() const { return {}; }
 
     // The application's open panel of a display type (0-16), starting at
     // folderPath for the folder types 2 and 12; nullopt when cancelled or when

@@ -7,7 +7,7 @@ namespace platform {
 
 void UndoManager::registerUndo(const void* target, Action action)
 {
-    if (!action)
+    if (!action || !isUndoRegistrationEnabled())
         return;
     Step step{target, std::move(action)};
     if (m_state != State::Idle) {

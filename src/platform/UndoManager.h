@@ -36,6 +36,17 @@ public:
     void endUndoGrouping();
     int groupingLevel() const { return m_groupingLevel; }
 
+    // Between disableUndoRegistration and the matching enableUndoRegistration
+    // (nested pairs count as one) registrations are dropped: for changes
+    // shown for a moment and taken back unrecorded.
+    void disableUndoRegistration() { ++m_disabledLevel; }
+    void enableUndoRegistration()
+    {
+        if (m_disabledLevel > 0)
+            --m_disabledLevel;
+    }
+    bool isUndoRegistrationEnabled() const { return m_disabledLevel == 0; }
+
     bool canUndo() const;
     bool canRedo() const;
     bool isUndoing() const { return m_state == State::Undoing; }
@@ -71,6 +82,7 @@ private:
     Group m_open;                  // the group being collected (grouping level > 0)
     Group m_replay;                // steps registered while undoing or redoing
     int m_groupingLevel = 0;
+    int m_disabledLevel = 0;
     std::size_t m_levels = 0;
     State m_state = State::Idle;
 };

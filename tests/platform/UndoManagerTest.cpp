@@ -166,3 +166,24 @@ TEST(UndoManager, RemoveAllActions)
     EXPECT_FALSE(um.canUndo());
     EXPECT_FALSE(um.canRedo());
 }
+
+TEST(UndoManager, RegistrationsWhileDisabledAreDroppedAndKeepTheRedoStack)
+{
+    UndoManager um;
+    Counter c{um};
+    c.add(1);
+    c.add(2);
+    um.undo();
+    um.disableUndoRegistration();
+    um.disableUndoRegistration();
+    c.add(10);
+    um.enableUndoRegistration();
+    c.add(20);
+    EXPECT_FALSE(um.isUndoRegistrationEnabled()) << "nested pairs count as one";
+    um.enableUndoRegistration();
+    EXPECT_TRUE(um.isUndoRegistrationEnabled());
+    EXPECT_TRUE(um.canRedo()) << "a dropped registration does not forget the redo stack";
+    um.undo();
+    EXPECT_EQ(c.value, 30) << "only the first step was recorded";
+    EXPECT_FALSE(um.canUndo());
+}

@@ -37,6 +37,7 @@ TKROrgAutolayoutPageThumbnailView::TKROrgAutolayoutPageThumbnailView(QWidget* pa
 {
     m_life->view = this;
     observeSyncNotifications();
+    observeChooserNotifications();
 }
 
 TKROrgAutolayoutPageThumbnailView::~TKROrgAutolayoutPageThumbnailView()

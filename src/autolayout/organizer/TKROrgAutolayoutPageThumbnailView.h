@@ -4,6 +4,7 @@
 #include "autolayout/organizer/TKROrgAutolayoutBoxCatalogue.h"
 #include "autolayout/organizer/TKROrgAutolayoutPageThumbnailPageItem.h"
 #include "foundation/WorkerThread.h"
+#include "model/book/TKRPageObject.h"
 #include "platform/NotificationCenter.h"
 
 #include <QList>
@@ -14,7 +15,9 @@
 #include <mutex>
 #include <vector>
 
+class DockingBoxThumbnailItem;
 class TKRAlbumObject;
+class TKROrgAutoSelectLayoutBoxWindowController;
 class TKROrganizerData;
 class TKROrgWindowController;
 class TKRPageObject;
@@ -148,6 +151,32 @@ public:
     void changedActivePageNotification(const platform::Notification& note);
     void setRelatedDispArgNotification(const platform::Notification& note);
 
+    // ---- the layout-box chooser and the photo shuffle (current page) ----
+    // Opens the chooser over the current page and runs it modally; nothing
+    // without a current page or without photos on it. Code 1 keeps what the
+    // page shows and the chooser's state for the next opening; any other code
+    // puts the page's boxes back as they were.
+    void clickChangeLayoutBtn() override;
+    // The page's photos change places among its photo boxes: the next of
+    // their arrangements, in a new random order.
+    void clickChangeThumbBtn() override;
+    // The template shown on the page, unrecorded ("OrgAutoDiplayBoxThumbItem").
+    void displaySelectBoxThumbItem(const DockingBoxThumbnailItem& item);
+    // The template laid out as one undo step from the page as it was before
+    // the chooser opened; the photos left without a box are posted
+    // ("OrgAutoSetOddObject", "oddObject").
+    void layoutSelectBoxThumbItem(const DockingBoxThumbnailItem& item);
+    // The page's unlocked photo boxes in its mount area go, as one undo step.
+    void deletedBoxThumbanilNotification();
+    // The boxes the page had when the chooser opened, back and unrecorded.
+    void undoBoxThumbanil();
+    const QVariantMap& selectTemplateState() const { return m_selectTemplateState; }
+    // The chooser while it runs; none otherwise.
+    TKROrgAutoSelectLayoutBoxWindowController* selectBoxWindowController() const { return m_selectBoxWndCtrl; }
+    // The box count the chooser starts with: the photo boxes among the page's
+    // unlocked objects in its whole mount area, else the photo count.
+    static qint64 chooserBoxNumber(const TKRPageObject& page, qsizetype photoCount);
+
 protected:
     bool isChangeLayoutButtonHidden() const override;
     bool roundsPreviewContent() const override { return true; }
@@ -159,6 +188,15 @@ private:
     // Whether the freshly read options number their captions and are applied.
     bool isNumberedCaptions() const;
     void observeSyncNotifications();
+    void observeChooserNotifications();
+    // The current page's album page; none without one.
+    std::shared_ptr<TKRPageObject> currentPageObject() const;
+    // The template at the centre of the page's whole mount area, its photo
+    // boxes there gone first.
+    void placeTemplate(TKRPageObject& page, const DockingBoxThumbnailItem& item);
+    // The page as the chooser found it, unrecorded.
+    void restoreSavedBoxes(TKRPageObject& page);
+    void pageAreaChanged(qint64 pageIndex);
     void swapInCatalogue(const CatalogueRef& catalogue, quint64 generation);
     // Makes the items' missing small thumbnails, on a pool, and returns when done.
     static void makeSmallThumbnailsOf(const OrgItemList& items);
@@ -172,6 +210,8 @@ private:
     bool m_isTemplateFlag = false;
     bool m_deferThumbnails = false;
     QVariantMap m_selectTemplateState;
+    TKRPageObject::ObjectList m_boxObjArray;
+    TKROrgAutoSelectLayoutBoxWindowController* m_selectBoxWndCtrl = nullptr;
 
     mutable std::mutex m_catalogueMutex;
     CatalogueRef m_boxThumbItemDict;

@@ -7,6 +7,8 @@
 
 void TKRUndoManager::prepareWithInvocationTarget(const void* target, Action action)
 {
+    if (!isUndoRegistrationEnabled())
+        return;
     platform::UndoManager::registerUndo(target, std::move(action));
     registered(true);
 }
@@ -18,6 +20,8 @@ void TKRUndoManager::registerUndoWithTarget(const void* target, Action action)
 
 void TKRUndoManager::registerUndo(const void* target, Action action)
 {
+    if (!isUndoRegistrationEnabled())
+        return;
     platform::UndoManager::registerUndo(target, std::move(action));
     registered(false);
 }
