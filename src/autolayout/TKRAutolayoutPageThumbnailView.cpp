@@ -91,6 +91,7 @@ TKRAutolayoutPageThumbnailView::TKRAutolayoutPageThumbnailView(QWidget* parent)
     pageAreaChangeLayoutImage();
     pageAreaChangeThumbImage();
     observePageAreaNotifications();
+    setUpDragOperation();
     // A template project continuing in the autolayout keeps its layouts: no chooser.
     if (!isFromTemplate()) {
         m_selectBoxWndCtrl = TKRAutolayoutLayoutBoxChooser::make();
@@ -393,6 +394,7 @@ void TKRAutolayoutPageThumbnailView::drawRect(QPainter& painter, const QRectF& r
     if (m_isClear)
         return;
     drawByDrawRect(painter, rect);
+    drawDropPageCursor(painter, m_pageDraggedNumber);
 }
 
 void TKRAutolayoutPageThumbnailView::drawByDrawRect(QPainter& painter, const QRectF& rect)
@@ -419,7 +421,7 @@ void TKRAutolayoutPageThumbnailView::drawByDrawRect(QPainter& painter, const QRe
 }
 
 void TKRAutolayoutPageThumbnailView::drawPageArea(QPainter& painter, const TKRAutolayoutPageThumbnailPageItem& item,
-                                                  bool isActive)
+                                                  bool isActive, bool isDrawPagePreview) const
 {
     const QRectF area = item.pageArea();
     painter.save();
@@ -428,7 +430,7 @@ void TKRAutolayoutPageThumbnailView::drawPageArea(QPainter& painter, const TKRAu
     const QRectF contentArea = pageContentArea(area);
     const QRectF content(std::trunc(contentArea.x() + 10), std::trunc(contentArea.y() + 10),
                          std::trunc(contentArea.width() - 20), std::trunc(contentArea.height() - 20));
-    const QImage preview = item.pagePreview();
+    const QImage preview = isDrawPagePreview ? item.pagePreview() : QImage();
     if (!preview.isNull() && content.isValid() && area.contains(content)) {
         const QRectF target = TKRUtils::CalcFittingRect(content, QRectF(QPointF(), QSizeF(preview.size())));
         painter.setRenderHint(QPainter::Antialiasing, true);
@@ -569,8 +571,7 @@ void TKRAutolayoutPageThumbnailView::mouseDragged(QMouseEvent* event)
             update();
         }
     }
-    // Page drags and moves come with the page moves; nothing else to drag here.
-    Q_UNUSED(event);
+    preparePageDragImage(event);
 }
 
 void TKRAutolayoutPageThumbnailView::mouseUp(QMouseEvent* event)
