@@ -24,7 +24,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QApplication>
 #include <QGuiApplication>
 #include <QSize>
 #include <QStringList>
@@ -45,19 +44,6 @@ inline void useHome(const QString& folder)
     qputenv("HOME", folder.toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (folder + "/config").toLocal8Bit());
     qputenv("XDG_DATA_HOME", (folder + "/data").toLocal8Bit());
-}
-
-// Runs the benchmarks in an application with a home of its own, so that the
-// run neither reads nor changes the user's settings.
-inline int runWithOwnHome(int argc, char** argv)
-{
-    QTemporaryDir home;
-    useHome(home.path());
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
 }
 
 // The book of a book-spec text: stamped, written into the folder and opened.

@@ -8,7 +8,7 @@
 //
 // Runs with a home of its own, so that the chooser's switches are the defaults.
 
-#include "../PageBenchSupport.h"
+#include "../WidgetBenchSupport.h"
 
 #include "autolayout/TKRSelectLayoutBoxThumbnailView.h"
 #include "model/book/TKRBoxTemplate.h"

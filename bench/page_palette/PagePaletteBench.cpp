@@ -5,7 +5,7 @@
 //   bench_page_palette
 
 #include "../PaletteBenchSupport.h"
-#include "../PageBenchSupport.h"
+#include "../WidgetBenchSupport.h"
 
 #include "model/book/TKRAlbumObject.h"
 #include "palettes/DockingManager.h"

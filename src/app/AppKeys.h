@@ -2,6 +2,7 @@
 
 #include "autolayout/AutolayoutKeys.h"
 #include "canvas/CanvasKeys.h"
+#include "organizer/OrgWindowKeys.h"
 #include "palettes/PalettesKeys.h"
 #include "project/ui/ProjectFlowKeys.h"
 #include "settings/SettingsKeys.h"
@@ -12,7 +13,7 @@
 namespace appkeys {
 
 // Posted by the organizer and autolayout windows when they close, with "retCode".
-inline const QString kOrgCloseOrgWindow = QStringLiteral("OrgCloseOrgWindow");
+inline const QString& kOrgCloseOrgWindow = organizer::kOrgCloseOrgWindow;
 inline const QString& kAutolayoutCloseAutolayoutWindow = autolayout::kAutolayoutCloseAutolayoutWindow;
 
 // Commands the tool palette and the menu post, handled for the whole application.

@@ -3,6 +3,7 @@
 #include "app/AppPaletteServices.h"
 #include "app/TKRAppllicationDelegate.h"
 #include "app/TKRDocument.h"
+#include "autolayout/AutolayoutChoiceDialogs.h"
 #include "autolayout/TKRSelectLayoutBoxWindowController.h"
 #include "canvas/TKRAlignButtonsPanel.h"
 #include "canvas/ToolButtonsPanel.h"
@@ -43,13 +44,11 @@ PropertyWindowShell::Commands propertyWindowCommands(MainMenu& mainMenu)
     return commands;
 }
 
-// Every slot not named here is installed by this object, or by the one object
-// that implements it while that exists: the property window
+// Every slot is installed by this object, or by the one object that
+// implements it while that exists: the property window
 // (CanvasEditorsServices), the tool palette (ObjectsToolPaletteServices), the
 // open book (ObjectsAlbumServices) and the caller (platform::UiServices).
-constexpr ApplicationServices::StandIn kApplicationStandIns[] = {
-    {"OrganizerAutolayoutServices", "the organizer's automatic layout pane and the autolayout option window"},
-};
+// None is left to a stand-in.
 
 // Calls that are answered by their interface's default although their slot is
 // installed (listed for people; the slot test cannot see them):
@@ -61,7 +60,7 @@ constexpr ApplicationServices::StandIn kApplicationStandIns[] = {
 
 } // namespace
 
-std::span<const ApplicationServices::StandIn> ApplicationServices::standIns() { return kApplicationStandIns; }
+std::span<const ApplicationServices::StandIn> ApplicationServices::standIns() { return {}; }
 
 ApplicationServices::ApplicationServices(TKRAppllicationDelegate& delegate)
     : m_delegateServices(delegate)
@@ -76,7 +75,7 @@ ApplicationServices::ApplicationServices(TKRAppllicationDelegate& delegate)
     , m_pirolex(delegate)
     , m_pdfOutput(delegate)
     , m_organizer(m_mainMenu, m_projectCommands)
-    , m_autolayout(m_mainMenu)
+    , m_autolayout(m_mainMenu, delegate)
     , m_outputGuidance(delegate)
     , m_preview(m_dockingPalettes.dockingManager())
 {
@@ -106,6 +105,9 @@ ApplicationServices::ApplicationServices(TKRAppllicationDelegate& delegate)
     AppPirolexServices::install(&m_pirolex);
     AppOrganizerServices::install(&m_organizer);
     AppAutolayoutServices::install(&m_autolayout);
+    AutolayoutShellServices::install(&m_autolayout);
+    OrganizerAutolayoutServices::install(&m_organizerAutolayout);
+    TKRAutolayoutChoiceWindows::setFactory([] { return std::make_unique<autolayout::AutolayoutChoiceDialogs>(); });
     OutputShellServices::install(&m_pdfOutput);
     AppPdfOutputServices::install(&m_pdfOutput);
     AppOutputGuidanceServices::install(&m_outputGuidance);
@@ -138,7 +140,10 @@ ApplicationServices::~ApplicationServices()
     AppPreferencesServices::install(nullptr);
     AppMenuServices::install(nullptr);
     AppPirolexServices::install(nullptr);
+    AutolayoutShellServices::install(nullptr);
     AppAutolayoutServices::install(nullptr);
+    TKRAutolayoutChoiceWindows::setFactory({});
+    OrganizerAutolayoutServices::install(nullptr);
     AppOrganizerServices::install(nullptr);
     AppShellWindowServices::install(nullptr);
     AppPropertyWindowServices::install(nullptr);

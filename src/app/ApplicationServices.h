@@ -7,6 +7,7 @@
 #include "app/DockingPalettes.h"
 #include "app/FloatingToolPalettes.h"
 #include "app/MainMenu.h"
+#include "app/OrganizerAutolayoutShell.h"
 #include "app/OrganizerShell.h"
 #include "app/OutputGuidanceShell.h"
 #include "app/PageWindowShell.h"
@@ -83,6 +84,7 @@ private:
     PdfOutputShell m_pdfOutput;
     OrganizerShell m_organizer;
     AutolayoutShell m_autolayout;
+    OrganizerAutolayoutShell m_organizerAutolayout;
     OutputGuidanceShell m_outputGuidance;
     PreviewShell m_preview;
     SimplePreviewShell m_simplePreview;

@@ -1,6 +1,9 @@
 #include "app/AutolayoutShell.h"
 
 #include "app/MainMenu.h"
+#include "app/TKRAppllicationDelegate.h"
+#include "autolayout/TKRAutolayoutImageInfoViewController.h"
+#include "autolayout/TKRAutolayoutThumbnailExpandModeView.h"
 #include "autolayout/TKRAutolayoutWindowController.h"
 
 namespace app {
@@ -69,9 +72,22 @@ private:
 
 } // namespace
 
-AutolayoutShell::AutolayoutShell(MainMenu& mainMenu)
-    : m_mainMenu(mainMenu)
+AutolayoutShell::AutolayoutShell(MainMenu& mainMenu, TKRAppllicationDelegate& delegate)
+    : m_mainMenu(mainMenu), m_delegate(delegate)
 {
+    TKRAutolayoutWindowController::setPaneFactory(
+        {[] { return new TKRAutolayoutImageInfoViewController; },
+         [] { return TKRAutolayoutThumbnailExpandModeView::makeModeView(); }});
+}
+
+AutolayoutShell::~AutolayoutShell()
+{
+    TKRAutolayoutWindowController::setPaneFactory({});
+}
+
+std::shared_ptr<TKRAlbumObject> AutolayoutShell::getAlbumObject() const
+{
+    return m_delegate.getAlbumObject();
 }
 
 std::unique_ptr<AppAutolayoutServices::Window> AutolayoutShell::makeAutolayoutWindowController()

@@ -2,6 +2,7 @@
 
 #include "app/MainMenu.h"
 #include "app/ProjectCommands.h"
+#include "organizer/TKROrgThumbnailItem.h"
 #include "organizer/TKROrgWindowController.h"
 
 #include <QAction>
@@ -20,33 +21,58 @@ public:
         routeOrganizerMenus(mainMenu);
         m_window->setConvertBookTypeHandler([&project] { project.convertBookType(); });
     }
-    ~OrganizerShellWindow() override { delete m_window.data(); }
+    ~OrganizerShellWindow() override
+    {
+        // Let go from its own close notification, the window finishes its
+        // close first.
+        if (m_window && m_window->isClosing())
+            m_window->deleteLater();
+        else
+            delete m_window.data();
+    }
 
     void setAlbumObject(const std::shared_ptr<TKRAlbumObject>& album) override { m_window->setAlbumObject(album); }
-    void showWindow() override
-    {
-        m_window->show();
-        m_window->raise();
-        m_window->activateWindow();
-    }
+    std::shared_ptr<TKRAlbumObject> albumObject() const override { return m_window->albumObject(); }
+    void showWindow() override { m_window->showWindow(); }
     void orderOut() override { m_window->hide(); }
-    void close() override
-    {
-        m_window->saveOrganizerLayout();
-        m_window->hide();
-    }
+    // The close handler lets this object go: nothing is touched afterwards.
+    void close() override { m_window->closeWithoutAsking(); }
     void updateAlbumInfo() override { m_window->updateAlbumInfo(); }
     void setIsOtherAlbumOpen(bool open) override { m_window->setIsOtherAlbumOpen(open); }
+    bool isOtherAlbumOpen() const override { return m_window->isOtherAlbumOpen(); }
     void setIsOpenFileWithOrganizer(bool openFile) override { m_window->setIsOpenFileWithOrganizer(openFile); }
     void setDisplayFolderBtn(bool display) override { m_window->setDisplayFolderBtn(display); }
     bool isEdited() const override { return m_window->isEdited(); }
+    void cancelEdited() override { m_window->cancelEdited(); }
+    void setEditedWithPageViewCtrl() override { m_window->setEditedWithPageViewCtrl(); }
+    bool isDisplayAutolayout() const override { return m_window->isDisplayAutolayout(); }
+    bool isOpenTemplateFlag() const override { return m_window->isOpenTemplateFlag(); }
+    QVariantList currentThumbnailInfo() const override { return m_window->currentThumbnailInfo(); }
+    QList<QList<std::shared_ptr<TKROrganizerData>>> sortedOrganizerData() const override
+    {
+        return m_window->sortedOrganizerData();
+    }
+    AppOrganizerServices::PagePhotos orgAllPageThumbArray() const override
+    {
+        AppOrganizerServices::PagePhotos pages;
+        for (const auto& items : m_window->orgAllPageThumbArray()) {
+            QList<AppOrganizerServices::PagePhoto> photos;
+            photos.reserve(items.size());
+            for (const auto& item : items)
+                photos.append({item->filePath(), item->originalPath(), item->rotate()});
+            pages.append(photos);
+        }
+        return pages;
+    }
     QRectF frame() const override { return m_window->yUpFrame(); }
     void setWindowInfoDic(const QVariantMap& windowInfo) override { m_window->setWindowInfoDic(windowInfo); }
     QVariantMap windowInfoDic() const override { return m_window->windowInfoDic(); }
     void setDisplayThreeStage(bool threeStage) override { m_window->setDisplayThreeStage(threeStage); }
-    // Taking the collaboration's selection into the photo list comes with the
-    // organizer's opening and closing.
-    void collaborateWithPirolex(const std::shared_ptr<TKRAlbumObject>&, bool, bool) override {}
+    void collaborateWithPirolex(const std::shared_ptr<TKRAlbumObject>& album, bool isDisplayType,
+                                bool isOpenFile) override
+    {
+        m_window->collaborateWithPirolex(album, isDisplayType, isOpenFile);
+    }
 
 private:
     // The delegate's items take the main menu's action of the same tags, and

@@ -198,16 +198,64 @@ std::optional<QList<qint64>> ProjectFlowShell::runOrganizerPageDeleteWindow(cons
 
 bool ProjectFlowShell::isOrgWindowOpen() const { return m_delegate.orgWindowController() != nullptr; }
 
+ProjectFlowShell::AlbumRef ProjectFlowShell::orgAlbumObject() const
+{
+    const AppOrganizerServices::Window* organizer = m_delegate.orgWindowController();
+    return organizer ? organizer->albumObject() : AlbumRef();
+}
+
+bool ProjectFlowShell::orgIsDisplayAutolayout() const
+{
+    const AppOrganizerServices::Window* organizer = m_delegate.orgWindowController();
+    return organizer && organizer->isDisplayAutolayout();
+}
+
+bool ProjectFlowShell::orgIsOpenTemplateFlag() const
+{
+    const AppOrganizerServices::Window* organizer = m_delegate.orgWindowController();
+    return organizer && organizer->isOpenTemplateFlag();
+}
+
 bool ProjectFlowShell::orgIsEdited() const
 {
     const AppOrganizerServices::Window* organizer = m_delegate.orgWindowController();
     return organizer && organizer->isEdited();
 }
 
+bool ProjectFlowShell::orgIsOtherAlbumOpen() const
+{
+    const AppOrganizerServices::Window* organizer = m_delegate.orgWindowController();
+    return organizer && organizer->isOtherAlbumOpen();
+}
+
 QVariantMap ProjectFlowShell::orgWindowInfoDic() const
 {
     const AppOrganizerServices::Window* organizer = m_delegate.orgWindowController();
     return organizer ? organizer->windowInfoDic() : QVariantMap();
+}
+
+QList<ProjectFlowShell::OrganizerDataList> ProjectFlowShell::orgSortedOrganizerData() const
+{
+    const AppOrganizerServices::Window* organizer = m_delegate.orgWindowController();
+    return organizer ? organizer->sortedOrganizerData() : QList<OrganizerDataList>();
+}
+
+QVariantList ProjectFlowShell::orgCurrentThumbnailInfo() const
+{
+    const AppOrganizerServices::Window* organizer = m_delegate.orgWindowController();
+    return organizer ? organizer->currentThumbnailInfo() : QVariantList();
+}
+
+void ProjectFlowShell::orgSetEditedWithPageViewCtrl()
+{
+    if (AppOrganizerServices::Window* organizer = m_delegate.orgWindowController())
+        organizer->setEditedWithPageViewCtrl();
+}
+
+void ProjectFlowShell::orgCancelEdited()
+{
+    if (AppOrganizerServices::Window* organizer = m_delegate.orgWindowController())
+        organizer->cancelEdited();
 }
 
 void ProjectFlowShell::orgSetAlbumObject(const AlbumRef& album)

@@ -44,11 +44,20 @@ public:
     void setHideFolderTab(bool hide) override;
     void displayTab(int tabType, const QString& path, int folderIndex) override;
 
+    // The organizer window's book, display and records; without a window the base's answers.
     bool isOrgWindowOpen() const override;
+    AlbumRef orgAlbumObject() const override;
+    bool orgIsDisplayAutolayout() const override;
+    bool orgIsOpenTemplateFlag() const override;
     bool orgIsEdited() const override;
+    bool orgIsOtherAlbumOpen() const override;
     QVariantMap orgWindowInfoDic() const override;
+    QList<OrganizerDataList> orgSortedOrganizerData() const override;
+    QVariantList orgCurrentThumbnailInfo() const override;
     void orgSetAlbumObject(const AlbumRef& album) override;
     void orgUpdateAlbumInfo() override;
+    void orgSetEditedWithPageViewCtrl() override;
+    void orgCancelEdited() override;
     void orgShowWindow() override;
     void closeOrgWindow() override;
     void releaseOrgWindowController() override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/FoundationKeys.h"
+
 #include <QString>
 
 // Names and keys of the autolayout's options, captions and fill.
@@ -45,7 +47,8 @@ inline const QString kUsedImageThumbArrayKey = QStringLiteral("usedImageThumbArr
 // spelt: their whole-list positions, QList<qint64>), "AutoMutiSelectPageThumbnailChanged"
 // ("MultiSelect": bool), "AutoActiveThumbnailChanged" ("ThumbnailItem": the
 // photo, an ItemRef; "keywords": QStringList; no userInfo without a photo),
-// "AutoPreviewImageCreated" ("image": the photo's whole picture, a QImage).
+// "AutoPreviewImageCreated" ("image": the photo's whole picture, a QImage;
+// "filePath": the photo's file).
 inline const QString kAutoSelectThumbnailChanged = QStringLiteral("AutoSelectThumbnailChanged");
 inline const QString kThumbnailItemsKey = QStringLiteral("ThumbnailItems");
 inline const QString kThumnailIndexKey = QStringLiteral("ThumnailIndex");
@@ -56,6 +59,11 @@ inline const QString kThumbnailItemKey = QStringLiteral("ThumbnailItem");
 inline const QString kKeywordsKey = QStringLiteral("keywords");
 inline const QString kAutoPreviewImageCreated = QStringLiteral("AutoPreviewImageCreated");
 inline const QString kImageKey = QStringLiteral("image");
+// Posted by the expand mode's large picture with the part it shows at full
+// size, in the turned photo's pixels, under "drawRect" (a QRectF; empty once
+// fitted again); the image information pane frames it.
+inline const QString kAutoImageInfoStrokeRect = QStringLiteral("AutoImageInfoStrokeRect");
+inline const QString& kDrawRectKey = foundation::kDrawRectKey;
 
 // What the photo pane hears of the page area: "AutoPageThumbnailChanged"
 // ("add": bool, "object": the photo, an ItemRef), "AutoActivePageChanged" and

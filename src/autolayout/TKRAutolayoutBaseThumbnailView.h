@@ -19,6 +19,7 @@ class QDragEnterEvent;
 class QDragLeaveEvent;
 class QDragMoveEvent;
 class QDropEvent;
+class QKeyEvent;
 class QMimeData;
 
 // The photo grid of the autolayout window's photo pane: cells of photo records
@@ -102,6 +103,31 @@ public:
     void sortThumbnailArray(int sortKey, bool ascending);
     void changeScrollPosition(const ItemRef& item);
 
+    // ---- what the pane asks of its grid views (TKRAutolayoutBaseThumbnailView_modes.cpp) ----
+    // While set (the pane's current view), removals report to the delegate
+    // and post "SelectThumbnail".
+    void setActiveModeView(bool active) { m_isActiveView = active; }
+    bool isActiveView() const { return m_isActiveView; }
+    // At least one photo that is not fixed.
+    bool hasNormalPhoto() const;
+    QStringList allFilePathArray() const;
+    QStringList selectedFilePathArray() const;
+    QList<qint64> selectedFileIndexArray() const;
+    qint64 selectedFilePathCnt() const;
+    PhotoList selectedPhotos() const;
+    void rotateThumbnail(const QList<qint64>& shownIndexes, qint64 degrees);
+    void selectThumbnailOfIndex(const QList<qint64>& indexes);
+    void addThumbnailItem(const ItemRef& item);
+    void insertThumbnailItem(const ItemRef& item, qint64 index);
+    void reloadThumbnail(const QString& path);
+    void removeAllThumbnailItems();
+    void removeThumbnailItemFromFilePath(const QString& path);
+    void removeThumbnailItemFromFileIndex(qint64 shownIndex);
+    void applyFilter();
+    // "SimplePreview" with the selected photos, or with every photo of the
+    // list from the one selected.
+    void SimplePreView();
+
     // ---- drag and drop ----
     QString draggingType() const override { return kDraggingType; }
     // Drops of files only, or with the grid's own type too (the mode views).
@@ -129,17 +155,27 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
+    // After an insertion or removal the delegate hears that the count
+    // changed (an expand mode tells it itself); an inserted photo is then
+    // shown as the view needs.
+    virtual void reportCountChanged();
+    virtual void showInsertedItem() {}
+    // Delete, Backspace or forward delete.
+    static bool isDeleteKey(const QKeyEvent* event);
+
 private:
     static bool isCollaboration();
     double infoHeight() const;
     void pushListsToBase();
     Qt::DropAction dragOperation(const QDropEvent* event) const;
     void clearDropPosition();
+    void afterRemoval();
 
     Delegate* m_delegate = nullptr;
     SharedPhotoList m_photos;
     bool m_isFileExtension = false;
     bool m_acceptOwnType = false;
+    bool m_isActiveView = false;
     platform::ObserverGuard m_showObserver;
 };
 

@@ -3,10 +3,12 @@
 #include "foundation/ThumbListing.h"
 #include "foundation/TKRUtils_files.h"
 #include "foundation/TKRUtils_folders.h"
+#include "model/book/BookAlerts.h"
 #include "model/book/BookKeys.h"
 #include "model/book/TKRBoxTemplate.h"
 #include "model/book/TKRPageObject.h"
 #include "platform/AtomicFile.h"
+#include "platform/LocalizedStrings.h"
 #include "platform/SmallFile.h"
 #include "project/XmlText.h"
 #include "settings/DefinitionXml.h"
@@ -16,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -27,8 +30,6 @@ namespace autolayout {
 
 namespace {
 
-// A layout set is a few kilobytes; anything far larger is not one.
-constexpr qint64 kMaxLayoutSetFileSize = 16 * 1024 * 1024;
 const QString kLayoutSetRootElement = QStringLiteral("layout-set");
 const QString kLayoutSetAll = QStringLiteral("ALL");
 const QString kLayoutSetCustomFolderName = QStringLiteral("Custom");
@@ -260,6 +261,48 @@ CustomSetName checkCustomSetName(const QString& name)
     if (QFileInfo::exists(outputFilePath(name)))
         return CustomSetName::Exists;
     return CustomSetName::Accepted;
+}
+
+bool confirmCustomSetName(CustomSetName verdict)
+{
+    switch (verdict) {
+    case CustomSetName::Empty:
+        book::askUser(QStringLiteral("STR_AUTO_SAVE_INPUT_ERROR_MSG"),
+                      platform::localized("STR_AUTO_SAVE_INPUT_ERROR_DETAIL"), {QStringLiteral("STR_COMMON_OK_BTN")});
+        return false;
+    case CustomSetName::Refused:
+        book::askUser(QStringLiteral("STR_AUTO_SAVE_WRITE_ERROR_MSG"),
+                      platform::localized("STR_FILE_CREATE_FOLDER_WARNING_SPECIAL_TEKENS"),
+                      {QStringLiteral("STR_BOX_FAILED_ERR_OK_BTN")});
+        return false;
+    case CustomSetName::Exists:
+        return book::askUser(QStringLiteral("STR_AUTO_SAVE_OVERWRITE_WARNING_MSG"),
+                             platform::localized("STR_AUTO_SAVE_OVERWRITE_WARNING_DETAIL"),
+                             {QStringLiteral("STR_COMMON_OK_BTN"), QStringLiteral("STR_COMMON_CANCEL_BTN")})
+               == 0;
+    case CustomSetName::Accepted:
+        return true;
+    }
+    return false;
+}
+
+QByteArray renamedLayoutSetText(const QByteArray& text, const QString& name)
+{
+    // The first "name" element after the root's start tag, with content or empty.
+    static const QRegularExpression nameElement(
+        QStringLiteral(R"(<name(?:\s[^>]*)?>.*?</name\s*>|<name(?:\s[^>]*)?/>)"),
+        QRegularExpression::DotMatchesEverythingOption);
+    const QString source = QString::fromUtf8(text);
+    const qsizetype root = source.indexOf(QStringLiteral("<") + kLayoutSetRootElement);
+    const QRegularExpressionMatch match = nameElement.match(source, root < 0 ? 0 : root);
+    if (!match.hasMatch())
+        return text;
+    QByteArray out = source.left(match.capturedStart()).toUtf8();
+    out += "<name>";
+    appendLayoutSetXmlText(out, name);
+    out += "</name>";
+    out += source.mid(match.capturedEnd()).toUtf8();
+    return out;
 }
 
 LayoutSetRecord customLayoutSetRecord(const QList<LayoutSetRecord>& sets, const QString& selectedPresetName,

@@ -99,6 +99,17 @@ QString outputFilePath(const QString& name);
 // How a name typed for a custom set fares.
 enum class CustomSetName { Empty, Refused, Exists, Accepted };
 CustomSetName checkCustomSetName(const QString& name);
+// Tells the user about a verdict as the custom-set save dialog does: the
+// alerts of an empty or a refused name (false), the question before a set of
+// that name is replaced (true only with OK); true for an accepted name.
+bool confirmCustomSetName(CustomSetName verdict);
+
+// A layout set is a few kilobytes; anything far larger is not one.
+inline constexpr qint64 kMaxLayoutSetFileSize = 16 * 1024 * 1024;
+// The set file's text with name in its first "name" element, written as the
+// set writer writes a name; the rest stays byte for byte. A text without a
+// "name" element comes back as it is.
+QByteArray renamedLayoutSetText(const QByteArray& text, const QString& name);
 
 // The record a custom save posts: the first set named selectedPresetName,
 // else the last set, else one holding only the book's type and size; with

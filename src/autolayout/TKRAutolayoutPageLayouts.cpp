@@ -70,7 +70,7 @@ QList<TKRAutolayoutPageMutableArray::ItemRef> shownPageItems(const TKRAutolayout
 
 } // namespace
 
-BoxTemplateList boxArrayOfFolderPath(const QString& folder)
+QList<TemplateFile> templateFilesUnder(const QString& folder)
 {
     QStringList files;
     foundation::ThumbFolderWalk walk;
@@ -83,20 +83,25 @@ BoxTemplateList boxArrayOfFolderPath(const QString& folder)
     walk.folderEntered = [](const QString&) {};
     foundation::walkThumbnailFolder(folder, walk);
 
-    // Relative paths sorted, so templates of equal count always meet in the same order.
+    // Relative paths sorted, so that templates always meet in the same order.
     const QDir root(folder);
-    QList<std::pair<QString, QString>> relative;
+    QList<TemplateFile> relative;
     for (const QString& path : files) {
         const QString sub = root.relativeFilePath(path);
         if (!isPageLayoutHiddenPath(sub))
             relative.append({sub, path});
     }
-    std::sort(relative.begin(), relative.end());
+    std::sort(relative.begin(), relative.end(),
+              [](const TemplateFile& a, const TemplateFile& b) { return a.relativePath < b.relativePath; });
+    return relative;
+}
 
+BoxTemplateList boxArrayOfFolderPath(const QString& folder)
+{
     BoxTemplateList templates;
-    for (const auto& [sub, path] : relative) {
+    for (const TemplateFile& file : templateFilesUnder(folder)) {
         foundation::FileError error;
-        if (std::optional<TKRBoxTemplate::Template> info = TKRBoxTemplate::readBoxTemplateFile(path, &error))
+        if (std::optional<TKRBoxTemplate::Template> info = TKRBoxTemplate::readBoxTemplateFile(file.path, &error))
             templates.append(*info);
     }
     return templates;

@@ -27,9 +27,16 @@ namespace autolayout {
 
 using BoxTemplateList = QList<TKRBoxTemplate::Template>;
 
-// Every template under the folder, its sub-folders included, in the order of
-// their paths relative to the folder; entries with a name beginning with "."
-// and files that do not read are skipped.
+// The files under the folder, its sub-folders included, each folder entered
+// once however many links lead to it, sorted by their paths relative to the
+// folder; entries with a name beginning with "." are left out.
+struct TemplateFile {
+    QString relativePath;
+    QString path;
+};
+QList<TemplateFile> templateFilesUnder(const QString& folder);
+// Every template under the folder in that order; files that do not read are
+// skipped.
 BoxTemplateList boxArrayOfFolderPath(const QString& folder);
 
 // The union of the box area's mount areas, in micrometres at the page's dpi.

@@ -20,6 +20,7 @@
 #include "settings/TKRSystemValues.h"
 
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -33,29 +34,6 @@
 #include <cmath>
 
 namespace {
-
-// Loaded once per process: the change-layout and the change-photo button.
-const QImage& pageAreaChangeLayoutImage()
-{
-    static const QImage image(QStringLiteral(":/images/auto_box.png"));
-    return image;
-}
-
-const QImage& pageAreaChangeThumbImage()
-{
-    static const QImage image(QStringLiteral(":/images/auto_position.png"));
-    return image;
-}
-
-autolayout::PageButtonImages pageAreaButtonImages()
-{
-    return {QSizeF(pageAreaChangeLayoutImage().size()), QSizeF(pageAreaChangeThumbImage().size())};
-}
-
-const QColor kPageAreaSeparatorGrey = QColor::fromRgbF(0.8f, 0.8f, 0.8f);
-const QColor kPageAreaPreviewFrame = QColor::fromRgbF(0.40784314f, 0.40784314f, 0.40784314f);
-const QColor kPageAreaNameGrey = QColor::fromRgbF(0.2f, 0.2f, 0.2f);
-const QColor kPageAreaActiveFrame = QColor::fromRgbF(0.0f, 0.6117647f, 1.0f);
 
 // The chooser's factory, installed by the chooser window's code.
 TKRAutolayoutLayoutBoxChooser::Factory& pageAreaChooserFactory()
@@ -78,18 +56,8 @@ std::unique_ptr<TKRAutolayoutLayoutBoxChooser> TKRAutolayoutLayoutBoxChooser::ma
 }
 
 TKRAutolayoutPageThumbnailView::TKRAutolayoutPageThumbnailView(QWidget* parent)
-    : BaseThumbnailView(parent)
+    : TKRAutolayoutPageAreaView(parent)
 {
-    m_metrics.thumbnailSize = QSizeF(50, 50);
-    m_metrics.addWidth = 20;
-    m_metrics.addHeight = 20;
-    m_metrics.infoViewAddBottomHeight = 15;
-    m_thumnailFontSize = 11;
-    m_isClear = false;
-    setMouseTracking(true);
-    setFocusPolicy(Qt::StrongFocus);
-    pageAreaChangeLayoutImage();
-    pageAreaChangeThumbImage();
     observePageAreaNotifications();
     setUpDragOperation();
     // A template project continuing in the autolayout keeps its layouts: no chooser.
@@ -248,27 +216,30 @@ TKRAutolayoutPageMutableArray::ItemRef TKRAutolayoutPageThumbnailView::currentIt
 
 // ---- geometry ----
 
-autolayout::PageAreaMetrics TKRAutolayoutPageThumbnailView::pageMetrics() const
+qsizetype TKRAutolayoutPageThumbnailView::pageItemCount() const
 {
-    return foundation::pageAreaMetricsOf(m_metrics, m_thumnailFontSize, m_numOfThumbLines);
+    return m_pageAreaArray ? m_pageAreaArray->array().size() : 0;
 }
 
-void TKRAutolayoutPageThumbnailView::calcThumbnailSizeRate()
+TKRAutolayoutPageThumbnailPageItem* TKRAutolayoutPageThumbnailView::pageItemAt(qint64 index) const
 {
-    QScrollArea* area = enclosingScrollArea();
-    const double height = area ? area->viewport()->height() : this->height();
-    setThumbnailSizeRate(autolayout::calcPageAreaRate(height, pageMetrics()));
-    setRelatedDispArg(true);
+    return m_pageAreaArray ? m_pageAreaArray->objectAtIndex(index).get() : nullptr;
 }
 
-double TKRAutolayoutPageThumbnailView::widthOfThumbnail() const
+bool TKRAutolayoutPageThumbnailView::isPageAreaShown(const TKRAutolayoutPageThumbnailPageItem& item) const
 {
-    return autolayout::widthOfThumbnail(thumbnailSizeRate(), pageMetrics());
+    return item.pageObj() && item.pageObj()->showFlag();
 }
 
-double TKRAutolayoutPageThumbnailView::heightOfThumbnail() const
+bool TKRAutolayoutPageThumbnailView::isChangeLayoutButtonHidden() const
 {
-    return autolayout::heightOfThumbnail(thumbnailSizeRate(), pageMetrics());
+    return isFromTemplate();
+}
+
+bool TKRAutolayoutPageThumbnailView::isPageAreaFramed(const TKRAutolayoutPageThumbnailPageItem& item,
+                                                      bool isActive) const
+{
+    return isActive || (item.pageObj() && item.pageObj()->isMutiActive());
 }
 
 QSizeF TKRAutolayoutPageThumbnailView::pageAreaSize() const
@@ -304,47 +275,6 @@ void TKRAutolayoutPageThumbnailView::setThumbnailDisps(bool)
     for (qsizetype i = 0; i < items.size(); ++i)
         if (items.at(i))
             items.at(i)->setPageArea(areas.at(i));
-}
-
-QRectF TKRAutolayoutPageThumbnailView::pageContentArea(const QRectF& area) const
-{
-    return autolayout::pageContentArea(area, thumbnailSizeRate(), pageMetrics());
-}
-
-QRectF TKRAutolayoutPageThumbnailView::pageInfoArea(const QRectF& area) const
-{
-    return autolayout::pageInfoArea(area, thumbnailSizeRate(), pageMetrics());
-}
-
-QRectF TKRAutolayoutPageThumbnailView::changeLayoutButtonArea(const QRectF& area) const
-{
-    return autolayout::changeLayoutButtonArea(area, thumbnailSizeRate(), pageMetrics(), pageAreaButtonImages(),
-                                              isFromTemplate());
-}
-
-QRectF TKRAutolayoutPageThumbnailView::changeThumbButtonArea(const QRectF& area) const
-{
-    return autolayout::changeThumbButtonArea(area, thumbnailSizeRate(), pageMetrics(), pageAreaButtonImages(),
-                                             isFromTemplate());
-}
-
-QRectF TKRAutolayoutPageThumbnailView::textAreaRect(const QRectF& area) const
-{
-    return autolayout::pageTextArea(area, thumbnailSizeRate(), pageMetrics(), pageAreaButtonImages(),
-                                    isFromTemplate());
-}
-
-qint64 TKRAutolayoutPageThumbnailView::pageAreaForPoint(const QPointF& point) const
-{
-    if (!m_pageAreaArray)
-        return -1;
-    const auto& items = m_pageAreaArray->array();
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        const auto& item = items.at(i);
-        if (item && item->pageObj() && item->pageObj()->showFlag() && item->pageArea().contains(point))
-            return i;
-    }
-    return -1;
 }
 
 qint64 TKRAutolayoutPageThumbnailView::getDisplayFirstPageNum() const
@@ -386,134 +316,7 @@ void TKRAutolayoutPageThumbnailView::scrollLeftPage()
     update();
 }
 
-// ---- drawing ----
-
-void TKRAutolayoutPageThumbnailView::drawRect(QPainter& painter, const QRectF& rect)
-{
-    painter.fillRect(rect, Qt::white);
-    if (m_isClear)
-        return;
-    drawByDrawRect(painter, rect);
-    drawDropPageCursor(painter, m_pageDraggedNumber);
-}
-
-void TKRAutolayoutPageThumbnailView::drawByDrawRect(QPainter& painter, const QRectF& rect)
-{
-    m_prevViewRect = rect;
-    m_mouseUpOperation = false;
-    if (!m_pageAreaArray)
-        return;
-    const auto& items = m_pageAreaArray->array();
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        const auto& item = items.at(i);
-        if (!item || !item->pageObj() || !item->pageObj()->showFlag() || !item->pageArea().intersects(rect))
-            continue;
-        drawPageArea(painter, *item, i == m_currentPageNumber);
-        if (i + 1 < items.size()) {
-            const double right = item->pageArea().x() + item->pageArea().width();
-            painter.save();
-            painter.setRenderHint(QPainter::Antialiasing, false);
-            painter.setPen(QPen(kPageAreaSeparatorGrey, 1));
-            painter.drawLine(QPointF(right, 0), QPointF(right, height()));
-            painter.restore();
-        }
-    }
-}
-
-void TKRAutolayoutPageThumbnailView::drawPageArea(QPainter& painter, const TKRAutolayoutPageThumbnailPageItem& item,
-                                                  bool isActive, bool isDrawPagePreview) const
-{
-    const QRectF area = item.pageArea();
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-
-    const QRectF contentArea = pageContentArea(area);
-    const QRectF content(std::trunc(contentArea.x() + 10), std::trunc(contentArea.y() + 10),
-                         std::trunc(contentArea.width() - 20), std::trunc(contentArea.height() - 20));
-    const QImage preview = isDrawPagePreview ? item.pagePreview() : QImage();
-    if (!preview.isNull() && content.isValid() && area.contains(content)) {
-        const QRectF target = TKRUtils::CalcFittingRect(content, QRectF(QPointF(), QSizeF(preview.size())));
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        painter.drawImage(target, preview);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setPen(QPen(kPageAreaPreviewFrame, 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(target);
-    }
-
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    const QRectF layoutButton = changeLayoutButtonArea(area);
-    if (!layoutButton.isEmpty())
-        painter.drawImage(layoutButton, pageAreaChangeLayoutImage());
-    const QRectF thumbButton = changeThumbButtonArea(area);
-    if (!thumbButton.isEmpty())
-        painter.drawImage(thumbButton, pageAreaChangeThumbImage());
-
-    const QRectF textArea = textAreaRect(area);
-    if (textArea.width() > 0 && textArea.height() > 0) {
-        QFont font = painter.font();
-        font.setBold(true);
-        font.setPointSizeF(autolayout::pageNameFontSize(thumbnailSizeRate(), pageMetrics()));
-        painter.setFont(font);
-        painter.setPen(kPageAreaNameGrey);
-        const QString name =
-            QFontMetricsF(font).elidedText(item.pageName(), Qt::ElideRight, textArea.width());
-        painter.drawText(textArea, Qt::AlignHCenter | Qt::AlignTop, name);
-    }
-
-    if (isActive || (item.pageObj() && item.pageObj()->isMutiActive())) {
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setPen(QPen(kPageAreaActiveFrame, 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRectF(std::floor(area.x() + 1), std::floor(1.0), std::ceil(area.width() - 2),
-                                std::ceil(height() - 2.0)));
-    }
-    painter.restore();
-}
-
-// ---- tool tips ----
-
-void TKRAutolayoutPageThumbnailView::makeToolTip()
-{
-    if (!m_isMakeToolTip)
-        return;
-    m_toolTips.clear();
-    if (!m_pageAreaArray)
-        return;
-    for (const auto& item : m_pageAreaArray->array()) {
-        if (!item)
-            continue;
-        m_toolTips.append({changeLayoutButtonArea(item->pageArea()), platform::localized("STR_AUTO_CHANGE_LAYOUT")});
-        m_toolTips.append({changeThumbButtonArea(item->pageArea()), platform::localized("STR_AUTO_REPLACE_IMAGE")});
-    }
-}
-
-bool TKRAutolayoutPageThumbnailView::event(QEvent* event)
-{
-    if (event->type() == QEvent::ToolTip) {
-        auto* help = static_cast<QHelpEvent*>(event);
-        for (const PageToolTip& tip : std::as_const(m_toolTips)) {
-            if (!tip.rect.isEmpty() && tip.rect.contains(help->pos())) {
-                QToolTip::showText(help->globalPos(), tip.text, this, tip.rect.toAlignedRect());
-                return true;
-            }
-        }
-        QToolTip::hideText();
-        event->ignore();
-        return true;
-    }
-    return BaseThumbnailView::event(event);
-}
-
 // ---- mouse and focus ----
-
-void TKRAutolayoutPageThumbnailView::setCurrentPageNumber(qint64 index)
-{
-    m_currentPageNumber = index;
-    postChangedActivePage();
-}
 
 void TKRAutolayoutPageThumbnailView::focusOutEvent(QFocusEvent* event)
 {
@@ -524,109 +327,31 @@ void TKRAutolayoutPageThumbnailView::focusOutEvent(QFocusEvent* event)
         BaseThumbnailView::focusOutEvent(event);
         return;
     }
-    m_mouseOverPageNumber = -1;
-    if (m_currentPageNumber != -1)
-        setCurrentPageNumber(-1);
-    removeSelIndexes();
-    setSelectState();
-    update();
-    BaseThumbnailView::focusOutEvent(event);
-}
-
-void TKRAutolayoutPageThumbnailView::mouseDown(QMouseEvent* event, int clickCount)
-{
-    setFocus(Qt::MouseFocusReason);
-    const QPointF point = event->position();
-    const qint64 hit = pageAreaForPoint(point);
-    m_pressedOnButton = false;
-    if (hit >= 0) {
-        setCurrentPageNumber(hit);
-        const QRectF area = m_pageAreaArray->objectAtIndex(hit)->pageArea();
-        if (changeLayoutButtonArea(area).contains(point) || changeThumbButtonArea(area).contains(point)) {
-            // The button acts on the release over it.
-            m_pressedOnButton = true;
-            update();
-            return;
-        }
-    } else {
-        setCurrentPageNumber(-1);
-    }
-    m_isDown = true;
-    if (event->button() == Qt::LeftButton)
-        m_seletionPoint = point;
-    if (clickCount == 2)
-        platform::NotificationCenter::defaultCenter().post(QStringLiteral("AutoThumbnailScrollChange"), this);
-    postSelectThumbnail();
+    TKRAutolayoutPageAreaView::focusOutEvent(event);
 }
 
 void TKRAutolayoutPageThumbnailView::mouseDragged(QMouseEvent* event)
 {
-    if (m_pressedOnButton)
-        return;
-    m_isDrag = true;
-    if (m_isDown) {
-        const qint64 pressed = pageAreaForPoint(m_seletionPoint);
-        if (pressed >= 0 && pressed != m_currentPageNumber) {
-            setCurrentPageNumber(pressed);
-            update();
-        }
-    }
-    preparePageDragImage(event);
+    TKRAutolayoutPageAreaView::mouseDragged(event);
+    // Not after a press on a page's button.
+    if (m_isDrag)
+        preparePageDragImage(event);
 }
 
-void TKRAutolayoutPageThumbnailView::mouseUp(QMouseEvent* event)
+void TKRAutolayoutPageThumbnailView::resignCurrentPage()
 {
-    m_pressedOnButton = false;
-    if (const auto item = currentItem(); item && !m_isDrag) {
-        const QPointF point = event->position();
-        if (changeLayoutButtonArea(item->pageArea()).contains(point))
-            clickChangeLayoutBtn();
-        else if (changeThumbButtonArea(item->pageArea()).contains(point))
-            clickChangeThumbBtn();
-    }
-    BaseThumbnailView::mouseUp(event);
+    if (m_currentPageNumber != -1)
+        setCurrentPageNumber(-1);
 }
 
-void TKRAutolayoutPageThumbnailView::mouseMoveEvent(QMouseEvent* event)
+void TKRAutolayoutPageThumbnailView::pageDoubleClicked()
 {
-    const QPointF point = event->position();
-    qint64 over = pageAreaForPoint(point);
-    if (over != m_mouseOverPageNumber) {
-        m_mouseOverPageNumber = over;
-        update();
-    }
-    BaseThumbnailView::mouseMoveEvent(event);
+    platform::NotificationCenter::defaultCenter().post(QStringLiteral("AutoThumbnailScrollChange"), this);
 }
 
-void TKRAutolayoutPageThumbnailView::leaveEvent(QEvent* event)
+void TKRAutolayoutPageThumbnailView::pageClicked()
 {
-    m_mouseOverPageNumber = -1;
-    BaseThumbnailView::leaveEvent(event);
-}
-
-bool TKRAutolayoutPageThumbnailView::selectThumbnail(const QPointF& point, Qt::KeyboardModifiers modifiers,
-                                                     bool isDrag)
-{
-    const bool keep = isDrag || (modifiers.testFlag(Qt::ControlModifier) && allowMutiSelect());
-    QList<qint64> indexes = keep ? selIndexes() : QList<qint64>();
-    const auto apply = [&] {
-        setSelIndexArrayPtr(indexes);
-        setSelectState();
-        setThumbnailDisps(false);
-        update();
-    };
-    // Items are numbered in album order, as the current page is everywhere.
-    if (const qint64 hit = pageAreaForPoint(point); hit >= 0) {
-        if (hit != m_currentPageNumber)
-            setCurrentPageNumber(hit);
-        apply();
-        postSelectThumbnail();
-        changeMultiSelect(false);
-        return true;
-    }
-    if (!keep)
-        apply();
-    return false;
+    changeMultiSelect(false);
 }
 
 // ---- links with the photo pane ----

@@ -275,13 +275,8 @@ void TKRAutolayoutPageThumbnailView::movePage(qint64 s, qint64 d)
     else
         center.post(autolayout::kAutoSetThumbnailsNotification, this);
 
-    for (const auto& item : m_pageAreaArray->array()) {
-        if (!item)
-            continue;
-        if (const auto page = item->pageObj())
-            item->setPagePreview(page->thumbnailData());
-        update(item->pageArea().toAlignedRect());
-    }
+    for (qint64 i = 0; i < qint64(m_pageAreaArray->array().size()); ++i)
+        pagePreviewChanged(i);
     setCurrentPageNumber(d);
     setRelatedDispArg(true);
     update();
@@ -289,6 +284,13 @@ void TKRAutolayoutPageThumbnailView::movePage(qint64 s, qint64 d)
 }
 
 // ---- the drop cursor ----
+
+void TKRAutolayoutPageThumbnailView::drawRect(QPainter& painter, const QRectF& rect)
+{
+    TKRAutolayoutPageAreaView::drawRect(painter, rect);
+    if (!m_isClear)
+        drawDropPageCursor(painter, m_pageDraggedNumber);
+}
 
 void TKRAutolayoutPageThumbnailView::drawDropPageCursor(QPainter& painter, qint64 position)
 {

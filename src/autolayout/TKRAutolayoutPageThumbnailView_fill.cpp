@@ -1,17 +1,6 @@
 #include "autolayout/TKRAutolayoutPageThumbnailView.h"
 
 #include "autolayout/TKRAutolayoutSetPagePIController.h"
-#include "foundation/WorkerThread.h"
-
-void TKRAutolayoutPageThumbnailView::cancelOperateThumbnailItemThread()
-{
-    const FillThreadRef thread = m_operateThumbThread;
-    if (!thread || thread->finished.load())
-        return;
-    thread->cancelled.store(true);
-    // The worker hands its display changes to this thread and waits for them.
-    foundation::serveMainThreadUntil([&thread] { return thread->finished.load(); });
-}
 
 void TKRAutolayoutPageThumbnailView::handleSetBoxThumbnails(const TKRAutolayoutThumbnailItem::ItemList& photos,
                                                             bool showProgressIndicator)
@@ -40,4 +29,11 @@ void TKRAutolayoutPageThumbnailView::handleSetBoxThumbnails(const TKRAutolayoutT
         if (isVisibleSelectBoxWndCtrlFlag())
             m_selectBoxWndCtrl->makeKey();
     }
+}
+
+void TKRAutolayoutPageThumbnailView::setCaptionTextArray(const CaptionList& captions)
+{
+    m_captionTextArray.reset();
+    if (!captions.isEmpty())
+        m_captionTextArray = captions;
 }

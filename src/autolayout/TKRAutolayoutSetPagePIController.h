@@ -1,16 +1,11 @@
 #pragma once
 
+#include "autolayout/TKRAutolayoutPageFillTask.h"
 #include "autolayout/TKRAutolayoutPageThumbnailView.h"
 #include "autolayout/TKRAutolayoutThumbnailItem.h"
-#include "foundation/ColorRGB.h"
 #include "model/book/TKRPageObject.h"
-#include "model/book/ui/SelfClosingPIController.h"
-
-#include <QMap>
 
 #include <memory>
-
-class TKRAutolayoutUserOptionData;
 
 // The autolayout's fill: pours the photo list, in list order, into the photo
 // boxes of the shown pages of the page area's album (box order: box area,
@@ -32,22 +27,23 @@ class TKRAutolayoutUserOptionData;
 //
 // Owner (the page area): create, set the three inputs, exec() or
 // operateThumbnailItem(), destroy. The page area outlives the task.
-class TKRAutolayoutSetPagePIController : public SelfClosingPIController {
+class TKRAutolayoutSetPagePIController : public TKRAutolayoutPageFillTask {
 public:
     explicit TKRAutolayoutSetPagePIController(QWidget* parent = nullptr);
     ~TKRAutolayoutSetPagePIController() override;
 
-    void setPageThumbView(TKRAutolayoutPageThumbnailView* view) { m_pageThumbView = view; }
+    void setPageThumbView(TKRAutolayoutPageThumbnailView* view)
+    {
+        m_pageThumbView = view;
+        setPageAreaView(view);
+    }
     void setThumbnailArray(const TKRAutolayoutThumbnailItem::ItemList& photos) { m_thumbArray = photos; }
-    void setBackColorDict(const QMap<qint64, ColorRGB>& colors) { m_backColorDict = colors; }
 
     // The fill; false, with nothing done, without a page area.
     bool operateThumbnailItem();
 
 protected:
-    void awakeFromNib() override;
     void windowDidLoad() override;
-    void setControllTitlrString() override;
     void startThread() override;
     void runThread(std::any inputParam) override;
 
@@ -55,18 +51,12 @@ private:
     struct FillRun;
     bool isFillCancelled() const;
     void fillPage(FillRun& run, qint64 index, TKRPageObject& page);
-    void applyPageOptions(FillRun& run, TKRPageObject& page);
-    void addCaption(FillRun& run, TKRPageObject& page, const TKRPageObject::BoxRef& box);
     void clearAllPages(FillRun& run);
-    // The page's thumbnail, rendered once on the main thread, becomes item
-    // index's preview.
-    void refreshPage(qint64 index, TKRPageObject& page);
     void incrementBar(double step);
 
     // Touched on the main thread only (the worker hands its calls over).
     TKRAutolayoutPageThumbnailView* m_pageThumbView = nullptr;
     TKRAutolayoutThumbnailItem::ItemList m_thumbArray;
-    QMap<qint64, ColorRGB> m_backColorDict;
     // The worker this task registered with the page area; none in the direct form.
     TKRAutolayoutPageThumbnailView::FillThreadRef m_fillThread;
 };

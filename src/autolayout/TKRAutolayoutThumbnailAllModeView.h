@@ -29,27 +29,6 @@ public:
     // receives the view.
     static std::unique_ptr<TKRAutolayoutThumbnailModeView> makeModeView(TKRAutolayoutThumbnailAllModeView** grid = nullptr);
 
-    // While set (the pane's current view), removals report to the delegate
-    // and post "SelectThumbnail".
-    void setActiveModeView(bool active) { m_isActiveView = active; }
-    bool isActiveView() const { return m_isActiveView; }
-
-    bool hasNormalPhoto() const;
-    QStringList allFilePathArray() const;
-    QStringList selectedFilePathArray() const;
-    QList<qint64> selectedFileIndexArray() const;
-    qint64 selectedFilePathCnt() const;
-    PhotoList selectedPhotos() const;
-
-    void rotateThumbnail(const QList<qint64>& shownIndexes, qint64 degrees);
-    void selectThumbnailOfIndex(const QList<qint64>& indexes);
-    void addThumbnailItem(const ItemRef& item);
-    void insertThumbnailItem(const ItemRef& item, qint64 index);
-    void reloadThumbnail(const QString& path);
-    void removeAllThumbnailItems();
-    void removeThumbnailItemFromFilePath(const QString& path);
-    void removeThumbnailItemFromFileIndex(qint64 shownIndex);
-    void applyFilter();
     void refreshThumbnailItem(const ItemRef& item);
     void calcThumbnailViewFrame();
     void setScrollPointOfActiveThumbnail();
@@ -57,18 +36,10 @@ public:
     // Columns from the pane's width less 15 (at least one), rows, frame,
     // cells and tool tips.
     void setRelatedDispArg(bool withImageRects) override;
-    // "SimplePreview" with the selected photos, or with every photo of the
-    // list from the one selected.
-    void SimplePreView();
 
 protected:
     bool performKeyEquivalent(QKeyEvent* event) override;
     QMenu* menuForEvent(QContextMenuEvent* event) override;
-
-private:
-    void afterListChange(bool removal);
-
-    bool m_isActiveView = false;
 };
 
 class TKRAutolayoutThumbnailAllModeView::Mode final : public TKRAutolayoutThumbnailModeView {

@@ -153,11 +153,13 @@ void TKRAutolayoutThumbnailViewController::observeNotifications()
         const QString path = note.userInfo.value(autolayout::kFilePathKey).toString();
         if (path.isEmpty())
             return;
-        // The reload waits for the next start of the worker; the watcher's
-        // echo of this write is not a change of the photo.
+        // The photo is read again at once, so that its keyword line shows the
+        // new list. The keyword writer keeps the file's modification date,
+        // so the watcher sees no change to take for an echo: a mark set here
+        // would swallow the next real change of a photo instead.
         m_queue->cancelOperateThumbnailItemThread();
         reloadImage(path);
-        m_editedKeyword = true;
+        m_queue->operateThumbnailItem();
     });
 }
 
@@ -541,8 +543,9 @@ void TKRAutolayoutThumbnailViewController::makeFullSizeImage(const ItemRef& item
     const QImage image = TKRUtils::newPreviewImage(path, false, item->isUseExifOrientaion(), 0, {}, nullptr, nullptr);
     if (image.isNull() || !isStillAskedFor(path))
         return;
-    platform::NotificationCenter::defaultCenter().postOnMainThread(autolayout::kAutoPreviewImageCreated, this,
-                                                                   {{autolayout::kImageKey, image}});
+    // The path lets the views take only the preview of the photo they await.
+    platform::NotificationCenter::defaultCenter().postOnMainThread(
+        autolayout::kAutoPreviewImageCreated, this, {{autolayout::kImageKey, image}, {autolayout::kFilePathKey, path}});
 }
 
 QStringList TKRAutolayoutThumbnailViewController::allThumbnailKeywords() const

@@ -40,6 +40,8 @@ constexpr int kAutolayoutBookBannerWidth = 360;
 constexpr int kAutolayoutLayoutSetBannerWidth = 300;
 constexpr int kAutolayoutArrowMargin = 28;
 constexpr int kAutolayoutBottomButtonWidth = 110;
+// The least height of the photos' area above the pages.
+constexpr double kAutolayoutUpperAreaHeight = 300;
 const QColor kAutolayoutTextGrey = QColor::fromRgbF(0.2f, 0.2f, 0.2f);
 
 TKRAutolayoutWindowController::Panes& autolayoutPaneFactory()
@@ -284,7 +286,7 @@ double TKRAutolayoutWindowController::constrainSplitPosition(const TKROrgSplitVi
     // Side by side the photos keep 800 points; stacked the upper area keeps 300.
     if (split.isVertical())
         return std::min(proposed, double(m_window->width() - 800));
-    return std::max(proposed, 300.0);
+    return std::max(proposed, kAutolayoutUpperAreaHeight);
 }
 
 void TKRAutolayoutWindowController::observeNotifications()
@@ -612,8 +614,9 @@ void TKRAutolayoutWindowController::setAutolayoutDictionary(const QVariant& stor
 
 void TKRAutolayoutWindowController::applyStoredDividers()
 {
-    if (m_storedVerticalDivider)
-        m_verticalSplitView->setDividerPosition(*m_storedVerticalDivider);
+    // Without a stored divider the photos get the upper area's least height,
+    // as a drag leaves it; the splitter alone would give the pages nearly all.
+    m_verticalSplitView->setDividerPosition(m_storedVerticalDivider.value_or(kAutolayoutUpperAreaHeight));
     if (m_storedHorizontalDivider)
         m_horizontalSplitView->setDividerPosition(*m_storedHorizontalDivider);
 }

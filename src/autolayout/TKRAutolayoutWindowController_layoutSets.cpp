@@ -7,7 +7,6 @@
 #include "foundation/FoundationKeys.h"
 #include "foundation/TKRUtils_folders.h"
 #include "canvas/CanvasDialogs.h"
-#include "model/book/BookAlerts.h"
 #include "model/book/TKRAlbumObject.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/UserDefaults.h"
@@ -89,26 +88,7 @@ void TKRAutolayoutWindowController::saveCustomLayout()
 
 bool TKRAutolayoutWindowController::isValidSaveNameString(const QString& name)
 {
-    using autolayout::CustomSetName;
-    switch (autolayout::checkCustomSetName(name)) {
-    case CustomSetName::Empty:
-        book::askUser(QStringLiteral("STR_AUTO_SAVE_INPUT_ERROR_MSG"),
-                      platform::localized("STR_AUTO_SAVE_INPUT_ERROR_DETAIL"), {QStringLiteral("STR_COMMON_OK_BTN")});
-        return false;
-    case CustomSetName::Refused:
-        book::askUser(QStringLiteral("STR_AUTO_SAVE_WRITE_ERROR_MSG"),
-                      platform::localized("STR_FILE_CREATE_FOLDER_WARNING_SPECIAL_TEKENS"),
-                      {QStringLiteral("STR_BOX_FAILED_ERR_OK_BTN")});
-        return false;
-    case CustomSetName::Exists:
-        return book::askUser(QStringLiteral("STR_AUTO_SAVE_OVERWRITE_WARNING_MSG"),
-                             platform::localized("STR_AUTO_SAVE_OVERWRITE_WARNING_DETAIL"),
-                             {QStringLiteral("STR_COMMON_OK_BTN"), QStringLiteral("STR_COMMON_CANCEL_BTN")})
-               == 0;
-    case CustomSetName::Accepted:
-        return true;
-    }
-    return false;
+    return autolayout::confirmCustomSetName(autolayout::checkCustomSetName(name));
 }
 
 bool TKRAutolayoutWindowController::writeLayoutSetDataXML(const QString& path, const QString& name)

@@ -53,7 +53,8 @@ std::optional<QFont> fontListPreviewFont(const objects::FontFace& face, double h
     return std::nullopt;
 }
 
-FontList buildFontList(double previewHeightLimit, bool withPreviews, const QList<objects::FontFace>& faces)
+FontList buildFontList(double previewHeightLimit, bool withPreviews, const QList<objects::FontFace>& faces,
+                       const std::function<void(const objects::FontFace&)>& whileMarked)
 {
     FontList list;
     const QString defaultName = objects::defaultFontFaceName();
@@ -69,6 +70,8 @@ FontList buildFontList(double previewHeightLimit, bool withPreviews, const QList
         markerSet = true;
         if (displayName.isEmpty())
             continue;
+        if (whileMarked)
+            whileMarked(face);
         FontListItem item{face.name, displayName, std::nullopt};
         if (withPreviews) {
             item.preview = fontListPreviewFont(face, previewHeightLimit);

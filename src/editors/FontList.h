@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace editors {
@@ -26,9 +27,12 @@ struct FontList {
 // measured between two writes of the "FontCombobox" marker, so that a face
 // that takes the process down leaves the marker set and the next build lists
 // plain names. Names beginning "." are private faces and never listed; a face
-// that cannot be made or measured is left out.
+// that cannot be made or measured is left out. whileMarked, when given, is
+// called for each face while its marker is set, where a face that takes the
+// process down would do so.
 FontList buildFontList(double previewHeightLimit, bool withPreviews,
-                       const QList<objects::FontFace>& faces = objects::installedFontFaces());
+                       const QList<objects::FontFace>& faces = objects::installedFontFaces(),
+                       const std::function<void(const objects::FontFace&)>& whileMarked = {});
 
 // Whether the last build ended without clearing the marker.
 bool fontListMarkedInvalid();

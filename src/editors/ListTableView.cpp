@@ -111,7 +111,8 @@ QString ListTableView::untitledName(const QString& untitled, const QStringList& 
     return name;
 }
 
-bool ListTableView::askToDeleteRow(const QString& questionKey, const QString& name)
+bool ListTableView::askToDeleteRow(const QString& questionKey, const QString& name, const QString& yesKey,
+                                   const QString& noKey)
 {
     platform::UiServices* ui = platform::UiServices::instance();
     if (!ui)
@@ -121,8 +122,7 @@ bool ListTableView::askToDeleteRow(const QString& questionKey, const QString& na
     request.message = foundation::TextFormat::format(platform::localized(questionKey),
                                                      {foundation::TextFormat::Argument::ofText(name)})
                           .value_or(name);
-    request.buttons = {platform::localized("STR_WARNING_NOT_SAVE_PROJECT_YES_BTN"),
-                       platform::localized("STR_WARNING_NOT_SAVE_PROJECT_NO_BTN")};
+    request.buttons = {platform::localized(yesKey), platform::localized(noKey)};
     request.style = platform::AlertStyle::Warning;
     return ui->alert(request).button == 0;
 }

@@ -41,8 +41,10 @@ public:
     // by the first number from 1 that no entry has ("%@%ld").
     static QString untitledName(const QString& untitled, const QStringList& names);
     // Asks whether to delete the named entry (the question's text a format
-    // with the name); true only for the first answer.
-    static bool askToDeleteRow(const QString& questionKey, const QString& name);
+    // with the name) with the two buttons; true only for the first answer.
+    static bool askToDeleteRow(const QString& questionKey, const QString& name,
+                               const QString& yesKey = QStringLiteral("STR_WARNING_NOT_SAVE_PROJECT_YES_BTN"),
+                               const QString& noKey = QStringLiteral("STR_WARNING_NOT_SAVE_PROJECT_NO_BTN"));
 
     // Moves the given rows of a list, in their order, to just above dropRow;
     // false when none of them is a row of the list.

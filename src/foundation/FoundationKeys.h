@@ -45,6 +45,11 @@ inline const QString kChangeScrollDirection = QStringLiteral("ChangeScrollDirect
 // at the normal end of a thumbnail pass (no sender).
 inline const QString kUpdateThumbnailFolderNotification = QStringLiteral("updateThumbnailFolderNotification");
 inline const QString kUpdatingControlsAfterMakingThumbnail = QStringLiteral("UpdatingControlsAfterMakingThumbnail");
+// The expand modes of the photo lists: Space on the large picture
+// (sender: the picture) has the strip beside it open the simple preview; the
+// part of the photo the picture shows at full size travels under "drawRect".
+inline const QString kSimplePreviewDispModeNotification = QStringLiteral("SimplePreviewDispModeNotification");
+inline const QString kDrawRectKey = QStringLiteral("drawRect");
 
 // The private drag types of thumbnail grids; a grid class names its own.
 inline const QString kBaseThumbnailDragging = QStringLiteral("BaseThumbnailDragging");

@@ -54,6 +54,25 @@ QRectF imageRect(const QRectF& cell, const QSizeF& imageSize, double rate, doubl
     return QRectF(cell.x() + cell.width() / 2 - w / 2, cell.y() + cell.height() / 2 + infoHeight / 2 - h / 2, w, h);
 }
 
+QRectF stripCellRect(qint64 index, double slotWidth, double slotHeight)
+{
+    constexpr double inset = 4;
+    return QRectF(double(index) * slotWidth + inset, inset, slotWidth - 2 * inset, slotHeight - 2 * inset);
+}
+
+QRectF stripImageRect(const QRectF& cell, const QSizeF& imageSize, double rate)
+{
+    QSizeF image = imageSize;
+    if (image.isEmpty())
+        image = QSizeF(kMissingThumbnailSide, kMissingThumbnailSide);
+    const double margin = kAddWidth * rate;
+    const double s = std::min((cell.width() - margin) / image.width(), (cell.height() - margin) / image.height());
+    if (!(s > 0) || !std::isfinite(s))
+        return QRectF(cell.center(), QSizeF());
+    const QSizeF size = image * s;
+    return QRectF(cell.center() - QPointF(size.width() / 2, size.height() / 2), size);
+}
+
 QRectF drawnImageRect(const QRectF& r, double infoHeight)
 {
     return QRectF(std::floor(r.x()), std::floor(r.y()) - infoHeight, std::ceil(r.width()), std::ceil(r.height()));

@@ -32,6 +32,11 @@ inline constexpr double kMissingThumbnailSide = 600;
 // Where the thumbnail of imageSize (the 600 square when empty) goes in the
 // cell: fitted, centred, lowered by half the strip (drawnImageRect lifts it).
 QRectF imageRect(const QRectF& cell, const QSizeF& imageSize, double rate, double infoHeight);
+// The one-row strip of an expand mode: cell i of a slot W x H wide is inset
+// by 4 points in its slot; the thumbnail is fitted into the cell less 30r,
+// centred.
+QRectF stripCellRect(qint64 index, double slotWidth, double slotHeight);
+QRectF stripImageRect(const QRectF& cell, const QSizeF& imageSize, double rate);
 // The image rectangle as drawn: whole points, lifted by the strip.
 QRectF drawnImageRect(const QRectF& imageRect, double infoHeight);
 // The top of the text area: the cell's bottom less the strip setting and half

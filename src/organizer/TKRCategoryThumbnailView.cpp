@@ -2,6 +2,7 @@
 
 #include "foundation/FoundationKeys.h"
 #include "foundation/PhotoGridCells.h"
+#include "foundation/ui/CategoryGrid.h"
 #include "foundation/ui/CategoryTagDrawing.h"
 #include "settings/AppDelegateState.h"
 #include "settings/SettingsKeys.h"
@@ -37,35 +38,10 @@ TKRCategoryThumbnailView::~TKRCategoryThumbnailView()
 
 void TKRCategoryThumbnailView::shownListChanged()
 {
-    m_viewIndexValid = false;
-    m_placeValid = false;
+    m_places.shownListChanged();
+    m_places.categoriesChanged();
     m_namesValid = false;
     m_pathsValid = false;
-}
-
-void TKRCategoryThumbnailView::viewIndexCache() const
-{
-    if (m_viewIndexValid)
-        return;
-    m_viewIndexOf.clear();
-    const ItemList shown = viewArray();
-    m_viewIndexOf.reserve(shown.size());
-    for (qsizetype k = 0; k < shown.size(); ++k)
-        m_viewIndexOf.emplace(shown.at(k).get(), k);
-    m_viewIndexValid = true;
-}
-
-void TKRCategoryThumbnailView::placeCache() const
-{
-    if (m_placeValid)
-        return;
-    m_placeOf.clear();
-    for (qsizetype c = 0; c < m_viewCategoryArray.size(); ++c) {
-        const TKRCategory::ItemList& items = m_viewCategoryArray.at(c).viewArray();
-        for (qsizetype l = 0; l < items.size(); ++l)
-            m_placeOf.emplace(items.at(l).get(), qMakePair(qint64(c), qint64(l)));
-    }
-    m_placeValid = true;
 }
 
 void TKRCategoryThumbnailView::nameCache() const
@@ -171,7 +147,7 @@ void TKRCategoryThumbnailView::fileIntoCategory(const QString& name, const ItemP
                                                           [&isAfter](qint64 k) { return isAfter(k).value_or(false); });
     }
     category.insertViewArray(item, position);
-    m_placeValid = false;
+    m_places.categoriesChanged();
 }
 
 void TKRCategoryThumbnailView::addToCategories(const OrgItemPtr& item, ItemList& shown)
@@ -185,16 +161,9 @@ void TKRCategoryThumbnailView::addToCategories(const OrgItemPtr& item, ItemList&
         if (name.isEmpty())
             return;
         fileIntoCategory(name, item, [this, &name]() -> qsizetype {
-            const QStringList order = categoryGridPirolexOrder();
-            const qsizetype at = order.indexOf(name);
             // A folder the collaboration file does not list goes last.
-            if (at < 0)
-                return m_viewCategoryArray.size();
-            for (qsizetype j = at - 1; j >= 0; --j)
-                for (qsizetype c = 0; c < m_viewCategoryArray.size(); ++c)
-                    if (m_viewCategoryArray.at(c).category().compare(order.at(j), Qt::CaseInsensitive) == 0)
-                        return c + 1;
-            return 0;
+            return foundation::categorygrid::collaborationIndex(m_viewCategoryArray, categoryGridPirolexOrder(), name,
+                                                                m_viewCategoryArray.size());
         });
         return;
     }
@@ -283,23 +252,7 @@ QString TKRCategoryThumbnailView::categoryNameOfIndex(qint64 index) const
 
 qint64 TKRCategoryThumbnailView::categoryIndexOfThumbItem(const BaseThumbnailItem* item, qint64* localIndex) const
 {
-    placeCache();
-    auto it = m_placeOf.constFind(item);
-    if (it != m_placeOf.constEnd()) {
-        const auto [c, l] = *it;
-        // The cache is checked against the lists, and made again when they changed.
-        if (c >= m_viewCategoryArray.size() || l >= m_viewCategoryArray.at(c).count()
-            || m_viewCategoryArray.at(c).viewArray().at(l).get() != item) {
-            m_placeValid = false;
-            placeCache();
-            it = m_placeOf.constFind(item);
-        }
-    }
-    if (it == m_placeOf.constEnd())
-        return kNotFound;
-    if (localIndex)
-        *localIndex = it->second;
-    return it->first;
+    return m_places.categoryOfItem(m_viewCategoryArray, item, localIndex);
 }
 
 qint64 TKRCategoryThumbnailView::categoryIndexOfViewIndex(qint64 viewIndex, qint64* localIndex) const
@@ -312,19 +265,7 @@ qint64 TKRCategoryThumbnailView::categoryIndexOfViewIndex(qint64 viewIndex, qint
 
 qint64 TKRCategoryThumbnailView::indexOfCategoryIndex(qint64 category, qint64 local) const
 {
-    if (category < 0 || category >= m_viewCategoryArray.size() || local < 0
-        || local >= m_viewCategoryArray.at(category).count())
-        return kNotFound;
-    const BaseThumbnailItem* item = m_viewCategoryArray.at(category).viewArray().at(local).get();
-    viewIndexCache();
-    const ItemList shown = viewArray();
-    qint64 k = m_viewIndexOf.value(item, kNotFound);
-    if (k < 0 || k >= shown.size() || shown.at(k).get() != item) {
-        m_viewIndexValid = false;
-        viewIndexCache();
-        k = m_viewIndexOf.value(item, kNotFound);
-    }
-    return k;
+    return m_places.viewIndexOf(m_viewCategoryArray, viewArray(), category, local);
 }
 
 QList<qint64> TKRCategoryThumbnailView::indexesOfCategoryIndex(qint64 category, qint64 first, qint64 last) const
@@ -454,44 +395,24 @@ void TKRCategoryThumbnailView::setRelatedDispArg(bool withImageRects)
 
 void TKRCategoryThumbnailView::setThumbnailDisps(bool withImageRects)
 {
-    const double w = widthOfThumbnail();
-    const double h = heightOfThumbnail();
-    const double visibleWidth = visibleRect().width();
-    const qint64 columns = xDisp();
-    const double gap = isPirolexCollabo() ? kCollaborationGap : 0;
-    const double tag = categoryTagHeight();
-    double y = 0;
+    foundation::categorygrid::CellLayout layout;
+    layout.slotWidth = widthOfThumbnail();
+    layout.slotHeight = heightOfThumbnail();
+    layout.columns = xDisp();
+    layout.width = visibleRect().width();
+    layout.gap = isPirolexCollabo() ? kCollaborationGap : 0;
+    foundation::categorygrid::placeCells(
+        m_viewCategoryArray, layout,
+        withImageRects ? [this](const QRectF& cell, const BaseThumbnailItem& item) { return calcThumbnailRect(cell, item); }
+                       : std::function<QRectF(const QRectF&, const BaseThumbnailItem&)>());
     qsizetype placed = 0;
-    for (TKRCategory& category : m_viewCategoryArray) {
-        category.setTagRect(QRectF(0, y, visibleWidth, tag));
-        double bottom = y + tag;
-        const TKRCategory::ItemList& items = category.viewArray();
-        for (qsizetype i = 0; i < items.size(); ++i) {
-            BaseThumbnailItem& item = *items.at(i);
-            const qint64 row = columns > 0 ? i / columns : i;
-            const qint64 column = columns > 0 ? i % columns : 0;
-            const QRectF cell(double(column) * w + kCellInset, y + tag + double(row) * h + kCellInset,
-                              w - 2 * kCellInset, h - 2 * kCellInset);
-            if (withImageRects) {
-                ThumbDisps disps = item.thumbnailDisps();
-                disps.backRect = cell;
-                disps.thumbRect = calcThumbnailRect(cell, item);
-                item.setThumbDisps(disps);
-            } else {
-                item.setBackRect(cell);
-            }
-            bottom = cell.bottom() + kCellInset;
-        }
-        placed += items.size();
-        category.setFrameRect(QRectF(0, y, visibleWidth, bottom - y));
-        y = bottom + gap;
-    }
+    for (const TKRCategory& category : std::as_const(m_viewCategoryArray))
+        placed += category.count();
     const ItemList shown = viewArray();
     if (placed < shown.size()) {
         // Photos in no category have no cell: nothing may hit or draw them.
-        placeCache();
         for (const ItemPtr& item : shown) {
-            if (m_placeOf.contains(item.get()))
+            if (categoryIndexOfThumbItem(item.get()) != kNotFound)
                 continue;
             ThumbDisps disps = item->thumbnailDisps();
             disps.backRect = QRectF();
@@ -510,47 +431,21 @@ void TKRCategoryThumbnailView::setThumbnailDisps(bool withImageRects)
 
 qint64 TKRCategoryThumbnailView::indexOfThumbnailAtPoint(const QPointF& point) const
 {
-    for (qsizetype c = 0; c < m_viewCategoryArray.size(); ++c) {
-        const TKRCategory& category = m_viewCategoryArray.at(c);
-        if (!category.frameRect().contains(point))
-            continue;
-        for (qsizetype l = 0; l < category.count(); ++l)
-            if (category.viewArray().at(l)->thumbnailDisps().backRect.contains(point))
-                return indexOfCategoryIndex(c, l);
-    }
-    return -1;
+    return foundation::categorygrid::indexAtPoint(m_viewCategoryArray, point,
+                                                  [this](qint64 c, qint64 l) { return indexOfCategoryIndex(c, l); });
 }
 
 QList<qint64> TKRCategoryThumbnailView::indexesOfThumbnailsInRect(const QRectF& rect) const
 {
-    QList<qint64> indexes;
-    if (rect.isEmpty())
-        return indexes;
-    for (qsizetype c = 0; c < m_viewCategoryArray.size(); ++c) {
-        const TKRCategory& category = m_viewCategoryArray.at(c);
-        if (!category.frameRect().intersects(rect))
-            continue;
-        for (qsizetype l = 0; l < category.count(); ++l)
-            if (category.viewArray().at(l)->thumbnailDisps().backRect.intersects(rect))
-                if (const qint64 k = indexOfCategoryIndex(c, l); k != kNotFound)
-                    indexes.append(k);
-    }
-    std::sort(indexes.begin(), indexes.end());
-    return indexes;
+    return foundation::categorygrid::indexesInRect(m_viewCategoryArray, rect,
+                                                   [this](qint64 c, qint64 l) { return indexOfCategoryIndex(c, l); });
 }
 
 BaseThumbnailView::ItemList TKRCategoryThumbnailView::itemsMeetingRect(const QRectF& rect) const
 {
     ItemList items;
-    if (rect.isEmpty())
-        return items;
-    for (const TKRCategory& category : m_viewCategoryArray) {
-        if (!category.frameRect().intersects(rect))
-            continue;
-        for (const ItemPtr& item : category.viewArray())
-            if (item->thumbnailDisps().backRect.intersects(rect))
-                items.append(item);
-    }
+    foundation::categorygrid::forEachMeeting(m_viewCategoryArray, rect, {},
+                                             [&items](const ItemPtr& item) { items.append(item); });
     return items;
 }
 
@@ -575,19 +470,13 @@ void TKRCategoryThumbnailView::drawByDrawRect(QPainter& painter, const QRectF& r
     m_prevViewRect = rect;
     m_mouseUpOperation = false;
     drawAllBackRect(painter, rect);
-    const QRectF visible = visibleRect().intersected(rect);
-    for (const TKRCategory& category : std::as_const(m_viewCategoryArray)) {
-        if (!category.frameRect().intersects(visible))
-            continue;
-        if (category.tagRect().intersects(visible))
-            drawCategoryTag(painter, category);
-        for (const ItemPtr& item : category.viewArray()) {
-            if (!item->thumbnailDisps().backRect.intersects(visible))
-                continue;
+    foundation::categorygrid::forEachMeeting(
+        m_viewCategoryArray, visibleRect().intersected(rect),
+        [&](const TKRCategory& category) { drawCategoryTag(painter, category); },
+        [&](const ItemPtr& item) {
             drawThumbnail(painter, *item);
             drawInfoString(painter, *item);
-        }
-    }
+        });
 }
 
 void TKRCategoryThumbnailView::drawCategoryTag(QPainter& painter, const TKRCategory& category)

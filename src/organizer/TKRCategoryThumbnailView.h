@@ -1,11 +1,11 @@
 #pragma once
 
+#include "foundation/ui/CategoryGrid.h"
 #include "foundation/ui/TKRCategory.h"
 #include "organizer/TKROrgBaseThumbnailView.h"
 
 #include <QHash>
 #include <QList>
-#include <QPair>
 
 #include <functional>
 
@@ -138,21 +138,15 @@ private:
     // selection, or none when it was wholly selected.
     void toggleCategoryAt(const QPointF& point);
     void selectCategoryItems(const QList<qint64>& viewIndexes);
-    // Made again when stale: item → view index, item → (category, local),
-    // name → category index.
-    void viewIndexCache() const;
-    void placeCache() const;
+    // Made again when stale: name → category index, path → view indexes.
     void nameCache() const;
     void pathCache() const;
 
     enum class TagPress { None, Toggle, Swallow };
     TagPress m_tagPress = TagPress::None;
-    mutable QHash<const BaseThumbnailItem*, qint64> m_viewIndexOf;
-    mutable QHash<const BaseThumbnailItem*, QPair<qint64, qint64>> m_placeOf;
+    foundation::categorygrid::ItemPlaces m_places;
     mutable QHash<QString, qint64> m_categoryOfName;
     mutable QHash<QString, QList<qint64>> m_viewIndexesOfPath;
-    mutable bool m_viewIndexValid = false;
-    mutable bool m_placeValid = false;
     mutable bool m_namesValid = false;
     mutable bool m_pathsValid = false;
 };

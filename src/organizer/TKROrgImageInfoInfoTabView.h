@@ -1,25 +1,18 @@
 #pragma once
 
-#include "organizer/OrgImageInfoPage.h"
-
-#include <QString>
-#include <QVariantMap>
-
-class TKROrgImageInfoBasicInfoView;
+#include "foundation/ui/PhotoBasicInfoTab.h"
+#include "organizer/TKROrgImageInfoBasicInfoView.h"
 
 // The information tab: the basic facts of the active photo.
-class TKROrgImageInfoInfoTabView : public organizer::OrgImageInfoPage {
+class TKROrgImageInfoInfoTabView : public PhotoBasicInfoTab {
 public:
-    static constexpr QSize kMinimumSize{207, 240};
+    explicit TKROrgImageInfoInfoTabView(QWidget* parent = nullptr)
+        : PhotoBasicInfoTab(new TKROrgImageInfoBasicInfoView, parent)
+    {
+    }
 
-    explicit TKROrgImageInfoInfoTabView(QWidget* parent = nullptr);
-
-    void setImageInfo(const QString& path, const QVariantMap& fileInfo, const QVariantMap& imageInfo,
-                      const QString& shotDateString);
-    TKROrgImageInfoBasicInfoView* basicInfoView() const { return m_basicInfoView; }
-
-private:
-    TKROrgImageInfoInfoTabView(TKROrgImageInfoBasicInfoView* basicInfoView, QWidget* parent);
-
-    TKROrgImageInfoBasicInfoView* m_basicInfoView;
+    TKROrgImageInfoBasicInfoView* basicInfoView() const
+    {
+        return static_cast<TKROrgImageInfoBasicInfoView*>(photoBasicInfoView());
+    }
 };

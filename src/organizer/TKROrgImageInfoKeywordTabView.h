@@ -1,25 +1,18 @@
 #pragma once
 
-#include "organizer/OrgImageInfoPage.h"
-
-#include <QString>
-#include <QStringList>
-
-class TKROrgImageInfoKeywordView;
+#include "foundation/ui/PhotoKeywordTab.h"
+#include "organizer/TKROrgImageInfoKeywordView.h"
 
 // The keyword tab: the keyword view of the active photo.
-class TKROrgImageInfoKeywordTabView : public organizer::OrgImageInfoPage {
+class TKROrgImageInfoKeywordTabView : public PhotoKeywordTab {
 public:
-    static constexpr QSize kMinimumSize{150, 196};
+    explicit TKROrgImageInfoKeywordTabView(QWidget* parent = nullptr)
+        : PhotoKeywordTab(new TKROrgImageInfoKeywordView, parent)
+    {
+    }
 
-    explicit TKROrgImageInfoKeywordTabView(QWidget* parent = nullptr);
-
-    void setKeywords(const QStringList& keywords, const QString& filePath);
-    void setKeywordsList(const QStringList& keywords);
-    TKROrgImageInfoKeywordView* keywordView() const { return m_keywordView; }
-
-private:
-    TKROrgImageInfoKeywordTabView(TKROrgImageInfoKeywordView* keywordView, QWidget* parent);
-
-    TKROrgImageInfoKeywordView* m_keywordView;
+    TKROrgImageInfoKeywordView* keywordView() const
+    {
+        return static_cast<TKROrgImageInfoKeywordView*>(photoKeywordView());
+    }
 };

@@ -1,78 +1,11 @@
 #pragma once
 
-#include <QPixmap>
-#include <QString>
-#include <QStringList>
-#include <QWidget>
+#include "foundation/ui/PhotoKeywordView.h"
 
-class MouseOverButton;
-class MouseOverTableView;
-class QAbstractTableModel;
-class QLabel;
-class TKRConboBoxEx;
-
-// The IPTC keywords of the active photo, kept in the photo file itself: a list
-// whose rows can be renamed in place or deleted with their button, and a combo
-// box of every keyword of the photo list with an add button. Every change is
-// written into the file at once and announced with
-// "OrgKeywordReplacedNotification" (sender: this view), also when the write
-// failed, so that the photo lists read the photo again. Only JPEG and TIFF
-// files can be edited; for any other file, and without a photo, every control
-// is disabled.
-//
-// The combo box's title is placeholder text: it is never its text, so the add
-// button pressed before anything was chosen or typed writes nothing.
-class TKROrgImageInfoKeywordView : public QWidget {
+// The organizer's keyword view: "OrgKeywordReplacedNotification" after every
+// write, also when the write failed, so that the photo lists read the photo
+// again.
+class TKROrgImageInfoKeywordView : public PhotoKeywordView {
 public:
-    // The list's columns.
-    enum Column { kKeywordsColumn = 0, kButtonColumn = 1 };
-
     explicit TKROrgImageInfoKeywordView(QWidget* parent = nullptr);
-    ~TKROrgImageInfoKeywordView() override;
-
-    // The photo's keywords in file order and the file they belong to; an
-    // empty path: no photo.
-    void setKeywords(const QStringList& keywords, const QString& filePath);
-    // The combo box's items: every keyword of the photo list, in order.
-    void setKeywordsList(const QStringList& keywords);
-
-    // The add button: the combo box's text at the end of the list, unless it
-    // is empty or already one of the keywords (letter case counts).
-    void addKeywordFromList();
-    // A row's delete button; a row outside the list writes the list unchanged.
-    void deleteKeyword(int row);
-    // An edit of a row ended with this text: an empty text, or one that is
-    // already a keyword of the photo (the row's own included), changes nothing.
-    void editingDidEnd(int row, const QString& text);
-    // Writes the list into the file and announces it; false when the write
-    // failed (the announcement still goes out).
-    bool overwriteKeywords(const QStringList& keywords);
-
-    const QStringList& keywordsArray() const { return m_keywordsArray; }
-    const QString& filePath() const { return m_filePath; }
-
-    QLabel* keywordListLabel() const { return m_keywordListLabel; }
-    MouseOverTableView* keywordList() const { return m_keywordList; }
-    TKRConboBoxEx* addFromComboBox() const { return m_addFromComboBox; }
-    MouseOverButton* addKeywordButton() const { return m_addKeywordButton; }
-    // The delete button's picture in a row as the list draws it now.
-    QPixmap deleteButtonImage(int row) const;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void reloadList(bool sameRows);
-
-    QStringList m_keywordsArray;
-    QString m_filePath;
-    int m_pressedRow = -1;
-
-    QLabel* m_keywordListLabel = nullptr;
-    MouseOverTableView* m_keywordList = nullptr;
-    QAbstractTableModel* m_model = nullptr;
-    QLabel* m_addFromListLabel = nullptr;
-    TKRConboBoxEx* m_addFromComboBox = nullptr;
-    MouseOverButton* m_addKeywordButton = nullptr;
 };

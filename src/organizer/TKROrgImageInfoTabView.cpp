@@ -9,26 +9,17 @@ TKROrgImageInfoTabView::TKROrgImageInfoTabView(QWidget* parent)
 }
 
 TKROrgImageInfoTabView::TKROrgImageInfoTabView(TKROrgImageInfoMainView* imageInfoView, QWidget* parent)
-    : OrgImageInfoPage(imageInfoView, kMinimumSize, parent)
+    : PhotoInfoPage(imageInfoView, kMinimumSize, parent)
     , m_imageInfoView(imageInfoView)
 {
 }
 
 void TKROrgImageInfoTabView::activeThumbnailChanged(const std::shared_ptr<TKROrgThumbnailItem>& item)
 {
-    m_imageInfoView->setPreviewImage(QImage());
-    m_imageInfoView->update();
-    if (!item) {
-        m_imageInfoView->stopIndicator();
-        return;
-    }
-    m_imageInfoView->startIndicator();
-    m_imageInfoView->setRotation(item->rotate());
+    m_imageInfoView->activePhotoChanged(item != nullptr, item ? item->rotate() : 0);
 }
 
 void TKROrgImageInfoTabView::previewImageCreated(const QImage& image)
 {
-    m_imageInfoView->stopIndicator();
-    m_imageInfoView->setPreviewImage(image);
-    m_imageInfoView->update();
+    m_imageInfoView->previewArrived(image);
 }

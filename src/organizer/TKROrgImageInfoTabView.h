@@ -1,6 +1,6 @@
 #pragma once
 
-#include "organizer/OrgImageInfoPage.h"
+#include "foundation/ui/PhotoInfoPage.h"
 
 #include <QImage>
 
@@ -10,7 +10,7 @@ class TKROrgImageInfoMainView;
 class TKROrgThumbnailItem;
 
 // The image tab: the preview of the active photo.
-class TKROrgImageInfoTabView : public organizer::OrgImageInfoPage {
+class TKROrgImageInfoTabView : public PhotoInfoPage {
 public:
     static constexpr QSize kMinimumSize{150, 196};
 

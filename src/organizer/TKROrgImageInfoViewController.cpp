@@ -1,5 +1,6 @@
 #include "organizer/TKROrgImageInfoViewController.h"
 
+#include "foundation/ui/PhotoInfoPage.h"
 #include "foundation/ui/TKRCustomTabView.h"
 #include "organizer/TKROrgImageInfoInfoTabView.h"
 #include "organizer/TKROrgImageInfoKeywordTabView.h"
@@ -11,24 +12,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
-#include <QScrollArea>
 
 #include <algorithm>
-
-namespace {
-
-// A tab's page: the tab's view fills the visible part down to its minimum
-// size, and scrolls below it.
-QScrollArea* orgImageInfoPage(QWidget* view)
-{
-    auto* page = new QScrollArea;
-    page->setFrameShape(QFrame::NoFrame);
-    page->setWidgetResizable(true);
-    page->setWidget(view);
-    return page;
-}
-
-} // namespace
 
 TKROrgImageInfoViewController::TKROrgImageInfoViewController(QWidget* parent)
     : QWidget(parent)
@@ -38,11 +23,11 @@ TKROrgImageInfoViewController::TKROrgImageInfoViewController(QWidget* parent)
     , m_imageView(new TKROrgImageInfoTabView)
 {
     m_tabView->addTabViewItem(std::make_unique<TKRCustomTabViewItem>(platform::localized("STR_ORG_INFO_IMAGE_TAB"),
-                                                                     orgImageInfoPage(m_imageView)));
+                                                                     PhotoInfoPage::scrollingPage(m_imageView)));
     m_tabView->addTabViewItem(std::make_unique<TKRCustomTabViewItem>(
-        platform::localized("STR_ORG_INFO_INFOMATION_TAB"), orgImageInfoPage(m_infoView)));
+        platform::localized("STR_ORG_INFO_INFOMATION_TAB"), PhotoInfoPage::scrollingPage(m_infoView)));
     m_tabView->addTabViewItem(std::make_unique<TKRCustomTabViewItem>(
-        platform::localized("STR_ORG_INFO_KEYWORDS_TAB"), orgImageInfoPage(m_keywordView)));
+        platform::localized("STR_ORG_INFO_KEYWORDS_TAB"), PhotoInfoPage::scrollingPage(m_keywordView)));
     // Every tab as wide as the wider label of the last two, with room beside it.
     const double width = std::max(m_tabView->tabViewItemAtIndex(kInformationTab)->sizeOfDrawLabelString().width(),
                                   m_tabView->tabViewItemAtIndex(kKeywordsTab)->sizeOfDrawLabelString().width())

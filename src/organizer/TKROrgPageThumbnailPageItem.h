@@ -1,32 +1,19 @@
 #pragma once
 
+#include "organizer/TKROrgPagePhotos.h"
+
 #include <QImage>
-#include <QList>
 #include <QRectF>
 #include <QString>
 
 #include <memory>
 
-class TKROrgThumbnailItem;
 class TKRPageObject;
 
 // One page of the organizer's page strip: the album page, its name, kind and
 // preview, the photos allocated to it in page order, and its area in the strip.
-class TKROrgPageThumbnailPageItem {
+class TKROrgPageThumbnailPageItem : public TKROrgPagePhotos {
 public:
-    using ItemPtr = std::shared_ptr<TKROrgThumbnailItem>;
-    using ItemList = QList<ItemPtr>;
-
-    TKROrgPageThumbnailPageItem() { m_thumbItems.reserve(3); }
-
-    const ItemList& thumbItems() const { return m_thumbItems; }
-    void setThumbItems(const ItemList& items) { m_thumbItems = items; }
-    void addThumbItem(const ItemPtr& item) { m_thumbItems.append(item); }
-    // An index beyond the end appends.
-    void insertThumbItem(const ItemPtr& item, qint64 index);
-    // Nothing for an index outside the list.
-    void removeThumbItemAtIndex(qint64 index);
-
     const QString& pageName() const { return m_pageName; }
     void setPageName(const QString& name) { m_pageName = name; }
     const QString& pageID() const { return m_pageID; }
@@ -39,7 +26,6 @@ public:
     void setPageArea(const QRectF& area) { m_pageArea = area; }
 
 private:
-    ItemList m_thumbItems;
     QString m_pageName;
     QString m_pageID;
     QImage m_pagePreview;

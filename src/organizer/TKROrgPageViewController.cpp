@@ -13,18 +13,8 @@ TKROrgPageViewController::TKROrgPageViewController(QWidget* parent)
     m_scrollView = BaseThumbnailView::makeScrollArea(m_thumbView, this);
     handleFrameChangeSize();
 
-    auto& center = platform::NotificationCenter::defaultCenter();
-    m_observers.emplace_back(center, center.addObserver(canvas::kChnageValueFromShow, nullptr,
-                                                        [this](const platform::Notification&) {
-                                                            m_thumbView->makeToolTip();
-                                                        }));
-    m_observers.emplace_back(center, center.addObserver(organizer::kOrgAutodidChangeScrollOfAutoPageView, nullptr,
-                                                        [this](const platform::Notification& notification) {
-                                                            didChangeScrollOfAutolayoutPageView(notification);
-                                                        }));
-    // Both scroll bars: a bounds change of the clip view in either direction.
-    connect(m_scrollView->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { didScroll(); });
-    connect(m_scrollView->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { didScroll(); });
+    organizer::linkPaneScrolling(this, *m_scrollView, *m_thumbView, organizer::kOrgAutoDidChangeScrollOfPageView,
+                                 organizer::kOrgAutodidChangeScrollOfAutoPageView, m_observers);
 }
 
 TKROrgPageViewController::~TKROrgPageViewController()
@@ -52,22 +42,30 @@ void TKROrgPageViewController::handleFrameChangeSize()
     m_thumbView->calcThumbnailSizeRate();
 }
 
-void TKROrgPageViewController::didScroll()
+void organizer::scrollToVisibleRect(QScrollArea& area, const QRectF& rect)
 {
-    platform::NotificationCenter::defaultCenter().post(
-        organizer::kOrgAutoDidChangeScrollOfPageView, this,
-        {{organizer::kOrgVisibleRectKey, QVariant::fromValue(m_thumbView->visibleRect())}});
+    area.ensureVisible(int(rect.left()), int(rect.top()), 0, 0);
+    if (rect.width() > 0 || rect.height() > 0)
+        area.ensureVisible(int(rect.right()), int(rect.bottom()), 0, 0);
+    area.ensureVisible(int(rect.left()), int(rect.top()), 0, 0);
 }
 
-void TKROrgPageViewController::didChangeScrollOfAutolayoutPageView(const platform::Notification& notification)
+void organizer::linkPaneScrolling(QWidget* pane, QScrollArea& area, BaseThumbnailView& view, const QString& posted,
+                                  const QString& followed, std::vector<platform::ObserverGuard>& observers)
 {
-    const QRectF rect = notification.userInfo.value(organizer::kOrgVisibleRectKey).toRectF();
-    // Scroll minimally so that the rectangle shows; none (the zero rectangle)
-    // means the strip's origin.
-    m_scrollView->ensureVisible(int(rect.left()), int(rect.top()), 0, 0);
-    if (rect.width() > 0 || rect.height() > 0)
-        m_scrollView->ensureVisible(int(rect.right()), int(rect.bottom()), 0, 0);
-    m_scrollView->ensureVisible(int(rect.left()), int(rect.top()), 0, 0);
+    auto& center = platform::NotificationCenter::defaultCenter();
+    observers.emplace_back(center, center.addObserver(canvas::kChnageValueFromShow, nullptr,
+                                                      [&view](const platform::Notification&) { view.makeToolTip(); }));
+    observers.emplace_back(center, center.addObserver(followed, nullptr, [&area](const platform::Notification& note) {
+        scrollToVisibleRect(area, note.userInfo.value(kOrgVisibleRectKey).toRectF());
+    }));
+    // Both scroll bars: a bounds change of the clip view in either direction.
+    const auto didScroll = [pane, &view, posted] {
+        platform::NotificationCenter::defaultCenter().post(posted, pane,
+                                                           {{kOrgVisibleRectKey, QVariant::fromValue(view.visibleRect())}});
+    };
+    QObject::connect(area.horizontalScrollBar(), &QScrollBar::valueChanged, pane, didScroll);
+    QObject::connect(area.verticalScrollBar(), &QScrollBar::valueChanged, pane, didScroll);
 }
 
 void TKROrgPageViewController::paintEvent(QPaintEvent*)

@@ -3,6 +3,7 @@
 #include "organizer/TKROrgPageThumbnailView.h"
 #include "platform/NotificationCenter.h"
 
+#include <QRectF>
 #include <QString>
 #include <QWidget>
 
@@ -20,6 +21,17 @@ namespace organizer {
 inline const QString kOrgAutoDidChangeScrollOfPageView = QStringLiteral("OrgAutoDidChangeScrollOfPageView");
 inline const QString kOrgAutodidChangeScrollOfAutoPageView = QStringLiteral("OrgAutodidChangeScrollOfAutoPageView");
 inline const QString kOrgVisibleRectKey = QStringLiteral("visibleRect");
+
+// Scrolls the area the least that shows the rectangle; none (the zero
+// rectangle) means the origin.
+void scrollToVisibleRect(QScrollArea& area, const QRectF& rect);
+// What both panes of the exchange do with their page view in its scroll area:
+// a scroll of either scroll bar posts `posted` (sender: pane) with the view's
+// visible rectangle, `followed` scrolls the area to its rectangle, and
+// "chnageValueFromShow" rebuilds the view's tool tips. The observers go into
+// observers, which the pane clears before it goes.
+void linkPaneScrolling(QWidget* pane, QScrollArea& area, BaseThumbnailView& view, const QString& posted,
+                       const QString& followed, std::vector<platform::ObserverGuard>& observers);
 
 } // namespace organizer
 
@@ -64,8 +76,6 @@ protected:
 
 private:
     void handleFrameChangeSize();
-    void didScroll();
-    void didChangeScrollOfAutolayoutPageView(const platform::Notification& notification);
 
     TKROrgPageThumbnailView* m_thumbView = nullptr;
     QScrollArea* m_scrollView = nullptr;

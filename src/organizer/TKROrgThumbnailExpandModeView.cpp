@@ -4,48 +4,37 @@
 #include "organizer/TKROrgThumbnailExpandThumbnailView.h"
 #include "organizer/TKROrgThumbnailViewController.h"
 
-#include <QScrollArea>
-#include <QScrollBar>
-
-#include <cmath>
-
-namespace {
-
-// The pane's edges stay this far from picture and strip.
-constexpr int kExpandPaneInset = 2;
-
-} // namespace
-
 TKROrgThumbnailExpandModeView::TKROrgThumbnailExpandModeView(QWidget* parent)
-    : QWidget(parent)
+    : ExpandPane(parent)
 {
-    setFocusPolicy(Qt::NoFocus);
-    m_imageView = new TKROrgThumbnailExpandImageView(this);
-    m_imageView->setModeView(this);
+    m_imageView = new TKROrgThumbnailExpandImageView;
     m_thumbView = new TKROrgThumbnailExpandThumbnailView;
     m_thumbView->setModeView(this);
     m_thumbView->setImageView(m_imageView);
-    m_thumbScrolView = BaseThumbnailView::makeScrollArea(m_thumbView, this);
-    m_thumbScrolView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_thumbScrolView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // Cells 50 points high, whatever the list's size slider says later.
-    const double height = m_thumbView->heightOfThumbnail();
-    if (height > 0)
-        m_thumbView->setThumbnailSizeRate(TKROrgThumbnailExpandThumbnailView::kCellSide / height);
-
-    auto& center = platform::NotificationCenter::defaultCenter();
-    m_previewObserver = platform::ObserverGuard(
-        center, center.addObserver(organizer::kSimplePreviewDispModeNotification, nullptr,
-                                   [this](const platform::Notification&) { m_thumbView->SimplePreView(); }));
+    setParts(m_imageView, m_thumbView);
 }
 
 TKROrgThumbnailExpandModeView::~TKROrgThumbnailExpandModeView()
 {
-    m_previewObserver.reset();
     m_thumbView->setDelegate(nullptr);
     m_thumbView->setModeView(nullptr);
     m_thumbView->setImageView(nullptr);
-    m_imageView->setModeView(nullptr);
+}
+
+bool TKROrgThumbnailExpandModeView::moveStripSelection(QKeyEvent* event)
+{
+    return m_thumbView->arrowKyeDown(event);
+}
+
+void TKROrgThumbnailExpandModeView::leaveExpandMode()
+{
+    if (m_delegate)
+        m_delegate->changeViewModeOfDoubleClick();
+}
+
+void TKROrgThumbnailExpandModeView::showStripPreview()
+{
+    m_thumbView->SimplePreView();
 }
 
 std::unique_ptr<TKROrgThumbnailModeView> TKROrgThumbnailExpandModeView::makeModeView(
@@ -221,52 +210,4 @@ qint64 TKROrgThumbnailExpandModeView::selectForContextMenu(const QPointF& point)
 {
     m_thumbView->selectThumbnailInContextMenu(point);
     return m_thumbView->rightClickCount();
-}
-
-// ---- layout ----
-
-double TKROrgThumbnailExpandModeView::stripHeight() const
-{
-    const QScrollBar* scroller = m_thumbScrolView->horizontalScrollBar();
-    const double scrollerHeight =
-        m_thumbScrolView->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? 0 : scroller->sizeHint().height();
-    return m_thumbView->heightOfThumbnail() + scrollerHeight;
-}
-
-void TKROrgThumbnailExpandModeView::calcThumbnailViewFrame()
-{
-    const QRect inner = rect().adjusted(kExpandPaneInset, kExpandPaneInset, -kExpandPaneInset, -kExpandPaneInset);
-    if (m_imageView->isFit()) {
-        const int strip = int(std::ceil(stripHeight()));
-        m_imageView->setGeometry(inner.x(), inner.y(), inner.width(), std::max(0, inner.height() - strip));
-        m_thumbScrolView->setGeometry(inner.x(), inner.y() + inner.height() - strip, inner.width(), strip);
-        m_thumbScrolView->show();
-    } else {
-        m_imageView->setGeometry(inner);
-        m_thumbScrolView->setGeometry(QRect());
-        m_thumbScrolView->hide();
-    }
-    m_thumbView->setRelatedDispArg(true);
-    m_thumbView->update();
-}
-
-void TKROrgThumbnailExpandModeView::setScrollPointOfActiveThumbnail()
-{
-    const ItemList selected = m_thumbView->orgSelectedThumbnail();
-    QScrollBar* horizontal = m_thumbScrolView->horizontalScrollBar();
-    QScrollBar* vertical = m_thumbScrolView->verticalScrollBar();
-    if (selected.isEmpty()) {
-        horizontal->setValue(0);
-        vertical->setValue(0);
-        return;
-    }
-    const QRectF cell = selected.last()->thumbnailDisps().backRect;
-    horizontal->setValue(int(std::trunc(cell.center().x() - m_thumbScrolView->width() / 2.0)));
-    vertical->setValue(int(std::trunc(cell.top())));
-}
-
-void TKROrgThumbnailExpandModeView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    calcThumbnailViewFrame();
 }

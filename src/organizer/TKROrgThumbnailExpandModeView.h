@@ -1,22 +1,18 @@
 #pragma once
 
+#include "foundation/ui/ExpandPane.h"
 #include "organizer/OrgContextMenuGrid.h"
 #include "organizer/TKROrgThumbnailModeView.h"
-#include "platform/NotificationCenter.h"
-
-#include <QWidget>
 
 #include <memory>
 
-class QScrollArea;
 class TKROrgThumbnailExpandImageView;
 class TKROrgThumbnailExpandThumbnailView;
 
 // The photo list's view mode 3: the active photo large, above a one-row strip
 // of every photo. The list's requests go to the strip; the list's size slider
-// and information-strip switch change nothing here. While the picture is
-// shown at full size the strip is hidden and the picture takes the whole pane.
-class TKROrgThumbnailExpandModeView : public QWidget,
+// and information-strip switch change nothing here.
+class TKROrgThumbnailExpandModeView : public ExpandPane,
                                       public TKROrgThumbnailModeView,
                                       public organizer::OrgContextMenuGrid {
 public:
@@ -29,14 +25,11 @@ public:
 
     TKROrgThumbnailExpandThumbnailView* thumbnailView() const { return m_thumbView; }
     TKROrgThumbnailExpandImageView* imageView() const { return m_imageView; }
-    QScrollArea* thumbScrollView() const { return m_thumbScrolView; }
     bool isActiveView() const { return m_isActiveView; }
     // Hands the paths to the list's removal.
     void removeSharedThumbnails(const QStringList& paths);
     void selectPreviousThumbnail();
     void selectNextThumbnail();
-    // The strip's height with its scroller.
-    double stripHeight() const;
 
     // ---- the photo list's mode-view protocol ----
     QWidget* modeWidget() override { return this; }
@@ -63,10 +56,10 @@ public:
     void doneReadImage(const ItemPtr&) override {}
     void refreshThumbnailItem(const ItemPtr& item) override;
     // Picture above, strip along the bottom; the picture alone at full size.
-    void calcThumbnailViewFrame() override;
+    void calcThumbnailViewFrame() override { layOutPictureAndStrip(); }
     void setInfoViewShowed(bool) override {}
     // Scrolls the strip so that the current photo's cell is in the middle.
-    void setScrollPointOfActiveThumbnail() override;
+    void setScrollPointOfActiveThumbnail() override { scrollStripToCurrentPhoto(); }
     void display() override;
     void setUpDragOperation() override;
     void setThumbnailSizeRateWrap(double) override {}
@@ -78,8 +71,12 @@ public:
     QPointF gridPointFromGlobal(const QPoint& global) const override;
     qint64 selectForContextMenu(const QPointF& point) override;
 
+    // ---- what the picture asks ----
+    bool moveStripSelection(QKeyEvent* event) override;
+    void leaveExpandMode() override;
+
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    void showStripPreview() override;
 
 private:
     void changedCount();
@@ -87,7 +84,5 @@ private:
     TKROrgThumbnailViewController* m_delegate = nullptr;
     bool m_isActiveView = false;
     TKROrgThumbnailExpandImageView* m_imageView = nullptr;
-    QScrollArea* m_thumbScrolView = nullptr;
     TKROrgThumbnailExpandThumbnailView* m_thumbView = nullptr;
-    platform::ObserverGuard m_previewObserver;
 };

@@ -1,25 +1,9 @@
 #include "organizer/TKROrgThumbnailExpandThumbnailView.h"
 
-#include "foundation/PhotoGridCells.h"
 #include "organizer/TKROrgThumbnailExpandImageView.h"
 #include "organizer/TKROrgThumbnailExpandModeView.h"
 
 #include <QKeyEvent>
-#include <QPainter>
-#include <QScrollArea>
-
-#include <algorithm>
-#include <cmath>
-
-namespace {
-
-// Cells sit this far inside their 50-point slot.
-constexpr double kStripCellInset = 4;
-constexpr double kStripSelectPiece = 2;
-constexpr double kStripBorderPiece = 3;
-const QColor kStripSelectFill(170, 170, 170);
-
-} // namespace
 
 TKROrgThumbnailExpandThumbnailView::TKROrgThumbnailExpandThumbnailView(QWidget* parent)
     : TKROrgBaseThumbnailView(parent)
@@ -54,112 +38,43 @@ void TKROrgThumbnailExpandThumbnailView::showInsertedItem(const OrgItemPtr& item
 
 void TKROrgThumbnailExpandThumbnailView::setRelatedDispArg(bool withImageRects)
 {
-    const double w = widthOfThumbnail();
-    const double h = heightOfThumbnail();
-    QSizeF pane;
-    if (const QScrollArea* area = enclosingScrollArea())
-        pane = QSizeF(area->viewport()->size());
-    else if (const QWidget* parent = parentWidget())
-        pane = QSizeF(parent->size());
-    foundation::ThumbGridGeometry g;
-    g.cellWidth = w;
-    g.cellHeight = h;
-    g.columns = std::max<qint64>(1, viewArray().size());
-    g.isWide = true;
-    g.count = viewArray().size();
-    g.frameSize = QSizeF(std::max(w * double(viewArray().size()), pane.width()), std::max(h, pane.height()));
-    setLayoutGeometry(g);
-    setFrameSizeWrap();
-    setThumbnailDisps(withImageRects);
-    makeToolTip();
+    layOutAsStrip(withImageRects);
 }
 
 void TKROrgThumbnailExpandThumbnailView::setThumbnailDisps(bool withImageRects)
 {
-    const double w = widthOfThumbnail();
-    const double h = heightOfThumbnail();
-    const ItemList items = viewArray();
-    for (qsizetype k = 0; k < items.size(); ++k) {
-        BaseThumbnailItem& item = *items[k];
-        ThumbDisps disps = item.thumbnailDisps();
-        disps.backRect = QRectF(double(k) * w + kStripCellInset, kStripCellInset, w - 2 * kStripCellInset,
-                                h - 2 * kStripCellInset);
-        if (withImageRects)
-            disps.thumbRect = calcThumbnailRect(disps.backRect, item);
-        item.setThumbDisps(disps);
-    }
+    setStripThumbnailDisps(withImageRects);
 }
 
 QRectF TKROrgThumbnailExpandThumbnailView::calcThumbnailRect(const QRectF& cell, const BaseThumbnailItem& item) const
 {
-    QSizeF image(item.smallThumbCGImage().size());
-    if (image.isEmpty())
-        image = QSizeF(foundation::photogrid::kMissingThumbnailSide, foundation::photogrid::kMissingThumbnailSide);
-    const double margin = foundation::photogrid::kAddWidth * m_metrics.thumbnailSizeRate;
-    const double s = std::min((cell.width() - margin) / image.width(), (cell.height() - margin) / image.height());
-    if (!(s > 0) || !std::isfinite(s))
-        return QRectF(cell.center(), QSizeF());
-    const QSizeF size = image * s;
-    return QRectF(cell.center() - QPointF(size.width() / 2, size.height() / 2), size);
+    return stripThumbnailRect(cell, item);
 }
 
 // ---- previous and next ----
 
-void TKROrgThumbnailExpandThumbnailView::selectOnly(qint64 index)
-{
-    setSelIndexArrayPtr({index});
-    setSelectState();
-    postSelectThumbnail();
-    update();
-}
-
 void TKROrgThumbnailExpandThumbnailView::selectPreviousThumbnail()
 {
-    const qint64 current = currentIndex();
-    if (current <= 0 || current >= viewArray().size())
-        return;
-    selectOnly(current - 1);
+    selectOnlyNeighbour(-1);
 }
 
 void TKROrgThumbnailExpandThumbnailView::selectNextThumbnail()
 {
-    const qint64 current = currentIndex();
-    if (current < 0 || current + 1 >= viewArray().size())
-        return;
-    selectOnly(current + 1);
+    selectOnlyNeighbour(1);
 }
 
 // ---- drawing ----
 
 void TKROrgThumbnailExpandThumbnailView::drawRect(QPainter& painter, const QRectF& rect)
 {
-    painter.fillRect(rect, Qt::white);
-    static const QImage underground(QStringLiteral(":/images/thum_large_under_bg.png"));
-    if (!underground.isNull())
-        painter.drawImage(QRectF(this->rect()), underground);
-    drawByDrawRect(painter, rect);
-    if (m_isDrag)
-        drawSelectionRect(painter);
+    drawStripRect(painter, rect);
 }
 
 void TKROrgThumbnailExpandThumbnailView::drawThumbnailAllBackRect(QPainter& painter, qint64 index,
                                                                   const BaseThumbnailItem& item)
 {
-    if (index < 0 || index >= viewArray().size())
-        return;
-    const QRectF cell = item.thumbnailDisps().backRect;
-    const QRectF back(std::floor(cell.x()), std::floor(cell.y()), std::ceil(cell.width()), std::ceil(cell.height()));
-    const std::optional<QList<qint64>>& menu = m_selection.tmpSelIndexes();
-    const bool marked = m_selection.isSelected(index) || (menu && menu->contains(index));
-    painter.save();
-    if (marked) {
-        painter.fillRect(back.adjusted(2, 2, -2, -2), kStripSelectFill);
-        foundation::photogrid::drawFramePieces(painter, back, QStringLiteral("thumnail_onescreen_bg_"),
-                                               kStripSelectPiece);
-    }
-    if (delegate() && delegate()->containActivePageThumbnail(item.filePath()))
-        foundation::photogrid::drawFramePieces(painter, back, QStringLiteral("thumnail_bgol_"), kStripBorderPiece);
-    painter.restore();
+    drawStripCellBackground(painter, index, item,
+                            delegate() && delegate()->containActivePageThumbnail(item.filePath()));
 }
 
 // ---- keys and menu ----

@@ -14,7 +14,7 @@ class TKROrgThumbnailExpandModeView;
 class TKROrgThumbnailExpandThumbnailView : public TKROrgBaseThumbnailView {
 public:
     // Cells of this size at the rate the expand view sets once.
-    static constexpr double kCellSide = 50;
+    static constexpr double kCellSide = kStripCellSide;
 
     explicit TKROrgThumbnailExpandThumbnailView(QWidget* parent = nullptr);
     ~TKROrgThumbnailExpandThumbnailView() override;
@@ -56,8 +56,6 @@ protected:
     void reportCountChanged() override {}
 
 private:
-    void selectOnly(qint64 index);
-
     TKROrgThumbnailExpandModeView* m_modeView = nullptr;
     TKROrgThumbnailExpandImageView* m_imageView = nullptr;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FoundationKeys.h"
 #include "foundation/TKRQueue.h"
 #include "foundation/WorkerThread.h"
 #include "organizer/TKROrgBaseThumbnailViewDelegate.h"
@@ -57,7 +58,7 @@ inline const QString kOrgAddKey = QStringLiteral("add");
 // Posted by the expand view's large picture with the part it shows, in the
 // picture's pixels, under kOrgDrawRectKey (a QRectF; zero when fitted again).
 inline const QString kOrgImageInfoStrokeRect = QStringLiteral("OrgImageInfoStrokeRect");
-inline const QString kOrgDrawRectKey = QStringLiteral("drawRect");
+inline const QString& kOrgDrawRectKey = foundation::kDrawRectKey;
 // Posted by the keyword pane after every write of a photo's keywords, with
 // the file under kOrgFilePathKey and the new list under kOrgKeywordsKey.
 inline const QString kOrgKeywordReplacedNotification = QStringLiteral("OrgKeywordReplacedNotification");

@@ -6,6 +6,7 @@
 #include "foundation/ui/MouseOverButton.h"
 #include "foundation/ui/PaneHolder.h"
 #include "organizer/OrgPageStripKeys.h"
+#include "organizer/OrgWindowKeys.h"
 #include "organizer/TKROrgContentView.h"
 #include "organizer/TKROrgImageInfoViewController.h"
 #include "organizer/TKROrgPageViewController.h"
@@ -19,6 +20,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UiServices.h"
 #include "platform/UserDefaults.h"
+#include "project/ui/ProjectFlowKeys.h"
 #include "settings/AppDelegateState.h"
 #include "settings/StoredRecords.h"
 #include "settings/TKRConfigurationData.h"
@@ -204,6 +206,8 @@ TKROrgWindowController::TKROrgWindowController(QWidget* parent)
 
     m_nextButton = new QPushButton(platform::localized("STR_ORG_NEXT_BTN"), content);
     m_autolayoutButton = new QPushButton(platform::localized("STR_COMMON_CANCEL_BTN"), content);
+    connect(m_nextButton, &QAbstractButton::clicked, this, [this] { finishOrganizer(); });
+    connect(m_autolayoutButton, &QAbstractButton::clicked, this, [this] { openAutolayout(); });
 
     m_isAutolayoutButton->hide();
     m_setOptionButton->hide();
@@ -215,6 +219,16 @@ TKROrgWindowController::TKROrgWindowController(QWidget* parent)
     m_thumbViewCtrl->setUpDragOperation();
     m_pageViewCtrl->setUpDragOperation();
     layoutContent();
+
+    platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();
+    m_observers.emplace_back(center, center.addObserver(project::kCreateNewAlbum, nullptr,
+                                                        [this](const platform::Notification&) {
+                                                            createOrganizerDataNotification();
+                                                        }));
+    m_observers.emplace_back(center, center.addObserver(organizer::kOrgAutoReplacePage, nullptr,
+                                                        [this](const platform::Notification& notification) {
+                                                            replacePageNotification(notification);
+                                                        }));
 }
 
 void TKROrgWindowController::makeMenus()
@@ -347,16 +361,6 @@ bool TKROrgWindowController::validateConvertBookType() const
            && !QApplication::activeModalWidget();
 }
 
-void TKROrgWindowController::convertBookType()
-{
-    // Chosen by its key, the item is checked again.
-    if (!validateConvertBookType() || !m_convertBookTypeHandler || m_isConvertBookType)
-        return;
-    m_isConvertBookType = true;
-    m_convertBookTypeHandler();
-    m_isConvertBookType = false;
-}
-
 void TKROrgWindowController::validateViewModeItems()
 {
     const int current = m_thumbViewCtrl->selectedThumbnailViewMode();
@@ -369,6 +373,8 @@ void TKROrgWindowController::validateViewModeItems()
 
 TKROrgWindowController::~TKROrgWindowController()
 {
+    // Nothing posted while the panes go may reach them.
+    m_observers.clear();
     // The photo list and the strip wait for their workers while serving the
     // event loop: they go while the window is still whole. The layout pane's
     // view lives in its holder; the pane goes before it.
@@ -397,21 +403,9 @@ void TKROrgWindowController::updateBanner()
         bannerText(platform::UserDefaults::standard().dictionary(foundation::kBookAttributes)));
 }
 
-void TKROrgWindowController::updateAlbumInfo()
-{
-    updateBanner();
-    if (m_albumObj)
-        m_pageViewCtrl->setInitialOrgData(m_albumObj);
-}
-
 void TKROrgWindowController::setDisplayFolderBtn(bool disable)
 {
     m_thumbViewCtrl->setDisplayFolderBtn(disable);
-}
-
-bool TKROrgWindowController::isEdited() const
-{
-    return m_pageViewCtrl->isEdited();
 }
 
 void TKROrgWindowController::resizeEvent(QResizeEvent* event)
@@ -546,7 +540,7 @@ void TKROrgWindowController::setOptionBtn()
         return;
     if (m_autolayoutPageViewCtrl)
         m_autolayoutPageViewCtrl->setApplyOptionSettingsFlag(true);
-    platform::NotificationCenter::defaultCenter().post(QStringLiteral("OrgAutoUpdateOptionOfAllPage"), this);
+    platform::NotificationCenter::defaultCenter().post(organizer::kOrgAutoUpdateOptionOfAllPage, this);
 }
 
 void TKROrgWindowController::setOrganizerDictionary(const QVariant& stored)
@@ -593,13 +587,21 @@ void TKROrgWindowController::saveOrganizerLayout() const
 {
     using Key = TKRConfigurationData::OrganizerInfoKey;
     constexpr int category = TKRConfigurationData::kOrganizerInfo;
-    TKRConfigurationData& store = TKRConfigurationData::sharedInstance();
-    store.setConfigurationIntData(m_thumbViewCtrl->selectedThumbnailViewMode(), category, Key::view);
-    store.setConfigurationFloatData(m_verticalSplitView->dividerPosition(), category, Key::verticalDivider);
-    store.setConfigurationFloatData(m_horizontalSplitView->dividerPosition(), category, Key::horizontalDivider);
+    // One synced write for the whole layout: the user waits for the close.
+    QVariantMap info = platform::UserDefaults::standard().dictionary(TKRConfigurationData::categoryString(category));
+    const auto put = [&info](int key, const QVariant& value) {
+        info.insert(TKRConfigurationData::keyString(key, category), value);
+    };
+    put(Key::view, qint64(m_thumbViewCtrl->selectedThumbnailViewMode()));
+    put(Key::verticalDivider, m_verticalSplitView->dividerPosition());
+    put(Key::horizontalDivider, m_horizontalSplitView->dividerPosition());
     if (m_isDisplayAutolayout)
-        store.setConfigurationFloatData(m_autolayoutHorizontalSplitView->dividerPosition(), category,
-                                        Key::autolayoutHorizontalDivider);
-    store.setConfigurationWindowFrame(yUpFrame(), category);
-    store.setConfigurationFloatData(m_thumbViewCtrl->thumbnailRate(), category, Key::thumbnailRate);
+        put(Key::autolayoutHorizontalDivider, m_autolayoutHorizontalSplitView->dividerPosition());
+    const QRectF frame = yUpFrame();
+    put(Key::x, frame.x());
+    put(Key::y, frame.y());
+    put(Key::width, frame.width());
+    put(Key::height, frame.height());
+    put(Key::thumbnailRate, double(m_thumbViewCtrl->thumbnailRate()));
+    TKRConfigurationData::sharedInstance().setConfigurationData(info, category);
 }

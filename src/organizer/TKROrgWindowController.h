@@ -1,14 +1,17 @@
 #pragma once
 
 #include "organizer/OrganizerAutolayoutServices.h"
+#include "platform/NotificationCenter.h"
 
 #include <QImage>
 #include <QList>
 #include <QMainWindow>
+#include <QVariantList>
 #include <QVariantMap>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class BaseThumbnailView;
 class MouseArrowButton;
@@ -21,7 +24,9 @@ class QPushButton;
 class TKROrgImageInfoViewController;
 class TKROrgPageViewController;
 class TKROrgSplitView;
+class TKROrgThumbnailItem;
 class TKROrgThumbnailViewController;
+class TKROrganizerData;
 
 // The banner above the organizer's panes that names the book's product.
 class TKROrgImageView : public QWidget {
@@ -46,8 +51,18 @@ private:
 // buttons. It switches between two-stage display (no layout pane) and
 // three-stage display, and saves and restores its layout in the settings
 // store. Stored "x" and "y" are y-up screen coordinates.
+//
+// Its life with a book: the first showWindow loads the book into the panes;
+// Next stores the photos in the book and closes; Cancel and the close box ask
+// about unsaved changes first. However it closes, it posts "OrgCloseOrgWindow"
+// with "retCode" (1: the book takes the organizer's photos) while the close is
+// under way; whoever lets the window go then must delete it later
+// (isClosing()). Main thread only.
 class TKROrgWindowController : public QMainWindow {
 public:
+    using OrganizerDataList = QList<std::shared_ptr<TKROrganizerData>>;
+    using OrgItemList = QList<std::shared_ptr<TKROrgThumbnailItem>>;
+
     static constexpr int kMinimumWidth = 960;
     static constexpr int kMinimumHeight = 640;
     static constexpr double kThreeStageDivider = 450;
@@ -74,7 +89,11 @@ public:
     // The book the organizer works on.
     void setAlbumObject(const std::shared_ptr<TKRAlbumObject>& album) { m_albumObj = album; }
     const std::shared_ptr<TKRAlbumObject>& albumObject() const { return m_albumObj; }
-    // The banner from the book's product, and the page strip from the book.
+    // Shows the window; the first time it also loads the book (updateAlbumInfo).
+    void showWindow();
+    // The banner from the book's product; the photo list, the page strip and
+    // the layout pane from the book, their edit marks cleared. Without a book
+    // only the banner.
     void updateAlbumInfo();
     void setWindowInfoDic(const QVariantMap& info) { m_windowInfoDic = info; }
     const QVariantMap& windowInfoDic() const { return m_windowInfoDic; }
@@ -83,7 +102,39 @@ public:
     void setIsOpenFileWithOrganizer(bool openFile) { m_isOpenFileWithOrganizer = openFile; }
     bool isOpenFileWithOrganizer() const { return m_isOpenFileWithOrganizer; }
     void setDisplayFolderBtn(bool disable);
+    // The photo list or the page strip has unsaved changes (the layout pane is not asked).
     bool isEdited() const;
+    // Clears the edit marks of the photo list, the strip and the layout pane.
+    void cancelEdited();
+    // Marks the strip and the layout pane edited (after a product change).
+    void setEditedWithPageViewCtrl();
+    // The photo list's records in list order, as the book keeps them
+    // (QVariant of std::shared_ptr<TKROrganizerData>).
+    QVariantList currentThumbnailInfo() const;
+    // The strip's records, one list per page in book order.
+    QList<OrganizerDataList> sortedOrganizerData() const;
+    // The strip's photo items, one list per page.
+    QList<OrgItemList> orgAllPageThumbArray() const;
+    // The layout pane builds pages from a template; NO without a pane.
+    bool isOpenTemplateFlag() const;
+
+    // 1 once the photos were stored in the book, else 0.
+    int retCode() const { return m_retCode; }
+    // The next button: the missing-photo check, the layout pane's
+    // confirmation, then the photos go into the book and the window closes.
+    void finishOrganizer();
+    // The cancel button: asks about unsaved changes (storing the photos on
+    // Yes) or, with the layout pane shown, for confirmation; then closes.
+    void openAutolayout();
+    // The close box's question; NO keeps the window open.
+    bool windowShouldClose();
+    // Closes without asking windowShouldClose (as the shell does).
+    void closeWithoutAsking();
+    // YES while the window is closing: "OrgCloseOrgWindow" is being handled.
+    bool isClosing() const { return m_isClosing; }
+    // Brings the collaboration's photos in: threeStage is the display,
+    // isOpenFile whether the book was opened from a file.
+    void collaborateWithPirolex(const std::shared_ptr<TKRAlbumObject>& album, bool threeStage, bool isOpenFile);
 
     // Applies a stored layout (the "OrganizerInfo" dictionary); missing values,
     // and values that are no numbers, are left out.
@@ -112,6 +163,8 @@ public:
     QCheckBox* isAutolayoutButton() const { return m_isAutolayoutButton; }
     MouseOverButton* setOptionButton() const { return m_setOptionButton; }
     MouseOverButton* bookchangeButton() const { return m_bookchangeButton; }
+    QPushButton* nextButton() const { return m_nextButton; }
+    QPushButton* cancelButton() const { return m_autolayoutButton; }
     // The window menu's four view-mode items, in mode order.
     const QList<QAction*>& viewModeActions() const { return m_viewModeActions; }
     // Checks the item of the photo list's current mode.
@@ -133,7 +186,8 @@ public:
     // The product change is offered only in three-stage display, not for a
     // template carried on into the organizer, with a book and no modal window.
     bool validateConvertBookType() const;
-    // Runs the product change; the flag is set while it runs.
+    // Runs the product change; the flag is set while it runs. Refused while an
+    // allocated photo is missing; the layout pane's captions go first.
     void setConvertBookTypeHandler(std::function<void()> handler) { m_convertBookTypeHandler = std::move(handler); }
     void convertBookType();
     bool isConvertTypeFlag() const { return m_isConvertBookType; }
@@ -141,8 +195,24 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The photos go into the book: its list, each shown page's records, and
+    // cache paths for records without one.
+    void storeOrganizerPhotos();
+    // NO, after its alert naming the first missing file, when an allocated
+    // photo's file has gone or is a folder.
+    bool checkAllocatedPhotos() const;
+    // The unsaved-changes question: 0 store, 1 do not store, 2 keep the window open.
+    int askCloseWithEdited() const;
+    // The layout pane's confirmation before a cancel: YES to go on.
+    bool confirmCancelWithLayoutPane() const;
+    // Every close: layout stored, collaboration list kept, the template flag
+    // cleared, "OrgCloseOrgWindow" posted.
+    void windowWillClose();
+    void createOrganizerDataNotification();
+    void replacePageNotification(const platform::Notification& notification);
     void layoutContent();
     void makeMenus();
     void makeWindowMenu(QMenu* windowMenu);
@@ -180,4 +250,9 @@ private:
     bool m_isOpenFileWithOrganizer = false;
     bool m_isDisplayAutolayout = false;
     bool m_isEqualizing = false;
+    bool m_isLoaded = false;
+    int m_retCode = 0;
+    bool m_closeWithoutAsking = false;
+    bool m_isClosing = false;
+    std::vector<platform::ObserverGuard> m_observers;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "palettes/DockingView.h"
+#include "palettes/DockingPhotoView.h"
 
 #include <QStringList>
 
@@ -14,8 +14,9 @@ class QMenu;
 // The pane of a folder tab: the grid of the folder's photos under a toolbar
 // that moves through the file system (parent and child folders, an open
 // panel, the history of closed folder tabs, a folder dropped on the grid),
-// sorts and filters the photos, and opens one more folder tab.
-class DockingFolderView : public DockingView {
+// sorts and filters the photos (DockingPhotoView), and opens one more folder
+// tab.
+class DockingFolderView : public DockingPhotoView {
     Q_OBJECT
 public:
     explicit DockingFolderView(QWidget* parent = nullptr);
@@ -23,11 +24,8 @@ public:
 
     DockingFolderThumbnailView* folderGrid() const { return m_grid; }
 
-    // The control sizes, in points; the toolbar's rows follow from them.
-    static constexpr int kButtonWidth = 26;
+    // The child pop-up's width, in points; the toolbar's rows follow from it.
     static constexpr int kChildPopupWidth = 150;
-    static constexpr int kSortPopupWidth = 130;
-    static constexpr int kControlHeight = 24;
 
     // ---- toolbar ----
     void setToolBarFrame() override;
@@ -54,17 +52,7 @@ public:
     void openNewTab();
     MouseOverButton* addTabButton() const { return m_newTabOpenButton; }
 
-    // ---- sorting ----
-    // index of the sort-type entry; fromMenu when chosen in the pane menu.
-    void changeSortType(int index);
-    // From the menu: 0 ascending, 1 descending; from the button (-1): reversed.
-    void changeSortOrder(int menuIndex);
-    void executionSort();
-    QComboBox* sortTypePopup() const { return m_sortTypePopUp; }
-    QMenu* sortTypeMenu() const { return m_sortTypeMenu; }
-    QMenu* sortOrderMenu() const { return m_sortOrderMenu; }
     QMenu* historyListMenu() const { return m_historyListMenu; }
-    MouseOverButton* sortOrderButton() const { return m_sortOrderButton; }
 
 private:
     void buildMenu();
@@ -75,16 +63,9 @@ private:
     MouseOverButton* m_newTabOpenButton = nullptr;
     QComboBox* m_moveToChildFolderPopup = nullptr;
     MouseOverButton* m_selectFolderButton = nullptr;
-    QComboBox* m_sortTypePopUp = nullptr;
-    MouseOverButton* m_sortOrderButton = nullptr;
     QStringList m_childFolderList;
-    QMenu* m_sortTypeMenu = nullptr;
-    QMenu* m_sortOrderMenu = nullptr;
     QMenu* m_historyListMenu = nullptr;
-    QMenu* m_otherApplications = nullptr;
     QAction* m_openTabItem = nullptr;
     QAction* m_openFolderItem = nullptr;
     QAction* m_referenceFolderItem = nullptr;
-    QAction* m_otherApplicationsItem = nullptr;
-    QAction* m_propertiesItem = nullptr;
 };

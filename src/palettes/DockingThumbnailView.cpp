@@ -457,6 +457,12 @@ QString DockingThumbnailView::toolTipOfItem(const BaseThumbnailItem& item) const
     return name.isEmpty() ? QString() : QFileInfo(name).completeBaseName();
 }
 
+void DockingThumbnailView::addToolTipRect(const QRectF& rect, const QString& text)
+{
+    m_toolTipRects.append(rect);
+    m_toolTipStrings.append(text);
+}
+
 QString DockingThumbnailView::toolTipAt(const QPointF& point) const
 {
     for (qsizetype i = 0; i < m_toolTipRects.size(); ++i)

@@ -106,6 +106,8 @@ protected:
     // The tool tip of a shown item: its name; none (empty) for an item
     // without a name.
     virtual QString toolTipOfItem(const BaseThumbnailItem& item) const;
+    // For grids that lay their tips out themselves (after removeAllToolTips).
+    void addToolTipRect(const QRectF& rect, const QString& text);
 
 private:
     // Option with Shift: the range up to the end the key points to, that end

@@ -17,6 +17,7 @@
 #include "palettes/DockingOrgView.h"
 #include "palettes/DockingPageTemplateView.h"
 #include "palettes/DockingPageView.h"
+#include "palettes/DockingPirolexFolderView.h"
 #include "palettes/DockingSloppyBorderView.h"
 #include "palettes/DockingTab.h"
 #include "palettes/DockingTabArrayController.h"
@@ -197,6 +198,11 @@ int DockingView::heightOfMinSizeMax() { return int(getThumbnailSizeRateMax() * 1
 double DockingView::thumbnailRateOfSliderValue(double value)
 {
     return value * 1.7f / 100 + 0.3f;
+}
+
+double DockingView::sliderValueOfThumbRate(double rate) const
+{
+    return canvas::thumbnailRateSliderPosition(rate);
 }
 
 QSizeF DockingView::getThumbnaiSize() const
@@ -556,7 +562,7 @@ void DockingView::openThumbnailSliderWnd()
         m_thumbnailSliderBtn->mapToGlobal(QPoint(m_thumbnailSliderBtn->width() / 2, m_thumbnailSliderBtn->height()));
     const QPointF anchor = foundation::WindowMetrics::flippedScreenRect(QRectF(QPointF(bottom), QSizeF())).topLeft();
     slider.setPosition(anchor, true);
-    slider.setSliderPosition(canvas::thumbnailRateSliderPosition(thumbRate()));
+    slider.setSliderPosition(sliderValueOfThumbRate(thumbRate()));
     slider.showWindow();
 }
 
@@ -568,7 +574,7 @@ void DockingView::movedThumbnailSlider(QSlider* slider)
 
 void DockingView::selectThumbnailRate(double value)
 {
-    const double rate = thumbnailRateOfSliderValue(value);
+    const double rate = sliderThumbRate(value);
     replaceOwnTabRecord(rate);
     setThumbRate(rate);
 }
@@ -716,6 +722,8 @@ DockingView* makeDockingView(int type)
         return new DockingGuideLineView;
     case kTabPageTemplate:
         return new DockingPageTemplateView;
+    case kTabPirolexFolder:
+        return new DockingPirolexFolderView;
     default:
         return new PlaceholderDockingView;
     }

@@ -83,6 +83,10 @@ public:
     static int heightOfMinSizeMax();
     // The slider's factor of a value 0 … 100, in single precision as stored.
     static double thumbnailRateOfSliderValue(double value);
+    // The factor a slider value gives this pane and the slider value of a
+    // factor: the mapping above; a pane with a range of its own replaces both.
+    virtual double sliderThumbRate(double value) const { return thumbnailRateOfSliderValue(value); }
+    virtual double sliderValueOfThumbRate(double rate) const;
 
     // ---- preparation by the window before the pane is shown in a new tab ----
     // The sub-folders of the material's root as categories, the root first.

@@ -47,11 +47,16 @@ public:
     {
     }
     void setAlbumObject(const std::shared_ptr<TKRAlbumObject>& a) override { album = a; }
+    std::shared_ptr<TKRAlbumObject> albumObject() const override { return album; }
     void showWindow() override { m_calls.log << "organizer shown"; }
     void orderOut() override { m_calls.log << "organizer ordered out"; }
     void close() override { m_calls.log << "organizer closed"; }
     void updateAlbumInfo() override { m_calls.log << "organizer book info"; }
-    void setIsOtherAlbumOpen(bool open) override { m_calls.log << QStringLiteral("organizer other book %1").arg(open); }
+    void setIsOtherAlbumOpen(bool open) override
+    {
+        otherAlbumOpen = open;
+        m_calls.log << QStringLiteral("organizer other book %1").arg(open);
+    }
     void setIsOpenFileWithOrganizer(bool openFile) override
     {
         m_calls.log << QStringLiteral("organizer opened from file %1").arg(openFile);
@@ -60,7 +65,14 @@ public:
     {
         m_calls.log << QStringLiteral("organizer folder button %1").arg(display);
     }
+    bool isOtherAlbumOpen() const override { return otherAlbumOpen; }
     bool isEdited() const override { return edited; }
+    void cancelEdited() override { m_calls.log << "organizer edits cleared"; }
+    void setEditedWithPageViewCtrl() override { m_calls.log << "organizer pages edited"; }
+    bool isDisplayAutolayout() const override { return displayAutolayout; }
+    bool isOpenTemplateFlag() const override { return openTemplate; }
+    QVariantList currentThumbnailInfo() const override { return thumbnailInfo; }
+    QList<QList<std::shared_ptr<TKROrganizerData>>> sortedOrganizerData() const override { return sortedData; }
     QRectF frame() const override { return QRectF(10, 20, 900, 600); }
     void setWindowInfoDic(const QVariantMap& info) override { windowInfo = info; }
     QVariantMap windowInfoDic() const override { return windowInfo; }
@@ -76,6 +88,11 @@ public:
     std::shared_ptr<TKRAlbumObject> album;
     QVariantMap windowInfo;
     bool edited = false;
+    bool otherAlbumOpen = false;
+    bool displayAutolayout = false;
+    bool openTemplate = false;
+    QVariantList thumbnailInfo;
+    QList<QList<std::shared_ptr<TKROrganizerData>>> sortedData;
 
 private:
     Calls& m_calls;

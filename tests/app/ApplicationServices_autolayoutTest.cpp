@@ -1,15 +1,31 @@
 #include "EndToEndRun.h"
+#include "ModalAnswer.h"
 
 #include "app/AppAutolayoutServices.h"
+#include "autolayout/TKRAutolayoutImageInfoKeywordTabView.h"
+#include "autolayout/TKRAutolayoutImageInfoViewController.h"
 #include "autolayout/TKRAutolayoutImageView.h"
+#include "autolayout/TKRAutolayoutSetOptionWindowController.h"
+#include "autolayout/TKRAutolayoutSetWindowController.h"
+#include "autolayout/TKRAutolayoutThumbnailAllModeView.h"
+#include "autolayout/TKRAutolayoutThumbnailExpandImageView.h"
+#include "autolayout/TKRAutolayoutThumbnailExpandModeView.h"
+#include "autolayout/TKRAutolayoutThumbnailExpandThumbnailView.h"
 #include "autolayout/TKRAutolayoutThumbnailViewController.h"
 #include "autolayout/TKRAutolayoutWindow.h"
+#include "editors/ListTableView.h"
+#include "foundation/IslFilter.h"
+#include "foundation/TKRUtils_folders.h"
 #include "foundation/ui/MouseOverButton.h"
+#include "foundation/ui/TKRConboBoxEx.h"
 #include "model/objects/TKRBoxObject.h"
+#include "model/objects/TKRTextObject.h"
 
+#include <QComboBox>
 #include <QImage>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QtTest/QTest>
 
 namespace {
@@ -48,6 +64,16 @@ protected:
     {
         const auto panes = widgetsOf<TKRAutolayoutThumbnailViewController>(window);
         return panes.isEmpty() ? nullptr : panes.first();
+    }
+    // The item of the window's menu row with the text of the key.
+    static QAction* menuItem(TKRAutolayoutWindow& window, const char* titleKey)
+    {
+        for (QAction* menu : window.menuBar()->actions())
+            if (menu->menu())
+                for (QAction* item : menu->menu()->actions())
+                    if (item->text() == platform::localized(titleKey))
+                        return item;
+        return nullptr;
     }
     static QPushButton* barButton(TKRAutolayoutWindow& window, const char* titleKey)
     {
@@ -97,13 +123,39 @@ protected:
             [&] { return pane.isCanOperateThumbnail() && pane.pathQueue().readImageItemArray().isEmpty(); }, 20000));
     }
 
+    // The window's picture button with that tool tip.
+    static QAbstractButton* pictureButton(TKRAutolayoutWindow& window, const char* tipKey)
+    {
+        for (MouseOverButton* button : widgetsOf<MouseOverButton>(window))
+            if (button->toolTip() == platform::localized(tipKey))
+                return button;
+        return nullptr;
+    }
+
+    // The open book's first pages.
+    TKRAlbumObject::PageList firstPages(qsizetype pages)
+    {
+        const auto book = delegate().getAlbumObject();
+        return book ? book->getPageArray().mid(0, pages) : TKRAlbumObject::PageList();
+    }
+
+    // The texts on the open book's first pages, page by page.
+    QStringList pageTexts(qsizetype pages)
+    {
+        QStringList texts;
+        for (const auto& page : firstPages(pages))
+            for (const auto& object : page->getObjectArray())
+                if (const auto text = std::dynamic_pointer_cast<TKRTextObject>(object))
+                    texts.append(text->text());
+        return texts;
+    }
+
     // The source of each photo box of the open book's first pages, page by page.
     QStringList placedPhotos(qsizetype pages)
     {
         QStringList placed;
-        const auto book = delegate().getAlbumObject();
-        for (qsizetype p = 0; book && p < std::min<qsizetype>(pages, book->getPageArray().size()); ++p)
-            for (const auto& box : book->getPageArray().at(p)->boxObjectArray())
+        for (const auto& page : firstPages(pages))
+            for (const auto& box : page->boxObjectArray())
                 if (box->hasImage())
                     placed.append(QFileInfo(box->imageOriginalPath()).fileName());
         return placed;
@@ -243,4 +295,137 @@ TEST_F(AutolayoutRun, ABookWithPhotosIsAskedAboutAndItsPhotosComeIntoTheAutolayo
     EXPECT_TRUE(enabled.value("createNewProject:"));
     EXPECT_TRUE(enabled.value("openBookPropertyForAuto:"));
     EXPECT_FALSE(enabled.value("saveProject:")) << "nothing is saved while the autolayout runs";
+}
+
+TEST_F(AutolayoutRun, TheExpandViewShowsThePhotoFittedAndAKeywordAddedBesideReachesTheFileAndThePhotoLine)
+{
+    launch();
+    ASSERT_TRUE(newAutolayoutBook());
+    TKRAutolayoutWindow* window = shownAutolayout();
+    ASSERT_NE(window, nullptr);
+    TKRAutolayoutThumbnailViewController* pane = photoPane(*window);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_GE(pane->height(), 290) << "without a stored divider the photos keep the upper area's 300 points";
+    const QStringList photos = writePhotos({"x.jpg", "y.jpg"});
+    addThroughPanel(*pane, photos);
+    TKRAutolayoutThumbnailAllModeView& grid = *pane->allModeView();
+    ASSERT_EQ(grid.viewArray().size(), 2);
+    QTest::mouseClick(&grid, Qt::LeftButton, {}, grid.viewArray().at(0)->thumbnailDisps().backRect.center().toPoint());
+    ASSERT_EQ(pane->selectedThumbnailModeView()->selectedFilePathArray(), QStringList{photos[0]});
+
+    QAction* expandItem = menuItem(*window, "STR_AUTO_MENU_EXPAND_VIEW");
+    ASSERT_NE(expandItem, nullptr);
+    expandItem->trigger();
+    EXPECT_EQ(pane->shownTab(), TKRAutolayoutThumbnailViewController::kExpandMode);
+    const auto expands = widgetsOf<TKRAutolayoutThumbnailExpandModeView>(*window);
+    ASSERT_EQ(expands.size(), 1);
+    TKRAutolayoutThumbnailExpandModeView& expand = *expands.first();
+    EXPECT_TRUE(expand.isVisible());
+    EXPECT_TRUE(expand.thumbScrollView()->isVisible()) << "the strip under the picture";
+    EXPECT_EQ(expand.strip()->viewArray().size(), 2);
+    TKRAutolayoutThumbnailExpandImageView& picture = *expand.imageView();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !picture.image().isNull(); }, 20000));
+    EXPECT_EQ(picture.image().size(), QSize(60, 40));
+    EXPECT_TRUE(picture.isFit());
+    const QRectF fitted = picture.ciImageRect(true);
+    EXPECT_TRUE(QRectF(picture.rect()).adjusted(19.5, 19.5, -19.5, -19.5).contains(fitted)) << "fitted, 20 points free";
+    EXPECT_GT(fitted.width(), 60) << "enlarged to fit";
+
+    // The information pane beside the photos edits the photo's own file.
+    const auto infos = widgetsOf<TKRAutolayoutImageInfoViewController>(*window);
+    ASSERT_EQ(infos.size(), 1);
+    TKRAutolayoutImageInfoKeywordView& keywords = *infos.first()->keywordView()->keywordView();
+    ASSERT_EQ(keywords.filePath(), photos[0]);
+    keywords.addFromComboBox()->setEditText(QStringLiteral("harbour"));
+    QTest::mouseClick(keywords.addKeywordButton(), Qt::LeftButton);
+    EXPECT_EQ(IslFilter::IPTCRecord(photos[0]), QStringList{"harbour"});
+    const auto photoLine = [&]() -> QString {
+        for (const auto& photo : *grid.thumbArray())
+            if (photo->filePath() == photos[0])
+                return grid.keywordString(*photo);
+        return {};
+    };
+    ASSERT_TRUE(testsupport::waitUntil([&] { return photoLine() == QLatin1String("harbour"); }, 20000))
+        << photoLine().toStdString();
+}
+
+TEST_F(AutolayoutRun, TheOptionWindowsOkRefillsThePagesWithNumberedCaptionsAndCancelChangesNothing)
+{
+    launch();
+    ASSERT_TRUE(newAutolayoutBook());
+    TKRAutolayoutWindow* window = shownAutolayout();
+    ASSERT_NE(window, nullptr);
+    TKRAutolayoutThumbnailViewController* pane = photoPane(*window);
+    ASSERT_NE(pane, nullptr);
+    addThroughPanel(*pane, writePhotos({"a.jpg", "b.jpg", "c.jpg"}));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return placedPhotos(3).size() == 3; }, 20000));
+    ASSERT_TRUE(pageTexts(3).isEmpty());
+    QAbstractButton* option = pictureButton(*window, "STR_AUTO_SET_OPTION");
+    ASSERT_NE(option, nullptr);
+    ASSERT_TRUE(option->isEnabled());
+
+    using OptionWindow = TKRAutolayoutSetOptionWindowController;
+    const auto numberedCaptions = [](OptionWindow& options, QAbstractButton* end) {
+        options.captionPopup()->setCurrentIndex(3);
+        emit options.captionPopup()->activated(3);
+        end->click();
+    };
+    modalanswer::whenModal<OptionWindow>([&](OptionWindow& options) { numberedCaptions(options, options.cancelButton()); });
+    QTest::mouseClick(option, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(pageTexts(3).isEmpty());
+    EXPECT_EQ(placedPhotos(3), (QStringList{"a.jpg", "b.jpg", "c.jpg"}));
+
+    modalanswer::whenModal<OptionWindow>([&](OptionWindow& options) { numberedCaptions(options, options.okButton()); });
+    QTest::mouseClick(option, Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return pageTexts(3).size() == 3; }, 20000));
+    EXPECT_EQ(pageTexts(3), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(placedPhotos(3), (QStringList{"a.jpg", "b.jpg", "c.jpg"}));
+}
+
+TEST_F(AutolayoutRun, ASetChosenInTheChoiceWindowLaysThePagesOut)
+{
+    launch();
+    ASSERT_TRUE(newAutolayoutBook());
+    TKRAutolayoutWindow* window = shownAutolayout();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(bannerTexts(*window).contains("Basic"));
+
+    // A set the user saved, whose pages take four photos each; the choice
+    // window reads the sets afresh.
+    QByteArray four = "[information]\nboxid = PHOTO\n";
+    for (int n = 1; n <= 4; ++n)
+        four += QStringLiteral("\n[num%1]\nfit = false\noffset = 1\nrotate = 0.0\nx1 = %2\nx2 = %3\ny1 = 0.0\ny2 = 100.0\n")
+                    .arg(n)
+                    .arg((n - 1) * 25)
+                    .arg(n * 25 - 1)
+                    .toUtf8();
+    ASSERT_TRUE(testsupport::writeFile(TKRUtils::layoutSetCustomRootFolderPath() + "/Fours.xml",
+                                       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<layout-set booktype=\"ALL\" "
+                                       "size=\"ALL\">\n<name>Fours</name>\n<item id=\"_PAGE\" id-matching=\"part\">\n"
+                                           + four + "</item>\n</layout-set>"));
+    QAbstractButton* choose = pictureButton(*window, "STR_AUTO_SELECT_LAYOUT");
+    ASSERT_NE(choose, nullptr);
+    ASSERT_TRUE(choose->isEnabled());
+
+    using SetWindow = TKRAutolayoutSetWindowController;
+    QStringList rows;
+    modalanswer::whenModal<SetWindow>([&](SetWindow& sets) {
+        rows = sets.saveListNameArray();
+        sets.tableView()->selectRow(int(rows.indexOf("Fours")));
+        sets.okButton()->click();
+    });
+    QTest::mouseClick(choose, Qt::LeftButton);
+    EXPECT_EQ(rows, (QStringList{"Basic", SetWindow::kSeparatorText, "Fours"}));
+    EXPECT_TRUE(bannerTexts(*window).contains("Fours"));
+    const auto book = delegate().getAlbumObject();
+    ASSERT_NE(book, nullptr);
+    int inner = 0;
+    for (const auto& page : book->getPageArray()) {
+        if (!page->getPageFileId().contains("_PAGE"))
+            continue;
+        ++inner;
+        EXPECT_EQ(page->boxObjectArray().size(), 4) << page->getPageName().toStdString();
+    }
+    EXPECT_GT(inner, 0);
 }

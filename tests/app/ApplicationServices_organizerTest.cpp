@@ -1,9 +1,17 @@
 #include "EndToEndRun.h"
+#include "ModalAnswer.h"
 
 #include "app/AppOrganizerServices.h"
+#include "autolayout/organizer/TKROrgAutolayoutPageViewController.h"
+#include "autolayout/TKRAutolayoutSetOptionWindowController.h"
 #include "foundation/ui/MouseOverButton.h"
+#include "model/objects/TKRBoxObject.h"
 #include "model/book/TKROrganizerData.h"
+#include "organizer/TKROrgPageThumbnailView.h"
+#include "organizer/TKROrgPageViewController.h"
 #include "organizer/TKROrgSplitView.h"
+#include "organizer/TKROrgThumbnailItem.h"
+#include "organizer/TKROrgThumbnailViewController.h"
 #include "organizer/TKROrgWindowController.h"
 #include "palettes/DockingManager.h"
 #include "palettes/DockingOrgThumbnailView.h"
@@ -13,9 +21,17 @@
 #include "palettes/DockingWindowController.h"
 #include "palettes/PalettesKeys.h"
 
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QImage>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QUrl>
 #include <QtTest/QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -50,6 +66,24 @@ protected:
         const QString path = folder + QLatin1Char('/') + name;
         EXPECT_TRUE(image.save(path, "JPEG"));
         return path;
+    }
+
+    // The files dropped from the file manager onto the middle of a strip page.
+    static void dropFiles(TKROrgPageThumbnailView& strip, qint64 page, const QStringList& paths)
+    {
+        QList<QUrl> urls;
+        for (const QString& path : paths)
+            urls.append(QUrl::fromLocalFile(path));
+        QMimeData data;
+        data.setUrls(urls);
+        const QPointF point = strip.pageAreaArray().at(page)->pageArea().center();
+        // Qt delivers a drop only to the widget that took the drag's entry.
+        QDragEnterEvent enter(point.toPoint(), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&strip, &enter);
+        QDragMoveEvent move(point.toPoint(), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&strip, &move);
+        QDropEvent drop(point, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&strip, &drop);
     }
 
     // The organizer tab shown in the first palette window, and its pane.
@@ -102,6 +136,16 @@ protected:
             for (const auto& record : book->getPageObjectAtPage(0)->organizerData())
                 rotations.insert(QFileInfo(record->originalPath()).fileName(), record->rotation());
         return rotations;
+    }
+
+    // File > New Book with the Organizer, answered: the organizer window it shows.
+    TKROrgWindowController* newBookInTheOrganizer()
+    {
+        const bool made = runfixture::RunTest::runNewBookWindow(
+            [&] { choose("createNewProjectByOrganizer:"); },
+            [](NewDocumentView& pane) { pickerfixtures::answerNewBookPane(pane, true); });
+        EXPECT_TRUE(made);
+        return made ? shownOrganizer() : nullptr;
     }
 
     void openFromDisk(const QString& path)
@@ -190,10 +234,7 @@ TEST_F(OrganizerRun, TheOrganizerWindowRunsTheApplicationsCommandsFromItsOwnMenu
 TEST_F(OrganizerRun, ANewBookWithTheOrganizerOpensTheRealWindowInThreeStages)
 {
     launch();
-    ASSERT_TRUE(runfixture::RunTest::runNewBookWindow(
-        [&] { choose("createNewProjectByOrganizer:"); },
-        [](NewDocumentView& pane) { pickerfixtures::answerNewBookPane(pane, true); }));
-    TKROrgWindowController* window = shownOrganizer();
+    TKROrgWindowController* window = newBookInTheOrganizer();
     ASSERT_NE(window, nullptr);
     ASSERT_NE(delegate().getAlbumObject(), nullptr);
     EXPECT_EQ(window->albumObject(), delegate().getAlbumObject());
@@ -202,6 +243,48 @@ TEST_F(OrganizerRun, ANewBookWithTheOrganizerOpensTheRealWindowInThreeStages)
     EXPECT_EQ(window->verticalSplitView()->dividerPosition(), TKROrgWindowController::kThreeStageDivider);
     EXPECT_FALSE(window->bookchangeImageView()->text().trimmed().isEmpty());
     EXPECT_EQ(TKRDocument::existingDocument(), nullptr) << "no page window for a book made in the organizer";
+}
+
+TEST_F(OrganizerRun, TheOptionButtonOfTheThreeStageOrganizerStoresTheAutolayoutOptionsOnlyOnOk)
+{
+    launch();
+    ASSERT_TRUE(runfixture::RunTest::runNewBookWindow(
+        [&] { choose("createNewProjectByOrganizer:"); },
+        [](NewDocumentView& pane) { pickerfixtures::answerNewBookPane(pane, true); }));
+    TKROrgWindowController* window = shownOrganizer();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->setOptionButton()->isEnabled());
+    int updates = 0;
+    auto& center = platform::NotificationCenter::defaultCenter();
+    platform::ObserverGuard guard(center, center.addObserver(QStringLiteral("OrgAutoUpdateOptionOfAllPage"), nullptr,
+                                                             [&](const platform::Notification&) { ++updates; }));
+    const auto storedOption = [] {
+        return TKRConfigurationData::sharedInstance()
+            .configurationData(TKRConfigurationData::kAutolayoutInfo, TKRConfigurationData::AutolayoutInfoKey::option)
+            .toMap();
+    };
+
+    using OptionWindow = TKRAutolayoutSetOptionWindowController;
+    modalanswer::whenModal<OptionWindow>([](OptionWindow& options) {
+        options.captionPopup()->setCurrentIndex(3);
+        emit options.captionPopup()->activated(3);
+        options.cancelButton()->click();
+    });
+    QTest::mouseClick(window->setOptionButton(), Qt::LeftButton);
+    EXPECT_EQ(updates, 0);
+    EXPECT_TRUE(storedOption().isEmpty());
+
+    modalanswer::whenModal<OptionWindow>([](OptionWindow& options) {
+        options.captionPopup()->setCurrentIndex(3);
+        emit options.captionPopup()->activated(3);
+        options.okButton()->click();
+    });
+    QTest::mouseClick(window->setOptionButton(), Qt::LeftButton);
+    EXPECT_EQ(updates, 1);
+    const QVariantMap option = storedOption();
+    EXPECT_EQ(option.value(QStringLiteral("caption")).toInt(), 3);
+    EXPECT_EQ(option.value(QStringLiteral("startNum")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(option.value(QStringLiteral("formatNum")).toString(), QStringLiteral("#"));
 }
 
 TEST_F(OrganizerRun, APhotoTurnedInTheOrganizerPaletteIsSavedAndItsButtonOpensTheTwoStageOrganizer)
@@ -263,4 +346,176 @@ TEST_F(OrganizerRun, APhotoTurnedInTheOrganizerPaletteIsSavedAndItsButtonOpensTh
     EXPECT_FALSE(window->isDisplayAutolayout());
     EXPECT_FALSE(pane->window()->isVisible()) << "the palettes step aside";
     EXPECT_FALSE(pageWindow().window()->isVisible());
+}
+
+namespace {
+
+// The names of the photos on the organizer's strip page and in its photo list.
+QStringList organizerStripPage(const TKROrgWindowController& window, qint64 page)
+{
+    QStringList names;
+    const auto& pages = window.pageViewController()->thumbView()->pageAreaArray();
+    if (page < pages.size())
+        for (const auto& item : pages.at(page)->thumbItems())
+            names.append(QFileInfo(item->originalPath().isEmpty() ? item->filePath() : item->originalPath()).fileName());
+    return names;
+}
+
+QStringList organizerPhotoList(const TKROrgWindowController& window)
+{
+    QStringList names;
+    for (const QVariant& record : window.currentThumbnailInfo())
+        names.append(QFileInfo(record.value<std::shared_ptr<TKROrganizerData>>()->originalPath()).fileName());
+    names.sort();
+    return names;
+}
+
+void settleOrganizer(TKROrgWindowController& window)
+{
+    EXPECT_TRUE(testsupport::waitUntil([&] { return window.isCanOperateThumbnail(); }, 20000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return window.isCanOperateThumbnail(); }, 20000));
+}
+
+} // namespace
+
+TEST_F(OrganizerRun, PhotosPlacedInANewBooksOrganizerReachTheBookOnNextAndComeBackAfterSaveAndOpen)
+{
+    launch();
+    TKROrgWindowController* window = newBookInTheOrganizer();
+    ASSERT_NE(window, nullptr);
+
+    // A folder of three photos through the photo list's folder panel, two of
+    // them placed on the first page.
+    const QStringList photos{writePhoto(QStringLiteral("p1.jpg")), writePhoto(QStringLiteral("p2.jpg")),
+                             writePhoto(QStringLiteral("p3.jpg"))};
+    const QString folder = QFileInfo(photos.first()).path();
+    app::OpenSavePanels::setRunner([&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {folder}}; });
+    window->thumbViewController()->folderRefer();
+    app::OpenSavePanels::setRunner({});
+    settleOrganizer(*window);
+    const QStringList all{"p1.jpg", "p2.jpg", "p3.jpg"};
+    ASSERT_EQ(organizerPhotoList(*window), all);
+    const auto place = [&](const QStringList& paths, qint64 page) {
+        TKROrgPageThumbnailView::OrgItemList items;
+        for (const QString& path : paths) {
+            items.append(std::make_shared<TKROrgThumbnailItem>());
+            items.last()->setImageFilePath(path);
+        }
+        window->pageViewController()->thumbView()->insertThumbnailItems(items, page, 0);
+    };
+    place(photos.mid(0, 2), 0);
+    ASSERT_EQ(organizerStripPage(*window, 0), (QStringList{"p1.jpg", "p2.jpg"}));
+    const auto book = delegate().getAlbumObject();
+    book->cancelEditedFlag();
+
+    // Next, confirmed over the three-stage display: the book takes the photos.
+    scriptedUi().expectAlert(0);
+    QTest::mouseClick(window->nextButton(), Qt::LeftButton);
+    EXPECT_EQ(delegate().orgWindowController(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(shownOrganizer(), nullptr);
+    EXPECT_EQ(delegate().state().displayMode(), AppDelegateState::DocumentMode);
+    EXPECT_EQ(delegate().getAlbumObject(), book);
+    EXPECT_EQ(firstPageRotations(), (QMap<QString, qint64>{{"p1.jpg", 0}, {"p2.jpg", 0}}));
+    EXPECT_EQ(book->organizerThumbnailDatas().size(), 3);
+    EXPECT_TRUE(delegate().editedFlag()) << "what the organizer changed marks the book";
+    ASSERT_NE(TKRDocument::existingDocument(), nullptr);
+    EXPECT_TRUE(pageWindow().window()->isVisible());
+
+    // The two-stage organizer shows them again.
+    const auto openTwoStage = [&] {
+        app::MainMenu& mainMenu = services().mainMenu();
+        mainMenu.validateMenu(mainMenu.menu(4));
+        QAction* organizerEdit = mainMenu.item({4, 6});
+        EXPECT_TRUE(organizerEdit && organizerEdit->isEnabled());
+        if (organizerEdit)
+            organizerEdit->trigger();
+        TKROrgWindowController* shown = shownOrganizer();
+        if (shown)
+            settleOrganizer(*shown);
+        return shown;
+    };
+    window = openTwoStage();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(organizerStripPage(*window, 0), (QStringList{"p1.jpg", "p2.jpg"}));
+    EXPECT_EQ(organizerPhotoList(*window), all);
+    // As the autolayout would be handed them: the user's files behind the placed photos.
+    ASSERT_NE(delegate().orgWindowController(), nullptr);
+    QStringList handed;
+    for (const auto& photo : delegate().orgWindowController()->orgAllPageThumbArray().value(0))
+        handed.append(QFileInfo(photo.originalPath).fileName() + QLatin1Char(' ') + QString::number(photo.rotation));
+    EXPECT_EQ(handed, (QStringList{"p1.jpg 0", "p2.jpg 0"}));
+
+    // Saved by the project task while the organizer shows, with what the
+    // organizer holds: the third photo on the second page too.
+    place({photos.at(2)}, 1);
+    ASSERT_TRUE(window->isEdited());
+    const QString saved = saveAsOneFile(QStringLiteral("Allocated"),
+                                        [&] { delegate().projectFlows().saveAsAlbumObject(); });
+    ASSERT_TRUE(QFileInfo(saved).isFile());
+    EXPECT_FALSE(window->isEdited());
+    EXPECT_FALSE(delegate().editedFlag());
+
+    // Its close box, with nothing left unsaved, asks nothing and hands the book back.
+    const qsizetype asked = scriptedUi().alerts().size();
+    window->close();
+    EXPECT_EQ(scriptedUi().alerts().size(), asked);
+    EXPECT_EQ(delegate().orgWindowController(), nullptr);
+    EXPECT_EQ(delegate().state().displayMode(), AppDelegateState::DocumentMode);
+    EXPECT_TRUE(pageWindow().window()->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Opened from disk while the organizer is the display, the book comes
+    // into the organizer with the same photos.
+    window = openTwoStage();
+    ASSERT_NE(window, nullptr);
+    openFromDisk(saved);
+    ASSERT_EQ(shownOrganizer(), window);
+    EXPECT_EQ(window->albumObject(), delegate().getAlbumObject());
+    settleOrganizer(*window);
+    EXPECT_EQ(organizerStripPage(*window, 0), (QStringList{"p1.jpg", "p2.jpg"}));
+    EXPECT_EQ(organizerStripPage(*window, 1), QStringList{"p3.jpg"});
+    EXPECT_EQ(organizerPhotoList(*window), all);
+    EXPECT_EQ(firstPageRotations(), (QMap<QString, qint64>{{"p1.jpg", 0}, {"p2.jpg", 0}}));
+}
+
+TEST_F(OrganizerRun, PhotosDroppedOnAStripPageGiveTheLayoutPanesPageAFittingTemplateHoldingThem)
+{
+    launch();
+    TKROrgWindowController* window = newBookInTheOrganizer();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->isDisplayAutolayout());
+    auto* pane = dynamic_cast<TKROrgAutolayoutPageViewController*>(window->autolayoutPageViewController());
+    ASSERT_NE(pane, nullptr) << "the application gives the window its layout pane";
+    TKROrgAutolayoutPageThumbnailView& layout = *pane->thumbView();
+    layout.waitForBoxThumbnailItems();
+    ASSERT_GT(layout.boxThumbItemDict()->itemCount(), 0) << "the installed templates were read";
+
+    const auto book = delegate().getAlbumObject();
+    ASSERT_NE(book, nullptr);
+    ASSERT_EQ(layout.pageItemCount(), book->getPageArray().size());
+    TKRPageObject& first = *book->getPageArray().first();
+    ASSERT_TRUE(first.boxObjectArray().isEmpty());
+
+    const QStringList photos{writePhoto(QStringLiteral("one.jpg")), writePhoto(QStringLiteral("two.jpg")),
+                             writePhoto(QStringLiteral("three.jpg"))};
+    dropFiles(*window->pageViewController()->thumbView(), 0, photos);
+    ASSERT_EQ(window->pageViewController()->thumbView()->thumbnailCountForPageNumber(0), 3);
+    ASSERT_EQ(layout.orgPageItemAt(0)->thumbItems().size(), 3) << "the pane follows the strip";
+
+    // Three landscape photos: the template of three landscape boxes, each holding one of them.
+    EXPECT_EQ(QFileInfo(first.boxTemplateFilePath()).fileName(), "Three with one large.txt");
+    QStringList shown;
+    for (const auto& box : first.boxObjectArray())
+        shown.append(box->imageOriginalPath());
+    std::sort(shown.begin(), shown.end());
+    QStringList expected = photos;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(shown, expected);
+    for (const auto& photo : layout.orgPageItemAt(0)->thumbItems())
+        EXPECT_TRUE(photo->isLayoutInAutolayout()) << photo->filePath().toStdString();
+    EXPECT_FALSE(layout.orgPageItemAt(0)->pagePreview().isNull());
+    EXPECT_EQ(layout.orgPageItemAt(0)->pagePreview(), first.thumbnailData());
+    EXPECT_TRUE(book->getPageArray().at(1)->boxObjectArray().isEmpty()) << "the other pages are left alone";
 }

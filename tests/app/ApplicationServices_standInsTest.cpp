@@ -22,6 +22,7 @@
 #include "app/AppTemplateCacheServices.h"
 #include "app/AppToolPaletteServices.h"
 #include "app/AppUpdateServices.h"
+#include "autolayout/AutolayoutShellServices.h"
 #include "canvas/CanvasEditorsServices.h"
 #include "canvas/CanvasOutputServices.h"
 #include "canvas/CanvasShellServices.h"
@@ -86,6 +87,7 @@ std::map<std::string, bool> filledSlots()
         {"AppTemplateCacheServices", slotFilled<AppTemplateCacheServices>()},
         {"AppToolPaletteServices", slotFilled<AppToolPaletteServices>()},
         {"AppUpdateServices", slotFilled<AppUpdateServices>()},
+        {"AutolayoutShellServices", slotFilled<AutolayoutShellServices>()},
         {"CanvasEditorsServices", slotFilled<CanvasEditorsServices>()},
         {"CanvasOutputServices", slotFilled<CanvasOutputServices>()},
         {"CanvasShellServices", slotFilled<CanvasShellServices>()},

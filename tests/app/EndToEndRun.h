@@ -44,6 +44,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <typeinfo>
@@ -273,9 +274,9 @@ protected:
         canvas().grab();
     }
 
-    // File > Save As… answered with name as one file in the sandbox's
-    // "books" folder; the path of the project file.
-    QString saveAsOneFile(const QString& name)
+    // File > Save As… (or the given save) answered with name as one file in
+    // the sandbox's "books" folder; the path of the project file.
+    QString saveAsOneFile(const QString& name, const std::function<void()>& save = {})
     {
         const QString folder = testsupport::sandboxDir() + QStringLiteral("/books");
         QDir().mkpath(folder);
@@ -285,7 +286,10 @@ protected:
                 popUp->setCurrentIndex(popUp->findData(foundation::SingleFile));
             return app::OpenSavePanels::RunResult{true, {folder + QLatin1Char('/') + name}};
         });
-        choose("saveProjectAsOtherName:");
+        if (save)
+            save();
+        else
+            choose("saveProjectAsOtherName:");
         app::OpenSavePanels::setRunner({});
         return folder + QLatin1Char('/') + name + QStringLiteral(".vd2");
     }

@@ -2,6 +2,7 @@
 
 #include "app/TKRDocument.h"
 #include "model/book/TKRAlbumObject.h"
+#include "model/book/TKROrganizerData.h"
 #include "platform/UserDefaults.h"
 #include "settings/SettingsKeys.h"
 
@@ -116,4 +117,36 @@ TEST_F(ProjectFlowShellTest, WindowCallsReachTheWindowsTheDelegateHolds)
     EXPECT_TRUE(shell().isAutolayoutWindowOpen());
     shell().releaseAutolayoutWindowController();
     EXPECT_FALSE(shell().isAutolayoutWindowOpen());
+}
+
+TEST_F(ProjectFlowShellTest, TheFlowsOrganizerQueriesAnswerFromTheWindowAndNothingWithoutOne)
+{
+    const auto record = std::make_shared<TKROrganizerData>();
+    const auto check = [&](bool open) {
+        EXPECT_EQ(shell().orgAlbumObject(), open ? book : nullptr);
+        EXPECT_EQ(shell().orgIsDisplayAutolayout(), open);
+        EXPECT_EQ(shell().orgIsOpenTemplateFlag(), open);
+        EXPECT_EQ(shell().orgIsOtherAlbumOpen(), open);
+        EXPECT_EQ(shell().orgCurrentThumbnailInfo().size(), open ? 1 : 0);
+        EXPECT_EQ(shell().orgSortedOrganizerData().value(0).size(), open ? 1 : 0);
+        calls.log.clear();
+        shell().orgSetEditedWithPageViewCtrl();
+        shell().orgCancelEdited();
+        EXPECT_EQ(calls.log, open ? (QStringList{"organizer pages edited", "organizer edits cleared"}) : QStringList());
+    };
+    {
+        SCOPED_TRACE("no organizer window");
+        check(false);
+    }
+    delegate().setAlbumObject(book);
+    delegate().runOrganaizerMode();
+    ASSERT_TRUE(shell().isOrgWindowOpen());
+    FakeOrganizerWindow& window = *organizer.last;
+    window.displayAutolayout = window.openTemplate = window.otherAlbumOpen = true;
+    window.thumbnailInfo = {QVariant::fromValue(record)};
+    window.sortedData = {{record}};
+    {
+        SCOPED_TRACE("organizer window");
+        check(true);
+    }
 }

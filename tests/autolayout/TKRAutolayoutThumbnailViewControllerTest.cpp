@@ -12,6 +12,7 @@
 #include "autolayout/TKRAutolayoutSetPagePIController.h"
 #include "autolayout/TKRAutolayoutThumbnailAllModeView.h"
 #include "autolayout/TKRAutolayoutThumbnailInitialModeView.h"
+#include "foundation/IslFilter.h"
 #include "foundation/PhotoFolderExpansion.h"
 #include "foundation/TKRUtils_folders.h"
 #include "foundation/ui/ImageSlider.h"
@@ -335,7 +336,7 @@ TEST_F(AutolayoutPane, TheSubFolderQuestionReadsSkipsAndReadsEachFolderOnce)
     EXPECT_EQ(alertsWithTitle("STR_COMMON_WARNING_TITLE"), 0) << "a text file is passed over silently";
 }
 
-TEST_F(AutolayoutPane, FileEventsRemoveAndReloadAndTheKeywordEchoIsIgnoredOnce)
+TEST_F(AutolayoutPane, FileEventsRemoveAndReloadAndAKeywordWriteIsReadAgainAtOnce)
 {
     const QString kept = alphotos::writeJpeg("w/kept.jpg", QSize(20, 20), Qt::red);
     const QString gone = alphotos::writeJpeg("w/gone.jpg", QSize(20, 20), Qt::red);
@@ -374,18 +375,25 @@ TEST_F(AutolayoutPane, FileEventsRemoveAndReloadAndTheKeywordEchoIsIgnoredOnce)
     EXPECT_TRUE(alphotos::isNear(alphotos::middleColour(list().first()->smallThumbCGImage()), Qt::blue));
     EXPECT_TRUE(alphotos::isNear(alphotos::middleColour(cache.thumbnail(kept)->smallThumbCGImage()), Qt::blue));
 
-    // The keyword pane's write queues a reload; the watcher's echo of it is
-    // not a second change, the next event is.
+    // The keyword pane's write reads the photo again at once, and arms no
+    // echo mark (the writer keeps the modification date, so no echo comes):
+    // the next event is a real change.
+    ASSERT_TRUE(IslFilter::setIPTCRecord(kept, {"sea"}));
     platform::NotificationCenter::defaultCenter().post(autolayout::kAutoKeywordReplacedNotification, nullptr,
                                                        {{autolayout::kFilePathKey, kept}});
-    EXPECT_TRUE(pane->isEditedKeyword());
-    EXPECT_EQ(pane->pathQueue().thumbOperateArray().size(), 1) << "the reload waits for the next worker";
-    pane->watcher(&pane->fileObserver(), "WatchingRenewFile", kept);
     EXPECT_FALSE(pane->isEditedKeyword());
-    EXPECT_EQ(pane->pathQueue().thumbOperateArray().size(), 1) << "the echo is ignored";
-    pane->watcher(&pane->fileObserver(), "WatchingRenewFile", kept);
     settle();
     EXPECT_TRUE(pane->pathQueue().thumbOperateArray().isEmpty());
+    EXPECT_EQ(list().first()->propertyIPTCKeywords(), QStringList{"sea"});
+    const auto keyworded = list().first();
+    pane->watcher(&pane->fileObserver(), "WatchingRenewFile", kept);
+    settle();
+    EXPECT_NE(list().first(), keyworded) << "a real change is not taken for an echo";
+    // An echo mark set by hand is still honoured once.
+    pane->setEditedKeywordFlag(true);
+    pane->watcher(&pane->fileObserver(), "WatchingRenewFile", kept);
+    EXPECT_FALSE(pane->isEditedKeyword());
+    EXPECT_TRUE(pane->pathQueue().thumbOperateArray().isEmpty()) << "the echo is ignored";
 
     pane->setEnableWatcher(false);
     QFile::remove(kept);

@@ -1,5 +1,6 @@
 #include "autolayout/TKRAutolayoutUserOptionData.h"
 
+#include "AutolayoutSettingsFixtures.h"
 #include "settings/TKRConfigurationData.h"
 #include "settings/TKRSystemSettings.h"
 
@@ -11,6 +12,7 @@ namespace {
 
 void storeAutolayoutOptions(const QVariantMap& option)
 {
+    autolayoutfixtures::placeDefinitionLists();
     TKRConfigurationData::sharedInstance().setConfigurationData(QVariant(option), TKRConfigurationData::kAutolayoutInfo,
                                                                 TKRConfigurationData::AutolayoutInfoKey::option);
 }
@@ -19,6 +21,7 @@ void storeAutolayoutOptions(const QVariantMap& option)
 
 TEST(TKRAutolayoutUserOptionData, NoStoredOptionsMeanNoCaptionNoKeyLineNoBackgroundAndNoColours)
 {
+    autolayoutfixtures::placeDefinitionLists();
     const TKRAutolayoutUserOptionData options;
     EXPECT_FALSE(options.isCaptionOn());
     EXPECT_EQ(options.keyLineSize(), 0.0f);
@@ -32,6 +35,7 @@ TEST(TKRAutolayoutUserOptionData, NoStoredOptionsMeanNoCaptionNoKeyLineNoBackgro
 
 TEST(TKRAutolayoutUserOptionData, ReadsTheStoredOptionsByTheirRules)
 {
+    autolayoutfixtures::placeDefinitionLists();
     storeAutolayoutOptions({{"caption", 2}, {"position1", 1}, {"position2", "4"}, {"fontName", "Serif"},
                             {"fontR", 255}, {"fontG", 51}, {"fontSize", 0.0}, {"startNum", "7"},
                             {"formatNum", "No.#"}, {"keyline", 0.0005}, {"keylineR", 10}, {"keylineG", 20},
@@ -61,6 +65,7 @@ TEST(TKRAutolayoutUserOptionData, ReadsTheStoredOptionsByTheirRules)
 
 TEST(TKRAutolayoutUserOptionData, CaptionTypesAndKeyLineWidthsAtTheirEdges)
 {
+    autolayoutfixtures::placeDefinitionLists();
     struct Row {
         QVariantMap option;
         bool captionOn;
@@ -91,6 +96,7 @@ TEST(TKRAutolayoutUserOptionData, CaptionTypesAndKeyLineWidthsAtTheirEdges)
 
 TEST(TKRAutolayoutUserOptionData, OutOfRangeValuesAreClampedBeforeConversion)
 {
+    autolayoutfixtures::placeDefinitionLists();
     const TKRAutolayoutUserOptionData options({{"caption", 1}, {"fontSize", -3.0}, {"keylineR", 100000},
                                                {"keylineG", -40}, {"keylineB", 300}});
     EXPECT_EQ(options.captionFontSizeValue(), 0u);
@@ -104,6 +110,7 @@ TEST(TKRAutolayoutUserOptionData, OutOfRangeValuesAreClampedBeforeConversion)
 
 TEST(TKRAutolayoutUserOptionData, TheSequenceTokenComesFromTheSystemSettingsOrIsTheHash)
 {
+    autolayoutfixtures::placeDefinitionLists();
     TKRSystemSettings& settings = TKRSystemSettings::sharedInstance();
     const QVariantMap saved = settings.systemSettingTKRDic();
     QVariantMap changed = saved;

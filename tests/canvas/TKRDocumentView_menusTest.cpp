@@ -1,5 +1,6 @@
 #include "CanvasFixtures.h"
 
+#include "canvas/CanvasKeys.h"
 #include "canvas/TKRBoxOperation.h"
 #include "model/book/TKRAlbumObject.h"
 #include "model/book/TKRPageObject.h"

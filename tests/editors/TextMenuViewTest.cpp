@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QSlider>
+#include <QToolButton>
 
 #include <algorithm>
 

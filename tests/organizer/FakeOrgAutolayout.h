@@ -13,14 +13,17 @@ public:
     ~FakeOrgLayoutPane() override { delete m_view; }
     QWidget* view() const override { return m_view; }
     void createBoxThumbnailItems() override {}
-    void setInitialOrgData(const std::shared_ptr<TKRAlbumObject>&) override {}
-    void cancelEdited() override {}
-    void setEdited() override {}
-    void removeAllCaptionText() override {}
+    void setInitialOrgData(const std::shared_ptr<TKRAlbumObject>&) override { ++loads; }
+    void cancelEdited() override { edited = false; }
+    void setEdited() override { edited = true; }
+    void removeAllCaptionText() override { ++captionRemovals; }
     void setIsTemplateFlag(bool isTemplate) override { m_template = isTemplate; }
     bool isTemplateFlag() const override { return m_template; }
     void setApplyOptionSettingsFlag(bool apply) override { applyOptions = apply; }
     bool applyOptions = false;
+    bool edited = false;
+    int loads = 0;
+    int captionRemovals = 0;
 
 private:
     QWidget* m_view;

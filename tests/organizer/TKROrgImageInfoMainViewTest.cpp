@@ -2,7 +2,7 @@
 
 #include "TestSupport.h"
 
-#include "organizer/OrgExpandGeometry.h"
+#include "foundation/ExpandGeometry.h"
 #include "organizer/TKROrgThumbnailExpandImageView.h"
 #include "organizer/TKROrgThumbnailViewController.h"
 #include "platform/NotificationCenter.h"
@@ -159,7 +159,7 @@ TEST(TKROrgImageInfoMainView, TheFrameOfAQuarterTurnedPhotoCoversThePressedPart)
     pane.setRotation(item->rotate());
 
     // The middle of each quarter of the fitted picture, as the expand view shows it.
-    const QRectF fitted = organizer::expand::fittedRect(QRectF(expand.rect()), QSizeF(300, 400));
+    const QRectF fitted = foundation::expand::fittedRect(QRectF(expand.rect()), QSizeF(300, 400));
     for (const QPointF& share : {QPointF(0.25, 0.25), QPointF(0.75, 0.25), QPointF(0.25, 0.75), QPointF(0.75, 0.75)}) {
         SCOPED_TRACE(QStringLiteral("%1,%2").arg(share.x()).arg(share.y()).toStdString());
         const QPoint press = (fitted.topLeft() + QPointF(fitted.width() * share.x(), fitted.height() * share.y()))

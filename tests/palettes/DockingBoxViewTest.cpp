@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QScrollArea>
 #include <QToolButton>
 
 #include <memory>

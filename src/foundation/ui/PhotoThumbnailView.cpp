@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -177,6 +178,91 @@ QSizeF PhotoThumbnailView::paneSize() const
     if (const QWidget* parent = parentWidget())
         return QSizeF(parent->size());
     return QSizeF(size());
+}
+
+// ---- the one-row strip of an expand mode ----
+
+void PhotoThumbnailView::layOutAsStrip(bool withImageRects)
+{
+    const double w = widthOfThumbnail();
+    const double h = heightOfThumbnail();
+    const QSizeF pane = paneSize();
+    const qint64 count = viewArray().size();
+    foundation::ThumbGridGeometry g;
+    g.cellWidth = w;
+    g.cellHeight = h;
+    g.columns = std::max<qint64>(1, count);
+    g.isWide = true;
+    g.count = count;
+    g.frameSize = QSizeF(std::max(w * double(count), pane.width()), std::max(h, pane.height()));
+    setLayoutGeometry(g);
+    setFrameSizeWrap();
+    setThumbnailDisps(withImageRects);
+    makeToolTip();
+}
+
+void PhotoThumbnailView::setStripThumbnailDisps(bool withImageRects)
+{
+    const double w = widthOfThumbnail();
+    const double h = heightOfThumbnail();
+    const ItemList items = viewArray();
+    for (qsizetype k = 0; k < items.size(); ++k) {
+        BaseThumbnailItem& item = *items[k];
+        ThumbDisps disps = item.thumbnailDisps();
+        disps.backRect = foundation::photogrid::stripCellRect(k, w, h);
+        if (withImageRects)
+            disps.thumbRect = calcThumbnailRect(disps.backRect, item);
+        item.setThumbDisps(disps);
+    }
+}
+
+QRectF PhotoThumbnailView::stripThumbnailRect(const QRectF& cell, const BaseThumbnailItem& item) const
+{
+    return foundation::photogrid::stripImageRect(cell, QSizeF(item.smallThumbCGImage().size()),
+                                                 m_metrics.thumbnailSizeRate);
+}
+
+void PhotoThumbnailView::drawStripRect(QPainter& painter, const QRectF& rect)
+{
+    painter.fillRect(rect, Qt::white);
+    static const QImage underground(QStringLiteral(":/images/thum_large_under_bg.png"));
+    if (!underground.isNull())
+        painter.drawImage(QRectF(this->rect()), underground);
+    drawByDrawRect(painter, rect);
+    if (m_dropCursorThumbIndex >= 0)
+        drawDropCursor(painter, m_dropCursorThumbIndex);
+    if (m_isDrag)
+        drawSelectionRect(painter);
+}
+
+void PhotoThumbnailView::drawStripCellBackground(QPainter& painter, qint64 index, const BaseThumbnailItem& item,
+                                                 bool onActivePage)
+{
+    if (index < 0 || index >= viewArray().size())
+        return;
+    const QRectF cell = item.thumbnailDisps().backRect;
+    const QRectF back(std::floor(cell.x()), std::floor(cell.y()), std::ceil(cell.width()), std::ceil(cell.height()));
+    painter.save();
+    if (m_selection.cellState(index) != foundation::ThumbSelection::CellState::Plain) {
+        painter.fillRect(back.adjusted(2, 2, -2, -2), kPhotoGridSelectFill);
+        foundation::photogrid::drawFramePieces(painter, back, QStringLiteral("thumnail_onescreen_bg_"), 2);
+    }
+    if (onActivePage)
+        foundation::photogrid::drawFramePieces(painter, back, QStringLiteral("thumnail_bgol_"), 3);
+    painter.restore();
+}
+
+void PhotoThumbnailView::selectOnlyNeighbour(qint64 step)
+{
+    const qint64 count = viewArray().size();
+    const qint64 current = currentIndex();
+    const qint64 next = current + step;
+    if (current < 0 || current >= count || next < 0 || next >= count)
+        return;
+    setSelIndexArrayPtr({next});
+    setSelectState();
+    postSelectThumbnail();
+    update();
 }
 
 void PhotoThumbnailView::scrollToCurrentPhoto()

@@ -70,10 +70,31 @@ public:
     // the scroll area's top left; nothing without a selection or scroll area.
     void scrollToCurrentPhoto();
 
+    // ---- the one-row strip of an expand mode ----
+    // The strip's cells are this square at the rate its pane sets once.
+    static constexpr double kStripCellSide = 50;
+    // The photo step places after the current one (before it for a negative
+    // step) becomes the only selected one, "SelectThumbnail" is posted and
+    // the strip redraws; nothing past either end or without a current photo.
+    // No scrolling.
+    void selectOnlyNeighbour(qint64 step);
+
 protected:
     // What a grid laying its columns out from its pane measures: the scroll
     // area's visible part, else the parent.
     QSizeF paneSize() const;
+    // A strip's layout: one row as wide as the photos or the pane, as high as
+    // a cell or the pane; then the cells (setThumbnailDisps) and tool tips.
+    void layOutAsStrip(bool withImageRects);
+    // A strip's cells (PhotoGridCells' stripCellRect); nothing else is prepared.
+    void setStripThumbnailDisps(bool withImageRects);
+    QRectF stripThumbnailRect(const QRectF& cell, const BaseThumbnailItem& item) const;
+    // White, the strip's background picture over the whole strip, the cells,
+    // the drop marker and the rubber band.
+    void drawStripRect(QPainter& painter, const QRectF& rect);
+    // The selection box and, for a photo of the active page, the border,
+    // straight into the cell, without the grids' margin below it.
+    void drawStripCellBackground(QPainter& painter, qint64 index, const BaseThumbnailItem& item, bool onActivePage);
     void addToolTip(const QRectF& cell, const QString& text);
     // Puts the current photo back at the end of the selection list.
     void keepActiveLast();

@@ -1,0 +1,184 @@
+#include "autolayout/TKRAutolayoutBaseThumbnailView.h"
+
+#include "palettes/PalettesKeys.h"
+#include "platform/NotificationCenter.h"
+
+#include <QKeyEvent>
+
+#include <algorithm>
+
+// ---- answers ----
+
+bool TKRAutolayoutBaseThumbnailView::hasNormalPhoto() const
+{
+    const SharedPhotoList list = thumbArray();
+    return std::any_of(list->begin(), list->end(), [](const ItemRef& photo) { return !photo->isFixedPhoto(); });
+}
+
+QStringList TKRAutolayoutBaseThumbnailView::allFilePathArray() const
+{
+    QStringList paths;
+    for (const ItemRef& photo : shownPhotos())
+        paths.append(photo->filePath());
+    return paths;
+}
+
+QStringList TKRAutolayoutBaseThumbnailView::selectedFilePathArray() const
+{
+    QStringList paths;
+    for (const ItemPtr& item : selectedThumbnail())
+        paths.append(item->filePath());
+    return paths;
+}
+
+QList<qint64> TKRAutolayoutBaseThumbnailView::selectedFileIndexArray() const
+{
+    QList<qint64> indexes;
+    const SharedPhotoList list = thumbArray();
+    for (qsizetype k = 0; k < list->size(); ++k)
+        if (list->at(k)->isSelected())
+            indexes.append(k);
+    return indexes;
+}
+
+qint64 TKRAutolayoutBaseThumbnailView::selectedFilePathCnt() const
+{
+    return rightClickCount() > 0 ? rightClickCount() : selectCount();
+}
+
+TKRAutolayoutBaseThumbnailView::PhotoList TKRAutolayoutBaseThumbnailView::selectedPhotos() const
+{
+    PhotoList photos;
+    for (const ItemPtr& item : selectedThumbnail())
+        if (auto photo = std::dynamic_pointer_cast<Item>(item))
+            photos.append(photo);
+    return photos;
+}
+
+// ---- changes ----
+
+void TKRAutolayoutBaseThumbnailView::rotateThumbnail(const QList<qint64>& shownIndexes, qint64 degrees)
+{
+    const PhotoList shown = shownPhotos();
+    for (const qint64 index : shownIndexes)
+        if (index >= 0 && index < shown.size())
+            shown.at(index)->setRotate(shown.at(index)->rotate() + degrees); // kept within 0-359 by the item
+}
+
+void TKRAutolayoutBaseThumbnailView::selectThumbnailOfIndex(const QList<qint64>& indexes)
+{
+    if (indexes.isEmpty())
+        return;
+    const SharedPhotoList list = thumbArray();
+    PhotoList chosen;
+    for (const qint64 index : indexes)
+        if (index >= 0 && index < list->size())
+            chosen.append(list->at(index));
+    for (const ItemRef& photo : shownPhotos())
+        photo->setSelect(chosen.contains(photo));
+    rebuildSelIndexes();
+    m_selection.setBaseIndex(currentIndex());
+}
+
+void TKRAutolayoutBaseThumbnailView::addThumbnailItem(const ItemRef& item)
+{
+    if (item)
+        insertThumbnailItem(item, insertIndexOfThumbnailItem(*item));
+}
+
+void TKRAutolayoutBaseThumbnailView::insertThumbnailItem(const ItemRef& item, qint64 index)
+{
+    if (!item)
+        return;
+    const SharedPhotoList list = thumbArray();
+    list->insert(std::clamp<qint64>(index, 0, list->size()), item);
+    makeThumbnailViewArray();
+    reportCountChanged();
+    m_isClear = false;
+    showInsertedItem();
+}
+
+void TKRAutolayoutBaseThumbnailView::reloadThumbnail(const QString& path)
+{
+    const SharedPhotoList list = thumbArray();
+    for (qsizetype k = 0; k < list->size(); ++k) {
+        if (list->at(k)->filePath() != path)
+            continue;
+        // Read again: file data, image properties and keywords, and the thumbnail.
+        const ItemRef fresh = list->at(k)->copyItem();
+        fresh->setImageFilePath(path);
+        fresh->makeSmallThumbnail(true);
+        (*list)[k] = fresh;
+    }
+    makeThumbnailViewArray();
+    setRelatedDispArg(false);
+}
+
+void TKRAutolayoutBaseThumbnailView::removeAllThumbnailItems()
+{
+    thumbArray()->clear();
+    afterRemoval();
+}
+
+void TKRAutolayoutBaseThumbnailView::removeThumbnailItemFromFilePath(const QString& path)
+{
+    const SharedPhotoList list = thumbArray();
+    for (qsizetype k = list->size() - 1; k >= 0; --k)
+        if (!list->at(k)->isFixedPhoto() && list->at(k)->filePath() == path)
+            list->removeAt(k);
+    afterRemoval();
+}
+
+void TKRAutolayoutBaseThumbnailView::removeThumbnailItemFromFileIndex(qint64 shownIndex)
+{
+    removeThumbnailAtViewIndex(shownIndex);
+    afterRemoval();
+}
+
+void TKRAutolayoutBaseThumbnailView::afterRemoval()
+{
+    makeThumbnailViewArray();
+    if (m_isActiveView) {
+        reportCountChanged();
+        postSelectThumbnail();
+    }
+    m_isClear = false;
+}
+
+void TKRAutolayoutBaseThumbnailView::applyFilter()
+{
+    makeThumbnailViewArray();
+    postSelectThumbnail();
+}
+
+bool TKRAutolayoutBaseThumbnailView::isDeleteKey(const QKeyEvent* event)
+{
+    // Delete (127) and the forward-delete function key (0xF728) as characters too.
+    const QString text = event->text();
+    const bool deleteChar = !text.isEmpty() && (text.front() == QChar(0x7F) || text.front() == QChar(0xF728));
+    return deleteChar || event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
+}
+
+void TKRAutolayoutBaseThumbnailView::reportCountChanged()
+{
+    if (m_delegate)
+        m_delegate->changedThumbnailCount();
+}
+
+// ---- the simple preview ----
+
+void TKRAutolayoutBaseThumbnailView::SimplePreView()
+{
+    const ItemList selected = selectedThumbnail();
+    if (selected.isEmpty())
+        return;
+    ItemList all;
+    for (const ItemRef& photo : *thumbArray())
+        all.append(photo);
+    // One photo: every photo of the list, hidden ones too, from that one on.
+    const PreviewPaths preview = previewPaths(selected, all);
+    platform::NotificationCenter::defaultCenter().post(
+        palettes::kSimplePreview, this,
+        {{palettes::kPreviewType, m_type}, {palettes::kPreviewStartIndex, preview.startIndex},
+         {palettes::kPreviewFilePaths, preview.paths}});
+}
