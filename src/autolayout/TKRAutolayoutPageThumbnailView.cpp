@@ -20,6 +20,7 @@
 #include "settings/TKRSystemValues.h"
 
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -58,6 +59,7 @@ TKRAutolayoutPageThumbnailView::TKRAutolayoutPageThumbnailView(QWidget* parent)
     : TKRAutolayoutPageAreaView(parent)
 {
     observePageAreaNotifications();
+    setUpDragOperation();
     // A template project continuing in the autolayout keeps its layouts: no chooser.
     if (!isFromTemplate()) {
         m_selectBoxWndCtrl = TKRAutolayoutLayoutBoxChooser::make();
@@ -315,6 +317,14 @@ void TKRAutolayoutPageThumbnailView::scrollLeftPage()
 }
 
 // ---- mouse and focus ----
+
+void TKRAutolayoutPageThumbnailView::mouseDragged(QMouseEvent* event)
+{
+    TKRAutolayoutPageAreaView::mouseDragged(event);
+    // Not after a press on a page's button.
+    if (m_isDrag)
+        preparePageDragImage(event);
+}
 
 void TKRAutolayoutPageThumbnailView::resignCurrentPage()
 {

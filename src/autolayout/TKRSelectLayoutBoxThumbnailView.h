@@ -1,5 +1,6 @@
 #pragma once
 
+#include "autolayout/AutolayoutKeys.h"
 #include "autolayout/TKRAutolayoutLayoutBoxChooser.h"
 #include "foundation/WorkerThread.h"
 #include "model/book/BaseLayoutBox.h"
@@ -59,7 +60,7 @@ class TKRSelectLayoutBoxThumbnailView : public DockingThumbnailView {
 public:
     using BoxItemPtr = std::shared_ptr<DockingBoxThumbnailItem>;
 
-    static inline const QString kDraggingType = QStringLiteral("AutoBoxThumbnailDragging");
+    static inline const QString kDraggingType = autolayout::kAutoBoxThumbnailDragging;
     static inline const QString kLayoutBoxThumbItem = QStringLiteral("layoutBoxThumbItem");
     static inline const QString kBoxThumbItemKey = QStringLiteral("boxThumbItem");
     static inline const QString kBoxAreaIndexKey = QStringLiteral("boxAreaIndex");

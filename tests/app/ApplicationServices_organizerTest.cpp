@@ -2,8 +2,10 @@
 #include "ModalAnswer.h"
 
 #include "app/AppOrganizerServices.h"
+#include "autolayout/organizer/TKROrgAutolayoutPageViewController.h"
 #include "autolayout/TKRAutolayoutSetOptionWindowController.h"
 #include "foundation/ui/MouseOverButton.h"
+#include "model/objects/TKRBoxObject.h"
 #include "model/book/TKROrganizerData.h"
 #include "organizer/TKROrgPageThumbnailView.h"
 #include "organizer/TKROrgPageViewController.h"
@@ -19,10 +21,17 @@
 #include "palettes/DockingWindowController.h"
 #include "palettes/PalettesKeys.h"
 
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QImage>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
+#include <QUrl>
 #include <QtTest/QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -57,6 +66,24 @@ protected:
         const QString path = folder + QLatin1Char('/') + name;
         EXPECT_TRUE(image.save(path, "JPEG"));
         return path;
+    }
+
+    // The files dropped from the file manager onto the middle of a strip page.
+    static void dropFiles(TKROrgPageThumbnailView& strip, qint64 page, const QStringList& paths)
+    {
+        QList<QUrl> urls;
+        for (const QString& path : paths)
+            urls.append(QUrl::fromLocalFile(path));
+        QMimeData data;
+        data.setUrls(urls);
+        const QPointF point = strip.pageAreaArray().at(page)->pageArea().center();
+        // Qt delivers a drop only to the widget that took the drag's entry.
+        QDragEnterEvent enter(point.toPoint(), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&strip, &enter);
+        QDragMoveEvent move(point.toPoint(), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&strip, &move);
+        QDropEvent drop(point, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&strip, &drop);
     }
 
     // The organizer tab shown in the first palette window, and its pane.
@@ -451,4 +478,44 @@ TEST_F(OrganizerRun, PhotosPlacedInANewBooksOrganizerReachTheBookOnNextAndComeBa
     EXPECT_EQ(organizerStripPage(*window, 1), QStringList{"p3.jpg"});
     EXPECT_EQ(organizerPhotoList(*window), all);
     EXPECT_EQ(firstPageRotations(), (QMap<QString, qint64>{{"p1.jpg", 0}, {"p2.jpg", 0}}));
+}
+
+TEST_F(OrganizerRun, PhotosDroppedOnAStripPageGiveTheLayoutPanesPageAFittingTemplateHoldingThem)
+{
+    launch();
+    TKROrgWindowController* window = newBookInTheOrganizer();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->isDisplayAutolayout());
+    auto* pane = dynamic_cast<TKROrgAutolayoutPageViewController*>(window->autolayoutPageViewController());
+    ASSERT_NE(pane, nullptr) << "the application gives the window its layout pane";
+    TKROrgAutolayoutPageThumbnailView& layout = *pane->thumbView();
+    layout.waitForBoxThumbnailItems();
+    ASSERT_GT(layout.boxThumbItemDict()->itemCount(), 0) << "the installed templates were read";
+
+    const auto book = delegate().getAlbumObject();
+    ASSERT_NE(book, nullptr);
+    ASSERT_EQ(layout.pageItemCount(), book->getPageArray().size());
+    TKRPageObject& first = *book->getPageArray().first();
+    ASSERT_TRUE(first.boxObjectArray().isEmpty());
+
+    const QStringList photos{writePhoto(QStringLiteral("one.jpg")), writePhoto(QStringLiteral("two.jpg")),
+                             writePhoto(QStringLiteral("three.jpg"))};
+    dropFiles(*window->pageViewController()->thumbView(), 0, photos);
+    ASSERT_EQ(window->pageViewController()->thumbView()->thumbnailCountForPageNumber(0), 3);
+    ASSERT_EQ(layout.orgPageItemAt(0)->thumbItems().size(), 3) << "the pane follows the strip";
+
+    // Three landscape photos: the template of three landscape boxes, each holding one of them.
+    EXPECT_EQ(QFileInfo(first.boxTemplateFilePath()).fileName(), "Three with one large.txt");
+    QStringList shown;
+    for (const auto& box : first.boxObjectArray())
+        shown.append(box->imageOriginalPath());
+    std::sort(shown.begin(), shown.end());
+    QStringList expected = photos;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(shown, expected);
+    for (const auto& photo : layout.orgPageItemAt(0)->thumbItems())
+        EXPECT_TRUE(photo->isLayoutInAutolayout()) << photo->filePath().toStdString();
+    EXPECT_FALSE(layout.orgPageItemAt(0)->pagePreview().isNull());
+    EXPECT_EQ(layout.orgPageItemAt(0)->pagePreview(), first.thumbnailData());
+    EXPECT_TRUE(book->getPageArray().at(1)->boxObjectArray().isEmpty()) << "the other pages are left alone";
 }

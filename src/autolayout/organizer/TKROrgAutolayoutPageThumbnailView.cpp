@@ -3,6 +3,7 @@
 #include "autolayout/TKRAutolayoutUserOptionData.h"
 #include "autolayout/organizer/TKROrgAutolayoutSetPagePIController.h"
 #include "foundation/TKRUtils_imageReading.h"
+#include "foundation/ThumbGridLayout.h"
 #include "model/book/TKRAlbumObject.h"
 #include "model/book/TKROrganizerData.h"
 #include "model/book/TKRPageObject.h"
@@ -230,6 +231,14 @@ void TKROrgAutolayoutPageThumbnailView::setRelatedDispArg(bool isCalcThumbnailSi
     for (const PageItemRef& item : std::as_const(m_pageAreaArray))
         total += widthOfPageArea(*item);
     const QSize frame(int(std::ceil(std::max(total, visible.width()))), int(std::ceil(visible.height())));
+    // One row of pages; a strip too low for any cell (rate 0) has no columns.
+    foundation::ThumbGridGeometry grid;
+    grid.cellWidth = widthOfThumbnail();
+    grid.cellHeight = heightOfThumbnail();
+    grid.columns = grid.cellWidth > 0 ? qint64(std::floor(visible.width() / grid.cellWidth)) : 0;
+    grid.isWide = true;
+    grid.frameSize = QSizeF(frame);
+    setLayoutGeometry(grid);
     if (frame != size())
         resize(frame);
     setThumbnailDisps(isCalcThumbnailSize);

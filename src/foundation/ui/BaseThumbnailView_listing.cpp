@@ -92,8 +92,10 @@ void BaseThumbnailView::threadMain_BackgroundImageArray(const QString& path)
 {
     stopMakingThumbnail();
     std::lock_guard lock(m_mutex_imageArray);
-    // The mutex hands itself to waiting workers in no set order: a request
-    // given way to a newer one may come after it and must not empty its items.
+    // The mutex hands itself to waiting workers in no set order: a listing
+    // whose worker comes to the grid after that of a newer one finds itself
+    // cancelled at once and must not empty what the newer one showed (here,
+    // so that every grid's own listing step is spared it too).
     if (!isListingCancelled())
         threadSub_BackgroundImageArray(path, m_isParent_thread);
     {
@@ -106,11 +108,6 @@ void BaseThumbnailView::threadMain_BackgroundImageArray(const QString& path)
 
 void BaseThumbnailView::threadSub_BackgroundImageArray(const QString& path, bool isParent)
 {
-    // A listing whose worker comes to the grid after that of a newer one
-    // finds itself cancelled at once: it must not empty what the newer one
-    // showed.
-    if (isListingCancelled())
-        return;
     if (isParent) {
         emptyItemsForListing();
         m_itemCounter = 0;

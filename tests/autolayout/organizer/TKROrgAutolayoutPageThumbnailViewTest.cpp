@@ -52,6 +52,14 @@ TEST_F(OrgLayoutPane, AreasTakeTheStripsWidthsAndTheHeightSetsTheRate)
     EXPECT_EQ(area.orgPageItemAt(1)->pageArea(), QRectF(294, 0, 5 * 70 + 14, 176)) << "nine photos in two rows";
     EXPECT_EQ(area.pageAreaForPoint(QPointF(300, 50)), 1);
     EXPECT_EQ(area.pageAreaForPoint(QPointF(700, 50)), -1);
+    EXPECT_TRUE(area.isWide());
+    EXPECT_EQ(area.xDisp(), pane->scrollView()->viewport()->width() / 70);
+
+    // Too low for any cell: rate 0, no columns, and the areas keep their margins only.
+    makePane(20);
+    EXPECT_DOUBLE_EQ(view().thumbnailSizeRate(), 0.0);
+    EXPECT_EQ(view().xDisp(), 0);
+    EXPECT_EQ(view().orgPageItemAt(0)->pageArea().width(), 14);
 }
 
 TEST_F(OrgLayoutPane, AStoredPhotoThatCannotBeUsedIsListedMissing)
