@@ -2,9 +2,12 @@
 #include "ModalAnswer.h"
 
 #include "app/AppOrganizerServices.h"
+#include "autolayout/organizer/TKROrgAutoSelectLayoutBoxFrameView.h"
+#include "autolayout/organizer/TKROrgAutoSelectLayoutBoxWindow.h"
 #include "autolayout/organizer/TKROrgAutolayoutPageViewController.h"
 #include "autolayout/TKRAutolayoutSetOptionWindowController.h"
 #include "foundation/ui/MouseOverButton.h"
+#include "model/book/BookKeys.h"
 #include "model/objects/TKRBoxObject.h"
 #include "model/book/TKROrganizerData.h"
 #include "organizer/TKROrgPageThumbnailView.h"
@@ -21,6 +24,7 @@
 #include "palettes/DockingWindowController.h"
 #include "palettes/PalettesKeys.h"
 
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -518,4 +522,94 @@ TEST_F(OrganizerRun, PhotosDroppedOnAStripPageGiveTheLayoutPanesPageAFittingTemp
     EXPECT_FALSE(layout.orgPageItemAt(0)->pagePreview().isNull());
     EXPECT_EQ(layout.orgPageItemAt(0)->pagePreview(), first.thumbnailData());
     EXPECT_TRUE(book->getPageArray().at(1)->boxObjectArray().isEmpty()) << "the other pages are left alone";
+}
+
+TEST_F(OrganizerRun, ALayoutPanePagesLayoutButtonOpensTheChooserAndAPickLaysThePageOutAsOneUndoStep)
+{
+    launch();
+    TKROrgWindowController* window = newBookInTheOrganizer();
+    ASSERT_NE(window, nullptr);
+    auto* pane = dynamic_cast<TKROrgAutolayoutPageViewController*>(window->autolayoutPageViewController());
+    ASSERT_NE(pane, nullptr);
+    TKROrgAutolayoutPageThumbnailView& layout = *pane->thumbView();
+    layout.waitForBoxThumbnailItems();
+    const auto book = delegate().getAlbumObject();
+    ASSERT_NE(book, nullptr);
+    TKRPageObject& first = *book->getPageArray().first();
+    // The installed book specifications have no autolayout mount area: the
+    // first page gets one over its first box area.
+    QVariantMap info = book->curDocumentArray().first();
+    const QString areaId = first.getBoxAreaArray().value(0).toMap().value(book::kBoxArea).toString();
+    info.insert(book::kAlBoxMountArea, QVariantMap{{book::kBoxArea, areaId}});
+    first.setPageInfo(info);
+
+    dropFiles(*window->pageViewController()->thumbView(), 0,
+              {writePhoto(QStringLiteral("one.jpg")), writePhoto(QStringLiteral("two.jpg")),
+               writePhoto(QStringLiteral("three.jpg"))});
+    const QString before = first.boxTemplateFilePath();
+    ASSERT_FALSE(before.isEmpty());
+    QList<QRectF> boxesBefore;
+    for (const auto& box : first.boxObjectArray())
+        boxesBefore.append(box->getRect());
+    first.undoManager().removeAllActions();
+
+    layout.grab();
+    const QRectF area = layout.orgPageItemAt(0)->pageArea();
+    QTest::mouseClick(&layout, Qt::LeftButton, {}, area.center().toPoint());
+    ASSERT_EQ(layout.currentPageNumber(), 0);
+    ASSERT_EQ(layout.disposedThumbsArray().size(), 3);
+
+    QString picked;
+    bool shown = false;
+    // A timer, not a posted call: the chooser's workers hand over by posted calls.
+    QTimer::singleShot(1, [&] {
+        auto* chooser = dynamic_cast<TKROrgAutoSelectLayoutBoxWindow*>(QApplication::activeModalWidget());
+        shown = chooser != nullptr;
+        if (!chooser)
+            return;
+        TKROrgAutoSelectLayoutBoxThumbnailView& list = *chooser->arrowView()->thumbnailView();
+        EXPECT_TRUE(testsupport::waitUntil([&] { return !list.isListing() && !list.isMakingBoxImage(); }, 10000));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(list.viewArray().size(), 1) << "the one template of three boxes that suit the photos";
+        // Any number of boxes, as chosen in the menu.
+        QComboBox* count = chooser->arrowView()->boxNumberListPopUp();
+        count->setCurrentIndex(0);
+        emit count->activated(0);
+        EXPECT_TRUE(testsupport::waitUntil([&] { return !list.isMakingBoxImage(); }, 10000));
+        QCoreApplication::processEvents();
+        for (const auto& item : list.viewArray()) {
+            if (QFileInfo(item->filePath()).fileName() != QLatin1String("Two side by side.txt"))
+                continue;
+            picked = item->filePath();
+            // Straight to the list: its cell may lie beyond the visible part.
+            const QPointF at = item->thumbnailDisps().backRect.center();
+            for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                QMouseEvent click(type, at, list.mapToGlobal(at), Qt::LeftButton,
+                                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(&list, &click);
+            }
+            break;
+        }
+        if (chooser->isVisible())
+            chooser->done(0);
+    });
+    QTest::mouseClick(&layout, Qt::LeftButton, {}, layout.changeLayoutButtonArea(area).center().toPoint());
+    ASSERT_TRUE(shown) << "the button opens the chooser modally";
+    ASSERT_FALSE(picked.isEmpty()) << "any number of boxes offers the two-box template";
+    EXPECT_EQ(first.boxTemplateFilePath(), picked);
+    EXPECT_EQ(layout.currentPageNumber(), 0) << "the page stays current";
+    EXPECT_EQ(first.boxObjectArray().size(), 2);
+    for (const auto& box : first.boxObjectArray())
+        EXPECT_TRUE(box->hasImage()) << "the photos are poured into the new boxes";
+    const auto& photos = layout.orgPageItemAt(0)->thumbItems();
+    EXPECT_EQ(std::count_if(photos.begin(), photos.end(), [](const auto& photo) { return !photo->isLayoutInAutolayout(); }),
+              1)
+        << "the strip marks the photo left over";
+
+    first.undoManager().undo();
+    QList<QRectF> boxesAfterUndo;
+    for (const auto& box : first.boxObjectArray())
+        boxesAfterUndo.append(box->getRect());
+    EXPECT_EQ(boxesAfterUndo, boxesBefore) << "one undo step brings back the layout before the chooser";
+    EXPECT_FALSE(first.undoManager().canUndo());
 }

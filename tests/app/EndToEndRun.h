@@ -115,7 +115,8 @@ protected:
             // Tasks and the windows a test drives itself are left to run.
             if (name.contains(QLatin1String("PIController")) || name.contains(QLatin1String("CreateNewBook"))
                 || name.contains(QLatin1String("PreviewWindowController"))
-                || name.contains(QLatin1String("PreviewGuidanceWindowController")))
+                || name.contains(QLatin1String("PreviewGuidanceWindowController"))
+                || name.contains(QLatin1String("SelectLayoutBoxWindow")))
                 return;
             auto* offices = dialog->findChild<QComboBox*>();
             auto* ok = dialog->findChild<QPushButton*>();

@@ -189,8 +189,9 @@ private:
     bool isNumberedCaptions() const;
     void observeSyncNotifications();
     void observeChooserNotifications();
-    // The current page's album page; none without one.
-    std::shared_ptr<TKRPageObject> currentPageObject() const;
+    // The page the chooser serves while it runs (the current page may change
+    // under it meanwhile), else the current page.
+    qint64 chooserPageNumber() const { return m_selectBoxWndCtrl ? m_chooserPageNumber : m_currentPageNumber; }
     // The template at the centre of the page's whole mount area, its photo
     // boxes there gone first.
     void placeTemplate(TKRPageObject& page, const DockingBoxThumbnailItem& item);
@@ -212,6 +213,7 @@ private:
     QVariantMap m_selectTemplateState;
     TKRPageObject::ObjectList m_boxObjArray;
     TKROrgAutoSelectLayoutBoxWindowController* m_selectBoxWndCtrl = nullptr;
+    qint64 m_chooserPageNumber = -1;
 
     mutable std::mutex m_catalogueMutex;
     CatalogueRef m_boxThumbItemDict;

@@ -109,12 +109,6 @@ void TKROrgAutolayoutPageThumbnailView::observeChooserNotifications()
                                                         }));
 }
 
-std::shared_ptr<TKRPageObject> TKROrgAutolayoutPageThumbnailView::currentPageObject() const
-{
-    const TKROrgAutolayoutPageThumbnailPageItem* item = orgPageItemAt(m_currentPageNumber);
-    return item ? item->pageObj() : nullptr;
-}
-
 qint64 TKROrgAutolayoutPageThumbnailView::chooserBoxNumber(const TKRPageObject& page, qsizetype photoCount)
 {
     qint64 boxes = 0;
@@ -166,12 +160,13 @@ void TKROrgAutolayoutPageThumbnailView::clickChangeLayoutBtn()
     m_boxObjArray = allPhotoBoxes(*page);
 
     m_selectBoxWndCtrl = &controller;
+    m_chooserPageNumber = pageNumber;
     const int result = chooser->exec();
-    m_selectBoxWndCtrl = nullptr;
     if (result == 1)
         m_selectTemplateState = chooser->selectTemplateState();
     else
         undoBoxThumbanil();
+    m_selectBoxWndCtrl = nullptr;
     chooser->hide();
     m_boxObjArray.clear();
 }
@@ -204,7 +199,9 @@ void TKROrgAutolayoutPageThumbnailView::pageAreaChanged(qint64 pageIndex)
 
 void TKROrgAutolayoutPageThumbnailView::displaySelectBoxThumbItem(const DockingBoxThumbnailItem& item)
 {
-    const std::shared_ptr<TKRPageObject> page = currentPageObject();
+    const qint64 pageNumber = chooserPageNumber();
+    TKROrgAutolayoutPageThumbnailPageItem* pageItem = orgPageItemAt(pageNumber);
+    const std::shared_ptr<TKRPageObject> page = pageItem ? pageItem->pageObj() : nullptr;
     if (!page)
         return;
     {
@@ -213,15 +210,16 @@ void TKROrgAutolayoutPageThumbnailView::displaySelectBoxThumbItem(const DockingB
         placeTemplate(*page, item);
         page->setThumbnailRedrawFlag(true);
         page->thumbnailRedraw();
-        pageAreaChanged(m_currentPageNumber);
-        setBoxThumbnails(orgPageItemAt(m_currentPageNumber)->thumbItems(), m_currentPageNumber);
+        pageAreaChanged(pageNumber);
+        setBoxThumbnails(pageItem->thumbItems(), pageNumber);
     }
     update();
 }
 
 void TKROrgAutolayoutPageThumbnailView::layoutSelectBoxThumbItem(const DockingBoxThumbnailItem& item)
 {
-    TKROrgAutolayoutPageThumbnailPageItem* pageItem = orgPageItemAt(m_currentPageNumber);
+    const qint64 pageNumber = chooserPageNumber();
+    TKROrgAutolayoutPageThumbnailPageItem* pageItem = orgPageItemAt(pageNumber);
     const std::shared_ptr<TKRPageObject> page = pageItem ? pageItem->pageObj() : nullptr;
     if (!page)
         return;
@@ -234,12 +232,12 @@ void TKROrgAutolayoutPageThumbnailView::layoutSelectBoxThumbItem(const DockingBo
         OneUndoStep step(*page);
         placeTemplate(*page, item);
     }
-    pageAreaChanged(m_currentPageNumber);
+    pageAreaChanged(pageNumber);
     const OrgItemList photos = pageItem->thumbItems();
     {
         // The photos go into the new boxes as part of the pick itself.
         UnrecordedChange unrecorded(*page);
-        setBoxThumbnails(photos, m_currentPageNumber);
+        setBoxThumbnails(photos, pageNumber);
     }
     pageItem->setSortThumbCnt(0);
     m_isEdited = true;
@@ -257,7 +255,8 @@ void TKROrgAutolayoutPageThumbnailView::layoutSelectBoxThumbItem(const DockingBo
 
 void TKROrgAutolayoutPageThumbnailView::deletedBoxThumbanilNotification()
 {
-    TKROrgAutolayoutPageThumbnailPageItem* pageItem = orgPageItemAt(m_currentPageNumber);
+    const qint64 pageNumber = chooserPageNumber();
+    TKROrgAutolayoutPageThumbnailPageItem* pageItem = orgPageItemAt(pageNumber);
     const std::shared_ptr<TKRPageObject> page = pageItem ? pageItem->pageObj() : nullptr;
     if (!page)
         return;
@@ -267,18 +266,20 @@ void TKROrgAutolayoutPageThumbnailView::deletedBoxThumbanilNotification()
         OneUndoStep step(*page);
         page->removeObjectAbsolutely(photoBoxesInMountArea(*page));
     }
-    pageAreaChanged(m_currentPageNumber);
+    pageAreaChanged(pageNumber);
     pageItem->setSortThumbCnt(0);
 }
 
 void TKROrgAutolayoutPageThumbnailView::undoBoxThumbanil()
 {
-    const std::shared_ptr<TKRPageObject> page = currentPageObject();
+    const qint64 pageNumber = chooserPageNumber();
+    const TKROrgAutolayoutPageThumbnailPageItem* pageItem = orgPageItemAt(pageNumber);
+    const std::shared_ptr<TKRPageObject> page = pageItem ? pageItem->pageObj() : nullptr;
     if (!page)
         return;
     restoreSavedBoxes(*page);
     page->thumbnailRedraw();
-    pageAreaChanged(m_currentPageNumber);
+    pageAreaChanged(pageNumber);
 }
 
 // ---- the photo shuffle ----
