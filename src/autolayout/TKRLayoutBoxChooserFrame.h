@@ -56,6 +56,8 @@ public:
     bool isHantenTopBottom() const { return m_isHantenTopBottom; }
     // Inverts the setting "Relocation" and hands it to every listed template.
     void reArrangeBox();
+    // Both mirror switches off, the templates unmirrored.
+    void resetMirrors();
 
     QScrollArea* scrollView() const { return m_scrollView; }
     QScrollBar* scrollerHorizon() const { return m_scrollerHorizon; }
@@ -69,9 +71,6 @@ public:
 protected:
     // The strip goes into the frame's scroll area and lists sub-folders.
     TKRLayoutBoxChooserFrame(TKRSelectLayoutBoxThumbnailView* strip, const QString& statusFormatKey, QWidget* parent);
-
-    // Both mirror switches off, the templates unmirrored.
-    void resetMirrors();
 
     // The panel's scroller and the status line; made once.
     void createStatusBar();

@@ -167,6 +167,8 @@ void TKROrgAutolayoutPageThumbnailView::clickChangeLayoutBtn()
     else
         undoBoxThumbanil();
     m_selectBoxWndCtrl = nullptr;
+    // The catalogue's templates are the pane's own choice too: none stays mirrored.
+    chooser->arrowView()->resetMirrors();
     chooser->hide();
     m_boxObjArray.clear();
 }

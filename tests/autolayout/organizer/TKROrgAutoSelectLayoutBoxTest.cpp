@@ -265,6 +265,9 @@ TEST_F(OrgChooserTest, TheCategoryMenuAndTheRememberedState)
     panel->hantenLeftRight();
     ASSERT_FALSE(list().viewArray().isEmpty());
     EXPECT_TRUE(std::dynamic_pointer_cast<DockingBoxThumbnailItem>(list().viewArray().first())->horizontalReverse());
+    panel->initWithFlag();
+    EXPECT_FALSE(panel->isHantenLeftRight()) << "an opening starts unmirrored";
+    EXPECT_FALSE(std::dynamic_pointer_cast<DockingBoxThumbnailItem>(list().thumbnailArray().first())->horizontalReverse());
 
     QDir(TKRUtils::boxRootFolderPath()).removeRecursively();
     open(3, 0);

@@ -112,8 +112,11 @@ TEST_F(OrgChooserRun, PreviewsAreUnrecordedAndClosingPutsTheBoxesBack)
         list.postDisplay(two);
         previewBoxes = page().boxObjectArray().size();
         EXPECT_FALSE(page().undoManager().canUndo()) << "a preview registers nothing";
+        window.arrowView()->hantenLeftRight();
         window.arrowView()->endButton();
     }));
+    for (const auto& item : view().allBoxThumbItemArray())
+        EXPECT_FALSE(item->horizontalReverse()) << "the pane's templates are left unmirrored";
     EXPECT_EQ(previewBoxes, 2);
     EXPECT_EQ(page().boxObjectArray(), before);
     EXPECT_FALSE(page().undoManager().canUndo());
