@@ -3,6 +3,7 @@
 #include "autolayout/AutolayoutShellServices.h"
 #include "autolayout/TKRAutolayoutUserOptionData.h"
 #include "model/book/TKRAlbumObject.h"
+#include "model/book/TKRBoxTemplate.h"
 #include "model/book/TKRPageObject.h"
 #include "model/objects/TKRBoxObject.h"
 #include "organizer/TKROrgThumbnailItem.h"
