@@ -7,6 +7,8 @@
 
 #include "foundation/FoundationKeys.h"
 #include "foundation/TKRImageCache.h"
+#include "foundation/TKRSha256.h"
+#include "model/book/TKRAlbumObject.h"
 #include "model/book/BookKeys.h"
 #include "model/book/TKRPageObject.h"
 #include "model/objects/ObjectsKeys.h"
@@ -42,6 +44,18 @@ inline void useHome(const QString& folder)
     qputenv("HOME", folder.toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (folder + "/config").toLocal8Bit());
     qputenv("XDG_DATA_HOME", (folder + "/data").toLocal8Bit());
+}
+
+// The book of a book-spec text: stamped, written into the folder and opened.
+inline std::shared_ptr<TKRAlbumObject> albumOfSpecXml(const QString& folder, QByteArray spec)
+{
+    TKRSha256::stampXmlSHA256InData(spec);
+    const QString path = folder + "/spec.xml";
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(spec) != spec.size())
+        return nullptr;
+    file.close();
+    return TKRAlbumObject::albumWithSpecXml(path);
 }
 
 // A 72-dpi display and an sRGB book, its profile in the definition folder

@@ -9,6 +9,7 @@
 // (filter off, no box count: every fitting template is shown).
 
 #include "../BoxTemplateBenchSupport.h"
+#include "../PageBenchSupport.h"
 
 #include "foundation/TKRSha256.h"
 #include "model/book/TKRAlbumObject.h"
@@ -72,13 +73,7 @@ std::shared_ptr<TKRAlbumObject> fourAreaBook(const QString& folder)
                       + "</datafile></files><page-set booktype=\"ALL\" size=\"ALL\" finish=\"ALL\" page=\"ALL\">"
                         "<document file=\"P\" iofilename=\"io0\" pdftitle=\"t0\">Page 0</document></page-set>\n"
                         "</bookspec>\n";
-    TKRSha256::stampXmlSHA256InData(spec);
-    const QString path = folder + "/spec.xml";
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(spec) != spec.size())
-        return nullptr;
-    file.close();
-    return TKRAlbumObject::albumWithSpecXml(path);
+    return benchsupport::albumOfSpecXml(folder, spec);
 }
 
 struct Fixture {

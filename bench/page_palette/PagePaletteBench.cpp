@@ -5,9 +5,8 @@
 //   bench_page_palette
 
 #include "../PaletteBenchSupport.h"
-#include "../PageBenchSupport.h"
+#include "../WidgetBenchSupport.h"
 
-#include "foundation/TKRSha256.h"
 #include "model/book/TKRAlbumObject.h"
 #include "palettes/DockingManager.h"
 #include "palettes/DockingPageThumbnailView.h"
@@ -38,13 +37,7 @@ std::shared_ptr<TKRAlbumObject> pageBenchBook(const QString& folder)
                         "dpi=\"300\"/></datafile></files><page-set booktype=\"ALL\" size=\"ALL\" finish=\"ALL\" "
                         "page=\"ALL\">"
                       + documents + "</page-set>\n</bookspec>\n";
-    TKRSha256::stampXmlSHA256InData(spec);
-    const QString path = folder + "/spec.xml";
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(spec) != spec.size())
-        return nullptr;
-    file.close();
-    auto album = TKRAlbumObject::albumWithSpecXml(path);
+    auto album = benchsupport::albumOfSpecXml(folder, spec);
     if (album) {
         QImage thumbnail(160, 107, QImage::Format_RGB32);
         for (const auto& page : album->getPageArray()) {
@@ -117,12 +110,5 @@ BENCHMARK(RefreshOnePage)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // A home of its own: the run neither reads nor changes the user's settings.
-    QTemporaryDir home;
-    benchsupport::useHome(home.path());
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::runWithOwnHome(argc, argv);
 }

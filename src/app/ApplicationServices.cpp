@@ -4,6 +4,7 @@
 #include "app/TKRAppllicationDelegate.h"
 #include "app/TKRDocument.h"
 #include "autolayout/AutolayoutChoiceDialogs.h"
+#include "autolayout/TKRSelectLayoutBoxWindowController.h"
 #include "canvas/TKRAlignButtonsPanel.h"
 #include "canvas/ToolButtonsPanel.h"
 #include "editors/AppMenuWindow.h"
@@ -117,6 +118,7 @@ ApplicationServices::ApplicationServices(TKRAppllicationDelegate& delegate)
     CanvasOutputServices::install(&m_materialOutput);
     PalettesProofServices::install(&m_proofLinks);
     TKRDocument::setEnvironment(documentEnvironment(delegate));
+    TKRAutolayoutLayoutBoxChooser::setFactory(TKRSelectLayoutBoxWindowController::factory());
     m_projectFlows.setDockingManager(&m_dockingPalettes.dockingManager());
 }
 
@@ -124,6 +126,7 @@ ApplicationServices::~ApplicationServices()
 {
     TKRDocument::closeDocument();
     TKRDocument::setEnvironment({});
+    TKRAutolayoutLayoutBoxChooser::setFactory({});
     PalettesProofServices::install(nullptr);
     CanvasOutputServices::install(nullptr);
     BookOutputServices::install(nullptr);

@@ -100,4 +100,10 @@ inline const QString kAutoRightThumbnailPage = QStringLiteral("AutoRightThumbnai
 inline const QString kAutoReplacePageNotification = QStringLiteral("AutoReplacePageNotification");
 inline const QString kPageIndexArrayKey = QStringLiteral("pageIndexArray");
 
+// The drags the page area takes: a page of its own ("AutoPageThumbnailDragging":
+// an archived number, the page's index) and templates from the layout-box
+// chooser ("AutoBoxThumbnailDragging": archived template items).
+inline const QString kAutoPageThumbnailDragging = QStringLiteral("AutoPageThumbnailDragging");
+inline const QString kAutoBoxThumbnailDragging = QStringLiteral("AutoBoxThumbnailDragging");
+
 } // namespace autolayout

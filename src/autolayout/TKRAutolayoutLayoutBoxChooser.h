@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaType>
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
@@ -8,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class TKRAlbumObject;
 class TKRPageObject;
 
 // The template the user picked in the layout-box chooser for the current
@@ -19,6 +21,7 @@ struct TKRAutolayoutChosenTemplate {
     // The photo boxes already in the box area move into the new boxes.
     bool relocation = false;
 };
+Q_DECLARE_METATYPE(TKRAutolayoutChosenTemplate)
 
 // What the page area asks of the layout-box chooser window: its place over
 // the current page, which page it serves and that page's box count. The
@@ -37,6 +40,8 @@ public:
     virtual void makeKey() = 0;
     virtual bool isShowDlgFlag() const = 0;
     virtual void setIsShowDlgFlag(bool shown) = 0;
+    // The book whose pages the window previews the templates for.
+    virtual void setAlbumObject(const std::shared_ptr<TKRAlbumObject>& album) { Q_UNUSED(album); }
     virtual void setActivePageNum(qint64 pageNumber) = 0;
     virtual void makeLayoutBoxList(const std::shared_ptr<TKRPageObject>& page) = 0;
     virtual void makeSelectBoxNumber() = 0;

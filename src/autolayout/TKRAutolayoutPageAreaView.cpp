@@ -165,7 +165,7 @@ void TKRAutolayoutPageAreaView::drawByDrawRect(QPainter& painter, const QRectF& 
 }
 
 void TKRAutolayoutPageAreaView::drawPageArea(QPainter& painter, const TKRAutolayoutPageThumbnailPageItem& item,
-                                             bool isActive)
+                                             bool isActive, bool isDrawPagePreview) const
 {
     const QRectF area = item.pageArea();
     painter.save();
@@ -175,7 +175,7 @@ void TKRAutolayoutPageAreaView::drawPageArea(QPainter& painter, const TKRAutolay
     const auto whole = [this](double value) { return roundsPreviewContent() ? std::round(value) : std::trunc(value); };
     const QRectF content(whole(contentArea.x() + 10), whole(contentArea.y() + 10), whole(contentArea.width() - 20),
                          whole(contentArea.height() - 20));
-    const QImage preview = item.pagePreview();
+    const QImage preview = isDrawPagePreview ? item.pagePreview() : QImage();
     if (!preview.isNull() && content.isValid() && area.contains(content)) {
         const QRectF target = TKRUtils::CalcFittingRect(content, QRectF(QPointF(), QSizeF(preview.size())));
         painter.setRenderHint(QPainter::Antialiasing, true);

@@ -127,7 +127,9 @@ protected:
     bool event(QEvent* event) override;
     void drawRect(QPainter& painter, const QRectF& rect) override;
     void drawByDrawRect(QPainter& painter, const QRectF& rect) override;
-    void drawPageArea(QPainter& painter, const TKRAutolayoutPageThumbnailPageItem& item, bool isActive);
+    // Without the preview for a drag image of the page.
+    void drawPageArea(QPainter& painter, const TKRAutolayoutPageThumbnailPageItem& item, bool isActive,
+                      bool isDrawPagePreview = true) const;
     void mouseDown(QMouseEvent* event, int clickCount) override;
     void mouseDragged(QMouseEvent* event) override;
     void mouseUp(QMouseEvent* event) override;

@@ -193,3 +193,12 @@ bool TKRAutolayoutPageMutableArray::exchangeObjectAtIndex(qint64 index, qint64 w
     m_pageAreaArray.swapItemsAt(index, withObjectAtIndex);
     return true;
 }
+
+bool TKRAutolayoutPageMutableArray::moveObjectAtIndex(qint64 from, qint64 to)
+{
+    const qsizetype size = m_pageAreaArray.size();
+    if (from < 0 || from >= size || to < 0 || to >= size)
+        return false;
+    m_pageAreaArray.move(from, to);
+    return true;
+}

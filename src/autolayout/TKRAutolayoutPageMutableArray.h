@@ -76,6 +76,8 @@ public:
     bool insertPageObjectAtIndex(qint64 index, const ItemRef& item);
     bool replacePageObjectAtIndex(qint64 index, const ItemRef& item);
     bool exchangeObjectAtIndex(qint64 index, qint64 withObjectAtIndex);
+    // Takes the item out of from and puts it in at to; those between shift by one.
+    bool moveObjectAtIndex(qint64 from, qint64 to);
 
     std::shared_ptr<TKRAlbumObject> getOrgAlbumObject() const { return m_albumObjectOrg; }
 

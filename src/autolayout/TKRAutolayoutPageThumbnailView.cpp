@@ -20,6 +20,7 @@
 #include "settings/TKRSystemValues.h"
 
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -58,6 +59,7 @@ TKRAutolayoutPageThumbnailView::TKRAutolayoutPageThumbnailView(QWidget* parent)
     : TKRAutolayoutPageAreaView(parent)
 {
     observePageAreaNotifications();
+    setUpDragOperation();
     // A template project continuing in the autolayout keeps its layouts: no chooser.
     if (!isFromTemplate()) {
         m_selectBoxWndCtrl = TKRAutolayoutLayoutBoxChooser::make();
@@ -316,6 +318,26 @@ void TKRAutolayoutPageThumbnailView::scrollLeftPage()
 
 // ---- mouse and focus ----
 
+void TKRAutolayoutPageThumbnailView::focusOutEvent(QFocusEvent* event)
+{
+    // The window giving the activation away (to the layout-box chooser over a
+    // page, say) or a pop-up menu keeps the area the window's focus: the
+    // current page stays, or the chooser's pick would find none.
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) {
+        BaseThumbnailView::focusOutEvent(event);
+        return;
+    }
+    TKRAutolayoutPageAreaView::focusOutEvent(event);
+}
+
+void TKRAutolayoutPageThumbnailView::mouseDragged(QMouseEvent* event)
+{
+    TKRAutolayoutPageAreaView::mouseDragged(event);
+    // Not after a press on a page's button.
+    if (m_isDrag)
+        preparePageDragImage(event);
+}
+
 void TKRAutolayoutPageThumbnailView::resignCurrentPage()
 {
     if (m_currentPageNumber != -1)
@@ -386,6 +408,7 @@ void TKRAutolayoutPageThumbnailView::clickChangeLayoutBtn()
     const autolayout::ChooserPlacement placement =
         autolayout::placeChooser(global, m_selectBoxWndCtrl->windowSize(), screenRect);
     m_selectBoxWndCtrl->showAt(placement.topLeft, placement.arrowOffset);
+    m_selectBoxWndCtrl->setAlbumObject(m_pageAreaArray->getOrgAlbumObject());
     m_selectBoxWndCtrl->setActivePageNum(m_currentPageNumber);
     m_selectBoxWndCtrl->makeLayoutBoxList(item->pageObj());
     m_selectBoxWndCtrl->makeSelectBoxNumber();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "autolayout/AutolayoutKeys.h"
 #include "autolayout/TKRAutolayoutLayoutBoxChooser.h"
 #include "autolayout/TKRAutolayoutPageAreaView.h"
 #include "autolayout/TKRAutolayoutPageLayouts.h"
@@ -10,18 +11,23 @@
 #include <QImage>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QStringList>
 
 #include <memory>
 #include <optional>
 #include <vector>
 
+class QDrag;
+class QDragEnterEvent;
+class QDragLeaveEvent;
+class QDragMoveEvent;
+class QDropEvent;
+class QMimeData;
 class TKRAlbumObject;
 class TKRTextObject;
 class TKRAutolayoutPageMutableArray;
 class TKRAutolayoutThumbnailItem;
-
-Q_DECLARE_METATYPE(TKRAutolayoutChosenTemplate)
 
 // The payloads of the page area's notifications.
 using TKRAutolayoutPhotoRecordList = QList<std::shared_ptr<TKRAutolayoutThumbnailItem>>;
@@ -42,7 +48,11 @@ Q_DECLARE_METATYPE(TKRAutolayoutPageBoxList)
 // ("ThumbnailItems": TKRAutolayoutPhotoRecordList, "ThumbnailItemsIndex":
 // QList<qint64>), "AutoASelectThumbnailInPageThumbnailChanged"
 // ("ThumbnailItems": TKRAutolayoutPageBoxList, "ThumbnailItemsIndex"),
-// "AutoThumbnailScrollChange", "AutoRedrawPageThumbnails", "SelectThumbnail".
+// "AutoThumbnailScrollChange", "AutoRedrawPageThumbnails", "SelectThumbnail";
+// after a page move "AutoReplacePageNotification" ("pageIndexArray":
+// QList<qint64>, the old indexes in their new order), then
+// "AutoReplacePageThumbNotification" ("thumbPathArray") or, with no photo in
+// the pages, "AutoSetThumbnailsNotification" without userInfo.
 // Observed (any sender): "AutoSelectThumbnailChanged" ("ThumbnailItems":
 // TKRAutolayoutPhotoRecordList, "ThumnailIndex": QList<qint64>),
 // "AutoMutiSelectPageThumbnailChanged" ("MultiSelect": bool),
@@ -126,14 +136,64 @@ public:
     // An empty list leaves none.
     void setCaptionTextArray(const CaptionList& captions);
 
+    // ---- page drags, template drops and page moves (TKRAutolayoutPageThumbnailView_drag.cpp) ----
+    // Takes drags of its own pages and of the chooser's templates.
+    void setUpDragOperation();
+    // The current page's area as at rest but without its preview, at 0.6
+    // opacity and framed; none without a current page.
+    QImage pageDraggImage() const;
+    QString pageDraggingType() const { return autolayout::kAutoPageThumbnailDragging; }
+    // The current page's index under the page type.
+    void writePageDragPayload(QMimeData* data) const;
+    // Whether moving the page at index s (album order) to d keeps the book's
+    // sequence of page kinds; never for s = d.
+    bool canDropPageItem(qint64 s, qint64 d) const;
+    // What a drag over the point may do, with the drop cursor set for a page
+    // drag: a move for a page that may go there or for templates, nothing
+    // else. Drags from another process carry nothing of ours.
+    Qt::DropAction dragOperationAt(const QMimeData* data, const QPointF& point, bool fromThisApplication);
+    // A drop at the point: the page moves there, or the current page takes the
+    // first template; answers whether it was taken.
+    bool performDragOperationAt(const QMimeData* data, const QPointF& point, bool fromThisApplication);
+    // Moves the page at index s (album order) to d, with the album, the photo
+    // list and the previews following.
+    void movePage(qint64 s, qint64 d);
+    // The insertion position among the shown pages that a page drag shows; -1 for none.
+    qint64 pageDraggedNumber() const { return m_pageDraggedNumber; }
+    QSet<QString> archiveClasses() const override;
+    ItemPtr itemWithCoder(const platform::ArchiveDecoder& coder) const override;
+
 protected:
     bool isChangeLayoutButtonHidden() const override;
     bool isPageAreaFramed(const TKRAutolayoutPageThumbnailPageItem& item, bool isActive) const override;
     void pageDoubleClicked() override;
     void pageClicked() override;
     void resignCurrentPage() override;
+    void drawRect(QPainter& painter, const QRectF& rect) override;
+    void mouseDragged(QMouseEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void beginDraggingSession(QDrag* drag) override;
+    void draggingSessionEnded(Qt::DropAction operation) override;
 
 private:
+    // A page drag: the shown position it would go to (c), the dragged page (s)
+    // and where it lands (d), both in album order; none without a page under
+    // the point or a payload of ours.
+    struct PageDrop {
+        qint64 insertion = -1;
+        qint64 source = -1;
+        qint64 destination = -1;
+    };
+    std::optional<PageDrop> pageDropAt(const QMimeData* data, const QPointF& point) const;
+    // The album indexes of the shown pages, in order.
+    QList<qint64> shownPageIndexes() const;
+    void preparePageDragImage(QMouseEvent* event);
+    void clearPageDropCursor();
+    void drawDropPageCursor(QPainter& painter, qint64 position);
     bool isFromTemplate() const;
     TKRAutolayoutPageMutableArray::ItemRef currentItem() const;
     qint64 shownPageCount() const;
@@ -146,6 +206,7 @@ private:
     QVariantMap removeChooserAreaBoxes(TKRPageObject& page);
 
     std::unique_ptr<TKRAutolayoutPageMutableArray> m_pageAreaArray;
+    qint64 m_pageDraggedNumber = -1;
     bool m_isEditedBoxLayoutSet = false;
     std::optional<QStringList> m_selectedThumbFilePath;
     QList<qint64> m_selectedThumbIndex;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -79,7 +80,11 @@ public:
             if (!statOf(path, entry))
                 continue; // gone, or a link to nothing
             if (S_ISDIR(entry.st_mode)) {
-                if (m_walk.recursive && !walkFolder(path, entry))
+                if (!m_walk.recursive)
+                    continue;
+                if (m_walk.later && m_walk.later(path))
+                    m_later.push_back(path);
+                else if (!walkFolder(path, entry))
                     return false;
                 continue;
             }
@@ -92,9 +97,23 @@ public:
         return true;
     }
 
+    // The folders put off by later(), each walked in its turn (ones they put
+    // off are walked after them).
+    bool walkLaterFolders()
+    {
+        for (std::size_t k = 0; k < m_later.size(); ++k) {
+            const QString folder = m_later[k];
+            struct stat info {};
+            if (statOf(folder, info) && S_ISDIR(info.st_mode) && !walkFolder(folder, info))
+                return false;
+        }
+        return true;
+    }
+
 private:
     const ThumbFolderWalk& m_walk;
     std::set<FolderId> m_seen;
+    std::vector<QString> m_later;
 };
 
 } // namespace
@@ -153,7 +172,8 @@ bool walkThumbnailFolder(const QString& folder, const ThumbFolderWalk& walk)
     struct stat info {};
     if (folder.isEmpty() || !statOf(folder, info) || !S_ISDIR(info.st_mode))
         return true;
-    return FolderWalker(walk).walkFolder(folder, info);
+    FolderWalker walker(walk);
+    return walker.walkFolder(folder, info) && walker.walkLaterFolders();
 }
 
 } // namespace foundation

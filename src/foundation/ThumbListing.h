@@ -54,13 +54,15 @@ bool isThumbnailFolderChange(const QStringList& eventPaths, bool isRecursive, co
 //    answers false to end the walk.
 //  - Entries that vanished, cannot be read or are no plain files (devices,
 //    pipes: reading one could block) are skipped.
-// folderEntered() is told every folder walked, the first one too. Answers true
-// when the walk went through every entry.
+// folderEntered() is told every folder walked, the first one too. A folder that
+// later() names is not walked in its place but after everything else, in the
+// order met. Answers true when the walk went through every entry.
 struct ThumbFolderWalk {
     bool recursive = false;
     std::function<bool()> cancelled;
     std::function<bool(const QString& path)> file;
     std::function<void(const QString& folder)> folderEntered;
+    std::function<bool(const QString& folder)> later;
 };
 bool walkThumbnailFolder(const QString& folder, const ThumbFolderWalk& walk);
 

@@ -3,6 +3,7 @@
 #include "foundation/AppDelegateServices.h"
 #include "foundation/PhotoGridCells.h"
 #include "foundation/TKRFileManager.h"
+#include "model/book/TKRAlbumObject.h"
 #include "organizer/OrgPageStripKeys.h"
 #include "organizer/TKROrgBaseThumbnailView.h"
 #include "organizer/TKROrgThumbnailItem.h"
@@ -81,16 +82,7 @@ QImage TKROrgPageThumbnailView::pageDraggImage()
                 painter.drawImage(item->thumbnailDisps().thumbRect, thumbnail);
         }
     }
-    QImage faded(size, QImage::Format_ARGB32_Premultiplied);
-    faded.fill(Qt::transparent);
-    QPainter painter(&faded);
-    painter.setOpacity(0.6);
-    painter.drawImage(QPointF(0, 0), drawn);
-    painter.setOpacity(1);
-    painter.setPen(QPen(kOrgStripPageDragFrame, 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1));
-    return faded;
+    return fadedPageDragImage(drawn, kOrgStripPageDragFrame);
 }
 
 std::optional<qint64> TKROrgPageThumbnailView::draggedPageIndex(const QMimeData* data) const
@@ -112,15 +104,10 @@ std::optional<qint64> TKROrgPageThumbnailView::draggedPageIndex(const QMimeData*
 
 bool TKROrgPageThumbnailView::canDropPageItem(qint64 source, qint64 destination) const
 {
-    const qint64 count = m_pageAreaArray.size();
-    if (source == destination || source < 0 || source >= count || destination < 0 || destination >= count)
-        return false;
     QStringList kinds;
     for (const PageItemPtr& page : m_pageAreaArray)
         kinds.append(page->pageID());
-    QStringList moved = kinds;
-    moved.move(source, destination);
-    return moved == kinds;
+    return TKRAlbumObject::moveKeepsPageKinds(kinds, source, destination);
 }
 
 // ---- drags from the strip ----
@@ -142,18 +129,11 @@ void TKROrgPageThumbnailView::preparePageDragImage(const QPointF& location)
         return;
     m_isDrag = false;
     m_pageDraggedNumber = -1;
-    if (m_isDragging)
-        return;
-    platform::ArchiveEncoder archive(organizer::kOrgPageIndexArchiveClass);
-    archive.encodeInt64(organizer::kOrgPageIndexArchiveKey, m_currentPageNumber);
-    auto* data = new QMimeData;
-    data->setData(platform::pasteboardMimeType(pageDraggingType()), archive.encodedData());
-    m_isDragging = true;
-    auto* drag = new QDrag(this);
-    drag->setMimeData(data);
-    drag->setPixmap(QPixmap::fromImage(image));
-    drag->setHotSpot(QPoint(0, image.height()));
-    beginDraggingSession(drag);
+    startDragWithImage(image, QPoint(0, image.height()), [this](QMimeData* data) {
+        platform::ArchiveEncoder archive(organizer::kOrgPageIndexArchiveClass);
+        archive.encodeInt64(organizer::kOrgPageIndexArchiveKey, m_currentPageNumber);
+        data->setData(platform::pasteboardMimeType(pageDraggingType()), archive.encodedData());
+    });
 }
 
 void TKROrgPageThumbnailView::beginDraggingSession(QDrag* drag)

@@ -540,19 +540,9 @@ QImage DockingBoxThumbnailView::draggImage() const
 
 // ---- drawing ----
 
-QRectF DockingBoxThumbnailView::calcThumbnailRect(const QRectF& cell, const BaseThumbnailItem& item) const
+QRectF DockingBoxThumbnailView::previewRect(const foundation::ThumbGridMetrics& m, const QRectF& cell,
+                                            const QSizeF& size)
 {
-    const DockingBoxThumbnailItem* box = boxItemOf(&item);
-    if (!box)
-        return {};
-    QSizeF size;
-    {
-        std::lock_guard lock(m_layoutBoxMutex);
-        if (!box->layoutBox().isUsableBox())
-            return {};
-        size = box->layoutBoxSize();
-    }
-    const foundation::ThumbGridMetrics& m = metrics();
     const double zoom = m.thumbnailSizeRate;
     const double infoHeight = m.isInfoView ? double(m.infoViewAddBottomHeight) : 0.0;
     const QSizeF inner(cell.width() - zoom * m.addWidth, cell.height() - zoom * (m.addHeight + infoHeight));
@@ -563,17 +553,34 @@ QRectF DockingBoxThumbnailView::calcThumbnailRect(const QRectF& cell, const Base
     return QRectF(origin, image);
 }
 
-void DockingBoxThumbnailView::drawThumbnail(QPainter& painter, BaseThumbnailItem& item)
+QRectF DockingBoxThumbnailView::previewRectOf(const foundation::ThumbGridMetrics& metrics, const QRectF& cell,
+                                              const BaseThumbnailItem& item, std::mutex& layoutBoxMutex)
+{
+    const DockingBoxThumbnailItem* box = boxItemOf(&item);
+    if (!box)
+        return {};
+    QSizeF size;
+    {
+        std::lock_guard lock(layoutBoxMutex);
+        if (!box->layoutBox().isUsableBox())
+            return {};
+        size = box->layoutBoxSize();
+    }
+    return previewRect(metrics, cell, size);
+}
+
+void DockingBoxThumbnailView::drawItemPreview(QPainter& painter, const foundation::ThumbGridMetrics& metrics,
+                                              BaseThumbnailItem& item, std::mutex& layoutBoxMutex)
 {
     ThumbDisps disps = item.thumbnailDisps();
-    disps.thumbRect = calcThumbnailRect(disps.backRect, item);
+    disps.thumbRect = previewRectOf(metrics, disps.backRect, item, layoutBoxMutex);
     item.setThumbDisps(disps);
     const DockingBoxThumbnailItem* box = boxItemOf(&item);
-    if (!box || disps.thumbRect.isEmpty())
+    if (!box || !(disps.thumbRect.width() > 0) || !(disps.thumbRect.height() > 0))
         return;
     QImage image;
     {
-        std::lock_guard lock(m_layoutBoxMutex);
+        std::lock_guard lock(layoutBoxMutex);
         if (!box->layoutBox().isUsableBox())
             return;
         image = box->layoutBox().layoutBoxImage();
@@ -581,27 +588,22 @@ void DockingBoxThumbnailView::drawThumbnail(QPainter& painter, BaseThumbnailItem
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    if (!image.isNull())
+    if (!image.isNull()) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(disps.thumbRect, image);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(disps.thumbRect.adjusted(0.5, 0.5, -0.5, -0.5));
     painter.restore();
 }
 
-void DockingBoxThumbnailView::drawByDrawRect(QPainter& painter, const QRectF& rect)
+QRectF DockingBoxThumbnailView::drawNoMatchMessage(QPainter& painter, const QRectF& bounds)
 {
-    DockingThumbnailView::drawByDrawRect(painter, rect);
-    if (isMakingBoxImage() || !viewArray().isEmpty() || activePageThumbnailArray().isEmpty()) {
-        m_msgArea = QRectF();
-        return;
-    }
-    // Every fitting template was filtered out: say so, in a box that shows
-    // them all when clicked.
     const QString message = platform::localized(QStringLiteral("STR_PAIN_BOX_AREA_MSG"));
     const QFontMetricsF fonts(painter.font());
     QSizeF size = fonts.size(Qt::TextSingleLine, message) + QSizeF(10, 10);
-    const QRectF bounds = this->rect();
     if (size.width() > bounds.width())
         size.setWidth(std::max(0.0, bounds.width() - 2));
     QRectF box(QPointF(), size);
@@ -617,7 +619,29 @@ void DockingBoxThumbnailView::drawByDrawRect(QPainter& painter, const QRectF& re
     const QRectF textBox = box.adjusted(5, 5, -5, -5);
     painter.drawText(textBox, Qt::AlignCenter, fonts.elidedText(message, Qt::ElideRight, textBox.width()));
     painter.restore();
-    m_msgArea = box;
+    return box;
+}
+
+QRectF DockingBoxThumbnailView::calcThumbnailRect(const QRectF& cell, const BaseThumbnailItem& item) const
+{
+    return previewRectOf(metrics(), cell, item, m_layoutBoxMutex);
+}
+
+void DockingBoxThumbnailView::drawThumbnail(QPainter& painter, BaseThumbnailItem& item)
+{
+    drawItemPreview(painter, metrics(), item, m_layoutBoxMutex);
+}
+
+void DockingBoxThumbnailView::drawByDrawRect(QPainter& painter, const QRectF& rect)
+{
+    DockingThumbnailView::drawByDrawRect(painter, rect);
+    if (isMakingBoxImage() || !viewArray().isEmpty() || activePageThumbnailArray().isEmpty()) {
+        m_msgArea = QRectF();
+        return;
+    }
+    // Every fitting template was filtered out: say so, in a box that shows
+    // them all when clicked.
+    m_msgArea = drawNoMatchMessage(painter, this->rect());
 }
 
 void DockingBoxThumbnailView::showAllCandidates()

@@ -85,6 +85,22 @@ public:
     static bool refineBoxWithSquare(const BaseLayoutBox::Elements& boxes);
     static bool refineBoxSelectNum(const BaseLayoutBox::Elements& boxes, qint64 selectBoxNum);
 
+    // ---- drawing shared with the autolayout's layout-box chooser ----
+    // Where a preview of that size is drawn in the cell: scaled by the zoom and
+    // centred in the cell less its margins and name strip.
+    static QRectF previewRect(const foundation::ThumbGridMetrics& metrics, const QRectF& cell, const QSizeF& size);
+    // The same for a template item; empty for another item or an unusable
+    // template. The mutex guards the items' layout boxes.
+    static QRectF previewRectOf(const foundation::ThumbGridMetrics& metrics, const QRectF& cell,
+                                const BaseThumbnailItem& item, std::mutex& layoutBoxMutex);
+    // Stores the item's preview rectangle in it and draws the preview there,
+    // copied without smoothing and framed in black.
+    static void drawItemPreview(QPainter& painter, const foundation::ThumbGridMetrics& metrics,
+                                BaseThumbnailItem& item, std::mutex& layoutBoxMutex);
+    // The message that every fitting template was filtered out, centred in
+    // the bounds; answers the box it was drawn in.
+    static QRectF drawNoMatchMessage(QPainter& painter, const QRectF& bounds);
+
     // ---- files ----
     // Lists the category again and updates the pane.
     void reloadBoxData();

@@ -85,17 +85,7 @@ DockingBoxView::DockingBoxView(QWidget* parent)
     setThumbnailGrid(m_grid);
     m_grid->setIsRecursive(true);
 
-    // Relocation: the stored choice, else the system default (on when missing).
-    const auto& store = TKRConfigurationData::sharedInstance();
-    const std::optional<QVariantMap> stored = store.configurationCategoryDictionary(TKRConfigurationData::kBox);
-    bool relocation = true;
-    if (stored && stored->contains(TKRConfigurationData::keyString(BoxKey::Relocation, TKRConfigurationData::kBox))) {
-        relocation = store.configurationBoolData(TKRConfigurationData::kBox, BoxKey::Relocation);
-    } else if (const std::optional<QString> value =
-                   store.defaultConfigurationData(QStringLiteral("BOX"), QStringLiteral("AUTORELOCATION"))) {
-        relocation = value->trimmed().toInt() != 0;
-    }
-    setBoxPaneSetting(BoxKey::Relocation, relocation);
+    initRelocationSetting();
 
     QWidget* tools = toolView();
     m_boxNumberListPopUp = new QComboBox(tools);
@@ -532,9 +522,24 @@ void DockingBoxView::rebuildCacheOfBoxData()
     updateFolder();
 }
 
-void DockingBoxView::apply()
+void DockingBoxView::initRelocationSetting()
 {
-    const BaseThumbnailView::ItemList selected = m_grid->selectedThumbnail();
+    // The stored choice, else the system default (on when missing).
+    const auto& store = TKRConfigurationData::sharedInstance();
+    const std::optional<QVariantMap> stored = store.configurationCategoryDictionary(TKRConfigurationData::kBox);
+    bool relocation = true;
+    if (stored && stored->contains(TKRConfigurationData::keyString(BoxKey::Relocation, TKRConfigurationData::kBox))) {
+        relocation = store.configurationBoolData(TKRConfigurationData::kBox, BoxKey::Relocation);
+    } else if (const std::optional<QString> value =
+                   store.defaultConfigurationData(QStringLiteral("BOX"), QStringLiteral("AUTORELOCATION"))) {
+        relocation = value->trimmed().toInt() != 0;
+    }
+    setBoxPaneSetting(BoxKey::Relocation, relocation);
+}
+
+void DockingBoxView::postApplyBox(const void* sender, const BaseThumbnailView::ItemList& selected, bool reverseLR,
+                                  bool reverseTB)
+{
     if (selected.isEmpty())
         return;
     QVariantList entries;
@@ -545,12 +550,17 @@ void DockingBoxView::apply()
             continue;
         entries.append(QVariantMap{{palettes::kApplyBoxFilePath, box->filePath()},
                                    {palettes::kApplyBoxDispose, dispose},
-                                   {palettes::kApplyBoxReverseLR, m_isHantenLeftRight},
-                                   {palettes::kApplyBoxReverseTB, m_isHantenTopBottom},
+                                   {palettes::kApplyBoxReverseLR, reverseLR},
+                                   {palettes::kApplyBoxReverseTB, reverseTB},
                                    {palettes::kApplyBoxBoxInfo, TKRBoxTemplate::mapOfTemplate(box->boxInfoDic())}});
     }
-    platform::NotificationCenter::defaultCenter().post(canvas::kApplyBoxNotification, this,
+    platform::NotificationCenter::defaultCenter().post(canvas::kApplyBoxNotification, sender,
                                                        {{platform::kNotificationObjectKey, entries}});
+}
+
+void DockingBoxView::apply()
+{
+    postApplyBox(this, m_grid->selectedThumbnail(), m_isHantenLeftRight, m_isHantenTopBottom);
 }
 
 // ---- status ----

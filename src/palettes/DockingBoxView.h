@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/ui/BaseThumbnailView.h"
 #include "palettes/DockingView.h"
 
 #include <QVariantMap>
@@ -51,6 +52,12 @@ public:
     void rebuildCacheOfBoxData();
     // Posts "ApplyBoxNotification" with one dictionary per selected template.
     void apply();
+    // The same for any sender and list of templates; nothing for an empty list.
+    static void postApplyBox(const void* sender, const BaseThumbnailView::ItemList& selected, bool reverseLR,
+                             bool reverseTB);
+    // The setting "Relocation": the stored choice, else the system settings'
+    // "BOX"/"AUTORELOCATION" (on when missing), written back.
+    static void initRelocationSetting();
     void selectBoxNumber(int index);
 
     // ---- notification handlers ----

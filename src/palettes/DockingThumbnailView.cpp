@@ -82,6 +82,13 @@ void DockingThumbnailView::setPane(DockingView* pane)
     m_pane = pane;
 }
 
+DockingGridOwner* DockingThumbnailView::gridOwner() const
+{
+    if (m_gridOwner)
+        return m_gridOwner;
+    return m_pane.data();
+}
+
 // ---- drag payloads ----
 
 QString DockingThumbnailView::draggingTypeOfTab(qint64 type)
@@ -247,7 +254,7 @@ void DockingThumbnailView::scrollToCurrent()
     if (current < 0)
         return;
     const QRectF cell = geometry().cellRect(current);
-    if (DockingView* owner = pane(); owner && isWide()) {
+    if (DockingGridOwner* owner = gridOwner(); owner && isWide()) {
         const QRectF visible = visibleRect();
         const double range = width() - visible.width();
         if (range > 0) {
@@ -267,7 +274,7 @@ bool DockingThumbnailView::scrollByKey(int key)
         return false;
     const QRectF visible = visibleRect();
     if (isWide()) {
-        DockingView* owner = pane();
+        DockingGridOwner* owner = gridOwner();
         if (!owner || owner->isHorizontalScrollerHidden())
             return true;
         const double value = owner->horizontalScrollerValue();
@@ -314,7 +321,7 @@ void DockingThumbnailView::scrollWheel(QWheelEvent* event)
         const QRectF visible = visibleRect();
         const double x = std::clamp(visible.x() - kPaletteWheelStep * notches, 0.0,
                                     std::max(0.0, double(width()) - visible.width()));
-        if (DockingView* owner = pane())
+        if (DockingGridOwner* owner = gridOwner())
             owner->scrollHorizontallyTo(x);
         else
             area->horizontalScrollBar()->setValue(int(std::lround(x)));
@@ -329,14 +336,14 @@ void DockingThumbnailView::threadMain_BackgroundImageArray(const QString& path)
     // The pane is told on the main thread; no lock is held while waiting for it.
     platform::runOnMainThread(
         [this] {
-            if (DockingView* owner = pane())
+            if (DockingGridOwner* owner = gridOwner())
                 owner->waitTumbnail();
         },
         true);
     BaseThumbnailView::threadMain_BackgroundImageArray(path);
     platform::runOnMainThread(
         [this] {
-            if (DockingView* owner = pane()) {
+            if (DockingGridOwner* owner = gridOwner()) {
                 owner->updateTumbnail();
                 owner->horizonScrollUpdate();
             }

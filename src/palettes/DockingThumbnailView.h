@@ -16,6 +16,23 @@ class DockingView;
 class QAction;
 class QDropEvent;
 
+// What a palette grid tells the view around it and asks of it, on the main
+// thread: its status line (listing notice, counts) and its own horizontal
+// scroller, which stands in for the grid's scroll area's in the one-row layout.
+class DockingGridOwner {
+public:
+    virtual ~DockingGridOwner() = default;
+
+    virtual void waitTumbnail() = 0;
+    virtual void updateTumbnail() = 0;
+    virtual void horizonScrollUpdate() = 0;
+    virtual bool isHorizontalScrollerHidden() const = 0;
+    // 0 at the left end, 1 at the right end.
+    virtual double horizontalScrollerValue() const = 0;
+    // Scrolls the grid to x (clamped to its ends), the scroller following.
+    virtual void scrollHorizontallyTo(double x) = 0;
+};
+
 // The base of every palette grid: the palette keys, the wheel in the one-row
 // layout, the names as tool tips, the legacy size index, the used-in-book
 // badges, the simple preview of photos and the drag payload of each palette.
@@ -29,6 +46,10 @@ public:
     // Main thread.
     DockingView* pane() const;
     void setPane(DockingView* pane);
+    // A view other than a palette pane around the grid; it wins over the pane.
+    void setGridOwner(DockingGridOwner* owner) { m_gridOwner = owner; }
+    // The owner set, else the pane; none alone.
+    DockingGridOwner* gridOwner() const;
 
     // The size index of older layouts: 0, 1 or 2.
     qint64 thumbnailSizeIndex() const { return m_thumbnailSizeIndex; }
@@ -99,6 +120,7 @@ private:
     void forgetUsedCounts();
 
     QPointer<DockingView> m_pane;
+    DockingGridOwner* m_gridOwner = nullptr;
     qint64 m_thumbnailSizeIndex = 0;
     QStringList m_toolTipStrings;
     QList<QRectF> m_toolTipRects;

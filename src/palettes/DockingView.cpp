@@ -323,23 +323,58 @@ void DockingView::waitTumbnail()
 
 // ---- the pane's scroller ----
 
+void DockingView::updateGridScroller(QScrollBar* scroller, const QScrollArea* area, const BaseThumbnailView* grid)
+{
+    if (!scroller || !area || !grid)
+        return;
+    const QRectF visible = grid->visibleRect();
+    const double gridWidth = grid->width();
+    if (visible.width() < gridWidth) {
+        const int range = int(std::lround(gridWidth - visible.width()));
+        const QSignalBlocker block(scroller);
+        scroller->setRange(0, range);
+        // The knob shows the visible part of the grid; paging goes by its own step.
+        scroller->setPageStep(std::max(1, int(visible.width())));
+        scroller->setValue(area->horizontalScrollBar()->value());
+        scroller->show();
+    } else {
+        scroller->hide();
+    }
+}
+
+double DockingView::gridScrollerValue(const QScrollBar* scroller)
+{
+    if (!scroller || scroller->maximum() <= 0)
+        return 0;
+    return double(scroller->value()) / scroller->maximum();
+}
+
+void DockingView::scrollGridTo(QScrollArea* area, const BaseThumbnailView* grid, double x)
+{
+    if (!area || !grid)
+        return;
+    const double maxX = std::max(0.0, grid->width() - grid->visibleRect().width());
+    area->horizontalScrollBar()->setValue(int(std::lround(std::clamp(x, 0.0, maxX))));
+}
+
+void DockingView::gridScrollerAction(QScrollBar* scroller, const QScrollArea* area, int action, int pageStep)
+{
+    if (!scroller || !area)
+        return;
+    const int clipX = area->horizontalScrollBar()->value();
+    int x = scroller->sliderPosition();
+    if (action == QAbstractSlider::SliderPageStepSub)
+        x = clipX - pageStep;
+    else if (action == QAbstractSlider::SliderPageStepAdd)
+        x = clipX + pageStep;
+    scroller->setSliderPosition(std::clamp(x, 0, scroller->maximum()));
+}
+
 void DockingView::horizonScrollUpdate()
 {
     if (!m_scrollerHorizon || !m_scrollView || !m_thumbnailView)
         return;
-    const QRectF visible = m_thumbnailView->visibleRect();
-    const double gridWidth = m_thumbnailView->width();
-    if (visible.width() < gridWidth) {
-        const int range = int(std::lround(gridWidth - visible.width()));
-        const QSignalBlocker block(m_scrollerHorizon);
-        m_scrollerHorizon->setRange(0, range);
-        // The knob shows the visible part of the grid; paging goes by its own step.
-        m_scrollerHorizon->setPageStep(std::max(1, int(visible.width())));
-        m_scrollerHorizon->setValue(m_scrollView->horizontalScrollBar()->value());
-        m_scrollerHorizon->show();
-    } else {
-        m_scrollerHorizon->hide();
-    }
+    updateGridScroller(m_scrollerHorizon, m_scrollView, m_thumbnailView);
     update();
 }
 
@@ -350,31 +385,20 @@ bool DockingView::isHorizontalScrollerHidden() const
 
 double DockingView::horizontalScrollerValue() const
 {
-    if (!m_scrollerHorizon || m_scrollerHorizon->maximum() <= 0)
-        return 0;
-    return double(m_scrollerHorizon->value()) / m_scrollerHorizon->maximum();
+    return gridScrollerValue(m_scrollerHorizon);
 }
 
 void DockingView::scrollHorizontallyTo(double x)
 {
     if (!m_scrollView || !m_thumbnailView)
         return;
-    const double maxX = std::max(0.0, m_thumbnailView->width() - m_thumbnailView->visibleRect().width());
-    m_scrollView->horizontalScrollBar()->setValue(int(std::lround(std::clamp(x, 0.0, maxX))));
+    scrollGridTo(m_scrollView, m_thumbnailView, x);
     horizonScrollUpdate();
 }
 
 void DockingView::horizontalScroll(int action)
 {
-    if (!m_scrollerHorizon || !m_scrollView)
-        return;
-    const int clipX = m_scrollView->horizontalScrollBar()->value();
-    int x = m_scrollerHorizon->sliderPosition();
-    if (action == QAbstractSlider::SliderPageStepSub)
-        x = clipX - kScrollPageStep;
-    else if (action == QAbstractSlider::SliderPageStepAdd)
-        x = clipX + kScrollPageStep;
-    m_scrollerHorizon->setSliderPosition(std::clamp(x, 0, m_scrollerHorizon->maximum()));
+    gridScrollerAction(m_scrollerHorizon, m_scrollView, action, kScrollPageStep);
 }
 
 // ---- window size ----

@@ -2,6 +2,7 @@
 
 #include "canvas/CanvasSliderDelegate.h"
 #include "model/book/TKRAlbumObject.h"
+#include "palettes/DockingThumbnailView.h"
 #include "platform/NotificationCenter.h"
 
 #include <QSizeF>
@@ -15,7 +16,6 @@
 
 class BaseThumbnailView;
 class DockingTabArrayController;
-class DockingThumbnailView;
 class MouseOverButton;
 class QAction;
 class QComboBox;
@@ -37,7 +37,7 @@ class QToolButton;
 // The manager reaches a pane's grid in two ways: what every grid answers
 // through thumbnailView(), and the page-dependent refreshes through the pane
 // hooks of the last section, which a pane passes on to its own grid.
-class DockingView : public QWidget, public CanvasSliderDelegate {
+class DockingView : public QWidget, public CanvasSliderDelegate, public DockingGridOwner {
     Q_OBJECT
 public:
     ~DockingView() override;
@@ -103,12 +103,12 @@ public:
     // The pane became the selected one of its window.
     virtual void adjustThumbnaiView();
     // The status line: the number of shown items.
-    virtual void updateTumbnail();
+    void updateTumbnail() override;
     // The status line: the listing notice.
-    void waitTumbnail();
+    void waitTumbnail() override;
     bool isUpdateNow() const { return m_isUpdateNow; }
     // Shows the pane's scroller while the grid is wider than its visible part.
-    virtual void horizonScrollUpdate();
+    void horizonScrollUpdate() override;
     // The size of one thumbnail cell and the margin around the cells; zero
     // sizes without a grid.
     virtual QSizeF getThumbnaiSize() const;
@@ -122,13 +122,23 @@ public:
     QLabel* statusLabel() const { return m_statusLabel; }
     QScrollBar* scrollerHorizon() const { return m_scrollerHorizon; }
     QScrollArea* scrollView() const { return m_scrollView; }
-    bool isHorizontalScrollerHidden() const;
+    bool isHorizontalScrollerHidden() const override;
     // The scroller's position, 0 at the left end and 1 at the right end.
-    double horizontalScrollerValue() const;
+    double horizontalScrollerValue() const override;
     // Scrolls the grid to x (clamped to its ends) and moves the scroller with it.
-    void scrollHorizontallyTo(double x);
+    void scrollHorizontallyTo(double x) override;
     // The scroller's action.
     void horizontalScroll(int action);
+
+    // ---- a grid's own horizontal scroller, for any view around a grid ----
+    // Shown while the grid is wider than its scroll area's visible part, its
+    // knob that part, its value the area's; hidden otherwise.
+    static void updateGridScroller(QScrollBar* scroller, const QScrollArea* area, const BaseThumbnailView* grid);
+    static double gridScrollerValue(const QScrollBar* scroller);
+    static void scrollGridTo(QScrollArea* area, const BaseThumbnailView* grid, double x);
+    // A page action moves by the page step from the area's position; others
+    // leave the scroller where the user put it.
+    static void gridScrollerAction(QScrollBar* scroller, const QScrollArea* area, int action, int pageStep);
     // The window's minimum size from the cell size and the toolbar lines; a
     // window below it grows, its top edge staying.
     void updateWindowSize();

@@ -3,8 +3,13 @@
 #include "../model/book/PageFixtures.h"
 
 #include "autolayout/TKRAutolayoutPageMutableArray.h"
+#include "autolayout/TKRAutolayoutPageViewController.h"
 #include "foundation/TKRUtils_ini.h"
 #include "model/book/TKRAlbumObject.h"
+
+#include <QCoreApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <memory>
 
@@ -55,19 +60,27 @@ inline IniDocument layoutsTemplate(const QString& boxId, const QString& offset, 
     return info;
 }
 
-// A new album of pageCount pages of one kind with box area A; extra
-// entries go into the pages' data file.
-inline std::shared_ptr<TKRAlbumObject> layoutsAlbumOf(int pageCount, const QVariantMap& extraDataFile = {})
+// A new album of one page per file id (pages of one id are of one kind), each
+// kind with box area A; extra entries go into every data file.
+inline std::shared_ptr<TKRAlbumObject> layoutsAlbumOfKinds(const QStringList& fileIds,
+                                                           const QVariantMap& extraDataFile = {})
 {
     QVariantList documents;
-    for (int i = 0; i < pageCount; ++i)
-        documents.append(QVariantMap{{book::kDocumentFile, "P"}, {book::kDocumentName, QStringLiteral("P%1").arg(i)}});
-    QVariantMap dataFile{{book::kDataFileID, "P"},
-                         {book::kWhiteBase, QVariantMap{{book::kSize, "{2540, 1778}"}, {book::kDPI, "254"}}},
-                         {book::kBoxArea, QVariantList{boxAreaOf("A", "L", kAutolayoutMountL)}}};
-    dataFile.insert(extraDataFile);
+    QVariantList dataFiles;
+    QStringList kinds;
+    for (qsizetype i = 0; i < fileIds.size(); ++i) {
+        documents.append(QVariantMap{{book::kDocumentFile, fileIds.at(i)}, {book::kDocumentName, QStringLiteral("P%1").arg(i)}});
+        if (kinds.contains(fileIds.at(i)))
+            continue;
+        kinds.append(fileIds.at(i));
+        QVariantMap dataFile{{book::kDataFileID, fileIds.at(i)},
+                             {book::kWhiteBase, QVariantMap{{book::kSize, "{2540, 1778}"}, {book::kDPI, "254"}}},
+                             {book::kBoxArea, QVariantList{boxAreaOf("A", "L", kAutolayoutMountL)}}};
+        dataFile.insert(extraDataFile);
+        dataFiles.append(dataFile);
+    }
     const QVariantMap spec{
-        {book::kDataFile, QVariantList{dataFile}},
+        {book::kDataFile, dataFiles},
         {book::kPageSet, QVariantList{QVariantMap{{book::kBookType, QStringList{"ALL"}},
                                                   {book::kSize, QStringList{"ALL"}},
                                                   {book::kFinish, QStringList{"ALL"}},
@@ -80,15 +93,25 @@ inline std::shared_ptr<TKRAlbumObject> layoutsAlbumOf(int pageCount, const QVari
     return album;
 }
 
+// A new album of pageCount pages of one kind with box area A; extra
+// entries go into the pages' data file.
+inline std::shared_ptr<TKRAlbumObject> layoutsAlbumOf(int pageCount, const QVariantMap& extraDataFile = {})
+{
+    QStringList fileIds;
+    for (int i = 0; i < pageCount; ++i)
+        fileIds.append(QStringLiteral("P"));
+    return layoutsAlbumOfKinds(fileIds, extraDataFile);
+}
+
 // An album of pageCount pages of one kind with box area A, all shown, with
 // a page item each.
 struct LayoutsAlbum {
     std::shared_ptr<TKRAlbumObject> album;
     std::unique_ptr<TKRAutolayoutPageMutableArray> pages;
 
-    explicit LayoutsAlbum(int pageCount)
+    explicit LayoutsAlbum(int pageCount, const QVariantMap& extraDataFile = {})
     {
-        album = layoutsAlbumOf(pageCount);
+        album = layoutsAlbumOf(pageCount, extraDataFile);
         pages = std::make_unique<TKRAutolayoutPageMutableArray>(album, false, QStringLiteral("ALL"));
         for (const auto& page : album->getPageArray()) {
             page->setShowFlag(true);
@@ -122,6 +145,33 @@ inline QList<std::shared_ptr<TKRBoxObject>> fillLayoutsPage(TKRPageObject& page,
         boxes.append(box);
     }
     return boxes;
+}
+
+// A page area of the given width whose areas are 294 x 176 over the album,
+// every page shown.
+inline std::unique_ptr<TKRAutolayoutPageViewController> showPageAreaOf(const std::shared_ptr<TKRAlbumObject>& album,
+                                                                       int width)
+{
+    for (const auto& page : album->getPageArray())
+        page->setShowFlag(true);
+    auto area = std::make_unique<TKRAutolayoutPageViewController>();
+    area->resize(width, 300);
+    area->show();
+    const int scroller = area->scrollView()->horizontalScrollBar()->sizeHint().height();
+    area->resize(width, 176 + 2 + scroller);
+    QCoreApplication::processEvents();
+    area->setInitialOrgData(album, true);
+    return area;
+}
+
+// The same over the book (three pages at least), whose pages hold 3, 2 and 4 photos.
+inline std::unique_ptr<TKRAutolayoutPageViewController> showPageArea(LayoutsAlbum& book, int width)
+{
+    const QStringList all = writeLayoutsPhotos(9);
+    fillLayoutsPage(book.page(0), all.mid(0, 3));
+    fillLayoutsPage(book.page(1), all.mid(3, 2));
+    fillLayoutsPage(book.page(2), all.mid(5, 4));
+    return showPageAreaOf(book.album, width);
 }
 
 } // namespace alpages

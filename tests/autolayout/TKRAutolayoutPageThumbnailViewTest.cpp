@@ -92,22 +92,9 @@ protected:
         PageTest::TearDown();
     }
 
-    // A page area of the given width whose areas are 294 x 176, over an
-    // album of three pages holding 3, 2 and 4 photos.
     std::unique_ptr<TKRAutolayoutPageViewController> makeArea(alpages::LayoutsAlbum& book, int width)
     {
-        const QStringList all = alpages::writeLayoutsPhotos(9);
-        alpages::fillLayoutsPage(book.page(0), all.mid(0, 3));
-        alpages::fillLayoutsPage(book.page(1), all.mid(3, 2));
-        alpages::fillLayoutsPage(book.page(2), all.mid(5, 4));
-        auto area = std::make_unique<TKRAutolayoutPageViewController>();
-        area->resize(width, 300);
-        area->show();
-        const int scroller = area->scrollView()->horizontalScrollBar()->sizeHint().height();
-        area->resize(width, 176 + 2 + scroller);
-        QCoreApplication::processEvents();
-        area->setInitialOrgData(book.album, true);
-        return area;
+        return alpages::showPageArea(book, width);
     }
 
     std::shared_ptr<FakeLayoutBoxChooser::Record> chooser = std::make_shared<FakeLayoutBoxChooser::Record>();
@@ -195,8 +182,16 @@ TEST_F(AutolayoutPageView, AButtonActsOnTheReleaseAndTheSelectionFollows)
     EXPECT_NE(boxes.first()->imagePath(), firstPhoto) << "the photos changed places";
     EXPECT_EQ(notes.names.last(), "SelectThumbnail");
 
-    // Losing the focus clears and announces the current page.
+    // The window giving the activation away (to the chooser) keeps the current page.
     notes.names.clear();
+    for (const Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
+        QFocusEvent away(QEvent::FocusOut, reason);
+        QCoreApplication::sendEvent(&view, &away);
+    }
+    EXPECT_EQ(view.currentPageNumber(), 1);
+    EXPECT_TRUE(notes.names.isEmpty());
+
+    // Losing the focus clears and announces the current page.
     QFocusEvent focusOut(QEvent::FocusOut);
     QCoreApplication::sendEvent(&view, &focusOut);
     EXPECT_EQ(view.currentPageNumber(), -1);

@@ -1,6 +1,7 @@
 #include "autolayout/TKRAutolayoutWindowController.h"
 
 #include "AutolayoutFillFixtures.h"
+#include "LayoutBoxChooserFixtures.h"
 #include "FakeAppDelegate.h"
 #include "ScriptedUiServices.h"
 #include "../canvas/ScriptedNames.h"
@@ -9,6 +10,9 @@
 #include "autolayout/TKRAutolayoutImageView.h"
 #include "autolayout/TKRAutolayoutPageViewController.h"
 #include "autolayout/TKRAutolayoutSplitView.h"
+#include "autolayout/TKRSelectLayoutBoxFrameView.h"
+#include "autolayout/TKRSelectLayoutBoxWindow.h"
+#include "autolayout/TKRSelectLayoutBoxWindowController.h"
 #include "autolayout/TKRAutolayoutThumbnailAllModeView.h"
 #include "foundation/TKRUtils_folders.h"
 #include "foundation/ui/MouseArrowButton.h"
@@ -21,6 +25,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -484,6 +489,80 @@ TEST_F(AutolayoutWindow, PagesMovedInThePageAreaReorderTheBookAndANewBookClearsT
     center.post(project::kCreateNewAlbum, nullptr);
     EXPECT_FALSE(controller.isEdited());
     EXPECT_TRUE(controller.isOtherAlbumOpen());
+}
+
+// The file names of the photos in the page's boxes, in box order ("" for an empty box).
+QStringList photosOn(const TKRPageObject& page)
+{
+    QList<std::shared_ptr<TKRBoxObject>> boxes = page.boxObjectArray();
+    std::sort(boxes.begin(), boxes.end(), [](const auto& a, const auto& b) { return a->boxIndex() < b->boxIndex(); });
+    QStringList names;
+    for (const auto& box : boxes)
+        names.append(box->hasImage() ? QFileInfo(box->imageOriginalPath()).fileName() : QString());
+    return names;
+}
+
+TEST_F(AutolayoutWindow, APagesLayoutButtonOpensTheChooserOverItAndADoubleClickedTemplateLaysItOutAnew)
+{
+    TKRAutolayoutLayoutBoxChooser::setFactory(TKRSelectLayoutBoxWindowController::factory());
+    chooserfixtures::templateIn(TKRUtils::boxALRootFolderPath(), "three.txt", alpages::layoutsTemplate("A", "L", 3));
+    Controller& controller = open({2, 2});
+    addPhotos(4);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return photosOn(book->page(1)) == QStringList{"0-2.jpg", "0-3.jpg"}; }));
+
+    TKRAutolayoutPageThumbnailView& view = *controller.pageViewController()->thumbView();
+    const QRectF second = view.pageAreaArray()->objectAtIndex(1)->pageArea();
+    QTest::mouseClick(&view, Qt::LeftButton, {}, view.changeLayoutButtonArea(second).center().toPoint());
+    auto* chooser = dynamic_cast<TKRSelectLayoutBoxWindowController*>(view.layoutBoxChooser());
+    ASSERT_NE(chooser, nullptr);
+    TKRSelectLayoutBoxWindow* panel = chooser->window();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(view.currentPageNumber(), 1);
+    const QRectF onScreen(view.mapToGlobal(second.topLeft()), second.size());
+    EXPECT_EQ(panel->geometry().bottom() + 1, int(onScreen.top())) << "standing on the page";
+    EXPECT_NEAR(panel->x() + panel->arrowPoint(), onScreen.center().x(), 1) << "its arrow over the page";
+
+    TKRSelectLayoutBoxThumbnailView& strip = *panel->arrowView()->thumbnailView();
+    ASSERT_TRUE(chooserfixtures::waitForStrip(strip));
+    ASSERT_EQ(chooserfixtures::names(strip.viewArray()), QStringList{"three"});
+    const QPoint cell = strip.viewArray().first()->thumbnailDisps().backRect.center().toPoint();
+    QTest::mouseDClick(&strip, Qt::LeftButton, {}, cell);
+    ASSERT_EQ(book->page(1).boxObjectArray().size(), 3) << "the page takes the template";
+    EXPECT_EQ(book->page(0).boxObjectArray().size(), 2) << "the other page keeps its layout";
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] { return photosOn(book->page(1)) == QStringList{"0-2.jpg", "0-3.jpg", QString()}; }))
+        << "its photos poured in again";
+    EXPECT_EQ(photosOn(book->page(0)), (QStringList{"0-0.jpg", "0-1.jpg"}));
+}
+
+TEST_F(AutolayoutWindow, APageDraggedInThePageAreaMovesInTheBookAndThePhotoListFollows)
+{
+    Controller& controller = open({1, 2});
+    addPhotos(3);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return photosOn(book->page(1)) == QStringList{"0-1.jpg", "0-2.jpg"}; }));
+    const auto first = book->album->getPageArray().at(0);
+
+    // The first page onto the right half of the second.
+    TKRAutolayoutPageThumbnailView& view = *controller.pageViewController()->thumbView();
+    view.setCurrentPageNumber(0);
+    QMimeData drag;
+    view.writePageDragPayload(&drag);
+    const QRectF second = view.pageAreaArray()->objectAtIndex(1)->pageArea();
+    ASSERT_TRUE(view.performDragOperationAt(&drag, QPointF(second.x() + second.width() * 0.75, 50), true));
+    EXPECT_EQ(book->album->getPageArray().at(1), first) << "the book's order follows";
+    EXPECT_EQ(view.pageAreaArray()->objectAtIndex(1)->pageObj(), first);
+    EXPECT_EQ(view.currentPageNumber(), 1);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        const auto records = controller.thumbViewController()->currentThumbnailInfo();
+        return records.size() == 3 && QFileInfo(records.first()->originalPath()).fileName() == "0-1.jpg";
+    })) << "the photo list takes the pages' order";
+    QStringList listed;
+    for (const auto& record : controller.thumbViewController()->currentThumbnailInfo())
+        listed.append(QFileInfo(record->originalPath()).fileName());
+    EXPECT_EQ(listed, (QStringList{"0-1.jpg", "0-2.jpg", "0-0.jpg"}));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return photosOn(*first) == QStringList{"0-0.jpg"}; }))
+        << "the moved page keeps its photo after the fill";
 }
 
 TEST_F(AutolayoutWindow, ATemplateSessionHidesTheLayoutSetControls)

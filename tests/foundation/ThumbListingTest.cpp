@@ -7,6 +7,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -179,6 +180,34 @@ TEST(ThumbListing, WalkListsSubFoldersDepthFirstInTheirPlace)
     cancelled.file = [&](const QString&) { return ++files, true; };
     EXPECT_FALSE(foundation::walkThumbnailFolder(root, cancelled));
     EXPECT_LE(files, 1);
+}
+
+TEST(ThumbListing, WalkPutsOffTheFoldersItIsToldToAfterEverythingElse)
+{
+    const QString root = freshFolder("walk-later");
+    QDir(root).mkpath("Later/inner");
+    QDir(root).mkpath("sub");
+    touch(root + "/a.jpg");
+    touch(root + "/Later/l.jpg");
+    touch(root + "/Later/inner/i.jpg");
+    touch(root + "/sub/s.jpg");
+    // A way back into the put-off folder from inside it ends as any cycle does.
+    ASSERT_EQ(::symlink(qPrintable(root + "/Later"), qPrintable(root + "/Later/inner/back")), 0);
+
+    QStringList seen;
+    foundation::ThumbFolderWalk walk;
+    walk.recursive = true;
+    walk.later = [&](const QString& folder) { return folder == root + "/Later"; };
+    walk.file = [&](const QString& path) { return seen.append(path.mid(root.size() + 1)), true; };
+    EXPECT_TRUE(foundation::walkThumbnailFolder(root, walk));
+    ASSERT_EQ(seen.size(), 4);
+    EXPECT_EQ(QSet<QString>(seen.begin(), seen.begin() + 2), (QSet<QString>{"a.jpg", "sub/s.jpg"}));
+    EXPECT_EQ(QSet<QString>(seen.begin() + 2, seen.end()), (QSet<QString>{"Later/l.jpg", "Later/inner/i.jpg"}));
+
+    seen.clear();
+    walk.recursive = false;
+    EXPECT_TRUE(foundation::walkThumbnailFolder(root, walk));
+    EXPECT_EQ(seen, QStringList{"a.jpg"}) << "without recursion no folder is walked, put off or not";
 }
 
 TEST(ThumbListing, WalkFollowsLinksOnceAndSkipsWhatItCannotRead)

@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -349,6 +350,13 @@ protected:
     // beginDraggingSession runs it (Qt's drag loop) and then ends it.
     virtual void prepareDragImage(const QPointF& location);
     virtual void beginDraggingSession(QDrag* drag);
+    // Runs a drag of the image held at hotSpot, unless one of this grid is
+    // running already (its payload stays then); writePayload fills the new
+    // drag's data.
+    void startDragWithImage(const QImage& image, const QPoint& hotSpot,
+                            const std::function<void(QMimeData*)>& writePayload);
+    // A page's drag image: the drawn page at 0.6 opacity in a one-point frame.
+    static QImage fadedPageDragImage(const QImage& drawn, const QColor& frame);
     virtual Qt::DropActions sourceOperationMask() const;
     virtual void draggingSessionEnded(Qt::DropAction operation);
 

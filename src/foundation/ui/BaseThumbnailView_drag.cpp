@@ -176,16 +176,36 @@ void BaseThumbnailView::prepareDragImage(const QPointF& location)
     if (image.isNull())
         return;
     m_isDrag = false;
+    startDragWithImage(image, QPoint(0, 0), [this](QMimeData* data) { writeDragPayload(data); });
+}
+
+void BaseThumbnailView::startDragWithImage(const QImage& image, const QPoint& hotSpot,
+                                           const std::function<void(QMimeData*)>& writePayload)
+{
     if (m_isDragging)
-        return; // a drag of this grid is running; its payload stays
+        return;
     auto* data = new QMimeData;
-    writeDragPayload(data);
+    writePayload(data);
     m_isDragging = true;
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
     drag->setPixmap(QPixmap::fromImage(image));
-    drag->setHotSpot(QPoint(0, 0));
+    drag->setHotSpot(hotSpot);
     beginDraggingSession(drag);
+}
+
+QImage BaseThumbnailView::fadedPageDragImage(const QImage& drawn, const QColor& frame)
+{
+    QImage faded(drawn.size(), QImage::Format_ARGB32_Premultiplied);
+    faded.fill(Qt::transparent);
+    QPainter painter(&faded);
+    painter.setOpacity(0.6);
+    painter.drawImage(QPointF(0, 0), drawn);
+    painter.setOpacity(1);
+    painter.setPen(QPen(frame, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(0.5, 0.5, drawn.width() - 1, drawn.height() - 1));
+    return faded;
 }
 
 void BaseThumbnailView::beginDraggingSession(QDrag* drag)

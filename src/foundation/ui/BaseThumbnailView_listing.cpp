@@ -92,7 +92,12 @@ void BaseThumbnailView::threadMain_BackgroundImageArray(const QString& path)
 {
     stopMakingThumbnail();
     std::lock_guard lock(m_mutex_imageArray);
-    threadSub_BackgroundImageArray(path, m_isParent_thread);
+    // The mutex hands itself to waiting workers in no set order: a listing
+    // whose worker comes to the grid after that of a newer one finds itself
+    // cancelled at once and must not empty what the newer one showed (here,
+    // so that every grid's own listing step is spared it too).
+    if (!isListingCancelled())
+        threadSub_BackgroundImageArray(path, m_isParent_thread);
     {
         std::lock_guard passLock(m_passMutex);
         m_disableStartMakingThumbnail = false;
@@ -103,11 +108,6 @@ void BaseThumbnailView::threadMain_BackgroundImageArray(const QString& path)
 
 void BaseThumbnailView::threadSub_BackgroundImageArray(const QString& path, bool isParent)
 {
-    // A listing whose worker comes to the grid after that of a newer one
-    // finds itself cancelled at once: it must not empty what the newer one
-    // showed.
-    if (isListingCancelled())
-        return;
     if (isParent) {
         emptyItemsForListing();
         m_itemCounter = 0;

@@ -223,6 +223,11 @@ public:
     // is written again. A list that is no permutation of the page indexes
     // changes nothing.
     void replacePageOfAutolayout(const QList<qint64>& newOrder);
+    // Whether taking the page at from out of pages of these kinds (their file
+    // ids, in book order) and putting it in at to keeps the sequence of kinds,
+    // so that a page moves only among pages of its own kind; never for
+    // from = to or an index outside the list.
+    static bool moveKeepsPageKinds(const QStringList& pageIds, qint64 from, qint64 to);
 
     // ---- watching photo files (TKRAlbumObject_watching.cpp) ----
     // A watched file appeared, went or changed: every open page showing it

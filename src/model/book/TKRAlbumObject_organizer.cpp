@@ -75,6 +75,16 @@ QList<qint64> TKRAlbumObject::takePageOrder(const QList<qint64>& newOrder)
     return moved;
 }
 
+bool TKRAlbumObject::moveKeepsPageKinds(const QStringList& pageIds, qint64 from, qint64 to)
+{
+    const qint64 count = pageIds.size();
+    if (from == to || from < 0 || from >= count || to < 0 || to >= count)
+        return false;
+    QStringList moved = pageIds;
+    moved.move(from, to);
+    return moved == pageIds;
+}
+
 void TKRAlbumObject::replacePageOfAutolayout(const QList<qint64>& newOrder)
 {
     if (!isPageOrder(newOrder))

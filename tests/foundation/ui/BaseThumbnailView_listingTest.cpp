@@ -230,6 +230,21 @@ TEST_F(GridListing, ANewListingCancelsTheRunningOne)
     }
 }
 
+TEST_F(GridListing, RequestsInQuickSuccessionLeaveTheLastOnesItems)
+{
+    // The workers may take the grid's mutex in any order: one given way to a
+    // newer request lists nothing, whenever it comes.
+    const QStringList folders{imagesFolder("A", 5), imagesFolder("B", 3), imagesFolder("C", 2)};
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        for (const QString& path : folders)
+            grid->makeBackgroundImageArray(path, true);
+        ASSERT_TRUE(testsupport::waitUntil([this] { return !grid->isListing(); }, 20000));
+        EXPECT_EQ(namesOf(grid->thumbnailArray()), (QStringList{"C000.png", "C001.png"}));
+        EXPECT_EQ(grid->thumbnailParentPath(), folders.last());
+    }
+}
+
 TEST_F(GridListing, SortingBySizeDescendingKeepsTheSelection)
 {
     ItemList items;
