@@ -1090,6 +1090,9 @@ TEST_F(FreshHomeLaunch, ANewBookOpensFittedWithItsPagesInThePagePaletteAndTheToo
     EXPECT_FALSE(tools.isActiveWindow());
     MouseOverButton* shape = tools.toolBarPanelView()->button(5);
     ASSERT_FALSE(shape->toolTip().isEmpty());
+    // From another point first: a move to where the pointer already is (as after
+    // an earlier run in this process) is no move and shows no tip.
+    QTest::mouseMove(shape, QPoint(1, 1));
     QTest::mouseMove(shape, shape->rect().center());
     const QDeadlineTimer deadline(3000);
     while (!QToolTip::isVisible() && !deadline.hasExpired())

@@ -17,6 +17,7 @@
 #include "foundation/TKRUtils_folders.h"
 #include "foundation/ui/MouseArrowButton.h"
 #include "foundation/ui/MouseOverButton.h"
+#include "model/book/TKROrganizerData.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/UserDefaults.h"
 #include "project/ui/ProjectFlowKeys.h"

@@ -22,14 +22,6 @@
 #include <cmath>
 #include <new>
 
-// What the catalogue's hand-off needs of the view: its address, cleared when
-// it goes. Only the main thread reads or writes it.
-struct TKROrgAutolayoutPageThumbnailView::ViewLife {
-    TKROrgAutolayoutPageThumbnailView* view = nullptr;
-    quint64 started = 0;
-    quint64 swapped = 0;
-};
-
 TKROrgAutolayoutPageThumbnailView::TKROrgAutolayoutPageThumbnailView(QWidget* parent)
     : TKRAutolayoutPageAreaView(parent)
     , m_selectTemplateState{{QStringLiteral("categoryIndexKey"), 0}, {QStringLiteral("ratioButtonTypeKey"), 2}}

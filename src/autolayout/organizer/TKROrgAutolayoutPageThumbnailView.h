@@ -182,7 +182,13 @@ protected:
     bool roundsPreviewContent() const override { return true; }
 
 private:
-    struct ViewLife;
+    // What the catalogue's hand-off needs of the view: its address, cleared
+    // when it goes. Only the main thread reads or writes it.
+    struct ViewLife {
+        TKROrgAutolayoutPageThumbnailView* view = nullptr;
+        quint64 started = 0;
+        quint64 swapped = 0;
+    };
     TKROrgWindowController* orgWindowController() const;
     std::shared_ptr<TKRAlbumObject> windowAlbum() const;
     // Whether the freshly read options number their captions and are applied.
