@@ -536,7 +536,7 @@ TEST_F(OrganizerRun, ALayoutPanePagesLayoutButtonOpensTheChooserAndAPickLaysTheP
     const auto book = delegate().getAlbumObject();
     ASSERT_NE(book, nullptr);
     TKRPageObject& first = *book->getPageArray().first();
-    // The installed book specifications have no autolayout mount area: the
+    // The installed book definitions have no autolayout mount area: the
     // first page gets one over its first box area.
     QVariantMap info = book->curDocumentArray().first();
     const QString areaId = first.getBoxAreaArray().value(0).toMap().value(book::kBoxArea).toString();
