@@ -536,12 +536,7 @@ TEST_F(OrganizerRun, ALayoutPanePagesLayoutButtonOpensTheChooserAndAPickLaysTheP
     const auto book = delegate().getAlbumObject();
     ASSERT_NE(book, nullptr);
     TKRPageObject& first = *book->getPageArray().first();
-    // The installed book definitions have no autolayout mount area: the
-    // first page gets one over its first box area.
-    QVariantMap info = book->curDocumentArray().first();
-    const QString areaId = first.getBoxAreaArray().value(0).toMap().value(book::kBoxArea).toString();
-    info.insert(book::kAlBoxMountArea, QVariantMap{{book::kBoxArea, areaId}});
-    first.setPageInfo(info);
+    ASSERT_FALSE(first.getAlBoxMountAreaDict().isEmpty()) << "the installed book gives its pages an autolayout mount area";
 
     dropFiles(*window->pageViewController()->thumbView(), 0,
               {writePhoto(QStringLiteral("one.jpg")), writePhoto(QStringLiteral("two.jpg")),

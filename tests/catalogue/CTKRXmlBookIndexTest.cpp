@@ -304,6 +304,16 @@ TEST(CTKRXmlBookIndex, EveryShippedProductHasAReadableBookSpec)
                             EXPECT_EQ(album->getPageCount(), pageCode.mid(1).toInt() + 1);
                             const QString pageId = album->getPageArray().first()->getPageFileId();
                             EXPECT_FALSE(index.GetSpecPageInfo(installedRoot + spec, pageId).isEmpty());
+                            // The organizer's layout chooser and the guide-line sets read each
+                            // page's autolayout mount area; it names one of the page's box areas.
+                            for (const auto& page : album->getPageArray()) {
+                                const QString mount = page->getAlBoxMountAreaDict().value(book::kBoxArea).toString();
+                                QStringList areas;
+                                for (const QVariant& area : page->getBoxAreaArray())
+                                    areas.append(area.toMap().value(book::kBoxArea).toString());
+                                EXPECT_TRUE(!mount.isEmpty() && areas.contains(mount, Qt::CaseInsensitive))
+                                    << page->getPageFileId().toStdString();
+                            }
                             ++products;
                         }
                     }
