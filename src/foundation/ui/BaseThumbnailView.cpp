@@ -68,14 +68,16 @@ QScrollArea* BaseThumbnailView::makeScrollArea(BaseThumbnailView* grid, QWidget*
 
 QScrollArea* BaseThumbnailView::enclosingScrollArea() const
 {
-    return m_scrollArea.data();
+    // Asked of the viewport each time: while a scroll area is destroyed it is
+    // no longer one, and the grid's workers can still reach for it then.
+    return m_viewport ? qobject_cast<QScrollArea*>(m_viewport->parentWidget()) : nullptr;
 }
 
 QRectF BaseThumbnailView::visibleRect() const
 {
-    if (!m_scrollArea)
+    if (!m_viewport)
         return QRectF(rect());
-    return QRectF(QPointF(-x(), -y()), QSizeF(m_scrollArea->viewport()->size())).intersected(QRectF(rect()));
+    return QRectF(QPointF(-x(), -y()), QSizeF(m_viewport->size())).intersected(QRectF(rect()));
 }
 
 void BaseThumbnailView::setType(qint64 type)
@@ -203,9 +205,9 @@ void BaseThumbnailView::updateThumbnailView(bool scrollTop, bool isNeedThumbnail
     if (scrollTop) {
         platform::runOnMainThread(
             [this] {
-                if (m_scrollArea) {
-                    m_scrollArea->horizontalScrollBar()->setValue(0);
-                    m_scrollArea->verticalScrollBar()->setValue(0);
+                if (QScrollArea* area = enclosingScrollArea()) {
+                    area->horizontalScrollBar()->setValue(0);
+                    area->verticalScrollBar()->setValue(0);
                 }
             },
             true);
@@ -226,7 +228,9 @@ void BaseThumbnailView::setRelatedDispArg(bool withImageRects)
     } seen;
     platform::runOnMainThread(
         [this, &seen] {
-            const QWidget* port = m_scrollArea ? m_scrollArea->viewport() : parentWidget();
+            // The viewport itself, the grid's parent, answers even while its
+            // scroll area is being destroyed.
+            const QWidget* port = m_viewport ? m_viewport.data() : parentWidget();
             seen.visible = port ? QSizeF(port->size()) : QSizeF(size());
             if (const QWidget* top = window(); top != this)
                 seen.window = QSizeF(top->size());
@@ -391,12 +395,10 @@ bool BaseThumbnailView::event(QEvent* event)
         // Inside a scroll area the grid follows the size of its visible part.
         if (m_viewport)
             m_viewport->removeEventFilter(this);
-        m_scrollArea = nullptr;
         m_viewport = nullptr;
         QWidget* port = parentWidget();
         auto* area = port ? qobject_cast<QScrollArea*>(port->parentWidget()) : nullptr;
         if (area && area->viewport() == port) {
-            m_scrollArea = area;
             m_viewport = port;
             port->installEventFilter(this);
         }

@@ -418,7 +418,6 @@ private:
     foundation::ThumbGridGeometry m_geometry;
     QSizeF m_frameSizeTmp;
     std::shared_ptr<Life> m_life;
-    QPointer<QScrollArea> m_scrollArea;
     QPointer<QWidget> m_viewport;
     bool m_inRelayout = false;
     bool m_relayoutPending = false;

@@ -289,10 +289,11 @@ void BaseThumbnailView::selectMouseRange(const QPointF& location)
 
 void BaseThumbnailView::scrollRectToVisible(const QRectF& rect)
 {
-    if (!m_scrollArea || !rect.isValid())
+    QScrollArea* area = enclosingScrollArea();
+    if (!area || !rect.isValid())
         return;
     const QPointF c = rect.center();
-    m_scrollArea->ensureVisible(int(std::lround(c.x())), int(std::lround(c.y())), int(std::ceil(rect.width() / 2)),
+    area->ensureVisible(int(std::lround(c.x())), int(std::lround(c.y())), int(std::ceil(rect.width() / 2)),
                                 int(std::ceil(rect.height() / 2)));
 }
 
@@ -304,7 +305,7 @@ bool BaseThumbnailView::isGridKey(const QKeyEvent* event) const
     case Qt::Key_Return: case Qt::Key_Enter:
         return true;
     case Qt::Key_Home: case Qt::Key_End: case Qt::Key_PageUp: case Qt::Key_PageDown:
-        return m_scrollArea != nullptr;
+        return enclosingScrollArea() != nullptr;
     case Qt::Key_A:
         return commandIn(event->modifiers()) && allowMutiSelect();
     default:
@@ -337,7 +338,7 @@ bool BaseThumbnailView::performKeyEquivalent(QKeyEvent* event)
     case Qt::Key_End:
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
-        if (!m_scrollArea)
+        if (!enclosingScrollArea())
             return false;
         scrollKey(event->key());
         update();
@@ -375,8 +376,11 @@ bool BaseThumbnailView::performKeyEquivalent(QKeyEvent* event)
 
 void BaseThumbnailView::scrollKey(int key)
 {
-    QScrollBar* vertical = m_scrollArea->verticalScrollBar();
-    QScrollBar* horizontal = m_scrollArea->horizontalScrollBar();
+    QScrollArea* area = enclosingScrollArea();
+    if (!area)
+        return;
+    QScrollBar* vertical = area->verticalScrollBar();
+    QScrollBar* horizontal = area->horizontalScrollBar();
     const QRectF visible = visibleRect();
     const QSizeF frame = size();
     const auto toInt = [](double v) { return int(std::lround(v)); };
@@ -413,7 +417,8 @@ void BaseThumbnailView::wheelEvent(QWheelEvent* event)
 
 void BaseThumbnailView::scrollWheel(QWheelEvent* event)
 {
-    if (!isWide() || !m_scrollArea) {
+    QScrollArea* area = enclosingScrollArea();
+    if (!isWide() || !area) {
         event->ignore(); // the scroll area scrolls as usual
         return;
     }
@@ -426,7 +431,7 @@ void BaseThumbnailView::scrollWheel(QWheelEvent* event)
         const QRectF visible = visibleRect();
         const double x = std::clamp(visible.x() - notches * kWideWheelStep, 0.0,
                                     std::max(0.0, double(width()) - visible.width()));
-        m_scrollArea->horizontalScrollBar()->setValue(int(std::lround(x)));
+        area->horizontalScrollBar()->setValue(int(std::lround(x)));
     }
     event->accept();
 }
