@@ -294,7 +294,7 @@ TEST_F(Materials, ExportsNameTheMissingPhotoAndOpenNoPanel)
         scriptedUi().expectAlert(0);
         c.run();
         ASSERT_EQ(scriptedUi().alerts().size(), 1);
-        const auto& alert = scriptedUi().alerts().first();
+        const platform::AlertRequest alert = scriptedUi().alerts().first();
         EXPECT_EQ(alert.title, platform::localized("STR_COMMON_WARNING_TITLE"));
         EXPECT_EQ(alert.message, platform::localized(QString::fromLatin1(c.messageKey)).replace("%@", missing));
         EXPECT_EQ(alert.hasDefaultButton, c.hasDefaultButton);

@@ -59,7 +59,9 @@ protected:
         bool shown = false;
         // A timer, not a posted call: the list's workers hand their results
         // over by posted calls, which a loop run inside a posted call defers.
-        QTimer::singleShot(1, [&] {
+        // It dies with this run when no chooser opened to take it.
+        QObject run;
+        QTimer::singleShot(1, &run, [&] {
             auto* window = dynamic_cast<Window*>(QApplication::activeModalWidget());
             shown = window != nullptr;
             if (!window)
