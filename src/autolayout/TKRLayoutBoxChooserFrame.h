@@ -28,6 +28,17 @@ public:
     static constexpr int kWidthStatusLabel = 190;
     static constexpr int kScrollLine = 50;
     static constexpr int kScrollPage = 200;
+    // The controls of the panels' top rows, in points, and their pictures.
+    static constexpr int kButtonHeight = 26;
+    static constexpr int kCategoryWidth = 150;
+    static constexpr int kCountWidth = 80;
+    static constexpr int kGap = 4;
+    static constexpr int kStripHeight = 122;
+    static inline const QString kImageBoxDel = QStringLiteral("main_view_btn_boxdel");
+    static inline const QString kImageTurnLR = QStringLiteral("main_view_btn_turnlr");
+    static inline const QString kImageTurnTB = QStringLiteral("main_view_btn_turntb");
+    static inline const QString kImageRatio = QStringLiteral("main_view_btn_ratio");
+    static inline const QString kImageSquare = QStringLiteral("main_view_btn_square");
 
     ~TKRLayoutBoxChooserFrame() override;
 

@@ -33,19 +33,9 @@ using BoxKey = TKRConfigurationData::BoxKey;
 
 // The controls of the panel's top row, in points.
 constexpr int kSelectBoxButtonWidth = 30;
-constexpr int kSelectBoxButtonHeight = 26;
-constexpr int kSelectBoxCategoryWidth = 150;
 constexpr int kSelectBoxAreaWidth = 130;
-constexpr int kSelectBoxCountWidth = 80;
-constexpr int kSelectBoxGap = 4;
-constexpr int kSelectBoxStripHeight = 122;
 
-const QString kSelectBoxImageBoxDel = QStringLiteral("main_view_btn_boxdel");
-const QString kSelectBoxImageTurnLR = QStringLiteral("main_view_btn_turnlr");
-const QString kSelectBoxImageTurnTB = QStringLiteral("main_view_btn_turntb");
 const QString kSelectBoxImageOrga = QStringLiteral("main_view_btn_orga");
-const QString kSelectBoxImageRatio = QStringLiteral("main_view_btn_ratio");
-const QString kSelectBoxImageSquare = QStringLiteral("main_view_btn_square");
 
 bool selectBoxTypeOn()
 {
@@ -71,14 +61,14 @@ MouseOverButton* makeSelectBoxButton(QWidget* parent, const QString& image, cons
     if (button->image().isNull())
         button->setTitle(title);
     button->setToolTip(platform::localized(toolTipKey));
-    button->setFixedSize(kSelectBoxButtonWidth, kSelectBoxButtonHeight);
+    button->setFixedSize(kSelectBoxButtonWidth, TKRLayoutBoxChooserFrame::kButtonHeight);
     return button;
 }
 
 QComboBox* makeSelectBoxPopUp(QWidget* parent, int width, const QString& toolTipKey)
 {
     auto* popUp = new QComboBox(parent);
-    popUp->setFixedSize(width, kSelectBoxButtonHeight - 2);
+    popUp->setFixedSize(width, TKRLayoutBoxChooserFrame::kButtonHeight - 2);
     popUp->setToolTip(platform::localized(toolTipKey));
     popUp->setFocusPolicy(Qt::NoFocus);
     return popUp;
@@ -94,26 +84,26 @@ TKRSelectLayoutBoxFrameView::TKRSelectLayoutBoxFrameView(QWidget* parent)
 
     DockingBoxView::initRelocationSetting();
 
-    m_narrowBoxListPopUp = makeSelectBoxPopUp(this, kSelectBoxCategoryWidth, QStringLiteral("STR_AUTO_MENU_B_P_CATEGORY"));
+    m_narrowBoxListPopUp = makeSelectBoxPopUp(this, kCategoryWidth, QStringLiteral("STR_AUTO_MENU_B_P_CATEGORY"));
     m_narrowBoxListPopUp->setAccessibleName(platform::localized(QStringLiteral("STR_AUTO_MENU_B_CATEGORY")));
     m_layoutBoxListPopUp = makeSelectBoxPopUp(this, kSelectBoxAreaWidth, QStringLiteral("STR_AUTO_MENU_B_P_LAYOUT_BOX"));
-    m_boxNumberListPopUp = makeSelectBoxPopUp(this, kSelectBoxCountWidth, QStringLiteral("STR_AUTO_MENU_B_P_NUM_BOX"));
+    m_boxNumberListPopUp = makeSelectBoxPopUp(this, kCountWidth, QStringLiteral("STR_AUTO_MENU_B_P_NUM_BOX"));
     m_boxNumberListPopUp->setAccessibleName(platform::localized(QStringLiteral("STR_AUTO_MENU_B_P_NUM_BOX")));
     connect(m_narrowBoxListPopUp, &QComboBox::activated, this, [this](int index) { selectNarrowBoxList(index); });
     connect(m_layoutBoxListPopUp, &QComboBox::activated, this, [this](int index) { selectLayoutBoxList(index); });
     connect(m_boxNumberListPopUp, &QComboBox::activated, this, [this](int index) { selectBoxNumber(index); });
 
-    m_cancelBoxButton = makeSelectBoxButton(this, kSelectBoxImageBoxDel, QStringLiteral("STR_AUTO_MENU_B_P_CANCEL_BOX"),
+    m_cancelBoxButton = makeSelectBoxButton(this, kImageBoxDel, QStringLiteral("STR_AUTO_MENU_B_P_CANCEL_BOX"),
                                             QStringLiteral("\u2715"));
-    m_hantenLeftRightButton = makeSelectBoxButton(this, kSelectBoxImageTurnLR, QStringLiteral("STR_AUTO_MENU_B_P_LR"),
+    m_hantenLeftRightButton = makeSelectBoxButton(this, kImageTurnLR, QStringLiteral("STR_AUTO_MENU_B_P_LR"),
                                                   QStringLiteral("\u21C4"));
-    m_hantenTopBottomButton = makeSelectBoxButton(this, kSelectBoxImageTurnTB, QStringLiteral("STR_AUTO_MENU_B_P_UD"),
+    m_hantenTopBottomButton = makeSelectBoxButton(this, kImageTurnTB, QStringLiteral("STR_AUTO_MENU_B_P_UD"),
                                                   QStringLiteral("\u21C5"));
     m_interlockButton = makeSelectBoxButton(this, kSelectBoxImageOrga, QStringLiteral("STR_AUTO_MENU_B_P_INTERLOCK_PAGE"),
                                             QStringLiteral("P"));
-    m_aspectRatioButton = makeSelectBoxButton(this, kSelectBoxImageRatio, QStringLiteral("STR_AUTO_MENU_B_P_ASPECT_RATIO"),
+    m_aspectRatioButton = makeSelectBoxButton(this, kImageRatio, QStringLiteral("STR_AUTO_MENU_B_P_ASPECT_RATIO"),
                                               QStringLiteral("R"));
-    m_putInSquareButton = makeSelectBoxButton(this, kSelectBoxImageSquare,
+    m_putInSquareButton = makeSelectBoxButton(this, kImageSquare,
                                               QStringLiteral("STR_AUTO_MENU_B_P_PUT_IN_SQUARE"), QStringLiteral("\u25A1"));
     m_endButton = makeSelectBoxButton(this, QString(), QStringLiteral("STR_AUTO_MENU_B_P_CLOSE_BOX"),
                                       QStringLiteral("\u2716"));
@@ -204,13 +194,13 @@ void TKRSelectLayoutBoxFrameView::placeControls()
     statusLabel()->setGeometry(flipped(2, kArrowHeight, m_widthStatusLabel, 15));
     scrollerHorizon()->setGeometry(flipped(m_widthStatusLabel, kArrowHeight, width() - m_widthStatusLabel - 2, scroller));
     const int stripBottom = kArrowHeight + std::max(15, scroller) + 2;
-    scrollView()->setGeometry(flipped(4, stripBottom, width() - 8, kSelectBoxStripHeight));
-    const int row = stripBottom + kSelectBoxStripHeight + 4;
+    scrollView()->setGeometry(flipped(4, stripBottom, width() - 8, kStripHeight));
+    const int row = stripBottom + kStripHeight + 4;
     int x = 6;
     const auto place = [&](QWidget* control) {
-        control->setGeometry(flipped(x, row + (kSelectBoxButtonHeight - control->height()) / 2, control->width(),
+        control->setGeometry(flipped(x, row + (kButtonHeight - control->height()) / 2, control->width(),
                                      control->height()));
-        x += control->width() + kSelectBoxGap;
+        x += control->width() + kGap;
     };
     place(m_narrowBoxListPopUp);
     place(m_layoutBoxListPopUp);
@@ -387,8 +377,8 @@ void TKRSelectLayoutBoxFrameView::showFilterSwitches()
     const bool aspectUsable = m_isInterLock;
     const bool squareUsable = m_isInterLock && !m_isAspectRatio;
     showSwitch(m_interlockButton, kSelectBoxImageOrga, m_isInterLock);
-    showSwitch(m_aspectRatioButton, kSelectBoxImageRatio, aspectUsable && m_isAspectRatio);
-    showSwitch(m_putInSquareButton, kSelectBoxImageSquare, squareUsable && m_isPutInSquare);
+    showSwitch(m_aspectRatioButton, kImageRatio, aspectUsable && m_isAspectRatio);
+    showSwitch(m_putInSquareButton, kImageSquare, squareUsable && m_isPutInSquare);
     m_aspectRatioButton->setEnabled(aspectUsable);
     m_putInSquareButton->setEnabled(squareUsable);
 }

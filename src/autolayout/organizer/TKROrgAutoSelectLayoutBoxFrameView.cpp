@@ -24,20 +24,10 @@ namespace {
 
 using Frame = TKRSelectLayoutBoxFrameView;
 
-constexpr int kOrgSelectBoxButtonHeight = 26;
 constexpr int kOrgSelectBoxArrowWidth = 24;
-constexpr int kOrgSelectBoxCategoryWidth = 150;
-constexpr int kOrgSelectBoxCountWidth = 80;
 constexpr int kOrgSelectBoxTitleWidth = 160;
-constexpr int kOrgSelectBoxGap = 4;
-constexpr int kOrgSelectBoxStripHeight = 122;
 
-const QString kOrgImageBoxDel = QStringLiteral("main_view_btn_boxdel");
-const QString kOrgImageTurnLR = QStringLiteral("main_view_btn_turnlr");
-const QString kOrgImageTurnTB = QStringLiteral("main_view_btn_turntb");
-const QString kOrgImageRatio = QStringLiteral("main_view_btn_ratio");
 const QString kOrgImageRatio2 = QStringLiteral("main_view_btn_ratio2");
-const QString kOrgImageSquare = QStringLiteral("main_view_btn_square");
 
 } // namespace
 
@@ -53,24 +43,24 @@ TKROrgAutoSelectLayoutBoxFrameView::TKROrgAutoSelectLayoutBoxFrameView(QWidget* 
     DockingBoxView::initRelocationSetting();
 
     m_narrowBoxListPopUp =
-        Frame::makeChooserPopUp(this, kOrgSelectBoxCategoryWidth, QStringLiteral("STR_ORG_MENU_B_P_CATEGORY"));
+        Frame::makeChooserPopUp(this, kCategoryWidth, QStringLiteral("STR_ORG_MENU_B_P_CATEGORY"));
     m_boxNumberListPopUp =
-        Frame::makeChooserPopUp(this, kOrgSelectBoxCountWidth, QStringLiteral("STR_ORG_MENU_B_P_NUM_BOX"));
+        Frame::makeChooserPopUp(this, kCountWidth, QStringLiteral("STR_ORG_MENU_B_P_NUM_BOX"));
     m_boxNumberListPopUp->setAccessibleName(platform::localized(QStringLiteral("STR_ORG_MENU_B_P_NUM_BOX")));
     connect(m_narrowBoxListPopUp, &QComboBox::activated, this, [this](int index) { setNarrowBoxList(index); });
     connect(m_boxNumberListPopUp, &QComboBox::activated, this, [this](int index) { selectBoxNumber(index); });
 
-    m_cancelBoxButton = Frame::makeChooserButton(this, kOrgImageBoxDel, QStringLiteral("STR_ORG_MENU_B_P_CANCEL_BOX"),
+    m_cancelBoxButton = Frame::makeChooserButton(this, kImageBoxDel, QStringLiteral("STR_ORG_MENU_B_P_CANCEL_BOX"),
                                                  QStringLiteral("\u2715"));
     m_hantenLeftRightButton =
-        Frame::makeChooserButton(this, kOrgImageTurnLR, QStringLiteral("STR_ORG_MENU_B_P_LR"), QStringLiteral("\u21C4"));
+        Frame::makeChooserButton(this, kImageTurnLR, QStringLiteral("STR_ORG_MENU_B_P_LR"), QStringLiteral("\u21C4"));
     m_hantenTopBottomButton =
-        Frame::makeChooserButton(this, kOrgImageTurnTB, QStringLiteral("STR_ORG_MENU_B_P_UD"), QStringLiteral("\u21C5"));
-    m_aspectRatioButton = Frame::makeChooserButton(this, kOrgImageRatio, QStringLiteral("STR_ORG_MENU_B_P_ASPECT_RATIO"),
+        Frame::makeChooserButton(this, kImageTurnTB, QStringLiteral("STR_ORG_MENU_B_P_UD"), QStringLiteral("\u21C5"));
+    m_aspectRatioButton = Frame::makeChooserButton(this, kImageRatio, QStringLiteral("STR_ORG_MENU_B_P_ASPECT_RATIO"),
                                                    QStringLiteral("R"));
     m_opacityAspectRatioButton = Frame::makeChooserButton(
         this, kOrgImageRatio2, QStringLiteral("STR_ORG_MENU_B_P_ASPECT_RATIO_AMBIGUITY"), QStringLiteral("R~"));
-    m_putInSquareButton = Frame::makeChooserButton(this, kOrgImageSquare, QStringLiteral("STR_ORG_MENU_B_P_PUT_IN_SQUARE"),
+    m_putInSquareButton = Frame::makeChooserButton(this, kImageSquare, QStringLiteral("STR_ORG_MENU_B_P_PUT_IN_SQUARE"),
                                                    QStringLiteral("\u25A1"));
     m_endButton = Frame::makeChooserButton(this, QString(), QStringLiteral("STR_ORG_MENU_B_P_CLOSE_BOX"),
                                            QStringLiteral("\u2716"));
@@ -90,7 +80,7 @@ TKROrgAutoSelectLayoutBoxFrameView::TKROrgAutoSelectLayoutBoxFrameView(QWidget* 
     m_rightButton = new MouseArrowButton(this);
     m_rightButton->setIsLeftButton(false);
     for (MouseArrowButton* arrow : {m_leftButton, m_rightButton}) {
-        arrow->setFixedSize(kOrgSelectBoxArrowWidth, kOrgSelectBoxStripHeight);
+        arrow->setFixedSize(kOrgSelectBoxArrowWidth, kStripHeight);
         arrow->installEventFilter(this);
     }
     connect(m_leftButton, &QAbstractButton::clicked, this, [this] { leftButton(); });
@@ -150,10 +140,10 @@ void TKROrgAutoSelectLayoutBoxFrameView::placeControls()
     int x = 6;
     const int top = 6;
     const auto place = [&](QWidget* control) {
-        control->move(x, top + (kOrgSelectBoxButtonHeight - control->height()) / 2);
-        x += control->width() + kOrgSelectBoxGap;
+        control->move(x, top + (kButtonHeight - control->height()) / 2);
+        x += control->width() + kGap;
     };
-    m_titleLabel->setFixedSize(kOrgSelectBoxTitleWidth, kOrgSelectBoxButtonHeight);
+    m_titleLabel->setFixedSize(kOrgSelectBoxTitleWidth, kButtonHeight);
     place(m_titleLabel);
     place(m_narrowBoxListPopUp);
     place(m_boxNumberListPopUp);
@@ -162,11 +152,11 @@ void TKROrgAutoSelectLayoutBoxFrameView::placeControls()
         place(button);
     m_endButton->move(w - 8 - m_endButton->width(), top);
 
-    const int stripTop = top + kOrgSelectBoxButtonHeight + 4;
+    const int stripTop = top + kButtonHeight + 4;
     m_leftButton->move(2, stripTop);
     m_rightButton->move(w - m_rightButton->width() - 2, stripTop);
     scrollView()->setGeometry(m_leftButton->width() + 4, stripTop,
-                              std::max(0, w - 2 * (m_leftButton->width() + 4)), kOrgSelectBoxStripHeight);
+                              std::max(0, w - 2 * (m_leftButton->width() + 4)), kStripHeight);
     const int scroller = foundation::WindowMetrics::scrollerWidth();
     const int bottom = h - kArrowHeight - 2;
     scrollerHorizon()->setGeometry(m_widthStatusLabel, bottom - scroller, std::max(0, w - m_widthStatusLabel - 2),
@@ -300,9 +290,9 @@ void TKROrgAutoSelectLayoutBoxFrameView::ratioSwitch(int type)
 
 void TKROrgAutoSelectLayoutBoxFrameView::showRatioSwitches()
 {
-    Frame::showSwitch(m_aspectRatioButton, kOrgImageRatio, m_isAspectRatio);
+    Frame::showSwitch(m_aspectRatioButton, kImageRatio, m_isAspectRatio);
     Frame::showSwitch(m_opacityAspectRatioButton, kOrgImageRatio2, m_isOpacityAspectRatio);
-    Frame::showSwitch(m_putInSquareButton, kOrgImageSquare, m_isPutInSquare);
+    Frame::showSwitch(m_putInSquareButton, kImageSquare, m_isPutInSquare);
     // The square switch means nothing under a ratio rule.
     m_putInSquareButton->setEnabled(!m_isAspectRatio && !m_isOpacityAspectRatio);
 }
