@@ -10,6 +10,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPixmap>
 
 #include <gtest/gtest.h>
 
@@ -23,9 +24,13 @@ protected:
     std::shared_ptr<TKRAlbumObject> book = std::make_shared<TKRAlbumObject>();
 };
 
+// Through a pixmap, as the cursor was made: a pixmap keeps premultiplied pixels, and how the
+// half-transparent ones round on the way there depends on the processor's vector unit.
 QImage cursorImage(const char* name)
 {
-    return QImage(QStringLiteral(":/images/%1.png").arg(QLatin1String(name))).convertToFormat(QImage::Format_ARGB32);
+    return QPixmap(QStringLiteral(":/images/%1.png").arg(QLatin1String(name)))
+        .toImage()
+        .convertToFormat(QImage::Format_ARGB32);
 }
 
 } // namespace
