@@ -213,7 +213,7 @@ void ProofBookAPIPIController::endThread()
         setValuePI(piMaxValue());
         // The full bar stays in sight a moment before the window goes.
         QEventLoop hold;
-        QTimer::singleShot(int(double(0.3f) * 1000), &hold, &QEventLoop::quit);
+        QTimer::singleShot(finishedBarHoldMs(), &hold, &QEventLoop::quit);
         hold.exec();
     }
     done(m_cancelFlag ? 1 : 0);

@@ -15,6 +15,21 @@ namespace {
 
 using ProofBookAPIPIControllerTest = prooftest::ProofUploadTest;
 
+// How long a finished task keeps its full bar in sight, for one test (the test
+// main makes it 0).
+class FullBarHold {
+public:
+    explicit FullBarHold(int ms)
+        : m_before(PIController::finishedBarHoldMs())
+    {
+        PIController::setFinishedBarHoldMs(ms);
+    }
+    ~FullBarHold() { PIController::setFinishedBarHoldMs(m_before); }
+
+private:
+    int m_before;
+};
+
 bool outputOf(const ProofBookAPIPIController& task)
 {
     const bool* output = std::any_cast<bool>(&task.getOutput());
@@ -38,6 +53,7 @@ TEST_F(ProofBookAPIPIControllerTest, ASuccessfulNewLinkageFillsTheBarAndHandsOut
     task.setProofBook(&book);
     task.setClientName("Client");
     task.setLinkType(ProofBookAPIPIController::NewLinkage);
+    const FullBarHold hold(300);
     QElapsedTimer ran;
     ran.start();
     EXPECT_EQ(task.exec(), 0);

@@ -9,6 +9,7 @@
 #include "ScriptedUiServices.h"
 #include "TestSupport.h"
 
+#include "foundation/ui/PIController.h"
 #include "platform/ApplicationIdentity.h"
 #include "platform/UserDefaults.h"
 
@@ -179,6 +180,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(platform::kApplicationName);
     QApplication::setOrganizationName(platform::kMakerName);
+
+    // A task window that closes itself goes as soon as its job has ended: the
+    // moment a person is given to see the full bar would only slow the tests.
+    PIController::setFinishedBarHoldMs(0);
 
     ScriptedUiServices ui;
     g_ui = &ui;

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -17,6 +18,8 @@ namespace {
 
 // The bar counts in hundredths so that fractional steps of 0 to 100 add up.
 constexpr int kBarScale = 100;
+
+int g_finishedBarHoldMs = 300;
 
 QString progressText(const char* key)
 {
@@ -246,6 +249,16 @@ void PIController::incrementPI(double amount)
     showBarValue();
     if (auto* superview = m_createStatePI->parentWidget())
         superview->repaint();
+}
+
+int PIController::finishedBarHoldMs() { return g_finishedBarHoldMs; }
+
+void PIController::setFinishedBarHoldMs(int ms) { g_finishedBarHoldMs = ms; }
+
+void PIController::closeAfterFullBar(std::function<void()> close)
+{
+    setValuePI(piMaxValue());
+    QTimer::singleShot(g_finishedBarHoldMs, this, std::move(close));
 }
 
 void PIController::setValuePI(double value)

@@ -51,6 +51,12 @@ public:
     // The alert the output tasks show when writing a JPEG failed.
     virtual void showErrorAlert();
 
+    // How long a window that closes itself when its job has ended keeps the
+    // full bar in sight first, so that a person sees the job end: 300 ms. The
+    // test main makes it 0.
+    static int finishedBarHoldMs();
+    static void setFinishedBarHoldMs(int ms);
+
 protected:
     virtual void awakeFromNib();
     virtual void windowDidLoad();
@@ -65,6 +71,9 @@ protected:
     // Worker: has endThread performed on the main thread and waits for it; the
     // last step of every job.
     void performEndThread();
+    // Main thread: fills the bar and runs close once the full bar has been in
+    // sight for finishedBarHoldMs(), unless the window goes first.
+    void closeAfterFullBar(std::function<void()> close);
     // For tasks whose job renders pages: hands every "IncrementPI" posted while the
     // guard lives to requestIncrementPI.
     platform::ObserverGuard observeIncrementPI();

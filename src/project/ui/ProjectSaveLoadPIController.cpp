@@ -14,12 +14,8 @@
 
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 
 namespace {
-
-// How long the full bar stays up before a window that shows no OK closes.
-constexpr int kEndDelayMs = 300;
 
 QString saveLoadText(const char* key)
 {
@@ -378,8 +374,7 @@ void ProjectSaveLoadPIController::endThread()
     setThreadStateFlag(kThreadEnded);
     if (!m_okButton->isHidden() && m_okButton->isEnabled())
         return;   // the user closes it with OK
-    setValuePI(piMaxValue());
-    QTimer::singleShot(kEndDelayMs, this, [this] { finish(); });
+    closeAfterFullBar([this] { finish(); });
 }
 
 void ProjectSaveLoadPIController::finish()

@@ -74,7 +74,8 @@ TEST_F(SaveLoadTask, ASuccessfulPageExportStaysOpenWithItsEndText)
     task.setSelectPageArray({1});
     task.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return task.threadStateFlag() == foundation::ProgressTask::kThreadEnded; }));
-    QTest::qWait(400);
+    // Past the moment a window that closes itself would go.
+    QTest::qWait(PIController::finishedBarHoldMs() + 100);
     EXPECT_TRUE(task.isVisible());
     EXPECT_TRUE(task.okShown());
     EXPECT_EQ(task.guidance(), localized("STR_PRG_PAGE_SAVE_END_MSG"));

@@ -1,14 +1,6 @@
 #include "model/book/ui/SelfClosingPIController.h"
 
 #include <QPushButton>
-#include <QTimer>
-
-namespace {
-
-// How long the full bar stays up before the window closes.
-constexpr int kEndDelayMs = 300;
-
-} // namespace
 
 SelfClosingPIController::SelfClosingPIController(QWidget* parent)
     : PIController(parent)
@@ -31,8 +23,7 @@ void SelfClosingPIController::endThread()
 {
     const bool* done = std::any_cast<bool>(&m_output);
     if (done && *done) {
-        setValuePI(piMaxValue());
-        QTimer::singleShot(kEndDelayMs, this, [this] { finish(); });
+        closeAfterFullBar([this] { finish(); });
     } else {
         finish();
     }
