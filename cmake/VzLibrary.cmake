@@ -4,7 +4,7 @@
 #   vz_read_layers(<layers file>)  sets VZ_MODEL_FOLDERS, VZ_BAND_FOLDERS, VZ_APP_FOLDERS
 #   vz_target_name(<var> <folder>) "model/objects" -> vz_model_objects
 #   vz_library(<target> <folder relative to src/> [WIDGETS] [EXCLUDE <files...>] LIBS <targets...>)
-#   vz_test(<target> <folder relative to tests/> LIBS <targets...>)
+#   vz_test(<target> <folder relative to tests/> LIBS <targets...> [TESTS_PER_ENTRY <n>] [SERIAL <suites...>])
 #   vz_no_unity(<files...>)         compiles these files of the current folder alone
 #
 # What keeps the build fast is in docs/building.md ("Keeping the build fast").
@@ -134,8 +134,16 @@ function(vz_library target folder)
   endif()
 endfunction()
 
+# A test program is registered with CTest in entries of whole suites
+# (cmake/VzTestSuites.cmake lists them when CTest starts), so that CTest can
+# spread a program's suites over every core. An entry holds consecutive suites
+# up to TESTS_PER_ENTRY tests (20; 1 for programs whose every suite takes
+# seconds); SERIAL names suites that must run with no other test beside them.
 function(vz_test target folder)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TESTS_PER_ENTRY" "LIBS;SERIAL" ${ARGN})
+  if(NOT ARG_TESTS_PER_ENTRY)
+    set(ARG_TESTS_PER_ENTRY 20)
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp
     ${CMAKE_SOURCE_DIR}/tests/${folder}/*.h)
@@ -147,10 +155,19 @@ function(vz_test target folder)
   target_link_libraries(${target} PRIVATE vz_testmain ${ARG_LIBS})
   vz_speed_up(${target} vz_pch_test)
   add_dependencies(${target} vz_installed_tree)
-  add_test(NAME ${target} COMMAND ${target})
   set(environment "VZ_INSTALLED_ROOT=${VZ_BUILD_INSTALLED_ROOT}" "VZ_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data"
     "QT_QPA_PLATFORM=offscreen" ${VZ_SANITIZE_TEST_ENVIRONMENT})
-  set_tests_properties(${target} PROPERTIES
-    ENVIRONMENT "${environment}"
-    TIMEOUT 600)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake)
+  file(GENERATE OUTPUT ${include_file} CONTENT
+"set(VZ_PROGRAM [==[$<TARGET_FILE:${target}>]==])
+set(VZ_PROGRAM_NAME ${target})
+set(VZ_SUITES_FILE [==[${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake]==])
+set(VZ_INCLUDE_FILE [==[${include_file}]==])
+set(VZ_ENVIRONMENT [==[${environment}]==])
+set(VZ_TIMEOUT 300)
+set(VZ_TESTS_PER_ENTRY ${ARG_TESTS_PER_ENTRY})
+set(VZ_SERIAL_SUITES [==[${ARG_SERIAL}]==])
+include([==[${CMAKE_SOURCE_DIR}/cmake/VzTestSuites.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()

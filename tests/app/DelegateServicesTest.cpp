@@ -12,6 +12,7 @@
 #include "settings/AppDelegateState.h"
 #include "settings/TKRSystemValues.h"
 
+#include "DefinitionLists.h"
 #include "TestHttpServer.h"
 #include "TestSupport.h"
 
@@ -275,12 +276,8 @@ protected:
     void SetUp() override
     {
         DelegateFixture::SetUp();
-        // Drawing reads the settings store, which reads the shipped language
-        // and office lists when it is first made.
-        QDir().mkpath(TKRUtils::xmlRootFolderPath());
-        for (const char* name : {"language.xml", "office.xml"})
-            QFile::copy(TKRUtils::xmlOriginalRootFolderPath() + QLatin1Char('/') + QLatin1String(name),
-                        TKRUtils::xmlRootFolderPath() + QLatin1Char('/') + QLatin1String(name));
+        // Drawing reads the settings store.
+        testsupport::placeDefinitionLists();
     }
     void TearDown() override { AppDelegateState::sharedInstance().setDisplayMode(AppDelegateState::DocumentMode); }
 

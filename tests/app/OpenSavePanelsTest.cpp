@@ -13,6 +13,7 @@
 #include "settings/TKRConfigurationData.h"
 
 #include "../foundation/FakeDesktop.h"
+#include "DefinitionLists.h"
 #include "ModalAnswer.h"
 #include "ScriptedUiServices.h"
 #include "TestSupport.h"
@@ -45,6 +46,8 @@ class OpenSavePanelsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The panels start in a folder the settings store chooses.
+        testsupport::placeDefinitionLists();
         for (const QString& key : {project::kDefaultOpenSaveDirPath1, project::kDefaultOpenSaveDirPath2,
                                    project::kDefaultOpenSaveDirPath3})
             platform::UserDefaults::standard().remove(key);
@@ -399,6 +402,7 @@ protected:
     void SetUp() override
     {
         FakeDesktop::SetUp();
+        testsupport::placeDefinitionLists();
         TKRConfigurationData::sharedInstance().setConfigurationBoolData(
             false, TKRConfigurationData::kAlbumSetting, TKRConfigurationData::AlbumSettingKey::ShowOpenProgramFile);
         m_delegate = std::make_unique<TKRAppllicationDelegate>();

@@ -1,7 +1,7 @@
 #include "autolayout/TKRAutolayoutSetOptionWindowController.h"
 
 #include "../support/ScriptedUiServices.h"
-#include "AutolayoutSettingsFixtures.h"
+#include "DefinitionLists.h"
 #include "autolayout/SampleImageView.h"
 #include "autolayout/SampleTextView.h"
 #include "autolayout/TKRSetOptionHelpButton.h"
@@ -66,7 +66,7 @@ class OptionWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        autolayoutfixtures::placeDefinitionLists();
+        testsupport::placeDefinitionLists();
         m_previousSettings = TKRSystemSettings::sharedInstance().systemSettingTKRDic();
         setAutoLayoutSection(std::nullopt);
         platform::UserDefaults::standard().setValue(QStringLiteral("DisplayInfo"),

@@ -1,6 +1,6 @@
 #include "autolayout/TKRAutolayoutUserOptionData.h"
 
-#include "AutolayoutSettingsFixtures.h"
+#include "DefinitionLists.h"
 #include "settings/TKRConfigurationData.h"
 #include "settings/TKRSystemSettings.h"
 
@@ -12,7 +12,7 @@ namespace {
 
 void storeAutolayoutOptions(const QVariantMap& option)
 {
-    autolayoutfixtures::placeDefinitionLists();
+    testsupport::placeDefinitionLists();
     TKRConfigurationData::sharedInstance().setConfigurationData(QVariant(option), TKRConfigurationData::kAutolayoutInfo,
                                                                 TKRConfigurationData::AutolayoutInfoKey::option);
 }
@@ -21,7 +21,7 @@ void storeAutolayoutOptions(const QVariantMap& option)
 
 TEST(TKRAutolayoutUserOptionData, NoStoredOptionsMeanNoCaptionNoKeyLineNoBackgroundAndNoColours)
 {
-    autolayoutfixtures::placeDefinitionLists();
+    testsupport::placeDefinitionLists();
     const TKRAutolayoutUserOptionData options;
     EXPECT_FALSE(options.isCaptionOn());
     EXPECT_EQ(options.keyLineSize(), 0.0f);
@@ -35,7 +35,7 @@ TEST(TKRAutolayoutUserOptionData, NoStoredOptionsMeanNoCaptionNoKeyLineNoBackgro
 
 TEST(TKRAutolayoutUserOptionData, ReadsTheStoredOptionsByTheirRules)
 {
-    autolayoutfixtures::placeDefinitionLists();
+    testsupport::placeDefinitionLists();
     storeAutolayoutOptions({{"caption", 2}, {"position1", 1}, {"position2", "4"}, {"fontName", "Serif"},
                             {"fontR", 255}, {"fontG", 51}, {"fontSize", 0.0}, {"startNum", "7"},
                             {"formatNum", "No.#"}, {"keyline", 0.0005}, {"keylineR", 10}, {"keylineG", 20},
@@ -65,7 +65,7 @@ TEST(TKRAutolayoutUserOptionData, ReadsTheStoredOptionsByTheirRules)
 
 TEST(TKRAutolayoutUserOptionData, CaptionTypesAndKeyLineWidthsAtTheirEdges)
 {
-    autolayoutfixtures::placeDefinitionLists();
+    testsupport::placeDefinitionLists();
     struct Row {
         QVariantMap option;
         bool captionOn;
@@ -96,7 +96,7 @@ TEST(TKRAutolayoutUserOptionData, CaptionTypesAndKeyLineWidthsAtTheirEdges)
 
 TEST(TKRAutolayoutUserOptionData, OutOfRangeValuesAreClampedBeforeConversion)
 {
-    autolayoutfixtures::placeDefinitionLists();
+    testsupport::placeDefinitionLists();
     const TKRAutolayoutUserOptionData options({{"caption", 1}, {"fontSize", -3.0}, {"keylineR", 100000},
                                                {"keylineG", -40}, {"keylineB", 300}});
     EXPECT_EQ(options.captionFontSizeValue(), 0u);
@@ -110,7 +110,7 @@ TEST(TKRAutolayoutUserOptionData, OutOfRangeValuesAreClampedBeforeConversion)
 
 TEST(TKRAutolayoutUserOptionData, TheSequenceTokenComesFromTheSystemSettingsOrIsTheHash)
 {
-    autolayoutfixtures::placeDefinitionLists();
+    testsupport::placeDefinitionLists();
     TKRSystemSettings& settings = TKRSystemSettings::sharedInstance();
     const QVariantMap saved = settings.systemSettingTKRDic();
     QVariantMap changed = saved;

@@ -1,5 +1,7 @@
 #include "editors/AppMenuWindow.h"
 
+#include "DefinitionLists.h"
+
 #include "canvas/CanvasKeys.h"
 #include "canvas/CanvasShellServices.h"
 #include "editors/EditorsKeys.h"
@@ -33,18 +35,6 @@ public:
     bool m_open = false;
 };
 
-// The settings store reads the shipped language and office lists when it is
-// first made, whichever test makes it.
-struct DefinitionFiles {
-    DefinitionFiles()
-    {
-        QDir().mkpath(TKRUtils::xmlRootFolderPath());
-        for (const char* name : {"language.xml", "office.xml"})
-            QFile::copy(TKRUtils::xmlOriginalRootFolderPath() + QLatin1Char('/') + QLatin1String(name),
-                        TKRUtils::xmlRootFolderPath() + QLatin1Char('/') + QLatin1String(name));
-    }
-};
-
 class AppMenuWindowTest : public ::testing::Test {
 protected:
     void post(const QString& name, const QVariant& object = {})
@@ -62,7 +52,7 @@ protected:
                                                       {canvas::kAppMenuWbSize, page}});
     }
 
-    DefinitionFiles m_definitionFiles;
+    testsupport::DefinitionLists m_definitionLists;
     FakeShell m_shell;
     CanvasShellServices::Scoped m_shellGuard{&m_shell};
     AppMenuWindow m_window;

@@ -3,6 +3,8 @@
 // What the pane tests share: a property window fed with reports, the ruler
 // unit, a recording observer and a scripted colour dialog.
 
+#include "DefinitionLists.h"
+
 #include "canvas/CanvasKeys.h"
 #include "canvas/CanvasShellServices.h"
 #include "editors/AppMenuWindow.h"
@@ -32,18 +34,6 @@ public:
     void decideToolButtonsEnabled() override {}
     void decideAlignButtonsEnabled() override {}
     bool isDocumentOpen() const override { return true; }
-};
-
-// The settings store reads the shipped language and office lists when it is
-// first made, whichever test makes it.
-struct DefinitionFiles {
-    DefinitionFiles()
-    {
-        QDir().mkpath(TKRUtils::xmlRootFolderPath());
-        for (const char* name : {"language.xml", "office.xml"})
-            QFile::copy(TKRUtils::xmlOriginalRootFolderPath() + QLatin1Char('/') + QLatin1String(name),
-                        TKRUtils::xmlRootFolderPath() + QLatin1Char('/') + QLatin1String(name));
-    }
 };
 
 inline void setRulerUnit(int unit)
@@ -172,7 +162,7 @@ protected:
         Q_EMIT field->editingFinished();
     }
 
-    DefinitionFiles m_definitionFiles;
+    testsupport::DefinitionLists m_definitionLists;
     FakeShell m_shell;
     CanvasShellServices::Scoped m_shellGuard{&m_shell};
     AppMenuWindow m_window;

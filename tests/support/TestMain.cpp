@@ -177,6 +177,9 @@ int main(int argc, char** argv)
         qputenv("VZ_INSTALLED_ROOT", VZ_BUILD_INSTALLED_ROOT);
 
     ::testing::InitGoogleTest(&argc, argv);
+    // CTest lists the tests when it starts, on machines without a display too.
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
     QApplication app(argc, argv);
     QApplication::setApplicationName(platform::kApplicationName);
     QApplication::setOrganizationName(platform::kMakerName);

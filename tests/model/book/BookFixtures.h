@@ -11,6 +11,7 @@
 #include "settings/SettingsKeys.h"
 #include "settings/TKRSystemSettings.h"
 
+#include "DefinitionLists.h"
 #include "ScriptedUiServices.h"
 #include "TestSupport.h"
 
@@ -103,12 +104,7 @@ protected:
             {{settings::kDisplayDpiEntry, 72.0}, {QStringLiteral("UNDO"), QVariantMap{{"UPPERLIMIT", "100"}}}});
         setProduct("A4", "M", "24", "F", "srgb");
         AppDelegateState::sharedInstance().setIsNewAutolayout(false);
-        QDir().mkpath(TKRUtils::xmlRootFolderPath());
-        // The settings store reads the shipped language and office lists when
-        // it is first made, whichever test makes it.
-        for (const char* name : {"language.xml", "office.xml"})
-            QFile::copy(TKRUtils::xmlOriginalRootFolderPath() + QLatin1Char('/') + QLatin1String(name),
-                        TKRUtils::xmlRootFolderPath() + QLatin1Char('/') + QLatin1String(name));
+        testsupport::placeDefinitionLists();
     }
 
     void TearDown() override

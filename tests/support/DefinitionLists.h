@@ -5,10 +5,11 @@
 #include <QDir>
 #include <QFile>
 
-namespace autolayoutfixtures {
+namespace testsupport {
 
 // The settings store reads the shipped language and office lists when it is
-// first made, whichever test makes it: they are put where it looks.
+// first made, whichever test of the process makes it, and alerts without them:
+// a test that may be the first to reach the store puts them where it looks.
 inline void placeDefinitionLists()
 {
     QDir().mkpath(TKRUtils::xmlRootFolderPath());
@@ -17,4 +18,9 @@ inline void placeDefinitionLists()
                     TKRUtils::xmlRootFolderPath() + QLatin1Char('/') + QLatin1String(name));
 }
 
-} // namespace autolayoutfixtures
+// The same, as a member that comes before those that reach the store.
+struct DefinitionLists {
+    DefinitionLists() { placeDefinitionLists(); }
+};
+
+} // namespace testsupport
