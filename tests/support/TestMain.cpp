@@ -153,6 +153,13 @@ bool waitUntil(const std::function<bool()>& pred, int timeoutMs)
 
 int main(int argc, char** argv)
 {
+    // The sandbox, and every temporary file of the tests, lives in memory where
+    // the machine offers it: a whole run writes and renames files by the
+    // hundred, and on a disk busy with builds each rename waits for the disk,
+    // which made a run several times slower. A TMPDIR set by the caller stays.
+    const QFileInfo memory(QStringLiteral("/dev/shm"));
+    if (qEnvironmentVariableIsEmpty("TMPDIR") && memory.isDir() && memory.isWritable())
+        qputenv("TMPDIR", "/dev/shm");
     QTemporaryDir sandbox(QDir::tempPath() + QStringLiteral("/vz-test-XXXXXX"));
     if (!sandbox.isValid())
         return 2;

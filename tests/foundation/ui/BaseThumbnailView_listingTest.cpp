@@ -240,7 +240,10 @@ TEST_F(GridListing, RequestsInQuickSuccessionLeaveTheLastOnesItems)
         for (const QString& path : folders)
             grid->makeBackgroundImageArray(path, true);
         ASSERT_TRUE(testsupport::waitUntil([this] { return !grid->isListing(); }, 20000));
-        EXPECT_EQ(namesOf(grid->thumbnailArray()), (QStringList{"C000.png", "C001.png"}));
+        // The items come in the folder's own order, which the file system decides.
+        QStringList listed = namesOf(grid->thumbnailArray());
+        listed.sort();
+        EXPECT_EQ(listed, (QStringList{"C000.png", "C001.png"}));
         EXPECT_EQ(grid->thumbnailParentPath(), folders.last());
     }
 }
