@@ -32,16 +32,22 @@ if(NOT EXISTS ${CMAKE_BINARY_DIR}/vz_pch/host.cpp)
   file(WRITE ${CMAKE_BINARY_DIR}/vz_pch/host.cpp "// Only carries a precompiled header.\n")
 endif()
 function(vz_pch_host target)
-  cmake_parse_arguments(ARG "" "" "HEADERS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "HEADERS;LIBS;OPTIONS" ${ARGN})
   add_library(${target} OBJECT ${CMAKE_BINARY_DIR}/vz_pch/host.cpp)
   set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON AUTOMOC OFF)
-  target_compile_options(${target} PRIVATE ${VZ_WARNINGS})
+  target_compile_options(${target} PRIVATE ${VZ_WARNINGS} ${ARG_OPTIONS})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS})
   target_precompile_headers(${target} PRIVATE ${ARG_HEADERS})
 endfunction()
 vz_pch_host(vz_pch_gui HEADERS ${VZ_PCH_GUI} LIBS Qt6::Gui)
 vz_pch_host(vz_pch_widgets HEADERS ${VZ_PCH_WIDGETS} LIBS Qt6::Widgets)
-vz_pch_host(vz_pch_test HEADERS ${VZ_PCH_WIDGETS} <gtest/gtest.h> LIBS Qt6::Widgets GTest::gtest)
+# The test programs' own code is compiled without optimisation: what they test,
+# the libraries and the program, is built as it ships, and optimising the long
+# test bodies (every EXPECT expands to branches and temporaries) took three
+# times as long as compiling them and was half of a clean build.
+set(VZ_TEST_OPTIONS -O0)
+vz_pch_host(vz_pch_test HEADERS ${VZ_PCH_WIDGETS} <gtest/gtest.h> LIBS Qt6::Widgets GTest::gtest
+  OPTIONS ${VZ_TEST_OPTIONS})
 
 # Unity builds: a target's sources are compiled in batches of
 # VZ_UNITY_BATCH_SIZE files, so the headers they share are parsed and their
@@ -151,7 +157,7 @@ function(vz_test target folder)
     return()
   endif()
   add_executable(${target} ${sources})
-  target_compile_options(${target} PRIVATE ${VZ_WARNINGS})
+  target_compile_options(${target} PRIVATE ${VZ_WARNINGS} ${VZ_TEST_OPTIONS})
   target_link_libraries(${target} PRIVATE vz_testmain ${ARG_LIBS})
   vz_speed_up(${target} vz_pch_test)
   add_dependencies(${target} vz_installed_tree)
