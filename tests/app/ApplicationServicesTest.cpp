@@ -12,6 +12,7 @@
 #include "TestSupport.h"
 #include "AppFakes.h"
 #include "ModalAnswer.h"
+#include "ModalAnswers.h"
 #include "PagePaletteSteps.h"
 #include "FreshHomeLaunch.h"
 #include "RunFixture.h"
@@ -702,15 +703,12 @@ TEST_F(ApplicationServicesTest, TheEffectWindowOffersTheKeyLineLastPressedAndPre
     QString shownWidth;
     qint64 previewedFlag = -2;
     double previewedWidth = 0;
-    QTimer::singleShot(0, [&] {
-        auto* window = qobject_cast<ImageEffectWindowController*>(QApplication::activeModalWidget());
-        if (!window)
-            return;
-        shownWidth = window->parameterField(QStringLiteral("keyLineWidth"))->text();
-        window->enableCheckBox(1)->click();
+    const testsupport::WhenModal<ImageEffectWindowController> answer([&](ImageEffectWindowController& window) {
+        shownWidth = window.parameterField(QStringLiteral("keyLineWidth"))->text();
+        window.enableCheckBox(1)->click();
         previewedFlag = plain->imageEffect()->isEnableKeyLine();
         previewedWidth = plain->imageEffect()->keyLineWidth();
-        window->okButton()->click();
+        window.okButton()->click();
     });
     ASSERT_NE(CanvasEditorsServices::instance(), nullptr);
     const int code = CanvasEditorsServices::instance()->runImageEffectWindow(edited, entries, 1, false);
@@ -733,20 +731,15 @@ TEST_F(ApplicationServicesTest, ADoubleClickOnAPhotoOpensTheEffectWindowWhoseRes
     const QPointF at = viewRect(*box).center();
     click(at);
     ASSERT_TRUE(box->isSelected());
-    bool opened = false;
-    QTimer::singleShot(0, [&] {
-        auto* window = qobject_cast<ImageEffectWindowController*>(QApplication::activeModalWidget());
-        if (!window)
-            return;
-        opened = true;
-        window->enableCheckBox(2)->click();
-        window->okButton()->click();
+    const testsupport::WhenModal<ImageEffectWindowController> opened([](ImageEffectWindowController& window) {
+        window.enableCheckBox(2)->click();
+        window.okButton()->click();
     });
     send(QEvent::MouseButtonPress, at);
     send(QEvent::MouseButtonRelease, at);
     send(QEvent::MouseButtonDblClick, at);
     send(QEvent::MouseButtonRelease, at);
-    EXPECT_TRUE(opened);
+    EXPECT_TRUE(opened.acted());
     EXPECT_EQ(box->imageEffect()->isEnableTone(), 1);
     ASSERT_TRUE(page().undoManager().canUndo());
     page().undoManager().undo();
@@ -975,8 +968,7 @@ TEST_F(ApplicationServicesTest, PreferencesConfirmedWithOkReachTheOpenPages)
 
     AppPreferencesServices* preferences = AppPreferencesServices::instance();
     ASSERT_NE(preferences, nullptr);
-    bool shown = false;
-    modalanswer::whenModal<TKRConfigurationController>(
+    const testsupport::WhenModal<TKRConfigurationController> shown(
         [](TKRConfigurationController& window) {
             // The office cannot change under an open book.
             EXPECT_FALSE(window.officeInfoView()->officePopUp()->isEnabled());
@@ -991,10 +983,9 @@ TEST_F(ApplicationServicesTest, PreferencesConfirmedWithOkReachTheOpenPages)
             limit->selectAll();
             QTest::keyClicks(limit, QStringLiteral("1"));
             window.okButton()->click();
-        },
-        &shown);
+        });
     EXPECT_EQ(preferences->openPreferneces(), 1);
-    EXPECT_TRUE(shown);
+    EXPECT_TRUE(shown.acted());
 
     const QVariantMap written = platform::UserDefaults(platform::UserDefaults::standardFilePath())
                                     .dictionaryRepresentation()

@@ -1,4 +1,5 @@
 #include "EndToEndRun.h"
+#include "ModalAnswers.h"
 
 #include "TestSupport.h"
 
@@ -13,7 +14,6 @@
 #include "project/ui/ProjectSaveLoadPIController.h"
 
 #include <QFileInfo>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -77,13 +77,7 @@ TEST_F(EndToEnd, TheSetPalettesFollowThePageListTheShippedTemplatesAndTakeWhatTh
                                  saved, 1, QString(), false);
         task.setSelectPageArray({page->getPageNum()});
         // The task ends with its OK button, as the user closes it.
-        QTimer closer;
-        QObject::connect(&closer, &QTimer::timeout, [&task] {
-            if (task.threadState() == foundation::ProgressTask::kThreadEnded)
-                task.onOKButton();
-        });
-        closer.start(20);
-        task.exec();
+        testsupport::execWithOkWhenDone(task);
         ASSERT_TRUE(task.success()) << qPrintable(task.errorMessage());
     }
     ASSERT_TRUE(QFileInfo::exists(saved));

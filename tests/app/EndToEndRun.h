@@ -4,6 +4,7 @@
 
 #include "../catalogue/ui/PickerFixtures.h"
 #include "../support/ScriptedUiServices.h"
+#include "../app/FreshHomeLaunch.h"
 #include "../app/RunFixture.h"
 #include "TestSupport.h"
 
@@ -98,65 +99,20 @@ protected:
 };
 
 // Whole runs of the built application's classes over one home, which starts
-// fresh: the first office is chosen, the identity dialog and the start window
-// are closed without a choice. Other windows (tasks) are left to run.
-class EndToEnd : public ::testing::Test {
+// fresh: the launch's questions are answered as on a first run; tasks and the
+// windows a test drives itself are left to run.
+class EndToEnd : public freshhome::FreshHomeLaunch {
 protected:
     void SetUp() override
     {
-        m_systemSettings = TKRSystemSettings::sharedInstance().systemSettingTKRDic();
-        startRun();
-        m_answers.setInterval(10);
-        QObject::connect(&m_answers, &QTimer::timeout, [] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            const QString name = QString::fromLatin1(typeid(*dialog).name());
-            // Tasks and the windows a test drives itself are left to run.
-            if (name.contains(QLatin1String("PIController")) || name.contains(QLatin1String("CreateNewBook"))
+        FreshHomeLaunch::SetUp();
+        answerModal = [](QWidget& modal) {
+            const QString name = QString::fromLatin1(typeid(modal).name());
+            return name.contains(QLatin1String("PIController")) || name.contains(QLatin1String("CreateNewBook"))
                 || name.contains(QLatin1String("PreviewWindowController"))
                 || name.contains(QLatin1String("PreviewGuidanceWindowController"))
-                || name.contains(QLatin1String("SelectLayoutBoxWindow")))
-                return;
-            auto* offices = dialog->findChild<QComboBox*>();
-            auto* ok = dialog->findChild<QPushButton*>();
-            if (offices && ok && offices->count() > 1 && !name.contains(QLatin1String("TKRInitialDocOpenWindowController"))) {
-                offices->setCurrentIndex(1);
-                emit offices->activated(1);
-                ok->click();
-            } else {
-                dialog->reject();
-            }
-        });
-        m_answers.start();
-    }
-
-    void TearDown() override
-    {
-        m_answers.stop();
-        app::OpenSavePanels::setRunner({});
-        endRun();
-        deleteFloatingPalettes();
-        TKRSystemSettings::sharedInstance().setSystemSettingTKRDic(m_systemSettings);
-    }
-
-    void startRun()
-    {
-        m_delegate = std::make_unique<TKRAppllicationDelegate>();
-        m_services = std::make_unique<app::ApplicationServices>(*m_delegate);
-    }
-    void endRun()
-    {
-        m_services.reset();
-        m_delegate.reset();
-    }
-
-    // The palettes outlive the services that made them.
-    static void deleteFloatingPalettes()
-    {
-        delete ToolButtonsPanel::existingInstance();
-        delete TKRAlignButtonsPanel::existingInstance();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                || name.contains(QLatin1String("SelectLayoutBoxWindow"));
+        };
     }
 
     void launch()
@@ -307,14 +263,8 @@ protected:
 
     // What a new book not saved yet answers as its path.
     const QString& untitledPath() const { return m_untitledPath; }
-    TKRAppllicationDelegate& delegate() { return *m_delegate; }
-    app::ApplicationServices& services() { return *m_services; }
 
 private:
-    QVariantMap m_systemSettings;
-    std::unique_ptr<TKRAppllicationDelegate> m_delegate;
-    std::unique_ptr<app::ApplicationServices> m_services;
-    QTimer m_answers;
     QString m_untitledPath;
 };
 

@@ -15,12 +15,12 @@
 
 #include "../settings/SettingsFixtures.h"
 #include "AppFakes.h"
+#include "ModalAnswers.h"
 #include "TestSupport.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
-#include <QTimer>
 
 #include <deque>
 
@@ -237,21 +237,15 @@ private:
 // home), noting its title.
 class ModalCloser {
 public:
-    ModalCloser()
-    {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                titles << dialog->windowTitle();
-                dialog->reject();
-            }
-        });
-        m_timer.start();
-    }
     QStringList titles;
 
 private:
-    QTimer m_timer;
+    testsupport::ModalAnswers m_answers{[this](QWidget& modal) {
+        if (auto* dialog = qobject_cast<QDialog*>(&modal); dialog && !testsupport::awaitedByTest(modal)) {
+            titles << dialog->windowTitle();
+            dialog->reject();
+        }
+    }};
 };
 
 // A temporary installed tree and user root for each test, every neighbour of

@@ -13,6 +13,7 @@
 #include "../support/ScriptedUiServices.h"
 #include "AppFakes.h"
 #include "LinkRecorder.h"
+#include "ModalAnswers.h"
 #include "RunFixture.h"
 
 #include "app/TKRAppllicationDelegate.h"
@@ -51,7 +52,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -170,14 +170,12 @@ protected:
     // Document > Zoom > Enter Zoom…, the dialog answered with the text or cancelled.
     void zoomInput(const std::optional<QString>& text)
     {
-        QTimer::singleShot(0, [text] {
-            auto* dialog = dynamic_cast<GeneralEnterWindow*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
+        testsupport::whenModal<GeneralEnterWindow>([text](GeneralEnterWindow& dialog) {
             if (text) {
-                dialog->valueText()->setText(*text);
-                dialog->okButton()->click();
+                dialog.valueText()->setText(*text);
+                dialog.okButton()->click();
             } else {
-                dialog->cancelButton()->click();
+                dialog.cancelButton()->click();
             }
         });
         QMenu* zoom = item({3, 4})->menu();

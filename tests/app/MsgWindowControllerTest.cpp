@@ -56,10 +56,7 @@ TEST_F(MessageWindow, OnlyATickedBoxSwitchesTheGiantPhotoWarningOff)
         EXPECT_EQ(store.configurationBoolData(TKRConfigurationData::kDocumentWindowSetting, key), !tick);
     }
     // Silenced, no window comes up.
-    bool shown = true;
-    modalanswer::whenModal<MsgWindowController>([](MsgWindowController& window) { window.okButton()->click(); },
-                                                &shown);
+    const testsupport::WhenModal<MsgWindowController> shown([](MsgWindowController& window) { window.okButton()->click(); });
     page.checkImageSize(giant);
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(shown);
+    EXPECT_FALSE(shown.acted());
 }

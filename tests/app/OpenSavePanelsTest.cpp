@@ -436,25 +436,20 @@ TEST_F(OpenWithTest, LinkedBooksExplainOnceTickedAndCacheFilesCanBeLeftOut)
 
     for (bool tick : {false, true}) {
         SCOPED_TRACE(tick);
-        bool shown = false;
-        modalanswer::whenModal<MsgWindowController>(
-            [tick](MsgWindowController& window) {
-                window.checkbox()->setChecked(tick);
-                window.onOKButton();
-            },
-            &shown);
+        const testsupport::WhenModal<MsgWindowController> explained([tick](MsgWindowController& window) {
+            window.checkbox()->setChecked(tick);
+            window.onOKButton();
+        });
         QFile::remove(launched(QStringLiteral("zeta")));
         services().openFilesAtProgram(zeta, {photo, cached}, true);
-        EXPECT_TRUE(shown);
+        EXPECT_TRUE(explained.acted());
         EXPECT_EQ(waitForLaunch(QStringLiteral("zeta")), QStringList{photo});
     }
 
     // Ticked, it stays away; without the flag the cache files go along.
-    bool shown = false;
-    modalanswer::whenModal<MsgWindowController>([](MsgWindowController& window) { window.onOKButton(); }, &shown);
+    const testsupport::WhenModal<MsgWindowController> explained([](MsgWindowController& window) { window.onOKButton(); });
     QFile::remove(launched(QStringLiteral("zeta")));
     services().openFilesAtProgram(zeta, {photo, cached}, false);
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(shown);
+    EXPECT_FALSE(explained.acted());
     EXPECT_EQ(waitForLaunch(QStringLiteral("zeta")), (QStringList{photo, cached}));
 }

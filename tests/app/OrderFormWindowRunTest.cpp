@@ -34,14 +34,13 @@ protected:
         // No desktop entry of this computer opens the finished PDF.
         qputenv("XDG_DATA_DIRS", m_noApplications.path().toUtf8());
         FreshHomeLaunch::SetUp();
-        answerModal = [this](QWidget* modal) {
-            if (auto* task = dynamic_cast<PdfOutputPIController*>(modal)) {
+        answerModal = [this](QWidget& modal) {
+            if (auto* task = dynamic_cast<PdfOutputPIController*>(&modal)) {
                 m_taskShown = true;
-                if (task->threadStateFlag() == foundation::ProgressTask::kThreadEnded && task->isVisible())
-                    task->onOKButton();
+                testsupport::pressOkOnceEnded(*task);
                 return true;
             }
-            return dynamic_cast<PdfOutputWindowController*>(modal) != nullptr;
+            return dynamic_cast<PdfOutputWindowController*>(&modal) != nullptr;
         };
     }
 

@@ -19,7 +19,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -55,21 +54,11 @@ TEST_F(OutputGuidanceShellRun, TheAlbumsExportAndToolPdfReachTheOutput)
     // Every page of the album into the chosen folder, through the export task.
     const QTemporaryDir folder;
     app::OpenSavePanels::setRunner([&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {folder.path()}}; });
-    bool taskShown = false;
-    QTimer okWhenDone;
-    okWhenDone.setInterval(5);
-    QObject::connect(&okWhenDone, &QTimer::timeout, [&] {
-        auto* task = dynamic_cast<ExpotJpegPIController*>(QApplication::activeModalWidget());
-        if (!task)
-            return;
-        taskShown = true;
-        if (task->threadStateFlag() == foundation::ProgressTask::kThreadEnded)
-            task->onOKButton();
-    });
-    okWhenDone.start();
-    platform::NotificationCenter::defaultCenter().post(book::kExportAllPageJpegData);
-    okWhenDone.stop();
-    EXPECT_TRUE(taskShown);
+    {
+        const testsupport::OkWhenTasksEnd<ExpotJpegPIController> okWhenDone;
+        platform::NotificationCenter::defaultCenter().post(book::kExportAllPageJpegData);
+        EXPECT_TRUE(okWhenDone.shown());
+    }
     const QStringList written = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     ASSERT_EQ(written.size(), 3) << written.join(u',').toStdString();
     for (const QString& name : written) {
@@ -81,9 +70,8 @@ TEST_F(OutputGuidanceShellRun, TheAlbumsExportAndToolPdfReachTheOutput)
     }
 
     // "TOOLPDF"'s handler opens the guidance over the open book.
-    bool guidanceShown = false;
-    modalanswer::whenModal<PreviewGuidanceWindowController>(
-        [](PreviewGuidanceWindowController& dialog) { dialog.cancelButton()->click(); }, &guidanceShown);
+    const testsupport::WhenModal<PreviewGuidanceWindowController> guidance(
+        [](PreviewGuidanceWindowController& dialog) { dialog.cancelButton()->click(); });
     menu.outputPdfNotification({appkeys::kToolPdf, nullptr, {}});
-    EXPECT_TRUE(guidanceShown);
+    EXPECT_TRUE(guidance.acted());
 }

@@ -2,6 +2,7 @@
 
 #include "../model/book/PageFixtures.h"
 #include "../output/PdfChecks.h"
+#include "ModalAnswers.h"
 #include "RunFixture.h"
 
 #include "app/MainMenu.h"
@@ -19,7 +20,6 @@
 #include <QImage>
 #include <QMenu>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -74,26 +74,15 @@ TEST_F(PdfOutputShellRun, TheMenusConfirmationPdfIsWrittenByTheTask)
     const QTemporaryDir folder;
     const QString target = QDir(folder.path()).filePath(QStringLiteral("Sample.pdf"));
     app::OpenSavePanels::setRunner([&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {target}}; });
-    bool taskShown = false;
-    QTimer okWhenDone;
-    okWhenDone.setInterval(5);
-    QObject::connect(&okWhenDone, &QTimer::timeout, [&] {
-        auto* task = dynamic_cast<PdfOutputPIController*>(QApplication::activeModalWidget());
-        if (!task)
-            return;
-        taskShown = true;
-        if (task->threadStateFlag() == foundation::ProgressTask::kThreadEnded)
-            task->onOKButton();
-    });
-    okWhenDone.start();
-    QAction* exportPdf = menu.item({3, 5, 3});
-    ASSERT_NE(exportPdf, nullptr);
-    menu.validateMenu(menu.item({3, 5})->menu());
-    ASSERT_TRUE(exportPdf->isEnabled());
-    exportPdf->trigger();
-    okWhenDone.stop();
-
-    EXPECT_TRUE(taskShown);
+    {
+        const testsupport::OkWhenTasksEnd<PdfOutputPIController> okWhenDone;
+        QAction* exportPdf = menu.item({3, 5, 3});
+        ASSERT_NE(exportPdf, nullptr);
+        menu.validateMenu(menu.item({3, 5})->menu());
+        ASSERT_TRUE(exportPdf->isEnabled());
+        exportPdf->trigger();
+        EXPECT_TRUE(okWhenDone.shown());
+    }
     ASSERT_TRUE(QFileInfo::exists(target));
     EXPECT_EQ(pdfchecks::qpdfProblems(target), "");
     for (int page = 1; page <= 2; ++page)

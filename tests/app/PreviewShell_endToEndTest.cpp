@@ -1,4 +1,5 @@
 #include "EndToEndRun.h"
+#include "ModalAnswers.h"
 
 #include "editors/AppMenuWindow.h"
 #include "foundation/ui/MouseOverButton.h"
@@ -35,19 +36,14 @@ void clickToolPaletteButton(int index) { ToolButtonsPanel::sharedInstance().tool
 PreviewSeen previewAfter(const std::function<void()>& start, QMenuBar* bar)
 {
     PreviewSeen seen;
-    // Pending answers end with it.
-    QObject context;
-    std::function<void()> answer = [&] {
-        // Also answers what opens inside this step's own modal run.
-        QTimer::singleShot(1, &context, answer);
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* preview = dynamic_cast<PreviewWindowController*>(modal); preview && !seen.opened) {
+    const testsupport::ModalAnswers answers([&](QWidget& modal) {
+        if (auto* preview = dynamic_cast<PreviewWindowController*>(&modal); preview && !seen.opened) {
             seen.opened = true;
             seen.page = preview->selectIndex();
             seen.menuHidden = bar && bar->isHidden();
             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
             QCoreApplication::sendEvent(preview->focusWidget() ? preview->focusWidget() : preview, &escape);
-        } else if (auto* guidance = dynamic_cast<PreviewGuidanceWindowController*>(modal)) {
+        } else if (auto* guidance = dynamic_cast<PreviewGuidanceWindowController*>(&modal)) {
             if (seen.guidanceAsked) {
                 guidance->cancelButton()->click();
                 return;
@@ -55,10 +51,8 @@ PreviewSeen previewAfter(const std::function<void()>& start, QMenuBar* bar)
             seen.guidanceAsked = true;
             guidance->previewButton()->click();
         }
-    };
-    QTimer::singleShot(0, &context, answer);
+    });
     start();
-    QCoreApplication::processEvents();
     return seen;
 }
 

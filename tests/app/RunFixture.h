@@ -13,8 +13,9 @@
 #include "catalogue/ui/TKRNewDocumentView.h"
 #include "settings/TKRConfigurationData.h"
 
+#include "ModalAnswers.h"
+
 #include <QApplication>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -70,23 +71,22 @@ public:
     // window showed.
     static bool runNewBookWindow(const std::function<void()>& open, const std::function<void(NewDocumentView&)>& drive)
     {
-        bool shown = false;
-        QTimer::singleShot(0, [&] {
-            auto* window = qobject_cast<TKRCreateNewBookWindowController*>(QApplication::activeModalWidget());
-            if (!window)
-                return;
-            shown = true;
-            NewDocumentView* pane = window->tabView()->newDocumentView()->visibleSubView();
-            EXPECT_NE(pane, nullptr);
-            if (pane)
-                drive(*pane);
-            if (window->isVisible())
-                window->reject();
-        });
+        // The window comes up after the book in hand is closed, which may wait
+        // for its workers while serving events: looked for until it is up.
+        const testsupport::WhenModal<TKRCreateNewBookWindowController> run(
+            [&](TKRCreateNewBookWindowController& window) {
+                NewDocumentView* pane = window.tabView()->newDocumentView()->visibleSubView();
+                EXPECT_NE(pane, nullptr);
+                if (pane)
+                    drive(*pane);
+                if (window.isVisible())
+                    window.reject();
+            });
         open();
-        // A window that never showed leaves the timer to run now.
+        // What the new book's windows queued as they came up is delivered
+        // before the test goes on, as a person's next click would find it.
         QCoreApplication::processEvents();
-        return shown;
+        return run.acted();
     }
 
 private:

@@ -1,4 +1,5 @@
 #include "EndToEndRun.h"
+#include "ModalAnswers.h"
 
 #include "app/AppKeys.h"
 #include "editors/AppMenuWindow.h"
@@ -63,12 +64,8 @@ TEST_F(EndToEnd, ASimplePreviewPostShowsItsStartPhotoFullScreenUntilEscape)
         ASSERT_TRUE(platform::JpegCodec::writeFile(paths.last(), platform::JpegCodec::encode(photo, {})));
     }
 
-    bool shown = false;
-    QTimer::singleShot(0, [&] {
-        auto* preview = dynamic_cast<SimplePreviewWindowController*>(QApplication::activeModalWidget());
-        if (!preview)
-            return;
-        shown = true;
+    const testsupport::WhenModal<SimplePreviewWindowController> shown([&](SimplePreviewWindowController& window) {
+        SimplePreviewWindowController* preview = &window;
         EXPECT_EQ(preview->startIndex(), 1);
         EXPECT_EQ(preview->geometry(), QGuiApplication::primaryScreen()->geometry()) << "full screen";
         EXPECT_TRUE(bar->isHidden()) << "the menu row is hidden meanwhile";
@@ -82,8 +79,7 @@ TEST_F(EndToEnd, ASimplePreviewPostShowsItsStartPhotoFullScreenUntilEscape)
     platform::NotificationCenter::defaultCenter().post(
         appkeys::kSimplePreview, nullptr,
         {{"filePaths", paths}, {"startIndex", 1}, {"type", QStringLiteral("folder")}});
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(shown);
+    EXPECT_TRUE(shown.acted());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(!bar->isHidden(), barShownBefore) << "the menu row is back after Escape";
 }
@@ -97,16 +93,13 @@ TEST_F(OverlapRun, ARealBookWhoseSpecPairsItsAreasOffersTheOverlapMode)
 
     bool offered = false;
     QString frontName;
-    QTimer::singleShot(0, [&] {
-        auto* preview = dynamic_cast<PreviewWindowController*>(QApplication::activeModalWidget());
-        if (!preview)
-            return;
-        offered = preview->overlappingButton()->isEnabled();
-        preview->overlappingButton()->click();
-        frontName = preview->pageName();
-        EXPECT_FALSE(preview->overlappingView()->frontImage().isNull());
-        EXPECT_FALSE(preview->overlappingView()->backImage().isNull());
-        pressEscape(preview);
+    const testsupport::WhenModal<PreviewWindowController> answer([&](PreviewWindowController& preview) {
+        offered = preview.overlappingButton()->isEnabled();
+        preview.overlappingButton()->click();
+        frontName = preview.pageName();
+        EXPECT_FALSE(preview.overlappingView()->frontImage().isNull());
+        EXPECT_FALSE(preview.overlappingView()->backImage().isNull());
+        pressEscape(&preview);
     });
     menu.previewNotification({appkeys::kToolPreview, nullptr, {}});
     EXPECT_TRUE(offered);

@@ -115,16 +115,14 @@ protected:
     // The list as the menu opens it, driven while it runs.
     void runList(const std::function<void(TKRLinkImageListWindowController&)>& drive)
     {
-        bool shown = false;
-        modalanswer::whenModal<TKRLinkImageListWindowController>(
+        const testsupport::WhenModal<TKRLinkImageListWindowController> shown(
             [&](TKRLinkImageListWindowController& window) {
                 waitForLinkList(*window.thumbnailView());
                 drive(window);
                 window.closeButton()->click();
-            },
-            &shown);
+            });
         services().mainMenu().linkImageList();
-        EXPECT_TRUE(shown);
+        EXPECT_TRUE(shown.acted());
     }
 
     QTemporaryDir m_files;
@@ -311,17 +309,13 @@ TEST_F(LinkImageListRun, OpeningALinkedBookWithAMissingPhotoWarnsOnceAndThenShow
     ASSERT_NE(album(), nullptr);
     // The list comes up once the open has ended.
     bool listed = false;
-    modalanswer::whenModal<TKRLinkImageListWindowController>(
+    const testsupport::WhenModal<TKRLinkImageListWindowController> list(
         [&](TKRLinkImageListWindowController& window) {
             waitForLinkList(*window.thumbnailView());
             listed = window.thumbnailView()->records().missingCount() == 1;
             window.closeButton()->click();
-        },
-        &listed);
-    const QDeadlineTimer deadline(5000);
-    while (scriptedUi().alerts().size() < 2 && !deadline.hasExpired())
-        QTest::qWait(10);
-    QCoreApplication::processEvents();
+        });
+    EXPECT_TRUE(testsupport::waitUntil([&] { return list.acted() && scriptedUi().alerts().size() >= 2; }, 20000));
     EXPECT_TRUE(listed);
     const QList<platform::AlertRequest> alerts = scriptedUi().alerts();
     ASSERT_EQ(alerts.size(), 2);

@@ -43,12 +43,10 @@ TEST(TKROpenTemplateWindowController, OnlyATemplateProjectAsksWhereItContinues)
         EXPECT_TRUE(state.isMoveAutolayoutFromTemplate());
         EXPECT_FALSE(state.isMoveOrganizerFromTemplate());
 
-        bool shown = true;
-        modalanswer::whenModal<TKROpenTemplateWindowController>(
-            [](TKROpenTemplateWindowController& window) { window.close(); }, &shown);
+        const testsupport::WhenModal<TKROpenTemplateWindowController> shown(
+            [](TKROpenTemplateWindowController& window) { window.close(); });
         delegate.projectFlows().checkOpenProject(QStringLiteral("/books/x.vd2"));
-        QCoreApplication::processEvents();
-        EXPECT_FALSE(shown);
+        EXPECT_FALSE(shown.acted());
         EXPECT_FALSE(state.isMoveAutolayoutFromTemplate());
         EXPECT_FALSE(state.isMoveOrganizerFromTemplate());
     }

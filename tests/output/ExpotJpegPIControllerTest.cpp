@@ -1,7 +1,7 @@
 #include "output/ExpotJpegPIController.h"
 
 #include "../model/book/PageFixtures.h"
-#include "OkWhenDone.h"
+#include "ModalAnswers.h"
 #include "ScriptedUiServices.h"
 #include "TestSupport.h"
 
@@ -78,7 +78,7 @@ public:
     std::function<bool(int)> beforeRender;
 };
 
-int runJpegTask(ExpotJpegPIController& task) { return outputtests::execWithOkWhenDone(task); }
+int runJpegTask(ExpotJpegPIController& task) { return testsupport::execWithOkWhenDone(task); }
 
 QByteArray jpegTaskBytes(const QString& path)
 {

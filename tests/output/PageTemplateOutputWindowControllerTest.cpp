@@ -1,6 +1,7 @@
 #include "output/PageTemplateOutputWindowController.h"
 
 #include "MaterialOutputFixtures.h"
+#include "ModalAnswers.h"
 
 #include "foundation/TKRUtils_folders.h"
 #include "foundation/ui/PIController.h"
@@ -67,14 +68,7 @@ TEST_F(PageTemplateOutputWindowTest, ASavedTemplateIsARealFileWithThePagesCodes)
     }
 
     // The save task's window is confirmed once its job has ended.
-    QTimer okWhenDone;
-    okWhenDone.setInterval(5);
-    QObject::connect(&okWhenDone, &QTimer::timeout, [] {
-        auto* task = dynamic_cast<PIController*>(QApplication::activeModalWidget());
-        if (task && task->threadStateFlag() == foundation::ProgressTask::kThreadEnded && task->isVisible())
-            task->onOKButton();
-    });
-    okWhenDone.start();
+    const testsupport::OkWhenTasksEnd<PIController> okWhenDone;
     ScriptedNames names({QString("page")});
     window.okInBoxOutputWin();
     const QString path = QDir(root).filePath("page.vdpagetpl");

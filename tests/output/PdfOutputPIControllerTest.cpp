@@ -3,7 +3,7 @@
 #include "../model/book/PageFixtures.h"
 #include "../model/objects/TextTestObjects.h"
 #include "PdfChecks.h"
-#include "PdfTaskRun.h"
+#include "ModalAnswers.h"
 #include "ScriptedUiServices.h"
 #include "TestSupport.h"
 
@@ -74,7 +74,7 @@ public:
     std::function<void(int)> afterStep;
 };
 
-using pdftaskrun::runPdfTask;
+using testsupport::execWithOkWhenDone;
 
 // Every page of the file as pdftoppm draws it.
 QList<QImage> pdfTaskRenderedPages(const QString& path, int pages)
@@ -269,7 +269,7 @@ TEST_F(PdfOutputTask, AConfirmationPdfOfThreePages)
     RecordingPdfTask task;
     task.setSaveFileName(m_target);
     EXPECT_FALSE(task.isOrderForm());
-    EXPECT_EQ(runPdfTask(task), 0);
+    EXPECT_EQ(execWithOkWhenDone(task), 0);
     ASSERT_TRUE(task.output());
     EXPECT_EQ(task.steps, (QList<double>{3, 77.0 / 3, 77.0 / 3, 77.0 / 3, 7.5, 5})) << "then the base fills the bar";
 
@@ -298,7 +298,7 @@ TEST_F(PdfOutputTask, AnOrderPdfCarriesTheOrderFormADigestAndEndsReadOnly)
     oldTarget();
     PdfOutputPIController task;
     orderTask(task, {record});
-    EXPECT_EQ(runPdfTask(task), 0);
+    EXPECT_EQ(execWithOkWhenDone(task), 0);
     ASSERT_TRUE(task.output());
 
     QByteArray pdf = pdfTaskFile(m_target);
@@ -358,7 +358,7 @@ TEST_F(PdfOutputTask, CancelOrFailureLeavesTheOldTargetAndNoScratchFiles)
             else
                 QFile::remove(PdfOutputPIController::pageImagePath(0));
         };
-        EXPECT_EQ(runPdfTask(task), 1);
+        EXPECT_EQ(execWithOkWhenDone(task), 1);
         EXPECT_FALSE(task.output());
         EXPECT_EQ(task.wasCancelled(), c.cancel);
         EXPECT_EQ(pdfTaskFile(m_target), old);
@@ -381,7 +381,7 @@ TEST_F(PdfOutputTask, AFailedRenameKeepsWhatIsAtTheTarget)
     ASSERT_TRUE(QDir().mkpath(m_target + QStringLiteral("/inside")));
     PdfOutputPIController task;
     orderTask(task);
-    EXPECT_EQ(runPdfTask(task), 1);
+    EXPECT_EQ(execWithOkWhenDone(task), 1);
     EXPECT_FALSE(task.output());
     EXPECT_FALSE(task.wasCancelled());
     EXPECT_TRUE(QFileInfo(m_target + QStringLiteral("/inside")).isDir());

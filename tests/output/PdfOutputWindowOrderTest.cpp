@@ -3,7 +3,7 @@
 #include "../model/book/FakeBookShell.h"
 #include "../model/book/PageFixtures.h"
 #include "PdfChecks.h"
-#include "PdfTaskRun.h"
+#include "ModalAnswers.h"
 #include "ScriptedUiServices.h"
 #include "TestSupport.h"
 
@@ -45,7 +45,7 @@ public:
     QStringList opened;
 
 protected:
-    int runOutputTask(PdfOutputPIController& task) override { return pdftaskrun::runPdfTask(task); }
+    int runOutputTask(PdfOutputPIController& task) override { return testsupport::execWithOkWhenDone(task); }
     void openOutput(const QString& path) override { opened << path; }
 };
 

@@ -1,7 +1,7 @@
 #include "output/PreviewGuidanceWindowController.h"
 
 #include "../model/book/PageFixtures.h"
-#include "OkWhenDone.h"
+#include "ModalAnswers.h"
 #include "ScriptedUiServices.h"
 #include "TestSupport.h"
 
@@ -62,7 +62,7 @@ public:
         exports << Setup{task.outputType(), task.outputSize(), task.isOrder(), task.isLoginWeb(), task.dir()};
         if (failExport)
             return 1;
-        return outputtests::execWithOkWhenDone(task);
+        return testsupport::execWithOkWhenDone(task);
     }
     struct Setup {
         int type;

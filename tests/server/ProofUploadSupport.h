@@ -10,6 +10,7 @@
 #include "server/ServerKeys.h"
 #include "settings/TKRConfigurationData.h"
 
+#include "ModalAnswers.h"
 #include "ServerTestSupport.h"
 #include "TestHttpServer.h"
 
@@ -179,26 +180,7 @@ inline QByteArray queueList(int entries)
     return list + "</bookqueue_list>";
 }
 
-// Runs action on the window of that class once it is up in its modal loop (call
-// it before the call that shows it); fails the test when none comes up.
-template <class Window>
-void whenModal(std::function<void(Window&)> action, int waitMs = 15000)
-{
-    auto* poll = new QTimer;
-    auto* waited = new QElapsedTimer;
-    waited->start();
-    QObject::connect(poll, &QTimer::timeout, [poll, waited, action, waitMs] {
-        auto* window = dynamic_cast<Window*>(QApplication::activeModalWidget());
-        if (!window && waited->elapsed() < waitMs)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        delete waited;
-        ASSERT_NE(window, nullptr) << "the window did not open";
-        action(*window);
-    });
-    poll->start(10);
-}
+using testsupport::whenModal;
 
 // While it lives, a window of one of those classes that stays up in its modal
 // loop, because the test did not expect it and so nothing answers it, fails the

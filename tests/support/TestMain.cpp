@@ -26,11 +26,19 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <vector>
 #include <sys/resource.h>
 
 namespace {
 QTemporaryDir* g_sandbox = nullptr;
 ScriptedUiServices* g_ui = nullptr;
+
+struct KeptUntilTestEnd {
+    std::shared_ptr<void> what;
+    std::function<bool()> done;
+    std::string message;
+};
+std::vector<KeptUntilTestEnd> g_keptUntilTestEnd;
 
 // The folders the environment points HOME and XDG_* at, below the sandbox;
 // "home/.local/share" is where the data home falls back to when a test clears
@@ -86,6 +94,12 @@ class FreshSandbox : public ::testing::EmptyTestEventListener {
     // is the test's own.
     void OnTestEnd(const ::testing::TestInfo&) override
     {
+        std::vector<KeptUntilTestEnd> kept;
+        kept.swap(g_keptUntilTestEnd);
+        for (const KeptUntilTestEnd& entry : kept)
+            if (!entry.done())
+                ADD_FAILURE() << entry.message;
+        kept.clear();
         if (!g_ui->allAnswersUsed())
             ADD_FAILURE() << "a scripted answer was never asked for: " << g_ui->unusedAnswers().toStdString();
     }
@@ -147,6 +161,11 @@ bool waitUntil(const std::function<bool()>& pred, int timeoutMs)
         QThread::msleep(1);
     }
     return true;
+}
+
+void keepUntilTestEnd(std::shared_ptr<void> what, std::function<bool()> done, std::string message)
+{
+    g_keptUntilTestEnd.push_back({std::move(what), std::move(done), std::move(message)});
 }
 
 } // namespace testsupport

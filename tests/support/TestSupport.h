@@ -4,6 +4,8 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <string>
 
 namespace testsupport {
 
@@ -23,5 +25,8 @@ QString sandboxDir();
 void withFileSizeLimit(qint64 maxBytes, const std::function<void()>& fn);
 // Runs the event loop until pred() holds or timeoutMs passed; answers pred().
 bool waitUntil(const std::function<bool()>& pred, int timeoutMs = 5000);
+// Keeps what alive until the running test ends; then fails the test with
+// message unless done() answers true.
+void keepUntilTestEnd(std::shared_ptr<void> what, std::function<bool()> done, std::string message);
 
 } // namespace testsupport
