@@ -71,6 +71,7 @@ TKRAutolayoutThumbnailViewController::~TKRAutolayoutThumbnailViewController()
 {
     // Joining below serves queued calls; those meant for the pane find it going.
     m_tearingDown = true;
+    *m_alive = false;
     m_fileObserver.setDelegate(nullptr);
     m_observers.clear();
     m_queue.reset();
@@ -544,8 +545,16 @@ void TKRAutolayoutThumbnailViewController::makeFullSizeImage(const ItemRef& item
     if (image.isNull() || !isStillAskedFor(path))
         return;
     // The path lets the views take only the preview of the photo they await.
-    platform::NotificationCenter::defaultCenter().postOnMainThread(
-        autolayout::kAutoPreviewImageCreated, this, {{autolayout::kImageKey, image}, {autolayout::kFilePathKey, path}});
+    // The pane may be going, or gone, when the main thread gets to it: a new
+    // pane at the same address must not take it for its own.
+    platform::runOnMainThread(
+        [this, alive = m_alive, image, path] {
+            if (*alive)
+                platform::NotificationCenter::defaultCenter().post(
+                    autolayout::kAutoPreviewImageCreated, this,
+                    {{autolayout::kImageKey, image}, {autolayout::kFilePathKey, path}});
+        },
+        false);
 }
 
 QStringList TKRAutolayoutThumbnailViewController::allThumbnailKeywords() const

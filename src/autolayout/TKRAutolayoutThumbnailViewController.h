@@ -309,6 +309,9 @@ private:
     mutable std::mutex m_lock;
     QString m_createdImagePath;
     std::vector<std::unique_ptr<foundation::WorkerThread>> m_previewThreads;
+    // Read and cleared on the main thread only: a preview handed over to the
+    // main thread looks at it before it is announced for this pane.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 
     TKRAutoLayoutThumbnailCache* m_thumbCache = nullptr;
     TKRQueue m_fileObserver;

@@ -28,13 +28,17 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
+#include <thread>
 
 #include <sys/time.h>
 
@@ -635,6 +639,31 @@ TEST_F(AutolayoutPane, PageNoticesMarkPhotosAndTheActivePhotoGetsItsPreview)
     pane->addThumbnail(alphotos::writeJpeg("n/c.jpg", QSize(8, 8), Qt::red));
     EXPECT_FALSE(pane->isCanDrawMaskThumbnail(*photos.at(1))) << "a list change drops the last fill's marks";
     settle();
+}
+
+TEST_F(AutolayoutPane, APreviewHandedOverAsThePaneGoesReachesNoOne)
+{
+    const QString photo = alphotos::writeJpeg("gone/a.jpg", QSize(40, 30), Qt::red);
+    pane->addThumbnails({photo});
+    settle();
+    const auto threads = [] {
+        return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+    };
+    const qsizetype before = threads();
+    select({0});
+    // The preview's worker hands its picture to the main thread and ends,
+    // while the main thread serves nothing.
+    const QDeadlineTimer deadline(10000);
+    while (threads() > before && !deadline.hasExpired())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    guards.clear();
+    int announced = 0;
+    auto& center = platform::NotificationCenter::defaultCenter();
+    platform::ObserverGuard any(center, center.addObserver(autolayout::kAutoPreviewImageCreated, nullptr,
+                                                           [&](const platform::Notification&) { ++announced; }));
+    pane.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(announced, 0) << "from a pane half gone, or taken by the next pane made at its address";
 }
 
 // The whole road: a folder chosen in the panel is listed with its thumbnails
