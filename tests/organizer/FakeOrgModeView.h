@@ -170,12 +170,12 @@ inline std::unique_ptr<TKROrgThumbnailViewController> makeFakeOrgList(std::array
     return std::make_unique<TKROrgThumbnailViewController>(std::move(owned));
 }
 
-// Lets the worker the list started finish, then the mode switch it may have
-// asked for, and serves their requests.
+// Lets the worker the list started finish and serves its requests, then the
+// mode switch they may ask for and the worker that starts, until nothing of it
+// is left running or queued.
 inline void settleOrgList(TKROrgThumbnailViewController& list)
 {
-    EXPECT_TRUE(testsupport::waitUntil([&] { return list.isCanOperateThumbnail(); }, 10000));
-    testsupport::waitUntil([] { return false; }, 30);
-    EXPECT_TRUE(testsupport::waitUntil([&] { return list.isCanOperateThumbnail(); }, 10000));
-    QCoreApplication::processEvents();
+    do {
+        ASSERT_TRUE(testsupport::waitUntil([&] { return list.isCanOperateThumbnail(); }, 10000));
+    } while (testsupport::serveQueuedCalls() > 0 || !list.isCanOperateThumbnail());
 }

@@ -60,11 +60,7 @@ protected:
         m_list->pathQueue().cancelOperateThumbnailItemThread();
         queue(m_list->pathQueue());
         m_list->pathQueue().operateThumbnailItem();
-        ASSERT_TRUE(testsupport::waitUntil([&] { return m_list->isCanOperateThumbnail(); }, 10000));
-        // The deferred mode switch, and whatever it starts.
-        testsupport::waitUntil([] { return false; }, 30);
-        ASSERT_TRUE(testsupport::waitUntil([&] { return m_list->isCanOperateThumbnail(); }, 10000));
-        QCoreApplication::processEvents();
+        settleOrgList(*m_list);
     }
     FakeOrgModeView& shown() { return *m_views[size_t(m_list->selectedThumbnailViewMode())]; }
 
@@ -222,8 +218,7 @@ TEST_F(TKROrgThumbnailViewControllerTest, RecordsGoInAndComeBackWithBothPathsFor
     album.setOrganizerThumbnailDatas({record(photos[0], QString(), 90), record(QStringLiteral("/user/x.jpg"), photos[1], 180),
                                       record(photos[2], QString(), 0)});
     m_list->setInitialOrgData(album);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return m_list->isCanOperateThumbnail(); }));
-    testsupport::waitUntil([] { return false; }, 30);
+    settleOrgList(*m_list);
     EXPECT_EQ(shown().itemNames(), (QStringList{"list0.jpg", "list1.jpg", "list2.jpg"}));
     EXPECT_EQ(album.organizerThumbnailDatas().size(), 3);
 
@@ -245,8 +240,7 @@ TEST_F(TKROrgThumbnailViewControllerTest, RecordsGoInAndComeBackWithBothPathsFor
     CollaboratingListDelegate collaborating;
     AppDelegateServices::Scoped delegate(&collaborating);
     m_list->setInitialOrgData(album);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return m_list->isCanOperateThumbnail(); }));
-    testsupport::waitUntil([] { return false; }, 30);
+    settleOrgList(*m_list);
     EXPECT_EQ(shown().itemNames(), QStringList{"list0.jpg"});
     EXPECT_TRUE(album.organizerThumbnailDatas().isEmpty());
     const auto collaborated = m_list->currentThumbnailInfo();
@@ -309,10 +303,8 @@ TEST_F(TKROrgThumbnailViewControllerTest, AListHandedBackThroughAProjectFileRebu
     }
     TKROrgThumbnailViewController list(std::move(views));
     list.setInitialOrgData(*reader.m_album);
-    // The list can report itself idle before its worker has picked the
-    // records up, so wait for the photos themselves.
-    ASSERT_TRUE(testsupport::waitUntil(
-        [&] { return list.isCanOperateThumbnail() && reopened[0]->items.size() == photos.size(); }));
+    settleOrgList(list);
+    ASSERT_EQ(reopened[0]->items.size(), photos.size());
     QStringList paths;
     QList<qint64> rotations;
     for (const ItemPtr& item : reopened[0]->items) {

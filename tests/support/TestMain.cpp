@@ -163,6 +163,45 @@ bool waitUntil(const std::function<bool()>& pred, int timeoutMs)
     return true;
 }
 
+int serveQueuedCalls()
+{
+    // Counts the calls delivered while a marker queued behind them is on its
+    // way; what they queue meanwhile comes after the marker, for the next pass.
+    class CallCounter : public QObject {
+    public:
+        int calls = 0;
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::MetaCall)
+                ++calls;
+            return false;
+        }
+    };
+    CallCounter counter;
+    QCoreApplication::instance()->installEventFilter(&counter);
+    int delivered = 0;
+    const QDeadlineTimer deadline(30000);
+    for (;;) {
+        bool reached = false;
+        counter.calls = 0;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [&reached] { reached = true; }, Qt::QueuedConnection);
+        while (!reached)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        const int others = counter.calls - 1;
+        if (others <= 0)
+            break;
+        delivered += others;
+        if (deadline.hasExpired()) {
+            ADD_FAILURE() << "calls kept being queued for half a minute";
+            break;
+        }
+    }
+    QCoreApplication::instance()->removeEventFilter(&counter);
+    return delivered;
+}
+
 void keepUntilTestEnd(std::shared_ptr<void> what, std::function<bool()> done, std::string message)
 {
     g_keptUntilTestEnd.push_back({std::move(what), std::move(done), std::move(message)});

@@ -25,6 +25,10 @@ QString sandboxDir();
 void withFileSizeLimit(qint64 maxBytes, const std::function<void()>& fn);
 // Runs the event loop until pred() holds or timeoutMs passed; answers pred().
 bool waitUntil(const std::function<bool()>& pred, int timeoutMs = 5000);
+// Delivers the calls queued for the main thread, and those they queue in turn,
+// until a pass delivers none; answers how many it delivered. A worker that has
+// ended has queued all it hands over, so after this its results are in place.
+int serveQueuedCalls();
 // Keeps what alive until the running test ends; then fails the test with
 // message unless done() answers true.
 void keepUntilTestEnd(std::shared_ptr<void> what, std::function<bool()> done, std::string message);
