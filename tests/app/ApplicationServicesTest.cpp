@@ -7,7 +7,7 @@
 #include "../catalogue/ui/ChangeBookFixtures.h"
 #include "../catalogue/ui/PickerFixtures.h"
 #include "../editors/PaneTestSupport.h"
-#include "../model/book/PageFixtures.h"
+#include "PageFixtures.h"
 #include "../support/ScriptedUiServices.h"
 #include "TestSupport.h"
 #include "AppFakes.h"

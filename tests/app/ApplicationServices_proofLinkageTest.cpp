@@ -1,4 +1,4 @@
-#include "../model/book/PageFixtures.h"
+#include "PageFixtures.h"
 #include "../server/ProofUploadSupport.h"
 #include "RunFixture.h"
 

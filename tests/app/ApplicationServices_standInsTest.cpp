@@ -1,6 +1,6 @@
 #include "app/ApplicationServices.h"
 
-#include "../model/book/BookFixtures.h"
+#include "BookFixtures.h"
 #include "RunFixture.h"
 #include "TestSupport.h"
 

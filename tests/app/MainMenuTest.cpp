@@ -9,7 +9,7 @@
 #include "app/OpenSavePanels.h"
 
 #include "../catalogue/ui/PickerFixtures.h"
-#include "../model/book/PageFixtures.h"
+#include "PageFixtures.h"
 #include "../support/ScriptedUiServices.h"
 #include "AppFakes.h"
 #include "LinkRecorder.h"

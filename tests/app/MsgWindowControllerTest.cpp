@@ -6,7 +6,7 @@
 #include "platform/LocalizedStrings.h"
 #include "settings/TKRConfigurationData.h"
 
-#include "../model/book/BookFixtures.h"
+#include "BookFixtures.h"
 #include "ModalAnswer.h"
 #include "TestSupport.h"
 

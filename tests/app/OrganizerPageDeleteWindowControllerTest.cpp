@@ -1,7 +1,7 @@
 #include "app/OrganizerPageDeleteThumbnailView.h"
 #include "app/OrganizerPageDeleteWindowController.h"
 
-#include "../model/book/BookFixtures.h"
+#include "BookFixtures.h"
 #include "../support/ScriptedUiServices.h"
 #include "ModalAnswer.h"
 

@@ -1,6 +1,6 @@
 #include "app/OutputGuidanceShell.h"
 
-#include "../model/book/PageFixtures.h"
+#include "PageFixtures.h"
 #include "ModalAnswer.h"
 #include "RunFixture.h"
 

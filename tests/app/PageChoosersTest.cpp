@@ -4,7 +4,7 @@
 #include "app/SelectSplitPageWindowController.h"
 #include "app/TKROpenSplitPageProjectWindow.h"
 
-#include "../model/book/BookFixtures.h"
+#include "BookFixtures.h"
 #include "../support/ScriptedUiServices.h"
 #include "ModalAnswer.h"
 #include "PageChooserSteps.h"

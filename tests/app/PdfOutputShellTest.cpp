@@ -1,6 +1,6 @@
 #include "app/PdfOutputShell.h"
 
-#include "../model/book/PageFixtures.h"
+#include "PageFixtures.h"
 #include "../output/PdfChecks.h"
 #include "ModalAnswers.h"
 #include "RunFixture.h"

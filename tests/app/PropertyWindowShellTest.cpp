@@ -1,6 +1,6 @@
 #include "app/PropertyWindowShell.h"
 
-#include "../model/book/BookFixtures.h"
+#include "BookFixtures.h"
 
 #include "canvas/CanvasEditorsServices.h"
 #include "editors/AppMenuWindow.h"

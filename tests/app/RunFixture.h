@@ -1,7 +1,7 @@
 #pragma once
 
 #include "../catalogue/ui/PickerFixtures.h"
-#include "../model/book/BookFixtures.h"
+#include "BookFixtures.h"
 
 #include "app/ApplicationServices.h"
 #include "app/TKRAppllicationDelegate.h"

@@ -1,6 +1,6 @@
 #include "app/TKRDocument.h"
 
-#include "../model/book/PageFixtures.h"
+#include "PageFixtures.h"
 
 #include "app/AppKeys.h"
 #include "app/PageWindowShell.h"

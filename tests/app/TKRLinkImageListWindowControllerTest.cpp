@@ -1,6 +1,6 @@
 #include "app/TKRLinkImageListWindowController.h"
 
-#include "../model/book/PageFixtures.h"
+#include "PageFixtures.h"
 #include "../support/ScriptedUiServices.h"
 #include "ModalAnswer.h"
 #include "RunFixture.h"

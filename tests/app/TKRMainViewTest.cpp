@@ -1,6 +1,6 @@
 #include "app/TKRMainView.h"
 
-#include "../model/book/PageFixtures.h"
+#include "PageFixtures.h"
 
 #include "canvas/CanvasKeys.h"
 #include "canvas/CanvasScrollView.h"

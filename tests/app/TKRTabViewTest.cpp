@@ -1,6 +1,6 @@
 #include "app/TKRTabView.h"
 
-#include "../model/book/PageFixtures.h"
+#include "PageFixtures.h"
 
 #include "app/TKRMainView.h"
 #include "app/TKRTab.h"

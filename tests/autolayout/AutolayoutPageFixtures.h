@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../model/book/PageFixtures.h"
+#include "PageFixtures.h"
 
 #include "autolayout/TKRAutolayoutPageMutableArray.h"
 #include "autolayout/TKRAutolayoutPageViewController.h"

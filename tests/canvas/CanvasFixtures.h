@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../model/book/PageFixtures.h"
+#include "PageFixtures.h"
 
 #include "canvas/CanvasDialogs.h"
 #include "canvas/CanvasEditorsServices.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../model/book/BookFixtures.h"
+#include "BookFixtures.h"
 
 #include "foundation/ProgressTask.h"
 #include "model/book/BookProjectServices.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../model/book/BookFixtures.h"
+#include "BookFixtures.h"
 #include "TestSupport.h"
 
 #include "model/book/TKRAlbumObject.h"

@@ -1,6 +1,6 @@
 #include "organizer/TKROrgPageViewController.h"
 
-#include "../model/book/BookFixtures.h"
+#include "BookFixtures.h"
 
 #include "canvas/CanvasKeys.h"
 #include "model/book/TKRAlbumObject.h"

@@ -1,6 +1,6 @@
 #include "organizer/TKROrgWindowController.h"
 
-#include "../model/book/BookFixtures.h"
+#include "BookFixtures.h"
 #include "FakeOrgAutolayout.h"
 #include "ScriptedUiServices.h"
 #include "TestSupport.h"

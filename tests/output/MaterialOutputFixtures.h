@@ -3,7 +3,7 @@
 #include "output/MaterialCategoryWindow.h"
 
 #include "../canvas/ScriptedNames.h"
-#include "../model/book/PageFixtures.h"
+#include "PageFixtures.h"
 #include "ScriptedUiServices.h"
 #include "TestSupport.h"
 

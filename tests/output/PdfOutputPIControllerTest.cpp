@@ -1,6 +1,6 @@
 #include "output/PdfOutputPIController.h"
 
-#include "../model/book/PageFixtures.h"
+#include "PageFixtures.h"
 #include "../model/objects/TextTestObjects.h"
 #include "PdfChecks.h"
 #include "ModalAnswers.h"

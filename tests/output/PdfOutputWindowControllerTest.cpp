@@ -1,6 +1,6 @@
 #include "output/PdfOutputWindowController.h"
 
-#include "../model/book/BookFixtures.h"
+#include "BookFixtures.h"
 #include "../model/book/FakeBookShell.h"
 #include "ScriptedUiServices.h"
 #include "TestSupport.h"

@@ -1,7 +1,7 @@
 #include "output/PdfOutputWindowController.h"
 
 #include "../model/book/FakeBookShell.h"
-#include "../model/book/PageFixtures.h"
+#include "PageFixtures.h"
 #include "PdfChecks.h"
 #include "ModalAnswers.h"
 #include "ScriptedUiServices.h"

@@ -1,6 +1,6 @@
 #include "output/PreviewGuidanceWindowController.h"
 
-#include "../model/book/PageFixtures.h"
+#include "PageFixtures.h"
 #include "ModalAnswers.h"
 #include "ScriptedUiServices.h"
 #include "TestSupport.h"

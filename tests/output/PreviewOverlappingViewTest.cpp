@@ -1,6 +1,6 @@
 #include "output/PreviewOverlappingView.h"
 
-#include "../model/book/BookFixtures.h"
+#include "BookFixtures.h"
 
 #include "model/book/TKRAlbumObject.h"
 #include "model/book/TKRPageObject.h"

@@ -1,6 +1,6 @@
 #include "output/PreviewThumbnailView.h"
 
-#include "../model/book/BookFixtures.h"
+#include "BookFixtures.h"
 
 #include "model/book/BookKeys.h"
 #include "model/book/TKRAlbumObject.h"

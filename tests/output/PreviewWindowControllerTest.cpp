@@ -1,6 +1,6 @@
 #include "output/PreviewWindowController.h"
 
-#include "../model/book/BookFixtures.h"
+#include "BookFixtures.h"
 #include "ScriptedUiServices.h"
 
 #include "foundation/ui/MouseOverButton.h"

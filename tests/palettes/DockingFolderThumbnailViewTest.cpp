@@ -2,7 +2,7 @@
 
 #include "PaletteGridFixtures.h"
 #include "PalettesFixtures.h"
-#include "../model/objects/BoxTestSupport.h"
+#include "BoxTestSupport.h"
 #include "TestSupport.h"
 
 #include "canvas/CanvasKeys.h"

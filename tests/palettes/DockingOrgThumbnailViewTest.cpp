@@ -1,6 +1,6 @@
 #include "PalettesFixtures.h"
 
-#include "../model/objects/BoxTestSupport.h"
+#include "BoxTestSupport.h"
 #include "../support/ScriptedUiServices.h"
 #include "canvas/CanvasKeys.h"
 #include "model/book/BookKeys.h"

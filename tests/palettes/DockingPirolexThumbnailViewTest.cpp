@@ -1,7 +1,7 @@
 #include "palettes/DockingPirolexThumbnailView.h"
 
 #include "PirolexPaletteFixtures.h"
-#include "../model/objects/BoxTestSupport.h"
+#include "BoxTestSupport.h"
 #include "ScriptedUiServices.h"
 
 #include "canvas/CanvasKeys.h"

@@ -3,7 +3,7 @@
 #include "FakeAppDelegate.h"
 #include "PaletteGridFixtures.h"
 #include "PalettesFixtures.h"
-#include "../model/objects/BoxTestSupport.h"
+#include "BoxTestSupport.h"
 #include "TestSupport.h"
 
 #include "foundation/AppDelegateServices.h"

@@ -1,6 +1,6 @@
 #include "project/CProject.h"
 
-#include "../model/book/BookFixtures.h"
+#include "BookFixtures.h"
 #include "FakeBookIndex.h"
 
 #include "model/book/TKRAlbumObject.h"

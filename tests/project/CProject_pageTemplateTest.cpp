@@ -1,4 +1,4 @@
-#include "../model/book/BookFixtures.h"
+#include "BookFixtures.h"
 #include "FakeBookIndex.h"
 #include "TemplateFiles.h"
 

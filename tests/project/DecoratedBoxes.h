@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../model/book/PageFixtures.h"
+#include "PageFixtures.h"
 
 #include "model/objects/ObjectsKeys.h"
 #include "model/objects/TKRGroupObject.h"

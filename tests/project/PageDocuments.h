@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../model/book/PageFixtures.h"
+#include "PageFixtures.h"
 
 #include "foundation/SHA256.h"
 #include "foundation/TKRSha256.h"

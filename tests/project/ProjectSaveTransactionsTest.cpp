@@ -1,7 +1,7 @@
 #include "project/ProjectSaveTransactions.h"
 
-#include "../model/book/BookFixtures.h"
-#include "../model/objects/BoxTestSupport.h"
+#include "BookFixtures.h"
+#include "BoxTestSupport.h"
 
 #include "foundation/TKRCacheData.h"
 #include "foundation/TKRImageCache.h"

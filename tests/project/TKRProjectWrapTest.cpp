@@ -1,4 +1,4 @@
-#include "../model/book/PageFixtures.h"
+#include "PageFixtures.h"
 
 #include "foundation/ProgressTask.h"
 #include "foundation/TKRCacheData.h"

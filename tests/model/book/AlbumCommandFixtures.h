@@ -2,7 +2,7 @@
 
 #include "BookFixtures.h"
 #include "FakeBookShell.h"
-#include "../objects/BoxTestSupport.h"
+#include "BoxTestSupport.h"
 
 #include "model/book/BookCanvasServices.h"
 #include "model/book/BookOutputServices.h"

@@ -2,7 +2,7 @@
 
 #include "BookFixtures.h"
 #include "FakeBookCanvases.h"
-#include "../objects/BoxTestSupport.h"
+#include "BoxTestSupport.h"
 
 #include "model/book/TKRPageObject.h"
 #include "model/objects/TKRBoxObject.h"

@@ -1,7 +1,7 @@
 #include "project/ui/AlbumImageUse.h"
 
-#include "../../model/book/BookFixtures.h"
-#include "../../model/objects/BoxTestSupport.h"
+#include "BookFixtures.h"
+#include "BoxTestSupport.h"
 
 #include "model/book/TKRPageObject.h"
 #include "model/objects/TKRBoxObject.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../../model/book/BookFixtures.h"
+#include "BookFixtures.h"
 #include "FakeProjectFlowServices.h"
 
 #include "model/book/BookCanvasServices.h"

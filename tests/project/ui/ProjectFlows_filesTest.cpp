@@ -2,7 +2,7 @@
 
 #include "ProjectFlowsFixture.h"
 #include "../FakeBookIndex.h"
-#include "../../model/objects/BoxTestSupport.h"
+#include "BoxTestSupport.h"
 #include "../../support/FakeAppDelegate.h"
 
 #include "foundation/TKRCacheData.h"

@@ -1,7 +1,7 @@
 #include "project/ui/ProjectSaveLoadPIController.h"
 #include "project/ui/ProjectTaskServices.h"
 
-#include "../../model/book/BookFixtures.h"
+#include "BookFixtures.h"
 
 #include "model/book/TKRAlbumObject.h"
 #include "model/book/TKRPageObject.h"

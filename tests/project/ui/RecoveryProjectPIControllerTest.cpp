@@ -1,7 +1,7 @@
 #include "project/ui/RecoveryProjectPIController.h"
 
-#include "../../model/book/BookFixtures.h"
-#include "../../model/objects/BoxTestSupport.h"
+#include "BookFixtures.h"
+#include "BoxTestSupport.h"
 
 #include "foundation/TKRUtils_folders.h"
 #include "model/book/TKRPageObject.h"

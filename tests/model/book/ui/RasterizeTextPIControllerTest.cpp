@@ -1,7 +1,7 @@
 #include "model/book/ui/RasterizeTextPIController.h"
 
 #include "../../objects/TextTestObjects.h"
-#include "../PageFixtures.h"
+#include "PageFixtures.h"
 
 #include "model/book/ui/QtBookTaskServices.h"
 #include "platform/LocalizedStrings.h"

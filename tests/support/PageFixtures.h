@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BookFixtures.h"
-#include "../objects/BoxTestSupport.h"
+#include "BoxTestSupport.h"
 
 #include "model/book/BookKeys.h"
 #include "model/book/TKRPageObject.h"
