@@ -20,7 +20,6 @@
 
 #include <QDir>
 #include <QDropEvent>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMimeData>
@@ -30,7 +29,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
 
 namespace {
 
@@ -423,27 +421,4 @@ TEST(ColorSelectWindowControllerSpace, GreyAndCmykBooksWorkInSRGB)
         EXPECT_EQ(button.workingColorSpace()->iccData() == testsupport::dataFile(QString::fromLatin1(profile)),
                   bookSpace);
     }
-}
-
-TEST(ColorSelectWindowControllerSpeed, OpeningTime)
-{
-    // The first opening in a process also computes the hue/saturation field.
-    const auto openOnce = [] {
-        QElapsedTimer timer;
-        timer.start();
-        ColorSelectWindowController dialog;
-        dialog.setCurrentColor(ColorRGB(12, 34, 56));
-        dialog.show();
-        QCoreApplication::processEvents();
-        return double(timer.nsecsElapsed()) / 1e6;
-    };
-    const double first = openOnce();
-    constexpr int kRuns = 10;
-    double later = 0;
-    for (int run = 0; run < kRuns; ++run)
-        later += openOnce() / kRuns;
-    std::cout << "colour select dialog opening: first " << QString::number(first, 'f', 1).toStdString()
-              << " ms, then " << QString::number(later, 'f', 1).toStdString() << " ms\n";
-    RecordProperty("firstOpeningMs", QString::number(first, 'f', 1).toStdString());
-    RecordProperty("openingMs", QString::number(later, 'f', 1).toStdString());
 }
