@@ -94,6 +94,10 @@ class FreshSandbox : public ::testing::EmptyTestEventListener {
     // is the test's own.
     void OnTestEnd(const ::testing::TestInfo&) override
     {
+        // What the test's objects queued for the main thread before they went
+        // is delivered now, not in the next test, where it reached that test's
+        // observers (a grid's pass-end notice counted for the next grid).
+        testsupport::serveQueuedCalls();
         std::vector<KeptUntilTestEnd> kept;
         kept.swap(g_keptUntilTestEnd);
         for (const KeptUntilTestEnd& entry : kept)
