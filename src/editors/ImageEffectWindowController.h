@@ -222,8 +222,6 @@ private:
     int m_selectedLookTab = -1;
     std::array<std::array<float, 2>, 2> m_sepiaSlots{}; // [slot] = {hue, chroma}
     std::array<bool, kTabCount> m_tabAllowed{};
-    std::array<QPoint, kTabCount> m_buttonPositions{};
-    std::array<QPoint, kTabCount> m_boxPositions{};
 
     std::array<QPushButton*, kTabCount> m_tabButtons{};
     std::array<QCheckBox*, kTabCount> m_enableBoxes{};

@@ -185,7 +185,8 @@ QStringList twoLineText(const QString& text, const QFont& font, double width)
         return lines;
     QTextLayout layout(text, font);
     QTextOption option(Qt::AlignHCenter);
-    option.setWrapMode(QTextOption::WrapAnywhere);
+    // Names break between words; only a word wider than the cell breaks inside.
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
     QTextLine first = layout.createLine();

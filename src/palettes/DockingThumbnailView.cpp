@@ -382,7 +382,8 @@ void DockingThumbnailView::drawInfoString(QPainter& painter, const BaseThumbnail
     const QRectF box(cell.x() + 10, top - 3, textWidth, 2 * zoom * double(m.infoViewAddBottomHeight));
     const QString text = infoString(item);
     QTextOption option(Qt::AlignHCenter);
-    option.setWrapMode(QTextOption::WrapAnywhere);
+    // Names break between words; only a word wider than the cell breaks inside.
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     QTextLayout layout(text, font, this);
     layout.setTextOption(option);
     layout.beginLayout();
