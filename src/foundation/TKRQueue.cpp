@@ -209,8 +209,15 @@ void TKRQueue::closeFolder(std::size_t index, const char* context)
         if (i != index && m_folders[i].wd == wd)
             return;
     }
-    if (inotify_rm_watch(m_inotifyFd, wd) != 0)
-        logCloseFailure(context, errno);
+    if (inotify_rm_watch(m_inotifyFd, wd) == 0)
+        return;
+    const int error = errno;
+    // The kernel drops the watch of a folder that is deleted (the image cache
+    // when a book closes) before the watcher thread reads that it did; the
+    // watch is gone then, which is all the removal asked for.
+    if (error == EINVAL && !QFileInfo(m_folders[index].path).isDir())
+        return;
+    logCloseFailure(context, error);
 }
 
 bool TKRQueue::isPlainFile(const inotify_event* event) const

@@ -314,3 +314,49 @@ TEST_F(TKRQueueTest, ADelegateMayDestroyItsWatcherWhileBeingTold)
     EXPECT_EQ(recorder.reports.size(), seen);
     EXPECT_EQ(seen, 1u);
 }
+
+namespace {
+
+QStringList g_queueWarnings;
+
+void noteQueueWarning(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtWarningMsg)
+        g_queueWarnings.append(message);
+}
+
+} // namespace
+
+TEST_F(TKRQueueTest, AFolderDeletedBeforeItsFilesAreReleasedIsReleasedWithoutAComplaint)
+{
+    const QString kept = folder("kept");
+    const QString gone = folder("gone");
+    const QString inKept = kept + "/a.jpg";
+    const QString inGone = gone + "/b.jpg";
+    writeFile(inKept, "a");
+    writeFile(inGone, "b");
+    queue->addPathToQueue(inKept);
+    queue->addPathToQueue(inGone);
+
+    // While the watcher hands a report over it reads no kernel event: the
+    // folder deleted then has lost its watch before the watcher can know.
+    bool released = false;
+    recorder.onReport = [&](TKRQueue* kq) {
+        if (released)
+            return;
+        released = true;
+        ASSERT_TRUE(QDir(gone).removeRecursively());
+        kq->removePathFromQueue(inGone);
+    };
+    g_queueWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(noteQueueWarning);
+    // A file awaited in the kept folder arrives, and its report is handed over.
+    const QString arriving = kept + "/c.jpg";
+    queue->addPathToQueue(arriving);
+    writeFile(arriving, "c");
+    const bool reported = testsupport::waitUntil([&] { return released; });
+    qInstallMessageHandler(previous);
+    ASSERT_TRUE(reported);
+    EXPECT_TRUE(g_queueWarnings.isEmpty()) << g_queueWarnings.join('\n').toStdString();
+    EXPECT_EQ(queue->watchedFolders(), QStringList{kept});
+}
