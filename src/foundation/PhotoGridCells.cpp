@@ -185,7 +185,6 @@ QStringList twoLineText(const QString& text, const QFont& font, double width)
         return lines;
     QTextLayout layout(text, font);
     QTextOption option(Qt::AlignHCenter);
-    // Names break between words; only a word wider than the cell breaks inside.
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
