@@ -441,8 +441,14 @@ bool TKRDocumentView::dropPhotos(int sourceType, const QVariantList& payload, co
             canvas::warnFileFormat(path);
             continue;
         }
-        if (TKRUtils::isImageFileWithUti(path))
-            kept.append(entry);
+        if (!TKRUtils::isImageFileWithUti(path))
+            continue;
+        // A photo whose picture cannot be read would become an empty box.
+        if (!TKRUtils::isReadableImage(path)) {
+            canvas::warnUnreadableFile(path);
+            continue;
+        }
+        kept.append(entry);
     }
     if (kept.isEmpty())
         return false;

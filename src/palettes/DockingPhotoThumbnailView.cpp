@@ -100,8 +100,31 @@ void DockingPhotoThumbnailView::setDisplayType(int sortEntryIndex)
 
 bool DockingPhotoThumbnailView::isValidFile(const QString& path) const
 {
-    // CMYK and greyscale photos would print wrong: they are not offered.
-    return TKRUtils::isImageFileWithUti(path) && TKRUtils::isRgbColorModel(path);
+    if (!TKRUtils::isImageFileWithUti(path))
+        return false;
+    // CMYK and greyscale photos would print wrong: they are not offered, and
+    // the pane's status says how many were left out.
+    if (TKRUtils::isRgbColorModel(path))
+        return true;
+    std::lock_guard lock(m_leftOutMutex);
+    if (!m_leftOutFiles.contains(path))
+        m_leftOutFiles.append(path);
+    return false;
+}
+
+void DockingPhotoThumbnailView::threadMain_BackgroundImageArray(const QString& path)
+{
+    {
+        std::lock_guard lock(m_leftOutMutex);
+        m_leftOutFiles.clear();
+    }
+    DockingThumbnailView::threadMain_BackgroundImageArray(path);
+}
+
+QStringList DockingPhotoThumbnailView::leftOutFiles() const
+{
+    std::lock_guard lock(m_leftOutMutex);
+    return m_leftOutFiles;
 }
 
 qint64 DockingPhotoThumbnailView::shownSortKey() const

@@ -30,6 +30,7 @@
 #include "platform/NotificationKeys.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -308,10 +309,29 @@ void DockingView::updateTumbnail()
     if (!m_statusLabel)
         return;
     const qsizetype count = m_thumbnailView ? m_thumbnailView->viewArray().size() : 0;
-    const QString format = platform::localized(QStringLiteral("STR_PAIN_COMMON_STATUS_BAR_FILE_COUNT"));
-    m_statusLabel->setText(
-        foundation::TextFormat::format(format, {foundation::TextFormat::Argument::ofInteger(count)})
-            .value_or(QString::number(count)));
+    // The page palette counts pages, the others the files they show.
+    const QString format = platform::localized(viewType() == palettes::kTabPage
+                                                   ? QStringLiteral("STR_PAIN_PAGE_STATUS_BAR_PAGE_COUNT")
+                                                   : QStringLiteral("STR_PAIN_COMMON_STATUS_BAR_FILE_COUNT"));
+    QString text = foundation::TextFormat::format(format, {foundation::TextFormat::Argument::ofInteger(count)})
+                       .value_or(QString::number(count));
+    // Files the grid did not offer are counted too, and named in the tip, so
+    // that no photo of the folder goes missing without a word.
+    const QStringList leftOut = m_thumbnailView ? m_thumbnailView->leftOutFiles() : QStringList();
+    QString tip;
+    if (!leftOut.isEmpty()) {
+        const QString more = platform::localized(QStringLiteral("STR_PAIN_COMMON_STATUS_BAR_LEFT_OUT"));
+        text += QLatin1Char(' ')
+            + foundation::TextFormat::format(more, {foundation::TextFormat::Argument::ofInteger(leftOut.size())})
+                  .value_or(QString::number(leftOut.size()));
+        QStringList names;
+        for (const QString& path : leftOut)
+            names.append(QFileInfo(path).fileName());
+        tip = platform::localized(QStringLiteral("STR_PAIN_COMMON_STATUS_BAR_LEFT_OUT_TIP")) + QLatin1Char('\n')
+            + names.join(QLatin1Char('\n'));
+    }
+    m_statusLabel->setText(text);
+    m_statusLabel->setToolTip(tip);
 }
 
 void DockingView::waitTumbnail()
