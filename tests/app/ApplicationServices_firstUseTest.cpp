@@ -39,6 +39,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QMimeData>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTemporaryDir>
@@ -136,6 +138,29 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(pageWindow().window()));
         canvas().grab();
     }
+};
+
+// What a widget paints from now on.
+class PaintedArea : public QObject {
+public:
+    explicit PaintedArea(QWidget& widget)
+        : m_widget(widget)
+    {
+        widget.installEventFilter(this);
+    }
+    ~PaintedArea() override { m_widget.removeEventFilter(this); }
+    QRegion area;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &m_widget && event->type() == QEvent::Paint)
+            area += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+
+private:
+    QWidget& m_widget;
 };
 
 // How far the pixels of the photo's colour reach in the image.
@@ -241,6 +266,8 @@ TEST_F(FirstUse, AFileThatFailsToOpenLeavesTheOpenBookWithItsFileAndItsPhotos)
     const auto book = delegate().getAlbumObject();
     const QString spec = platform::UserDefaults::standard().string(settings::kBookSpecFilePath);
     const QPoint onPhoto = viewCentre(*pageShown().getObjectArray().at(0));
+    DockingManager& palettes = services().dockingPalettes().dockingManager();
+    const QStringList folders = palettes.folderPathList();
     const QColor before = canvas().grab().toImage().pixelColor(onPhoto);
 
     QFile whole(saved);
@@ -264,13 +291,20 @@ TEST_F(FirstUse, AFileThatFailsToOpenLeavesTheOpenBookWithItsFileAndItsPhotos)
         app::OpenSavePanels::setRunner([&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {damaged}}; });
         choose("openProject:");
         app::OpenSavePanels::setRunner({});
+        // The photo is drawn again once the open is over: while the open ran it
+        // could not be read.
+        PaintedArea painted(canvas());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(painted.area.contains(onPhoto));
         ASSERT_EQ(scriptedUi().alerts().size(), 1);
         EXPECT_EQ(scriptedUi().alerts().at(0).message, platform::LocalizedStrings::localized("STR_ERROR_PROJECT_OPEN"));
         scriptedUi().reset();
 
         EXPECT_EQ(delegate().getAlbumObject(), book);
         EXPECT_EQ(book->albumFilePath(), saved);
+        EXPECT_FALSE(book->isEdited()) << "the book is as it was saved";
         EXPECT_EQ(platform::UserDefaults::standard().string(settings::kBookSpecFilePath), spec);
+        EXPECT_EQ(palettes.folderPathList(), folders);
         ASSERT_EQ(pageZeroObjectTypes(), objects);
         EXPECT_EQ(canvas().grab().toImage().pixelColor(onPhoto), before) << "the photo, not its missing sign";
 
@@ -381,6 +415,10 @@ TEST_F(FirstUse, TheOrganizersPageStripFillsItsPaneAndItsTabsShowTheirLabelsFrom
         if (auto* organizer = dynamic_cast<TKROrgWindowController*>(widget); organizer && organizer->isVisible())
             window = organizer;
     ASSERT_NE(window, nullptr);
+    // The window takes its size while it is not shown, as a stored layout gives it.
+    window->hide();
+    window->resize(window->width(), window->height() + 150);
+    window->show();
     QCoreApplication::processEvents();
     TKROrgPageViewController& pane = *window->pageViewController();
     const TKROrgPageThumbnailView& strip = *pane.thumbView();

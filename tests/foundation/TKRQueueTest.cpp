@@ -360,3 +360,25 @@ TEST_F(TKRQueueTest, AFolderDeletedBeforeItsFilesAreReleasedIsReleasedWithoutACo
     EXPECT_TRUE(g_queueWarnings.isEmpty()) << g_queueWarnings.join('\n').toStdString();
     EXPECT_EQ(queue->watchedFolders(), QStringList{kept});
 }
+
+TEST_F(TKRQueueTest, WhilePausedOnlyWhatReallyChangedIsReportedAtTheResume)
+{
+    const QString photos = folder("photos");
+    const QString kept = photos + "/kept.jpg";
+    const QString changed = photos + "/changed.jpg";
+    writeFile(kept, "k");
+    writeFile(changed, "c");
+    queue->addPathToQueue(kept);
+    queue->addPathToQueue(changed);
+
+    // The folder set aside and put back, one of its files changed meanwhile.
+    queue->pauseComparing();
+    const QString aside = root + "/aside";
+    ASSERT_TRUE(QDir().rename(photos, aside));
+    ASSERT_TRUE(QDir().rename(aside, photos));
+    setModified(changed, 3600);
+    queue->resumeComparing();
+    settle(photos);
+    EXPECT_TRUE(recorder.namesFor(kept).isEmpty()) << recorder.namesFor(kept).join(',').toStdString();
+    EXPECT_EQ(recorder.namesFor(changed), QStringList{foundation::kWatchingRenewFile});
+}
