@@ -13,7 +13,6 @@
 #include <QPointer>
 
 #include <algorithm>
-#include <cmath>
 
 TKRAutolayoutImageInfoViewController::TKRAutolayoutImageInfoViewController(QWidget* parent)
     : QWidget(parent)
@@ -30,12 +29,8 @@ TKRAutolayoutImageInfoViewController::TKRAutolayoutImageInfoViewController(QWidg
     const double width = std::max(m_tabView->tabViewItemAtIndex(kInformationTab)->sizeOfDrawLabelString().width(),
                                   m_tabView->tabViewItemAtIndex(kKeywordsTab)->sizeOfDrawLabelString().width())
         + 20;
-    // A narrow pane shortens the tabs down to their labels, never into them.
-    for (int tab = kInformationTab; tab <= kKeywordsTab; ++tab) {
-        TKRCustomTabViewItem* item = m_tabView->tabViewItemAtIndex(tab);
-        item->setMinWidth(std::ceil(item->sizeOfDrawLabelString().width()) + 8);
-        item->setDefaultWidth(width);
-    }
+    for (int tab = kInformationTab; tab <= kKeywordsTab; ++tab)
+        m_tabView->tabViewItemAtIndex(tab)->setDefaultWidth(width);
     m_tabView->selectTabViewItemAtIndex(kInformationTab);
 
     // Both arrive on the main thread; the hand-over guards a pane that went.

@@ -14,7 +14,6 @@
 #include <QPointer>
 
 #include <algorithm>
-#include <cmath>
 
 TKROrgImageInfoViewController::TKROrgImageInfoViewController(QWidget* parent)
     : QWidget(parent)
@@ -33,12 +32,8 @@ TKROrgImageInfoViewController::TKROrgImageInfoViewController(QWidget* parent)
     const double width = std::max(m_tabView->tabViewItemAtIndex(kInformationTab)->sizeOfDrawLabelString().width(),
                                   m_tabView->tabViewItemAtIndex(kKeywordsTab)->sizeOfDrawLabelString().width())
         + 20;
-    // A narrow pane shortens the tabs down to their labels, never into them.
-    for (int tab = kImageTab; tab <= kKeywordsTab; ++tab) {
-        TKRCustomTabViewItem* item = m_tabView->tabViewItemAtIndex(tab);
-        item->setMinWidth(std::ceil(item->sizeOfDrawLabelString().width()) + 8);
-        item->setDefaultWidth(width);
-    }
+    for (int tab = kImageTab; tab <= kKeywordsTab; ++tab)
+        m_tabView->tabViewItemAtIndex(tab)->setDefaultWidth(width);
     m_tabView->selectTabViewItemAtIndex(kImageTab);
 
     auto& center = platform::NotificationCenter::defaultCenter();

@@ -1,6 +1,7 @@
 #include "palettes/DockingPhotoThumbnailView.h"
 
 #include "canvas/CanvasKeys.h"
+#include "canvas/CanvasMaterialAlerts.h"
 #include "foundation/TKRUtils_files.h"
 #include "foundation/TKRUtils_imageReading.h"
 #include "foundation/ThumbListing.h"
@@ -119,6 +120,27 @@ void DockingPhotoThumbnailView::threadMain_BackgroundImageArray(const QString& p
         m_leftOutFiles.clear();
     }
     DockingThumbnailView::threadMain_BackgroundImageArray(path);
+}
+
+void DockingPhotoThumbnailView::mousePressEvent(QMouseEvent* event)
+{
+    m_pictureChecked = false;
+    DockingThumbnailView::mousePressEvent(event);
+}
+
+void DockingPhotoThumbnailView::prepareDragImage(const QPointF& location)
+{
+    // Without a thumbnail nothing is dragged; the picture is looked at once per
+    // press, and one that cannot be read is named.
+    const ItemPtr current = currentShownItem();
+    if (current && current->smallThumbCGImage().isNull()) {
+        const QString path = current->filePath();
+        if (!m_pictureChecked && QFileInfo::exists(path) && !TKRUtils::isReadableImage(path))
+            canvas::warnUnreadableFile(path);
+        m_pictureChecked = true;
+        return;
+    }
+    DockingThumbnailView::prepareDragImage(location);
 }
 
 QStringList DockingPhotoThumbnailView::leftOutFiles() const

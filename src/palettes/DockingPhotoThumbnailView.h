@@ -67,6 +67,10 @@ protected:
 
     bool isValidFile(const QString& path) const override;
     void threadMain_BackgroundImageArray(const QString& path) override;
+    // A photo whose picture cannot be read has no thumbnail to drag: trying
+    // to drag it names the file, once per press, instead of doing nothing.
+    void prepareDragImage(const QPointF& location) override;
+    void mousePressEvent(QMouseEvent* event) override;
     // The sort key the photos are put in order by: the two filter entries
     // keep the name order.
     qint64 shownSortKey() const;
@@ -98,6 +102,7 @@ private:
     // Filled by the listing worker, read by the pane's status on the main thread.
     mutable std::mutex m_leftOutMutex;
     mutable QStringList m_leftOutFiles;
+    bool m_pictureChecked = false;
     foundation::WorkerThread m_thumbnailWorker;
     std::vector<platform::ObserverGuard> m_photoObservers;
 };

@@ -12,12 +12,10 @@
 #include "app/TKRWindowController.h"
 #include "canvas/TKRDocumentView.h"
 #include "foundation/TextFormat.h"
-#include "foundation/ui/TKRCustomTabView.h"
 #include "model/book/TKRAlbumObject.h"
 #include "model/book/TKRPageObject.h"
 #include "model/objects/ImageEffect.h"
 #include "model/objects/TKRBoxObject.h"
-#include "organizer/TKROrgImageInfoViewController.h"
 #include "organizer/TKROrgPageThumbnailView.h"
 #include "organizer/TKROrgPageViewController.h"
 #include "organizer/TKROrgWindowController.h"
@@ -33,12 +31,12 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFontMetricsF>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QRegion>
 #include <QScreen>
@@ -336,14 +334,44 @@ TEST_F(FirstUse, AJpegCutShortIsNamedWhenItIsDroppedAndPlacesNothing)
     const QString cut = palettes::blankFolderPath() + QStringLiteral("/cut.jpg");
     ASSERT_TRUE(testsupport::writeFile(cut, file.readAll().left(4000)));
     launchWithABook();
+    const std::optional<QString> told = foundation::TextFormat::format(
+        platform::localized("STR_ERROR_FILE_UNREADABLE"), {foundation::TextFormat::Argument::ofText(cut)});
+    ASSERT_TRUE(told);
 
+    // Its blank thumbnail pressed and dragged: the file is named, once.
+    DockingFolderThumbnailView& grid = *folderGrid();
+    const qint64 index = [&] {
+        const auto shown = grid.viewArray();
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            if (shown.at(i)->filePath() == cut)
+                return qint64(i);
+        return qint64(-1);
+    }();
+    ASSERT_GE(index, 0);
+    QPoint onCut(-1, -1);
+    for (int y = 2; y < grid.height() && onCut.x() < 0; y += 4)
+        for (int x = 2; x < grid.width() && onCut.x() < 0; x += 4)
+            if (grid.indexOfThumbnailAtPoint(QPointF(x, y)) == index)
+                onCut = QPoint(x + 6, y + 6);
+    ASSERT_GE(onCut.x(), 0);
+    scriptedUi().expectAlert(0);
+    QTest::mousePress(&grid, Qt::LeftButton, {}, onCut);
+    for (int step = 1; step <= 3; ++step) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(onCut + QPoint(15 * step, 15 * step)),
+                         grid.mapToGlobal(QPointF(onCut + QPoint(15 * step, 15 * step))), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&grid, &move);
+    }
+    QTest::mouseRelease(&grid, Qt::LeftButton, {}, onCut + QPoint(45, 45));
+    ASSERT_EQ(scriptedUi().alerts().size(), 1);
+    EXPECT_EQ(scriptedUi().alerts().at(0).message, *told);
+    scriptedUi().reset();
+
+    // Dropped all the same (from the file manager, say): named and left out.
     scriptedUi().expectAlert(0);
     dropFromFolder(cut, QPoint(300, 250));
     ASSERT_EQ(scriptedUi().alerts().size(), 1);
-    EXPECT_EQ(scriptedUi().alerts().at(0).message,
-              foundation::TextFormat::format(platform::localized("STR_ERROR_FILE_UNREADABLE"),
-                                             {foundation::TextFormat::Argument::ofText(cut)})
-                  .value_or(QString()));
+    EXPECT_EQ(scriptedUi().alerts().at(0).message, *told);
     EXPECT_EQ(pageShown().objectCount(), 0);
 }
 
@@ -403,7 +431,7 @@ TEST_F(FirstUse, OnlineHelpWithoutABrowserSaysSo)
         platform::localized("STR_ERROR_NO_BROWSER").section(QLatin1Char('%'), 0, 0)));
 }
 
-TEST_F(FirstUse, TheOrganizersPageStripFillsItsPaneAndItsTabsShowTheirLabelsFromTheStart)
+TEST_F(FirstUse, TheOrganizersPageStripFillsItsPaneFromTheStart)
 {
     launch();
     const bool made = runfixture::RunTest::runNewBookWindow(
@@ -428,13 +456,5 @@ TEST_F(FirstUse, TheOrganizersPageStripFillsItsPaneAndItsTabsShowTheirLabelsFrom
     // A page area as high as the strip's pane shows it: room to drop into.
     EXPECT_NEAR(strip.pageAreaArray().first()->pageArea().height(), shown, 4);
 
-    // The image information's tabs show their labels whole.
-    const TKRCustomTabView& tabs = *window->imageInfoController()->tabView();
-    const QFontMetricsF metrics(TKRCustomTabViewItem::labelFont());
-    for (int tab = 0; tab < tabs.numberOfTabViewItems(); ++tab) {
-        const QString label = tabs.tabViewItemAtIndex(tab)->label();
-        SCOPED_TRACE(label.toStdString());
-        EXPECT_GE(tabs.tabRectAtIndex(tab).width() - 4, metrics.horizontalAdvance(label));
-    }
     delegate().releaseOrgWindowController();
 }
