@@ -1,6 +1,7 @@
 #include "palettes/DockingMaterialView.h"
 
 #include "foundation/ui/MouseOverButton.h"
+#include "foundation/UiPictures.h"
 #include "palettes/DockingMaterialThumbnailView.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/NotificationKeys.h"
@@ -24,7 +25,7 @@ constexpr int kMaterialPaneCategoryHeight = 22;
 
 QPixmap materialPaneImage(const QString& name)
 {
-    return QPixmap(QStringLiteral(":/images/%1.png").arg(name));
+    return foundation::uiPixmap(name);
 }
 
 // A tool button's images: normal, under the mouse and (when given) disabled;

@@ -2,12 +2,13 @@
 
 #include "canvas/TKRSliderWindowController.h"
 #include "foundation/FoundationKeys.h"
-#include "foundation/TKRUtils_files.h"
 #include "foundation/TextFormat.h"
+#include "foundation/TKRUtils_files.h"
 #include "foundation/TKRUtils_folders.h"
 #include "foundation/ui/MouseOverButton.h"
 #include "foundation/ui/TKRUtils_reveal.h"
 #include "foundation/ui/WindowMetrics.h"
+#include "foundation/UiPictures.h"
 #include "palettes/DockingBoardView.h"
 #include "palettes/DockingBoxView.h"
 #include "palettes/DockingFolderView.h"
@@ -23,8 +24,8 @@
 #include "palettes/DockingTabArrayController.h"
 #include "palettes/DockingThumbnailView.h"
 #include "palettes/DockingWindowController.h"
-#include "palettes/PaletteTabTypes.h"
 #include "palettes/PalettesKeys.h"
+#include "palettes/PaletteTabTypes.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationKeys.h"
@@ -423,11 +424,11 @@ void DockingView::layoutToolbarLines(const std::vector<std::vector<QWidget*>>& l
 void DockingView::showSortOrder(MouseOverButton* button, QMenu* orderMenu, bool ascending)
 {
     const QString number = ascending ? QStringLiteral("03") : QStringLiteral("04");
-    const QPixmap normal(QStringLiteral(":/images/imgwin_btn_%1.png").arg(number));
+    const QPixmap normal = foundation::uiPixmap(QStringLiteral("imgwin_btn_%1").arg(number));
     button->setNormalImage(normal);
     button->setImage(normal);
-    button->setAlternateImage(QPixmap(QStringLiteral(":/images/imgwin_btn_%1_pus.png").arg(number)));
-    button->setMouseOverImage(QPixmap(QStringLiteral(":/images/imgwin_btn_%1_hov.png").arg(number)));
+    button->setAlternateImage(foundation::uiPixmap(QStringLiteral("imgwin_btn_%1_pus").arg(number)));
+    button->setMouseOverImage(foundation::uiPixmap(QStringLiteral("imgwin_btn_%1_hov").arg(number)));
     if (normal.isNull())
         button->setTitle(ascending ? QStringLiteral("\u2191") : QStringLiteral("\u2193"));
     const QList<QAction*> orders = orderMenu->actions();
