@@ -38,6 +38,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QIcon>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -87,6 +88,10 @@ DockingView::DockingView(QWidget* parent)
     m_categoryListPopUp->hide(); // shown by panes with categories
     m_thumbnailSliderBtn->setText(QStringLiteral("\u25A3"));
     m_menuButton->setText(QStringLiteral("\u2630"));
+    // Every pane's size and menu buttons.
+    setToolButtonPictures(m_thumbnailSliderBtn, QStringLiteral("main_view_btn_magnifier"),
+                          QStringLiteral("main_view_btn_magnifier_hov"), QStringLiteral("main_view_btn_magnifier_dis"));
+    setToolButtonPictures(m_menuButton, QStringLiteral("menu"), QStringLiteral("menu_on"));
     connect(m_categoryListPopUp, &QComboBox::activated, this, [this](int index) { selectCategory(index); });
     connect(m_thumbnailSliderBtn, &QToolButton::clicked, this, [this] { openThumbnailSliderWnd(); });
     connect(m_menuButton, &QToolButton::clicked, this, [this] { showMenu(); });
@@ -419,6 +424,22 @@ void DockingView::layoutToolbarLines(const std::vector<std::vector<QWidget*>>& l
     menuButton()->raise();
     setLineCount(int(lines.size()));
     DockingView::setToolBarFrame();
+}
+
+void DockingView::setToolButtonPictures(QToolButton* button, const QString& normal, const QString& hover,
+                                        const QString& disabled)
+{
+    const QPixmap picture = foundation::uiPixmap(normal);
+    if (picture.isNull())
+        return;
+    QIcon icon(picture);
+    icon.addPixmap(foundation::uiPixmap(hover), QIcon::Active);
+    if (!disabled.isEmpty())
+        icon.addPixmap(foundation::uiPixmap(disabled), QIcon::Disabled);
+    button->setIcon(icon);
+    button->setIconSize(picture.deviceIndependentSize().toSize());
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setAutoRaise(true);
 }
 
 void DockingView::showSortOrder(MouseOverButton* button, QMenu* orderMenu, bool ascending)
