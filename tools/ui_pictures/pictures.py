@@ -58,24 +58,37 @@ for name, glyph in [('preview_btm_bt_prev', 'first'), ('preview_btm_bt_backward'
 BAR = 'fill="#1e1e1e" fill-opacity="0.86" stroke="#5a5a5a"'
 PICTURES.append(('preview_btm_bg', 'raw', f'<rect x="0.5" y="0.5" width="299" height="43" rx="10" {BAR}/>', 300, 44, 'normal'))
 # Three pieces each: a left cap, a centre stretched between, a right cap.
-PICTURES.append(('preview_top_bg_left', 'raw',
-                 f'<path d="M10.5 0.5 h1.5 v35 h-1.5 a10 10 0 0 1 -10 -10 v-15 a10 10 0 0 1 10 -10 z" {BAR}/>', 12, 36, 'normal'))
-PICTURES.append(('preview_top_bg_center', 'raw',
-                 '<rect x="0" y="0.5" width="4" height="35" fill="#1e1e1e" fill-opacity="0.86"/>'
-                 '<path d="M0 0.5 h4 M0 35.5 h4" stroke="#5a5a5a"/>', 4, 36, 'normal'))
-PICTURES.append(('preview_top_bg_right', 'raw',
-                 f'<path d="M1.5 0.5 h-1.5 v35 h1.5 a10 10 0 0 0 10 -10 v-15 a10 10 0 0 0 -10 -10 z" {BAR}/>', 12, 36, 'normal'))
+BAR_FILL = 'fill="#1e1e1e" fill-opacity="0.86" stroke="none"'
+BAR_EDGE = 'fill="none" stroke="#5a5a5a"'
+
+
+def cap(width, height, radius, fill, edge, left):
+    """A rounded end of a three-piece bar: filled, outlined on its round side
+    only, so that no line shows where it meets the stretched centre."""
+    w, h, r = width, height, radius
+    if left:
+        outline = f'M{w} 0.5 H{r + 0.5} A{r} {r} 0 0 0 0.5 {r + 0.5} V{h - r - 0.5} A{r} {r} 0 0 0 {r + 0.5} {h - 0.5} H{w}'
+    else:
+        outline = f'M0 0.5 H{w - r - 0.5} A{r} {r} 0 0 1 {w - 0.5} {r + 0.5} V{h - r - 0.5} A{r} {r} 0 0 1 {w - r - 0.5} {h - 0.5} H0'
+    return f'<path d="{outline} Z" {fill}/><path d="{outline}" {edge}/>'
+
+
+def centre(width, height, fill, edge):
+    return (f'<rect x="0" y="0.5" width="{width}" height="{height - 1}" {fill}/>'
+            f'<path d="M0 0.5 H{width} M0 {height - 0.5} H{width}" {edge}/>')
+
+
+PICTURES.append(('preview_top_bg_left', 'raw', cap(12, 36, 10, BAR_FILL, BAR_EDGE, True), 12, 36, 'normal'))
+PICTURES.append(('preview_top_bg_center', 'raw', centre(4, 36, BAR_FILL, BAR_EDGE), 4, 36, 'normal'))
+PICTURES.append(('preview_top_bg_right', 'raw', cap(12, 36, 10, BAR_FILL, BAR_EDGE, False), 12, 36, 'normal'))
 BUTTON_LOOKS = {'': ('#5a5a5a', '#8a8a8a'), 'hov_': ('#3a3a3a', '#6a6a6a'),
                 'pus_': ('#262626', '#505050'), 'dis_': ('#2e2e2e', '#3e3e3e')}
 for state, (fill, edge) in BUTTON_LOOKS.items():
-    look = f'fill="{fill}" stroke="{edge}"'
-    PICTURES.append((f'preview_top_bt_{state}left', 'raw',
-                     f'<path d="M7.5 0.5 h0.5 v25 h-0.5 a7 7 0 0 1 -7 -7 v-11 a7 7 0 0 1 7 -7 z" {look}/>', 8, 26, 'normal'))
-    PICTURES.append((f'preview_top_bt_{state}center', 'raw',
-                     f'<rect x="0" y="0.5" width="4" height="25" fill="{fill}"/>'
-                     f'<path d="M0 0.5 h4 M0 25.5 h4" stroke="{edge}"/>', 4, 26, 'normal'))
-    PICTURES.append((f'preview_top_bt_{state}right', 'raw',
-                     f'<path d="M0.5 0.5 h-0.5 v25 h0.5 a7 7 0 0 0 7 -7 v-11 a7 7 0 0 0 -7 -7 z" {look}/>', 8, 26, 'normal'))
+    face = f'fill="{fill}" stroke="none"'
+    line = f'fill="none" stroke="{edge}"'
+    PICTURES.append((f'preview_top_bt_{state}left', 'raw', cap(8, 26, 6.5, face, line, True), 8, 26, 'normal'))
+    PICTURES.append((f'preview_top_bt_{state}center', 'raw', centre(4, 26, face, line), 4, 26, 'normal'))
+    PICTURES.append((f'preview_top_bt_{state}right', 'raw', cap(8, 26, 6.5, face, line, False), 8, 26, 'normal'))
 
 # The organizer's and the autolayout's empty photo list: the plate behind the
 # white message (stretched round it).
