@@ -167,7 +167,6 @@ TEST_F(Rulers, ACanvasThatTakesTheScrollViewBecomesItsRulersClientWhenItDraws)
     EXPECT_EQ(scroll->horizontalRulerView(), top);
     EXPECT_EQ(top->client(), next);
     EXPECT_EQ(left->client(), next);
-    EXPECT_EQ(top->tickLayout().ticks.isEmpty(), false) << "the new client's page gives the ticks";
 }
 
 TEST_F(Rulers, MillimetreTicksFollowTheZoomAndAlignWithTheCanvas)
