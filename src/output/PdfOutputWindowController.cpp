@@ -722,6 +722,7 @@ void PdfOutputWindowController::outputPdf()
     runOutputTask(task);
     const bool written = task.output();
     const bool cancelled = task.wasCancelled();
+    const QString failure = task.failureText();
     m_task.reset();
     if (written) {
         openOutput(m_saveFileName);
@@ -729,7 +730,7 @@ void PdfOutputWindowController::outputPdf()
         return;
     }
     if (!cancelled)
-        orderFormAlert("STR_PDF_CREATE_ERR_TITLE", orderFormText("STR_PDF_CREATE_ERR"),
+        orderFormAlert("STR_PDF_CREATE_ERR_TITLE", failure.isEmpty() ? orderFormText("STR_PDF_CREATE_ERR") : failure,
                        {QStringLiteral("STR_PDF_CREATE_ERR_OK_BTN")});
 }
 

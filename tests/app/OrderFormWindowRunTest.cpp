@@ -7,6 +7,7 @@
 #include "RunFixture.h"
 
 #include "model/book/TKRAlbumObject.h"
+#include "model/book/TKRPageObject.h"
 #include "output/PdfFormFields.h"
 #include "output/PdfOutputPIController.h"
 #include "output/PdfOutputWindowController.h"
@@ -17,6 +18,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImage>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -58,6 +61,18 @@ protected:
 
     bool m_taskShown = false;
 
+    void launchAndCreateTheShippedBook()
+    {
+        delegate().applicationWillFinishLaunching();
+        ASSERT_FALSE(delegate().isTerminating());
+        delegate().applicationDidFinishLaunching();
+        ASSERT_FALSE(delegate().isTerminating());
+        ASSERT_TRUE(runfixture::RunTest::runNewBookWindow(
+            [&] { services().mainMenu().item({1, 0})->trigger(); },
+            [](NewDocumentView& pane) { pickerfixtures::answerNewBookPane(pane, true); }));
+        ASSERT_NE(delegate().getAlbumObject(), nullptr);
+    }
+
 private:
     QTemporaryDir m_noApplications;
     QByteArray m_dataDirs;
@@ -66,18 +81,26 @@ private:
 
 } // namespace
 
-TEST_F(OrderFormFreshHome, TheShippedOrderFormWritesTheOrderPdf)
+TEST_F(OrderFormFreshHome, TheShippedOrderFormWritesTheOrderPdfWhosePagesShowTheirPhotos)
 {
-    delegate().applicationWillFinishLaunching();
-    ASSERT_FALSE(delegate().isTerminating());
-    delegate().applicationDidFinishLaunching();
-    ASSERT_FALSE(delegate().isTerminating());
-    ASSERT_TRUE(runfixture::RunTest::runNewBookWindow(
-        [&] { services().mainMenu().item({1, 0})->trigger(); },
-        [](NewDocumentView& pane) { pickerfixtures::answerNewBookPane(pane, true); }));
-    ASSERT_NE(delegate().getAlbumObject(), nullptr);
+    launchAndCreateTheShippedBook();
     EXPECT_EQ(platform::UserDefaults::standard().string(settings::kUIFilePath),
               QStringLiteral("/orderform/order_ui.xml"));
+
+    // A red photo in the middle of every page.
+    const QTemporaryDir photos;
+    const QString photo = photos.filePath(QStringLiteral("red.jpg"));
+    QImage red(600, 400, QImage::Format_RGB32);
+    red.fill(QColor(230, 0, 0));
+    ASSERT_TRUE(red.save(photo, "JPEG", 95));
+    const auto album = delegate().getAlbumObject();
+    for (const std::shared_ptr<TKRPageObject>& page : album->getPageArray()) {
+        int status = 0;
+        page->NoticeImageForThumbnail({photo}, page->getViewPointFromLayerPoint(page->getLayerRect().center()), false,
+                                      &status);
+        ASSERT_EQ(status, 0);
+        ASSERT_EQ(page->getObjectArray().size(), 1);
+    }
 
     const QTemporaryDir folder;
     const QString target = folder.filePath(QStringLiteral("order.pdf"));
@@ -103,4 +126,25 @@ TEST_F(OrderFormFreshHome, TheShippedOrderFormWritesTheOrderPdf)
     EXPECT_TRUE(offered.contains(QStringLiteral("4711_order"))) << "the default name from the \"file\" template";
     ASSERT_TRUE(QFileInfo::exists(target));
     EXPECT_EQ(pdfchecks::qpdfProblems(target), "");
+
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "pdftoppm is not installed";
+    // Each book page (after the information page) is the page picture at its
+    // size, white at its corners and red where the photo lies.
+    constexpr int dpi = 12;
+    for (int p = 0; p < album->getPageCount(); ++p) {
+        SCOPED_TRACE(p);
+        const TKRPageObject& page = *album->getPageObjectAtPage(p);
+        const QImage shown =
+            pdfchecks::renderedPage(target, p + 2, folder.filePath(QStringLiteral("page%1").arg(p)), dpi);
+        ASSERT_FALSE(shown.isNull());
+        const QSize size(qRound(page.getPageWidth() / page.getDpi() * dpi),
+                         qRound(page.getPageHeight() / page.getDpi() * dpi));
+        EXPECT_LE(std::abs(shown.width() - size.width()), 1) << shown.width();
+        EXPECT_LE(std::abs(shown.height() - size.height()), 1) << shown.height();
+        const QColor middle = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+        EXPECT_TRUE(middle.red() > 180 && middle.green() < 60 && middle.blue() < 60) << middle.name().toStdString();
+        const QColor corner = shown.pixelColor(1, 1);
+        EXPECT_TRUE(corner.red() > 240 && corner.green() > 240 && corner.blue() > 240) << corner.name().toStdString();
+    }
 }
