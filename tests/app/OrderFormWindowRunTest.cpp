@@ -6,21 +6,29 @@
 #include "FreshHomeLaunch.h"
 #include "RunFixture.h"
 
+#include "ScriptedUiServices.h"
 #include "model/book/TKRAlbumObject.h"
 #include "model/book/TKRPageObject.h"
 #include "output/PdfFormFields.h"
 #include "output/PdfOutputPIController.h"
 #include "output/PdfOutputWindowController.h"
+#include "output/PreviewGuidanceWindowController.h"
 #include "platform/UserDefaults.h"
+#include "server/UserInfoInputWindowController.h"
 #include "settings/SettingsKeys.h"
 #include "settings/TKRSystemValues.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +79,27 @@ protected:
             [&] { services().mainMenu().item({1, 0})->trigger(); },
             [](NewDocumentView& pane) { pickerfixtures::answerNewBookPane(pane, true); }));
         ASSERT_NE(delegate().getAlbumObject(), nullptr);
+    }
+
+    QAction* menuItem(const char* action)
+    {
+        QList<QMenu*> menus;
+        for (int tag = 0; tag <= 6; ++tag)
+            menus << services().mainMenu().menu(tag);
+        while (!menus.isEmpty()) {
+            QMenu* menu = menus.takeFirst();
+            if (!menu)
+                continue;
+            services().mainMenu().validateMenu(menu);
+            for (QAction* item : menu->actions()) {
+                if (item->menu())
+                    menus << item->menu();
+                else if (app::MainMenu::actionOf(item) == QLatin1String(action))
+                    return item;
+            }
+        }
+        ADD_FAILURE() << "no menu item " << action;
+        return nullptr;
     }
 
 private:
@@ -147,4 +176,75 @@ TEST_F(OrderFormFreshHome, TheShippedOrderFormWritesTheOrderPdfWhosePagesShowThe
         const QColor corner = shown.pixelColor(1, 1);
         EXPECT_TRUE(corner.red() > 240 && corner.green() > 240 && corner.blue() > 240) << corner.name().toStdString();
     }
+}
+
+TEST_F(OrderFormFreshHome, TheOrderFormStartsWithTheFirstLaunchsIdentityInLabelsShownWhole)
+{
+    // The identity a person gives at the first launch.
+    const auto giveIdentity = [](QWidget* modal) {
+        auto* identity = dynamic_cast<UserInfoInputWindowController*>(modal);
+        if (!identity || !identity->isVisible())
+            return false;
+        const QList<QLineEdit*> fields = identity->findChildren<QLineEdit*>();
+        if (fields.size() < 3)
+            return false;
+        fields[0]->setText(QStringLiteral("4711"));
+        fields[1]->setText(QStringLiteral("Anna Berg"));
+        fields[2]->setText(QStringLiteral("0123 456"));
+        identity->clickOk();
+        return true;
+    };
+    answerModal = giveIdentity;
+    launchAndCreateTheShippedBook();
+
+    // Tool > Output for Order, then the order output of the guidance.
+    QMap<QString, QString> values;
+    QStringList clipped;
+    int labels = 0;
+    bool formShown = false;
+    bool clickPending = false;
+    answerModal = [&](QWidget* modal) {
+        if (auto* guidance = dynamic_cast<PreviewGuidanceWindowController*>(modal)) {
+            // Clicked from the event loop: the order form's own loop must not
+            // run inside this answer, whose timer would then stay silent.
+            if (!clickPending) {
+                clickPending = true;
+                QPushButton* button = formShown ? guidance->cancelButton() : guidance->pdfOutputButton();
+                QTimer::singleShot(0, button, [&clickPending, button] {
+                    clickPending = false;
+                    button->click();
+                });
+            }
+            return true;
+        }
+        auto* form = dynamic_cast<PdfOutputWindowController*>(modal);
+        if (!form)
+            return false;
+        formShown = true;
+        for (PdfFormControl* control : form->controls()) {
+            if (auto* field = dynamic_cast<PdfTextField*>(control))
+                values.insert(field->objectId(), field->text());
+            if (auto* label = dynamic_cast<PdfLabelField*>(control)) {
+                ++labels;
+                // A line edit keeps 2 pixels free on each side of its text.
+                const QRect room = label->contentsRect().marginsRemoved(label->textMargins()).adjusted(2, 0, -2, 0);
+                const QFontMetrics metrics(label->font());
+                if (metrics.horizontalAdvance(label->text()) > room.width() || metrics.height() > room.height())
+                    clipped << label->text();
+            }
+        }
+        form->reject();
+        return true;
+    };
+    scriptedUi().expectAlert(0); // the pages are not edited yet
+    QAction* order = menuItem("makePDF:");
+    ASSERT_NE(order, nullptr);
+    order->trigger();
+
+    ASSERT_TRUE(formShown);
+    EXPECT_EQ(values.value(QStringLiteral("userid")), QStringLiteral("4711"));
+    EXPECT_EQ(values.value(QStringLiteral("username")), QStringLiteral("Anna Berg"));
+    EXPECT_EQ(values.value(QStringLiteral("usertel")), QStringLiteral("0123 456"));
+    EXPECT_GE(labels, 4);
+    EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QStringLiteral(", ")).toStdString();
 }
