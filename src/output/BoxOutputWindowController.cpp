@@ -125,7 +125,7 @@ TKRBoxTemplate::Template outputPageBoxTemplate(const TKRPageObject& page, const 
 
 BoxOutputWindowController::BoxOutputWindowController(std::shared_ptr<TKRPageObject> page, QWidget* parent)
     : MaterialCategoryWindow({TKRUtils::boxRootFolderPath(), TKRUtils::boxFavoriteFolderPath(),
-                              QStringLiteral("STR_BOX"), QStringLiteral("STR_PAIN_BOX_FAVORITE"),
+                              QStringLiteral("STR_BOX_"), QStringLiteral("STR_PAIN_BOX_FAVORITE"),
                               QStringLiteral("txt")},
                              parent)
     , m_pageObject(std::move(page))
