@@ -226,8 +226,15 @@ void ImageEffectWindowController::addParameterRow(QWidget* page, QGridLayout* gr
         if (const ParameterControls* c = controlsOf(parameterKey))
             fieldEdited(*c);
     });
+    // Return or leaving a field the user typed in ends the entry; leaving one
+    // untouched only shows its value again.
     connect(controls.field, &QLineEdit::editingFinished, this, [this, parameterKey] {
-        if (const ParameterControls* c = controlsOf(parameterKey))
+        const ParameterControls* c = controlsOf(parameterKey);
+        if (!c)
+            return;
+        if (m_pendingField == c->field)
+            effectChangeValue();
+        else
             commitField(*c);
     });
 }

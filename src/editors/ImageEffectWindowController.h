@@ -85,6 +85,8 @@ public:
     void clickCancelButton();
     void showColorSelectWindow(int tab);
     // Commits the pending entry and clears the list selection; no preview.
+    // Sent by a parameter field at the end of an entry (Return, or focus
+    // leaving it after typing).
     void effectChangeValue();
     // Commits the text being typed into a parameter field; false (nothing
     // changes) when it is no number.

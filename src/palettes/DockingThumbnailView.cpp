@@ -5,6 +5,7 @@
 #include "foundation/PhotoGridCells.h"
 #include "foundation/TKRUtils_system.h"
 #include "foundation/ui/ToolTipRequest.h"
+#include "foundation/UiPictures.h"
 #include "model/book/BookKeys.h"
 #include "palettes/DockingView.h"
 #include "palettes/PalettesKeys.h"
@@ -471,7 +472,7 @@ QImage DockingThumbnailView::usedCountImage(qint64 count)
     const QString name = usedCountImageName(count);
     if (name.isEmpty())
         return {};
-    return QImage(QStringLiteral(":/images/%1.png").arg(name));
+    return foundation::uiImage(name);
 }
 
 qsizetype DockingThumbnailView::usedCountInBook(const QString& path) const

@@ -426,6 +426,26 @@ TEST_F(ImageEffectWindowTest, SavedSettingsAreWrittenAtEveryChangeOfTheList)
     EXPECT_EQ(settingsList(2).size(), 1) << "OK writes nothing";
 }
 
+TEST_F(ImageEffectWindowTest, ReturnEndsATypedEntryWithoutAPreviewAndLeavesAnUntouchedFieldAlone)
+{
+    W& window = open({photoBoxEffect()}, 1);
+    window.saveButton()->click();
+    window.selectSaveListRow(0);
+    ASSERT_EQ(window.selectedSaveListRow(), 0);
+    QLineEdit* width = window.parameterField(QStringLiteral("keyLineWidth"));
+
+    width->setFocus();
+    QTest::keyClick(width, Qt::Key_Return);
+    EXPECT_EQ(window.selectedSaveListRow(), 0) << "nothing was typed: the chosen entry stays";
+
+    type(width, QStringLiteral("9"));
+    const size_t typed = m_previews.posts.size();
+    QTest::keyClick(width, Qt::Key_Return);
+    EXPECT_EQ(m_previews.posts.size(), typed) << "the entry is committed, not previewed again";
+    EXPECT_EQ(window.effect()->keyLineWidth(), 9);
+    EXPECT_EQ(window.selectedSaveListRow(), -1);
+}
+
 TEST_F(ImageEffectWindowTest, RenamesEndWithTheEditEscapeAbandonsThemAndATabSwitchFinishesThem)
 {
     W& window = open({photoBoxEffect()});
