@@ -451,7 +451,10 @@ TEST_F(AutolayoutRun, ATemplateOpenedForTheAutolayoutContinuesInItsWindowWithThe
     // Open: the template window's autolayout choice takes the book there.
     bool asked = false;
     modalanswer::whenModal<TKROpenTemplateWindowController>(
-        [](TKROpenTemplateWindowController& window) { window.clickMoveAutolayoutButton(); }, &asked);
+        [&asked](TKROpenTemplateWindowController& window) {
+            asked = true;
+            window.clickMoveAutolayoutButton();
+        });
     app::OpenSavePanels::setRunner([&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {path}}; });
     choose("openProject:");
     app::OpenSavePanels::setRunner({});

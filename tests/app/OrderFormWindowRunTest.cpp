@@ -197,8 +197,8 @@ TEST_F(OrderFormFreshHome, TheShippedOrderFormWritesTheOrderPdfWhosePagesShowThe
 TEST_F(OrderFormFreshHome, TheOrderFormStartsWithTheFirstLaunchsIdentityInLabelsShownWhole)
 {
     // The identity a person gives at the first launch.
-    const auto giveIdentity = [](QWidget* modal) {
-        auto* identity = dynamic_cast<UserInfoInputWindowController*>(modal);
+    const auto giveIdentity = [](QWidget& modal) {
+        auto* identity = dynamic_cast<UserInfoInputWindowController*>(&modal);
         if (!identity || !identity->isVisible())
             return false;
         const QList<QLineEdit*> fields = identity->findChildren<QLineEdit*>();
@@ -219,8 +219,8 @@ TEST_F(OrderFormFreshHome, TheOrderFormStartsWithTheFirstLaunchsIdentityInLabels
     int labels = 0;
     bool formShown = false;
     bool clickPending = false;
-    answerModal = [&](QWidget* modal) {
-        if (auto* guidance = dynamic_cast<PreviewGuidanceWindowController*>(modal)) {
+    answerModal = [&](QWidget& modal) {
+        if (auto* guidance = dynamic_cast<PreviewGuidanceWindowController*>(&modal)) {
             // Clicked from the event loop: the order form's own loop must not
             // run inside this answer, whose timer would then stay silent.
             if (!clickPending) {
@@ -233,7 +233,7 @@ TEST_F(OrderFormFreshHome, TheOrderFormStartsWithTheFirstLaunchsIdentityInLabels
             }
             return true;
         }
-        auto* form = dynamic_cast<PdfOutputWindowController*>(modal);
+        auto* form = dynamic_cast<PdfOutputWindowController*>(&modal);
         if (!form)
             return false;
         formShown = true;
@@ -285,19 +285,19 @@ TEST_F(OrderFormFreshHome, TheOutputGuidanceHandsTheOpenBookToTheOrderFormWhoseO
     int formControls = 0;
     modalanswer::whenModal<PreviewGuidanceWindowController>(
         [&](PreviewGuidanceWindowController& dialog) {
+            guidanceShown = true;
             modalanswer::whenModal<PdfOutputWindowController>(
                 [&](PdfOutputWindowController& window) {
+                    formShown = true;
                     formControls = int(window.controls().size());
                     fillIdentity(window);
                     window.outputPdf();
-                },
-                &formShown);
+                });
             // The unedited new book is only told so before the form opens.
             scriptedUi().expectAlert(0);
             dialog.pdfOutputButton()->click();
             guidanceResult = dialog.result();
-        },
-        &guidanceShown);
+        });
     services().mainMenu().outputPdfNotification({appkeys::kToolPdf, nullptr, {}});
 
     EXPECT_TRUE(guidanceShown);

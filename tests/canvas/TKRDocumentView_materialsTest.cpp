@@ -1,8 +1,8 @@
 #include "canvas/TKRDocumentView.h"
 
 #include "CanvasFixtures.h"
-#include "../model/book/AlbumCommandFixtures.h"
-#include "../support/ScriptedUiServices.h"
+#include "AlbumCommandFixtures.h"
+#include "ScriptedUiServices.h"
 
 #include "canvas/CanvasKeys.h"
 #include "canvas/CanvasOutputServices.h"

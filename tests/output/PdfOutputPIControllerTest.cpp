@@ -403,7 +403,7 @@ TEST_F(PdfOutputTask, APageWithoutAPdfPageSizeIsRefusedByNameBeforeAnythingIsDra
             orderTask(task);
         else
             task.setSaveFileName(m_target);
-        EXPECT_EQ(runPdfTask(task), 1);
+        EXPECT_EQ(execWithOkWhenDone(task), 1);
         EXPECT_FALSE(task.output());
         EXPECT_FALSE(task.wasCancelled());
         EXPECT_TRUE(task.failureText().contains(QStringLiteral("Page 1"))) << task.failureText().toStdString();

@@ -1,7 +1,7 @@
 #include "output/PdfOutputWindowController.h"
 
 #include "BookFixtures.h"
-#include "../model/book/FakeBookShell.h"
+#include "FakeBookShell.h"
 #include "ScriptedUiServices.h"
 #include "TestSupport.h"
 

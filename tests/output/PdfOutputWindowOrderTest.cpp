@@ -1,6 +1,6 @@
 #include "output/PdfOutputWindowController.h"
 
-#include "../model/book/FakeBookShell.h"
+#include "FakeBookShell.h"
 #include "PageFixtures.h"
 #include "PdfChecks.h"
 #include "ModalAnswers.h"
