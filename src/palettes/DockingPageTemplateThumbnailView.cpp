@@ -116,6 +116,7 @@ DockingPageTemplateThumbnailView::~DockingPageTemplateThumbnailView()
 
 void DockingPageTemplateThumbnailView::createThumbnailItemALL()
 {
+    const quint64 rebuild = ++m_cacheRebuilds;
     const QString root = TKRUtils::pageTemplateRootFolderPath();
     QStringList paths;
     QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
@@ -134,19 +135,24 @@ void DockingPageTemplateThumbnailView::createThumbnailItemALL()
         for (qsizetype k = next++; k < paths.size(); k = next++)
             read[std::size_t(k)] = DockingPageTemplateThumbnailItem::readTemplate(paths.at(k));
     });
+    // Waiting for the readers serves the main thread's queue, so another
+    // rebuild (a drop's notice, a watcher's report) may have run meanwhile: it
+    // began later, saw the folder as it is now, and its cache stands.
+    if (m_cacheRebuilds != rebuild)
+        return;
+    QList<TemplateItemPtr> items;
     for (const TemplateItemPtr& item : read)
         if (item)
-            m_thumbnailBaseArray.append(item);
+            items.append(item);
+    m_thumbnailBaseArray = std::move(items);
     cacheChanged();
 }
 
 void DockingPageTemplateThumbnailView::setForcedUpdate(bool forced)
 {
     m_isForcedUpdate = forced;
-    if (!forced)
-        return;
-    m_thumbnailBaseArray.clear();
-    createThumbnailItemALL();
+    if (forced)
+        createThumbnailItemALL();
 }
 
 bool DockingPageTemplateThumbnailView::hasCacheItem(const QString& path) const

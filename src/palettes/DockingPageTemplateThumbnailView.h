@@ -33,8 +33,9 @@ public:
     ~DockingPageTemplateThumbnailView() override;
 
     // ---- the cache (main thread) ----
-    // Adds an item for every readable template below the root folder, at any
-    // depth, in the file system's order; unreadable files are left out.
+    // Replaces the cache with an item for every readable template below the
+    // root folder, at any depth, in the file system's order; unreadable files
+    // are left out. A rebuild started while this one reads wins.
     void createThumbnailItemALL();
     QList<TemplateItemPtr> cache() const { return m_thumbnailBaseArray; }
     // With YES the cache is rebuilt at once and the next listing filters
@@ -92,6 +93,7 @@ private:
 
     QList<TemplateItemPtr> m_thumbnailBaseArray;
     quint64 m_cacheGeneration = 0; // main thread; snapshots carry a copy
+    quint64 m_cacheRebuilds = 0;   // main thread: rebuilds started
     std::atomic<qint64> m_activePageNum{-1};
     std::atomic<bool> m_isForcedUpdate{false};
     std::atomic<qint64> m_filterRunCount{0};
