@@ -47,6 +47,16 @@ protected:
         EndToEnd::TearDown();
     }
 
+    // The window's buttons do nothing while its photo pane still reads the
+    // book's photos: clicked as a person does once they are in.
+    void clickOnceReady(QAbstractButton* button)
+    {
+        auto* controller = delegate().autolayoutWindowController();
+        ASSERT_NE(controller, nullptr);
+        ASSERT_TRUE(testsupport::waitUntil([controller] { return controller->isCanOperateThumbnail(); }, 20000));
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
     static TKRAutolayoutWindow* shownAutolayout()
     {
         for (QWidget* widget : QApplication::topLevelWidgets())
@@ -375,13 +385,13 @@ TEST_F(AutolayoutRun, TheOptionWindowsOkRefillsThePagesWithNumberedCaptionsAndCa
         end->click();
     };
     modalanswer::whenModal<OptionWindow>([&](OptionWindow& options) { numberedCaptions(options, options.cancelButton()); });
-    QTest::mouseClick(option, Qt::LeftButton);
+    clickOnceReady(option);
     QCoreApplication::processEvents();
     EXPECT_TRUE(pageTexts(3).isEmpty());
     EXPECT_EQ(placedPhotos(3), (QStringList{"a.jpg", "b.jpg", "c.jpg"}));
 
     modalanswer::whenModal<OptionWindow>([&](OptionWindow& options) { numberedCaptions(options, options.okButton()); });
-    QTest::mouseClick(option, Qt::LeftButton);
+    clickOnceReady(option);
     ASSERT_TRUE(testsupport::waitUntil([&] { return pageTexts(3).size() == 3; }, 20000));
     EXPECT_EQ(pageTexts(3), (QStringList{"1", "2", "3"}));
     EXPECT_EQ(placedPhotos(3), (QStringList{"a.jpg", "b.jpg", "c.jpg"}));
@@ -419,7 +429,7 @@ TEST_F(AutolayoutRun, ASetChosenInTheChoiceWindowLaysThePagesOut)
         sets.tableView()->selectRow(int(rows.indexOf("Fours")));
         sets.okButton()->click();
     });
-    QTest::mouseClick(choose, Qt::LeftButton);
+    clickOnceReady(choose);
     EXPECT_EQ(rows, (QStringList{"Basic", SetWindow::kSeparatorText, "Fours"}));
     EXPECT_TRUE(bannerTexts(*window).contains("Fours"));
     const auto book = delegate().getAlbumObject();

@@ -268,13 +268,20 @@ TEST_F(OrganizerRun, TheOptionButtonOfTheThreeStageOrganizerStoresTheAutolayoutO
             .toMap();
     };
 
+    // The button does nothing while the organizer still lists the book's
+    // photos: clicked as a person does once they are in.
+    const auto clickOption = [window] {
+        ASSERT_TRUE(testsupport::waitUntil([window] { return window->isCanOperateThumbnail(); }, 10000));
+        QTest::mouseClick(window->setOptionButton(), Qt::LeftButton);
+    };
+
     using OptionWindow = TKRAutolayoutSetOptionWindowController;
     modalanswer::whenModal<OptionWindow>([](OptionWindow& options) {
         options.captionPopup()->setCurrentIndex(3);
         emit options.captionPopup()->activated(3);
         options.cancelButton()->click();
     });
-    QTest::mouseClick(window->setOptionButton(), Qt::LeftButton);
+    clickOption();
     EXPECT_EQ(updates, 0);
     EXPECT_TRUE(storedOption().isEmpty());
 
@@ -283,7 +290,7 @@ TEST_F(OrganizerRun, TheOptionButtonOfTheThreeStageOrganizerStoresTheAutolayoutO
         emit options.captionPopup()->activated(3);
         options.okButton()->click();
     });
-    QTest::mouseClick(window->setOptionButton(), Qt::LeftButton);
+    clickOption();
     EXPECT_EQ(updates, 1);
     const QVariantMap option = storedOption();
     EXPECT_EQ(option.value(QStringLiteral("caption")).toInt(), 3);

@@ -256,14 +256,24 @@ TEST_F(UpdateWindows, AFailedDownloadOrChecksumInstallsNothing)
     server.addReply("not here", 404);
     {
         TKRUpdateWindowController controller;
+        bool told = false;
         whenShown(&controller, [&] {
             controller.updateButton()->click();
-            QTimer::singleShot(300, &controller, [&] {
-                EXPECT_EQ(controller.guidanceLabel()->text(), L("STR_UPDATE_ERR_URL_NOT_EXIST"));
+            // Stopped once the window tells of the missing archive, however
+            // long the answer takes; a window that never does stays open and
+            // fails.
+            auto* watch = new QTimer(&controller);
+            QObject::connect(watch, &QTimer::timeout, &controller, [&, watch] {
+                if (controller.guidanceLabel()->text() != L("STR_UPDATE_ERR_URL_NOT_EXIST"))
+                    return;
+                watch->stop();
+                told = true;
                 controller.cancelButton()->click();
             });
+            watch->start(5);
         });
         EXPECT_EQ(controller.checkUpdate(), TKRUpdateWindowController::NotInstalled);
+        EXPECT_TRUE(told) << "the window never told of the missing archive";
         EXPECT_FALSE(QFileInfo::exists(archivePath()));
     }
     // An archive that is not the one listed is deleted.
