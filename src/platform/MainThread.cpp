@@ -1,8 +1,12 @@
 #include "platform/MainThread.h"
 
+#include "platform/HandOver.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
+
+#include <memory>
 
 namespace platform {
 
@@ -19,8 +23,20 @@ void runOnMainThread(std::function<void()> fn, bool wait)
         fn();
         return;
     }
-    QMetaObject::invokeMethod(app, std::move(fn),
-                              wait ? Qt::BlockingQueuedConnection : Qt::QueuedConnection);
+    // The call crosses in Qt's event queue; the edge is marked both ways, so
+    // that a waiting worker sees what the main thread did for it.
+    const auto token = std::make_shared<char>();
+    handOver(token.get());
+    QMetaObject::invokeMethod(
+        app,
+        [fn = std::move(fn), token] {
+            tookOver(token.get());
+            fn();
+            handOver(token.get());
+        },
+        wait ? Qt::BlockingQueuedConnection : Qt::QueuedConnection);
+    if (wait)
+        tookOver(token.get());
 }
 
 } // namespace platform
