@@ -25,7 +25,7 @@ if(VZ_SANITIZE STREQUAL "thread")
   add_compile_options(${VZ_SANITIZE_FLAGS} -Wno-maybe-uninitialized -Wno-tsan)
   add_link_options(${VZ_SANITIZE_FLAGS})
   set(VZ_SANITIZE_TEST_ENVIRONMENT
-    "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:history_size=4:suppressions=${CMAKE_SOURCE_DIR}/cmake/tsan-suppressions.txt")
+    "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:history_size=4:die_after_fork=0:suppressions=${CMAKE_SOURCE_DIR}/cmake/tsan-suppressions.txt")
 elseif(VZ_SANITIZE)
   # GCC leaves the float-to-integer check out of "undefined": it is asked for
   # by name. The instrumentation makes GCC 12 see uninitialised members inside

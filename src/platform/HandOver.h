@@ -26,4 +26,17 @@ inline void tookOver([[maybe_unused]] const void* token)
 #endif
 }
 
+// A copy of an implicitly shared Qt container with a buffer of its own, for a
+// snapshot another thread reads. Make it under the lock that guards the
+// original: Qt decides whether a write may change a buffer in place from a
+// relaxed read of its share count, which does not order another thread's
+// earlier reads of a shared buffer before that write.
+template <class Container>
+Container ownCopy(const Container& original)
+{
+    Container copy = original;
+    copy.detach();
+    return copy;
+}
+
 } // namespace platform

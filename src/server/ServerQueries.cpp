@@ -2,6 +2,7 @@
 
 #include "foundation/TKRUtils_text.h"
 #include "platform/HttpSession.h"
+#include "platform/MainThread.h"
 #include "server/ServerKeys.h"
 #include "server/ServerReply.h"
 #include "settings/TKRSystemSettings.h"
@@ -149,7 +150,7 @@ platform::HttpResult sendCommandServingEvents(const QString& command)
     QEventLoop loop;
     std::thread worker([&] {
         result = platform::HttpSession::shared().get(url, options);
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        platform::queueOnMainThread(&loop, [&loop] { loop.quit(); });
     });
     loop.exec();
     worker.join();

@@ -2,6 +2,7 @@
 
 #include "model/objects/TKRBaseObject.h"
 #include "model/objects/TKRGroupObject.h"
+#include "platform/HandOver.h"
 #include "platform/MainThread.h"
 
 #include <QHash>
@@ -19,6 +20,8 @@ std::shared_ptr<TKRPageObject> TKRPageObject::copyForDrawing() const
 {
     auto copy = std::make_shared<TKRPageObject>();
     TKRPageObject& c = *copy;
+    // Lists get buffers of their own: the page goes on changing its own in
+    // place while a worker reads the copy.
     c.m_fileId = m_fileId;
     c.m_presetRect = m_presetRect;
     c.m_paperRatio = m_paperRatio;
@@ -30,14 +33,14 @@ std::shared_ptr<TKRPageObject> TKRPageObject::copyForDrawing() const
     c.m_thumbnailSize = m_thumbnailSize;
     c.m_unit = m_unit;
     c.m_originPoint = m_originPoint;
-    c.m_guideLineH = m_guideLineH;
-    c.m_guideLineV = m_guideLineV;
+    c.m_guideLineH = platform::ownCopy(m_guideLineH);
+    c.m_guideLineV = platform::ownCopy(m_guideLineV);
     c.m_adsorbToGuideLine = m_adsorbToGuideLine;
     c.m_showSmartGuide = m_showSmartGuide;
     c.m_showFlag = m_showFlag;
     c.m_isReadPageData = m_isReadPageData;
     c.m_showSmartPointer = m_showSmartPointer;
-    c.m_backColorArray = m_backColorArray;
+    c.m_backColorArray = platform::ownCopy(m_backColorArray);
     c.m_dataFileName = m_dataFileName;
     c.m_pageFileId = m_pageFileId;
     c.m_pageName = m_pageName;
@@ -54,19 +57,19 @@ std::shared_ptr<TKRPageObject> TKRPageObject::copyForDrawing() const
     c.m_rightAdsorb = m_rightAdsorb;
     c.m_topAdsorb = m_topAdsorb;
     c.m_bottomAdsorb = m_bottomAdsorb;
-    c.m_wbLineArray = m_wbLineArray;
-    c.m_wbQuadArray = m_wbQuadArray;
-    c.m_pdfLineArray = m_pdfLineArray;
-    c.m_pdfQuadArray = m_pdfQuadArray;
-    c.m_fillAreaArray = m_fillAreaArray;
-    c.m_alBoxMountAreaDict = m_alBoxMountAreaDict;
-    c.m_boxAreaArray = m_boxAreaArray;
-    c.m_flipInfoArray = m_flipInfoArray;
-    c.m_proofAreaArray = m_proofAreaArray;
-    c.m_previewAreaArray = m_previewAreaArray;
+    c.m_wbLineArray = platform::ownCopy(m_wbLineArray);
+    c.m_wbQuadArray = platform::ownCopy(m_wbQuadArray);
+    c.m_pdfLineArray = platform::ownCopy(m_pdfLineArray);
+    c.m_pdfQuadArray = platform::ownCopy(m_pdfQuadArray);
+    c.m_fillAreaArray = platform::ownCopy(m_fillAreaArray);
+    c.m_alBoxMountAreaDict = platform::ownCopy(m_alBoxMountAreaDict);
+    c.m_boxAreaArray = platform::ownCopy(m_boxAreaArray);
+    c.m_flipInfoArray = platform::ownCopy(m_flipInfoArray);
+    c.m_proofAreaArray = platform::ownCopy(m_proofAreaArray);
+    c.m_previewAreaArray = platform::ownCopy(m_previewAreaArray);
     c.m_maxImageSize = m_maxImageSize;
-    c.m_wbBezierDictArray = m_wbBezierDictArray;
-    c.m_pdfBezierDictArray = m_pdfBezierDictArray;
+    c.m_wbBezierDictArray = platform::ownCopy(m_wbBezierDictArray);
+    c.m_pdfBezierDictArray = platform::ownCopy(m_pdfBezierDictArray);
     c.m_viewPaperRect = m_viewPaperRect;
     c.m_isDrawFinishArea = m_isDrawFinishArea;
     c.m_isDrawDescription = m_isDrawDescription;
