@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QMetaObject>
 #include <QThread>
 
 #include <algorithm>
@@ -45,9 +44,13 @@ void WorkerThread::join()
 {
     if (!m_thread.joinable())
         return;
+    // A hand-off served meanwhile may join this worker itself, or start it
+    // anew: the wait is for whichever body runs now, and a worker that waits
+    // for the main thread is never joined without serving it.
     if (platform::isMainThread() && QCoreApplication::instance())
-        serveMainThreadUntil([finished = m_finished] { return finished->load(); });
-    m_thread.join();
+        serveMainThreadUntil([this] { return !m_thread.joinable() || m_finished->load(); });
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 void serveMainThreadUntil(const std::function<bool()>& done)
@@ -104,8 +107,7 @@ void runOnThreadPool(int threads, const std::function<void()>& work)
 void wakeMainThread()
 {
     // An empty queued call is enough to make a blocking event processing return.
-    if (auto* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, [] {}, Qt::QueuedConnection);
+    platform::runOnMainThread([] {}, false);
 }
 
 } // namespace foundation
