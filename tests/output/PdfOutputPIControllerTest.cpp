@@ -313,7 +313,7 @@ TEST_F(PdfOutputTask, ThePageWindowRepaintsItsPageWhileThePdfIsWritten)
     const QImage atRest = frame();
     RecordingPdfTask reference;
     reference.setSaveFileName(m_target);
-    ASSERT_EQ(runPdfTask(reference), 0);
+    ASSERT_EQ(execWithOkWhenDone(reference), 0);
     ASSERT_TRUE(reference.output());
     const QList<QImage> expected = pdfTaskRenderedPages(m_target, 3);
 
@@ -329,7 +329,7 @@ TEST_F(PdfOutputTask, ThePageWindowRepaintsItsPageWhileThePdfIsWritten)
         repaint.start(0);
         RecordingPdfTask task;
         task.setSaveFileName(m_target);
-        EXPECT_EQ(runPdfTask(task), 0);
+        EXPECT_EQ(execWithOkWhenDone(task), 0);
         repaint.stop();
         ASSERT_TRUE(task.output());
         EXPECT_GT(frames, 0);

@@ -362,8 +362,9 @@ TEST(PageDragCanvas, HoldsTheWholeAreaAPartOfAPixelCountedWhole)
         SCOPED_TRACE(row.area.width());
         const QImage canvas = TestGrid::pageDragCanvas(row.area);
         EXPECT_EQ(canvas.size(), row.size);
-        if (!canvas.isNull())
+        if (!canvas.isNull()) {
             EXPECT_EQ(qAlpha(canvas.pixel(canvas.width() - 1, canvas.height() - 1)), 0) << "transparent";
+        }
     }
 }
 
