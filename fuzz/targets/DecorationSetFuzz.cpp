@@ -8,8 +8,8 @@
 
 namespace fuzz {
 
-// The mask and sloppy-border sections: a set the reader refuses leaves no
-// entry behind.
+// The mask and sloppy-border sections: a set that is not one whole document,
+// or that the reader refuses for another cause, leaves no entry behind.
 int decorationSet(const std::uint8_t* data, std::size_t size)
 {
     const QString folder = scratchFolder(QStringLiteral("decoration-set"));
@@ -24,8 +24,8 @@ int decorationSet(const std::uint8_t* data, std::size_t size)
         const bool read = sloppyBorder ? engine.SetSlopyBorderData(section.fd(), section.size())
                                        : engine.SetStencilData(section.fd(), section.size());
         const auto& list = sloppyBorder ? engine.m_slopyArray : engine.m_stencilArray;
-        if (!read && !list.empty())
-            fail("a refused set kept entries");
+        if ((!read || !section.isWholeDocument()) && !list.empty())
+            fail("a damaged or refused set kept entries");
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "../FuzzEnvironment.h"
 
 #include "foundation/TKRSha256.h"
+#include "project/XmlSaxReader.h"
 
 #include <QByteArray>
 #include <QString>
@@ -34,6 +35,14 @@ public:
 
     int fd() const { return m_fd; }
     quint64 size() const { return quint64(m_bytes.size()); }
+    // Whether the section is one well-formed document to its end.
+    bool isWholeDocument() const
+    {
+        struct Nothing : project::XmlSaxHandler {
+            void startElement(std::string_view, project::XmlAttributes) override {}
+        } nothing;
+        return project::ParseXml(std::string_view(m_bytes.constData(), size_t(m_bytes.size())), nothing);
+    }
 
 private:
     QByteArray m_bytes;
