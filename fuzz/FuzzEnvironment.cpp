@@ -1,4 +1,5 @@
 #include "FuzzEnvironment.h"
+#include "FuzzTargets.h"
 
 #include "platform/ApplicationIdentity.h"
 #include "platform/UiServices.h"
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -64,6 +66,13 @@ void prepareEnvironment(int* argc, char*** argv)
         platform::UiServices::install(nullptr);
         delete g_home;
     });
+}
+
+void fail(const char* what)
+{
+    std::fprintf(stderr, "broken promise: %s\n", what);
+    std::fflush(stderr);
+    std::abort();
 }
 
 QString scratchFolder(const QString& name)

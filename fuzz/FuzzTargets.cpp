@@ -1,7 +1,5 @@
 #include "FuzzTargets.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <utility>
 
 namespace fuzz {
@@ -19,13 +17,6 @@ Target target(const QString& name)
         if (name == QLatin1String(targetName))
             return function;
     return nullptr;
-}
-
-void fail(const char* what)
-{
-    std::fprintf(stderr, "broken promise: %s\n", what);
-    std::fflush(stderr);
-    std::abort();
 }
 
 } // namespace fuzz

@@ -26,6 +26,8 @@ int pageCache(const std::uint8_t* data, std::size_t size);
 int orderForm(const std::uint8_t* data, std::size_t size);
 
 // The target of that name ("update-archive", ...); null for another name.
+// Only the reproducer program has the table (FuzzTargets.cpp): a libFuzzer
+// binary is made of its one target.
 Target target(const QString& name);
 
 // Ends the process with the broken promise.
