@@ -12,10 +12,16 @@
 #include <QDir>
 #include <QFile>
 
+#include <cstdlib>
+
 namespace fuzz {
 
 // The order form's definition, as the book index names it: whatever it holds,
-// the window places its controls within the window system's coordinates.
+// the window places its controls from bounded values. A control keeps its
+// place counted from the form's bottom while later "area" elements resize
+// the form, so a place may move by up to the largest form's height beyond
+// the window system's range, never further (and never through a conversion
+// beyond int, which the sanitizers catch).
 int orderForm(const std::uint8_t* data, std::size_t size)
 {
     QByteArray document = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ui version=\"1\" checksum=\""
@@ -30,11 +36,13 @@ int orderForm(const std::uint8_t* data, std::size_t size)
     platform::UserDefaults::standard().setValue(settings::kUIFilePath, QStringLiteral("/order-form.xml"));
     PdfOutputWindowController window;
     using foundation::WindowMetrics;
+    // A bounded place, moved by at most the largest form (a bounded height and the button band).
+    constexpr qint64 reach = 3 * (WindowMetrics::kCoordinateMax + 1);
     for (PdfFormControl* control : window.controls()) {
         const QRect placed = control->widget()->geometry();
         if (placed.x() < WindowMetrics::kCoordinateMin || placed.x() > WindowMetrics::kCoordinateMax
-            || placed.y() < WindowMetrics::kCoordinateMin || placed.y() > WindowMetrics::kCoordinateMax)
-            fail("a control placed beyond the window system's coordinates");
+            || std::abs(qint64(placed.y())) > reach)
+            fail("a control placed from a value beyond the window system's coordinates");
     }
     return 0;
 }

@@ -100,6 +100,13 @@ QRectF orderFormBounds(const QString& text)
     return {values[0], values[1], values[2], values[3]};
 }
 
+// A width or height of the form's "area", within the window system's range
+// (so the form's own arithmetic stays within int as well).
+int orderFormAreaLength(const QString& text)
+{
+    return int(std::max(0.0, foundation::WindowMetrics::boundedCoordinate(foundation::intValue(text))));
+}
+
 // A definition name from the book index, appended as a path component.
 QString orderFormDefinitionPath(const QString& stored)
 {
@@ -251,8 +258,8 @@ bool PdfOutputWindowController::buildFromRoot(const settings::DefinitionXmlEleme
         const QString tabindex = element.attribute(QStringLiteral("tabindex"));
         const bool fixed = element.attribute(QStringLiteral("fixed")) == QLatin1String("true");
         if (element.name == QLatin1String("area")) {
-            const int width = foundation::intValue(element.attribute(QStringLiteral("width")));
-            const int height = foundation::intValue(element.attribute(QStringLiteral("height")));
+            const int width = orderFormAreaLength(element.attribute(QStringLiteral("width")));
+            const int height = orderFormAreaLength(element.attribute(QStringLiteral("height")));
             const QVariant limitValue = TKRSystemSettings::sharedInstance()
                                             .systemSettingTKRDic()
                                             .value(QStringLiteral("PDF"))

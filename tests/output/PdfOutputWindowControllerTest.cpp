@@ -104,6 +104,12 @@ TEST_F(OrderFormWindow, BoundsBeyondTheWindowSystemsRangeAreBoundedWhenRead)
         EXPECT_EQ(frame, QRectF(b.x(), height - (b.y() + b.height()), b.width(), b.height()));
         EXPECT_EQ(window.controls()[i]->widget()->geometry().topLeft(), b.topLeft().toPoint());
     }
+
+    // An area's size is bounded the same way, so the form's own sums stay within int.
+    writeUi("<area width=\"2147483647\" height=\"2147483647\"/><label bounds=\"0,0,10,10\">x</label>"
+            "<area width=\"-5\" height=\"99999999999\"/>");
+    PdfOutputWindowController huge;
+    EXPECT_EQ(huge.documentView()->size(), QSize(0, 32767 + 60));
 }
 
 TEST_F(OrderFormWindow, ButtonsAndFirstFocus)
