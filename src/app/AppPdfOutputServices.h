@@ -15,6 +15,7 @@ public:
     struct Outcome {
         bool output = false;    // the PDF was written
         bool cancelled = false; // the user stopped the task
+        QString failureText;    // why it was not, when the task could tell
     };
     virtual ~AppPdfOutputServices() = default;
     // Writes the book's confirmation PDF to path in the task's modal window.

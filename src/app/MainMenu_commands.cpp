@@ -346,8 +346,9 @@ void MainMenu::exportPdf()
     if (outcome.output)
         TKRUtils::openFileWithDefaultApplication(*path, true);
     else if (!outcome.cancelled)
-        alertWithButtonKeys(platform::localized("STR_PDF_CREATE_ERR_TITLE"), platform::localized("STR_PDF_CREATE_ERR"),
-                  {QStringLiteral("STR_PDF_CREATE_ERR_OK_BTN")});
+        alertWithButtonKeys(platform::localized("STR_PDF_CREATE_ERR_TITLE"),
+                            outcome.failureText.isEmpty() ? platform::localized("STR_PDF_CREATE_ERR") : outcome.failureText,
+                            {QStringLiteral("STR_PDF_CREATE_ERR_OK_BTN")});
 }
 
 void MainMenu::exportAllPages(const QString& notification)

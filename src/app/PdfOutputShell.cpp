@@ -17,7 +17,7 @@ AppPdfOutputServices::Outcome PdfOutputShell::runConfirmationPdf(const std::shar
     PdfOutputPIController task(QApplication::activeWindow());
     task.setSaveFileName(path);
     task.exec();
-    return {task.output(), task.wasCancelled()};
+    return {task.output(), task.wasCancelled(), task.failureText()};
 }
 
 } // namespace app

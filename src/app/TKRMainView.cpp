@@ -6,10 +6,11 @@
 #include "canvas/TKRDocumentView.h"
 #include "canvas/TKRSliderWindowController.h"
 #include "foundation/FoundationKeys.h"
-#include "foundation/TKRUtils_units.h"
 #include "foundation/TextFormat.h"
+#include "foundation/TKRUtils_units.h"
 #include "foundation/ui/MouseOverButton.h"
 #include "foundation/ui/WindowMetrics.h"
+#include "foundation/UiPictures.h"
 #include "model/book/TKRPageObject.h"
 #include "model/objects/ObjectsKeys.h"
 #include "model/objects/TKRBoxObject.h"
@@ -42,7 +43,7 @@ using WindowKey = TKRConfigurationData::DocumentWindowSettingKey;
 
 QPixmap image(const char* name)
 {
-    return QPixmap(QStringLiteral(":/images/%1.png").arg(QLatin1String(name)));
+    return foundation::uiPixmap(QLatin1String(name));
 }
 
 bool windowFlag(int key)

@@ -3,6 +3,7 @@
 #include "foundation/FileError.h"
 #include "foundation/GeometryText.h"
 #include "foundation/TKRUtils_folders.h"
+#include "foundation/UiPictures.h"
 #include "model/book/BookKeys.h"
 #include "model/book/TKRPageObject.h"
 #include "palettes/PalettesTemplateCacheServices.h"
@@ -35,7 +36,7 @@ QRectF boxOutputRoundedOut(const QRectF& rect)
 
 BoxOutputView::BoxOutputView(QWidget* parent)
     : QWidget(parent)
-    , m_boxImage(QStringLiteral(":/images/layoutbox.png"))
+    , m_boxImage(foundation::uiImage(QStringLiteral("layoutbox")))
 {
     setMinimumSize(300, 220);
 }
@@ -124,7 +125,7 @@ TKRBoxTemplate::Template outputPageBoxTemplate(const TKRPageObject& page, const 
 
 BoxOutputWindowController::BoxOutputWindowController(std::shared_ptr<TKRPageObject> page, QWidget* parent)
     : MaterialCategoryWindow({TKRUtils::boxRootFolderPath(), TKRUtils::boxFavoriteFolderPath(),
-                              QStringLiteral("STR_BOX"), QStringLiteral("STR_PAIN_BOX_FAVORITE"),
+                              QStringLiteral("STR_BOX_"), QStringLiteral("STR_PAIN_BOX_FAVORITE"),
                               QStringLiteral("txt")},
                              parent)
     , m_pageObject(std::move(page))

@@ -16,6 +16,10 @@ constexpr double kTan30 = 0.5773502691896256;
 constexpr double kHatchSpacing = 30.0;
 // Small writes gather here; page images and masks bypass it.
 constexpr qint64 kBufferLimit = 1 << 20;
+// A stream's data begins after "stream" and CR LF: PDF readers may take a lone
+// carriage return for the data's first byte, so the rest of the file's single
+// carriage returns do not serve here.
+constexpr char kStreamStart[] = "stream\r\n";
 
 QByteArray num(qint64 value)
 {
@@ -318,7 +322,7 @@ void CDirectPDF::stream(const QByteArray& dictionary, const QByteArray& data)
 {
     objectBegin();
     put(dictionary);
-    put("\rstream\r");
+    put(QByteArray("\r") + kStreamStart);
     put(data);
     put("\rendstream");
     objectEnd();
@@ -345,7 +349,7 @@ bool CDirectPDF::appendFile(const QString& path, QByteArray dictionary, qint64 o
     }
     const qint64 size = info.st_size - offset;
     objectBegin();
-    put(dictionary + "/Length " + num(size) + "\r>>\rstream\r");
+    put(dictionary + "/Length " + num(size) + "\r>>\r" + kStreamStart);
     QByteArray block(int(std::min(size, kCopyBlock)), Qt::Uninitialized);
     qint64 left = size;
     while (m_ok && left > 0) {
@@ -550,7 +554,7 @@ int CDirectPDF::SetXmlData(int count, const QList<QByteArray>& strings)
     QByteArray data;
     for (int i = 0; i < count && i < strings.size(); ++i)
         data += strings[i];
-    stream("<< /Length " + num(data.size()) + " /Type /Metadata /SubType /XML >>", data);
+    stream("<< /Length " + num(data.size()) + " /Type /Metadata /Subtype /XML >>", data);
     return 0;
 }
 
@@ -560,7 +564,7 @@ int CDirectPDF::SetTextData(int count, const QList<QByteArray>& strings)
     for (int i = 0; i < count && i < strings.size(); ++i)
         data += strings[i];
     objectBegin();
-    put("<< /Length " + num(data.size()) + " >>\rstream\r");
+    put("<< /Length " + num(data.size()) + " >>\r" + kStreamStart);
     put(data);
     put("endstream");
     objectEnd();
@@ -804,7 +808,7 @@ void CDirectPDF::SetImprintableObjectEnd(int rectangles, int lines, int paths)
     }
     if (lines + 2 * rectangles + 2 * paths != m_formStates || m_opacityKinds.size() != m_formStates)
         m_ok = false;
-    put("/Length " + num(m_form.size()) + "\r>>\rstream\r");
+    put("/Length " + num(m_form.size()) + "\r>>\r" + kStreamStart);
     put(m_form);
     put("endstream");
     objectEnd();

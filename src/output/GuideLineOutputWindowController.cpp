@@ -93,7 +93,7 @@ void GuideLineOutputView::paintEvent(QPaintEvent*)
 GuideLineOutputWindowController::GuideLineOutputWindowController(std::shared_ptr<TKRPageObject> page,
                                                                  QWidget* parent)
     : MaterialCategoryWindow({TKRUtils::guideLineRootFolderPath(), TKRUtils::guideLineFavoriteFolderPath(),
-                              QStringLiteral("STR_GUIDE_LINE"), QStringLiteral("STR_PAIN_GUIDE_LINE_FAVORITE"),
+                              QStringLiteral("STR_GUIDE_LINE_"), QStringLiteral("STR_PAIN_GUIDE_LINE_FAVORITE"),
                               QStringLiteral("txt")},
                              parent)
     , m_pageObject(std::move(page))

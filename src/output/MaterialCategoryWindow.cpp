@@ -23,15 +23,15 @@ MaterialCategoryWindow::MaterialCategoryWindow(Kind kind, QWidget* parent)
     , m_kind(std::move(kind))
 {
     setModal(true);
-    setWindowTitle(platform::localized(key("_TITLE")));
+    setWindowTitle(platform::localized(key("TITLE")));
 
     auto* layout = new QVBoxLayout(this);
     auto* categoryRow = new QHBoxLayout;
-    m_categoryLabel = new QLabel(platform::localized(key("_CATEGORY_LBL")), this);
+    m_categoryLabel = new QLabel(platform::localized(key("CATEGORY_LBL")), this);
     m_categoryListPopUp = new QComboBox(this);
     m_categoryListPopUp->setMinimumWidth(220);
     m_inputCategoryBtn = new QPushButton(QStringLiteral("+"), this);
-    m_inputCategoryBtn->setToolTip(platform::localized(key("_CATEGORY_LBL")));
+    m_inputCategoryBtn->setToolTip(platform::localized(key("CATEGORY_LBL")));
     m_deleteCategoryBtn = new QPushButton(QStringLiteral("\u2212"), this);
     m_deleteCategoryBtn->setToolTip(platform::localized("STR_PAIN_COMMON_DELETE_TITLE"));
     m_refreshCategoryBtn = new QPushButton(QStringLiteral("\u21bb"), this);
@@ -52,8 +52,8 @@ MaterialCategoryWindow::MaterialCategoryWindow(Kind kind, QWidget* parent)
     layout->addLayout(m_previewRow, 1);
 
     auto* buttonRow = new QHBoxLayout;
-    m_cancelButton = new QPushButton(platform::localized(key("_CANCEL_BTN")), this);
-    m_okButton = new QPushButton(platform::localized(key("_OK_BTN")), this);
+    m_cancelButton = new QPushButton(platform::localized(key("CANCEL_BTN")), this);
+    m_okButton = new QPushButton(platform::localized(key("OK_BTN")), this);
     m_okButton->setDefault(true);
     buttonRow->addStretch(1);
     buttonRow->addWidget(m_cancelButton);
@@ -85,7 +85,7 @@ void MaterialCategoryWindow::makeCategory()
     m_categoryList.clear();
     m_categoryListPopUp->clear();
     m_categoryList << m_kind.rootFolderPath;
-    m_categoryListPopUp->addItem(platform::localized(key("_CATEGORY_NO")));
+    m_categoryListPopUp->addItem(platform::localized(key("CATEGORY_NO")));
     m_categoryList << m_kind.favoriteFolderPath;
     m_categoryListPopUp->addItem(platform::localized(m_kind.favoriteRowKey));
 
@@ -133,13 +133,13 @@ void MaterialCategoryWindow::referenceCategory() { TKRUtils::revealFolder(m_kind
 
 void MaterialCategoryWindow::inputCategory()
 {
-    const std::optional<QString> name = askName(platform::localized(key("_CATEGORY_LBL")));
+    const std::optional<QString> name = askName(platform::localized(key("CATEGORY_LBL")));
     if (!name)
         return;
     const QString path = QDir(m_kind.rootFolderPath).filePath(*name);
     if (QFileInfo::exists(path)) {
-        platform::alertWithButtonKeys(platform::localized(key("_FAILED_ERR_MAKE_CATEGORY_TITLE")),
-                                      platform::localized(key("_FAILED_ERR_MAKE_CATEGORY_SAME")).arg(*name),
+        platform::alertWithButtonKeys(platform::localized(key("FAILED_ERR_MAKE_CATEGORY_TITLE")),
+                                      platform::localized(key("FAILED_ERR_MAKE_CATEGORY_SAME")).arg(*name),
                                       {QStringLiteral("STR_COMMON_OK_BTN")});
         return;
     }
@@ -154,7 +154,7 @@ void MaterialCategoryWindow::inputCategory()
 void MaterialCategoryWindow::deleteCategory()
 {
     if (platform::alertWithButtonKeys(platform::localized("STR_PAIN_COMMON_DELETE_TITLE"),
-                                      platform::localized(key("_DELETE_CATEGORY_MSG")),
+                                      platform::localized(key("DELETE_CATEGORY_MSG")),
                                       {QStringLiteral("STR_PAIN_COMMON_DELETE_OK"),
                                        QStringLiteral("STR_PAIN_COMMON_DELETE_CANCEL")})
         != 0)
@@ -168,8 +168,8 @@ void MaterialCategoryWindow::deleteCategory()
         m_selectCategoryIdx = row - 1;
         makeCategory();
     } else {
-        platform::alertWithButtonKeys(platform::localized(key("_DELETE_ERR_CATEGORY_TITLE")),
-                                      platform::localized(key("_DELETE_ERR_CATEGORY_MSG")).arg(title),
+        platform::alertWithButtonKeys(platform::localized(key("DELETE_ERR_CATEGORY_TITLE")),
+                                      platform::localized(key("DELETE_ERR_CATEGORY_MSG")).arg(title),
                                       {QStringLiteral("STR_COMMON_OK_BTN")});
     }
 }
@@ -177,28 +177,28 @@ void MaterialCategoryWindow::deleteCategory()
 void MaterialCategoryWindow::chackEnabledDeleteCategoryBtn()
 {
     const QString title = rowTitle(m_categoryListPopUp->currentIndex());
-    m_deleteCategoryBtn->setEnabled(title != platform::localized(key("_CATEGORY_NO"))
+    m_deleteCategoryBtn->setEnabled(title != platform::localized(key("CATEGORY_NO"))
                                     && title != platform::localized(m_kind.favoriteRowKey));
 }
 
 bool MaterialCategoryWindow::isValidSaveNameString(const QString& name)
 {
     if (name.isEmpty()) {
-        platform::alertWithButtonKeys(platform::localized(key("_INPUT_ERR_TITLE")),
-                                      platform::localized(key("_INPUT_ERR_MSG")), {key("_INPUT_ERR_OK_BTN")});
+        platform::alertWithButtonKeys(platform::localized(key("INPUT_ERR_TITLE")),
+                                      platform::localized(key("INPUT_ERR_MSG")), {key("INPUT_ERR_OK_BTN")});
         return false;
     }
     // Keeps "/" and a leading "." out, so category and file paths stay inside the root.
     if (!TKRUtils::checkInputString(name)) {
-        platform::alertWithButtonKeys(platform::localized(key("_FAILED_ERR_MAKE_CATEGORY_TITLE")),
+        platform::alertWithButtonKeys(platform::localized(key("FAILED_ERR_MAKE_CATEGORY_TITLE")),
                                       platform::localized("STR_FILE_CREATE_FOLDER_WARNING_SPECIAL_TEKENS"),
                                       {QStringLiteral("STR_COMMON_OK_BTN")});
         return false;
     }
     if (QFileInfo::exists(outputFilePath(name))) {
-        return platform::alertWithButtonKeys(platform::localized(key("_OVERWRITE_WARNING_TITLE")),
-                                             platform::localized(key("_OVERWRITE_WARNING_MSG")),
-                                             {key("_OVERWRITE_WARNING_OK_BTN"), key("_OVERWRITE_WARNING_CANCEL_BTN")})
+        return platform::alertWithButtonKeys(platform::localized(key("OVERWRITE_WARNING_TITLE")),
+                                             platform::localized(key("OVERWRITE_WARNING_MSG")),
+                                             {key("OVERWRITE_WARNING_OK_BTN"), key("OVERWRITE_WARNING_CANCEL_BTN")})
             == 0;
     }
     return true;

@@ -23,7 +23,7 @@ public:
     struct Kind {
         QString rootFolderPath;
         QString favoriteFolderPath;
-        QString keyPrefix;        // "STR_BOX", ...: the window's message keys
+        QString keyPrefix;        // "STR_BOX_", ...: the window's message keys begin so
         QString favoriteRowKey;   // the favourites row's text
         QString extension;        // of the written files, without dot
     };

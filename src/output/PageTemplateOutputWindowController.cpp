@@ -52,7 +52,7 @@ PageTemplateOutputWindowController::PageTemplateOutputWindowController(std::shar
                                                                        std::shared_ptr<TKRAlbumObject> album,
                                                                        QWidget* parent)
     : MaterialCategoryWindow({TKRUtils::pageTemplateRootFolderPath(), TKRUtils::pageTemplateFavoriteFolderPath(),
-                              QStringLiteral("STR_PAGE_TEMPLATE"), QStringLiteral("STR_PAIN_PAGE_TEMPLATE_FAVORITE"),
+                              QStringLiteral("STR_PAGE_TEMPLATE_"), QStringLiteral("STR_PAIN_PAGE_TEMPLATE_FAVORITE"),
                               QStringLiteral("vdpagetpl")},
                              parent)
     , m_pageObject(std::move(page))

@@ -8,6 +8,7 @@
 #include "foundation/TKRUtils_folders.h"
 #include "foundation/TKRUtils_text.h"
 #include "foundation/TKRUtils_units.h"
+#include "foundation/TextFormat.h"
 #include "model/book/BookKeys.h"
 #include "model/book/TKRAlbumObject.h"
 #include "model/book/TKRPageObject.h"
@@ -115,6 +116,14 @@ PdfPageMasks pdfPageMasks(const TKRPageObject& page, const QString& prefix, cons
 double pdfPoints(double pixels, double dpi)
 {
     return dpi > 0 ? pixels / dpi * kPdfPoints : 0;
+}
+
+// A PDF page of no size shows nothing, whatever its picture holds.
+bool pdfPageSizeIsPositive(const TKRPageObject& page)
+{
+    const double width = pdfPoints(page.getPdfPageSize().width(), page.getDpi());
+    const double height = pdfPoints(page.getPdfPageSize().height(), page.getDpi());
+    return width > 0 && height > 0 && std::isfinite(width) && std::isfinite(height);
 }
 
 std::vector<std::vector<CPoint>> pdfSegments(const QVariantList& jointArray, double dpi)
@@ -383,8 +392,20 @@ bool PdfOutputPIController::OutputPDF()
 {
     const double P = piMaxValue();
     requestIncrementPI(kPdfStartShare * P);
+    m_failureText.clear();
     if (m_pageArray.isEmpty())
         return false;
+    // Before any page is drawn: a book definition without the page's PDF size
+    // is refused with its page named, not written as a file of empty pages.
+    for (const std::shared_ptr<TKRPageObject>& page : std::as_const(m_pageArray)) {
+        if (!pdfPageSizeIsPositive(*page)) {
+            const QString format = pdfText("STR_PDF_CREATE_ERR_PAGE_SIZE");
+            m_failureText = foundation::TextFormat::format(format, {foundation::TextFormat::Argument::ofText(
+                                                                       page->getPageName())})
+                                .value_or(format);
+            return false;
+        }
+    }
     PdfScratchFiles scratch;
     CDirectPDF pdf;
     pdf.creator = QGuiApplication::applicationDisplayName();

@@ -77,6 +77,9 @@ public:
     bool OutputPDF();
     // After the run: whether the user stopped it (no failure alert then).
     bool wasCancelled() const { return m_wasCancelled; }
+    // After a failed run: what the failure alert tells when the run knew why
+    // (a page without a PDF page size); empty for the common message.
+    const QString& failureText() const { return m_failureText; }
     bool output() const;
     // The last job's time from Begin to the renamed file, in seconds.
     double assemblySeconds() const { return m_assemblySeconds; }
@@ -130,5 +133,6 @@ private:
     bool m_isLoginWeb = false;
     bool m_isOrderForm = false;
     bool m_wasCancelled = false;
+    QString m_failureText;
     double m_assemblySeconds = 0;
 };

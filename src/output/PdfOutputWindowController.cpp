@@ -68,6 +68,16 @@ int orderFormAlert(const char* titleKey, const QString& message, const QStringLi
     return platform::alertWithButtonKeys(orderFormText(titleKey), message, buttonKeys);
 }
 
+// A definition's font sizes are in the unit of its bounds, points of a 72-dpi
+// screen, which are device-independent pixels here: taken as point sizes they
+// would come out a third larger at 96 dpi and overrun their controls.
+QFont orderFormFont(const QString& name, int size)
+{
+    QFont font(name);
+    font.setPixelSize(std::max(1, size));
+    return font;
+}
+
 std::optional<QString> orderFormResolved(const QString& text)
 {
     return TKRSystemValues::sharedInstance().getStrFromParamElement(text);
@@ -241,11 +251,8 @@ bool PdfOutputWindowController::buildFromRoot(const settings::DefinitionXmlEleme
     const auto controlFont = [&defaultFont](const settings::DefinitionXmlElement& element) -> std::optional<QFont> {
         const QString name = element.attribute(QStringLiteral("font-name"));
         const QString size = element.attribute(QStringLiteral("font-size"));
-        if (!name.isNull() && !size.isNull()) {
-            QFont font(name);
-            font.setPointSize(std::max(1, foundation::intValue(size)));
-            return font;
-        }
+        if (!name.isNull() && !size.isNull())
+            return orderFormFont(name, foundation::intValue(size));
         return defaultFont;
     };
     const auto colors = [&windowBackground](const settings::DefinitionXmlElement& element) {
@@ -271,10 +278,8 @@ bool PdfOutputWindowController::buildFromRoot(const settings::DefinitionXmlEleme
             placeControls();
             m_scrollArea->verticalScrollBar()->setValue(0);
         } else if (element.name == QLatin1String("font")) {
-            QFont font(orderFormResolvedOrEmpty(element.attribute(QStringLiteral("name"))));
-            font.setPointSize(
-                std::max(1, foundation::intValue(orderFormResolvedOrEmpty(element.attribute(QStringLiteral("size"))))));
-            defaultFont = font;
+            defaultFont = orderFormFont(orderFormResolvedOrEmpty(element.attribute(QStringLiteral("name"))),
+                                        foundation::intValue(orderFormResolvedOrEmpty(element.attribute(QStringLiteral("size")))));
         } else if (element.name == QLatin1String("label")) {
             auto* label = new PdfLabelField(m_documentView);
             label->setObjectId(id);
@@ -732,6 +737,7 @@ void PdfOutputWindowController::outputPdf()
     runOutputTask(task);
     const bool written = task.output();
     const bool cancelled = task.wasCancelled();
+    const QString failure = task.failureText();
     m_task.reset();
     if (written) {
         openOutput(m_saveFileName);
@@ -739,7 +745,7 @@ void PdfOutputWindowController::outputPdf()
         return;
     }
     if (!cancelled)
-        orderFormAlert("STR_PDF_CREATE_ERR_TITLE", orderFormText("STR_PDF_CREATE_ERR"),
+        orderFormAlert("STR_PDF_CREATE_ERR_TITLE", failure.isEmpty() ? orderFormText("STR_PDF_CREATE_ERR") : failure,
                        {QStringLiteral("STR_PDF_CREATE_ERR_OK_BTN")});
 }
 

@@ -81,7 +81,7 @@ struct FakePdfOutput : AppPdfOutputServices {
         paths << path;
         return outcome;
     }
-    Outcome outcome{false, true};
+    Outcome outcome{false, true, {}};
     QList<bool> testModeDuringRun;
     QStringList paths;
 };

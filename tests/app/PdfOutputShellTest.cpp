@@ -32,7 +32,7 @@ protected:
         RunTest::SetUp();
         // A book of two small pages.
         bookfixtures::writeSpec(QStringLiteral("books/any.xml"),
-                                bookfixtures::bookSpec("<files>" + bookfixtures::dataFile("P", 600, 400) + "</files>"
+                                bookfixtures::bookSpec("<files>" + bookfixtures::pdfDataFile("P", 600, 400) + "</files>"
                                                        + bookfixtures::pageSet("ALL", 2)));
         setSystemSetting(QStringLiteral("PDF"), QVariantMap{{"WIDTH", "300pixel"}, {"HEIGHT", "300pixel"}});
         // No desktop entry of this computer opens the finished PDF.
@@ -51,6 +51,17 @@ protected:
             qunsetenv("XDG_DATA_DIRS");
     }
 
+    // The open book's profile and metadata definition, in place of those its
+    // product names.
+    static void useOutputDefinitions()
+    {
+        pagefixtures::useBookColorSpace(QStringLiteral("srgb"), QStringLiteral("wide-rgb.icc"));
+        bookfixtures::writeSpec(QStringLiteral("xmlformat.xml"),
+                                bookfixtures::bookSpec("<stream><item>&lt;book/&gt;</item></stream>", "version=\"1\"",
+                                                       "xmlformat"));
+        platform::UserDefaults::standard().setValue(settings::kXMLFormatFilePath, QStringLiteral("/xmlformat.xml"));
+    }
+
 private:
     QTemporaryDir m_noApplications;
     QByteArray m_dataDirs;
@@ -65,11 +76,7 @@ TEST_F(PdfOutputShellRun, TheMenusConfirmationPdfIsWrittenByTheTask)
     ASSERT_TRUE(runNewBookWindow([&] { menu.item({1, 0})->trigger(); },
                                  [](NewDocumentView& pane) { pickerfixtures::answerNewBookPane(pane, true); }));
     ASSERT_EQ(delegate().getAlbumObject()->getPageCount(), 2);
-    pagefixtures::useBookColorSpace(QStringLiteral("srgb"), QStringLiteral("wide-rgb.icc"));
-    bookfixtures::writeSpec(QStringLiteral("xmlformat.xml"),
-                            bookfixtures::bookSpec("<stream><item>&lt;book/&gt;</item></stream>", "version=\"1\"",
-                                                   "xmlformat"));
-    platform::UserDefaults::standard().setValue(settings::kXMLFormatFilePath, QStringLiteral("/xmlformat.xml"));
+    useOutputDefinitions();
 
     const QTemporaryDir folder;
     const QString target = QDir(folder.path()).filePath(QStringLiteral("Sample.pdf"));
@@ -100,4 +107,29 @@ TEST_F(PdfOutputShellRun, TheMenusConfirmationPdfIsWrittenByTheTask)
         EXPECT_FALSE(pdfchecks::renderedPage(target, page, QDir(folder.path()).filePath(QStringLiteral("shown%1").arg(page)), 36)
                          .isNull())
             << "page " << page;
+}
+
+TEST_F(PdfOutputShellRun, ABookWithoutAPdfPageSizeIsRefusedWithAnAlertNamingThePage)
+{
+    // The product's definition gives its pages no size for the PDF.
+    bookfixtures::writeSpec(QStringLiteral("books/any.xml"),
+                            bookfixtures::bookSpec("<files>" + bookfixtures::dataFile("P", 600, 400) + "</files>"
+                                                   + bookfixtures::pageSet("ALL", 2)));
+    app::MainMenu& menu = services().mainMenu();
+    ASSERT_TRUE(runNewBookWindow([&] { menu.item({1, 0})->trigger(); },
+                                 [](NewDocumentView& pane) { pickerfixtures::answerNewBookPane(pane, true); }));
+    useOutputDefinitions();
+
+    const QTemporaryDir folder;
+    const QString target = QDir(folder.path()).filePath(QStringLiteral("Sample.pdf"));
+    app::OpenSavePanels::setRunner([&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {target}}; });
+    scriptedUi().expectAlert(0);
+    menu.validateMenu(menu.item({3, 5})->menu());
+    menu.item({3, 5, 3})->trigger();
+
+    ASSERT_EQ(scriptedUi().alerts().size(), 1);
+    EXPECT_TRUE(scriptedUi().alerts()[0].message.contains(QStringLiteral("Page 0")))
+        << scriptedUi().alerts()[0].message.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }

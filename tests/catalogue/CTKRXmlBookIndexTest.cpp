@@ -313,6 +313,11 @@ TEST(CTKRXmlBookIndex, EveryShippedProductHasAReadableBookSpec)
                                     areas.append(area.toMap().value(book::kBoxArea).toString());
                                 EXPECT_TRUE(!mount.isEmpty() && areas.contains(mount, Qt::CaseInsensitive))
                                     << page->getPageFileId().toStdString();
+                                // The order PDF's page is the page picture with its bleed, the
+                                // picture at its corner: without a size the PDF has no page.
+                                EXPECT_EQ(page->getPdfPageSize(), QSizeF(page->getPageWidth(), page->getPageHeight()))
+                                    << page->getPageFileId().toStdString();
+                                EXPECT_EQ(page->getPdfPageOffset(), QPointF(0, 0)) << page->getPageFileId().toStdString();
                             }
                             ++products;
                         }

@@ -319,7 +319,7 @@ TEST(DirectPDF, OrderPdfNumbersEveryObjectAndCarriesItsDigest)
             ">>\r>>"},
         {6, "<<\r/Type /Page\r/Parent 5 0 R\r/Contents 10 0 R\r/MediaBox [ 0.00 0.00 595.00 842.00 ]\r>>"},
         {7, "<<\r/Type /Page\r/Parent 5 0 R\r/Contents 11 0 R\r/MediaBox [ 0.00 0.00 220.00 130.00 ]\r>>"},
-        {11, "<< /Length " + QByteArray::number(content.size()) + " >>\rstream\r" + content + "\rendstream"},
+        {11, "<< /Length " + QByteArray::number(content.size()) + " >>\rstream\r\n" + content + "\rendstream"},
         {18, "<< /CA 1.0 >>"},
         {19, "<< /ca 0.5 >>"},
         {20, "<< /CA 1.0 >>"},
@@ -330,9 +330,9 @@ TEST(DirectPDF, OrderPdfNumbersEveryObjectAndCarriesItsDigest)
     }
     EXPECT_TRUE(parsed.object(2).startsWith("<<\r/Title ()\r/Creator (Vuzavuzod)\r"));
     EXPECT_TRUE(parsed.object(8).startsWith("<< /N 3 /Length " + QByteArray::number(pdf.profile.size())
-                                            + " /Alternate /DeviceRGB >>\rstream\r"));
-    EXPECT_TRUE(parsed.object(9).startsWith("<< /Length 29 /Type /Metadata /SubType /XML >>\rstream\r<?xml"));
-    EXPECT_TRUE(parsed.object(10).startsWith("<< /Length 67 >>\rstream\r0 0 1 rg"));
+                                            + " /Alternate /DeviceRGB >>\rstream\r\n"));
+    EXPECT_TRUE(parsed.object(9).startsWith("<< /Length 29 /Type /Metadata /Subtype /XML >>\rstream\r\n<?xml"));
+    EXPECT_TRUE(parsed.object(10).startsWith("<< /Length 67 >>\rstream\r\n0 0 1 rg"));
     EXPECT_TRUE(parsed.object(10).endsWith("ETendstream"));
     EXPECT_TRUE(parsed.object(12).contains("/Filter /DCTDecode\r"));
     EXPECT_TRUE(parsed.object(13).contains("/ImageMask true"));
@@ -510,7 +510,7 @@ QByteArray formContent(const Marks& marks, QByteArray* wholeFile = nullptr)
     if (wholeFile)
         *wholeFile = file;
     const QByteArray form = Parsed(file).object(9);
-    const qsizetype start = form.indexOf("\rstream\r") + 8;
+    const qsizetype start = form.indexOf("\rstream\r\n") + 9;
     return form.mid(start, form.size() - start - 9);
 }
 
@@ -577,7 +577,7 @@ TEST(DirectPDF, OpacitiesPathsAndStateNamesAcrossPages)
     EXPECT_TRUE(parsed.object(15).contains("/ExtGState << /GS1 16 0 R >>"));
     EXPECT_TRUE(parsed.object(17).contains("/ExtGState << /GS2 18 0 R >>"));
     EXPECT_TRUE(parsed.object(19).contains("/ExtGState << >>"));
-    EXPECT_TRUE(parsed.object(19).endsWith("/Length 0\r>>\rstream\rendstream"));
+    EXPECT_TRUE(parsed.object(19).endsWith("/Length 0\r>>\rstream\r\nendstream"));
     EXPECT_TRUE(parsed.object(11).endsWith("/Imprintable3 Do Q\rendstream"));
     EXPECT_EQ(qpdfProblems(pdf.destination), "");
 }

@@ -9,9 +9,7 @@
 
 namespace pdfchecks {
 
-// qpdf's verdict; empty when the file passes. The one warning it may give is
-// about the order format's own stream framing ("stream" and a lone carriage
-// return), which the order system's readers expect byte for byte.
+// qpdf's verdict; empty when the file passes without a warning.
 inline std::string qpdfProblems(const QString& path)
 {
     QProcess qpdf;
@@ -19,15 +17,11 @@ inline std::string qpdfProblems(const QString& path)
     if (!qpdf.waitForFinished(60000))
         return "qpdf did not finish";
     const QString out = QString::fromUtf8(qpdf.readAllStandardOutput() + qpdf.readAllStandardError());
-    QStringList problems;
-    for (const QString& line : out.split(QLatin1Char('\n'))) {
-        if (line.startsWith(QLatin1String("WARNING")) || line.contains(QLatin1String("rror"))) {
-            if (!line.endsWith(QLatin1String("stream keyword followed by carriage return only")))
-                problems << line;
-        }
-    }
-    // 0: clean; 3: warnings only.
-    if ((qpdf.exitCode() != 0 && qpdf.exitCode() != 3) || !problems.isEmpty())
+    // 0: clean; 2: errors; 3: warnings only, which fail as well. A clean
+    // run's closing line speaks of errors too, so the lines are not searched
+    // for that word.
+    const bool warned = out.startsWith(QLatin1String("WARNING")) || out.contains(QLatin1String("\nWARNING"));
+    if (qpdf.exitStatus() != QProcess::NormalExit || qpdf.exitCode() != 0 || warned)
         return out.toStdString();
     return {};
 }

@@ -375,6 +375,45 @@ TEST_F(PdfOutputTask, CancelOrFailureLeavesTheOldTargetAndNoScratchFiles)
     }
 }
 
+TEST_F(PdfOutputTask, APageWithoutAPdfPageSizeIsRefusedByNameBeforeAnythingIsDrawn)
+{
+    struct Case {
+        const char* name;
+        QByteArray pdfPageSize; // of the second page's data file
+        bool order;
+    };
+    const Case cases[] = {
+        {"no PDF page size, order", "", true},
+        {"no PDF page size, confirmation", "", false},
+        {"no width", "<pdf-pagesize width=\"0\" height=\"460\"/>", true},
+        {"a negative height", "<pdf-pagesize width=\"660\" height=\"-4\"/>", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_shell.album = TKRAlbumObject::albumWithSpecXml(bookfixtures::writeSpec(
+            QStringLiteral("sizes.xml"),
+            bookfixtures::bookSpec("<files>" + pdfTaskDataFile() + bookfixtures::dataFile("Q", 600, 400, c.pdfPageSize)
+                                   + "</files>" + bookfixtures::pageSetOfFiles({"P", "Q"}))));
+        ASSERT_TRUE(m_shell.album);
+        ASSERT_EQ(m_shell.album->getPageCount(), 2);
+        QFile::setPermissions(m_target, QFile::ReadOwner | QFile::WriteOwner);
+        const QByteArray old = oldTarget();
+        RecordingPdfTask task;
+        if (c.order)
+            orderTask(task);
+        else
+            task.setSaveFileName(m_target);
+        EXPECT_EQ(runPdfTask(task), 1);
+        EXPECT_FALSE(task.output());
+        EXPECT_FALSE(task.wasCancelled());
+        EXPECT_TRUE(task.failureText().contains(QStringLiteral("Page 1"))) << task.failureText().toStdString();
+        EXPECT_EQ(task.steps.size(), 1) << "no page was drawn";
+        EXPECT_EQ(pdfTaskFile(m_target), old);
+        EXPECT_TRUE(pdfScratchLeft().isEmpty());
+        EXPECT_TRUE(hiddenBesideTarget().isEmpty());
+    }
+}
+
 TEST_F(PdfOutputTask, AFailedRenameKeepsWhatIsAtTheTarget)
 {
     book(1);

@@ -70,7 +70,7 @@ protected:
         defaults.setValue(settings::kOrderFormFilePath, QStringLiteral("/orderform/order_form.xml"));
         const QString spec = bookfixtures::writeSpec(
             QStringLiteral("order-book.xml"),
-            bookfixtures::bookSpec("<files>" + bookfixtures::dataFile("P", 600, 400) + "</files>"
+            bookfixtures::bookSpec("<files>" + bookfixtures::pdfDataFile("P", 600, 400) + "</files>"
                                    + bookfixtures::pageSet("ALL", 2)));
         m_shell.album = TKRAlbumObject::albumWithSpecXml(spec);
         ASSERT_TRUE(m_shell.album);

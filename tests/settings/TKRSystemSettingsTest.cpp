@@ -3,6 +3,8 @@
 
 #include "foundation/TKRSha256.h"
 #include "foundation/TKRUtils_folders.h"
+#include "foundation/TKRUtils_units.h"
+#include "foundation/TextValues.h"
 #include "platform/UserDefaults.h"
 
 #include "SettingsFixtures.h"
@@ -14,6 +16,9 @@
 #include <QSizeF>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
 
 
 namespace {
@@ -176,6 +181,99 @@ TEST_F(SystemSettings, TheShippedFilesHoldEveryTableKeyWithItsDefault)
         }
         TKRConfigurationData store(settings);
         EXPECT_EQ(store.passwordKeyString().size(), 11) << lang;
+    }
+}
+
+TEST_F(SystemSettings, TheShippedFilesHoldEverySectionTheApplicationReadsWithSensibleValues)
+{
+    // What the rest of the application reads without a default of the table:
+    // a missing one reads as 0 or none there (an empty size list, a new text of 0 pt).
+    struct Read {
+        const char* section;
+        QStringList keys;
+    };
+    const Read reads[] = {
+        {"ZOOMLEVEL", {"LEVELCNT"}},
+        {"FONTSIZE", {"FONTSIZECNT", "FONTSIZEDEFAULT"}},
+        {"LINEWIDTH", {"LINEWIDTHCNT", "LINEWIDTHDEFAULT"}},
+        {"PDF", {"WIDTH", "HEIGHT", "VERTICAL_LIMIT"}},
+        {"JPEG", {"EXPORT", "REPLACE", "WIDTH_HIGH", "HEIGHT_HIGH", "WIDTH_LOW", "HEIGHT_LOW"}},
+        {"TEMPLATE_SAVE", {"TEXT_FONT_NAME", "TEXT_FONT_SIZE", "JPEG_WIDTH", "JPEG_HEIGHT"}},
+        {"AUTO_LAYOUT",
+         {"CAPTION_SEQUENCE_START", "CAPTION_SEQUENCE_FORMAT", "CAPTION_LOCATION_PHOTO", "CAPTION_LOCATION",
+          "CAPTION_COLOR_R", "CAPTION_COLOR_G", "CAPTION_COLOR_B", "KEY_LINE_SIZE", "KEY_LINE_COLOR_R",
+          "KEY_LINE_COLOR_G", "KEY_LINE_COLOR_B", "BACK_COLOR_R", "BACK_COLOR_G", "BACK_COLOR_B", "SAMPLE_DPI",
+          "FONT_SIZE_H", "CAPTION_FONT_SIZE"}},
+        {"SHOW", {"TRIM_AREA", "GIANT_IMAGE_WARNING", "EXTENSION"}},
+    };
+    // A numbered list: its count key, its entries' key stem, the accepted
+    // values and its default-index key (none: no default).
+    struct List {
+        const char* section;
+        const char* count;
+        const char* stem;
+        double low, high;
+        const char* defaultIndex;
+    };
+    const List lists[] = {
+        {"FONTSIZE", "FONTSIZECNT", "FONTSIZE", 6, 72, "FONTSIZEDEFAULT"},
+        {"LINEWIDTH", "LINEWIDTHCNT", "LINEWIDTH", 1, 100, "LINEWIDTHDEFAULT"},
+        {"ZOOMLEVEL", "LEVELCNT", "LEVEL", 15, 400, nullptr},
+    };
+    for (const char* lang : {"EN", "JA"}) {
+        SCOPED_TRACE(lang);
+        settings.loadSystemSettingTKR(installedRoot() + QStringLiteral("/TKRSystem_%1.tkr").arg(QLatin1String(lang)),
+                                      settings::DisplayMeasurement{});
+        const auto text = [&](const char* section, const QString& key) {
+            return settings.value(QString::fromLatin1(section), key);
+        };
+        for (const Read& read : reads) {
+            for (const QString& key : read.keys)
+                EXPECT_FALSE(text(read.section, key).isEmpty()) << "[" << read.section << "] " << key.toStdString();
+        }
+        std::map<std::string, QList<double>> values;
+        for (const List& list : lists) {
+            SCOPED_TRACE(list.section);
+            const int count = foundation::intValue(text(list.section, QString::fromLatin1(list.count)));
+            EXPECT_GT(count, 0);
+            for (int i = 0; i < count; ++i) {
+                const QString value = text(list.section, QString::fromLatin1(list.stem) + QString::number(i));
+                const double number = foundation::doubleValue(value);
+                const bool zoomChoice = QLatin1String(list.section) == QLatin1String("ZOOMLEVEL") && (number == -1 || number == 0);
+                EXPECT_TRUE(zoomChoice || (number >= list.low && number <= list.high)) << i << ": " << value.toStdString();
+                values[list.section] << number;
+            }
+            if (list.defaultIndex) {
+                const int index = foundation::intValue(text(list.section, QString::fromLatin1(list.defaultIndex)));
+                EXPECT_TRUE(index >= 0 && index < count) << index;
+            }
+        }
+        const QList<double> sizes = values["FONTSIZE"];
+        EXPECT_EQ(sizes.value(0), 6);
+        EXPECT_EQ(sizes.value(sizes.size() - 1), 72);
+        EXPECT_EQ(sizes.value(foundation::intValue(text("FONTSIZE", QStringLiteral("FONTSIZEDEFAULT")))), 12);
+        // Line widths are page pixels: at the products' 300 dpi, 0.25 to 10 points.
+        const QList<double> widths = values["LINEWIDTH"];
+        EXPECT_LE(widths.value(0) / 300 * 72, 0.25);
+        EXPECT_NEAR(widths.value(widths.size() - 1) / 300 * 72, 10, 0.25);
+        EXPECT_TRUE(std::is_sorted(sizes.begin(), sizes.end()) && std::is_sorted(widths.begin(), widths.end()));
+        EXPECT_TRUE(values["ZOOMLEVEL"].contains(-1) && values["ZOOMLEVEL"].contains(100));
+
+        // Sizes are a length with its unit, as the page export and the template copies read them.
+        const std::pair<const char*, const char*> lengths[] = {
+            {"PDF", "WIDTH"},       {"PDF", "HEIGHT"},     {"JPEG", "WIDTH_HIGH"},          {"JPEG", "HEIGHT_HIGH"},
+            {"JPEG", "WIDTH_LOW"},  {"JPEG", "HEIGHT_LOW"}, {"TEMPLATE_SAVE", "JPEG_WIDTH"}, {"TEMPLATE_SAVE", "JPEG_HEIGHT"}};
+        for (const auto& [section, key] : lengths) {
+            double value = 0;
+            QString unit;
+            EXPECT_TRUE(TKRUtils::getValueAndUnit(&value, &unit, text(section, QString::fromLatin1(key)), false, true,
+                                                  false)
+                        && value > 0 && (unit == QLatin1String("pixel") || unit == QLatin1String("%")))
+                << section << " " << key;
+        }
+        EXPECT_EQ(text("AUTO_LAYOUT", QStringLiteral("CAPTION_SEQUENCE_FORMAT")), QStringLiteral("#"));
+        const int captionSize = foundation::intValue(text("AUTO_LAYOUT", QStringLiteral("CAPTION_FONT_SIZE")));
+        EXPECT_TRUE(captionSize >= 0 && captionSize <= sizes.size()) << "0 automatic, else a list entry";
     }
 }
 

@@ -49,6 +49,15 @@ inline QByteArray dataFile(const QByteArray& id, int width = 3000, int height = 
            + "\" height=\"" + QByteArray::number(height) + "\" dpi=\"300\"/>" + extra + "</datafile>";
 }
 
+// A data file as products ship it for the PDF output: its PDF page is the
+// page picture itself.
+inline QByteArray pdfDataFile(const QByteArray& id, int width, int height)
+{
+    return dataFile(id, width, height,
+                    "<pdf-pagesize width=\"" + QByteArray::number(width) + "\" height=\"" + QByteArray::number(height)
+                        + "\" offset-x=\"0\" offset-y=\"0\"/>");
+}
+
 // A page set for every product with the given documents, each of data file "file".
 inline QByteArray pageSet(const QByteArray& page, int documents, const QByteArray& file = "P",
                           const QByteArray& attributes = "booktype=\"ALL\" size=\"ALL\" finish=\"ALL\"")
