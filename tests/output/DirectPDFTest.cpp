@@ -478,7 +478,7 @@ TEST(DirectPDF, APageImageAfterJunkIsEmbeddedFromItsStartOfImage)
     ASSERT_TRUE(testsupport::writeFile(junked, QByteArray(100, 'j') + jpeg));
     ASSERT_TRUE(run(pdf, {junked}, {}));
     const QByteArray file = testsupport::readFile(pdf.destination);
-    EXPECT_TRUE(file.contains("/Length " + QByteArray::number(jpeg.size()) + "\r>>\rstream\r" + jpeg + "\rendstream"));
+    EXPECT_TRUE(file.contains("/Length " + QByteArray::number(jpeg.size()) + "\r>>\rstream\r\n" + jpeg + "\rendstream"));
     EXPECT_FALSE(file.contains(QByteArray(100, 'j')));
     EXPECT_EQ(qpdfProblems(pdf.destination), "");
 }
