@@ -65,7 +65,8 @@ function(vz_speed_up target pch_host)
     # namespace (a header's type would then differ between files). In a batch
     # every source is an included file, so a test fixture in an anonymous
     # namespace would trip it; the file-by-file build still checks headers.
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    # (clang has no such warning.)
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
   target_precompile_headers(${target} REUSE_FROM ${pch_host})
 endfunction()

@@ -22,7 +22,7 @@ if(VZ_SANITIZE STREQUAL "thread")
   # The instrumentation makes GCC 12 see uninitialised members inside
   # libstdc++'s <regex>; the normal build keeps that warning. GCC also warns
   # that it does not instrument std::atomic_thread_fence, which we never use.
-  add_compile_options(${VZ_SANITIZE_FLAGS} -Wno-maybe-uninitialized -Wno-tsan)
+  add_compile_options(${VZ_SANITIZE_FLAGS} $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized> $<$<CXX_COMPILER_ID:GNU>:-Wno-tsan>)
   add_link_options(${VZ_SANITIZE_FLAGS})
   set(VZ_SANITIZE_TEST_ENVIRONMENT
     "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:history_size=4:die_after_fork=0:suppressions=${CMAKE_SOURCE_DIR}/cmake/tsan-suppressions.txt")
@@ -35,7 +35,7 @@ elseif(VZ_SANITIZE)
   # the program on any other report.
   set(VZ_SANITIZE_FLAGS -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all
       -fsanitize-recover=nonnull-attribute -fno-omit-frame-pointer)
-  add_compile_options(${VZ_SANITIZE_FLAGS} -Wno-maybe-uninitialized)
+  add_compile_options(${VZ_SANITIZE_FLAGS} $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
   add_link_options(${VZ_SANITIZE_FLAGS})
   set(VZ_SANITIZE_TEST_ENVIRONMENT
     "ASAN_OPTIONS=detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"

@@ -18,7 +18,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QRegularExpression>
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
 
 #include <algorithm>
 #include <cmath>
@@ -180,6 +182,11 @@ std::optional<QByteArray> layoutSetPageText(const TKRPageObject& page, const QVa
     return text;
 }
 
+bool layoutSetElementNamed(const xmlNode* node, const QString& name)
+{
+    return node->type == XML_ELEMENT_NODE && QString::fromUtf8(reinterpret_cast<const char*>(node->name)) == name;
+}
+
 void appendLayoutSetXmlText(QByteArray& out, const QString& text)
 {
     const std::string escaped = project::XmlTextValue(text);
@@ -286,23 +293,51 @@ bool confirmCustomSetName(CustomSetName verdict)
     return false;
 }
 
-QByteArray renamedLayoutSetText(const QByteArray& text, const QString& name)
+std::optional<QByteArray> renamedLayoutSetText(const QByteArray& text, const QString& name)
 {
-    // The first "name" element after the root's start tag, with content or empty.
-    static const QRegularExpression nameElement(
-        QStringLiteral(R"(<name(?:\s[^>]*)?>.*?</name\s*>|<name(?:\s[^>]*)?/>)"),
-        QRegularExpression::DotMatchesEverythingOption);
-    const QString source = QString::fromUtf8(text);
-    const qsizetype root = source.indexOf(QStringLiteral("<") + kLayoutSetRootElement);
-    const QRegularExpressionMatch match = nameElement.match(source, root < 0 ? 0 : root);
-    if (!match.hasMatch())
+    if (text.size() > kMaxLayoutSetFileSize)
+        return std::nullopt;
+    const std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
+        xmlReadMemory(text.constData(), int(text.size()), nullptr, "UTF-8",
+                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+        &xmlFreeDoc);
+    // A declared entity could stand for anything: such a file is no set of ours.
+    if (!doc || (doc->intSubset && (doc->intSubset->entities || doc->intSubset->pentities)))
+        return std::nullopt;
+    const xmlNode* root = xmlDocGetRootElement(doc.get());
+    if (!root || !layoutSetElementNamed(root, kLayoutSetRootElement))
+        return std::nullopt;
+    xmlNode* nameElement = root->children;
+    while (nameElement && !layoutSetElementNamed(nameElement, kLayoutSetNameKey))
+        nameElement = nameElement->next;
+    // The set is then named after its file.
+    if (!nameElement)
         return text;
-    QByteArray out = source.left(match.capturedStart()).toUtf8();
-    out += "<name>";
-    appendLayoutSetXmlText(out, name);
-    out += "</name>";
-    out += source.mid(match.capturedEnd()).toUtf8();
+    while (xmlNode* child = nameElement->children) {
+        xmlUnlinkNode(child);
+        xmlFreeNode(child);
+    }
+    // A text node holds the name as it is; the writer escapes it.
+    const QByteArray utf8 = name.toUtf8();
+    xmlAddChild(nameElement, xmlNewDocTextLen(doc.get(), reinterpret_cast<const xmlChar*>(utf8.constData()),
+                                              int(utf8.size())));
+    xmlChar* written = nullptr;
+    int size = 0;
+    xmlDocDumpMemoryEnc(doc.get(), &written, &size, "UTF-8");
+    if (!written)
+        return std::nullopt;
+    QByteArray out(reinterpret_cast<const char*>(written), size);
+    xmlFree(written);
     return out;
+}
+
+bool isLayoutSetTextNamed(const QByteArray& text, const QString& name)
+{
+    const std::optional<settings::DefinitionXmlElement> root = settings::DefinitionXml::parse(text, true);
+    if (!root || root->name != kLayoutSetRootElement)
+        return false;
+    const settings::DefinitionXmlElement* element = root->firstChild(kLayoutSetNameKey);
+    return !element || element->text == name;
 }
 
 LayoutSetRecord customLayoutSetRecord(const QList<LayoutSetRecord>& sets, const QString& selectedPresetName,

@@ -106,10 +106,14 @@ bool confirmCustomSetName(CustomSetName verdict);
 
 // A layout set is a few kilobytes; anything far larger is not one.
 inline constexpr qint64 kMaxLayoutSetFileSize = 16 * 1024 * 1024;
-// The set file's text with name in its first "name" element, written as the
-// set writer writes a name; the rest stays byte for byte. A text without a
-// "name" element comes back as it is.
-QByteArray renamedLayoutSetText(const QByteArray& text, const QString& name);
+// The set file's text with name as the text of the root's first "name"
+// child, rewritten from the parsed document (comments, CDATA and other
+// elements stay as they were). A set without a "name" child comes back as it
+// is; none for a text that is no well-formed layout set.
+std::optional<QByteArray> renamedLayoutSetText(const QByteArray& text, const QString& name);
+// Whether the text reads back as a layout set that the reader names name (or
+// after its file, when it has no "name" child).
+bool isLayoutSetTextNamed(const QByteArray& text, const QString& name);
 
 // The record a custom save posts: the first set named selectedPresetName,
 // else the last set, else one holding only the book's type and size; with

@@ -51,13 +51,8 @@ TKRAutolayoutPageFillTask::FillOptions TKRAutolayoutPageFillTask::prepareOptions
     run.options = std::make_unique<TKRAutolayoutUserOptionData>();
     const TKRAutolayoutUserOptionData& options = *run.options;
     run.sequenceToken = TKRAutolayoutUserOptionData::captionSequenceToken();
-    const platform::Color& keyLineColor = options.keyLineColor();
     run.keyLineWidth = options.keyLineWidthValue();
-    run.keyLineDict = {
-        {QStringLiteral("keylineColorR"), TKRAutolayoutUserOptionData::colorComponent16(keyLineColor, 0)},
-        {QStringLiteral("keylineColorG"), TKRAutolayoutUserOptionData::colorComponent16(keyLineColor, 1)},
-        {QStringLiteral("keylineColorB"), TKRAutolayoutUserOptionData::colorComponent16(keyLineColor, 2)},
-        {QStringLiteral("keyLineWidth"), run.keyLineWidth}};
+    run.keyLineDict = options.keyLineEffectValues();
     run.captionAttributes = {
         {objects::kAppMenuFontSize, options.captionFontSizeValue()},
         {objects::kAppMenuFontFamily, options.fontName()},

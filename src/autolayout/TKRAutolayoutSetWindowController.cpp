@@ -231,7 +231,15 @@ bool TKRAutolayoutSetWindowController::renameRow(int row, const QString& name)
         return false;
 
     const std::optional<QByteArray> text = platform::readSmallFile(oldPath, autolayout::kMaxLayoutSetFileSize);
-    if (!text || !platform::writeFileAtomically(newPath, autolayout::renamedLayoutSetText(*text, name))) {
+    const std::optional<QByteArray> renamed = text ? autolayout::renamedLayoutSetText(*text, name) : std::nullopt;
+    // The old file goes only once the new one reads back as the renamed set.
+    const bool written = renamed && autolayout::isLayoutSetTextNamed(*renamed, name)
+                         && platform::writeFileAtomically(newPath, *renamed);
+    const std::optional<QByteArray> readBack =
+        written ? platform::readSmallFile(newPath, autolayout::kMaxLayoutSetFileSize) : std::nullopt;
+    if (!readBack || !autolayout::isLayoutSetTextNamed(*readBack, name)) {
+        if (written && !sameFile)
+            QFile::remove(newPath);
         layoutSetAlert("STR_COMMON_TITLE", "STR_AUTO_SAVE_WRITE_ERROR_MSG", {QStringLiteral("STR_COMMON_OK_BTN")});
         return false;
     }

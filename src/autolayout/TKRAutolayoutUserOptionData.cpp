@@ -2,10 +2,13 @@
 
 #include "autolayout/AutolayoutKeys.h"
 #include "foundation/TextValues.h"
+#include "model/objects/ImageEffect.h"
+#include "model/objects/TKRTextObject.h"
 #include "settings/TKRConfigurationData.h"
 #include "settings/TKRSystemSettings.h"
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -14,6 +17,17 @@ namespace {
 constexpr quint32 kAutoCaptionFontSize = 46;
 // Key-line widths this close to 0 mean no key line.
 constexpr float kNoKeyLineBound = 0.001f;
+
+const QString kKeyLineWidthKey = QStringLiteral("keyLineWidth");
+const QString kKeyLineChannelKeys[] = {QStringLiteral("keylineColorR"), QStringLiteral("keylineColorG"),
+                                       QStringLiteral("keylineColorB")};
+
+// The effect whose limits the key-line values take.
+const ImageEffect& keyLineEffect()
+{
+    static const ImageEffect effect;
+    return effect;
+}
 
 // A stored real; what is no number reads 0.
 float optionFloat(const QVariantMap& option, const QString& key)
@@ -90,16 +104,32 @@ void TKRAutolayoutUserOptionData::readOption(const QVariantMap& option)
 
 qint32 TKRAutolayoutUserOptionData::keyLineWidthValue() const
 {
-    return optionClampedInt<qint32>(m_keyLineSize, std::numeric_limits<qint32>::min(),
-                                    std::numeric_limits<qint32>::max());
+    const qint32 width =
+        optionClampedInt<qint32>(m_keyLineSize, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
+    if (width == 0)
+        return 0;
+    QVariant value = width;
+    keyLineEffect().validateValue(value, kKeyLineWidthKey);
+    return optionClampedInt<qint32>(foundation::doubleValue(value), 0, std::numeric_limits<qint32>::max());
 }
 
-quint16 TKRAutolayoutUserOptionData::colorComponent16(const platform::Color& color, int component)
+quint16 TKRAutolayoutUserOptionData::keyLineColorComponent(const platform::Color& color, int component)
 {
-    if (!color.isValid() || component < 0 || component >= color.numberOfComponents())
+    if (!color.isValid() || component < 0 || component >= color.numberOfComponents()
+        || component >= int(std::size(kKeyLineChannelKeys)))
         return 0;
-    return optionClampedInt<quint16>(color.components().at(component) * 255.0, 0.0,
-                                     std::numeric_limits<quint16>::max());
+    QVariant value = optionClampedInt<qint64>(color.components().at(component) * 255.0, 0.0, 1.0e18);
+    keyLineEffect().validateValue(value, kKeyLineChannelKeys[component]);
+    return optionClampedInt<quint16>(foundation::doubleValue(value), 0.0, std::numeric_limits<quint16>::max());
+}
+
+QVariantMap TKRAutolayoutUserOptionData::keyLineEffectValues() const
+{
+    QVariantMap values;
+    for (int channel = 0; channel < int(std::size(kKeyLineChannelKeys)); ++channel)
+        values.insert(kKeyLineChannelKeys[channel], keyLineColorComponent(m_keyLineColor, channel));
+    values.insert(kKeyLineWidthKey, keyLineWidthValue());
+    return values;
 }
 
 ColorRGB TKRAutolayoutUserOptionData::colorRGB(const platform::Color& color)
@@ -107,14 +137,22 @@ ColorRGB TKRAutolayoutUserOptionData::colorRGB(const platform::Color& color)
     if (!color.isValid() || color.numberOfComponents() < 3)
         return ColorRGB::blackColorRGB();
     const QList<double>& c = color.components();
-    return ColorRGB::colorRGBWithRed(c.at(0) * 255.0, c.at(1) * 255.0, c.at(2) * 255.0);
+    ColorRGB rgb = ColorRGB::colorRGBWithRed(c.at(0) * 255.0, c.at(1) * 255.0, c.at(2) * 255.0);
+    QVariant red = rgb.selectColorRed();
+    QVariant green = rgb.selectColorGreen();
+    QVariant blue = rgb.selectColorBlue();
+    rgb.validateSelectColorRed(red);
+    rgb.validateSelectColorGreen(green);
+    rgb.validateSelectColorBlue(blue);
+    return ColorRGB(red.toLongLong(), green.toLongLong(), blue.toLongLong());
 }
 
 quint32 TKRAutolayoutUserOptionData::captionFontSizeValue() const
 {
     if (isFontSizeAutoChange())
         return kAutoCaptionFontSize;
-    return optionClampedInt<quint32>(m_fontSize, 0.0, std::numeric_limits<quint32>::max());
+    return optionClampedInt<quint32>(TKRTextObject::validPointSize(m_fontSize), 0.0,
+                                     std::numeric_limits<quint32>::max());
 }
 
 QString TKRAutolayoutUserOptionData::captionSequenceToken()

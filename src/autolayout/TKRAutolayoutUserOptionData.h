@@ -60,17 +60,24 @@ public:
     void setIsBackColor(bool on) { m_isBackColor = on; }
     void setBackgroundColor(const platform::Color& color) { m_backgroundColor = color; }
 
-    // ---- the values the fill applies, each brought into its target's range
-    // before conversion (a stored value may be anything) ----
-    // The key line's width in whole units, truncated toward zero; 0 for none.
+    // ---- the values the fill applies: each goes through the validation of
+    // what takes it (the image effect's key line, the text's point size, the
+    // stored colour's components), since a stored value may be anything ----
+    // The key line's width in whole units, truncated toward zero; 0 for none,
+    // otherwise within the effect's range (1-100).
     qint32 keyLineWidthValue() const;
-    // A colour's component (0-1) times 255, truncated, within 16 bits; 0
+    // The key line's colour channel (0 red, 1 green, 2 blue) as the effect
+    // takes it: the component (0-1) times 255, truncated, within 0-255; 0
     // without a colour.
-    static quint16 colorComponent16(const platform::Color& color, int component);
-    // A colour's components times 255, truncated; black without a colour.
+    static quint16 keyLineColorComponent(const platform::Color& color, int component);
+    // The key-line effect's values for the fill: its three colour channels
+    // ("keylineColorR", ...) and "keyLineWidth".
+    QVariantMap keyLineEffectValues() const;
+    // A colour's components times 255, truncated, each within 0-255; black
+    // without a colour.
     static ColorRGB colorRGB(const platform::Color& color);
     // The caption's starting font size: 46 for automatic size, else the size
-    // truncated.
+    // within the text's point sizes (6-400), truncated.
     quint32 captionFontSizeValue() const;
 
     // The token a serial-number caption replaces: "CAPTION_SEQUENCE_FORMAT" of

@@ -13,6 +13,22 @@ ProgressTask::~ProgressTask()
     stopWorker();
 }
 
+bool ProgressTask::startWorker(std::function<void()> body)
+{
+    // Counted from before the thread starts until its body has returned.
+    s_runningJobs.fetch_add(1);
+    struct Counted {
+        ~Counted() { s_runningJobs.fetch_sub(1); }
+    };
+    const bool started = m_worker.start([body = std::move(body)] {
+        const Counted counted;
+        body();
+    });
+    if (!started)
+        s_runningJobs.fetch_sub(1);
+    return started;
+}
+
 void ProgressTask::stopWorker()
 {
     if (m_worker.isRunning() && m_threadStateFlag.load() != kThreadEnded)

@@ -56,10 +56,14 @@ public:
     static qint32 waitWhilePaused(const std::atomic<qint32>* state);
     qint32 waitWhilePaused() const { return waitWhilePaused(&m_threadStateFlag); }
 
+    // Whether the worker of any task of the process is running its job: the
+    // main thread then leaves alone what such a job may be changing.
+    static bool isAnyJobRunning() { return s_runningJobs.load() > 0; }
+
 protected:
     void setThreadStateFlag(qint32 state) { m_threadStateFlag.store(state); }
     // Starts the task's one worker; false while a worker still runs.
-    bool startWorker(std::function<void()> body) { return m_worker.start(std::move(body)); }
+    bool startWorker(std::function<void()> body);
     bool isWorkerRunning() const { return m_worker.isRunning(); }
     // Stops a running job (thread state "stop") and waits for its worker, serving
     // its main-thread hand-offs meanwhile. Every task class whose worker uses the
@@ -77,6 +81,7 @@ private:
 
     double m_value = 0.0;
     WorkerThread m_worker;
+    inline static std::atomic<int> s_runningJobs{0};
 };
 
 } // namespace foundation

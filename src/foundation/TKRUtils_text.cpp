@@ -34,6 +34,38 @@ QCollator& finderCollator()
 
 int boxItemNumber(const QString& name) { return name.size() < 4 ? 0 : foundation::intValue(name.mid(3)); }
 
+// The XML special characters as entities, backslashes doubled when asked.
+QString xmlTextEscaped(const QString& text, bool doubleBackslashes)
+{
+    QString out(QLatin1String(""));
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '"':
+            out += QLatin1String("&quot;");
+            break;
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '\'':
+            out += QLatin1String("&apos;");
+            break;
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
+        case '\\':
+            out += doubleBackslashes ? QLatin1String("\\\\") : QLatin1String("\\");
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 int TKRUtils::compareIndex(const QString& text, const QString& other)
@@ -168,33 +200,12 @@ QVariant TKRUtils::objectForCaseInsensitiveKey(const QVariantMap& dictionary, co
 
 QString TKRUtils::escapeXmlString(const QString& text)
 {
-    QString out(QLatin1String(""));
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '"':
-            out += QLatin1String("&quot;");
-            break;
-        case '&':
-            out += QLatin1String("&amp;");
-            break;
-        case '\'':
-            out += QLatin1String("&apos;");
-            break;
-        case '<':
-            out += QLatin1String("&lt;");
-            break;
-        case '>':
-            out += QLatin1String("&gt;");
-            break;
-        case '\\':
-            out += QLatin1String("\\\\");
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
+    return xmlTextEscaped(text, true);
+}
+
+QString foundation::xmlEscaped(const QString& text)
+{
+    return xmlTextEscaped(text, false);
 }
 
 QString TKRUtils::encodeURIComponent(const QString& text)

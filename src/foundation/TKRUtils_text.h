@@ -64,3 +64,12 @@ QString convertToNormalSize(const QString& text);
 QString extractFomIdPageAndPageNumber(const QString& name);
 
 } // namespace TKRUtils
+
+namespace foundation {
+
+// The text with the five XML special characters as entities and nothing else
+// changed, so that an XML reader gives the text back as it was: unlike
+// TKRUtils::escapeXmlString, backslashes stay single.
+QString xmlEscaped(const QString& text);
+
+} // namespace foundation

@@ -328,7 +328,7 @@ void CDirectPDF::stream(const QByteArray& dictionary, const QByteArray& data)
     objectEnd();
 }
 
-bool CDirectPDF::appendFile(const QString& path, QByteArray dictionary)
+bool CDirectPDF::appendFile(const QString& path, QByteArray dictionary, qint64 offset)
 {
     if (!m_ok || path.isEmpty()) {
         m_ok = false;
@@ -342,7 +342,12 @@ bool CDirectPDF::appendFile(const QString& path, QByteArray dictionary)
         m_ok = false;
         return false;
     }
-    const qint64 size = info.st_size;
+    if (offset < 0 || offset > info.st_size || ::lseek(fd, off_t(offset), SEEK_SET) != off_t(offset)) {
+        ::close(fd);
+        m_ok = false;
+        return false;
+    }
+    const qint64 size = info.st_size - offset;
     objectBegin();
     put(dictionary + "/Length " + num(size) + "\r>>\r" + kStreamStart);
     QByteArray block(int(std::min(size, kCopyBlock)), Qt::Uninitialized);
@@ -602,7 +607,7 @@ bool CDirectPDF::AppendJPEG(const CImageInfo* image)
         + num(image->height) + "\r/BitsPerComponent 8\r/ColorSpace " + space + "\r/Filter /DCTDecode\r";
     if (image->adobeInverted)
         dictionary += "/Decode [ 1 0 1 0 1 0 1 0 ]\r";
-    return appendFile(image->path, dictionary);
+    return appendFile(image->path, dictionary, image->offset);
 }
 
 bool CDirectPDF::AppendText(const CTextInfo* text)

@@ -123,7 +123,9 @@ private:
     void objectBegin();
     void objectEnd();
     void stream(const QByteArray& dictionary, const QByteArray& data);
-    bool appendFile(const QString& path, QByteArray dictionary);
+    // The file's bytes from offset on as one stream object; false (ok
+    // cleared) when they cannot all be read.
+    bool appendFile(const QString& path, QByteArray dictionary, qint64 offset = 0);
     void closeAndDelete();
     QByteArray fillColor(double r, double g, double b) const;
     QByteArray strokeColor(const unsigned char rgb[3]) const;

@@ -4,6 +4,32 @@
 
 #include <QFile>
 
+#include <optional>
+
+namespace {
+
+// The start-of-image marker is looked for this far into a file.
+constexpr std::size_t kStartMarkerReach = 144;
+
+// Where the stream's start-of-image pair FF D8 lies, read pair by pair as a
+// marker reader does (an FF takes the byte after it as its partner); none when
+// it does not start within the first bytes.
+std::optional<std::size_t> jpegStart(const uchar* data, std::size_t size)
+{
+    for (std::size_t at = 0; at < kStartMarkerReach && at < size;) {
+        if (data[at] != 0xFF) {
+            ++at;
+            continue;
+        }
+        if (at + 1 < size && data[at + 1] == 0xD8)
+            return at;
+        at += 2;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 bool CImageInfo::GetInfo(const QString& jpegPath)
 {
     *this = CImageInfo();
@@ -17,10 +43,13 @@ bool CImageInfo::GetInfo(const QString& jpegPath)
     const uchar* data = file.map(0, size);
     if (!data)
         return false;
-    const auto header = platform::JpegCodec::readHeader(data, std::size_t(size));
+    const std::optional<std::size_t> start = jpegStart(data, std::size_t(size));
+    const auto header =
+        start ? platform::JpegCodec::readHeader(data + *start, std::size_t(size) - *start) : std::nullopt;
     file.unmap(const_cast<uchar*>(data));
     if (!header || header->components <= 0 || header->width <= 0 || header->height <= 0)
         return false;
+    offset = qint64(*start);
     components = header->components;
     width = header->width;
     height = header->height;

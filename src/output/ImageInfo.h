@@ -7,8 +7,9 @@
 // file to embed it unchanged.
 class CImageInfo {
 public:
-    // Reads the headers before the first scan. False (and the record reset,
-    // the path left empty) for a file that cannot be read, is no JPEG, is cut
+    // Reads the headers before the first scan of the stream that starts
+    // within the file's first 144 bytes. False (and the record reset, the path
+    // left empty) for a file that cannot be read, has no such start, is cut
     // short before its frame header or declares no components.
     bool GetInfo(const QString& path);
 
@@ -20,6 +21,8 @@ public:
     // be told so, or readers show the page as a negative.
     bool adobeInverted = false;
     QString path;
+    // Where the stream starts in the file: what comes before is no part of it.
+    qint64 offset = 0;
 };
 
 // One text of a page, rendered as a deflated one-bit bitmap file.

@@ -6,6 +6,7 @@
 #include "foundation/TKRUtils_text.h"
 #include "foundation/TextValues.h"
 #include "foundation/ui/CTextField.h"
+#include "foundation/ui/WindowMetrics.h"
 #include "model/book/BookShellServices.h"
 #include "model/book/TKRAlbumObject.h"
 #include "output/OutputShellServices.h"
@@ -97,14 +98,23 @@ QColor orderFormColor(const QString& text, const QColor& fallback)
     return ok ? QColor::fromRgb(QRgb(0xFF000000u | rgb)) : fallback;
 }
 
-// The four numbers of "bounds" (x, y, width, height, y downwards); missing ones are 0.
+// The four numbers of "bounds" (x, y, width, height, y downwards); missing ones
+// are 0, and each is bounded as a window coordinate, so that placing the
+// control converts no number beyond the window system's range.
 QRectF orderFormBounds(const QString& text)
 {
     const QStringList parts = text.split(QLatin1Char(','));
     double values[4] = {0, 0, 0, 0};
     for (int i = 0; i < 4 && i < parts.size(); ++i)
-        values[i] = foundation::doubleValue(parts.at(i).trimmed());
+        values[i] = foundation::WindowMetrics::boundedCoordinate(foundation::doubleValue(parts.at(i).trimmed()));
     return {values[0], values[1], values[2], values[3]};
+}
+
+// A width or height of the form's "area", within the window system's range
+// (so the form's own arithmetic stays within int as well).
+int orderFormAreaLength(const QString& text)
+{
+    return int(std::max(0.0, foundation::WindowMetrics::boundedCoordinate(foundation::intValue(text))));
 }
 
 // A definition name from the book index, appended as a path component.
@@ -255,8 +265,8 @@ bool PdfOutputWindowController::buildFromRoot(const settings::DefinitionXmlEleme
         const QString tabindex = element.attribute(QStringLiteral("tabindex"));
         const bool fixed = element.attribute(QStringLiteral("fixed")) == QLatin1String("true");
         if (element.name == QLatin1String("area")) {
-            const int width = foundation::intValue(element.attribute(QStringLiteral("width")));
-            const int height = foundation::intValue(element.attribute(QStringLiteral("height")));
+            const int width = orderFormAreaLength(element.attribute(QStringLiteral("width")));
+            const int height = orderFormAreaLength(element.attribute(QStringLiteral("height")));
             const QVariant limitValue = TKRSystemSettings::sharedInstance()
                                             .systemSettingTKRDic()
                                             .value(QStringLiteral("PDF"))

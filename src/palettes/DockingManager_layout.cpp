@@ -4,6 +4,7 @@
 // the user can edit: every value is read leniently and bounded.
 #include "palettes/DockingManager.h"
 
+#include "foundation/ui/WindowMetrics.h"
 #include "palettes/DockingTab.h"
 #include "palettes/DockingTabItem.h"
 #include "palettes/DockingView.h"
@@ -25,9 +26,8 @@
 
 namespace {
 
-// Window coordinates of the window system are 16-bit.
-constexpr qint64 kLayoutCoordinateMin = -32768;
-constexpr qint64 kLayoutCoordinateMax = 32767;
+constexpr qint64 kLayoutCoordinateMin = foundation::WindowMetrics::kCoordinateMin;
+constexpr qint64 kLayoutCoordinateMax = foundation::WindowMetrics::kCoordinateMax;
 
 QString layoutKey(const char* prefix, qsizetype number)
 {

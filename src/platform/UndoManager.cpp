@@ -21,6 +21,7 @@ void UndoManager::registerUndo(const void* target, Action action)
     }
     m_undoStack.push_back(Group{std::move(step)});
     trim(m_undoStack);
+    stepEnded();
 }
 
 void UndoManager::beginUndoGrouping() { ++m_groupingLevel; }
@@ -33,6 +34,7 @@ void UndoManager::endUndoGrouping()
         m_undoStack.push_back(std::move(m_open));
         m_open.clear();
         trim(m_undoStack);
+        stepEnded();
     }
 }
 
@@ -75,12 +77,19 @@ void UndoManager::runGroup(std::deque<Group>& from, State state)
     for (auto it = group.rbegin(); it != group.rend(); ++it)
         it->action();
     m_state = State::Idle;
-    if (m_replay.empty())
-        return;
-    std::deque<Group>& to = state == State::Undoing ? m_redoStack : m_undoStack;
-    to.push_back(std::move(m_replay));
-    m_replay.clear();
-    trim(to);
+    if (!m_replay.empty()) {
+        std::deque<Group>& to = state == State::Undoing ? m_redoStack : m_undoStack;
+        to.push_back(std::move(m_replay));
+        m_replay.clear();
+        trim(to);
+    }
+    stepEnded();
+}
+
+void UndoManager::stepEnded() const
+{
+    if (m_stepEnded)
+        m_stepEnded();
 }
 
 void UndoManager::removeAllActions()

@@ -65,6 +65,11 @@ public:
     void setLevelsOfUndo(std::size_t levels);
     std::size_t levelsOfUndo() const { return m_levels; }
 
+    // Called on the registering thread each time a step of the model is
+    // complete: a group closed with steps in it, a registration made with no
+    // group open, an undo or a redo that ran. Not while a group is open.
+    void setStepEndHandler(Action handler) { m_stepEnded = std::move(handler); }
+
 private:
     struct Step {
         const void* target;
@@ -76,6 +81,7 @@ private:
     void closeOpenGroup();
     void trim(std::deque<Group>& stack);
     void runGroup(std::deque<Group>& from, State state);
+    void stepEnded() const;
 
     std::deque<Group> m_undoStack; // back is the newest
     std::deque<Group> m_redoStack;
@@ -85,6 +91,7 @@ private:
     int m_disabledLevel = 0;
     std::size_t m_levels = 0;
     State m_state = State::Idle;
+    Action m_stepEnded;
 };
 
 } // namespace platform

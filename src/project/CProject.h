@@ -399,7 +399,11 @@ public:
     // collaboration flag, the folder tabs and the proof-server settings the
     // file carries. Every size in the file is checked against the bytes left
     // before anything is allocated; one page document is held at a time.
+    // A false result changes nothing: the image cache, the user defaults, the
+    // delegate's state and the open book's recovery cache are as they were.
     bool OpenProject(const std::string& path);
+    // The reading itself, which OpenProject makes undoable.
+    bool ReadProjectFile(const std::string& path);
     // Empties both decoration lists and deletes the cache folder, which
     // holds every image the previous read restored.
     void Dispose();

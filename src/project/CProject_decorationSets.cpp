@@ -296,7 +296,13 @@ bool readDecorationSet(CProject& engine, CTKRXmlDecorationSet& set, CProject::De
     set.saveMode = engine.m_nSaveMode;
     set.isTemplate = engine.m_bTemplate;
     const size_t first = set.decorations.size();
-    set.ReadXMLFile(std::move(*section));
+    // A set that does not parse whole is refused whole, as a damaged page is:
+    // none of the entries before the damage is kept.
+    if (!set.ReadXMLFile(std::move(*section))) {
+        set.decorations.resize(first);
+        engine.m_errorMessage = platform::LocalizedStrings::localized(project::kStrErrorProjectOpen);
+        return false;
+    }
     for (size_t i = first; i < set.decorations.size(); ++i) {
         if (set.decorations[i])
             list.push_back(set.decorations[i]);

@@ -54,5 +54,8 @@ bool CProject::SetOrganizerThumbnailData(int fileDescriptor, quint64 size)
         return false;
     }
     m_organizerThumbData.m_saveMode = m_nSaveMode;
-    return m_organizerThumbData.ReadXMLFile(std::move(*section));
+    if (m_organizerThumbData.ReadXMLFile(std::move(*section)))
+        return true;
+    m_errorMessage = platform::LocalizedStrings::localized(project::kStrErrorProjectOpen);
+    return false;
 }

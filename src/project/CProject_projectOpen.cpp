@@ -9,8 +9,10 @@
 #include "model/book/TKRPageObject.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/MainThread.h"
+#include "platform/UserDefaults.h"
 #include "project/EngineFiles.h"
 #include "project/EngineUtil.h"
+#include "project/ParkedImageCache.h"
 #include "project/ProjectFileLayout.h"
 #include "project/ProjectKeys.h"
 #include "project/ProjectOrganizerServices.h"
@@ -65,6 +67,66 @@ bool seekTo(int fd, quint64 offset)
 {
     return offset <= quint64(std::numeric_limits<off_t>::max()) && ::lseek(fd, off_t(offset), SEEK_SET) >= 0;
 }
+
+// What an opening changes besides the album it makes, set aside or noted
+// before it starts: the image cache of the book that is open (parked, so that
+// Dispose finds nothing to delete), every user default, the delegate's state
+// the header carries; and no album writes its recovery cache meanwhile, so the
+// open book's stays as it is.
+class OpeningRollback {
+public:
+    OpeningRollback()
+        : m_defaults(platform::UserDefaults::standard().dictionaryRepresentation())
+        , m_displayMode(AppDelegateState::sharedInstance().displayMode())
+        , m_handOver(AppDelegateState::sharedInstance().isMoveOrganizerFromTemplate())
+        , m_pirolex(AppDelegateState::sharedInstance().isPirolexCollabo())
+    {
+        m_cache.park();
+    }
+    ~OpeningRollback() = default;
+    OpeningRollback(const OpeningRollback&) = delete;
+    OpeningRollback& operator=(const OpeningRollback&) = delete;
+
+    // The opening succeeded: the old image cache goes.
+    void keep() { m_cache.discard(); }
+
+    // The opening failed: everything as it was.
+    void restore()
+    {
+        m_cache.restore();
+        restoreDefaults();
+        AppDelegateState& state = AppDelegateState::sharedInstance();
+        state.setDisplayMode(m_displayMode);
+        state.setIsMoveOrganizerFromTemplate(m_handOver);
+        if (state.isPirolexCollabo() != m_pirolex) {
+            if (AppDelegateServices* delegate = AppDelegateServices::instance())
+                platform::runOnMainThread([delegate, on = m_pirolex] { delegate->setPirolexFlag(on); }, true);
+        }
+    }
+
+private:
+    void restoreDefaults() const
+    {
+        platform::UserDefaults& defaults = platform::UserDefaults::standard();
+        const QVariantMap now = defaults.dictionaryRepresentation();
+        if (now == m_defaults)
+            return;
+        for (auto it = now.cbegin(); it != now.cend(); ++it)
+            if (!m_defaults.contains(it.key()))
+                defaults.remove(it.key());
+        for (auto it = m_defaults.cbegin(); it != m_defaults.cend(); ++it)
+            if (now.value(it.key()) != it.value())
+                defaults.setValue(it.key(), it.value());
+        defaults.synchronize();
+    }
+
+    TKRAlbumObject::PageCashHold m_pageCashHold;
+    project::ParkedImageCache m_cache;
+    const QVariantMap m_defaults;
+    const int m_displayMode;
+    const bool m_handOver;
+    const bool m_pirolex;
+};
 
 } // namespace
 
@@ -125,6 +187,20 @@ void CProject::SetProofSystemInfoTopList(qint32 bookQueueId)
 }
 
 bool CProject::OpenProject(const std::string& path)
+{
+    OpeningRollback rollback;
+    if (!ReadProjectFile(path)) {
+        // Nothing of a failed opening is handed over: not the pages read
+        // before the failure, not what it changed on the way.
+        m_album.reset();
+        rollback.restore();
+        return false;
+    }
+    rollback.keep();
+    return true;
+}
+
+bool CProject::ReadProjectFile(const std::string& path)
 {
     m_nEventType = kEventOpenProject;
     Dispose();

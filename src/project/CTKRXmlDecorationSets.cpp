@@ -34,16 +34,14 @@ bool CTKRXmlDecorationSet::ReadXMLFile(QByteArray bytes)
 {
     TKRXmlDecorationSetParserDelegate delegate(*this);
     const QByteArray document = std::move(bytes);
-    ParseXml(std::string_view(document.constData(), size_t(document.size())), delegate);
-    return true;
+    return ParseXml(std::string_view(document.constData(), size_t(document.size())), delegate);
 }
 
 bool CTKRXmlDecorationSet::ReadXMLFile(const QString& path)
 {
     decorations.clear();
     TKRXmlDecorationSetParserDelegate delegate(*this);
-    ParseXmlFile(path, delegate);
-    return true;
+    return ParseXmlFile(path, delegate);
 }
 
 TKRXmlDecorationSetParserDelegate::TKRXmlDecorationSetParserDelegate(CTKRXmlDecorationSet& set)

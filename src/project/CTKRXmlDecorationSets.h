@@ -28,11 +28,12 @@ public:
 
     virtual ~CTKRXmlDecorationSet() = default;
 
-    // Parses the bytes, taking them over; entries complete before a malformed
-    // part stay. Always true.
+    // Parses the bytes, taking them over; false when the document is not
+    // well-formed to its end (the entries complete before the fault stay in
+    // the list for the caller to drop).
     bool ReadXMLFile(QByteArray bytes);
     // Empties the list (its records live on where they are shared) and parses
-    // the file. Always true.
+    // the file; false as above or when it cannot be read.
     bool ReadXMLFile(const QString& path);
 
     // What the set's entries are: CTKRDecoration::kMask or kSloppyBorder.

@@ -14,17 +14,23 @@ QString organizerQtText(std::string_view text)
 
 bool CTKRXmlOrganizerThumbData::ReadXMLFile(QByteArray bytes)
 {
+    // A document that does not parse whole gives no photos at all.
+    m_organizerPhotos.reset();
     TKRXmlOrganizerThumbDataParserDelegate delegate(*this);
-    // A malformed document keeps the photos read before the fault.
-    project::ParseXml(std::string_view(bytes.constData(), size_t(bytes.size())), delegate);
-    return true;
+    if (project::ParseXml(std::string_view(bytes.constData(), size_t(bytes.size())), delegate))
+        return true;
+    m_organizerPhotos.reset();
+    return false;
 }
 
 bool CTKRXmlOrganizerThumbData::ReadXMLFile(const QString& path)
 {
+    m_organizerPhotos.reset();
     TKRXmlOrganizerThumbDataParserDelegate delegate(*this);
-    project::ParseXmlFile(path, delegate);
-    return true;
+    if (project::ParseXmlFile(path, delegate))
+        return true;
+    m_organizerPhotos.reset();
+    return false;
 }
 
 TKRXmlOrganizerThumbDataParserDelegate::TKRXmlOrganizerThumbDataParserDelegate(

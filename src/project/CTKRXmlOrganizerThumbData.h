@@ -18,10 +18,10 @@
 //   if (set.m_organizerPhotos) album takes *set.m_organizerPhotos;
 class CTKRXmlOrganizerThumbData {
 public:
-    // Parses the bytes, taking them over; what was read before a malformed
-    // part stays. Always true.
+    // Parses the bytes, taking them over, into a fresh list of photos; false,
+    // with no photos, when the document is not well-formed to its end.
     bool ReadXMLFile(QByteArray bytes);
-    // The same for a file.
+    // The same for a file; false also when it cannot be read.
     bool ReadXMLFile(const QString& path);
 
     // The engine's save mode at the time of reading; the parse does not use it.

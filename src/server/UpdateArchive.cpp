@@ -12,6 +12,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace server {
 
@@ -29,6 +30,23 @@ bool isInstallerScript(const QString& fileName)
     static const QStringList scripts = {QStringLiteral("postflight"), QStringLiteral("preflight"),
                                         QStringLiteral("RemoveSystemDir"), QStringLiteral("checkBitNum.sh")};
     return scripts.contains(fileName);
+}
+
+// Longer entry names (a zip name may have 65,535 bytes) are no names of an
+// update's files.
+constexpr std::size_t kMaxEntryName = 4096;
+
+// The entry's name from the bytes minizip copied: exactly its length, since
+// minizip adds no terminator to a name that fills the buffer. None for a name
+// that did not fit or holds a zero byte.
+std::optional<QString> entryName(const std::array<char, kMaxEntryName>& raw, uLong length)
+{
+    if (length > raw.size())
+        return std::nullopt;
+    const QByteArray bytes(raw.data(), qsizetype(length));
+    if (bytes.contains('\0'))
+        return std::nullopt;
+    return QString::fromUtf8(bytes);
 }
 
 // The entry's place below root, or a null string when it would lie elsewhere.
@@ -90,14 +108,16 @@ bool extractUpdateArchive(const QString& archivePath, const QString& destination
         return true;
     while (status == UNZ_OK) {
         unz_file_info info;
-        std::array<char, 4096> rawName;
+        std::array<char, kMaxEntryName> rawName;
         if (unzGetCurrentFileInfo(archive.get(), &info, rawName.data(), unsigned(rawName.size()), nullptr, 0,
                                   nullptr, 0)
             != UNZ_OK)
             return false;
-        const QString name = QString::fromUtf8(rawName.data());
-        const bool isFolder = name.endsWith(QLatin1Char('/')) || name.endsWith(QLatin1Char('\\'));
-        const QString target = entryTarget(root, name);
+        const std::optional<QString> name = entryName(rawName, info.size_filename);
+        if (!name)
+            return false;
+        const bool isFolder = name->endsWith(QLatin1Char('/')) || name->endsWith(QLatin1Char('\\'));
+        const QString target = entryTarget(root, *name);
         if (target.isEmpty())
             return false;
         if (isFolder) {

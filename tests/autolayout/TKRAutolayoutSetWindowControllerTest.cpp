@@ -210,6 +210,54 @@ TEST(TKRAutolayoutSetWindowController, ARenameKeepsTheRestOfTheFileAndAsksBefore
     EXPECT_EQ(customFiles(), (QStringList{"Kept.xml", "Other.xml"}));
 }
 
+TEST(TKRAutolayoutSetWindowController, ARenameChangesTheSetsOwnNameWhereverOtherNamesStand)
+{
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<layout-set booktype=\"ALL\" size=\"ALL\">\n";
+    const QByteArray item = "<item id=\"P1\">[information]</item>\n";
+    struct Case {
+        const char* name;
+        QByteArray text;
+        bool renamed;
+    };
+    const Case cases[] = {
+        {"a name in a comment first", head + "<!-- <name>Old</name> -->\n<name>Mine</name>\n" + item + "</layout-set>",
+         true},
+        {"a name inside character data first",
+         head + "<item id=\"P0\"><![CDATA[<name>x]]></item>\n<name>Mine</name>\n" + item + "</layout-set>", true},
+        {"a name of a nested element first",
+         head + "<group><name>Inner</name></group>\n<name>Mine</name>\n" + item + "</layout-set>", true},
+        {"its own name as character data", head + "<name><![CDATA[Mine]]></name>\n" + item + "</layout-set>", true},
+        {"a damaged file", head + "<name>Mine</name>\n" + item, false},
+        {"a file declaring an entity",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE layout-set [<!ENTITY e \"x\">]>\n<layout-set booktype=\"ALL\" "
+         "size=\"ALL\"><name>&e;</name>" + item + "</layout-set>",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(TKRUtils::layoutSetCustomRootFolderPath()).removeRecursively();
+        scriptedUi().reset();
+        LayoutSetRecord mine = customSet("Mine");
+        ASSERT_TRUE(testsupport::writeFile(mine.filePath, c.text));
+        SetWindow window;
+        window.setSaveList({mine});
+        if (!c.renamed)
+            scriptedUi().expectAlert(0);
+        EXPECT_EQ(window.renameRow(1, QStringLiteral("Summer")), c.renamed);
+        const QList<LayoutSetRecord> read =
+            autolayout::readLayoutSets(TKRUtils::layoutSetCustomRootFolderPath(), "HC", "A4");
+        if (c.renamed) {
+            EXPECT_EQ(customFiles(), QStringList{"Summer.xml"});
+            ASSERT_EQ(read.size(), 1);
+            EXPECT_EQ(read.at(0).name, QStringLiteral("Summer"));
+            EXPECT_EQ(read.at(0).item.constLast().id, QStringLiteral("P1"));
+        } else {
+            EXPECT_EQ(customFiles(), QStringList{"Mine.xml"});
+            EXPECT_EQ(testsupport::readFile(mine.filePath), c.text) << "the set keeps its file";
+        }
+    }
+}
+
 TEST(TKRAutolayoutSetWindowController, ASetWhoseFileCannotBeRewrittenKeepsItsNameAndFile)
 {
     SetWindow window;

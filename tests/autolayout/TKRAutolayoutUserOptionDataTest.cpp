@@ -58,7 +58,7 @@ TEST(TKRAutolayoutUserOptionData, ReadsTheStoredOptionsByTheirRules)
     EXPECT_EQ(options.txtStartNum(), 7);
     EXPECT_EQ(options.txtNumFormat(), "No.#");
     EXPECT_EQ(options.keyLineSize(), 0.0f) << "a width within 0.001 of 0 is no key line";
-    EXPECT_EQ(TKRAutolayoutUserOptionData::colorComponent16(options.keyLineColor(), 2), 30);
+    EXPECT_EQ(TKRAutolayoutUserOptionData::keyLineColorComponent(options.keyLineColor(), 2), 30);
     EXPECT_TRUE(options.isBackColor());
     EXPECT_EQ(TKRAutolayoutUserOptionData::colorRGB(options.backgroundColor()), ColorRGB(255, 255, 0));
 }
@@ -79,8 +79,12 @@ TEST(TKRAutolayoutUserOptionData, CaptionTypesAndKeyLineWidthsAtTheirEdges)
         {{{"caption", 0}, {"keyline", 0.001}}, false, 0, 0.0f, 0},
         {{{"caption", 3}, {"keyline", 2.9}}, true, 3, 2.9f, 2},
         {{{"caption", 1}, {"keyline", nan}}, true, 1, 0.0f, 0},
-        {{{"caption", "x"}, {"keyline", 1e30}}, false, 0, 1e30f, std::numeric_limits<qint32>::max()},
-        {{{"keyline", -1e30}}, false, 0, -1e30f, std::numeric_limits<qint32>::min()},
+        // A damaged store cannot give a key line the effect itself would refuse.
+        {{{"caption", "x"}, {"keyline", 1e30}}, false, 0, 1e30f, 100},
+        {{{"keyline", 100.9}}, false, 0, 100.9f, 100},
+        {{{"keyline", 101}}, false, 0, 101.0f, 100},
+        {{{"keyline", -3}}, false, 0, -3.0f, 1},
+        {{{"keyline", -1e30}}, false, 0, -1e30f, 1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE((row.option.value("keyline").toString() + " caption " + row.option.value("caption").toString()).toStdString());
@@ -94,18 +98,21 @@ TEST(TKRAutolayoutUserOptionData, CaptionTypesAndKeyLineWidthsAtTheirEdges)
         << "an unknown caption type reads no caption key";
 }
 
-TEST(TKRAutolayoutUserOptionData, OutOfRangeValuesAreClampedBeforeConversion)
+TEST(TKRAutolayoutUserOptionData, EveryValueTheFillTakesIsWithinWhatTakesIt)
 {
     testsupport::placeDefinitionLists();
-    const TKRAutolayoutUserOptionData options({{"caption", 1}, {"fontSize", -3.0}, {"keylineR", 100000},
-                                               {"keylineG", -40}, {"keylineB", 300}});
-    EXPECT_EQ(options.captionFontSizeValue(), 0u);
-    EXPECT_EQ(TKRAutolayoutUserOptionData::colorComponent16(options.keyLineColor(), 0), 65535);
-    EXPECT_EQ(TKRAutolayoutUserOptionData::colorComponent16(options.keyLineColor(), 1), 0);
-    EXPECT_EQ(TKRAutolayoutUserOptionData::colorComponent16(options.keyLineColor(), 2), 300);
-    EXPECT_EQ(TKRAutolayoutUserOptionData({{"caption", 1}, {"fontSize", 1e12}}).captionFontSizeValue(),
-              std::numeric_limits<quint32>::max());
-    EXPECT_EQ(TKRAutolayoutUserOptionData::colorComponent16(platform::Color(), 0), 0) << "no colour";
+    const TKRAutolayoutUserOptionData options({{"caption", 1}, {"fontSize", -3.0}, {"keyline", 1e9},
+                                               {"keylineR", 100000}, {"keylineG", -40}, {"keylineB", 300},
+                                               {"fontR", 1e9}, {"fontG", -7}, {"backgroundB", 256}});
+    EXPECT_EQ(options.captionFontSizeValue(), 6u);
+    EXPECT_EQ(options.keyLineEffectValues(),
+              (QVariantMap{{"keylineColorR", quint16(255)}, {"keylineColorG", quint16(0)},
+                           {"keylineColorB", quint16(255)}, {"keyLineWidth", qint32(100)}}));
+    EXPECT_EQ(TKRAutolayoutUserOptionData::colorRGB(options.textFontColor()), ColorRGB(255, 0, 0));
+    EXPECT_EQ(TKRAutolayoutUserOptionData::colorRGB(options.backgroundColor()), ColorRGB(0, 0, 255));
+    EXPECT_EQ(TKRAutolayoutUserOptionData({{"caption", 1}, {"fontSize", 1e12}}).captionFontSizeValue(), 400u);
+    EXPECT_EQ(TKRAutolayoutUserOptionData({{"caption", 1}, {"fontSize", 12.7}}).captionFontSizeValue(), 12u);
+    EXPECT_EQ(TKRAutolayoutUserOptionData::keyLineColorComponent(platform::Color(), 0), 0) << "no colour";
 }
 
 TEST(TKRAutolayoutUserOptionData, TheSequenceTokenComesFromTheSystemSettingsOrIsTheHash)

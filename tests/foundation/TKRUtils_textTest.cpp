@@ -97,6 +97,8 @@ TEST(TextHelpers, EscapingAndSmallHelpers)
     EXPECT_EQ(TKRUtils::escapeXmlString("<a href=\"x\">Tom's & \\</a>"),
               "&lt;a href=&quot;x&quot;&gt;Tom&apos;s &amp; \\\\&lt;/a&gt;");
     EXPECT_EQ(TKRUtils::escapeXmlString(""), "");
+    EXPECT_EQ(foundation::xmlEscaped("<a href=\"x\">Tom's & \\</a>"),
+              "&lt;a href=&quot;x&quot;&gt;Tom&apos;s &amp; \\&lt;/a&gt;");
     EXPECT_EQ(TKRUtils::encodeURIComponent("a b&c=d/e"), "a%20b%26c%3Dd%2Fe");
     EXPECT_EQ(TKRUtils::encodeURIComponent("!*'();:@&=+$,/?%#[]-._~"),
               "%21%2A%27%28%29%3B%3A%40%26%3D%2B%24%2C%2F%3F%25%23%5B%5D-._~");

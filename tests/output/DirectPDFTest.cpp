@@ -469,6 +469,20 @@ TEST(DirectPDF, BooksOfEverySpaceShowPagesAndColouredTexts)
     }
 }
 
+TEST(DirectPDF, APageImageAfterJunkIsEmbeddedFromItsStartOfImage)
+{
+    CDirectPDF pdf;
+    prepare(pdf, 1, 3, false);
+    const QByteArray jpeg = testsupport::readFile(pageJpeg(QStringLiteral("clean.jpg"), Qt::blue, 3));
+    const QString junked = sandbox(QStringLiteral("junked.jpg"));
+    ASSERT_TRUE(testsupport::writeFile(junked, QByteArray(100, 'j') + jpeg));
+    ASSERT_TRUE(run(pdf, {junked}, {}));
+    const QByteArray file = testsupport::readFile(pdf.destination);
+    EXPECT_TRUE(file.contains("/Length " + QByteArray::number(jpeg.size()) + "\r>>\rstream\r\n" + jpeg + "\rendstream"));
+    EXPECT_FALSE(file.contains(QByteArray(100, 'j')));
+    EXPECT_EQ(qpdfProblems(pdf.destination), "");
+}
+
 TEST(DirectPDF, DashTexts)
 {
     const QList<QPair<QByteArray, QByteArray>> cases = {

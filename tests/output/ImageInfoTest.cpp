@@ -52,6 +52,37 @@ TEST(ImageInfo, ReadsSizeAndComponentsOfAPageJpeg)
     EXPECT_EQ(info.path, path);
 }
 
+TEST(ImageInfo, TheStreamMayStartWithinTheFirst144Bytes)
+{
+    const QByteArray jpeg = encode(48, 24);
+    struct Case {
+        const char* name;
+        QByteArray before;
+        bool read;
+    };
+    const Case cases[] = {
+        {"nothing before", {}, true},
+        {"100 bytes of junk", QByteArray(100, '\x11'), true},
+        {"a lone FF and its partner first", QByteArray("\xFF\x01", 2) + QByteArray(98, 'x'), true},
+        {"the marker's first byte the 144th", QByteArray(143, 'x'), true},
+        {"144 bytes of junk", QByteArray(144, 'x'), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CImageInfo info;
+        const QString path = store(QStringLiteral("junk.jpg"), c.before + jpeg);
+        ASSERT_EQ(info.GetInfo(path), c.read);
+        if (c.read) {
+            EXPECT_EQ(info.width, 48);
+            EXPECT_EQ(info.height, 24);
+            EXPECT_EQ(info.components, 3);
+            EXPECT_EQ(info.offset, c.before.size());
+        } else {
+            EXPECT_TRUE(info.path.isEmpty());
+        }
+    }
+}
+
 TEST(ImageInfo, RefusesHostileFilesWithoutReadingPastTheirEnd)
 {
     const QByteArray good = encode(32, 32);

@@ -85,6 +85,33 @@ TEST_F(OrderFormWindow, TheAreaSizesTheWindowAndControlsKeepTheirPlace)
     EXPECT_EQ(control<PdfNumberField>(small, 0)->intValue(), 50);
 }
 
+TEST_F(OrderFormWindow, BoundsBeyondTheWindowSystemsRangeAreBoundedWhenRead)
+{
+    writeUi("<area width=\"300\" height=\"200\"/>"
+            "<label bounds=\"2e47,-1e300,1e9,nan\">far</label>"
+            "<label bounds=\"-40000,40000,-5,70000\">beyond</label>");
+    PdfOutputWindowController window;
+    ASSERT_EQ(window.controls().size(), 2);
+    struct Row {
+        QRectF bounds;   // x, y, width, height as the definition gives them, y down
+    };
+    const Row rows[] = {{QRectF(32767, -32768, 32767, 0)}, {QRectF(-32768, 32767, -5, 32767)}};
+    const double height = window.documentView()->height();
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const QRectF frame = window.controls()[i]->formFrame();
+        const QRectF& b = rows[i].bounds;
+        EXPECT_EQ(frame, QRectF(b.x(), height - (b.y() + b.height()), b.width(), b.height()));
+        EXPECT_EQ(window.controls()[i]->widget()->geometry().topLeft(), b.topLeft().toPoint());
+    }
+
+    // An area's size is bounded the same way, so the form's own sums stay within int.
+    writeUi("<area width=\"2147483647\" height=\"2147483647\"/><label bounds=\"0,0,10,10\">x</label>"
+            "<area width=\"-5\" height=\"99999999999\"/>");
+    PdfOutputWindowController huge;
+    EXPECT_EQ(huge.documentView()->size(), QSize(0, 32767 + 60));
+}
+
 TEST_F(OrderFormWindow, ButtonsAndFirstFocus)
 {
     const auto narrow = PdfOutputWindowController::buttonPlacement(200, 80, 80);

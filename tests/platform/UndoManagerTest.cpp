@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using platform::UndoManager;
 
 namespace {
@@ -186,4 +188,53 @@ TEST(UndoManager, RegistrationsWhileDisabledAreDroppedAndKeepTheRedoStack)
     um.undo();
     EXPECT_EQ(c.value, 30) << "only the first step was recorded";
     EXPECT_FALSE(um.canUndo());
+}
+
+TEST(UndoManager, TheStepEndHandlerHearsEveryCompleteStepOnce)
+{
+    UndoManager um;
+    Counter c{um};
+    int ends = 0;
+    int valueAtEnd = 0;
+    um.setStepEndHandler([&] {
+        ++ends;
+        valueAtEnd = c.value;
+        EXPECT_EQ(um.groupingLevel(), 0);
+    });
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+        int ends;
+        int valueAtEnd;
+    };
+    const Step steps[] = {
+        {"a registration with no group open", [&] { c.add(1); }, 1, 1},
+        {"a nested group, heard when the outer one closes",
+         [&] {
+             um.beginUndoGrouping();
+             c.add(2);
+             um.beginUndoGrouping();
+             c.add(3);
+             um.endUndoGrouping();
+             EXPECT_EQ(ends, 1);
+             um.endUndoGrouping();
+         },
+         2, 6},
+        {"a group with no step in it", [&] { um.beginUndoGrouping(); um.endUndoGrouping(); }, 2, 6},
+        {"an undo, whose inverse registrations are not heard apart", [&] { um.undo(); }, 3, 1},
+        {"a redo", [&] { um.redo(); }, 4, 6},
+        {"registrations dropped while disabled",
+         [&] {
+             um.disableUndoRegistration();
+             c.add(5);
+             um.enableUndoRegistration();
+         },
+         4, 6},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.run();
+        EXPECT_EQ(ends, step.ends);
+        EXPECT_EQ(valueAtEnd, step.valueAtEnd);
+    }
 }

@@ -611,13 +611,21 @@ TEST_F(DecorationSetReading, BadSectionsAndEmptySets)
     EXPECT_EQ(m_engine.m_errorMessage, platform::LocalizedStrings::localized("STR_ERROR_PROJECT_OPEN"));
     EXPECT_TRUE(m_engine.m_stencilArray.empty());
 
-    // A document that breaks off after a right checksum keeps its complete entries.
-    QByteArray broken = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<mask-set checksum=\""
-                        + QByteArray(foundation::kXmlChecksumConstant) + "\">\n" + maskEntry(0, pathData("a", "/a"))
-                        + "  <mask index=\"1\">\n    " + pathData("b", "/b") + "\n  <oops></mask>\n</mask-set>\n";
-    ASSERT_TRUE(TKRSha256::stampXmlSHA256InData(broken));
-    m_engine.m_errorMessage.clear();
-    EXPECT_TRUE(read(broken, false, 22));
-    ASSERT_EQ(m_engine.m_stencilArray.size(), 1u);
-    EXPECT_EQ(m_engine.m_stencilArray[0]->filePath, "/a");
+    // A document that breaks off after a right checksum is refused whole, for
+    // masks and sloppy borders alike: its complete entries are not kept either.
+    for (const bool sloppyBorder : {false, true}) {
+        SCOPED_TRACE(sloppyBorder);
+        const QByteArray entry = sloppyBorder ? "sloppy-border" : "mask";
+        QByteArray broken = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + entry + "-set checksum=\""
+                            + QByteArray(foundation::kXmlChecksumConstant) + "\">\n  <" + entry
+                            + " index=\"0\" color=\"FF0000\">\n    " + pathData("a", "/a") + "\n  </" + entry + ">\n  <"
+                            + entry + " index=\"1\">\n    " + pathData("b", "/b") + "\n  <oops></" + entry + ">\n</"
+                            + entry + "-set>\n";
+        ASSERT_TRUE(TKRSha256::stampXmlSHA256InData(broken));
+        m_engine.m_errorMessage.clear();
+        EXPECT_FALSE(read(broken, sloppyBorder, 22));
+        EXPECT_EQ(m_engine.m_errorMessage, platform::LocalizedStrings::localized("STR_ERROR_PROJECT_OPEN"));
+        EXPECT_TRUE(m_engine.m_stencilArray.empty());
+        EXPECT_TRUE(m_engine.m_slopyArray.empty());
+    }
 }

@@ -150,12 +150,6 @@ TEST_F(Organizer, EntriesAreReadAsTheyStand)
          "<data name=\"z\"/><organizer-thumbnail><other/><data name=\"w\"/></organizer-thumbnail>\n",
          {"w"},
          {0}},
-        {"malformed after a valid checksum keeps the completed entries",
-         "<organizer-thumbnail><data name=\"a\"/></organizer-thumbnail>"
-         "<organizer-thumbnail><data name=\"b\"/></organizer-thumbnail>"
-         "<organizer-thumbnail><data name=\"c\"/></oops>\n",
-         {"a", "b"},
-         {0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -178,6 +172,8 @@ TEST_F(Organizer, ABadSectionFailsBeforeAnythingIsRead)
     const QByteArray good = stamped(set("<organizer-thumbnail><data name=\"a\"/></organizer-thumbnail>\n"));
     QByteArray altered = good;
     altered.replace("name=\"a\"", "name=\"b\"");
+    const QByteArray malformed = stamped(set("<organizer-thumbnail><data name=\"a\"/></organizer-thumbnail>"
+                                             "<organizer-thumbnail><data name=\"c\"/></oops>\n"));
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -189,6 +185,7 @@ TEST_F(Organizer, ABadSectionFailsBeforeAnythingIsRead)
         {"a truncated section", good.left(good.size() / 2), quint64(good.size())},
         {"a checksum that does not fit", altered, quint64(altered.size())},
         {"a section that is not the set", "garbage", 7},
+        {"malformed after a valid checksum, its complete entries too", malformed, quint64(malformed.size())},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -313,6 +313,8 @@ TEST(UpdateArchive, EntriesOutsideTheFolderAndDamagedArchivesFail)
         {"a cut archive", cut, false},
         {"a damaged entry", damaged, false},
         {"no archive", "not a zip", false},
+        // minizip gives such a name without a terminator: what follows it is no part of the name.
+        {"a name longer than any update's", makeZip({{QByteArray(4100, 'n'), "x"}}), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

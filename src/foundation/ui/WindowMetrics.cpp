@@ -8,6 +8,9 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+#include <cmath>
+
 namespace foundation {
 
 int WindowMetrics::titleBarHeight(const QWidget* window)
@@ -39,6 +42,13 @@ QRectF WindowMetrics::flippedScreenRect(const QRectF& rect)
 int WindowMetrics::scrollerWidth()
 {
     return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+}
+
+double WindowMetrics::boundedCoordinate(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return std::clamp(value, double(kCoordinateMin), double(kCoordinateMax));
 }
 
 } // namespace foundation

@@ -26,6 +26,13 @@ public:
     static QRectF flippedScreenRect(const QRectF& rect);
     // The width of a regular vertical scroll bar of the application's style.
     static int scrollerWidth();
+
+    // Window coordinates of the window system are 16-bit.
+    static constexpr qint64 kCoordinateMin = -32768;
+    static constexpr qint64 kCoordinateMax = 32767;
+    // A coordinate or size read from outside within those bounds; 0 for what
+    // is no number.
+    static double boundedCoordinate(double value);
 };
 
 } // namespace foundation

@@ -12,6 +12,7 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <memory>
 
@@ -47,14 +48,17 @@ QString caseInsensitiveValue(const TKRBoxTemplate::Template::mapped_type& sectio
     return QString();
 }
 
+// Values are escaped so that the reader gives back exactly what was written.
 QString attribute(const QString& name, const QString& value)
 {
-    return QLatin1Char(' ') + name + QLatin1String("=\"") + TKRUtils::escapeXmlString(value) + QLatin1Char('"');
+    return QLatin1Char(' ') + name + QLatin1String("=\"") + foundation::xmlEscaped(value) + QLatin1Char('"');
 }
 
-QString edge(const QString& text)
+// A number no single-precision value can hold is written 0, as the reader takes it.
+QString cacheNumber(const QString& text, const char* format)
 {
-    return QString::asprintf("%.5f", double(foundation::floatValue(text)));
+    const float value = foundation::floatValue(text);
+    return QString::asprintf(format, std::isfinite(value) ? double(value) : 0.0);
 }
 
 void appendItems(QString& text, const TKRBoxTemplate::Template& info)
@@ -65,9 +69,8 @@ void appendItems(QString& text, const TKRBoxTemplate::Template& info)
         text += QLatin1String("            <item");
         text += attribute(kTemplateOffset, section.value(kTemplateOffset));
         for (const QString& key : {kTemplateX1, kTemplateY1, kTemplateX2, kTemplateY2})
-            text += attribute(key, edge(caseInsensitiveValue(section, key)));
-        text += attribute(kTemplateRotate,
-                          QString::asprintf("%.1f", double(foundation::floatValue(section.value(kTemplateRotate)))));
+            text += attribute(key, cacheNumber(caseInsensitiveValue(section, key), "%.5f"));
+        text += attribute(kTemplateRotate, cacheNumber(section.value(kTemplateRotate), "%.1f"));
         text += QLatin1String("/>\n");
     }
 }
@@ -104,8 +107,12 @@ QString content(const xmlNode* node)
     return text;
 }
 
+// The entry of a "file-name" element; none without a name or a "boxid".
 void readFileName(const xmlNode* fileName, const QString& folder, BoxTemplateEntries& entries)
 {
+    const QString name = property(fileName, kNameAttribute).value_or(QString());
+    if (name.isEmpty())
+        return;
     const xmlNode* boxid = nullptr;
     for (const xmlNode* child = fileName->children; child && !boxid; child = child->next)
         if (isElement(child, kTemplateBoxId))
@@ -119,12 +126,14 @@ void readFileName(const xmlNode* fileName, const QString& folder, BoxTemplateEnt
         if (!isElement(child, kItemElement))
             continue;
         auto& section = info[kTemplateBoxSectionPrefix + QString::number(++n)];
-        for (const QString& key : {kTemplateOffset, kTemplateRotate, kTemplateX1, kTemplateY1, kTemplateX2,
-                                   kTemplateY2})
-            if (const auto value = property(child, key))
+        if (const auto offset = property(child, kTemplateOffset))
+            section.insert(kTemplateOffset, *offset);
+        // A number beyond single precision is refused: it reads as missing, 0.
+        for (const QString& key : {kTemplateRotate, kTemplateX1, kTemplateY1, kTemplateX2, kTemplateY2})
+            if (const auto value = property(child, key); value && std::isfinite(foundation::floatValue(*value)))
                 section.insert(key, *value);
     }
-    const QString path = folder + QLatin1Char('/') + property(fileName, kNameAttribute).value_or(QString());
+    const QString path = folder + QLatin1Char('/') + name;
     entries.append({path, foundation::lastPathComponent(path), std::move(info)});
 }
 
@@ -175,7 +184,7 @@ QByteArray BoxTemplateList::boxTemplateDataXML(const BoxTemplateEntries& entries
             text += QLatin1String("        <file-name") + attribute(kNameAttribute, entry.fileName)
                 + attribute(kDispNameAttribute, withoutExtension(entry.fileName)) + QLatin1String(">\n");
             text += QLatin1String("           <boxid>")
-                + TKRUtils::escapeXmlString(entry.boxInfo.value(kTemplateInformation).value(kTemplateBoxId))
+                + foundation::xmlEscaped(entry.boxInfo.value(kTemplateInformation).value(kTemplateBoxId))
                 + QLatin1String("</boxid>\n");
             appendItems(text, entry.boxInfo);
             text += QLatin1String("        </file-name>\n");

@@ -3,6 +3,7 @@
 #include "foundation/TKRQueue.h"
 #include "foundation/TextValues.h"
 #include "model/book/BookKeys.h"
+#include "model/book/PageCacheRefresh.h"
 #include "model/book/PageCacheWriter.h"
 #include "model/book/TKRPageObject.h"
 #include "model/objects/ImageEffect.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 
 std::atomic<bool> TKRAlbumObject::s_isRecoveringPageCash{false};
+std::atomic<int> TKRAlbumObject::s_pageCashHolds{0};
 
 namespace {
 
@@ -40,6 +42,8 @@ TKRAlbumObject::TKRAlbumObject()
     , m_saveMode(defaultSaveMode())
     , m_objectObserver(std::make_unique<TKRQueue>())
     , m_pageCacheWriter(std::make_unique<book::PageCacheWriter>())
+    , m_pageCacheRefresh(std::make_unique<book::PageCacheRefresh>(
+          [this](const void* page) { return refreshPageCash(page); }, [] { return isPageCashHeld(); }))
 {
     m_imageThumbCache.reserve(kThumbCacheReserve);
     m_objectObserver->setDelegate(this);
@@ -48,6 +52,7 @@ TKRAlbumObject::TKRAlbumObject()
 
 TKRAlbumObject::~TKRAlbumObject()
 {
+    m_pageCacheRefresh->stop();
     m_copyModeObserver.reset();
     m_objectObserver->setDelegate(nullptr);
     deleteAlbum();
@@ -110,6 +115,7 @@ void TKRAlbumObject::deleteAlbum()
     m_objectObserver->removeAllPathsFromQueue();
     m_albumObservers.clear();
     m_pageCashObserver.reset();
+    m_pageCacheRefresh->stop();
     // No cache file of a closed book may be written after this.
     m_pageCacheWriter->waitForPendingWrites();
     m_albumFilePath.clear();

@@ -29,6 +29,7 @@ class ProgressTask;
 } // namespace foundation
 class TKRPageObject;
 namespace book {
+class PageCacheRefresh;
 class PageCacheWriter;
 } // namespace book
 namespace settings {
@@ -92,6 +93,20 @@ public:
     // leave the cache files alone.
     static bool isRecoveringPageCash();
     static void setRecoveringPageCash(bool recovering);
+
+    // While one lives, no album of the process writes its recovery cache: an
+    // album still being read from a project file must not write its pages over
+    // those of the book that is open (and nothing may remain of it when the
+    // reading fails). Writes asked for meanwhile are dropped; edits of open
+    // pages wait and are written after.
+    class PageCashHold {
+    public:
+        PageCashHold();
+        ~PageCashHold();
+        PageCashHold(const PageCashHold&) = delete;
+        PageCashHold& operator=(const PageCashHold&) = delete;
+    };
+    static bool isPageCashHeld();
 
     // ---- page set and autolayout lists (TKRAlbumObject_pageSet.cpp) ----
     // Builds the autolayout lists, chooses the page set of the user's product
@@ -162,6 +177,10 @@ public:
     // "CreatePageCashNotification" (object: a page index): snapshots that page
     // on the posting thread and hands it to the album's writer thread.
     void createPageCash(const platform::Notification& notification);
+    // A page of the album finished an edit (a step of its undo manager
+    // ended): its file is written again a little later, on the main thread
+    // (book::PageCacheRefresh), whether or not its window closes.
+    void pageEdited(const TKRPageObject& page);
     // Restores page n from its file: false for a missing, unreadable or damaged
     // file. The page takes the archived state, its number n and the name of its
     // spec dictionary.
@@ -350,6 +369,11 @@ private:
     QList<qint64> takePageOrder(const QList<qint64>& newOrder);
     // Asks for the page's recovery-cache file.
     void requestPageCash(qint64 pageIndex);
+    // Snapshots page n on this thread and queues its file for the writer.
+    void writePageCash(qint64 n);
+    // The main thread's refresh of an edited page; false while the page is
+    // inside a step.
+    bool refreshPageCash(const void* page);
     // After pages changed: redraws the canvas and rulers of each open one and
     // asks for each page's recovery-cache file.
     void refreshPages(const QList<qint64>& pageIndexes);
@@ -397,6 +421,8 @@ private:
     // The cache-writing observer, registered once by createAlbum.
     platform::ObserverGuard m_pageCashObserver;
     std::unique_ptr<book::PageCacheWriter> m_pageCacheWriter;
+    std::unique_ptr<book::PageCacheRefresh> m_pageCacheRefresh;
 
     static std::atomic<bool> s_isRecoveringPageCash;
+    static std::atomic<int> s_pageCashHolds;
 };

@@ -4,6 +4,7 @@
 #include "foundation/TKRUtils_folders.h"
 #include "foundation/TextValues.h"
 #include "model/book/BookKeys.h"
+#include "model/book/PageCacheRefresh.h"
 #include "model/book/PageCacheWriter.h"
 #include "model/book/TKRPageObject.h"
 #include "platform/KeyedArchive.h"
@@ -15,6 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 
@@ -46,11 +49,39 @@ QString TKRAlbumObject::pageCashName(qint64 page) { return pageCashName() + QStr
 
 QString TKRAlbumObject::pageCashTmpName() { return pageCashName() + QStringLiteral("tmp"); }
 
+TKRAlbumObject::PageCashHold::PageCashHold() { s_pageCashHolds.fetch_add(1); }
+
+TKRAlbumObject::PageCashHold::~PageCashHold() { s_pageCashHolds.fetch_sub(1); }
+
+bool TKRAlbumObject::isPageCashHeld() { return s_pageCashHolds.load() > 0; }
+
 void TKRAlbumObject::createPageCash(const platform::Notification& notification)
 {
     bool ok = false;
     const qint64 n = notification.userInfo.value(platform::kNotificationObjectKey).toLongLong(&ok);
-    if (!ok || n < 0 || n >= m_pageObjectArray.size())
+    if (!ok || isPageCashHeld())
+        return;
+    writePageCash(n);
+}
+
+void TKRAlbumObject::pageEdited(const TKRPageObject& page) { m_pageCacheRefresh->pageEdited(&page); }
+
+bool TKRAlbumObject::refreshPageCash(const void* page)
+{
+    const auto at = std::find_if(m_pageObjectArray.cbegin(), m_pageObjectArray.cend(),
+                                 [page](const PageRef& p) { return p.get() == page; });
+    // A page that left the book needs no file.
+    if (at == m_pageObjectArray.cend())
+        return true;
+    if ((*at)->undoManager().groupingLevel() > 0)
+        return false;
+    writePageCash(at - m_pageObjectArray.cbegin());
+    return true;
+}
+
+void TKRAlbumObject::writePageCash(qint64 n)
+{
+    if (n < 0 || n >= m_pageObjectArray.size())
         return;
     // Path i is always page i's file, also when a later page asks first.
     while (m_pageCashPathArray.size() <= n)

@@ -42,6 +42,11 @@ TKRPageObject::TKRPageObject()
     m_isDrawFinishArea = AppDelegateState::sharedInstance().isDisplayMargin();
     m_isDrawDescription = drawDescriptionFromSettings();
     m_undoMan.setLevelsOfUndo(undoLevelsFromSettings());
+    // Every finished edit reaches the recovery cache, open window or not.
+    m_undoMan.setStepEndHandler([this] {
+        if (m_owner)
+            m_owner->pageEdited(*this);
+    });
     m_bookColorSpace = TKRUtils::copyCurrentBookColorSpace(nullptr);
 }
 

@@ -167,7 +167,7 @@ void TKRPageObject::changeObjectInsideInfoFromFixed(const BoxRef& fromObject, co
     resetSelectedObject(to);
 
     thumbnailRedraw();
-    registerUndo([this, fromObject, toObject, previousFrom, previousTo] {
+    registerUndo([this, fromObject, toObject, previousFrom = previousFrom, previousTo = previousTo] {
         restoreChangeObjectInsideInfoFromFixed(fromObject, toObject, previousFrom, previousTo);
     });
     m_isDraggedObj = false;
@@ -185,7 +185,7 @@ void TKRPageObject::restoreChangeObjectInsideInfoFromFixed(const BoxRef& fromObj
     thumbnailRedraw();
     // Giving both boxes back what they held is the inverse in either direction:
     // a redo of the move restores the very state the move left.
-    registerUndo([this, fromObject, toObject, currentFrom, currentTo] {
+    registerUndo([this, fromObject, toObject, currentFrom = currentFrom, currentTo = currentTo] {
         restoreChangeObjectInsideInfoFromFixed(fromObject, toObject, currentFrom, currentTo);
     });
 }
@@ -200,7 +200,7 @@ void TKRPageObject::changeObjectInsideInfoReplace(const BoxRef& fromObject, cons
     fitKeepingPlacement(*fromObject);
     fitKeepingPlacement(*toObject);
     thumbnailRedraw();
-    registerUndo([this, fromObject, toObject, previousFrom, previousTo] {
+    registerUndo([this, fromObject, toObject, previousFrom = previousFrom, previousTo = previousTo] {
         restoreChangeObjectInsideInfoReplace(fromObject, toObject, previousFrom, previousTo);
     });
     m_isDraggedObj = false;
@@ -216,7 +216,7 @@ void TKRPageObject::restoreChangeObjectInsideInfoReplace(const BoxRef& fromObjec
     fromObject->setFixed(true);
     toObject->setFixed(true);
     thumbnailRedraw();
-    registerUndo([this, fromObject, toObject, currentFrom, currentTo] {
+    registerUndo([this, fromObject, toObject, currentFrom = currentFrom, currentTo = currentTo] {
         changeObjectInsideInfoReplace(fromObject, toObject, currentFrom, currentTo);
     });
 }
@@ -241,7 +241,7 @@ void TKRPageObject::changeObjectTemplateImageFlag(const BoxRef& fromObject, cons
     const bool previousTo = toObject->isTemplateImage();
     fromObject->setTemplateImage(fromFlag);
     toObject->setTemplateImage(toFlag);
-    registerUndo([this, fromObject, toObject, previousFrom, previousTo] {
+    registerUndo([this, fromObject, toObject, previousFrom = previousFrom, previousTo = previousTo] {
         changeObjectTemplateImageFlag(fromObject, toObject, previousFrom, previousTo);
     });
 }

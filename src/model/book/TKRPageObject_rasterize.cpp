@@ -151,7 +151,7 @@ bool TKRPageObject::replaceObjectsForRasterizeText(const ObjectList& newObjects,
     replaceObjectPairs(pairs, false, open);
     thumbnailRedraw();
     const auto [n, o] = unzipped(pairs);
-    registerUndo([this, n, o] { replaceObjectsForRasterizeText(o, n); });
+    registerUndo([this, n = n, o = o] { replaceObjectsForRasterizeText(o, n); });
     return true;
 }
 
@@ -165,5 +165,5 @@ void TKRPageObject::changeBetweenIllustAndImage(const ObjectList& newObjects, co
     replaceObjectPairs(pairs, true, true);
     thumbnailRedraw();
     const auto [n, o] = unzipped(pairs);
-    registerUndo([this, n, o] { changeBetweenIllustAndImage(o, n); });
+    registerUndo([this, n = n, o = o] { changeBetweenIllustAndImage(o, n); });
 }

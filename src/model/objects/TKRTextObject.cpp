@@ -37,6 +37,8 @@ TKRTextObject::TKRTextObject()
 {
 }
 
+float TKRTextObject::validPointSize(const QVariant& value) { return clampedFloat(value, kMinPointSize, kMaxPointSize); }
+
 // A copy is never open in an editor: only the object the editor was opened
 // for hides its text while editing.
 TKRTextObject::TKRTextObject(const TKRTextObject& source)
@@ -334,7 +336,7 @@ void TKRTextObject::setAttributes(const QVariantMap& attributes)
     if (const QVariant v = attributes.value(objects::kAppMenuColorRGB); v.metaType() == QMetaType::fromType<ColorRGB>())
         changeTextColor(v.value<ColorRGB>());
     if (const QVariant v = attributes.value(objects::kAppMenuFontSize); v.isValid())
-        changeTextFontPoint(clampedFloat(v, kMinPointSize, kMaxPointSize));
+        changeTextFontPoint(validPointSize(v));
     if (const QVariant v = attributes.value(objects::kAppMenuVerticalText); v.isValid())
         changeTextDirection(foundation::boolValue(v));
     if (const QVariant v = attributes.value(objects::kAppMenuBoldText); v.isValid())
@@ -362,7 +364,7 @@ void TKRTextObject::setAttribute(const QVariant& value, const QString& forKey)
         if (value.metaType() == QMetaType::fromType<ColorRGB>())
             changeTextColor(value.value<ColorRGB>());
     } else if (forKey == objects::kAppMenuFontSize) {
-        changeTextFontPoint(clampedFloat(value, kMinPointSize, kMaxPointSize));
+        changeTextFontPoint(validPointSize(value));
     } else if (forKey == objects::kAppMenuVerticalText) {
         changeTextDirection(foundation::boolValue(value));
     } else if (forKey == objects::kAppMenuBoldText) {

@@ -68,6 +68,9 @@ public:
     static double pointSizeFor800DpiSize(double fontSize800Dpi, double paperRatio);
     // P800 for a point size at a display ratio r: 800 x size / r / 1000 / 25.4.
     static double fontSizeFor800Dpi(double pointSize, double paperRatio);
+    // A point size as the attribute setters take it: within 6-400, the
+    // smallest for what is no number.
+    static float validPointSize(const QVariant& value);
 
     // ---- style (each setter resizes the box as its kind of change asks) ----
     // NO, changing nothing, for an empty name or one no face of this machine bears.

@@ -5,7 +5,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationKeys.h"
 #include "platform/UserDefaults.h"
-#include "project/ui/ParkedImageCache.h"
+#include "project/ParkedImageCache.h"
 #include "project/ui/ProjectFlowKeys.h"
 #include "project/ui/ProjectFlowServices.h"
 #include "settings/AppDelegateState.h"

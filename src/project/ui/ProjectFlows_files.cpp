@@ -13,7 +13,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "project/ui/AlbumImageUse.h"
-#include "project/ui/ParkedImageCache.h"
+#include "project/ParkedImageCache.h"
 #include "project/ui/ProjectFlowKeys.h"
 #include "project/ui/ProjectFlowServices.h"
 #include "project/ui/ProjectSaveLoadPIController.h"

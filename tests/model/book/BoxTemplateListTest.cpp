@@ -177,6 +177,53 @@ TEST(BoxTemplateList, AFileNameWithoutBoxidIsSkipped)
     EXPECT_EQ(paths(list.readBoxTemplateArray()), QStringList{"/t/y.txt"});
 }
 
+TEST(BoxTemplateList, ReadingWhatWasWrittenIsAFixedPoint)
+{
+    // Backslashes in folder, file and box id; an entry without a name; a
+    // coordinate beyond single precision and one that is no number at all.
+    const QByteArray cache =
+        "<box-data><folder path=\"/t\\a\\\\b\">"
+        "<file-name name=\"c\\d.txt\"><boxid>x\\y</boxid>"
+        "<item offset=\"left\" x1=\"1e39\" y1=\"-1e39\" x2=\"50\" y2=\"nan\" rotate=\"1e40\"/></file-name>"
+        "<file-name name=\"\"><boxid>E</boxid></file-name>"
+        "<file-name><boxid>F</boxid></file-name>"
+        "</folder></box-data>";
+    ASSERT_TRUE(testsupport::writeFile(cachePath(), cache));
+    BoxTemplateList first;
+    ASSERT_TRUE(first.readBoxTemplateDataXML(cachePath()));
+    const BoxTemplateEntries read = first.readBoxTemplateArray();
+    ASSERT_EQ(paths(read), QStringList{"/t\\a\\\\b/c\\d.txt"}) << "entries without a name are skipped";
+    EXPECT_EQ(read[0].boxInfo.value("information").value("boxid"), "x\\y");
+    const TKRUtils::IniSection box = read[0].boxInfo.value("num1");
+    for (const char* key : {"x1", "y1", "rotate"}) {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(box.contains(key)) << "a number no float holds is refused";
+    }
+    EXPECT_EQ(box.value("x2"), "50");
+
+    // Saved and read again, twice: the same entries and the same bytes.
+    QByteArray previous;
+    BoxTemplateEntries entries = read;
+    for (int save = 0; save < 2; ++save) {
+        SCOPED_TRACE(save);
+        BoxTemplateList list;
+        list.replaceBoxTemplateArray(entries);
+        ASSERT_TRUE(list.writeBoxTemplateDataXML(cachePath()));
+        const QByteArray written = testsupport::readFile(cachePath());
+        EXPECT_FALSE(written.contains("inf")) << written.toStdString();
+        BoxTemplateList again;
+        ASSERT_TRUE(again.readBoxTemplateDataXML(cachePath()));
+        entries = again.readBoxTemplateArray();
+        ASSERT_EQ(paths(entries), paths(read));
+        EXPECT_EQ(entries[0].fileName, "c\\d.txt");
+        EXPECT_EQ(entries[0].boxInfo.value("information"), read[0].boxInfo.value("information"));
+        if (save > 0) {
+            EXPECT_EQ(written, previous);
+        }
+        previous = written;
+    }
+}
+
 TEST(BoxTemplateList, AFailedWriteIsOnlyLogged)
 {
     BoxTemplateList list;

@@ -14,6 +14,7 @@
 #include <QFile>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 using namespace bookfixtures;
@@ -294,4 +295,44 @@ TEST_F(PageCache, CacheWritesRacingWithEditsLeaveConsistentPages)
     ASSERT_TRUE(last);
     EXPECT_EQ(last->objectCount(), 120);
     EXPECT_EQ(last->groupObjects().size(), 60);
+}
+
+TEST_F(PageCache, AnEditedPageReachesItsFileWithoutItsWindowClosing)
+{
+    const auto book = album(3);
+    ASSERT_TRUE(book);
+    const auto objectsInFile = [](qint64 page) {
+        const auto p = readBack(page);
+        return p ? p->objectCount() : -1;
+    };
+    ASSERT_EQ(objectsInFile(1), 0);
+    TKRPageObject& page = *book->getPageArray().at(1);
+    page.setThumbnailRedrawFlag(false);
+
+    struct Step {
+        const char* name;
+        std::function<void()> edit;
+        qsizetype objects;
+    };
+    const Step steps[] = {
+        {"an edit after a quiet spell", [&] { ASSERT_TRUE(page.addObject(pagefixtures::shape())); }, 1},
+        // Within the interval of the first: written once that has passed.
+        {"an edit right after", [&] { ASSERT_TRUE(page.addObject(pagefixtures::shape())); }, 2},
+        {"an undo", [&] { page.undoManager().undo(); }, 1},
+        {"an edit while every album's cache is held",
+         [&] {
+             TKRAlbumObject::PageCashHold hold;
+             ASSERT_TRUE(page.addObject(pagefixtures::shape()));
+             ASSERT_TRUE(page.addObject(pagefixtures::shape()));
+         },
+         3},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.edit();
+        EXPECT_TRUE(testsupport::waitUntil([&] { return objectsInFile(1) == step.objects; }, 20000))
+            << objectsInFile(1);
+    }
+    EXPECT_EQ(objectsInFile(0), 0) << "only the edited page is written again";
+    EXPECT_EQ(objectsInFile(2), 0);
 }

@@ -12,7 +12,7 @@
 #include "platform/LocalizedStrings.h"
 #include "platform/UserDefaults.h"
 #include "project/ProjectKeys.h"
-#include "project/ui/ParkedImageCache.h"
+#include "project/ParkedImageCache.h"
 #include "project/ui/ProjectFlowKeys.h"
 #include "project/ui/ProjectTaskServices.h"
 #include "settings/SettingsKeys.h"

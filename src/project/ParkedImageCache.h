@@ -8,8 +8,10 @@ namespace project {
 // the opening fills a fresh cache folder, and only its outcome decides which
 // of the two folders stays. The parked folder lies beside the cache folder in
 // the user root, so parking is a rename on one volume however many photos the
-// cache holds. It never outlives the open: what is still parked when this
-// object goes is deleted.
+// cache holds. It never outlives the open: what this object parked and still
+// holds when it goes is deleted. Holders may nest (the open flow and the
+// engine's opening both park): the inner one finds no cache to park, and
+// leaves the outer one's folder alone.
 class ParkedImageCache {
 public:
     ParkedImageCache() = default;
@@ -28,7 +30,7 @@ public:
     // The open failed: whatever it left in the cache folder goes and the
     // parked folder, if any, takes its place.
     void restore();
-    // The open succeeded: the parked folder goes.
+    // The open succeeded: the folder this object parked goes.
     void discard();
 
 private:

@@ -1,4 +1,4 @@
-#include "project/ui/ParkedImageCache.h"
+#include "project/ParkedImageCache.h"
 
 #include "foundation/TKRCacheData.h"
 
@@ -78,4 +78,31 @@ TEST(ParkedImageCache, WithoutACacheAFailedOpenLeavesNoneAndNothingOutlivesTheFl
     ASSERT_TRUE(testsupport::writeFile(project::ParkedImageCache::folderPath(), "stale"));
     project::ParkedImageCache::removeLeftover();
     EXPECT_FALSE(parkedExists());
+}
+
+TEST(ParkedImageCache, AnInnerHolderLeavesTheOuterOnesFolderAlone)
+{
+    for (const bool opened : {false, true}) {
+        SCOPED_TRACE(opened);
+        ASSERT_TRUE(testsupport::writeFile(cacheFile("photo.jpg"), "old"));
+        project::ParkedImageCache outer;
+        ASSERT_TRUE(outer.park());
+        {
+            project::ParkedImageCache inner;
+            EXPECT_FALSE(inner.park()) << "the outer holder took the cache";
+            ASSERT_TRUE(testsupport::writeFile(cacheFile("photo.jpg"), "new"));
+            if (opened)
+                inner.discard();
+            else
+                inner.restore();
+        }
+        EXPECT_EQ(testsupport::readFile(project::ParkedImageCache::folderPath() + "/photo.jpg"), "old");
+        if (opened)
+            outer.discard();
+        else
+            outer.restore();
+        EXPECT_EQ(testsupport::readFile(cacheFile("photo.jpg")), opened ? "new" : "old");
+        EXPECT_FALSE(parkedExists());
+        QDir(TKRCacheData::cacheFolderPath()).removeRecursively();
+    }
 }

@@ -1,4 +1,4 @@
-#include "project/ui/ParkedImageCache.h"
+#include "project/ParkedImageCache.h"
 
 #include "foundation/TKRCacheData.h"
 #include "foundation/TKRUtils_files.h"
@@ -22,7 +22,7 @@ void removePath(const QString& path)
 
 } // namespace
 
-ParkedImageCache::~ParkedImageCache() { removeLeftover(); }
+ParkedImageCache::~ParkedImageCache() { discard(); }
 
 QString ParkedImageCache::folderPath() { return TKRUtils::appUserRootFolderPath() + QStringLiteral("/.oldCache"); }
 
@@ -47,7 +47,9 @@ void ParkedImageCache::restore()
 
 void ParkedImageCache::discard()
 {
-    removeLeftover();
+    // A folder another holder parked is that holder's to decide on.
+    if (m_parked)
+        removeLeftover();
     m_parked = false;
 }
 
