@@ -47,18 +47,24 @@ qsizetype runOrderedItemPass(qsizetype count, int threads, const std::function<b
         std::mutex mutex;
         std::condition_variable changed;
         qsizetype next = 0;
+        // The item the calling thread waits for: no item is handed out this
+        // far or farther beyond it, so that worked items never pile up.
+        qsizetype taking = 0;
         bool stopped = false;
         std::vector<signed char> states;
     } shared;
     shared.states.assign(size_t(count), Pending);
     // A waiting main thread is woken by an event, a waiting worker by the condition.
     const bool onMainThread = platform::isMainThread() && QCoreApplication::instance();
+    const qsizetype workers = std::clamp<qsizetype>(threads, 1, count);
+    const qsizetype window = 2 * workers;
     const auto body = [&] {
         yieldToMainThread();
         for (;;) {
             qsizetype k = 0;
             {
-                const std::lock_guard lock(shared.mutex);
+                std::unique_lock lock(shared.mutex);
+                shared.changed.wait(lock, [&] { return shared.stopped || shared.next < shared.taking + window; });
                 if (shared.stopped || shared.next >= count)
                     return;
                 k = shared.next++;
@@ -74,7 +80,6 @@ qsizetype runOrderedItemPass(qsizetype count, int threads, const std::function<b
         }
     };
     std::vector<std::unique_ptr<WorkerThread>> pool;
-    const qsizetype workers = std::clamp<qsizetype>(threads, 1, count);
     for (qsizetype w = 0; w < workers; ++w) {
         pool.push_back(std::make_unique<WorkerThread>());
         pool.back()->start(body);
@@ -96,11 +101,17 @@ qsizetype runOrderedItemPass(qsizetype count, int threads, const std::function<b
         if (!deliver(k, state == Worked))
             break;
         ++delivered;
+        {
+            const std::lock_guard lock(shared.mutex);
+            shared.taking = k + 1;
+        }
+        shared.changed.notify_all();
     }
     {
         const std::lock_guard lock(shared.mutex);
         shared.stopped = true;
     }
+    shared.changed.notify_all();
     // Joined here, before what the items work on may go.
     pool.clear();
     return delivered;

@@ -18,7 +18,8 @@ qsizetype runItemPass(qsizetype count, int requestedThreads, const std::function
 // Works the items 0 .. count-1 on threads worker threads (at least one, never
 // more than there are items) at background priority, handed out in order, and
 // hands each item to deliver on the calling thread in item order, as soon as
-// it and every item before it are worked: work(k) answers whether item k went
+// it and every item before it are worked (no item is handed out twice the
+// workers or more beyond the one deliver waits for): work(k) answers whether item k went
 // well, deliver(k, ok) whether to go on. Once deliver answers false no further
 // item is handed out and the items begun are finished (work polls its own
 // stop); the pass returns when every worker has returned, so that nothing of

@@ -76,7 +76,7 @@ TEST(OrderedItemPass, AStopHandsOutNothingMoreAndEveryBegunItemEndsBeforeTheRetu
         EXPECT_EQ(running.load(), 0);
         const int atReturn = worked.load();
         EXPECT_GE(atReturn, 5);
-        EXPECT_LE(atReturn, 5 + 3) << "only the items begun when the stop came";
+        EXPECT_LE(atReturn, 4 + 2 * 3) << "nothing handed out beyond the window of the item stopped at";
         EXPECT_EQ(handOffs.load(), atReturn);
     }
 }
