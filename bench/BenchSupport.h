@@ -178,6 +178,15 @@ inline qint64 peakKilobytes()
     return -1;
 }
 
+// The machine's load averages over 1, 5 and 15 minutes, as the kernel gives them.
+inline QByteArray loadAverage()
+{
+    QFile load(QStringLiteral("/proc/loadavg"));
+    if (!load.open(QIODevice::ReadOnly))
+        return "unknown";
+    return load.readAll().split(' ').mid(0, 3).join(' ');
+}
+
 inline void resetPeak()
 {
     QFile clear(QStringLiteral("/proc/self/clear_refs"));

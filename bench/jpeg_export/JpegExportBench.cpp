@@ -1,8 +1,9 @@
 // Twenty full-size page JPEGs of a generated book, written by the JPEG export
 // task's job without its window (rendered into hidden files beside the
 // targets, then each synced and renamed over an existing file of the same
-// name), against the same pages' plain export to files (written and synced
-// in place) in the same run: pages of 4000 x 3000 pixels at 300 dpi with two
+// name), on one worker against the same pages' plain export to files
+// (written and synced in place), and on the pool (one worker per core, as
+// memory allows) against one worker, in the same run: pages of 4000 x 3000 pixels at 300 dpi with two
 // photo boxes (key line, drop shadow; four 6000 x 4000 camera-like photos in
 // turn), two shapes and two texts. Two rounds in turned order. Everything
 // lives in a temporary home that goes at the end.
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
 #include <chrono>
@@ -81,32 +83,57 @@ int main(int argc, char** argv)
                   && all;
         return all;
     };
-    ExpotJpegPIController task;
-    task.setDir(jobFolder, pages);
-    task.setOutputSize(kFullSize);
+    const auto job = [&](int workers) {
+        ExpotJpegPIController task;
+        task.setDir(jobFolder, pages);
+        task.setOutputSize(kFullSize);
+        task.setPageWorkers(workers);
+        return task.runJob();
+    };
+    std::printf("cores %d, load %s\n", QThread::idealThreadCount(), benchsupport::loadAverage().constData());
 
     bool ok = true;
     double plainTime = 0;
-    double jobTime = 0;
+    double singleTime = 0;
+    double pooledTime = 0;
+    qint64 singlePeak = 0;
+    qint64 pooledPeak = 0;
     for (int round = 0; round < 2; ++round) {
         double r = 0;
-        double j = 0;
+        double one = 0;
+        double pool = 0;
+        const auto pooledRun = [&] {
+            benchsupport::resetPeak();
+            pool = jpegBenchSeconds([&] { return job(0); }, &ok);
+            pooledPeak = std::max(pooledPeak, benchsupport::peakKilobytes());
+        };
+        if (round == 1)
+            pooledRun();
         if (round == 0)
             r = jpegBenchSeconds(plain, &ok);
-        j = jpegBenchSeconds([&] { return task.runJob(); }, &ok);
+        benchsupport::resetPeak();
+        one = jpegBenchSeconds([&] { return job(1); }, &ok);
+        singlePeak = std::max(singlePeak, benchsupport::peakKilobytes());
         if (round == 1)
             r = jpegBenchSeconds(plain, &ok);
-        std::printf("round %d: plain export %.2f s, job %.2f s\n", round + 1, r, j);
+        if (round == 0)
+            pooledRun();
+        std::printf("round %d: plain export %.2f s, job on one worker %.2f s, job on the pool %.2f s\n", round + 1, r,
+                    one, pool);
         std::fflush(stdout);
         plainTime += r;
-        jobTime += j;
+        singleTime += one;
+        pooledTime += pool;
     }
     const qsizetype written = QDir(jobFolder).entryList(QDir::Files | QDir::Hidden).size();
     if (!ok || written != kPages) {
         std::fprintf(stderr, "a run failed (%lld files in the job's folder)\n", static_cast<long long>(written));
         return 1;
     }
-    std::printf("both rounds: plain export %.2f s, job %.2f s; job / plain %.3f (staging and replacing %+.1f %%)\n",
-                plainTime, jobTime, jobTime / plainTime, (jobTime / plainTime - 1) * 100);
+    std::printf("both rounds: plain export %.2f s, job on one worker %.2f s; one worker / plain %.3f (staging and "
+                "replacing %+.1f %%)\n",
+                plainTime, singleTime, singleTime / plainTime, (singleTime / plainTime - 1) * 100);
+    std::printf("job on the pool %.2f s; one worker / pool %.2f; peak resident memory one worker %lld MB, pool %lld MB\n",
+                pooledTime, singleTime / pooledTime, singlePeak / 1024, pooledPeak / 1024);
     return 0;
 }

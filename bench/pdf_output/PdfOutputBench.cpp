@@ -2,27 +2,31 @@
 // without its window: pages of 4000 x 3000 pixels at 300 dpi, each with two
 // photo boxes (key line, drop shadow; four 6000 x 4000 camera-like photos in
 // turn), two shapes, two texts and a guide line, a hatched rectangle and a
-// path. Measured in the same run against rendering the same 100 page JPEGs
-// alone (the page export for the PDF, full size, scratch files), in two
-// rounds of turned order; the masks and their deflating are timed alone too.
-// The job's assembly (Begin to the renamed file) is set against img2pdf over those
-// JPEGs when it is installed. Everything lives in a temporary home that goes
-// at the end.
+// path. The job on the pool (one worker per core, as memory allows) is set
+// beside the same job on one worker, in two rounds of turned order, each with
+// its peak resident memory, and the two files are compared byte for byte.
+// The same 100 page JPEGs rendered alone, one after the other, give the
+// input of img2pdf, whose time over them is set beside the job's when it is
+// installed; the masks and their deflating are timed alone too. Everything
+// lives in a temporary home that goes at the end.
 
 #include "../PageBenchSupport.h"
 
 #include "model/book/BookKeys.h"
 #include "model/book/TKRPageObject.h"
+#include "foundation/ItemPass.h"
 #include "foundation/TKRUtils_digests.h"
 #include "output/PdfOutputPIController.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
 #include <chrono>
@@ -134,27 +138,57 @@ int main(int argc, char** argv)
     };
 
     const QString target = work + QStringLiteral("/order.pdf");
-    PdfOutputPIController task;
-    task.setPageArray(pages, {}, {QStringLiteral("<order/>")},
-                      {QVariantMap{{PdfOutputPIController::kOrderFormItem, QStringLiteral("BT ET")}}}, target);
+    const QDateTime stamp(QDate(2026, 1, 2), QTime(3, 4, 5));
+    // One job of the given worker count (0: the pool's own): seconds, peak kB, bytes.
+    struct JobRun {
+        double seconds = 0;
+        qint64 peak = 0;
+        QByteArray bytes;
+    };
+    const auto runJob = [&](int workers) {
+        PdfOutputPIController task;
+        task.setPageArray(pages, {}, {QStringLiteral("<order/>")},
+                          {QVariantMap{{PdfOutputPIController::kOrderFormItem, QStringLiteral("BT ET")}}}, target);
+        task.setPageWorkers(workers);
+        task.setStampTime(stamp);
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+        benchsupport::resetPeak();
+        JobRun run;
+        run.seconds = seconds([&] { return task.OutputPDF(); }, &ok);
+        run.peak = benchsupport::peakKilobytes();
+        QFile file(target);
+        if (file.open(QIODevice::ReadOnly))
+            run.bytes = file.readAll();
+        return run;
+    };
+    const int pooledWorkers = foundation::pageWorkerCount(0, kPages, qint64(4000) * 3000 * 12);
+    std::printf("cores %d, pool of %d workers, load %s\n", QThread::idealThreadCount(), pooledWorkers,
+                benchsupport::loadAverage().constData());
+    std::fflush(stdout);
     // Two rounds in turned order, so that neither side alone meets the photos cold.
-    double render = 0;
-    double job = 0;
-    double assembly = 0;
+    double single = 0;
+    double pooled = 0;
+    qint64 singlePeak = 0;
+    qint64 pooledPeak = 0;
+    bool identical = true;
     for (int round = 0; round < 2; ++round) {
-        double r = 0;
-        double j = 0;
+        JobRun one;
+        JobRun pool;
         if (round == 0)
-            r = seconds(renderOnly, &ok);
-        j = seconds([&] { return task.OutputPDF(); }, &ok);
+            one = runJob(1);
+        pool = runJob(0);
         if (round == 1)
-            r = seconds(renderOnly, &ok);
-        std::printf("round %d: render only %.2f s, job %.2f s\n", round + 1, r, j);
+            one = runJob(1);
+        identical = identical && one.bytes == pool.bytes && !one.bytes.isEmpty();
+        std::printf("round %d: one worker %.2f s (peak %lld MB), pool %.2f s (peak %lld MB)\n", round + 1,
+                    one.seconds, one.peak / 1024, pool.seconds, pool.peak / 1024);
         std::fflush(stdout);
-        render += r;
-        job += j;
-        assembly += task.assemblySeconds();
+        single += one.seconds;
+        pooled += pool.seconds;
+        singlePeak = std::max(singlePeak, one.peak);
+        pooledPeak = std::max(pooledPeak, pool.peak);
     }
+    double render = seconds(renderOnly, &ok);
     const double masksTime = seconds(masksOnly, &ok);
     const double deflateTime = seconds(deflateOnly, &ok);
     const qint64 pdfBytes = QFileInfo(target).size();
@@ -174,13 +208,19 @@ int main(int argc, char** argv)
         std::fputs("a run failed\n", stderr);
         return 1;
     }
-    std::printf("both rounds: render only %.2f s, job %.2f s (%lld bytes); job / render %.2f\n", render, job,
-                static_cast<long long>(pdfBytes), job / render);
-    std::printf("text masks alone %.2f s, deflating them %.2f s\n", masksTime, deflateTime);
-    std::printf("assembly (Begin to rename) %.2f s per job", assembly / 2);
+    std::printf("per job: one worker %.2f s, pool %.2f s (%lld bytes, %s); one worker / pool %.2f\n", single / 2,
+                pooled / 2, static_cast<long long>(pdfBytes), identical ? "identical files" : "FILES DIFFER",
+                single / pooled);
+    std::printf("peak resident memory: one worker %lld MB, pool %lld MB (%+lld MB for %d workers)\n",
+                singlePeak / 1024, pooledPeak / 1024, (pooledPeak - singlePeak) / 1024, pooledWorkers);
+    std::printf("the page JPEGs rendered alone, one after the other %.2f s; text masks alone %.2f s, deflating "
+                "them %.2f s\n",
+                render, masksTime, deflateTime);
     if (other >= 0)
-        std::printf("; img2pdf %.2f s; assembly / img2pdf %.2f\n", other, assembly / 2 / other);
+        std::printf("img2pdf of the page JPEGs %.2f s; pool / img2pdf %.2f\n", other, pooled / 2 / other);
     else
-        std::printf("; img2pdf not installed: its row is left out\n");
+        std::printf("img2pdf not installed: its row is left out\n");
+    if (!identical)
+        return 1;
     return 0;
 }

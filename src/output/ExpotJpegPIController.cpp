@@ -1,5 +1,6 @@
 #include "output/ExpotJpegPIController.h"
 
+#include "foundation/ItemPass.h"
 #include "foundation/TKRUtils_files.h"
 #include "model/book/PageFileName.h"
 #include "model/book/TKRPageObject.h"
@@ -11,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+
+#include <algorithm>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -34,28 +37,42 @@ bool syncJpegPath(const QString& path, int flags)
 
 // The staged files of one job: whatever is not renamed into place goes.
 struct JpegStagedFiles {
-    QList<std::pair<QString, QString>> stagedToTarget; // in the order of first use
-    QHash<QString, QString> byTarget;
+    QStringList all;
+    // The last page's file of each target, in the order of the targets' first use.
+    QList<std::pair<QString, QString>> stagedToTarget;
+    QHash<QString, qsizetype> byTarget;
     ~JpegStagedFiles() { removeAll(); }
+    // A file of its own for every page, so that pages drawn at once never
+    // share one; of pages with an equal output name the later one wins.
     QString stagingFor(const QString& target)
     {
-        if (const auto it = byTarget.constFind(target); it != byTarget.cend())
-            return *it;
         // Hidden beside the target, so that its rename stays on one volume.
         const QString staging = QFileInfo(target).absolutePath() + QStringLiteral("/.temporary")
                                 + TKRUtils::stringWithUUID() + QStringLiteral(".jpg");
-        byTarget.insert(target, staging);
-        stagedToTarget.append({staging, target});
+        all << staging;
+        if (const auto it = byTarget.constFind(target); it != byTarget.cend()) {
+            stagedToTarget[*it].first = staging;
+        } else {
+            byTarget.insert(target, stagedToTarget.size());
+            stagedToTarget.append({staging, target});
+        }
         return staging;
     }
     void removeAll()
     {
-        for (const auto& [staging, target] : std::as_const(stagedToTarget))
+        // Those renamed into place are gone from their staging names already.
+        for (const QString& staging : std::as_const(all))
             QFile::remove(staging);
+        all.clear();
         stagedToTarget.clear();
         byTarget.clear();
     }
 };
+
+// What drawing one page holds at its peak: the picture, its JPEG and the
+// photos decoded for it come to about three times the picture's four bytes
+// a pixel.
+constexpr qint64 kJpegPageBytesPerPixel = 12;
 
 } // namespace
 
@@ -159,15 +176,33 @@ bool ExpotJpegPIController::runJob()
     const double P = piMaxValue();
     const double budget = kJpegRenderShare * P / double(list->size());
     JpegStagedFiles staged;
+    QStringList staging;
+    double pixels = 0;
     for (const Job& job : *list) {
-        requestIncrementPI(kJpegPageStartShare * P);
-        // An equal output name stages into the same file: the later page wins.
-        const QString staging = staged.stagingFor(job.target);
-        if (!renderPage(*job.page, staging, budget)) {
-            if (waitWhilePaused(threadStateFlagAddress()) != kThreadStop)
-                showErrorAlertAndWait();
+        staging << staged.stagingFor(job.target);
+        const QSizeF size = job.page->jpegOutputSize(false, false, m_outputSize);
+        pixels = std::max(pixels, size.width() * size.height());
+    }
+    // Several pages at once, each into its own file.
+    const auto drawPage = [&](qsizetype k) {
+        if (threadStateFlag() == kThreadStop)
             return false;
-        }
+        requestIncrementPI(kJpegPageStartShare * P);
+        return renderPage(*list->at(k).page, staging.at(k), budget);
+    };
+    bool failed = false;
+    const auto takePage = [&](qsizetype, bool drawn) {
+        failed = !drawn;
+        return drawn;
+    };
+    const qsizetype pages = list->size();
+    const int workers = foundation::pageWorkerCount(
+        m_pageWorkers, pages, qint64(std::min(pixels, 1e15)) * kJpegPageBytesPerPixel);
+    foundation::runOrderedItemPass(pages, workers, drawPage, takePage);
+    if (failed) {
+        if (waitWhilePaused(threadStateFlagAddress()) != kThreadStop)
+            showErrorAlertAndWait();
+        return false;
     }
     if (waitWhilePaused(threadStateFlagAddress()) == kThreadStop)
         return false;
@@ -180,7 +215,6 @@ bool ExpotJpegPIController::runJob()
             return false;
         }
         staged.stagedToTarget.removeFirst();
-        staged.byTarget.remove(target);
     }
     return true;
 }

@@ -41,6 +41,9 @@ public:
     void setOutputSize(int size) { m_outputSize = size; }
     void setIsOrder(bool isOrder) { m_isOrder = isOrder; }
     void setIsLoginWeb(bool isLoginWeb) { m_isLoginWeb = isLoginWeb; }
+    // How many pages are drawn at once: 0 (the default) one per core, as
+    // memory allows.
+    void setPageWorkers(int workers) { m_pageWorkers = workers; }
     int outputType() const { return m_outputType; }
     int outputSize() const { return m_outputSize; }
     bool isOrder() const { return m_isOrder; }
@@ -64,7 +67,8 @@ protected:
     void runThread(std::any inputParam) override;
     void endThread() override;
 
-    // Worker: one page into the staging file; the seam tests disturb.
+    // A pool worker: one page into its staging file, several pages at once;
+    // the seam tests disturb.
     virtual bool renderPage(TKRPageObject& page, const QString& stagingPath, double budget);
     // Worker: the staged file synced and renamed over the target.
     virtual bool replaceTarget(const QString& stagingPath, const QString& target);
@@ -87,6 +91,7 @@ private:
     int m_outputSize = 0;
     bool m_isLoginWeb = false;
     bool m_isOrder = false;
+    int m_pageWorkers = 0;
     bool m_wasCancelled = false;
     platform::ObserverGuard m_incrementObserver;
 };

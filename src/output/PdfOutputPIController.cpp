@@ -3,6 +3,7 @@
 #include "foundation/CodePages.h"
 #include "foundation/ColorRGB.h"
 #include "foundation/GeometryText.h"
+#include "foundation/ItemPass.h"
 #include "foundation/TKRUtils_colour.h"
 #include "foundation/TKRUtils_digests.h"
 #include "foundation/TKRUtils_folders.h"
@@ -34,7 +35,6 @@
 #include <QPushButton>
 
 #include <chrono>
-#include <future>
 #include <cmath>
 #include <sys/stat.h>
 
@@ -110,6 +110,18 @@ PdfPageMasks pdfPageMasks(const TKRPageObject& page, const QString& prefix, cons
     }
     masks.written = true;
     return masks;
+}
+
+// What drawing one page for the order PDF holds at its peak, at most over the
+// pages: the page picture, its JPEG and the photos decoded for it come to about
+// three times the picture's four bytes a pixel.
+qint64 pdfPageBytes(const QList<std::shared_ptr<TKRPageObject>>& pages)
+{
+    constexpr qint64 kPageBytesPerPicturePixel = 12;
+    double pixels = 0;
+    for (const std::shared_ptr<TKRPageObject>& page : pages)
+        pixels = std::max(pixels, double(page->getPageWidth()) * page->getPageHeight());
+    return qint64(std::min(pixels, 1e15)) * kPageBytesPerPicturePixel;
 }
 
 // A page value in points.
@@ -409,20 +421,37 @@ bool PdfOutputPIController::OutputPDF()
     PdfScratchFiles scratch;
     CDirectPDF pdf;
     pdf.creator = QGuiApplication::applicationDisplayName();
+    pdf.time = m_stampTime;
 
     const int pages = int(m_pageArray.size());
-    QList<CImageInfo> images(pages);
+    std::vector<CImageInfo> images(static_cast<size_t>(pages));
+    std::vector<PdfPageMasks> pageMasks(static_cast<size_t>(pages));
     QList<CTextInfo> texts;
-    // 1. Page images, and each page's text masks written and deflated beside
-    //    the next page's rendering.
-    std::future<PdfPageMasks> pendingMasks;
-    const auto collectMasks = [&](int p) {
-        if (!pendingMasks.valid())
-            return true;
-        const PdfPageMasks masks = pendingMasks.get();
-        if (!masks.written)
+    // 1. Page images and their text masks, several pages at once, each page
+    //    drawn and its masks written and deflated by one worker; taken in page
+    //    order, so that the file is the same whatever the number of workers.
+    for (int p = 0; p < pages; ++p) {
+        scratch.files << pageImagePath(p);
+        scratch.prefixes << textBitmapPrefix(p);
+    }
+    const std::atomic<qint32>* state = threadStateFlagAddress();
+    const auto drawPage = [&](qsizetype p) {
+        if (state->load() == kThreadStop)
             return false;
-        const double dpi = m_pageArray[p]->getDpi();
+        // The page stays the main thread's: the worker draws a copy made there.
+        const std::shared_ptr<const TKRPageObject> page = std::as_const(m_pageArray)[p]->drawingCopy();
+        const QString jpeg = pageImagePath(int(p));
+        if (!page->exportJpeg(jpeg, true, !m_isOrderForm, state, 0, 1, TKRPageObject::JpegFile::ScratchFile)
+            || !images[size_t(p)].GetInfo(jpeg))
+            return false;
+        pageMasks[size_t(p)] = pdfPageMasks(*page, textBitmapPrefix(int(p)), state);
+        return true;
+    };
+    const auto takePage = [&](qsizetype p, bool drawn) {
+        const PdfPageMasks& masks = pageMasks[size_t(p)];
+        if (!drawn || !goOn() || !masks.written)
+            return false;
+        const double dpi = std::as_const(m_pageArray)[p]->getDpi();
         for (const QVariantMap& entry : masks.entries) {
             const QSizeF pixels = entry.value(book::kTextPixelSize).toSizeF();
             QPointF position = entry.value(book::kTextPosition).toPointF();
@@ -446,25 +475,10 @@ bool PdfOutputPIController::OutputPDF()
         requestIncrementPI(kPdfPagesShare * P / pages);
         return true;
     };
-    for (int p = 0; p < pages; ++p) {
-        if (!goOn())
-            return false;
-        // The page stays the main thread's: this worker and the masks' thread
-        // work on a copy made there.
-        const std::shared_ptr<const TKRPageObject> page = m_pageArray[p]->drawingCopy();
-        const QString jpeg = pageImagePath(p);
-        scratch.files << jpeg;
-        if (!page->exportJpeg(jpeg, true, !m_isOrderForm, threadStateFlagAddress(), 0, 1,
-                              TKRPageObject::JpegFile::ScratchFile)
-            || !images[p].GetInfo(jpeg) || !collectMasks(p - 1))
-            return false;
-        const QString prefix = textBitmapPrefix(p);
-        scratch.prefixes << prefix;
-        pendingMasks = std::async(std::launch::async, [page, prefix, state = threadStateFlagAddress()] {
-            return pdfPageMasks(*page, prefix, state);
-        });
-    }
-    if (!collectMasks(pages - 1))
+    if (!goOn())
+        return false;
+    const int workers = foundation::pageWorkerCount(m_pageWorkers, pages, pdfPageBytes(m_pageArray));
+    if (foundation::runOrderedItemPass(pages, workers, drawPage, takePage) != pages)
         return false;
     // 3. Page geometry and titles.
     const TKRSystemValues& systemValues = TKRSystemValues::sharedInstance();

@@ -3,6 +3,7 @@
 #include "foundation/ui/PIController.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -59,6 +60,11 @@ public:
     void setSaveFileName(const QString& saveFileName);
     // Whether the office signs in to the order system: the Other button's role.
     void setIsLoginWeb(bool isLoginWeb) { m_isLoginWeb = isLoginWeb; }
+    // How many pages are drawn at once: 0 (the default) one per core, as
+    // memory allows; the file is the same for every number.
+    void setPageWorkers(int workers) { m_pageWorkers = workers; }
+    // The moment stamped into the file; the current time when left invalid.
+    void setStampTime(const QDateTime& time) { m_stampTime = time; }
     bool isOrderForm() const { return m_isOrderForm; }
     const PageList& pageArray() const { return m_pageArray; }
     const QStringList& xmlDefineArray() const { return m_xmlDefineArray; }
@@ -131,6 +137,8 @@ private:
     QList<QVariantMap> m_orderFormDefineArray;
     QString m_saveFileName;
     bool m_isLoginWeb = false;
+    int m_pageWorkers = 0;
+    QDateTime m_stampTime;
     bool m_isOrderForm = false;
     bool m_wasCancelled = false;
     QString m_failureText;

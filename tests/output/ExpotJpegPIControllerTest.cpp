@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 namespace {
 
 struct JpegTaskShell : OutputShellServices {
@@ -50,11 +52,16 @@ struct JpegTaskProof : PalettesProofServices {
 // target's replace, and its window's end state readable.
 class ScriptedJpegTask : public ExpotJpegPIController {
 public:
+    // Called on the pool's workers, several at once.
     bool renderPage(TKRPageObject& page, const QString& stagingPath, double budget) override
     {
-        ++rendered;
-        staged << stagingPath;
-        if (beforeRender && !beforeRender(rendered))
+        int count = 0;
+        {
+            const std::lock_guard lock(mutex);
+            count = ++rendered;
+            staged << stagingPath;
+        }
+        if (beforeRender && !beforeRender(count))
             return false;
         return ExpotJpegPIController::renderPage(page, stagingPath, budget);
     }
@@ -69,9 +76,16 @@ public:
         m_cancelFlag = true;
         setThreadStateFlag(kThreadStop);
     }
+    void incrementPI(double amount) override
+    {
+        progress += amount;
+        ExpotJpegPIController::incrementPI(amount);
+    }
     QString guidance() const { return m_guidanceLabel->text(); }
     bool otherEnabled() const { return m_otherButton->isEnabled() && !m_otherButton->isHidden(); }
 
+    std::mutex mutex;
+    double progress = 0;
     int rendered = 0;
     QStringList staged;
     QStringList replaced;
@@ -179,7 +193,7 @@ TEST_F(JpegExportTask, ListedPagesWithEqualOutputNamesGiveOneFile)
     task.setOutputSize(2);
     EXPECT_EQ(runJpegTask(task), 0);
     EXPECT_EQ(task.rendered, 2);
-    EXPECT_EQ(task.staged[0], task.staged[1]) << "the second page is staged over the first";
+    EXPECT_NE(task.staged[0], task.staged[1]) << "pages drawn at once never share a file";
     EXPECT_EQ(folderFiles().keys(), QStringList{QStringLiteral("same.jpg")});
     EXPECT_EQ(task.replaced.size(), 1);
 
@@ -223,6 +237,35 @@ TEST_F(JpegExportTask, AnOrderOfTwentyPagesAtFullSize)
     task.setIsLoginWeb(false);
     task.onOtherButton();
     EXPECT_EQ(m_proof.links, QStringList{QStringLiteral("0006")});
+}
+
+TEST_F(JpegExportTask, PagesDrawnAtOnceGiveTheFilesAndProgressOfPagesDrawnOneAfterTheOther)
+{
+    book(6);
+    const auto pages = m_shell.album->getPageArray();
+    for (int p = 0; p < 6; ++p)
+        pages[p]->addObjectNotUpdate(pagefixtures::shape(QRectF(3000 * p, 20000, 15000, 12000)));
+    QMap<QString, QByteArray> serial;
+    double serialProgress = 0;
+    for (const int workers : {1, 4}) {
+        SCOPED_TRACE(workers);
+        QDir(m_folder).removeRecursively();
+        QDir().mkpath(m_folder);
+        ScriptedJpegTask task;
+        task.setDir(m_folder, pages);
+        task.setOutputSize(2);
+        task.setPageWorkers(workers);
+        ASSERT_EQ(runJpegTask(task), 0);
+        ASSERT_TRUE(task.output());
+        const QMap<QString, QByteArray> files = folderFiles();
+        EXPECT_EQ(files.size(), 6);
+        if (serial.isEmpty()) {
+            serial = files;
+            serialProgress = task.progress;
+        }
+        EXPECT_TRUE(files == serial);
+        EXPECT_DOUBLE_EQ(task.progress, serialProgress) << "every page's steps, whatever the order";
+    }
 }
 
 TEST_F(JpegExportTask, CancelFailureOrAFailedReplaceKeepTheTargets)

@@ -369,6 +369,38 @@ TEST_F(PdfOutputTask, AnOrderPdfCarriesTheOrderFormADigestAndEndsReadOnly)
     EXPECT_TRUE(pdfScratchLeft().isEmpty());
 }
 
+TEST_F(PdfOutputTask, PagesDrawnAtOnceGiveTheBytesOfPagesDrawnOneAfterTheOther)
+{
+    book(7);
+    for (int p = 0; p < 7; ++p) {
+        TKRPageObject& page = *m_shell.album->getPageObjectAtPage(p);
+        addText(page, QStringLiteral("Page %1").arg(p));
+        if (p % 2)
+            addText(page, QStringLiteral("Odd"));
+        page.addObjectNotUpdate(pagefixtures::shape(QRectF(3000 * p, 20000, 15000, 12000)));
+    }
+    QByteArray serial;
+    for (const int workers : {1, 3, 7}) {
+        SCOPED_TRACE(workers);
+        RecordingPdfTask task;
+        orderTask(task);
+        task.setPageWorkers(workers);
+        task.setStampTime(QDateTime(QDate(2026, 5, 4), QTime(10, 20, 30)));
+        ASSERT_EQ(runPdfTask(task), 0);
+        ASSERT_TRUE(task.output());
+        EXPECT_EQ(task.steps.mid(0, 8), (QList<double>{3, 11, 11, 11, 11, 11, 11, 11})) << "one step per page";
+        QFile::setPermissions(m_target, QFile::ReadOwner | QFile::WriteOwner);
+        const QByteArray pdf = pdfTaskFile(m_target);
+        ASSERT_FALSE(pdf.isEmpty());
+        if (serial.isEmpty())
+            serial = pdf;
+        EXPECT_EQ(pdf.mid(0, 51), serial.mid(0, 51)) << "the digest";
+        EXPECT_TRUE(pdf == serial) << "the whole file";
+        EXPECT_TRUE(pdfScratchLeft().isEmpty());
+    }
+    EXPECT_EQ(serial.count("/ImageMask true"), 7 + 3);
+}
+
 TEST_F(PdfOutputTask, CancelOrFailureLeavesTheOldTargetAndNoScratchFiles)
 {
     book(10);
@@ -400,6 +432,8 @@ TEST_F(PdfOutputTask, CancelOrFailureLeavesTheOldTargetAndNoScratchFiles)
         const QByteArray old = oldTarget();
         RecordingPdfTask task;
         orderTask(task);
+        // Pages drawn at once, whatever the machine's cores.
+        task.setPageWorkers(4);
         QStringList scratchAtCancel;
         task.afterStep = [&](int step) {
             if (step != c.step)
