@@ -507,7 +507,8 @@ QImage TKRPageObject::thumbnailImageInRect(const QRectF& rect)
     QImage image = newPageImage(rect.size());
     if (image.isNull())
         return image;
-    drawSelect(true, false, false, true, false, false, AppDelegateState::sharedInstance().displayMode() == 2);
+    const bool autolayout = AppDelegateState::sharedInstance().displayMode() == AppDelegateState::AutolayoutMode;
+    drawSelect(true, false, false, true, false, false, autolayout);
     {
         QPainter painter(&image);
         drawPageView(painter, QRectF(QPointF(0, 0), rect.size()), false, true);
