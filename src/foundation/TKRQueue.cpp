@@ -5,11 +5,9 @@
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
-#include <QMetaObject>
 
 #include <algorithm>
 #include <cerrno>
@@ -377,10 +375,7 @@ void TKRQueue::deliver(const QString& name, const QString& path)
         delivery->reportDone = true;
         delivery->changed.notify_all();
     };
-    if (auto* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, std::move(report), Qt::QueuedConnection);
-    else
-        report();
+    platform::runOnMainThread(std::move(report), false);
 
     std::unique_lock lock(delivery->mutex);
     delivery->changed.wait(lock, [&] { return delivery->reportDone || delivery->stopping; });

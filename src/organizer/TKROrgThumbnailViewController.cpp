@@ -360,7 +360,7 @@ void TKROrgThumbnailViewController::runMethodToThumbnailViews(
         platform::runOnMainThread(callEach, true);
         return;
     }
-    QMetaObject::invokeMethod(this, callEach, Qt::QueuedConnection);
+    platform::queueOnMainThread(this, callEach);
 }
 
 void TKROrgThumbnailViewController::selectedThumbnails(const ItemList& items)

@@ -20,7 +20,6 @@
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QKeyEvent>
-#include <QMetaObject>
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollArea>
@@ -62,7 +61,7 @@ DockingThumbnailView::DockingThumbnailView(QWidget* parent)
             center, center.addObserver(name, nullptr, [this](const platform::Notification&) {
                 // Posted with the grid as context so that a report from a worker cannot
                 // reach a grid destroyed before the event loop gets to it.
-                QMetaObject::invokeMethod(this, [this] { forgetUsedCounts(); }, Qt::QueuedConnection);
+                platform::queueOnMainThread(this, [this] { forgetUsedCounts(); });
             })));
 }
 

@@ -4,6 +4,7 @@
 #include "foundation/TextFormat.h"
 #include "platform/HttpSession.h"
 #include "platform/LocalizedStrings.h"
+#include "platform/MainThread.h"
 #include "platform/UiServices.h"
 #include "server/ServerKeys.h"
 #include "server/ServerReply.h"
@@ -152,7 +153,7 @@ platform::HttpResult sendCommandServingEvents(const QString& command)
     QEventLoop loop;
     std::thread worker([&] {
         result = platform::HttpSession::shared().get(url, options);
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        platform::queueOnMainThread(&loop, [&loop] { loop.quit(); });
     });
     loop.exec();
     worker.join();
