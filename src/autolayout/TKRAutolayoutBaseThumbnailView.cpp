@@ -21,9 +21,9 @@
 namespace Geo = TKRAutolayoutGridGeometry;
 
 QStringList TKRAutolayoutBaseThumbnailViewDelegate::imageFilePathsOfDrop(const QStringList& paths,
-                                                                         bool& hasUnusableNames)
+                                                                         bool& isOutChar)
 {
-    hasUnusableNames = false;
+    isOutChar = false;
     QStringList images;
     for (const QString& path : paths)
         if (TKRUtils::isImageFileWithUti(path) && TKRUtils::isRgbColorModel(path))

@@ -138,7 +138,7 @@ public:
     // Moves the selected photos to the shown position, then posts the new order.
     bool moveSelectedPhotos(qint64 shownPosition);
     // The warning that dropped names were refused for their characters.
-    static void showUnusableNamesWarning();
+    static void showSpecialCharacterWarning();
 
     // ---- tool tips ----
     void makeToolTip() override;

@@ -50,9 +50,9 @@ public:
     virtual void setSortPopupMenuAtSortInvalid() {}
 
     // The dropped paths that are usable photos: image files of the RGB colour
-    // model. Sets hasUnusableNames when a name was refused for its characters
+    // model. Sets isOutChar when a name was refused for its characters
     // (the pane's own filter knows which names it cannot use).
-    virtual QStringList imageFilePathsOfDrop(const QStringList& paths, bool& hasUnusableNames);
+    virtual QStringList imageFilePathsOfDrop(const QStringList& paths, bool& isOutChar);
 
 protected:
     TKRAutolayoutBaseThumbnailViewDelegate() = default;

@@ -132,23 +132,23 @@ bool TKRAutolayoutBaseThumbnailView::dropFilePaths(const QStringList& paths, qin
         return false;
     const qint64 index = fullListDropIndex(shownPosition);
     const QStringList collected = foundation::photogrid::collectDroppedPaths(paths);
-    bool hasUnusableNames = false;
+    bool isOutChar = false;
     QStringList images;
     if (m_delegate) {
-        images = m_delegate->imageFilePathsOfDrop(collected, hasUnusableNames);
+        images = m_delegate->imageFilePathsOfDrop(collected, isOutChar);
     } else {
         for (const QString& path : collected)
             if (TKRUtils::isImageFileWithUti(path) && TKRUtils::isRgbColorModel(path))
                 images.append(path);
     }
-    if (hasUnusableNames)
-        showUnusableNamesWarning();
+    if (isOutChar)
+        showSpecialCharacterWarning();
     if (!images.isEmpty() && m_delegate)
         m_delegate->insertThumbnails(images, index);
     return true;
 }
 
-void TKRAutolayoutBaseThumbnailView::showUnusableNamesWarning()
+void TKRAutolayoutBaseThumbnailView::showSpecialCharacterWarning()
 {
     platform::UiServices* ui = platform::UiServices::instance();
     if (!ui)

@@ -54,11 +54,9 @@ QImage TKRAutolayoutPageThumbnailView::pageDraggImage() const
     if (!item)
         return {};
     const QRectF area = item->pageArea();
-    const QSize size = area.size().toSize();
-    if (size.isEmpty())
+    QImage plain = pageDragCanvas(area);
+    if (plain.isNull())
         return {};
-    QImage plain(size, QImage::Format_ARGB32_Premultiplied);
-    plain.fill(Qt::transparent);
     {
         QPainter painter(&plain);
         painter.translate(-area.topLeft());

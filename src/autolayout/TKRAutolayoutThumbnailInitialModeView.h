@@ -1,18 +1,15 @@
 #pragma once
 
 #include "autolayout/TKRAutolayoutThumbnailModeView.h"
-
-#include <QFont>
-#include <QImage>
-#include <QRectF>
-#include <QWidget>
+#include "foundation/ui/EmptyListView.h"
 
 // The pane the autolayout photo list shows while it holds no photo that is
-// not fixed: a short message on a guide picture, the folder choice on a
-// double click, and files and folders dropped from the file manager (during
-// a collaboration too). It holds no photos and ignores the grid requests.
-// The widget is the mode view; whoever stacks it owns it.
-class TKRAutolayoutThumbnailInitialModeView : public QWidget, public TKRAutolayoutThumbnailModeView {
+// not fixed (foundation::EmptyListView): the folder choice on a double click,
+// dropped paths filtered and added by the delegate. It holds no photos and
+// ignores the grid requests. The widget is the mode view; whoever stacks it
+// owns it.
+class TKRAutolayoutThumbnailInitialModeView : public foundation::EmptyListView,
+                                              public TKRAutolayoutThumbnailModeView {
 public:
     explicit TKRAutolayoutThumbnailInitialModeView(QWidget* parent = nullptr);
     ~TKRAutolayoutThumbnailInitialModeView() override;
@@ -45,24 +42,12 @@ public:
     void setScrollPointOfActiveThumbnail() override {}
     void setUpDragOperation() override { setAcceptDrops(true); }
 
-    // Where the message and its plate (the guide picture) are drawn.
-    QRectF messageRect() const;
-    QRectF plateRect() const;
-    // Hands the photos among dropped local paths to the delegate; false when
-    // nothing was dropped.
-    bool dropFilePaths(const QStringList& paths);
-
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
+    void showFolderSelectWindow() override;
+    QStringList imageFilePathsOfDrop(const QStringList& paths, bool& isOutChar) override;
+    void showSpecialCharacterWarning() override;
+    void addThumbnails(const QStringList& paths) override;
 
 private:
-    QFont messageFont() const;
-
     Delegate* m_delegate = nullptr;
-    QImage m_guideBackGroundImage;
 };

@@ -3,11 +3,9 @@
 #include "autolayout/AutolayoutKeys.h"
 #include "autolayout/TKRAutoLayoutThumbnailCache.h"
 #include "autolayout/TKRAutolayoutBaseThumbnailView.h"
-#include "foundation/ItemPass.h"
 #include "foundation/TKRFileManager.h"
 #include "foundation/TKRQueue.h"
 #include "foundation/TKRUtils_files.h"
-#include "foundation/TKRUtils_imageReading.h"
 #include "foundation/ThumbListing.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
@@ -18,27 +16,15 @@
 
 #include <algorithm>
 
-namespace {
-
-bool isHiddenAutolayoutQueueName(const QString& path)
-{
-    return QFileInfo(path).fileName().startsWith(QLatin1Char('.'));
-}
-
-} // namespace
-
 TKRAutolayoutThumbnailPathQueue::TKRAutolayoutThumbnailPathQueue(ModeViewProvider currentModeView,
                                                                  const void* sender)
-    : m_currentModeView(std::move(currentModeView)), m_sender(sender)
+    : ThumbnailPathQueueBase(std::move(currentModeView)), m_sender(sender)
 {
 }
 
 TKRAutolayoutThumbnailPathQueue::~TKRAutolayoutThumbnailPathQueue()
 {
-    // Hand-offs served while the worker is joined would reach views that are
-    // being torn down with the pane: they are dropped from here on.
-    *m_alive = false;
-    cancelOperateThumbnailItemThread();
+    stopWorkerForDestruction();
 }
 
 // ---- queueing ----
@@ -46,35 +32,12 @@ TKRAutolayoutThumbnailPathQueue::~TKRAutolayoutThumbnailPathQueue()
 void TKRAutolayoutThumbnailPathQueue::enqueueImage(TKRAutolayoutThumbnailPathOprator operation, const QString& path,
                                                    qint64 rotation)
 {
-    if (isHiddenAutolayoutQueueName(path))
+    if (foundation::isHiddenThumbnailPath(path))
         return;
     operation.setThumbPath(path);
     operation.setRotation(rotation);
-    operation.setUseOrientation(m_showExif);
+    operation.setUseOrientation(showExif());
     enqueue(std::move(operation));
-}
-
-void TKRAutolayoutThumbnailPathQueue::enqueue(TKRAutolayoutThumbnailPathOprator operation)
-{
-    {
-        const std::lock_guard lock(m_queueLock);
-        m_thumbOperateArray.append(std::move(operation));
-    }
-    setEdited();
-}
-
-std::optional<TKRAutolayoutThumbnailPathOprator> TKRAutolayoutThumbnailPathQueue::takeFirstOperation()
-{
-    const std::lock_guard lock(m_queueLock);
-    if (m_thumbOperateArray.isEmpty())
-        return std::nullopt;
-    return m_thumbOperateArray.takeFirst();
-}
-
-QList<TKRAutolayoutThumbnailPathOprator> TKRAutolayoutThumbnailPathQueue::thumbOperateArray() const
-{
-    const std::lock_guard lock(m_queueLock);
-    return m_thumbOperateArray;
 }
 
 void TKRAutolayoutThumbnailPathQueue::addImage(const QString& path, const QString& originalPath, qint64 rotation,
@@ -116,7 +79,7 @@ void TKRAutolayoutThumbnailPathQueue::insertImage(const QString& path, qint64 in
 void TKRAutolayoutThumbnailPathQueue::insertImages(const QStringList& paths, qint64 index)
 {
     for (const QString& path : paths)
-        if (!isHiddenAutolayoutQueueName(path))
+        if (!foundation::isHiddenThumbnailPath(path))
             insertImage(path, index++);
 }
 
@@ -183,65 +146,26 @@ void TKRAutolayoutThumbnailPathQueue::addImageFromDirectory(const QString& folde
 void TKRAutolayoutThumbnailPathQueue::operateThumbnailItem(std::optional<bool> showProgressIndicator)
 {
     cancelOperateThumbnailItemThread();
-    m_cancelled = false;
-    // The collaboration is read here, once per worker.
-    const bool collaboration = AppDelegateState::sharedInstance().isPirolexCollabo();
-    m_operateThumbItemThread.start([this, showProgressIndicator, collaboration] {
-        operateThumbnailItemByThread(showProgressIndicator, collaboration);
-    });
+    m_showProgressIndicator = showProgressIndicator;
+    ThumbnailPathQueueBase::operateThumbnailItem();
 }
 
-void TKRAutolayoutThumbnailPathQueue::cancelOperateThumbnailItemThread()
+bool TKRAutolayoutThumbnailPathQueue::isCollaborating() const
 {
-    if (m_operateThumbItemThread.isRunning())
-        m_cancelled = true;
-    // Serves the worker's waiting hand-offs until it has returned.
-    m_operateThumbItemThread.join();
+    return AppDelegateState::sharedInstance().isPirolexCollabo();
 }
 
-bool TKRAutolayoutThumbnailPathQueue::isValidImageFile(const QString& path)
+void TKRAutolayoutThumbnailPathQueue::queueWorked(bool queueDone)
 {
-    return !isHiddenAutolayoutQueueName(path) && TKRUtils::isImageFileWithUti(path)
-           && TKRUtils::isRgbColorModel(path);
-}
-
-void TKRAutolayoutThumbnailPathQueue::requestModeView(std::function<void(TKRAutolayoutThumbnailModeView&)> request,
-                                                      bool wait)
-{
-    platform::runOnMainThread(
-        [this, alive = m_alive, request = std::move(request)] {
-            if (!*alive)
-                return;
-            if (TKRAutolayoutThumbnailModeView* view = m_currentModeView ? m_currentModeView() : nullptr)
-                request(*view);
-        },
-        wait);
-}
-
-void TKRAutolayoutThumbnailPathQueue::operateThumbnailItemByThread(std::optional<bool> showProgressIndicator,
-                                                                   bool collaboration)
-{
-    bool queueDone = true;
-    // The cancel is seen before each record; a record once taken is worked.
-    while (true) {
-        if (m_cancelled.load()) {
-            queueDone = thumbOperateArray().isEmpty();
-            break;
-        }
-        const std::optional<TKRAutolayoutThumbnailPathOprator> operation = takeFirstOperation();
-        if (!operation)
-            break;
-        workOperation(*operation, collaboration);
-    }
-
+    Q_UNUSED(queueDone);
     // Half done: the list is complete and the page area may pour it while
     // the thumbnails are still being taken.
     platform::runOnMainThread(
-        [this, alive = m_alive, showProgressIndicator] {
+        [this, alive = aliveFlag(), showProgressIndicator = m_showProgressIndicator] {
             if (!*alive)
                 return;
             QVariantMap info;
-            TKRAutolayoutThumbnailModeView* view = m_currentModeView ? m_currentModeView() : nullptr;
+            TKRAutolayoutThumbnailModeView* view = currentModeView();
             if (TKRAutolayoutBaseThumbnailView* grid = view ? view->thumbnailView() : nullptr)
                 info.insert(autolayout::kThumbArrayKey, QVariant::fromValue(*grid->thumbArray()));
             if (showProgressIndicator)
@@ -250,8 +174,11 @@ void TKRAutolayoutThumbnailPathQueue::operateThumbnailItemByThread(std::optional
                                                                info);
         },
         false);
+}
 
-    if (makePendingThumbnails() && queueDone)
+void TKRAutolayoutThumbnailPathQueue::workerDone(bool allDone)
+{
+    if (allDone)
         m_isSameFileCheck = true;
 }
 
@@ -303,23 +230,19 @@ void TKRAutolayoutThumbnailPathQueue::workOperation(const TKRAutolayoutThumbnail
     switch (operation.operation()) {
     case TKRAutolayoutThumbnailPathOprator::AddOperation:
         if (ItemRef item = listNewItem(operation, collaboration)) {
-            requestModeView(
-                [item](TKRAutolayoutThumbnailModeView& view) {
-                    view.addThumbnailItem(item);
-                    view.refreshThumbnailItem(item);
-                },
-                true);
+            requestModeView([item](TKRAutolayoutThumbnailModeView& view) {
+                view.addThumbnailItem(item);
+                view.refreshThumbnailItem(item);
+            });
         }
         break;
     case TKRAutolayoutThumbnailPathOprator::InsertOperation:
         if (ItemRef item = listNewItem(operation, collaboration)) {
             const qint64 index = operation.thumbIndex();
-            requestModeView(
-                [item, index](TKRAutolayoutThumbnailModeView& view) {
-                    view.insertThumbnailItem(item, index);
-                    view.refreshThumbnailItem(item);
-                },
-                true);
+            requestModeView([item, index](TKRAutolayoutThumbnailModeView& view) {
+                view.insertThumbnailItem(item, index);
+                view.refreshThumbnailItem(item);
+            });
         }
         break;
     case TKRAutolayoutThumbnailPathOprator::RemoveOperation:
@@ -329,12 +252,10 @@ void TKRAutolayoutThumbnailPathQueue::workOperation(const TKRAutolayoutThumbnail
             m_readImageItemArray.clear();
             if (m_thumbCache)
                 m_thumbCache->removeAll();
-            requestModeView(
-                [](TKRAutolayoutThumbnailModeView& view) {
-                    view.removeAllThumbnailItems();
-                    view.calcThumbnailViewFrame();
-                },
-                true);
+            requestModeView([](TKRAutolayoutThumbnailModeView& view) {
+                view.removeAllThumbnailItems();
+                view.calcThumbnailViewFrame();
+            });
             break;
         }
         if (m_thumbCache)
@@ -342,56 +263,38 @@ void TKRAutolayoutThumbnailPathQueue::workOperation(const TKRAutolayoutThumbnail
         if (!m_thumbFilePathArray.contains(path))
             break;
         forgetPath(path);
-        requestModeView([path](TKRAutolayoutThumbnailModeView& view) { view.removeThumbnailItemFromFilePath(path); },
-                        false);
-        requestModeView([](TKRAutolayoutThumbnailModeView& view) { view.calcThumbnailViewFrame(); }, true);
+        requestModeView([path](TKRAutolayoutThumbnailModeView& view) {
+            view.removeThumbnailItemFromFilePath(path);
+            view.calcThumbnailViewFrame();
+        });
         break;
     case TKRAutolayoutThumbnailPathOprator::RemoveSelectedOperation:
         if (operation.thumbIndex() == -1)
             break;
         forgetPath(path);
-        requestModeView(
-            [path](TKRAutolayoutThumbnailModeView& view) {
-                view.removeThumbnailItemFromFilePath(path);
-                view.calcThumbnailViewFrame();
-            },
-            true);
+        requestModeView([path](TKRAutolayoutThumbnailModeView& view) {
+            view.removeThumbnailItemFromFilePath(path);
+            view.calcThumbnailViewFrame();
+        });
         break;
     case TKRAutolayoutThumbnailPathOprator::ReloadOperation:
-        requestModeView(
-            [path](TKRAutolayoutThumbnailModeView& view) {
-                view.reloadThumbnail(path);
-                if (TKRAutolayoutBaseThumbnailView* grid = view.thumbnailView())
-                    grid->update();
-            },
-            true);
+        requestModeView([path](TKRAutolayoutThumbnailModeView& view) {
+            view.reloadThumbnail(path);
+            if (TKRAutolayoutBaseThumbnailView* grid = view.thumbnailView())
+                grid->update();
+        });
         break;
     default:
         break;
     }
 }
 
-bool TKRAutolayoutThumbnailPathQueue::makePendingThumbnails()
+void TKRAutolayoutThumbnailPathQueue::makeThumbnail(const ItemPtr& item)
 {
-    const ItemList items = m_readImageItemArray;
-    const qsizetype done = foundation::runItemPass(
-        items.size(), m_thumbnailThreadCount, [this] { return m_cancelled.load(); },
-        [&](qsizetype k) {
-            const ItemRef& item = items[k];
-            // The cache makes the thumbnail of the record it holds for the path.
-            const ItemRef cached = m_thumbCache ? m_thumbCache->thumbnail(item->filePath()) : nullptr;
-            if (cached && cached != item)
-                item->setSmallThumbCGImage(cached->smallThumbCGImage());
-            else if (!cached)
-                item->makeSmallThumbnail();
-            requestModeView(
-                [item](TKRAutolayoutThumbnailModeView& view) {
-                    view.doneReadImage(item);
-                    view.refreshThumbnailItem(item);
-                },
-                true);
-        });
-    // What is left stays for the next worker.
-    m_readImageItemArray.remove(0, done);
-    return done == items.size();
+    // The cache makes the thumbnail of the record it holds for the path.
+    const ItemRef cached = m_thumbCache ? m_thumbCache->thumbnail(item->filePath()) : nullptr;
+    if (cached && cached != item)
+        item->setSmallThumbCGImage(cached->smallThumbCGImage());
+    else if (!cached)
+        item->makeSmallThumbnail();
 }

@@ -385,7 +385,7 @@ void TKRAutolayoutThumbnailViewController::addThumbnailFromDirectory(const QStri
     bool isOutChar = false;
     m_queue->addImageFromDirectory(folder, isSubFolder, isOutChar);
     if (isOutChar)
-        TKRAutolayoutBaseThumbnailView::showUnusableNamesWarning();
+        TKRAutolayoutBaseThumbnailView::showSpecialCharacterWarning();
     startAfterListChange(true);
 }
 
@@ -417,10 +417,10 @@ QStringList TKRAutolayoutThumbnailViewController::imageFilePathsWithDirectory(co
 }
 
 QStringList TKRAutolayoutThumbnailViewController::imageFilePathsOfDrop(const QStringList& paths,
-                                                                       bool& hasUnusableNames)
+                                                                       bool& isOutChar)
 {
-    hasUnusableNames = false;
-    return imageFilePathsWithDirectory(paths, false, true, hasUnusableNames);
+    isOutChar = false;
+    return imageFilePathsWithDirectory(paths, false, true, isOutChar);
 }
 
 void TKRAutolayoutThumbnailViewController::watcher(TKRQueue* kq, const QString& receivedNotification,

@@ -140,7 +140,7 @@ public:
     // The image files among paths, folders opened by the sub-folder rule
     // (foundation::expandPhotoPaths).
     static QStringList imageFilePathsWithDirectory(const QStringList& paths, bool subDir, bool ask, bool& isOutChar);
-    QStringList imageFilePathsOfDrop(const QStringList& paths, bool& hasUnusableNames) override;
+    QStringList imageFilePathsOfDrop(const QStringList& paths, bool& isOutChar) override;
 
     // ---- the grids' questions ----
     void selectedThumbnails(const ItemList& items) override;

@@ -270,7 +270,7 @@ void TKRAutolayoutThumbnailViewController::folderRefer()
     if (!choice || choice->selectPath.isEmpty())
         return;
     if (!TKRUtils::checkFolderAndFilePath(choice->selectPath)) {
-        TKRAutolayoutBaseThumbnailView::showUnusableNamesWarning();
+        TKRAutolayoutBaseThumbnailView::showSpecialCharacterWarning();
         return;
     }
     addThumbnailFromDirectory(choice->selectPath, choice->isAddSubFolder);
@@ -296,7 +296,7 @@ void TKRAutolayoutThumbnailViewController::fileRefer()
             refused = true;
     }
     if (refused)
-        TKRAutolayoutBaseThumbnailView::showUnusableNamesWarning();
+        TKRAutolayoutBaseThumbnailView::showSpecialCharacterWarning();
     if (!collected.isEmpty())
         addThumbnails(collected);
 }

@@ -44,9 +44,13 @@ void WorkerThread::join()
 {
     if (!m_thread.joinable())
         return;
+    // A hand-off served meanwhile may join this worker itself, or start it
+    // anew: the wait is for whichever body runs now, and a worker that waits
+    // for the main thread is never joined without serving it.
     if (platform::isMainThread() && QCoreApplication::instance())
-        serveMainThreadUntil([finished = m_finished] { return finished->load(); });
-    m_thread.join();
+        serveMainThreadUntil([this] { return !m_thread.joinable() || m_finished->load(); });
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 void serveMainThreadUntil(const std::function<bool()>& done)

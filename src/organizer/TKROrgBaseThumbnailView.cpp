@@ -40,9 +40,9 @@ TKROrgBaseThumbnailView::OrgItemList orgGridItems(const BaseThumbnailView::ItemL
 
 } // namespace
 
-QStringList TKROrgBaseThumbnailViewDelegate::imageFilePathsOfDrop(const QStringList& paths, bool& hasUnusableNames)
+QStringList TKROrgBaseThumbnailViewDelegate::imageFilePathsOfDrop(const QStringList& paths, bool& isOutChar)
 {
-    hasUnusableNames = false;
+    isOutChar = false;
     QStringList images;
     for (const QString& path : paths) {
         if (QFileInfo(path).isDir())
@@ -50,7 +50,7 @@ QStringList TKROrgBaseThumbnailViewDelegate::imageFilePathsOfDrop(const QStringL
         if (!TKRUtils::isImageFileWithUti(path) || !TKRUtils::isRgbColorModel(path))
             continue;
         if (!TKRUtils::checkInputString(QFileInfo(path).fileName())) {
-            hasUnusableNames = true;
+            isOutChar = true;
             continue;
         }
         images.append(path);

@@ -64,8 +64,8 @@ public:
     }
     virtual void changedThumbnailCount() {}
     // The photo files among dropped paths (folders already opened one level);
-    // sets hasUnusableNames when names with characters that are not allowed
+    // sets isOutChar when names with characters that are not allowed
     // were left out. The default keeps readable RGB image files whose paths
     // pass the path check and leaves folders out.
-    virtual QStringList imageFilePathsOfDrop(const QStringList& paths, bool& hasUnusableNames);
+    virtual QStringList imageFilePathsOfDrop(const QStringList& paths, bool& isOutChar);
 };

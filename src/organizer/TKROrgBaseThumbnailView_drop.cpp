@@ -110,10 +110,10 @@ bool TKROrgBaseThumbnailView::dropFilePaths(const QStringList& paths)
         return false;
     if (!m_delegate)
         return true;
-    bool hasUnusableNames = false;
+    bool isOutChar = false;
     const QStringList images =
-        m_delegate->imageFilePathsOfDrop(foundation::photogrid::collectDroppedPaths(paths), hasUnusableNames);
-    if (hasUnusableNames) {
+        m_delegate->imageFilePathsOfDrop(foundation::photogrid::collectDroppedPaths(paths), isOutChar);
+    if (isOutChar) {
         const QString message = platform::localized(QStringLiteral("STR_FILE_OPEN_FOLDER_WARNING_SPECIAL_TEKENS"));
         platform::alertWithButtonKeys(platform::localized(QStringLiteral("STR_COMMON_WARNING_TITLE")), message,
                                       {QStringLiteral("STR_COMMON_OK_BTN")});

@@ -21,7 +21,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -67,11 +66,9 @@ QImage TKROrgPageThumbnailView::pageDraggImage()
     if (!page)
         return {};
     const QRectF area = page->pageArea();
-    const QSize size(int(std::ceil(area.width())), int(std::ceil(area.height())));
-    if (size.isEmpty())
+    QImage drawn = pageDragCanvas(area);
+    if (drawn.isNull())
         return {};
-    QImage drawn(size, QImage::Format_ARGB32_Premultiplied);
-    drawn.fill(Qt::transparent);
     {
         QPainter painter(&drawn);
         painter.translate(-area.topLeft());

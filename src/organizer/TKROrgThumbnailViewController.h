@@ -147,7 +147,7 @@ public:
     // subDir they are walked, with ask the user is asked about each one.
     // isOutChar is set when a file was refused for its characters.
     static QStringList imageFilePathsWithDirectory(const QStringList& paths, bool subDir, bool ask, bool& isOutChar);
-    QStringList imageFilePathsOfDrop(const QStringList& paths, bool& hasUnusableNames) override;
+    QStringList imageFilePathsOfDrop(const QStringList& paths, bool& isOutChar) override;
     void addImageFromPirolex();
     static void showSpecialCharacterWarning();
 

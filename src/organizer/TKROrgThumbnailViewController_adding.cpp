@@ -130,10 +130,10 @@ QStringList TKROrgThumbnailViewController::imageFilePathsWithDirectory(const QSt
     return foundation::expandPhotoPaths(paths, subDir, ask, true, isOutChar);
 }
 
-QStringList TKROrgThumbnailViewController::imageFilePathsOfDrop(const QStringList& paths, bool& hasUnusableNames)
+QStringList TKROrgThumbnailViewController::imageFilePathsOfDrop(const QStringList& paths, bool& isOutChar)
 {
-    hasUnusableNames = false;
-    return imageFilePathsWithDirectory(paths, false, true, hasUnusableNames);
+    isOutChar = false;
+    return imageFilePathsWithDirectory(paths, false, true, isOutChar);
 }
 
 void TKROrgThumbnailViewController::createThumbnailFromPageStrip(const platform::Notification& notification)

@@ -1,48 +1,19 @@
 #include "organizer/ThumbnailPathQueue.h"
 
 #include "foundation/AppDelegateServices.h"
-#include "foundation/ItemPass.h"
 #include "foundation/TKRFileManager.h"
 #include "foundation/TKRQueue.h"
-#include "foundation/TKRUtils_files.h"
-#include "foundation/TKRUtils_imageReading.h"
-#include "platform/MainThread.h"
-
-#include <QFileInfo>
-
-#include <algorithm>
 
 namespace organizer {
 
-namespace {
-
-bool isHiddenPathQueueName(const QString& path)
-{
-    return QFileInfo(path).fileName().startsWith(QLatin1Char('.'));
-}
-
-} // namespace
-
 ThumbnailPathQueue::ThumbnailPathQueue(ModeViewProvider currentModeView)
-    : m_currentModeView(std::move(currentModeView))
+    : ThumbnailPathQueueBase(std::move(currentModeView))
 {
 }
 
 ThumbnailPathQueue::~ThumbnailPathQueue()
 {
-    // Requests served while the worker is joined would reach views that are
-    // being torn down with the list: drop them first.
-    *m_alive = false;
-    cancelOperateThumbnailItemThread();
-}
-
-void ThumbnailPathQueue::enqueue(TKROrgThumbnailPathOprator operation)
-{
-    // The lists are the worker's while it runs, also in its last steps after
-    // the queue ran empty: it is stopped and joined before they change.
-    cancelOperateThumbnailItemThread();
-    m_thumbOperateArray.append(std::move(operation));
-    setEdited();
+    stopWorkerForDestruction();
 }
 
 void ThumbnailPathQueue::addImages(const QStringList& paths)
@@ -61,13 +32,13 @@ void ThumbnailPathQueue::addImageOfPirolex(const QString& path, const QString& o
                                            const QString& prxCategoryName)
 {
     Q_UNUSED(originalPath);
-    if (isHiddenPathQueueName(path))
+    if (foundation::isHiddenThumbnailPath(path))
         return;
     TKROrgThumbnailPathOprator operation;
     operation.setThumbPath(path);
     operation.setOperation(TKROrgThumbnailPathOprator::Add);
     operation.setRotation(rotation);
-    operation.setUseOrientation(m_showExif);
+    operation.setUseOrientation(showExif());
     operation.setPirolexKeywords(prxKeywords);
     operation.setPirolexCategoryName(prxCategoryName);
     enqueue(std::move(operation));
@@ -76,7 +47,7 @@ void ThumbnailPathQueue::addImageOfPirolex(const QString& path, const QString& o
 void ThumbnailPathQueue::insertImages(const QStringList& paths, int index)
 {
     for (const QString& path : paths) {
-        if (isHiddenPathQueueName(path))
+        if (foundation::isHiddenThumbnailPath(path))
             continue;
         insertImage(path, index++);
     }
@@ -84,14 +55,14 @@ void ThumbnailPathQueue::insertImages(const QStringList& paths, int index)
 
 void ThumbnailPathQueue::insertImage(const QString& path, int index, int rotation)
 {
-    if (isHiddenPathQueueName(path))
+    if (foundation::isHiddenThumbnailPath(path))
         return;
     TKROrgThumbnailPathOprator operation;
     operation.setThumbPath(path);
     operation.setThumbIndex(index);
     operation.setOperation(TKROrgThumbnailPathOprator::Insert);
     operation.setRotation(rotation);
-    operation.setUseOrientation(m_showExif);
+    operation.setUseOrientation(showExif());
     enqueue(std::move(operation));
 }
 
@@ -124,61 +95,10 @@ void ThumbnailPathQueue::reloadImage(const QString& path)
     enqueue(std::move(operation));
 }
 
-void ThumbnailPathQueue::operateThumbnailItem()
+bool ThumbnailPathQueue::isCollaborating() const
 {
-    cancelOperateThumbnailItemThread();
-    m_cancelled = false;
-    // The collaboration is asked here, on the main thread, once per worker.
     const AppDelegateServices* delegate = AppDelegateServices::instance();
-    const bool collaboration = delegate && delegate->isPirolexCollabo();
-    m_operateThumbItemThread.start([this, collaboration] { operateThumbnailItemByThread(collaboration); });
-}
-
-void ThumbnailPathQueue::cancelOperateThumbnailItemThread()
-{
-    if (!m_operateThumbItemThread.isRunning()) {
-        m_operateThumbItemThread.join();
-        return;
-    }
-    m_cancelled = true;
-    // Serves what the worker posted meanwhile; the worker never waits for the
-    // main thread, so it reaches its next cancel check.
-    m_operateThumbItemThread.join();
-}
-
-bool ThumbnailPathQueue::isCanOperateThumbnail() const
-{
-    return !m_operateThumbItemThread.isRunning();
-}
-
-bool ThumbnailPathQueue::isValidImageFile(const QString& path)
-{
-    if (isHiddenPathQueueName(path))
-        return false;
-    return TKRUtils::isImageFileWithUti(path) && TKRUtils::isRgbColorModel(path);
-}
-
-void ThumbnailPathQueue::requestModeView(std::function<void(TKROrgThumbnailModeView&)> request)
-{
-    platform::runOnMainThread(
-        [this, alive = m_alive, request = std::move(request)] {
-            if (!*alive)
-                return;
-            if (TKROrgThumbnailModeView* view = m_currentModeView ? m_currentModeView() : nullptr)
-                request(*view);
-        },
-        false);
-}
-
-void ThumbnailPathQueue::operateThumbnailItemByThread(bool collaboration)
-{
-    while (!m_thumbOperateArray.isEmpty()) {
-        if (m_cancelled.load())
-            return;
-        workOperation(m_thumbOperateArray.first(), collaboration);
-        m_thumbOperateArray.removeFirst();
-    }
-    makePendingThumbnails();
+    return delegate && delegate->isPirolexCollabo();
 }
 
 ThumbnailPathQueue::ItemPtr ThumbnailPathQueue::listNewItem(const QString& operationPath,
@@ -245,6 +165,7 @@ void ThumbnailPathQueue::workOperation(const TKROrgThumbnailPathOprator& operati
             m_thumbFilePathArray.removeAt(at);
             if (m_fileObserver)
                 m_fileObserver->removePathFromQueue(path);
+            // Its thumbnail is not made any more.
             for (qsizetype k = m_readImageItemArray.size() - 1; k >= 0; --k) {
                 if (m_readImageItemArray[k]->filePath() == path)
                     m_readImageItemArray.removeAt(k);
@@ -266,21 +187,9 @@ void ThumbnailPathQueue::workOperation(const TKROrgThumbnailPathOprator& operati
     }
 }
 
-void ThumbnailPathQueue::makePendingThumbnails()
+void ThumbnailPathQueue::makeThumbnail(const ItemPtr& item)
 {
-    const ItemList items = m_readImageItemArray;
-    const qsizetype done = foundation::runItemPass(
-        items.size(), m_thumbnailThreadCount, [this] { return m_cancelled.load(); },
-        [&](qsizetype k) {
-            const ItemPtr& item = items[k];
-            item->makeSmallThumbnail();
-            requestModeView([item](TKROrgThumbnailModeView& view) {
-                view.doneReadImage(item);
-                view.refreshThumbnailItem(item);
-            });
-        });
-    // What is left stays for the next worker.
-    m_readImageItemArray.remove(0, done);
+    item->makeSmallThumbnail();
 }
 
 } // namespace organizer

@@ -26,7 +26,7 @@ TEST(AutolayoutInitialModeView, ThePlateIsCentredAndReachesPastTheMessage)
         SCOPED_TRACE(size.width());
         view.resize(size);
         const QRectF text = view.messageRect();
-        const QRectF plate = view.plateRect();
+        const QRectF plate = view.guideRect();
         EXPECT_DOUBLE_EQ(plate.width(), text.width() + 40);
         EXPECT_DOUBLE_EQ(plate.height(), text.height() + 6);
         EXPECT_DOUBLE_EQ(plate.center().x(), size.width() / 2.0);

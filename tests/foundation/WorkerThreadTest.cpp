@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <thread>
 
 TEST(WorkerThread, JoinOnTheMainThreadServesTheWorkersHandOffs)
@@ -71,4 +72,37 @@ TEST(WorkerThread, AWaitInsideAQueuedCallServesTheCallsQueuedBehindIt)
     watchdog.join();
     EXPECT_TRUE(behindRan);
     EXPECT_FALSE(gaveUp.load()) << "the call queued behind was served only after the wait gave up";
+}
+
+// A call served while the main thread joins may itself join the worker and
+// start it anew (a photo list that restarts its queue from a queued call): the
+// outer join then waits for the new body, serving it, rather than blocking on
+// a thread that waits for the main thread.
+TEST(WorkerThread, AJoinServesTheBodyThatACallItServedStartedAnew)
+{
+    foundation::WorkerThread worker;
+    std::promise<void> restartRunning;
+    std::future<void> restartSeen = restartRunning.get_future();
+    std::promise<void> served;
+    std::future<void> servedSeen = served.get_future();
+    bool servedInTime = false;
+    ASSERT_TRUE(worker.start([&] {
+        platform::runOnMainThread(
+            [&] {
+                restartRunning.set_value();
+                worker.join();
+                worker.start([&] {
+                    platform::runOnMainThread([&] { served.set_value(); }, false);
+                    // Bounded, so that a join that does not serve fails here
+                    // instead of hanging the test program.
+                    servedInTime = servedSeen.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+                });
+            },
+            false);
+        // The call is running on the main thread before this body ends.
+        restartSeen.wait();
+    }));
+    worker.join();
+    EXPECT_FALSE(worker.isRunning());
+    EXPECT_TRUE(servedInTime) << "the restarted body was left waiting for the main thread";
 }

@@ -188,6 +188,21 @@ TEST_F(ThumbnailPathQueueTest, AThousandPhotosAreAllListedBeforeTheFirstThumbnai
     EXPECT_LT(lastAdd, firstDone);
 }
 
+TEST_F(ThumbnailPathQueueTest, AChangeQueuedWhileTheWorkerRunsIsWorkedByThatWorker)
+{
+    const QStringList photos = makePhotos(2);
+    m_queue->addImage(photos[0]);
+    m_queue->operateThumbnailItem();
+    // The worker waits for the main thread to show its first photo, so it is
+    // still at the queue when the second one comes.
+    m_queue->addImage(photos[1]);
+    EXPECT_FALSE(m_queue->isCanOperateThumbnail()) << "queueing leaves the worker running";
+    ASSERT_TRUE(testsupport::waitUntil([&] { return m_queue->isCanOperateThumbnail(); }, 20000));
+    EXPECT_EQ(m_view.callsOf(QStringLiteral("add")), (QStringList{"p000.jpg", "p001.jpg"}));
+    EXPECT_EQ(m_view.callsOf(QStringLiteral("done")).size(), 2) << "every view change is made before the worker ends";
+    EXPECT_TRUE(m_queue->thumbOperateArray().isEmpty());
+}
+
 TEST_F(ThumbnailPathQueueTest, DestroyingMidPassJoinsEveryThreadAndPostsNothingAfterwards)
 {
     const QStringList photos = makePhotos(120, 400);

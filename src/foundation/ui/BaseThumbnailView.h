@@ -355,6 +355,9 @@ protected:
     // drag's data.
     void startDragWithImage(const QImage& image, const QPoint& hotSpot,
                             const std::function<void(QMimeData*)>& writePayload);
+    // The transparent picture a page's drag image is drawn on: the whole page
+    // area, a part of a pixel counted whole (none for an empty area).
+    static QImage pageDragCanvas(const QRectF& area);
     // A page's drag image: the drawn page at 0.6 opacity in a one-point frame.
     static QImage fadedPageDragImage(const QImage& drawn, const QColor& frame);
     virtual Qt::DropActions sourceOperationMask() const;

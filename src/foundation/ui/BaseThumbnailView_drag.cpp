@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <cmath>
+
 namespace {
 
 constexpr qint64 kFolderGridType = 4;
@@ -192,6 +194,18 @@ void BaseThumbnailView::startDragWithImage(const QImage& image, const QPoint& ho
     drag->setPixmap(QPixmap::fromImage(image));
     drag->setHotSpot(hotSpot);
     beginDraggingSession(drag);
+}
+
+QImage BaseThumbnailView::pageDragCanvas(const QRectF& area)
+{
+    // Rounded to the nearest pixel, the page's last part of a pixel, and the
+    // frame drawn over it, would be cut off.
+    const QSize size(int(std::ceil(area.width())), int(std::ceil(area.height())));
+    if (size.isEmpty())
+        return {};
+    QImage canvas(size, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    return canvas;
 }
 
 QImage BaseThumbnailView::fadedPageDragImage(const QImage& drawn, const QColor& frame)

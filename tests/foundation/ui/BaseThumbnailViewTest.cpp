@@ -41,6 +41,7 @@ public:
     QMimeData dragged;
     QImage dragImage;
 
+    using BaseThumbnailView::pageDragCanvas;
     QString draggingType() const override { return dragType; }
     void apply() override { ++applied; }
     void deleteSelectedFile() override { ++deleted; }
@@ -343,6 +344,27 @@ TEST_F(ThumbnailGrid, DragImageShowsACountBadge)
 
     grid->viewArray()[0]->setRotate(90);
     EXPECT_EQ(grid->draggImage().size(), QSize(120, 160)) << "turned by the item's rotation";
+}
+
+// The page strips' drag pictures hold the whole page area: rounded to the
+// nearest pixel, an area of 100.4 points would lose its right edge.
+TEST(PageDragCanvas, HoldsTheWholeAreaAPartOfAPixelCountedWhole)
+{
+    struct Row {
+        QRectF area;
+        QSize size;
+    };
+    const Row rows[] = {{{10.5, 3.25, 100.4, 80.6}, {101, 81}},
+                        {{0, 0, 100, 80}, {100, 80}},
+                        {{5, 5, 0.3, 20}, {1, 20}},
+                        {{5, 5, 0, 20}, {0, 0}}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.area.width());
+        const QImage canvas = TestGrid::pageDragCanvas(row.area);
+        EXPECT_EQ(canvas.size(), row.size);
+        if (!canvas.isNull())
+            EXPECT_EQ(qAlpha(canvas.pixel(canvas.width() - 1, canvas.height() - 1)), 0) << "transparent";
+    }
 }
 
 TEST_F(ThumbnailGrid, PayloadsFromElsewhereAreChecked)

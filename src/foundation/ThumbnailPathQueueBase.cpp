@@ -1,0 +1,20 @@
+#include "foundation/ThumbnailPathQueueBase.h"
+
+#include "foundation/TKRUtils_files.h"
+#include "foundation/TKRUtils_imageReading.h"
+
+#include <QFileInfo>
+
+namespace foundation {
+
+bool isHiddenThumbnailPath(const QString& path)
+{
+    return QFileInfo(path).fileName().startsWith(QLatin1Char('.'));
+}
+
+bool isValidThumbnailImageFile(const QString& path)
+{
+    return !isHiddenThumbnailPath(path) && TKRUtils::isImageFileWithUti(path) && TKRUtils::isRgbColorModel(path);
+}
+
+} // namespace foundation
