@@ -114,6 +114,15 @@ QByteArray pdfTaskDataFile()
         "s-opacity=\"100\" f-color=\"00\" f-opacity=\"50\"/>");
 }
 
+// A rectangle in points, to the hundredth the file holds.
+void expectPdfRect(const QRectF& actual, const QRectF& expected)
+{
+    EXPECT_NEAR(actual.x(), expected.x(), 0.01);
+    EXPECT_NEAR(actual.y(), expected.y(), 0.01);
+    EXPECT_NEAR(actual.width(), expected.width(), 0.01);
+    EXPECT_NEAR(actual.height(), expected.height(), 0.01);
+}
+
 class PdfOutputTask : public bookfixtures::BookTest {
 protected:
     void SetUp() override
@@ -315,6 +324,61 @@ TEST_F(PdfOutputTask, AnOrderPdfCarriesTheOrderFormADigestAndEndsReadOnly)
     for (const QImage& page : pages)
         EXPECT_FALSE(page.isNull());
     EXPECT_TRUE(pdfScratchLeft().isEmpty());
+}
+
+TEST_F(PdfOutputTask, EachPageIsItsPdfSizeInPointsWithThePictureAtItsOffset)
+{
+    // Pages at 300 dpi: 600 pixels are 144 points.
+    struct Case {
+        const char* name;
+        QByteArray dataFile;
+        bool order;
+        QRectF mediaBox;
+        QRectF picture; // from the bottom-left
+    };
+    const Case cases[] = {
+        {"as products ship it: the PDF page is the page picture", bookfixtures::pdfDataFile("G", 600, 300), true,
+         QRectF(0, 0, 144, 72), QRectF(0, 0, 144, 72)},
+        {"a PDF page larger than the picture, order",
+         bookfixtures::dataFile("G", 600, 400,
+                                "<pdf-pagesize width=\"700\" height=\"500\" offset-x=\"50\" offset-y=\"25\"/>"),
+         true, QRectF(0, 0, 168, 120), QRectF(12, 120 - 6 - 96, 144, 96)},
+        {"the same, confirmation (its pictures are smaller, their places the same)",
+         bookfixtures::dataFile("G", 600, 400,
+                                "<pdf-pagesize width=\"700\" height=\"500\" offset-x=\"50\" offset-y=\"25\"/>"),
+         false, QRectF(0, 0, 168, 120), QRectF(12, 120 - 6 - 96, 144, 96)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_shell.album = TKRAlbumObject::albumWithSpecXml(bookfixtures::writeSpec(
+            QStringLiteral("geometry.xml"),
+            bookfixtures::bookSpec("<files>" + c.dataFile + "</files>" + bookfixtures::pageSet("ALL", 2, "G"))));
+        ASSERT_TRUE(m_shell.album);
+        QFile::setPermissions(m_target, QFile::ReadOwner | QFile::WriteOwner);
+        QFile::remove(m_target);
+        PdfOutputPIController task;
+        if (c.order) {
+            orderTask(task);
+        } else {
+            task.setSaveFileName(m_target);
+        }
+        ASSERT_EQ(runPdfTask(task), 0);
+        ASSERT_TRUE(task.output());
+        EXPECT_EQ(pdfchecks::qpdfProblems(m_target), "");
+
+        const pdfchecks::ReadDocument read = pdfchecks::readBack(m_target);
+        const int first = c.order ? 1 : 0;
+        ASSERT_EQ(read.pages.size(), first + 2);
+        if (c.order) {
+            SCOPED_TRACE("the information page is A4");
+            expectPdfRect(read.pages[0].mediaBox, QRectF(0, 0, 595, 842));
+        }
+        for (int p = first; p < read.pages.size(); ++p) {
+            SCOPED_TRACE(p);
+            expectPdfRect(read.pages[p].mediaBox, c.mediaBox);
+            expectPdfRect(read.pages[p].drawn.value(QStringLiteral("Im%1").arg(p - first + 1)), c.picture);
+        }
+    }
 }
 
 TEST_F(PdfOutputTask, CancelOrFailureLeavesTheOldTargetAndNoScratchFiles)
