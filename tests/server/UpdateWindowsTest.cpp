@@ -36,6 +36,9 @@ namespace {
 struct ZipEntry {
     QByteArray name;
     QByteArray data;
+    // Stored as it is with a checksum that does not match it: only the end
+    // of the entry's reading can tell.
+    bool wrongChecksum = false;
 };
 
 // A zip archive of the entries, stored as named (folders end in "/").
@@ -48,6 +51,13 @@ QByteArray makeZip(const QList<ZipEntry>& entries)
     for (const ZipEntry& entry : entries) {
         zip_fileinfo info{};
         info.tmz_date = {0, 30, 12, 24, 11, 2025};  // 24 December 2025, 12:30
+        if (entry.wrongChecksum) {
+            zipOpenNewFileInZip2(zip, entry.name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, 0, 0, 1);
+            zipWriteInFileInZip(zip, entry.data.constData(), unsigned(entry.data.size()));
+            const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(entry.data.constData()), uInt(entry.data.size()));
+            zipCloseFileInZipRaw(zip, uLong(entry.data.size()), crc ^ 1);
+            continue;
+        }
         zipOpenNewFileInZip64(zip, entry.name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
                               Z_DEFAULT_COMPRESSION, 0);
         zipWriteInFileInZip(zip, entry.data.constData(), unsigned(entry.data.size()));
@@ -302,6 +312,8 @@ TEST(UpdateArchive, EntriesOutsideTheFolderAndDamagedArchivesFail)
         {"an absolute name", makeZip({{QFile::encodeName(outside) + "/evil.txt", "x"}}), false},
         {"a cut archive", cut, false},
         {"a damaged entry", damaged, false},
+        {"an entry whose checksum is wrong",
+         makeZip({{"first.txt", "x"}, {"data.txt", "intact data", true}, {"after.txt", "x"}}), false},
         {"no archive", "not a zip", false},
     };
     for (const Case& c : cases) {
@@ -311,6 +323,7 @@ TEST(UpdateArchive, EntriesOutsideTheFolderAndDamagedArchivesFail)
         ASSERT_TRUE(testsupport::writeFile(path, c.archive));
         EXPECT_EQ(server::extractUpdateArchive(path, root), c.ok);
         EXPECT_FALSE(QFileInfo::exists(outside + "/evil.txt"));
+        EXPECT_FALSE(QFileInfo::exists(root + "/after.txt")) << "the unpacking stops at the failing entry";
     }
     QDir(root).removeRecursively();
     const QString path = testsupport::sandboxDir() + "/archive.zip";
