@@ -56,6 +56,7 @@ struct ReadPage {
 struct ReadDocument {
     QList<ReadPage> pages;
     QMap<QString, QString> information;
+    QMap<QString, QString> forms; // the content of each form XObject the pages can draw, by name
 };
 
 inline ReadDocument readBack(const QString& path)
@@ -84,18 +85,31 @@ inline ReadDocument readBack(const QString& path)
     // "a b c d e f cm /Name Do" with an unrotated matrix, as the writer draws.
     static const QRegularExpression placement(
         QStringLiteral("(-?[\\d.]+) 0 0 (-?[\\d.]+) (-?[\\d.]+) (-?[\\d.]+) cm /(\\w+) Do"));
+    const auto streamText = [&object](const QJsonValue& reference) {
+        return QString::fromLatin1(QByteArray::fromBase64(
+            object(reference).value(QStringLiteral("stream")).toObject().value(QStringLiteral("data")).toString().toLatin1()));
+    };
     for (const QJsonValue& pageValue : root.value(QStringLiteral("pages")).toArray()) {
         const QJsonObject page = pageValue.toObject();
+        const QJsonObject pageDictionary = object(page.value(QStringLiteral("object"))).value(QStringLiteral("value")).toObject();
+        // The writer names every XObject in the resources of the page tree.
+        const QJsonObject xobjects = object(pageDictionary.value(QStringLiteral("/Parent")))
+                                         .value(QStringLiteral("value")).toObject()
+                                         .value(QStringLiteral("/Resources")).toObject()
+                                         .value(QStringLiteral("/XObject")).toObject();
+        for (auto it = xobjects.begin(); it != xobjects.end(); ++it) {
+            const QJsonObject dictionary =
+                object(it.value()).value(QStringLiteral("stream")).toObject().value(QStringLiteral("dict")).toObject();
+            if (dictionary.value(QStringLiteral("/Subtype")).toString() == QLatin1String("/Form"))
+                document.forms.insert(it.key().mid(1), streamText(it.value()));
+        }
         ReadPage read;
-        const QJsonArray box =
-            object(page.value(QStringLiteral("object"))).value(QStringLiteral("value")).toObject().value(QStringLiteral("/MediaBox")).toArray();
+        const QJsonArray box = pageDictionary.value(QStringLiteral("/MediaBox")).toArray();
         if (box.size() == 4)
             read.mediaBox = QRectF(QPointF(number(box, 0), number(box, 1)), QPointF(number(box, 2), number(box, 3)));
         read.label = text(page.value(QStringLiteral("label")).toObject().value(QStringLiteral("/P")));
         for (const QJsonValue& contents : page.value(QStringLiteral("contents")).toArray()) {
-            const QByteArray data = QByteArray::fromBase64(
-                object(contents).value(QStringLiteral("stream")).toObject().value(QStringLiteral("data")).toString().toLatin1());
-            auto matches = placement.globalMatch(QString::fromLatin1(data));
+            auto matches = placement.globalMatch(streamText(contents));
             while (matches.hasNext()) {
                 const QRegularExpressionMatch m = matches.next();
                 read.drawn.insert(m.captured(5), QRectF(m.captured(3).toDouble(), m.captured(4).toDouble(),
