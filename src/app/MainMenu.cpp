@@ -35,10 +35,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTextEdit>
+
+#include <algorithm>
 
 namespace app {
 
@@ -136,6 +139,11 @@ MainMenu::MainMenu(TKRAppllicationDelegate& delegate, ProjectCommands& project)
     , m_project(project)
 {
     build();
+    // A shortcut reaches only an enabled item, and items are validated as
+    // their menu opens: every key press that matches an item's shortcut
+    // validates that item first, so the shortcut follows the book's state.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->installEventFilter(this);
 }
 
 MainMenu::~MainMenu() = default;
@@ -201,6 +209,7 @@ void MainMenu::adoptMenu(QMenu* menu, int menuTag, const std::function<int(const
         }
     }
     QObject::connect(menu, &QMenu::aboutToShow, this, [this, menu] { validateMenu(menu); });
+    m_adoptedMenus.append(menu);
     validateMenu(menu);
 }
 
@@ -604,14 +613,9 @@ void MainMenu::validateMenu(QMenu* menu)
         const QString name = actionOf(action);
         if (name.isEmpty())
             continue;
-        if (isEditAction(name)) {
-            MenuItemValidation validation = validateEditItem(action);
-            if (state.autolayoutBusy)
-                validation.enabled = false;
-            applyValidation(action, validation);
+        validateItem(action, state);
+        if (isEditAction(name))
             continue;
-        }
-        applyValidation(action, validateMenuItem(name, state));
         if (name == QLatin1String("openBookProperty:") && !state.modal)
             rebuildHistory(menu, action, !state.modal && !state.autolayoutBusy);
         else if (name == QLatin1String("openBookPropertyForAuto:"))
@@ -621,6 +625,59 @@ void MainMenu::validateMenu(QMenu* menu)
         else if (name == QLatin1String("createNewFolderReference:"))
             rebuildFolders(menu, action, state);
     }
+}
+
+void MainMenu::validateItem(QAction* item, const MenuSnapshot& state)
+{
+    const QString name = actionOf(item);
+    if (isEditAction(name)) {
+        MenuItemValidation validation = validateEditItem(item);
+        if (state.autolayoutBusy)
+            validation.enabled = false;
+        applyValidation(item, validation);
+        return;
+    }
+    applyValidation(item, validateMenuItem(name, state));
+}
+
+bool MainMenu::eventFilter(QObject* watched, QEvent* event)
+{
+    // The override comes before the application looks for a shortcut, so an
+    // item enabled here takes the key press itself.
+    if (event->type() == QEvent::ShortcutOverride)
+        validateShortcutItems(*static_cast<const QKeyEvent*>(event));
+    return QObject::eventFilter(watched, event);
+}
+
+void MainMenu::validateShortcutItems(const QKeyEvent& key)
+{
+    const QKeySequence pressed(QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())));
+    if (key.key() == 0 || key.key() == Qt::Key_unknown)
+        return;
+    QList<QAction*> matching;
+    QList<QMenu*> menus;
+    for (const std::unique_ptr<QMenu>& menu : m_menus)
+        menus.append(menu.get());
+    for (const QPointer<QMenu>& menu : std::as_const(m_adoptedMenus))
+        if (menu)
+            menus.append(menu);
+    while (!menus.isEmpty()) {
+        for (QAction* action : menus.takeLast()->actions()) {
+            if (QMenu* submenu = action->menu())
+                menus.append(submenu);
+            else if (!action->isSeparator() && !actionOf(action).isEmpty()
+                     && std::any_of(action->shortcuts().cbegin(), action->shortcuts().cend(),
+                                    [&pressed](const QKeySequence& shortcut) {
+                                        return shortcut.matches(pressed) == QKeySequence::ExactMatch;
+                                    }))
+                matching.append(action);
+        }
+    }
+    if (matching.isEmpty())
+        return;
+    const MenuSnapshot state = snapshot();
+    for (QAction* action : std::as_const(matching))
+        validateItem(action, state);
 }
 
 void MainMenu::rebuildHistory(QMenu* menu, QAction* anchor, bool free)

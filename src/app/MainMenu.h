@@ -13,6 +13,7 @@
 
 class AppDelegateState;
 class QAction;
+class QKeyEvent;
 class QMenu;
 class QMenuBar;
 class TKRAppllicationDelegate;
@@ -26,11 +27,12 @@ class ProjectCommands;
 // Window and Help menus, shown in the property window's menu row. Every item
 // is found by its tags (the menu's, then its own) and carries its action name
 // ("saveProject:"); the titles are keys of the application's string table.
-// Each menu validates its items as it opens, and an item validates again when
-// it is chosen, so a shortcut whose rule fails does nothing. The Edit items go
-// to the focused editor of the active window when it offers the edit commands
-// (a canvas or the in-place text editor), else to the main page window's
-// canvas. The commands themselves are the delegate's (MainMenu_commands.cpp).
+// Each menu validates its items as it opens, an item with a shortcut also when
+// its keys are pressed, and an item validates again when it is chosen, so a
+// shortcut works whenever its rule holds and does nothing when it fails. The
+// Edit items go to the focused editor of the active window when it offers the
+// edit commands (a canvas or the in-place text editor), else to the main page
+// window's canvas. The commands themselves are the delegate's (MainMenu_commands.cpp).
 class MainMenu : public QObject, public AppMenuServices {
 public:
     MainMenu(TKRAppllicationDelegate& delegate, ProjectCommands& project);
@@ -91,6 +93,12 @@ private:
     bool isEditAction(const QString& action) const;
     MenuItemValidation validateEditItem(QAction* item) const;
     void applyValidation(QAction* item, const MenuItemValidation& validation);
+    // One item by its rules, as its menu's validation does.
+    void validateItem(QAction* item, const MenuSnapshot& state);
+    // Validates the items, of the main menu and of adopted menus, whose
+    // shortcut is the key pressed.
+    void validateShortcutItems(const QKeyEvent& key);
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void rebuildHistory(QMenu* menu, QAction* anchor, bool free);
     void rebuildOpenPages(QMenu* menu, QAction* anchor, bool free);
     void rebuildFolders(QMenu* menu, QAction* anchor, const MenuSnapshot& state);
@@ -128,6 +136,8 @@ private:
     AppDelegateState& m_state;
     ProjectCommands& m_project;
     std::unique_ptr<QMenu> m_menus[7];
+    // Other windows' menus whose items carry this menu's actions.
+    QList<QPointer<QMenu>> m_adoptedMenus;
     QList<QPointer<QMenuBar>> m_bars;
 };
 

@@ -1,5 +1,7 @@
 #include "app/PageWindowGeometry.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace app {
@@ -72,13 +74,39 @@ QPointF moveWindowPosWithoutLapOver(const QRectF& frame, const QList<QRectF>& av
 
 QRectF frameKeptOnScreenAfterPush(const QRectF& before, const QRectF& pushed, const QRectF& visibleScreen)
 {
-    const qreal right = visibleScreen.x() + visibleScreen.width();
-    if (visibleScreen.isEmpty() || before.x() + before.width() > right || pushed.x() + pushed.width() <= right
-        || pushed.x() >= right)
+    if (visibleScreen.isEmpty())
         return pushed;
-    QRectF narrowed = pushed;
-    narrowed.setWidth(right - pushed.x());
-    return narrowed;
+    QRectF kept = pushed;
+    const qreal right = visibleScreen.x() + visibleScreen.width();
+    if (before.x() + before.width() <= right && pushed.x() + pushed.width() > right && pushed.x() < right)
+        kept.setWidth(right - pushed.x());
+    // A push down past the bottom edge shortens the window to end there, so
+    // that its status bar and scroll bar stay on the screen.
+    const qreal bottom = visibleScreen.y();
+    const qreal top = visibleScreen.y() + visibleScreen.height();
+    if (before.y() >= bottom && pushed.y() < bottom && pushed.y() + pushed.height() > bottom && pushed.y() < top)
+        kept.setY(bottom);
+    return kept;
+}
+
+QRectF frameInsideScreen(const QRectF& frame, const QRectF& visibleScreen)
+{
+    if (visibleScreen.isEmpty())
+        return frame;
+    QRectF inside = frame;
+    const qreal right = visibleScreen.x() + visibleScreen.width();
+    const qreal top = visibleScreen.y() + visibleScreen.height();
+    if (inside.x() < visibleScreen.x() || inside.x() >= right)
+        inside.moveLeft(visibleScreen.x());
+    if (inside.y() + inside.height() > top || inside.y() + inside.height() <= visibleScreen.y())
+        inside.moveTop(top - std::min(inside.height(), visibleScreen.height()));
+    if (inside.x() + inside.width() > right)
+        inside.setWidth(right - inside.x());
+    if (inside.y() + inside.height() > top)
+        inside.setHeight(top - inside.y());
+    if (inside.y() < visibleScreen.y())
+        inside.setY(visibleScreen.y());
+    return inside;
 }
 
 QRectF frameBelowPropertyWindow(const QRectF& frame, const QRectF& propertyWindow)

@@ -23,9 +23,15 @@ QPointF moveWindowPosWithoutLapOver(const QRectF& frame, const QList<QRectF>& av
                                     const QRectF& visibleScreen);
 
 // A window that such a push carried past the visible screen's right edge is
-// narrowed to end there; a frame that already passed it before the push, or
-// one pushed to start beyond it, is left as it is.
+// narrowed to end there, and one carried past its bottom edge is shortened to
+// end there; a frame that already passed an edge before the push, or one
+// pushed to start beyond it, is left as it is on that side.
 QRectF frameKeptOnScreenAfterPush(const QRectF& before, const QRectF& pushed, const QRectF& visibleScreen);
+
+// A stored frame brought inside the visible screen: a frame that starts left
+// of it or reaches above it moves in, one that runs past its right or bottom
+// edge is cut there. A frame inside stays as it is.
+QRectF frameInsideScreen(const QRectF& frame, const QRectF& visibleScreen);
 
 // The frame that keeps a window's top edge at or below the property window's
 // bottom edge (only y changes).

@@ -6,9 +6,10 @@
 #include "app/AppPaletteServices.h"
 #include "app/AppPropertyWindowServices.h"
 #include "app/AppToolPaletteServices.h"
+#include "foundation/UiPictures.h"
 #include "model/book/TKRAlbumObject.h"
-#include "settings/AppDelegateState.h"
 #include "platform/UserDefaults.h"
+#include "settings/AppDelegateState.h"
 #include "settings/SettingsKeys.h"
 
 #include <QCoreApplication>
@@ -71,7 +72,7 @@ void TKRAppllicationDelegate::makeDragCursors()
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return;
     const auto cursor = [](const char* name) {
-        return QCursor(QPixmap(QStringLiteral(":/images/%1.png").arg(QLatin1String(name))), 8, 10);
+        return QCursor(foundation::uiPixmap(QLatin1String(name)), 8, 10);
     };
     m_cursorStop = cursor("noDrop");
     m_cursorAdd = cursor("sameDrop");

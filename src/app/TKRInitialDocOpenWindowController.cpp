@@ -2,6 +2,7 @@
 
 #include "app/AddImageMethod.h"
 #include "foundation/ui/MouseOverButton.h"
+#include "foundation/UiPictures.h"
 #include "platform/LocalizedStrings.h"
 
 #include <QGridLayout>
@@ -16,7 +17,7 @@ using platform::localized;
 
 QString piecePath(const char* side, const char* state)
 {
-    return QStringLiteral(":/images/index_btn_%1_%2.png").arg(QLatin1String(side), QLatin1String(state));
+    return foundation::uiPicturePath(QStringLiteral("index_btn_%1_%2").arg(QLatin1String(side), QLatin1String(state)));
 }
 
 QPixmap stateImage(const QSize& size, const char* state)

@@ -4,6 +4,7 @@
 #include "app/AppKeys.h"
 #include "app/OpenSavePanels.h"
 #include "foundation/TextFormat.h"
+#include "foundation/UiPictures.h"
 #include "model/book/TKRAlbumObject.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/MainThread.h"
@@ -44,7 +45,7 @@ QString linkListCountText(const char* formatKey, qint64 count)
 
 TKRLinkImageThumbnailView::TKRLinkImageThumbnailView(QWidget* parent)
     : RowListThumbnailView(kRowHeight, parent)
-    , m_noLinkImage(QStringLiteral(":/images/Obj_NoLink.png"))
+    , m_noLinkImage(foundation::uiImage(QStringLiteral("Obj_NoLink")))
 {
     setIsInfoView(true);
     m_metrics.thumbnailSize = QSizeF(100, 80);

@@ -6,14 +6,16 @@
 #include "canvas/TKRDocumentView.h"
 #include "canvas/TKRSliderWindowController.h"
 #include "foundation/FoundationKeys.h"
-#include "foundation/TKRUtils_units.h"
 #include "foundation/TextFormat.h"
+#include "foundation/TKRUtils_units.h"
 #include "foundation/ui/MouseOverButton.h"
 #include "foundation/ui/WindowMetrics.h"
+#include "foundation/UiPictures.h"
 #include "model/book/TKRPageObject.h"
 #include "model/objects/ObjectsKeys.h"
 #include "model/objects/TKRBoxObject.h"
 #include "platform/LocalizedStrings.h"
+#include "platform/MainThread.h"
 #include "platform/NotificationKeys.h"
 #include "platform/UserDefaults.h"
 #include "settings/SettingsKeys.h"
@@ -42,7 +44,7 @@ using WindowKey = TKRConfigurationData::DocumentWindowSettingKey;
 
 QPixmap image(const char* name)
 {
-    return QPixmap(QStringLiteral(":/images/%1.png").arg(QLatin1String(name)));
+    return foundation::uiPixmap(QLatin1String(name));
 }
 
 bool windowFlag(int key)
@@ -141,13 +143,13 @@ TKRMainView::TKRMainView(BookPages bookPages, QWidget* parent)
     observe(canvas::kToggleAbsorbGuide, [this](const auto&) { toggleAbsorbGuide(); });
     observe(canvas::kToggleSmartbGuide, [this](const auto&) { toggleSmartGuide(); });
     observe(canvas::kActiveDocumentWindow, [this](const auto& n) { activeDocumentWindow(n); });
-    // A fill task edits pages on its worker thread, and widgets belong to the
-    // main thread: the count is then updated from the event loop.
+    // A book being read is built on its task's worker, and widgets belong to
+    // the main thread: the count is then updated from the event loop.
     observe(objects::kObjectsChangeNotification, [this](const auto&) {
         if (QThread::currentThread() == thread())
             updateImageCntlbl();
         else
-            QMetaObject::invokeMethod(this, [this] { updateImageCntlbl(); }, Qt::QueuedConnection);
+            platform::queueOnMainThread(this, [this] { updateImageCntlbl(); });
     });
 }
 

@@ -83,7 +83,13 @@ void TKRWindowController::placeFromFrameMemory()
 {
     const auto property = TKRDocument::propertyWindowFrame();
     if (const auto stored = storedWindowRect()) {
-        setFrame(property ? app::frameBelowPropertyWindow(*stored, *property) : *stored);
+        // A frame stored on another screen, or by a run that left it hanging
+        // off this one, comes back inside the screen.
+        const QRectF screen = foundation::WindowMetrics::mainScreenVisibleFrame().value_or(QRectF());
+        const QRectF inside = app::frameInsideScreen(*stored, screen);
+        setFrame(property ? app::frameKeptOnScreenAfterPush(inside, app::frameBelowPropertyWindow(inside, *property),
+                                                            screen)
+                          : inside);
     } else if (property) {
         const QRectF current = frame();
         setFrameOrigin(QPointF(property->x(), property->y() - current.height()));

@@ -1,5 +1,7 @@
 #include "autolayout/SampleImageView.h"
 
+#include "foundation/UiPictures.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -18,7 +20,7 @@ QRectF sampleTopDown(const QRectF& bottomUp, double viewHeight)
 
 SampleImageView::SampleImageView(QWidget* parent)
     : QWidget(parent)
-    , m_photo(QStringLiteral(":/images/auto_setting_sample_photo.png"))
+    , m_photo(foundation::uiImage(QStringLiteral("auto_setting_sample_photo")))
 {
 }
 

@@ -2,8 +2,9 @@
 
 #include "autolayout/TKRAutolayoutPageThumbnailPageItem.h"
 #include "foundation/TKRUtils_geometry.h"
-#include "model/book/TKRPageObject.h"
+#include "foundation/UiPictures.h"
 #include "foundation/WorkerThread.h"
+#include "model/book/TKRPageObject.h"
 #include "platform/LocalizedStrings.h"
 
 #include <QHelpEvent>
@@ -47,13 +48,13 @@ TKRAutolayoutPageAreaView::~TKRAutolayoutPageAreaView() = default;
 
 const QImage& TKRAutolayoutPageAreaView::changeLayoutImage()
 {
-    static const QImage image(QStringLiteral(":/images/auto_box.png"));
+    static const QImage image = foundation::uiImage(QStringLiteral("auto_box"));
     return image;
 }
 
 const QImage& TKRAutolayoutPageAreaView::changeThumbImage()
 {
-    static const QImage image(QStringLiteral(":/images/auto_position.png"));
+    static const QImage image = foundation::uiImage(QStringLiteral("auto_position"));
     return image;
 }
 

@@ -80,7 +80,9 @@ public:
     // Asks a running fill's worker to end and waits for it, serving the
     // worker's hand-offs to the main thread meanwhile.
     void cancelOperateThumbnailItemThread();
-    // The page area's own background colours by page index; none yet.
+    // The page area's own background colours by page index, handed to every
+    // fill. Nothing writes into it: the page areas keep it empty, so a page gets
+    // a background colour only from the options.
     const QMap<qint64, ColorRGB>& backColorDict() const { return m_backColorDict; }
     // Set once the user confirmed the option window; never cleared.
     bool isApplyOptionSettings() const { return m_isApplyOptionSettings; }

@@ -9,7 +9,6 @@
 #include "model/objects/TKRBoxObject.h"
 #include "model/objects/TKRTextObject.h"
 #include "platform/LocalizedStrings.h"
-#include "platform/MainThread.h"
 
 #include <QPushButton>
 
@@ -189,15 +188,9 @@ void TKRAutolayoutPageFillTask::addCaption(FillOptions& run, TKRPageObject& page
 
 void TKRAutolayoutPageFillTask::refreshPage(qint64 index, TKRPageObject& page)
 {
-    // Rendered on the main thread, a worker waiting: a page drawing keeps its
-    // draw state in the page, and no page is drawn on two threads.
-    platform::runOnMainThread(
-        [this, index, &page] {
-            page.resetSelectedObjects();
-            page.setThumbnailRedrawFlag(true);
-            page.thumbnailRedraw();
-            if (m_pageAreaView)
-                m_pageAreaView->pagePreviewChanged(index);
-        },
-        true);
+    page.resetSelectedObjects();
+    page.setThumbnailRedrawFlag(true);
+    page.thumbnailRedraw();
+    if (m_pageAreaView)
+        m_pageAreaView->pagePreviewChanged(index);
 }

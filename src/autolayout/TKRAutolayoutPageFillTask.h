@@ -22,8 +22,10 @@ class TKRTextObject;
 // captions (text, rectangle, font size and turn) and the page refresh that
 // gives the page area the page's new thumbnail.
 //
-// A task works on its page area's pages; the area outlives it. The steps run
-// on the thread the task fills on; the refresh renders on the main thread.
+// A task works on its page area's pages; the area outlives it. The pages are
+// the book's, which the main thread edits, draws and reads at any moment, so
+// every step below runs on the main thread: a fill on a worker hands each
+// page there whole.
 class TKRAutolayoutPageFillTask : public SelfClosingPIController {
 public:
     using CaptionList = QList<std::shared_ptr<TKRTextObject>>;
@@ -66,8 +68,7 @@ protected:
     // captions keep off the boxes by the margin alone.
     static void applyPageOptions(FillOptions& run, TKRPageObject& page, const CaptionList& previous,
                                  CaptionList& captions, bool captionsOnly);
-    // The page redrawn once, and item index of the area takes it as preview;
-    // on the main thread, waiting.
+    // The page redrawn once, and item index of the area takes it as preview.
     void refreshPage(qint64 index, TKRPageObject& page);
     // The page area's background colours.
     const QMap<qint64, ColorRGB>& backColorDict() const { return m_backColorDict; }

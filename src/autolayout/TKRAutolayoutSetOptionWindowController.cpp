@@ -70,6 +70,9 @@ const QString kOptionBackColorKeys[3] = {QStringLiteral("BACK_COLOR_R"), QString
 const QString kOptionSampleDpiKey = QStringLiteral("SAMPLE_DPI");
 const QString kOptionFontSizeHKey = QStringLiteral("FONT_SIZE_H");
 const QString kOptionCaptionFontSizeKey = QStringLiteral("CAPTION_FONT_SIZE");
+// The caption type the window starts with while no options are stored, and
+// which a reset brings back; without the key (or with one the list lacks): none.
+const QString kOptionCaptionTypeKey = QStringLiteral("CAPTION_TYPE");
 constexpr int kOptionDefaultStart = 1;
 constexpr int kOptionDefaultLocationPhoto = 1;
 constexpr int kOptionDefaultLocation = 5;
@@ -405,7 +408,9 @@ void TKRAutolayoutSetOptionWindowController::readTkrList()
                    : kOptionDefaultFontSizeH;
     m_limitFontSizeH = limit != 0 ? limit : kOptionDefaultFontSizeH;
 
-    m_captionPopup->setCurrentIndex(kOptionNoCaption);
+    const int captionType = optionSectionInt(hasSection, kOptionCaptionTypeKey, kOptionNoCaption);
+    m_defaultCaptionType = captionType >= kOptionNoCaption && captionType <= kOptionSerial ? captionType : kOptionNoCaption;
+    m_captionPopup->setCurrentIndex(m_defaultCaptionType);
     // An entry the list does not have leaves the size automatic.
     int sizeEntry = optionSectionInt(hasSection, kOptionCaptionFontSizeKey, kOptionDefaultCaptionFontSize);
     if (sizeEntry < 0 || sizeEntry >= m_cmbFontSize->count())
@@ -426,8 +431,8 @@ void TKRAutolayoutSetOptionWindowController::readPList()
     const QVariant stored = TKRConfigurationData::sharedInstance().configurationData(
         TKRConfigurationData::kAutolayoutInfo, TKRConfigurationData::AutolayoutInfoKey::option);
     if (stored.typeId() != QMetaType::QVariantMap) {
-        m_captionPopup->setCurrentIndex(kOptionNoCaption);
-        changeCaption(kOptionNoCaption);
+        m_captionPopup->setCurrentIndex(m_defaultCaptionType);
+        changeCaption(m_defaultCaptionType);
         m_checkBtnBac->setChecked(false);
         pushBackColorCheckButton();
         return;
@@ -545,7 +550,7 @@ void TKRAutolayoutSetOptionWindowController::pushResetButton()
     readTkrList();
     m_checkBtnBac->setChecked(false);
     pushBackColorCheckButton();
-    setEnabledControllers(false, false);
+    changeCaption(m_defaultCaptionType);
     updateSampleKeyLine();
     updateSampleImageBoxFontTextAndAttribute();
 }

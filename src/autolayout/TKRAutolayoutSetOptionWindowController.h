@@ -166,6 +166,7 @@ private:
     qint32 m_autoLayoutCapPosition = 0;
     qint32 m_autoLayoutCaptionInOut = 0;
     QString m_defaultNumFormat;
+    int m_defaultCaptionType = 0;
     QString m_defaultStartNum;
     QString m_captionText;
     float m_limitFontSizeH = 0;

@@ -98,11 +98,19 @@ bool TKRAutolayoutSetPagePIController::operateThumbnailItem()
         },
         true);
 
+    // The pages are the main thread's, which draws them and answers for them
+    // at any moment: each page is filled there, in one waiting hand-off, and
+    // the events in between keep the window and the cancel alive.
     for (qsizetype i = 0; i < run.pages.size(); ++i) {
         if (isFillCancelled())
             break;
-        if (run.pages.at(i) && run.pages.at(i)->showFlag())
-            fillPage(run, i, *run.pages.at(i));
+        const std::shared_ptr<TKRPageObject> page = run.pages.at(i);
+        platform::runOnMainThread(
+            [&] {
+                if (page && page->showFlag())
+                    fillPage(run, i, *page);
+            },
+            true);
     }
     if (m_thumbArray.isEmpty())
         clearAllPages(run);
@@ -175,16 +183,21 @@ void TKRAutolayoutSetPagePIController::clearAllPages(FillRun& run)
         },
         true);
     TKRPageObject::ObjectList previous(run.previousCaptions.begin(), run.previousCaptions.end());
+    // On the main thread page by page, as the fill.
     for (qsizetype i = 0; i < run.pages.size(); ++i) {
         if (isFillCancelled())
             break;
-        TKRPageObject* page = run.pages.at(i).get();
+        const std::shared_ptr<TKRPageObject> page = run.pages.at(i);
         if (!page)
             continue;
-        page->removeObject(previous);
-        page->setThumbnailRedrawFlag(false);
-        page->removeObjectImageWithoutDescription(page->getObjectArray(), 0);
-        refreshPage(i, *page);
-        incrementBar(step);
+        platform::runOnMainThread(
+            [&] {
+                page->removeObject(previous);
+                page->setThumbnailRedrawFlag(false);
+                page->removeObjectImageWithoutDescription(page->getObjectArray(), 0);
+                refreshPage(i, *page);
+                incrementBar(step);
+            },
+            true);
     }
 }

@@ -22,8 +22,10 @@
 //    then complete.
 //  - direct form: operateThumbnailItem() on the main thread, no window; it
 //    cannot be stopped.
-// On the worker, everything that touches the page area, and the rendering of
-// the page thumbnails, runs on the main thread, the worker waiting for it.
+// On the worker, everything that touches the page area or a page (each page's
+// fill and its thumbnail) runs on the main thread, the worker waiting for it;
+// the worker itself only goes from page to page, moves the bar and looks for
+// the cancel in between.
 //
 // Owner (the page area): create, set the three inputs, exec() or
 // operateThumbnailItem(), destroy. The page area outlives the task.

@@ -1,6 +1,7 @@
 #include "autolayout/TKRAutolayoutSetWindowController.h"
 
 #include "editors/ListTableView.h"
+#include "foundation/UiPictures.h"
 #include "platform/AtomicFile.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/SmallFile.h"
@@ -42,7 +43,7 @@ public:
             return {};
         }
         if (role == Qt::DecorationRole && m_window->isCustomRow(row)) {
-            static const QIcon closeIcon(QStringLiteral(":/images/close_on.png"));
+            static const QIcon closeIcon(foundation::uiPixmap(QStringLiteral("close_on")));
             return closeIcon;
         }
         return {};

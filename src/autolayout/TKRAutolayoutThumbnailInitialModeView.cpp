@@ -2,6 +2,7 @@
 
 #include "autolayout/TKRAutolayoutBaseThumbnailView.h"
 #include "foundation/PhotoGridCells.h"
+#include "foundation/UiPictures.h"
 #include "platform/LocalizedStrings.h"
 
 #include <QDragEnterEvent>
@@ -27,7 +28,7 @@ QString autolayoutNoImageMessage()
 
 TKRAutolayoutThumbnailInitialModeView::TKRAutolayoutThumbnailInitialModeView(QWidget* parent)
     : QWidget(parent)
-    , m_guideBackGroundImage(QStringLiteral(":/images/Organizer_InitialMessage.png"))
+    , m_guideBackGroundImage(foundation::uiImage(QStringLiteral("Organizer_InitialMessage")))
 {
     setFocusPolicy(Qt::ClickFocus);
 }

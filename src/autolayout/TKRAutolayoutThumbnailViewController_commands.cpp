@@ -3,16 +3,17 @@
 #include "autolayout/TKRAutolayoutThumbnailAllModeView.h"
 #include "foundation/AppDelegateServices.h"
 #include "foundation/FoundationKeys.h"
+#include "foundation/TextFormat.h"
 #include "foundation/TKRFileManager.h"
 #include "foundation/TKRUtils_files.h"
 #include "foundation/TKRUtils_folders.h"
 #include "foundation/TKRUtils_system.h"
-#include "foundation/TextFormat.h"
 #include "foundation/ui/ImageSlider.h"
 #include "foundation/ui/MouseOverButton.h"
 #include "foundation/ui/PhotoListPane.h"
 #include "foundation/ui/TKRUtils_menus.h"
 #include "foundation/ui/TKRUtils_reveal.h"
+#include "foundation/UiPictures.h"
 #include "platform/LocalizedStrings.h"
 #include "settings/AppDelegateState.h"
 
@@ -66,7 +67,7 @@ MouseOverButton* paneButton(QWidget* parent, const char* stem, const char* tipKe
 MouseOverButton* paneSizeButton(QWidget* parent, const char* picture, const char* tipKey, const QString& title)
 {
     auto* button = new MouseOverButton(parent);
-    const QPixmap image(QStringLiteral(":/images/%1.png").arg(QLatin1String(picture)));
+    const QPixmap image = foundation::uiPixmap(QLatin1String(picture));
     button->setNormalImage(image);
     button->setImage(image);
     if (image.isNull())

@@ -106,6 +106,12 @@ void TKRLayoutBoxChooserFrame::resetMirrors()
     m_strip->reverseVertical(false);
 }
 
+bool TKRLayoutBoxChooserFrame::isReArrangeBox() const
+{
+    return TKRConfigurationData::sharedInstance().configurationBoolData(TKRConfigurationData::kBox,
+                                                                        TKRConfigurationData::BoxKey::Relocation);
+}
+
 void TKRLayoutBoxChooserFrame::reArrangeBox()
 {
     auto& store = TKRConfigurationData::sharedInstance();

@@ -66,7 +66,10 @@ public:
     bool isHantenLeftRight() const { return m_isHantenLeftRight; }
     bool isHantenTopBottom() const { return m_isHantenTopBottom; }
     // Inverts the setting "Relocation" and hands it to every listed template.
+    // The organizer's panel sends it from its relocation switch; the
+    // autolayout's panel gives it no control.
     void reArrangeBox();
+    bool isReArrangeBox() const;
     // Both mirror switches off, the templates unmirrored.
     void resetMirrors();
 

@@ -1,11 +1,12 @@
 #include "autolayout/TKRSelectLayoutBoxFrameView.h"
 
 #include "autolayout/TKRSelectLayoutBoxThumbnailView.h"
-#include "foundation/TKRUtils_folders.h"
 #include "foundation/TextFormat.h"
 #include "foundation/TextValues.h"
+#include "foundation/TKRUtils_folders.h"
 #include "foundation/ui/MouseOverButton.h"
 #include "foundation/ui/WindowMetrics.h"
+#include "foundation/UiPictures.h"
 #include "model/book/BookKeys.h"
 #include "model/book/TKRPageObject.h"
 #include "palettes/DockingBoxView.h"
@@ -45,7 +46,7 @@ bool selectBoxTypeOn()
 
 QPixmap selectBoxPicture(const QString& name)
 {
-    return QPixmap(QStringLiteral(":/images/%1.png").arg(name));
+    return foundation::uiPixmap(name);
 }
 
 MouseOverButton* makeSelectBoxButton(QWidget* parent, const QString& image, const QString& toolTipKey,

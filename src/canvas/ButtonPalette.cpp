@@ -3,6 +3,7 @@
 #include "foundation/TextValues.h"
 #include "foundation/ui/MouseOverButton.h"
 #include "foundation/ui/WindowMetrics.h"
+#include "foundation/UiPictures.h"
 #include "platform/LocalizedStrings.h"
 #include "settings/SettingsKeys.h"
 #include "settings/WindowLayout.h"
@@ -28,7 +29,7 @@ constexpr int kCursorStrip = 4;
 
 QPixmap paletteImage(const QString& name)
 {
-    return QPixmap(QStringLiteral(":/images/%1.png").arg(name));
+    return foundation::uiPixmap(name);
 }
 
 int clampColumns(int columns, int buttonCount)

@@ -28,4 +28,9 @@ void warnFileFormat(const QString& path)
     warnWithPath(QStringLiteral("STR_COMMON_ERROR_TITLE"), QStringLiteral("STR_ERROR_FILE_FORMAT"), path);
 }
 
+void warnUnreadableFile(const QString& path)
+{
+    warnWithPath(QStringLiteral("STR_COMMON_ERROR_TITLE"), QStringLiteral("STR_ERROR_FILE_UNREADABLE"), path);
+}
+
 } // namespace canvas

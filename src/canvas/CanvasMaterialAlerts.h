@@ -9,5 +9,7 @@ namespace canvas {
 void warnMissingMaterialFile(const QString& path);
 // An image file the page cannot take (outside the RGB colour model).
 void warnFileFormat(const QString& path);
+// An image file whose picture cannot be read (damaged or cut short).
+void warnUnreadableFile(const QString& path);
 
 } // namespace canvas

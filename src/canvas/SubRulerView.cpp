@@ -75,6 +75,14 @@ SubRulerView::SubRulerView(TKRDocumentView* client, int rulerType, QWidget* pare
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+void SubRulerView::setClientView(TKRDocumentView* client)
+{
+    if (m_client == client)
+        return;
+    m_client = client;
+    update();
+}
+
 int SubRulerView::hitDraggTest(const QPointF& point, double t)
 {
     if (point.x() <= t)

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPointF>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -25,6 +26,8 @@ public:
 
     int rulerType() const { return m_rulerType; }
     TKRDocumentView* client() const { return m_client; }
+    // The canvas the ruler measures; a new one redraws the ruler.
+    void setClientView(TKRDocumentView* client);
     void setHorizontalRulerView(SubRulerView* ruler) { m_horizontalRulerView = ruler; }
     void setVertivalRulerView(SubRulerView* ruler) { m_verticalRulerView = ruler; }
     void setDraggMode(int mode) { m_draggingFlag = mode; }
@@ -77,7 +80,8 @@ private:
     void endGesture();
     void drawMarks(class QPainter& painter);
 
-    TKRDocumentView* m_client;
+    // Guarded: a scroll view may take another canvas and delete this one.
+    QPointer<TKRDocumentView> m_client;
     int m_rulerType;
     SubRulerView* m_horizontalRulerView = nullptr;
     SubRulerView* m_verticalRulerView = nullptr;

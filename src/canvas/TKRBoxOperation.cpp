@@ -2,6 +2,7 @@
 
 #include "canvas/CanvasKeys.h"
 #include "canvas/TKRDocumentView.h"
+#include "foundation/UiPictures.h"
 #include "model/book/TKRPageObject.h"
 #include "model/objects/TKRBoxObject.h"
 #include "platform/NotificationCenter.h"
@@ -363,7 +364,7 @@ const QImage& TKRBoxOperation::pointerImage(const QString& name)
     static QHash<QString, QImage> images;
     auto it = images.find(name);
     if (it == images.end())
-        it = images.insert(name, QImage(QStringLiteral(":/images/%1.png").arg(name)));
+        it = images.insert(name, foundation::uiImage(name));
     return *it;
 }
 

@@ -162,14 +162,20 @@ void TKRDocumentView::drawSelectionRect(QPainter&)
 {
 }
 
-// Qt's rulers are plain widgets with the canvas fixed as their client at
-// creation, so there is no client to hand over after a drawing.
+// The scroll view's rulers may have been made for another canvas that it
+// showed before; after a drawing they measure this one.
 void TKRDocumentView::updateHorizontalRuler()
 {
+    if (auto* scrollView = CanvasScrollView::enclosingScrollView(this))
+        if (SubRulerView* ruler = scrollView->horizontalRulerView())
+            ruler->setClientView(this);
 }
 
 void TKRDocumentView::updateVerticalRuler()
 {
+    if (auto* scrollView = CanvasScrollView::enclosingScrollView(this))
+        if (SubRulerView* ruler = scrollView->verticalRulerView())
+            ruler->setClientView(this);
 }
 
 void TKRDocumentView::rulerViewSetNeedDisplay()

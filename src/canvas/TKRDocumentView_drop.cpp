@@ -441,8 +441,14 @@ bool TKRDocumentView::dropPhotos(int sourceType, const QVariantList& payload, co
             canvas::warnFileFormat(path);
             continue;
         }
-        if (TKRUtils::isImageFileWithUti(path))
-            kept.append(entry);
+        if (!TKRUtils::isImageFileWithUti(path))
+            continue;
+        // A photo whose picture cannot be read would become an empty box.
+        if (!TKRUtils::isReadableImage(path)) {
+            canvas::warnUnreadableFile(path);
+            continue;
+        }
+        kept.append(entry);
     }
     if (kept.isEmpty())
         return false;
@@ -495,14 +501,20 @@ void TKRDocumentView::replaceBoxPhoto(const std::shared_ptr<TKRBoxObject>& box, 
 {
     TKRPageObject& page = *m_pageObject;
     QVariantMap info = box->getInsideInformation();
+    // The dropped file is the photo's original, as for a photo dropped as a
+    // new object: the saved book, the use badges and the book's photo list
+    // name it, not the photo the box showed before.
     info.insert(objects::kInsidePath, path);
+    info.insert(objects::kInsideOriginalPath, path);
     info.insert(objects::kInsideImageDegree, 0.0);
     info.insert(objects::kImageOffset, QPointF());
     info.insert(objects::kImageScale, 1.0);
     info.insert(objects::kInsideOffsetDegree, rotation);
     page.undoManager().beginUndoGrouping();
-    page.changeObjectInsideInfo(box, info, true);
+    // The box stops being a template's first: the palettes, told of the new
+    // photo by the change below, count the box by its original then.
     page.changeObjectTemplateImageFlag(box, false);
+    page.changeObjectInsideInfo(box, info, true);
     page.undoManager().endUndoGrouping();
     page.checkImageSize(path);
 }

@@ -3,6 +3,7 @@
 #include "canvas/CanvasSliderDelegate.h"
 #include "foundation/ui/ImageSlider.h"
 #include "foundation/ui/WindowMetrics.h"
+#include "foundation/UiPictures.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -40,7 +41,7 @@ void TKRSliderView::setReverse(bool reverse)
 
 void TKRSliderView::paintEvent(QPaintEvent*)
 {
-    static const QPixmap balloon(QStringLiteral(":/images/view_box_magnifier_bg.png"));
+    static const QPixmap balloon = foundation::uiPixmap(QStringLiteral("view_box_magnifier_bg"));
     QPainter painter(this);
     if (!m_isReverse) {
         painter.translate(0, height());

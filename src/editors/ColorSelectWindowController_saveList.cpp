@@ -2,9 +2,10 @@
 
 #include "editors/EditorsKeys.h"
 #include "editors/ListTableView.h"
+#include "foundation/TextValues.h"
 #include "foundation/TKRUtils_colour.h"
 #include "foundation/TKRUtils_folders.h"
-#include "foundation/TextValues.h"
+#include "foundation/UiPictures.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/PropertyList.h"
 
@@ -59,7 +60,7 @@ public:
             break;
         default:
             if (role == Qt::DecorationRole) {
-                static const QIcon closeIcon(QStringLiteral(":/images/close_on.png"));
+                static const QIcon closeIcon(foundation::uiPixmap(QStringLiteral("close_on")));
                 return closeIcon;
             }
             break;

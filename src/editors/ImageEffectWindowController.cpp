@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -28,6 +29,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 using platform::localized;
@@ -38,9 +40,11 @@ enum ParameterKind { kPlainParameter = 0, kAngleParameter = 1, kGammaParameter =
 
 // The gamma slider works on log10(gamma) in hundredths.
 constexpr int kGammaSliderScale = 100;
+// The narrowest tab button; a longer title widens its own button.
 constexpr int kTabButtonWidth = 84;
 constexpr int kTabBoxWidth = 20;
-constexpr int kTabSlotWidth = kTabButtonWidth + kTabBoxWidth + 6;
+// Room round a title inside its button.
+constexpr int kTabTitlePadding = 12;
 
 const char* const kEffectTabLabelKeys[ImageEffectWindowController::kTabCount] = {
     "STR_EFFECT_DS", "STR_EFFECT_KL", "STR_EFFECT_CL", "STR_EFFECT_OL", "STR_EFFECT_TR"};
@@ -152,22 +156,19 @@ void ImageEffectWindowController::buildTabBar()
 {
     m_tabBar = new QWidget(this);
     m_tabBar->setFixedHeight(26);
-    m_tabBar->setMinimumWidth(kTabCount * kTabSlotWidth);
     for (int tab = 0; tab < kTabCount; ++tab) {
         auto* button = new QPushButton(m_tabBar);
         button->setCheckable(true);
         button->setProperty("tag", tab);
-        button->setGeometry(tab * kTabSlotWidth, 2, kTabButtonWidth, 22);
         connect(button, &QPushButton::clicked, this, [this, tab] { clickTabButton(tab); });
         auto* box = new QCheckBox(m_tabBar);
         box->setProperty("tag", tab);
-        box->setGeometry(tab * kTabSlotWidth + kTabButtonWidth + 2, 2, kTabBoxWidth, 22);
         connect(box, &QCheckBox::clicked, this, [this, tab] { enableCheckBoxClicked(tab); });
         m_tabButtons[std::size_t(tab)] = button;
         m_enableBoxes[std::size_t(tab)] = box;
-        m_buttonPositions[std::size_t(tab)] = button->pos();
-        m_boxPositions[std::size_t(tab)] = box->pos();
+        m_tabAllowed[std::size_t(tab)] = true;
     }
+    layOutTabButtons();
 }
 
 void ImageEffectWindowController::addParameterRow(QWidget* page, QGridLayout* grid, int row, int tab, const char* key,
@@ -225,8 +226,15 @@ void ImageEffectWindowController::addParameterRow(QWidget* page, QGridLayout* gr
         if (const ParameterControls* c = controlsOf(parameterKey))
             fieldEdited(*c);
     });
+    // Return or leaving a field the user typed in ends the entry; leaving one
+    // untouched only shows its value again.
     connect(controls.field, &QLineEdit::editingFinished, this, [this, parameterKey] {
-        if (const ParameterControls* c = controlsOf(parameterKey))
+        const ParameterControls* c = controlsOf(parameterKey);
+        if (!c)
+            return;
+        if (m_pendingField == c->field)
+            effectChangeValue();
+        else
             commitField(*c);
     });
 }
@@ -392,24 +400,28 @@ void ImageEffectWindowController::loadWindow()
 
 void ImageEffectWindowController::layOutTabButtons()
 {
-    std::array<QPoint, kTabCount> buttons = m_buttonPositions;
-    std::array<QPoint, kTabCount> boxes = m_boxPositions;
-    for (int hidden = 0; hidden < kTabCount; ++hidden) {
-        if (m_tabAllowed[std::size_t(hidden)])
-            continue;
-        for (int later = kTabCount - 1; later > hidden; --later) {
-            buttons[std::size_t(later)] = buttons[std::size_t(later - 1)];
-            boxes[std::size_t(later)] = boxes[std::size_t(later - 1)];
-        }
-    }
+    // Every button is as wide as its title in the selected look (bold), so
+    // that no title is cut in either look; the buttons after a hidden one
+    // close up the gap.
+    QFont bold = m_tabBar->font();
+    bold.setPointSizeF(10);
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    int x = 0;
     for (int tab = 0; tab < kTabCount; ++tab) {
         QPushButton* button = m_tabButtons[std::size_t(tab)];
         QCheckBox* box = m_enableBoxes[std::size_t(tab)];
-        button->move(buttons[std::size_t(tab)]);
-        box->move(boxes[std::size_t(tab)]);
-        button->setHidden(!m_tabAllowed[std::size_t(tab)]);
-        box->setHidden(!m_tabAllowed[std::size_t(tab)]);
+        const bool shown = m_tabAllowed[std::size_t(tab)];
+        button->setHidden(!shown);
+        box->setHidden(!shown);
+        if (!shown)
+            continue;
+        const int width = std::max(kTabButtonWidth, metrics.horizontalAdvance(button->text()) + kTabTitlePadding);
+        button->setGeometry(x, 2, width, 22);
+        box->setGeometry(x + width + 2, 2, kTabBoxWidth, 22);
+        x += width + kTabBoxWidth + 6;
     }
+    m_tabBar->setMinimumWidth(x);
 }
 
 void ImageEffectWindowController::applyMixedStateRule()

@@ -85,6 +85,8 @@ public:
     void clickCancelButton();
     void showColorSelectWindow(int tab);
     // Commits the pending entry and clears the list selection; no preview.
+    // Sent by a parameter field at the end of an entry (Return, or focus
+    // leaving it after typing).
     void effectChangeValue();
     // Commits the text being typed into a parameter field; false (nothing
     // changes) when it is no number.
@@ -222,8 +224,6 @@ private:
     int m_selectedLookTab = -1;
     std::array<std::array<float, 2>, 2> m_sepiaSlots{}; // [slot] = {hue, chroma}
     std::array<bool, kTabCount> m_tabAllowed{};
-    std::array<QPoint, kTabCount> m_buttonPositions{};
-    std::array<QPoint, kTabCount> m_boxPositions{};
 
     std::array<QPushButton*, kTabCount> m_tabButtons{};
     std::array<QCheckBox*, kTabCount> m_enableBoxes{};

@@ -3,6 +3,7 @@
 #include "editors/ColorSelectButton.h"
 #include "editors/ListTableView.h"
 #include "foundation/TKRUtils_folders.h"
+#include "foundation/UiPictures.h"
 #include "model/objects/ImageEffectSettings.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/PropertyList.h"
@@ -39,7 +40,7 @@ public:
             if (role == Qt::DisplayRole || role == Qt::EditRole)
                 return m_window->m_saveListEntries[index.row()].value(objects::kImageEffectEntryName);
         } else if (role == Qt::DecorationRole) {
-            static const QIcon closeIcon(QStringLiteral(":/images/close_on.png"));
+            static const QIcon closeIcon(foundation::uiPixmap(QStringLiteral("close_on")));
             return closeIcon;
         }
         return {};

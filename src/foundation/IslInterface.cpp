@@ -2,6 +2,7 @@
 
 #include "foundation/IslEMacGlue.h"
 #include "foundation/ToneKit.h"
+#include "platform/HandOver.h"
 
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
@@ -289,12 +290,16 @@ QImage IslInterface::newFilterImage(const QImage& image, const platform::ColorSp
     }
     // Scratch rows of very wide images may not fit in memory: then there is no result.
     std::atomic<bool> failed{false};
+    // The pool's threads take the bands and give them back through Qt's own
+    // locks: the edges are marked for the thread sanitizer.
     const auto runBand = [&job, &failed](const std::pair<int, int>& band) {
+        platform::tookOver(&job);
         try {
             BandWorker(job).run(band.first, band.second);
         } catch (const std::bad_alloc&) {
             failed = true;
         }
+        platform::handOver(&failed);
     };
     if (bands == 1) {
         runBand({0, height});
@@ -302,7 +307,9 @@ QImage IslInterface::newFilterImage(const QImage& image, const platform::ColorSp
         std::vector<std::pair<int, int>> ranges;
         for (int i = 0; i < bands; ++i)
             ranges.emplace_back(int(qint64(height) * i / bands), int(qint64(height) * (i + 1) / bands));
+        platform::handOver(&job);
         QtConcurrent::blockingMap(pool, ranges, runBand);
+        platform::tookOver(&failed);
     }
     if (failed)
         return {};

@@ -1,8 +1,9 @@
 #include "foundation/PhotoGridCells.h"
 
+#include "foundation/TextFormat.h"
 #include "foundation/TKRFileManager.h"
 #include "foundation/TKRUtils_text.h"
-#include "foundation/TextFormat.h"
+#include "foundation/UiPictures.h"
 
 #include <QDir>
 #include <QDropEvent>
@@ -156,7 +157,7 @@ void drawFramePieces(QPainter& painter, const QRectF& rect, const QString& prefi
         {"bottom", QRectF(x + thick, y + h - thick, w - 2 * thick, thick)},
     };
     for (const auto& piece : pieces) {
-        const QImage picture(QStringLiteral(":/images/%1%2.png").arg(prefix, QLatin1String(piece.ending)));
+        const QImage picture = foundation::uiImage(prefix + QLatin1String(piece.ending));
         if (!picture.isNull() && piece.rect.width() > 0 && piece.rect.height() > 0)
             painter.drawImage(piece.rect, picture);
     }
@@ -185,7 +186,7 @@ QStringList twoLineText(const QString& text, const QFont& font, double width)
         return lines;
     QTextLayout layout(text, font);
     QTextOption option(Qt::AlignHCenter);
-    option.setWrapMode(QTextOption::WrapAnywhere);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
     QTextLine first = layout.createLine();

@@ -63,8 +63,9 @@ void drawFramePieces(QPainter& painter, const QRectF& rect, const QString& prefi
 // no fill) and the eight pieces "<prefix>lefttop" … "<prefix>bottom" of the
 // UI images, the corners thick x thick, each drawn scaled into its place.
 QImage framedImage(const QSizeF& size, const QString& prefix, double thick, const QColor* fill);
-// The text in at most two lines broken at any character, centred, the second
-// cut with an ellipsis when the text goes on.
+// The text in at most two lines broken between words (inside a word only when
+// it is wider than a line), centred, the second cut with an ellipsis when the
+// text goes on.
 QStringList twoLineText(const QString& text, const QFont& font, double width);
 
 // Tool tip of a photo: name, pixels, size in KB, date and, when there are

@@ -5,11 +5,9 @@
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
-#include <QMetaObject>
 
 #include <algorithm>
 #include <cerrno>
@@ -78,16 +76,32 @@ TKRQueue::~TKRQueue()
         if (!platform::isMainThread())
             m_delivery->changed.wait(lock, [this] { return !m_delivery->inDelegate; });
     }
-    if (m_wakeFd >= 0) {
-        const uint64_t one = 1;
-        [[maybe_unused]] const ssize_t written = ::write(m_wakeFd, &one, sizeof one);
-    }
+    m_stop = true;
+    wakeWatcher();
     m_thread.join();
     removeAllPathsFromQueue();
     if (m_inotifyFd >= 0)
         ::close(m_inotifyFd);
     if (m_wakeFd >= 0)
         ::close(m_wakeFd);
+}
+
+void TKRQueue::wakeWatcher()
+{
+    if (m_wakeFd < 0)
+        return;
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = ::write(m_wakeFd, &one, sizeof one);
+}
+
+void TKRQueue::pauseComparing() { m_paused = true; }
+
+void TKRQueue::resumeComparing()
+{
+    m_paused = false;
+    // Always woken: a round the thread is leaving for the resume right now
+    // is compared then too.
+    wakeWatcher();
 }
 
 void TKRQueue::setDelegate(TKRQueueDelegate* delegate)
@@ -209,8 +223,15 @@ void TKRQueue::closeFolder(std::size_t index, const char* context)
         if (i != index && m_folders[i].wd == wd)
             return;
     }
-    if (inotify_rm_watch(m_inotifyFd, wd) != 0)
-        logCloseFailure(context, errno);
+    if (inotify_rm_watch(m_inotifyFd, wd) == 0)
+        return;
+    const int error = errno;
+    // The kernel drops the watch of a folder that is deleted (the image cache
+    // when a book closes) before the watcher thread reads that it did; the
+    // watch is gone then, which is all the removal asked for.
+    if (error == EINVAL && !QFileInfo(m_folders[index].path).isDir())
+        return;
+    logCloseFailure(context, error);
 }
 
 bool TKRQueue::isPlainFile(const inotify_event* event) const
@@ -255,15 +276,21 @@ void TKRQueue::watcherLoop()
         const int ready = ::poll(fds, 2, 5000);
         if (ready < 0 && errno != EINTR)
             return;
-        if (fds[1].revents)
-            return;   // woken to stop
-        if (ready <= 0 || !(fds[0].revents & POLLIN))
+        if (ready <= 0)
             continue;
+        bool compare = false;
+        if (fds[1].revents) {
+            uint64_t wakes = 0;
+            [[maybe_unused]] const ssize_t drained = ::read(m_wakeFd, &wakes, sizeof wakes);
+            if (m_stop)
+                return;
+            // Resumed: the rounds left during the pause are compared now.
+            compare = m_comparePending.exchange(false);
+        }
 
         // Everything queued up to now counts as one round, as a kernel queue
         // coalesces the events of a watched folder.
-        bool compare = false;
-        for (;;) {
+        while (fds[0].revents & POLLIN) {
             const ssize_t length = ::read(m_inotifyFd, buffer, sizeof buffer);
             if (length <= 0)
                 break;
@@ -293,6 +320,10 @@ void TKRQueue::watcherLoop()
         // there is no one to tell that a folder changed.
         if (!compare)
             continue;
+        if (m_paused) {
+            m_comparePending = true;
+            continue;
+        }
 
         QStringList deleted, added, renewed;
         {
@@ -344,10 +375,7 @@ void TKRQueue::deliver(const QString& name, const QString& path)
         delivery->reportDone = true;
         delivery->changed.notify_all();
     };
-    if (auto* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, std::move(report), Qt::QueuedConnection);
-    else
-        report();
+    platform::runOnMainThread(std::move(report), false);
 
     std::unique_lock lock(delivery->mutex);
     delivery->changed.wait(lock, [&] { return delivery->reportDone || delivery->stopping; });

@@ -73,6 +73,13 @@ public:
     void removePathFromQueue(const QString& path);
     void removeAllPathsFromQueue();
 
+    // While paused the watched files are not compared: what their folders do
+    // meanwhile is looked at once, when the watching resumes, against the dates
+    // known before the pause. Files moved away and back unchanged (a folder
+    // set aside and put back) are then reported as nothing.
+    void pauseComparing();
+    void resumeComparing();
+
     // The folders watched now, oldest first.
     QStringList watchedFolders() const;
     // Outstanding requests for the file (0 when none).
@@ -98,6 +105,7 @@ private:
     };
 
     void watcherLoop();
+    void wakeWatcher();
     // Under m_lock.
     void closeFolder(std::size_t index, const char* context);
     bool isFileUnder(const QString& folder) const;
@@ -113,7 +121,12 @@ private:
     std::vector<WatchedFolder> m_folders;
 
     int m_inotifyFd = -1;
+    // Written to stop the watcher thread (m_stop) or to have it compare what
+    // it left for a resume (m_comparePending).
     int m_wakeFd = -1;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_paused{false};
+    std::atomic<bool> m_comparePending{false};
     std::shared_ptr<Delivery> m_delivery = std::make_shared<Delivery>();
     foundation::WorkerThread m_thread;
 };

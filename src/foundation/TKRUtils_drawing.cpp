@@ -1,6 +1,7 @@
 #include "foundation/TKRUtils_drawing.h"
 #include "foundation/TKRUtils_imageReading.h"
 #include "foundation/TKRUtils_text.h"
+#include "foundation/UiPictures.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -223,7 +224,7 @@ QImage TKRUtils::createColorLabelBgImage(const QSizeF& size, const QColor& label
         if (name.isEmpty())
             continue;
         // The application's UI images are resources; a missing piece is skipped.
-        const QImage piece(QStringLiteral(":/images/%1.png").arg(name));
+        const QImage piece = foundation::uiImage(name);
         if (!piece.isNull())
             p.drawImage(place.rect, piece);
     }

@@ -101,6 +101,19 @@ bool TKRUtils::isRgbColorModel(const QString& path)
     return !isPhotoshopFile(path);
 }
 
+bool TKRUtils::isReadableImage(const QString& path)
+{
+    // Read at the smallest scale: every byte of the picture is still decoded,
+    // which is what finds the damage, but little is made of it.
+    constexpr int kProbeSize = 64;
+    if (isPhotoshopFile(path))
+        return !newPreviewImage(path, false, false, kProbeSize, nullptr, nullptr, nullptr).isNull();
+    platform::ImageReader::Options options;
+    options.maxPixelSize = kProbeSize;
+    options.applyOrientation = false;
+    return platform::ImageReader::decode(path, options).has_value();
+}
+
 bool TKRUtils::isColorProfile(const QString&)
 {
     return true;

@@ -40,6 +40,9 @@ QSizeF getImageSize(const QString& path, int* orientation);
 QString copyGetImageColorModel(const QString& path);
 int getImageDepth(const QString& path);
 bool isRgbColorModel(const QString& path);
+// Whether the picture of an image file can be read whole: a file cut short or
+// damaged inside has a readable header and no picture.
+bool isReadableImage(const QString& path);
 bool isColorProfile(const QString& path);
 // maxSize 0: the whole image. colorSpace none: sRGB stands in for the
 // generic RGB space.

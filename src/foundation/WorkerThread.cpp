@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QMetaObject>
 #include <QThread>
 
 #include <algorithm>
@@ -104,8 +103,7 @@ void runOnThreadPool(int threads, const std::function<void()>& work)
 void wakeMainThread()
 {
     // An empty queued call is enough to make a blocking event processing return.
-    if (auto* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, [] {}, Qt::QueuedConnection);
+    platform::runOnMainThread([] {}, false);
 }
 
 } // namespace foundation

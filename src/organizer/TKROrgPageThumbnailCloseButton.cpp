@@ -1,6 +1,7 @@
 #include "organizer/TKROrgPageThumbnailCloseButton.h"
 
 #include "foundation/ui/BaseThumbnailView.h"
+#include "foundation/UiPictures.h"
 
 #include <QPainter>
 
@@ -10,9 +11,9 @@ namespace {
 
 const QImage& orgCloseButtonImage(int state)
 {
-    static const QImage images[3] = {QImage(QStringLiteral(":/images/page_close_icon.png")),
-                                     QImage(QStringLiteral(":/images/page_close_icon_hov.png")),
-                                     QImage(QStringLiteral(":/images/page_close_icon_pus.png"))};
+    static const QImage images[3] = {foundation::uiImage(QStringLiteral("page_close_icon")),
+                                     foundation::uiImage(QStringLiteral("page_close_icon_hov")),
+                                     foundation::uiImage(QStringLiteral("page_close_icon_pus"))};
     return images[state];
 }
 

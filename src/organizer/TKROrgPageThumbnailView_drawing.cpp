@@ -2,6 +2,7 @@
 
 #include "foundation/TKRUtils_geometry.h"
 #include "foundation/ui/ToolTipRequest.h"
+#include "foundation/UiPictures.h"
 #include "model/book/TKRPageObject.h"
 #include "organizer/OrgPageStripKeys.h"
 #include "organizer/TKROrgThumbnailItem.h"
@@ -40,13 +41,13 @@ const QColor kOrgStripDropCursorGrey(92, 92, 92);
 // in the photo list.
 const QImage& orgStripPageIcon()
 {
-    static const QImage image(QStringLiteral(":/images/page_icon.png"));
+    static const QImage image = foundation::uiImage(QStringLiteral("page_icon"));
     return image;
 }
 
 const QImage& orgStripSelectedMark()
 {
-    static const QImage image(QStringLiteral(":/images/page_thum_icon.png"));
+    static const QImage image = foundation::uiImage(QStringLiteral("page_thum_icon"));
     return image;
 }
 
@@ -267,7 +268,7 @@ QImage TKROrgPageThumbnailView::createSelectBgImage(const QSizeF& size)
         const QString key = QString::fromLatin1(name);
         auto found = pieces.find(key);
         if (found == pieces.end())
-            found = pieces.insert(key, QImage(QStringLiteral(":/images/thumnail_onesceen_bg_%1.png").arg(key)));
+            found = pieces.insert(key, foundation::uiImage(QStringLiteral("thumnail_onesceen_bg_%1").arg(key)));
         painter.drawImage(target, *found);
     };
     piece("lefttop", QRectF(0, 0, 2, 2));

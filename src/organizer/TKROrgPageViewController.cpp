@@ -2,6 +2,7 @@
 
 #include "canvas/CanvasKeys.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -11,6 +12,10 @@ TKROrgPageViewController::TKROrgPageViewController(QWidget* parent)
 {
     m_thumbView = new TKROrgPageThumbnailView;
     m_scrollView = BaseThumbnailView::makeScrollArea(m_thumbView, this);
+    // The strip's rate follows the height its scroll area shows. A pane laid
+    // out before its window is shown gives the area its frame at once but the
+    // shown part its size only as it is shown: the strip is laid out again then.
+    m_scrollView->viewport()->installEventFilter(this);
     handleFrameChangeSize();
 
     organizer::linkPaneScrolling(this, *m_scrollView, *m_thumbView, organizer::kOrgAutoDidChangeScrollOfPageView,
@@ -34,6 +39,13 @@ void TKROrgPageViewController::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     handleFrameChangeSize();
+}
+
+bool TKROrgPageViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_scrollView->viewport() && event->type() == QEvent::Show)
+        m_thumbView->calcThumbnailSizeRate();
+    return QWidget::eventFilter(watched, event);
 }
 
 void TKROrgPageViewController::handleFrameChangeSize()

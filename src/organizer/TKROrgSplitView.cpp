@@ -1,5 +1,7 @@
 #include "organizer/TKROrgSplitView.h"
 
+#include "foundation/UiPictures.h"
+
 #include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,7 +16,7 @@ QImage orgSplitViewImage(const QString& name)
     static QHash<QString, QImage> cache;
     auto found = cache.constFind(name);
     if (found == cache.constEnd())
-        found = cache.insert(name, QImage(QStringLiteral(":/images/%1.png").arg(name)));
+        found = cache.insert(name, foundation::uiImage(name));
     return found.value();
 }
 

@@ -1,6 +1,7 @@
 #include "organizer/TKROrgThumbnailInitialModeView.h"
 
 #include "foundation/PhotoGridCells.h"
+#include "foundation/UiPictures.h"
 #include "organizer/TKROrgThumbnailViewController.h"
 #include "platform/LocalizedStrings.h"
 
@@ -22,7 +23,7 @@ constexpr double kInitialGuideVerticalMargin = 3;
 
 TKROrgThumbnailInitialModeView::TKROrgThumbnailInitialModeView(QWidget* parent)
     : QWidget(parent)
-    , m_guideBackGroundImage(QStringLiteral(":/images/Organizer_InitialMessage.png"))
+    , m_guideBackGroundImage(foundation::uiImage(QStringLiteral("Organizer_InitialMessage")))
 {
     setFocusPolicy(Qt::ClickFocus);
 }

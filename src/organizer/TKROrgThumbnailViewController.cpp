@@ -1,11 +1,12 @@
 #include "organizer/TKROrgThumbnailViewController.h"
 
 #include "foundation/AppDelegateServices.h"
-#include "foundation/TKRUtils_imageReading.h"
 #include "foundation/TextFormat.h"
+#include "foundation/TKRUtils_imageReading.h"
 #include "foundation/ui/ImageSlider.h"
 #include "foundation/ui/MouseOverButton.h"
 #include "foundation/ui/PhotoListPane.h"
+#include "foundation/UiPictures.h"
 #include "model/book/TKRAlbumObject.h"
 #include "model/book/TKROrganizerData.h"
 #include "organizer/OrgOrganizerRecord.h"
@@ -175,7 +176,7 @@ void TKROrgThumbnailViewController::buildToolbar()
     m_reduceThumbnailBtn->setToolTip(platform::localized(QStringLiteral("STR_ORG_REDUCATION")));
     for (auto [button, name, title] : {std::tuple{m_expandThumbnailBtn, "thum_control_large", "+"},
                                        std::tuple{m_reduceThumbnailBtn, "thum_control_small", "-"}}) {
-        const QPixmap picture(QStringLiteral(":/images/%1.png").arg(QLatin1String(name)));
+        const QPixmap picture = foundation::uiPixmap(QLatin1String(name));
         button->setNormalImage(picture);
         button->setImage(picture);
         if (picture.isNull())
@@ -359,7 +360,7 @@ void TKROrgThumbnailViewController::runMethodToThumbnailViews(
         platform::runOnMainThread(callEach, true);
         return;
     }
-    QMetaObject::invokeMethod(this, callEach, Qt::QueuedConnection);
+    platform::queueOnMainThread(this, callEach);
 }
 
 void TKROrgThumbnailViewController::selectedThumbnails(const ItemList& items)

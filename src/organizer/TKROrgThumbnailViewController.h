@@ -283,8 +283,28 @@ private:
     QStringList m_activePageThumbnail;
     QHash<QString, int> m_usedPageThumbDict;
 
-    // Replaced whole by the main thread, compared by the preview threads.
-    std::atomic<std::shared_ptr<const QString>> m_createdImagePath;
+    // Replaced whole by the main thread, compared by the preview threads, under
+    // a lock of its own that is held for nothing else (libstdc++'s atomic
+    // shared pointer spins on a bit the thread sanitizer cannot follow).
+    class CreatedImagePath {
+    public:
+        std::shared_ptr<const QString> load() const
+        {
+            std::lock_guard lock(m_mutex);
+            return m_path;
+        }
+        // The path let go is freed after the lock.
+        void store(std::shared_ptr<const QString> path)
+        {
+            std::lock_guard lock(m_mutex);
+            m_path.swap(path);
+        }
+
+    private:
+        mutable std::mutex m_mutex;
+        std::shared_ptr<const QString> m_path;
+    };
+    CreatedImagePath m_createdImagePath;
     // One preview is made at a time.
     std::mutex m_previewMutex;
     std::vector<std::unique_ptr<foundation::WorkerThread>> m_previewThreads;

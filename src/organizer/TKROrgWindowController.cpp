@@ -5,14 +5,15 @@
 #include "foundation/ui/MouseArrowButton.h"
 #include "foundation/ui/MouseOverButton.h"
 #include "foundation/ui/PaneHolder.h"
+#include "foundation/UiPictures.h"
 #include "organizer/OrgPageStripKeys.h"
 #include "organizer/OrgWindowKeys.h"
 #include "organizer/TKROrgContentView.h"
 #include "organizer/TKROrgImageInfoViewController.h"
 #include "organizer/TKROrgPageViewController.h"
 #include "organizer/TKROrgSplitView.h"
-#include "organizer/TKROrgThumbnailExpandModeView.h"
 #include "organizer/TKROrgThumbnailAllModeView.h"
+#include "organizer/TKROrgThumbnailExpandModeView.h"
 #include "organizer/TKROrgThumbnailFolderModeView.h"
 #include "organizer/TKROrgThumbnailTagModeView.h"
 #include "organizer/TKROrgThumbnailViewController.h"
@@ -89,7 +90,7 @@ QString TKROrgImageView::text() const
 
 QImage TKROrgImageView::bannerImage(const char* name)
 {
-    return QImage(QStringLiteral(":/images/%1.png").arg(QLatin1String(name)));
+    return foundation::uiImage(QLatin1String(name));
 }
 
 void TKROrgImageView::resizeEvent(QResizeEvent* event)

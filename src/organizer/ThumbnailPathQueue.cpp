@@ -38,6 +38,9 @@ ThumbnailPathQueue::~ThumbnailPathQueue()
 
 void ThumbnailPathQueue::enqueue(TKROrgThumbnailPathOprator operation)
 {
+    // The lists are the worker's while it runs, also in its last steps after
+    // the queue ran empty: it is stopped and joined before they change.
+    cancelOperateThumbnailItemThread();
     m_thumbOperateArray.append(std::move(operation));
     setEdited();
 }

@@ -26,9 +26,9 @@ namespace organizer {
 //
 // Threads: everything here is called on the main thread. The lists are changed
 // by the main thread only while no worker runs and by the worker only while it
-// runs, so every caller that queues first stops the worker
-// (cancelOperateThumbnailItemThread), then queues, then starts a new one
-// (operateThumbnailItem). The worker looks at a cancel request only between
+// runs: queueing stops and joins a running worker first
+// (cancelOperateThumbnailItemThread), and the caller starts a new one when it
+// has queued everything (operateThumbnailItem). The worker looks at a cancel request only between
 // two operations and between two thumbnails; a cancelled worker leaves what it
 // did not reach queued, and the next worker goes on with it.
 class ThumbnailPathQueue {

@@ -3,6 +3,7 @@
 #include "foundation/FileError.h"
 #include "foundation/GeometryText.h"
 #include "foundation/TKRUtils_folders.h"
+#include "foundation/UiPictures.h"
 #include "model/book/BookKeys.h"
 #include "model/book/TKRPageObject.h"
 #include "palettes/PalettesTemplateCacheServices.h"
@@ -35,7 +36,7 @@ QRectF boxOutputRoundedOut(const QRectF& rect)
 
 BoxOutputView::BoxOutputView(QWidget* parent)
     : QWidget(parent)
-    , m_boxImage(QStringLiteral(":/images/layoutbox.png"))
+    , m_boxImage(foundation::uiImage(QStringLiteral("layoutbox")))
 {
     setMinimumSize(300, 220);
 }

@@ -127,8 +127,9 @@ std::optional<QList<ExpotJpegPIController::Job>> ExpotJpegPIController::jobs() c
 
 bool ExpotJpegPIController::renderPage(TKRPageObject& page, const QString& stagingPath, double budget)
 {
-    return page.exportJpeg(stagingPath, false, false, threadStateFlagAddress(), budget, m_outputSize,
-                           TKRPageObject::JpegFile::ScratchFile);
+    // The page stays the main thread's: the worker renders a copy made there.
+    return page.drawingCopy()->exportJpeg(stagingPath, false, false, threadStateFlagAddress(), budget, m_outputSize,
+                                          TKRPageObject::JpegFile::ScratchFile);
 }
 
 bool ExpotJpegPIController::replaceTarget(const QString& stagingPath, const QString& target)

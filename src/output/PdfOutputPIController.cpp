@@ -449,16 +449,20 @@ bool PdfOutputPIController::OutputPDF()
     for (int p = 0; p < pages; ++p) {
         if (!goOn())
             return false;
-        const TKRPageObject& page = *m_pageArray[p];
+        // The page stays the main thread's: this worker and the masks' thread
+        // work on a copy made there.
+        const std::shared_ptr<const TKRPageObject> page = m_pageArray[p]->drawingCopy();
         const QString jpeg = pageImagePath(p);
         scratch.files << jpeg;
-        if (!m_pageArray[p]->exportJpeg(jpeg, true, !m_isOrderForm, threadStateFlagAddress(), 0, 1,
-                                        TKRPageObject::JpegFile::ScratchFile)
+        if (!page->exportJpeg(jpeg, true, !m_isOrderForm, threadStateFlagAddress(), 0, 1,
+                              TKRPageObject::JpegFile::ScratchFile)
             || !images[p].GetInfo(jpeg) || !collectMasks(p - 1))
             return false;
         const QString prefix = textBitmapPrefix(p);
         scratch.prefixes << prefix;
-        pendingMasks = std::async(std::launch::async, pdfPageMasks, std::cref(page), prefix, threadStateFlagAddress());
+        pendingMasks = std::async(std::launch::async, [page, prefix, state = threadStateFlagAddress()] {
+            return pdfPageMasks(*page, prefix, state);
+        });
     }
     if (!collectMasks(pages - 1))
         return false;

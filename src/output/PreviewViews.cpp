@@ -1,6 +1,7 @@
 #include "output/PreviewViews.h"
 
 #include "foundation/TKRUtils_geometry.h"
+#include "foundation/UiPictures.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,7 +12,7 @@
 
 namespace {
 
-QPixmap previewSkinImage(const QString& name) { return QPixmap(QStringLiteral(":/images/%1.png").arg(name)); }
+QPixmap previewSkinImage(const QString& name) { return foundation::uiPixmap(name); }
 
 // Left cap, stretched centre, right cap across the rectangle, each its full
 // height; false when one of the three is not shipped.

@@ -2,6 +2,7 @@
 
 #include "foundation/FoundationKeys.h"
 #include "foundation/ui/MouseOverButton.h"
+#include "foundation/UiPictures.h"
 #include "model/book/TKRAlbumObject.h"
 #include "model/book/TKRPageObject.h"
 #include "output/FullScreenPreviewWindow.h"
@@ -40,7 +41,7 @@ constexpr int kPreviewBarMargin = 5;
 constexpr int kPreviewListMargin = 30;
 constexpr int kPreviewPageNameWidth = 260;
 
-QPixmap previewButtonImage(const QString& name) { return QPixmap(QStringLiteral(":/images/%1.png").arg(name)); }
+QPixmap previewButtonImage(const QString& name) { return foundation::uiPixmap(name); }
 
 MouseOverButton* makePreviewPageButton(QWidget* parent, const QString& image, const char* toolTipKey,
                                        const QString& fallbackTitle)

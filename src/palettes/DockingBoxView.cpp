@@ -1,9 +1,10 @@
 #include "palettes/DockingBoxView.h"
 
 #include "canvas/CanvasKeys.h"
-#include "foundation/TKRUtils_folders.h"
 #include "foundation/TextFormat.h"
+#include "foundation/TKRUtils_folders.h"
 #include "foundation/ui/MouseOverButton.h"
+#include "foundation/UiPictures.h"
 #include "model/book/TKRPageObject.h"
 #include "palettes/DockingBoxThumbnailView.h"
 #include "palettes/PalettesKeys.h"
@@ -43,7 +44,7 @@ void setBoxPaneSetting(int key, bool value)
 
 QPixmap boxPaneImage(const QString& name)
 {
-    return QPixmap(QStringLiteral(":/images/%1.png").arg(name));
+    return foundation::uiPixmap(name);
 }
 
 MouseOverButton* makeBoxPaneButton(QWidget* parent, const QString& image, const QString& toolTipKey,

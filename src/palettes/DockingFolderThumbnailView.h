@@ -18,6 +18,8 @@ public:
     // ---- overrides of the grid bases ----
     void makeThumbnailViewArray() override;
     void apply() override;
+    // The Delete keys do nothing: photos are never deleted from this palette.
+    void deleteSelectedFile() override {}
     void setSelIndexArrayPtr(const QList<qint64>& indexes) override;
     using BaseThumbnailView::selectThumbnail;
     bool selectThumbnail(const QPointF& point, Qt::KeyboardModifiers modifiers, bool isDrag) override;

@@ -42,6 +42,9 @@ public:
     void makeChildFolder() override;
     QStringList childFolderList() const { return m_childFolderList; }
     QComboBox* childFolderPopup() const { return m_moveToChildFolderPopup; }
+    // Opens the parent folder. No control sends it: the toolbar places no
+    // parent-folder (nor reference-folder) button; the parent is the pop-up's
+    // first entry and the reference folder is in the pane menu.
     void moveHigherFolder();
     void moveLowerFolder(int index);
     // The application's folder panel, started at the shown folder.

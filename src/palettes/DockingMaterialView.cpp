@@ -1,6 +1,7 @@
 #include "palettes/DockingMaterialView.h"
 
 #include "foundation/ui/MouseOverButton.h"
+#include "foundation/UiPictures.h"
 #include "palettes/DockingMaterialThumbnailView.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/NotificationKeys.h"
@@ -24,24 +25,7 @@ constexpr int kMaterialPaneCategoryHeight = 22;
 
 QPixmap materialPaneImage(const QString& name)
 {
-    return QPixmap(QStringLiteral(":/images/%1.png").arg(name));
-}
-
-// A tool button's images: normal, under the mouse and (when given) disabled;
-// the button keeps its text while the normal image is missing.
-void setMaterialToolButtonImages(QToolButton* button, const QString& normal, const QString& hover,
-                                 const QString& disabled = {})
-{
-    const QPixmap picture = materialPaneImage(normal);
-    if (picture.isNull())
-        return;
-    QIcon icon(picture);
-    icon.addPixmap(materialPaneImage(hover), QIcon::Active);
-    if (!disabled.isEmpty())
-        icon.addPixmap(materialPaneImage(disabled), QIcon::Disabled);
-    button->setIcon(icon);
-    button->setIconSize(picture.size());
-    button->setAutoRaise(true);
+    return foundation::uiPixmap(name);
 }
 
 } // namespace
@@ -74,12 +58,8 @@ DockingMaterialView::DockingMaterialView(const palettes::DockingMaterialKind& ki
     categoryListPopUp()->setFixedSize(kMaterialPaneCategoryWidth, kMaterialPaneCategoryHeight);
     thumbnailSliderButton()->setToolTip(platform::localized(kind.sizeToolTipKey));
     thumbnailSliderButton()->setFixedSize(kMaterialPaneButtonWidth, kMaterialPaneButtonHeight);
-    setMaterialToolButtonImages(thumbnailSliderButton(), QStringLiteral("main_view_btn_magnifier"),
-                                QStringLiteral("main_view_btn_magnifier_hov"),
-                                QStringLiteral("main_view_btn_magnifier_dis"));
     menuButton()->setToolTip(platform::localized(kind.menuToolTipKey));
     menuButton()->setFixedSize(kMaterialPaneButtonWidth, kMaterialPaneButtonHeight);
-    setMaterialToolButtonImages(menuButton(), QStringLiteral("menu"), QStringLiteral("menu_on"));
 
     makeMenu();
     createStatusBar();

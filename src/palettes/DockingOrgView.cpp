@@ -4,6 +4,7 @@
 #include "foundation/FoundationKeys.h"
 #include "foundation/ui/MouseOverButton.h"
 #include "foundation/ui/TKRUtils_menus.h"
+#include "foundation/UiPictures.h"
 #include "model/book/BookKeys.h"
 #include "model/book/BookShellServices.h"
 #include "model/book/TKRAlbumObject.h"
@@ -37,9 +38,9 @@ QString orgPaneText(const char* key) { return platform::localized(QString::fromL
 MouseOverButton* orgPaneButton(QWidget* parent, const QString& image, const QString& title)
 {
     auto* button = new MouseOverButton(parent);
-    const QPixmap normal(QStringLiteral(":/images/%1.png").arg(image));
+    const QPixmap normal = foundation::uiPixmap(image);
     button->setNormalImage(normal);
-    button->setMouseOverImage(QPixmap(QStringLiteral(":/images/%1_hov.png").arg(image)));
+    button->setMouseOverImage(foundation::uiPixmap(image + QStringLiteral("_hov")));
     button->setImage(normal);
     if (normal.isNull()) {
         button->setBordered(true);

@@ -171,6 +171,9 @@ void DockingPageThumbnailView::createAllPageImageMaking(const TKRAlbumObject::Pa
     } else if (owner) {
         owner->setEnabledOfLinkageButtons(false);
     }
+    // The pane's status counts the pages now listed.
+    if (DockingGridOwner* status = gridOwner())
+        status->updateTumbnail();
     update();
 }
 

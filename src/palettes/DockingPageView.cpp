@@ -2,6 +2,7 @@
 
 #include "canvas/CanvasKeys.h"
 #include "foundation/ui/MouseOverButton.h"
+#include "foundation/UiPictures.h"
 #include "model/book/BookKeys.h"
 #include "model/book/TKRPageObject.h"
 #include "model/objects/ObjectsKeys.h"
@@ -10,8 +11,8 @@
 #include "palettes/PalettesProofServices.h"
 #include "palettes/PalettesShellServices.h"
 #include "platform/LocalizedStrings.h"
-#include "platform/NotificationKeys.h"
 #include "platform/MainThread.h"
+#include "platform/NotificationKeys.h"
 #include "settings/SettingsKeys.h"
 #include "settings/TKRConfigurationData.h"
 
@@ -29,7 +30,7 @@ constexpr int kPagePaneButtonHeight = 26;
 
 QPixmap pagePaneImage(const QString& name)
 {
-    return QPixmap(QStringLiteral(":/images/%1.png").arg(name));
+    return foundation::uiPixmap(name);
 }
 
 void setPagePaneButtonImages(MouseOverButton* button, const QString& image, const QString& fallbackTitle)

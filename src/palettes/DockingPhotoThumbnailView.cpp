@@ -1,6 +1,7 @@
 #include "palettes/DockingPhotoThumbnailView.h"
 
 #include "canvas/CanvasKeys.h"
+#include "canvas/CanvasMaterialAlerts.h"
 #include "foundation/TKRUtils_files.h"
 #include "foundation/TKRUtils_imageReading.h"
 #include "foundation/ThumbListing.h"
@@ -100,8 +101,52 @@ void DockingPhotoThumbnailView::setDisplayType(int sortEntryIndex)
 
 bool DockingPhotoThumbnailView::isValidFile(const QString& path) const
 {
-    // CMYK and greyscale photos would print wrong: they are not offered.
-    return TKRUtils::isImageFileWithUti(path) && TKRUtils::isRgbColorModel(path);
+    if (!TKRUtils::isImageFileWithUti(path))
+        return false;
+    // CMYK and greyscale photos would print wrong: they are not offered, and
+    // the pane's status says how many were left out.
+    if (TKRUtils::isRgbColorModel(path))
+        return true;
+    std::lock_guard lock(m_leftOutMutex);
+    if (!m_leftOutFiles.contains(path))
+        m_leftOutFiles.append(path);
+    return false;
+}
+
+void DockingPhotoThumbnailView::threadMain_BackgroundImageArray(const QString& path)
+{
+    {
+        std::lock_guard lock(m_leftOutMutex);
+        m_leftOutFiles.clear();
+    }
+    DockingThumbnailView::threadMain_BackgroundImageArray(path);
+}
+
+void DockingPhotoThumbnailView::mousePressEvent(QMouseEvent* event)
+{
+    m_pictureChecked = false;
+    DockingThumbnailView::mousePressEvent(event);
+}
+
+void DockingPhotoThumbnailView::prepareDragImage(const QPointF& location)
+{
+    // Without a thumbnail nothing is dragged; the picture is looked at once per
+    // press, and one that cannot be read is named.
+    const ItemPtr current = currentShownItem();
+    if (current && current->smallThumbCGImage().isNull()) {
+        const QString path = current->filePath();
+        if (!m_pictureChecked && QFileInfo::exists(path) && !TKRUtils::isReadableImage(path))
+            canvas::warnUnreadableFile(path);
+        m_pictureChecked = true;
+        return;
+    }
+    DockingThumbnailView::prepareDragImage(location);
+}
+
+QStringList DockingPhotoThumbnailView::leftOutFiles() const
+{
+    std::lock_guard lock(m_leftOutMutex);
+    return m_leftOutFiles;
 }
 
 qint64 DockingPhotoThumbnailView::shownSortKey() const

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -53,6 +54,10 @@ public:
     qsizetype bookUseCount(const QString& path) const;
     QStringList usingPageNames(const QString& path) const;
 
+    // The image files of the listed folder that are not offered because they
+    // are not RGB, in listing order.
+    QStringList leftOutFiles() const override;
+
     // The name under a photo and in its tip.
     QString infoString(const BaseThumbnailItem& item) const override;
     void deleteSelectedFile() override {}
@@ -61,6 +66,11 @@ protected:
     explicit DockingPhotoThumbnailView(QWidget* parent = nullptr);
 
     bool isValidFile(const QString& path) const override;
+    void threadMain_BackgroundImageArray(const QString& path) override;
+    // A photo whose picture cannot be read has no thumbnail to drag: trying
+    // to drag it names the file, once per press, instead of doing nothing.
+    void prepareDragImage(const QPointF& location) override;
+    void mousePressEvent(QMouseEvent* event) override;
     // The sort key the photos are put in order by: the two filter entries
     // keep the name order.
     qint64 shownSortKey() const;
@@ -89,6 +99,10 @@ private:
     std::atomic<int> m_displayType{DisplayAll};
     std::unique_ptr<QMenu> m_contextMenu;
     mutable std::optional<QHash<QString, BookUse>> m_bookUses;
+    // Filled by the listing worker, read by the pane's status on the main thread.
+    mutable std::mutex m_leftOutMutex;
+    mutable QStringList m_leftOutFiles;
+    bool m_pictureChecked = false;
     foundation::WorkerThread m_thumbnailWorker;
     std::vector<platform::ObserverGuard> m_photoObservers;
 };

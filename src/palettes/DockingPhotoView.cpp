@@ -2,6 +2,7 @@
 
 #include "foundation/ui/MouseOverButton.h"
 #include "foundation/ui/TKRUtils_menus.h"
+#include "foundation/UiPictures.h"
 #include "palettes/DockingPhotoThumbnailView.h"
 #include "platform/LocalizedStrings.h"
 
@@ -54,9 +55,9 @@ MouseOverButton* DockingPhotoView::imageButton(QWidget* parent, const QString& i
                                                const QString& title)
 {
     auto* button = new MouseOverButton(parent);
-    const QPixmap normal(QStringLiteral(":/images/%1.png").arg(image));
+    const QPixmap normal = foundation::uiPixmap(image);
     button->setNormalImage(normal);
-    button->setMouseOverImage(QPixmap(QStringLiteral(":/images/%1.png").arg(hover)));
+    button->setMouseOverImage(foundation::uiPixmap(hover));
     button->setImage(normal);
     if (normal.isNull()) {
         button->setBordered(true);

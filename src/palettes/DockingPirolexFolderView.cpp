@@ -8,7 +8,6 @@
 
 #include <QComboBox>
 #include <QMenu>
-#include <QMetaObject>
 #include <QToolButton>
 
 DockingPirolexFolderView::DockingPirolexFolderView(QWidget* parent)
@@ -33,7 +32,7 @@ DockingPirolexFolderView::DockingPirolexFolderView(QWidget* parent)
             if (platform::isMainThread())
                 reloadPirolexFolderNotification();
             else
-                QMetaObject::invokeMethod(this, [this] { reloadPirolexFolderNotification(); }, Qt::QueuedConnection);
+                platform::queueOnMainThread(this, [this] { reloadPirolexFolderNotification(); });
         }));
 }
 

@@ -2,8 +2,10 @@
 
 #include "foundation/AppDelegateServices.h"
 #include "foundation/FoundationKeys.h"
+#include "foundation/PhotoGridCells.h"
 #include "foundation/TKRUtils_system.h"
 #include "foundation/ui/ToolTipRequest.h"
+#include "foundation/UiPictures.h"
 #include "model/book/BookKeys.h"
 #include "palettes/DockingView.h"
 #include "palettes/PalettesKeys.h"
@@ -18,10 +20,8 @@
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QKeyEvent>
-#include <QMetaObject>
 #include <QMimeData>
 #include <QPainter>
-#include <QTextLayout>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolTip>
@@ -61,7 +61,7 @@ DockingThumbnailView::DockingThumbnailView(QWidget* parent)
             center, center.addObserver(name, nullptr, [this](const platform::Notification&) {
                 // Posted with the grid as context so that a report from a worker cannot
                 // reach a grid destroyed before the event loop gets to it.
-                QMetaObject::invokeMethod(this, [this] { forgetUsedCounts(); }, Qt::QueuedConnection);
+                platform::queueOnMainThread(this, [this] { forgetUsedCounts(); });
             })));
 }
 
@@ -380,38 +380,15 @@ void DockingThumbnailView::drawInfoString(QPainter& painter, const BaseThumbnail
     // Sizes are in points of the grid, which are device-independent pixels.
     font.setPointSizeF(fontSize * 72.0 / std::max(1, logicalDpiY()));
     const QRectF box(cell.x() + 10, top - 3, textWidth, 2 * zoom * double(m.infoViewAddBottomHeight));
-    const QString text = infoString(item);
-    QTextOption option(Qt::AlignHCenter);
-    option.setWrapMode(QTextOption::WrapAnywhere);
-    QTextLayout layout(text, font, this);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    double y = 0;
-    QList<QTextLine> lines;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(textWidth);
-        if (y + line.height() > box.height() && !lines.isEmpty())
-            break;
-        line.setPosition(QPointF(0, y));
-        y += line.height();
-        lines.append(line);
-    }
-    layout.endLayout();
+    const QFontMetricsF metrics(font, this);
     painter.save();
     painter.setPen(Qt::black);
     painter.setFont(font);
     painter.setClipRect(box, Qt::IntersectClip);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QTextLine& line = lines[i];
-        const bool last = i == lines.size() - 1;
-        if (last && line.textStart() + line.textLength() < text.size()) {
-            // More text than room: the last visible line ends in an ellipsis.
-            const QFontMetricsF fm(font, this);
-            const QString rest = fm.elidedText(text.mid(line.textStart()), Qt::ElideRight, textWidth);
-            painter.drawText(QRectF(box.x(), box.y() + line.y(), textWidth, line.height()), Qt::AlignHCenter, rest);
-        } else {
-            line.draw(&painter, QPointF(box.x(), box.y()));
-        }
+    double y = box.y();
+    for (const QString& line : foundation::photogrid::twoLineText(infoString(item), font, textWidth)) {
+        painter.drawText(QRectF(box.x(), y, textWidth, metrics.height()), Qt::AlignHCenter, line);
+        y += metrics.height();
     }
     painter.restore();
 }
@@ -494,7 +471,7 @@ QImage DockingThumbnailView::usedCountImage(qint64 count)
     const QString name = usedCountImageName(count);
     if (name.isEmpty())
         return {};
-    return QImage(QStringLiteral(":/images/%1.png").arg(name));
+    return foundation::uiImage(name);
 }
 
 qsizetype DockingThumbnailView::usedCountInBook(const QString& path) const

@@ -81,6 +81,10 @@ public:
     // book or its pages change.
     qsizetype usedCountInBook(const QString& path) const;
 
+    // Files of the listed folder the grid does not offer and the pane's
+    // status names; none for grids that offer everything they list.
+    virtual QStringList leftOutFiles() const { return {}; }
+
     // The current item among the shown ones; none without a selection.
     ItemPtr currentShownItem() const;
     // A drag image no larger than maxSide on either side (smaller ones as they are).
@@ -97,8 +101,8 @@ protected:
     bool performKeyEquivalent(QKeyEvent* event) override;
     void scrollWheel(QWheelEvent* event) override;
     void threadMain_BackgroundImageArray(const QString& path) override;
-    // The name under the image: two lines broken anywhere, the last one cut
-    // short; one line in the page palette.
+    // The name under the image: two lines broken between words, the last one
+    // cut short; one line in the page palette.
     void drawInfoString(QPainter& painter, const BaseThumbnailItem& item) override;
     bool event(QEvent* event) override;
     // The user's own file of an organizer photo; the item's path elsewhere.

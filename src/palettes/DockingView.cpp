@@ -2,12 +2,13 @@
 
 #include "canvas/TKRSliderWindowController.h"
 #include "foundation/FoundationKeys.h"
-#include "foundation/TKRUtils_files.h"
 #include "foundation/TextFormat.h"
+#include "foundation/TKRUtils_files.h"
 #include "foundation/TKRUtils_folders.h"
 #include "foundation/ui/MouseOverButton.h"
 #include "foundation/ui/TKRUtils_reveal.h"
 #include "foundation/ui/WindowMetrics.h"
+#include "foundation/UiPictures.h"
 #include "palettes/DockingBoardView.h"
 #include "palettes/DockingBoxView.h"
 #include "palettes/DockingFolderView.h"
@@ -23,13 +24,14 @@
 #include "palettes/DockingTabArrayController.h"
 #include "palettes/DockingThumbnailView.h"
 #include "palettes/DockingWindowController.h"
-#include "palettes/PaletteTabTypes.h"
 #include "palettes/PalettesKeys.h"
+#include "palettes/PaletteTabTypes.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationKeys.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -37,6 +39,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QIcon>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -86,6 +89,10 @@ DockingView::DockingView(QWidget* parent)
     m_categoryListPopUp->hide(); // shown by panes with categories
     m_thumbnailSliderBtn->setText(QStringLiteral("\u25A3"));
     m_menuButton->setText(QStringLiteral("\u2630"));
+    // Every pane's size and menu buttons.
+    setToolButtonPictures(m_thumbnailSliderBtn, QStringLiteral("main_view_btn_magnifier"),
+                          QStringLiteral("main_view_btn_magnifier_hov"), QStringLiteral("main_view_btn_magnifier_dis"));
+    setToolButtonPictures(m_menuButton, QStringLiteral("menu"), QStringLiteral("menu_on"));
     connect(m_categoryListPopUp, &QComboBox::activated, this, [this](int index) { selectCategory(index); });
     connect(m_thumbnailSliderBtn, &QToolButton::clicked, this, [this] { openThumbnailSliderWnd(); });
     connect(m_menuButton, &QToolButton::clicked, this, [this] { showMenu(); });
@@ -308,10 +315,29 @@ void DockingView::updateTumbnail()
     if (!m_statusLabel)
         return;
     const qsizetype count = m_thumbnailView ? m_thumbnailView->viewArray().size() : 0;
-    const QString format = platform::localized(QStringLiteral("STR_PAIN_COMMON_STATUS_BAR_FILE_COUNT"));
-    m_statusLabel->setText(
-        foundation::TextFormat::format(format, {foundation::TextFormat::Argument::ofInteger(count)})
-            .value_or(QString::number(count)));
+    // The page palette counts pages, the others the files they show.
+    const QString format = platform::localized(viewType() == palettes::kTabPage
+                                                   ? QStringLiteral("STR_PAIN_PAGE_STATUS_BAR_PAGE_COUNT")
+                                                   : QStringLiteral("STR_PAIN_COMMON_STATUS_BAR_FILE_COUNT"));
+    QString text = foundation::TextFormat::format(format, {foundation::TextFormat::Argument::ofInteger(count)})
+                       .value_or(QString::number(count));
+    // Files the grid did not offer are counted too, and named in the tip, so
+    // that no photo of the folder goes missing without a word.
+    const QStringList leftOut = m_thumbnailView ? m_thumbnailView->leftOutFiles() : QStringList();
+    QString tip;
+    if (!leftOut.isEmpty()) {
+        const QString more = platform::localized(QStringLiteral("STR_PAIN_COMMON_STATUS_BAR_LEFT_OUT"));
+        text += QLatin1Char(' ')
+            + foundation::TextFormat::format(more, {foundation::TextFormat::Argument::ofInteger(leftOut.size())})
+                  .value_or(QString::number(leftOut.size()));
+        QStringList names;
+        for (const QString& path : leftOut)
+            names.append(QFileInfo(path).fileName());
+        tip = platform::localized(QStringLiteral("STR_PAIN_COMMON_STATUS_BAR_LEFT_OUT_TIP")) + QLatin1Char('\n')
+            + names.join(QLatin1Char('\n'));
+    }
+    m_statusLabel->setText(text);
+    m_statusLabel->setToolTip(tip);
 }
 
 void DockingView::waitTumbnail()
@@ -420,14 +446,30 @@ void DockingView::layoutToolbarLines(const std::vector<std::vector<QWidget*>>& l
     DockingView::setToolBarFrame();
 }
 
+void DockingView::setToolButtonPictures(QToolButton* button, const QString& normal, const QString& hover,
+                                        const QString& disabled)
+{
+    const QPixmap picture = foundation::uiPixmap(normal);
+    if (picture.isNull())
+        return;
+    QIcon icon(picture);
+    icon.addPixmap(foundation::uiPixmap(hover), QIcon::Active);
+    if (!disabled.isEmpty())
+        icon.addPixmap(foundation::uiPixmap(disabled), QIcon::Disabled);
+    button->setIcon(icon);
+    button->setIconSize(picture.deviceIndependentSize().toSize());
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setAutoRaise(true);
+}
+
 void DockingView::showSortOrder(MouseOverButton* button, QMenu* orderMenu, bool ascending)
 {
     const QString number = ascending ? QStringLiteral("03") : QStringLiteral("04");
-    const QPixmap normal(QStringLiteral(":/images/imgwin_btn_%1.png").arg(number));
+    const QPixmap normal = foundation::uiPixmap(QStringLiteral("imgwin_btn_%1").arg(number));
     button->setNormalImage(normal);
     button->setImage(normal);
-    button->setAlternateImage(QPixmap(QStringLiteral(":/images/imgwin_btn_%1_pus.png").arg(number)));
-    button->setMouseOverImage(QPixmap(QStringLiteral(":/images/imgwin_btn_%1_hov.png").arg(number)));
+    button->setAlternateImage(foundation::uiPixmap(QStringLiteral("imgwin_btn_%1_pus").arg(number)));
+    button->setMouseOverImage(foundation::uiPixmap(QStringLiteral("imgwin_btn_%1_hov").arg(number)));
     if (normal.isNull())
         button->setTitle(ascending ? QStringLiteral("\u2191") : QStringLiteral("\u2193"));
     const QList<QAction*> orders = orderMenu->actions();

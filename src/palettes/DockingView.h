@@ -151,6 +151,10 @@ public:
     void layoutToolbarLines(const std::vector<std::vector<QWidget*>>& lines);
     // The sort-order button's images and the ticks of the order menu.
     static void showSortOrder(MouseOverButton* button, QMenu* orderMenu, bool ascending);
+    // A tool button's pictures: normal, under the mouse and (when given)
+    // disabled; the button keeps its text while the normal one is missing.
+    static void setToolButtonPictures(QToolButton* button, const QString& normal, const QString& hover,
+                                      const QString& disabled = {});
     QWidget* toolView() const { return m_toolView; }
     QToolButton* menuButton() const { return m_menuButton; }
 

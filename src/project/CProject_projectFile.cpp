@@ -39,10 +39,11 @@
 
 namespace {
 
-// Drawn into a new image: the page itself keeps nothing of a worker's draw.
-QImage freshlyDrawnThumbnail(TKRPageObject& page)
+// The save runs on a task's worker, and the page stays the main thread's: a
+// copy made there is drawn, so the page and its objects keep nothing of it.
+QImage freshlyDrawnThumbnail(const TKRPageObject& page)
 {
-    return page.thumbnailImageInRect(QRectF(QPointF(0, 0), page.getThumbnailSize()));
+    return page.drawingCopy()->thumbnailImageInRect(QRectF(QPointF(0, 0), page.getThumbnailSize()));
 }
 
 using namespace project::layout;

@@ -164,7 +164,12 @@ bool CProject::OpenProject(const std::string& path)
         return fail();
     const int version = leading[0];
     if (version >= kRefusedVersion) {
-        m_errorMessage = platform::LocalizedStrings::localized(project::kStrErrorProjectOpenVersionError);
+        // Only a file shaped like a project is called one of a newer version.
+        unsigned char header[layout::kStringsOffset + layout::kStringFieldSize * layout::kStringFieldCount];
+        const ssize_t read = ::pread(fd, header, sizeof header, 0);
+        m_errorMessage = layout::LooksLikeProjectHeader(header, read)
+            ? platform::LocalizedStrings::localized(project::kStrErrorProjectOpenVersionError)
+            : openError();
         return false;
     }
     m_nSaveFormatVersion = version;

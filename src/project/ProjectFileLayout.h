@@ -122,6 +122,29 @@ inline constexpr int TemplateSaveModeFromCode(int code)
     }
 }
 
+// Whether the first bytes of a file have the shape of a project header: its
+// string fields (file identifier and product codes) are plain text filled up
+// with zeros, and the book type is named. A file of any version is written so,
+// a file of other data almost never is; it tells a project too new to read
+// from a file that is no project at all.
+inline bool LooksLikeProjectHeader(const unsigned char* bytes, qint64 size)
+{
+    if (size < kStringsOffset + kStringFieldSize * kStringFieldCount)
+        return false;
+    for (int field = 0; field < kStringFieldCount; ++field) {
+        const unsigned char* text = bytes + kStringsOffset + kStringFieldSize * field;
+        qint64 length = 0;
+        while (length < kStringFieldSize && text[length] >= 0x20 && text[length] <= 0x7e)
+            ++length;
+        for (qint64 i = length; i < kStringFieldSize; ++i)
+            if (text[i] != 0)
+                return false;
+        if (field == 1 && length == 0)
+            return false;
+    }
+    return true;
+}
+
 // ---- the writer's chunk sizes: no page and no body is held whole ----
 inline constexpr std::size_t kThumbnailCopyChunk = 4194240;
 inline constexpr std::size_t kObjectDataCopyChunk = 10000000;

@@ -110,16 +110,19 @@ QImage AlbumProofBook::thumbnailData(int page) const
 
 QImage AlbumProofBook::thumbnailImageInRect(int page, const QSize& size) const
 {
-    TKRPageObject* object = albumProofPage(*m_album, page);
-    return object ? object->thumbnailImageInRect(QRectF(QPointF(0, 0), QSizeF(size))) : QImage();
+    // The link's steps run on a worker: the page stays the main thread's, and a
+    // copy made there is drawn.
+    const TKRPageObject* object = albumProofPage(*m_album, page);
+    return object ? object->drawingCopy()->thumbnailImageInRect(QRectF(QPointF(0, 0), QSizeF(size))) : QImage();
 }
 
 bool AlbumProofBook::exportJpeg(int page, const QString& jpegPath, bool forPdf, const QSize& size, const QRectF& rect,
                                 const std::atomic<int>* threadStateFlag, double maxPIValuePerObject)
 {
-    TKRPageObject* object = albumProofPage(*m_album, page);
-    // The JPEG is a scratch file: it is sent and deleted.
+    const TKRPageObject* object = albumProofPage(*m_album, page);
+    // The JPEG is a scratch file: it is sent and deleted. Drawn from a copy,
+    // as the thumbnail.
     return object
-        && object->exportJpeg(jpegPath, forPdf, QSizeF(size), rect, threadStateFlag, maxPIValuePerObject,
-                              TKRPageObject::JpegFile::ScratchFile);
+        && object->drawingCopy()->exportJpeg(jpegPath, forPdf, QSizeF(size), rect, threadStateFlag,
+                                             maxPIValuePerObject, TKRPageObject::JpegFile::ScratchFile);
 }

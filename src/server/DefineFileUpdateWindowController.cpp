@@ -8,6 +8,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/HttpSession.h"
 #include "platform/LocalizedStrings.h"
+#include "platform/MainThread.h"
 #include "server/ServerKeys.h"
 #include "server/ServerQueries.h"
 #include "server/UpdateLists.h"
@@ -19,8 +20,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMetaObject>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -221,13 +220,9 @@ void DefineFileUpdateWindowController::showEvent(QShowEvent* event)
     m_started = true;
     m_guidanceLabel->setText(localized("STR_DATA_UPDATE"));
     m_downloadPI->show();
-    QPointer<DefineFileUpdateWindowController> self(this);
-    m_worker.start([this, self] {
+    m_worker.start([this] {
         startDownload();
-        QMetaObject::invokeMethod(this, [self] {
-            if (self)
-                self->downloadEnded();
-        }, Qt::QueuedConnection);
+        platform::queueOnMainThread(this, [this] { downloadEnded(); });
     });
 }
 

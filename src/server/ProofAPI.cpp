@@ -288,6 +288,19 @@ std::optional<qint64> proofWholeNumber(const QVariant& value)
     }
 }
 
+qint64 proofBookQueueID(const QVariant& stored)
+{
+    const qint64 id = proofWholeNumber(stored).value_or(-1);
+    return id < 0 ? -1 : id;
+}
+
+qint64 proofStoredBookQueueID()
+{
+    using Store = TKRConfigurationData;
+    return proofBookQueueID(
+        Store::sharedInstance().configurationData(Store::kProofBookInfo, Store::ProofBookInfoKey::BookQueueID));
+}
+
 QString proofCommunicationFailureText()
 {
     return localized("STR_UPDATE_FAIL_CONNECT") + QLatin1Char('[') + localized("STR_ERROR_API_SERVER_FAILD")
@@ -525,13 +538,9 @@ std::optional<QString> ProofAPI::dateFromUTC(const QString& text)
 
 int ProofAPI::showWebPage(ProofBook& book)
 {
-    using Store = TKRConfigurationData;
     // A book never linked has no queue on the server to show.
-    const QVariant storedId = Store::sharedInstance().configurationData(Store::kProofBookInfo,
-                                                                        Store::ProofBookInfoKey::BookQueueID);
-    bool hasId = false;
-    const qint64 bqid = storedId.toLongLong(&hasId);
-    if (!hasId || bqid == -1)
+    const qint64 bqid = server::proofStoredBookQueueID();
+    if (bqid == -1)
         return proof::kNeedsLinkage;
 
     if (book.isProofBookEditedFlagForAllPage()
@@ -576,12 +585,8 @@ bool ProofAPI::openWebURL(const std::optional<QString>& urlTemplate, const QStri
 {
     if (!urlTemplate)
         return false;
-    using Store = TKRConfigurationData;
-    const qint64 bqid = Store::sharedInstance()
-                            .configurationData(Store::kProofBookInfo, Store::ProofBookInfoKey::BookQueueID)
-                            .toLongLong();
     QString url = *urlTemplate;
-    url = proofFill(url, QStringLiteral("{bqid}"), proofEncoded(QString::number(bqid)));
+    url = proofFill(url, QStringLiteral("{bqid}"), proofEncoded(QString::number(server::proofStoredBookQueueID())));
     url = proofFill(url, QStringLiteral("{session_id}"), proofEncoded(sessionID));
     url = proofFill(url, QStringLiteral("{bookqueue_key}"), bookqueueKey);
     url = proofFill(url, QStringLiteral("{userid}"), proofEncoded(proofSystemValue("userid")));

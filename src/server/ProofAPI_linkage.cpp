@@ -46,13 +46,9 @@ QString linkageInfoKey(int key)
     return LinkageStore::keyString(key, LinkageStore::kProofBookInfo);
 }
 
-// The stored book queue number; -1 when there is none, it is no number or it
-// is below 0 (no queue has such a number).
 qint64 linkageBookQueueID(const QVariantMap& info)
 {
-    const qint64 id = server::proofWholeNumber(info.value(linkageInfoKey(LinkageStore::ProofBookInfoKey::BookQueueID)))
-                          .value_or(-1);
-    return id < 0 ? -1 : id;
+    return server::proofBookQueueID(info.value(linkageInfoKey(LinkageStore::ProofBookInfoKey::BookQueueID)));
 }
 
 bool linkageTaskOutput(const ProofBookAPIPIController& task)

@@ -16,6 +16,11 @@ std::optional<qint64> proofResultCode(const std::optional<QVariantMap>& reply);
 // A stored number: only whole numbers count; text, flags and anything else
 // read as missing.
 std::optional<qint64> proofWholeNumber(const QVariant& value);
+// A stored proof-book queue number; -1 (not linked) when none is stored, it is
+// no whole number or it is below 0, which no queue has. Every proof call reads
+// the open book's number ("BookQueueID" of "ProofBookInfo") this one way.
+qint64 proofBookQueueID(const QVariant& stored);
+qint64 proofStoredBookQueueID();
 QString proofCommunicationFailureText();
 QString proofServerErrorText(qint64 code);
 QString proofWebOpenFailureText(const char* reasonKey);

@@ -1,5 +1,6 @@
 #include "server/ProofBookAPIPIController.h"
 
+#include "foundation/UiPictures.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/UiServices.h"
 #include "server/ProofAPI.h"
@@ -63,7 +64,7 @@ void ProofBookAPIPIController::setIndexList(const QList<qint64>& indexList, qint
 void ProofBookAPIPIController::awakeFromNib()
 {
     PIController::awakeFromNib();
-    m_imageIcon->setPixmap(QPixmap(QStringLiteral(":/images/zidod_48x48.png")));
+    m_imageIcon->setPixmap(foundation::uiPixmap(QStringLiteral("zidod_48x48")));
 }
 
 void ProofBookAPIPIController::setControllTitlrString()

@@ -1,7 +1,11 @@
 #include "server/ServerQueries.h"
 
 #include "foundation/TKRUtils_text.h"
+#include "foundation/TextFormat.h"
 #include "platform/HttpSession.h"
+#include "platform/LocalizedStrings.h"
+#include "platform/MainThread.h"
+#include "platform/UiServices.h"
 #include "server/ServerKeys.h"
 #include "server/ServerReply.h"
 #include "settings/TKRSystemSettings.h"
@@ -149,7 +153,7 @@ platform::HttpResult sendCommandServingEvents(const QString& command)
     QEventLoop loop;
     std::thread worker([&] {
         result = platform::HttpSession::shared().get(url, options);
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        platform::queueOnMainThread(&loop, [&loop] { loop.quit(); });
     });
     loop.exec();
     worker.join();
@@ -163,7 +167,21 @@ QString replyFileName()
 
 bool openLinkPage(const QString& param)
 {
-    return QDesktopServices::openUrl(QUrl::fromEncoded(requestURL(kCommandLink, param).toUtf8(), QUrl::StrictMode));
+    const QString address = requestURL(kCommandLink, param);
+    if (QDesktopServices::openUrl(QUrl::fromEncoded(address.toUtf8(), QUrl::StrictMode)))
+        return true;
+    // Without a browser to start the request would end in silence: the user
+    // is told, with the address to open by hand.
+    if (platform::UiServices* ui = platform::UiServices::instance()) {
+        platform::AlertRequest alert;
+        alert.title = platform::LocalizedStrings::localized(QStringLiteral("STR_COMMON_ERROR_TITLE"));
+        const QString text = platform::LocalizedStrings::localized(QStringLiteral("STR_ERROR_NO_BROWSER"));
+        alert.message = foundation::TextFormat::format(text, {foundation::TextFormat::Argument::ofText(address)})
+                            .value_or(text);
+        alert.buttons = {platform::LocalizedStrings::localized(QStringLiteral("STR_COMMON_OK_BTN"))};
+        ui->alert(alert);
+    }
+    return false;
 }
 
 } // namespace server

@@ -1,5 +1,6 @@
 #include "server/TKRConfigurationController.h"
 
+#include "foundation/UiPictures.h"
 #include "platform/LocalizedStrings.h"
 #include "server/ServerKeys.h"
 #include "server/StoredRecords.h"
@@ -108,7 +109,7 @@ QAction* TKRConfigurationController::toolbarItemForItemIdentifier(const QString&
     for (const PreferencesToolbarEntry& entry : kPreferencesToolbar) {
         if (*entry.identifier != identifier)
             continue;
-        auto* item = new QAction(QIcon(QStringLiteral(":/images/%1.png").arg(QLatin1String(entry.image))),
+        auto* item = new QAction(QIcon(foundation::uiPixmap(QLatin1String(entry.image))),
                                  platform::localized(entry.label), m_toolbarItems);
         item->setObjectName(identifier);
         item->setCheckable(true);

@@ -7,6 +7,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -238,8 +239,11 @@ QVariantMap makeInitialWindowInfo(const QVariantMap& systemSettings, const QRect
         {Placement::Document, priorityOf(QStringLiteral("DOCUMENT")), positionOf(QStringLiteral("DOCUMENT")), {}},
     };
     placements.insert(placements.end(), groups.begin(), groups.end());
-    std::stable_sort(placements.begin(), placements.end(),
-                     [](const Placement& a, const Placement& b) { return a.priority < b.priority; });
+    // Of entries with one priority the page windows come last: they take the
+    // area the palettes leave, not the area the palettes are then put over.
+    std::stable_sort(placements.begin(), placements.end(), [](const Placement& a, const Placement& b) {
+        return std::pair(a.priority, a.kind == Placement::Document) < std::pair(b.priority, b.kind == Placement::Document);
+    });
 
     const ButtonPalette tool = buttonPalette(systemSettings, "TOOLBAR", "TOOLBAR_LINE", 14, QSizeF(42, 496), 476);
     const ButtonPalette align = buttonPalette(systemSettings, "ALIGN", "ALIGN_LINE", 13, QSizeF(42, 462), 442);

@@ -22,6 +22,7 @@
 #include "app/TKRWindow.h"
 #include "app/TKRWindowController.h"
 #include "canvas/CanvasEditorsServices.h"
+#include "canvas/CanvasInput.h"
 #include "canvas/CanvasKeys.h"
 #include "output/BoxOutputWindowController.h"
 #include "canvas/CanvasScrollView.h"
@@ -58,6 +59,7 @@
 #include "model/book/BookKeys.h"
 #include "model/book/TKRAlbumObject.h"
 #include "model/book/TKRPageObject.h"
+#include "platform/PropertyList.h"
 #include "model/objects/ObjectsKeys.h"
 #include "model/objects/TKRTextObject.h"
 #include "model/objects/ui/TKRImplaceTextView.h"
@@ -1044,6 +1046,157 @@ TEST_F(ApplicationServicesTest, CtrlTabAndCtrlWWorkTheTabsAndARightClickMenuLock
     TKRDocumentView::setContextMenuPresenter({});
     EXPECT_EQ(menus, 1);
     EXPECT_TRUE(box->isLocked());
+}
+
+TEST_F(ApplicationServicesTest, CtrlMEscapeTheGuideLineMenuAndSavedEffectRowsWorkOnTheRealCanvas)
+{
+    // A saved key line in the user's effect settings, as the effect window writes them.
+    ASSERT_TRUE(platform::PropertyList::writeFile(
+        TKRUtils::imageEffectPlistPath(),
+        QVariantMap{{QStringLiteral("EffectNameKeyLine"),
+                     QVariantList{QVariantMap{{"name", "Thick red"}, {"keyLineWidth", 12}, {"keylineColorR", 255},
+                                              {"keylineColorG", 0}, {"keylineColorB", 0}}}}}));
+    ASSERT_TRUE(newBook());
+    pageWindow().window()->resize(1000, 800);
+    paint();
+    const auto key = [this](int code, Qt::KeyboardModifiers modifiers = {}) {
+        QKeyEvent press(QEvent::KeyPress, code, modifiers);
+        QApplication::sendEvent(&canvas(), &press);
+        QKeyEvent release(QEvent::KeyRelease, code, modifiers);
+        QApplication::sendEvent(&canvas(), &release);
+    };
+
+    // Esc while a rectangle is being drawn drops it; a second Esc leaves the shape tool.
+    ToolButtonsPanel::sharedInstance().changeToolMode(canvas::kToolModeShape);
+    const qsizetype objects = page().objectCount();
+    send(QEvent::MouseButtonPress, QPointF(200, 200));
+    send(QEvent::MouseMove, QPointF(300, 280));
+    ASSERT_TRUE(page().tempShapeObject());
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(page().tempShapeObject());
+    send(QEvent::MouseButtonRelease, QPointF(300, 280));
+    EXPECT_EQ(page().objectCount(), objects);
+    EXPECT_EQ(canvas::currentToolMode(), canvas::kToolModeShape);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(canvas::currentToolMode(), canvas::kToolModeSelect);
+
+    // The guide line's own menu removes it as one step.
+    page().addGuideLineV(50000);
+    paint();
+    const QPointF onLine(page().getViewPointFromLayerPoint(QPointF(50000, 40000)));
+    const auto rightClick = [this](const QPointF& at, const std::function<void(QMenu&)>& choose) {
+        int menus = 0;
+        TKRDocumentView::setContextMenuPresenter([&](QMenu& menu) {
+            ++menus;
+            choose(menu);
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at.toPoint(), canvas().mapToGlobal(at.toPoint()));
+        QApplication::sendEvent(&canvas(), &event);
+        TKRDocumentView::setContextMenuPresenter({});
+        return menus;
+    };
+    QStringList lineItems;
+    EXPECT_EQ(rightClick(onLine,
+                         [&](QMenu& menu) {
+                             for (QAction* item : menu.actions())
+                                 lineItems << item->objectName();
+                             for (QAction* item : menu.actions())
+                                 if (item->objectName() == QLatin1String("STR_MENU_O_GUIDELINE_REMOVE"))
+                                     item->trigger();
+                         }),
+              1);
+    EXPECT_EQ(lineItems, (QStringList{"STR_MENU_O_GUIDELINE_MOVE", "STR_MENU_O_GUIDELINE_REMOVE"}));
+    EXPECT_EQ(page().guideLineVCount(), 0);
+    page().undoManager().undo();
+    EXPECT_EQ(page().guideLineVCount(), 1);
+    page().undoManager().undo(); // the line's addition
+    ASSERT_EQ(page().guideLineVCount(), 0);
+
+    // A saved key line offered in the photo's key-line submenu is applied to it as one step.
+    const auto box = pagefixtures::photoBox(QRectF(100000, 100000, 40000, 30000));
+    ASSERT_TRUE(page().addObjects({box}, false));
+    paint();
+    QStringList rows;
+    EXPECT_EQ(rightClick(viewRect(*box).center(),
+                         [&](QMenu& menu) {
+                             for (QAction* item : menu.actions()) {
+                                 if (item->objectName() != QLatin1String("STR_MENU_O_KEYLINE") || !item->menu())
+                                     continue;
+                                 for (QAction* row : item->menu()->actions())
+                                     rows << (row->objectName().isEmpty() ? row->text() : row->objectName());
+                                 for (QAction* row : item->menu()->actions())
+                                     if (row->text() == QLatin1String("Thick red"))
+                                         row->trigger();
+                             }
+                         }),
+              1);
+    EXPECT_EQ(rows, (QStringList{"STR_MENU_O_KEYLINE_CANCEL", "Thick red", "STR_MENU_O_KEYLINE_SETTING"}));
+    ASSERT_TRUE(box->imageEffect());
+    EXPECT_EQ(box->imageEffect()->keyLineWidth(), 12);
+    EXPECT_EQ(box->imageEffect()->keylineColor(), (RGBColor{255, 0, 0}));
+    page().undoManager().undo();
+    EXPECT_NE(box->imageEffect()->keyLineWidth(), 12);
+
+    // Ctrl+M puts the page window into the dock.
+    key(Qt::Key_M, Qt::ControlModifier);
+    EXPECT_TRUE(pageWindow().window()->isMinimized());
+    pageWindow().window()->showNormal();
+}
+
+TEST_F(ApplicationServicesTest, TheFlipSubmenusMirrorTheObjectsOfTheirAreaAsOneStep)
+{
+    // The book's pages have a left and a right flip area.
+    bookfixtures::writeSpec(QStringLiteral("books/any.xml"),
+                            bookfixtures::bookSpec("<files>"
+                                                   + bookfixtures::dataFile("P", 3000, 2000,
+                                                                            "<flip x=\"0\" y=\"0\" width=\"1500\" "
+                                                                            "height=\"2000\">Left</flip>"
+                                                                            "<flip x=\"1500\" y=\"0\" width=\"1500\" "
+                                                                            "height=\"2000\">Right</flip>")
+                                                   + "</files>" + bookfixtures::pageSet("ALL", 3)));
+    ASSERT_TRUE(newBook());
+    pageWindow().window()->resize(1000, 800);
+    ASSERT_EQ(page().getFlipInfoArray().size(), 2) << "the page takes its areas from the book's definition";
+    ASSERT_FALSE(page().getFlipAreaRectFromName(QStringLiteral("Left")).isEmpty());
+    // The left area is 1500 px wide at 300 dpi: 127000 micrometres.
+    constexpr double kLeftAreaWidth = 127000;
+    const QRectF frame(10000, 20000, 30000, 20000);
+    const auto rectangle = pagefixtures::shape(frame);
+    ASSERT_TRUE(page().addObjects({rectangle}, false));
+    page().resetSelectedObjects();
+    paint();
+
+    QStringList rows;
+    bool rightEnabled = true;
+    int menus = 0;
+    TKRDocumentView::setContextMenuPresenter([&](QMenu& menu) {
+        ++menus;
+        for (QAction* item : menu.actions()) {
+            if (item->objectName() != QLatin1String("STR_MENU_WB_FLIP_HORIZONTAL") || !item->menu())
+                continue;
+            for (QAction* row : item->menu()->actions()) {
+                rows << (row->objectName().isEmpty() ? row->text() : row->objectName());
+                if (row->text() == QLatin1String("Right"))
+                    rightEnabled = row->isEnabled();
+            }
+            for (QAction* row : item->menu()->actions())
+                if (row->text() == QLatin1String("Left"))
+                    row->trigger();
+        }
+    });
+    // A right click on the empty right half: the white base's menu.
+    const QPoint empty = page().getViewPointFromLayerPoint(QPointF(1.5 * kLeftAreaWidth, 80000)).toPoint();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, empty, canvas().mapToGlobal(empty));
+    QApplication::sendEvent(&canvas(), &event);
+    TKRDocumentView::setContextMenuPresenter({});
+    ASSERT_EQ(menus, 1);
+    EXPECT_EQ(rows, (QStringList{"Left", "Right", "STR_MENU_WB_FLIP_HORIZONTAL_ALL"}));
+    EXPECT_FALSE(rightEnabled) << "no object stands in the right area";
+    // Mirrored about the left area's centre line.
+    EXPECT_NEAR(rectangle->getRect().left(), kLeftAreaWidth - frame.right(), 1);
+    EXPECT_NEAR(rectangle->getRect().top(), frame.top(), 1);
+    page().undoManager().undo();
+    EXPECT_NEAR(rectangle->getRect().left(), frame.left(), 1);
 }
 
 namespace {

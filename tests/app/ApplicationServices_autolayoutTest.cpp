@@ -2,6 +2,8 @@
 #include "ModalAnswer.h"
 
 #include "app/AppAutolayoutServices.h"
+#include "app/OpenSavePanels.h"
+#include "app/TKROpenTemplateWindowController.h"
 #include "autolayout/TKRAutolayoutImageInfoKeywordTabView.h"
 #include "autolayout/TKRAutolayoutImageInfoViewController.h"
 #include "autolayout/TKRAutolayoutImageView.h"
@@ -22,6 +24,8 @@
 #include "model/objects/TKRTextObject.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QImage>
 #include <QMenuBar>
 #include <QPushButton>
@@ -428,4 +432,44 @@ TEST_F(AutolayoutRun, ASetChosenInTheChoiceWindowLaysThePagesOut)
         EXPECT_EQ(page->boxObjectArray().size(), 4) << page->getPageName().toStdString();
     }
     EXPECT_GT(inner, 0);
+}
+
+TEST_F(AutolayoutRun, ATemplateOpenedForTheAutolayoutContinuesInItsWindowWithTheTemplatesBook)
+{
+    launch();
+    ASSERT_TRUE(newBook());
+    const auto made = delegate().getAlbumObject();
+    ASSERT_NE(made, nullptr);
+    const qsizetype pages = made->getPageArray().size();
+    const QString folder = testsupport::sandboxDir() + QStringLiteral("/templates");
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/Trip.vd2template");
+    ASSERT_TRUE(made->saveTemplateProject(path, QString(), false));
+    choose("closeProject:");
+    ASSERT_EQ(delegate().getAlbumObject(), nullptr);
+
+    // Open: the template window's autolayout choice takes the book there.
+    bool asked = false;
+    modalanswer::whenModal<TKROpenTemplateWindowController>(
+        [](TKROpenTemplateWindowController& window) { window.clickMoveAutolayoutButton(); }, &asked);
+    app::OpenSavePanels::setRunner([&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {path}}; });
+    choose("openProject:");
+    app::OpenSavePanels::setRunner({});
+    EXPECT_TRUE(asked);
+
+    TKRAutolayoutWindow* window = shownAutolayout();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(delegate().state().displayMode(), AppDelegateState::AutolayoutMode);
+    ASSERT_NE(delegate().autolayoutWindowController(), nullptr);
+    EXPECT_TRUE(delegate().state().isMoveAutolayoutFromTemplate()) << "the template's layout is kept";
+    for (MouseOverButton* button : widgetsOf<MouseOverButton>(*window)) {
+        if (button->toolTip() == platform::localized("STR_AUTO_SET_OPTION")) {
+            EXPECT_FALSE(button->isVisible()) << "no option button for a template";
+        }
+    }
+    const auto opened = delegate().getAlbumObject();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_NE(opened, made);
+    EXPECT_EQ(opened->getPageArray().size(), pages);
+    EXPECT_EQ(TKRDocument::existingDocument(), nullptr) << "no page windows beside the autolayout";
 }

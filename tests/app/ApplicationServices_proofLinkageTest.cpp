@@ -15,7 +15,9 @@
 #include "palettes/PaletteTabTypes.h"
 #include "palettes/PalettesKeys.h"
 #include "palettes/PalettesProofServices.h"
+#include "platform/LocalizedStrings.h"
 #include "platform/UserDefaults.h"
+#include "server/ProofBookAPIPIController.h"
 #include "server/TKRConfigurationController.h"
 #include "server/TKRLinkWindowController.h"
 
@@ -23,6 +25,7 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -93,6 +96,40 @@ protected:
         server.addReply("<?xml version=\"1.0\"?>\n<server-info><check><e target=\"proof\" url=\""
                         + server.url("/api").toUtf8() + "\"/></check></server-info>\n");
         server.addReply(reply);
+    }
+    void answerCall(const testsupport::TestHttpServer::Reply& reply)
+    {
+        server.addReply("<?xml version=\"1.0\"?>\n<server-info><check><e target=\"proof\" url=\""
+                        + server.url("/api").toUtf8() + "\"/></check></server-info>\n");
+        server.addReply(reply);
+    }
+
+    // A two-page book of data file "P" for the whole-book linkage, its pages edited.
+    static std::shared_ptr<TKRAlbumObject> twoPageBook()
+    {
+        const QString spec = bookfixtures::writeSpec(
+            QStringLiteral("proof.xml"),
+            bookfixtures::bookSpec("<files>" + bookfixtures::dataFile("P", 1000, 800, twoAreas()) + "</files>"
+                                   + bookfixtures::pageSet("ALL", 2)));
+        std::shared_ptr<TKRAlbumObject> album = TKRAlbumObject::albumWithSpecXml(spec);
+        if (album)
+            album->setProofBookEditFlag();
+        return album;
+    }
+
+    // The linkage window confirmed for a new linkage; then, once the upload
+    // task's window is up, its Cancel button pressed with the stop question
+    // answered stopAnswer (0 stop, 1 go on).
+    static void confirmAndCancelTheUpload(int stopAnswer)
+    {
+        prooftest::whenModal<TKRLinkWindowController>([stopAnswer](TKRLinkWindowController& window) {
+            window.findChild<QLineEdit*>("nameText")->setText("Client");
+            prooftest::whenModal<ProofBookAPIPIController>([stopAnswer](ProofBookAPIPIController& task) {
+                scriptedUi().expectAlert(stopAnswer);
+                task.onCancelButton();
+            });
+            window.clickOk();
+        });
     }
 
     testsupport::TestHttpServer server;
@@ -191,4 +228,59 @@ TEST_F(ProofLinkageRun, ThePagePalettesLinkageButtonLinksTheOpenBook)
     EXPECT_TRUE(album->isEditFlagOfProofSystem()) << "a finished linkage marks the book for saving";
     EXPECT_EQ(browser.opened.size(), 1);
     EXPECT_EQ(pane->linkageImageName(), "main_view_btn_update") << "the button shows the book up to date";
+}
+
+TEST_F(ProofLinkageRun, CancelAnsweredNoLetsTheUploadGoOnToTheEnd)
+{
+    startServices();
+    const std::shared_ptr<TKRAlbumObject> album = twoPageBook();
+    ASSERT_TRUE(album);
+    using prooftest::proofResponse;
+    answerCall(proofResponse("0", "<session_id>S1</session_id>"));
+    answerCall(proofResponse("0", "<app_url_owner>" + server.url("/owner?s={session_id}").toUtf8() + "</app_url_owner>"));
+    answerCall(proofResponse("0"));
+    answerCall(proofResponse("0", "<bqid>21</bqid>"));
+    // The first page's answer comes slowly, so the task is still at work when Cancel is pressed.
+    testsupport::TestHttpServer::Reply slow;
+    slow.body = proofResponse("0");
+    slow.chunkSize = 8;
+    slow.chunkDelayMs = 60;
+    answerCall(slow);
+    answerCall(proofResponse("0"));
+    answerCall(proofResponse("0"));
+    answerCall(proofResponse("0", prooftest::queueList(1)));
+
+    confirmAndCancelTheUpload(1);
+    EXPECT_EQ(PalettesProofServices::instance()->linkageOfProofBook(album), 0);
+    ASSERT_EQ(scriptedUi().alerts().size(), 1) << "the stop question, and no failure after it";
+    EXPECT_EQ(scriptedUi().alerts()[0].message, platform::localized(QStringLiteral("STR_LINK_PROGRESS_CANSEL_WARNING")));
+    EXPECT_EQ(sentPages().size(), 2);
+    EXPECT_FALSE(album->isProofBookEditedFlagForAllPage());
+    EXPECT_EQ(browser.opened.size(), 1) << "a finished linkage shows its web page";
+}
+
+TEST_F(ProofLinkageRun, AStopConfirmedWhileTheServerIsSilentEndsTheUploadQuietly)
+{
+    startServices();
+    const std::shared_ptr<TKRAlbumObject> album = twoPageBook();
+    ASSERT_TRUE(album);
+    using prooftest::proofResponse;
+    answerCall(proofResponse("0", "<session_id>S1</session_id>"));
+    answerCall(proofResponse("0", "<app_url_owner>" + server.url("/owner?s={session_id}").toUtf8() + "</app_url_owner>"));
+    answerCall(proofResponse("0"));
+    answerCall(proofResponse("0", "<bqid>21</bqid>"));
+    testsupport::TestHttpServer::Reply silent;
+    silent.silent = true;
+    answerCall(silent);
+
+    QElapsedTimer took;
+    took.start();
+    confirmAndCancelTheUpload(0);
+    EXPECT_EQ(PalettesProofServices::instance()->linkageOfProofBook(album), 0) << "the user's own choice";
+    EXPECT_LT(took.elapsed(), 8000) << "the stop ends the silent request, not its time-out";
+    ASSERT_EQ(scriptedUi().alerts().size(), 1) << "no communication failure after a confirmed stop";
+    EXPECT_EQ(scriptedUi().alerts()[0].message, platform::localized(QStringLiteral("STR_LINK_PROGRESS_CANSEL_WARNING")));
+    EXPECT_LE(sentPages().size(), 1);
+    EXPECT_TRUE(album->isProofBookEditedFlagForAllPage()) << "no page counts as sent";
+    EXPECT_TRUE(browser.opened.isEmpty());
 }

@@ -4,21 +4,25 @@
 #include "../catalogue/ui/PickerFixtures.h"
 #include "../output/PdfChecks.h"
 #include "FreshHomeLaunch.h"
+#include "ModalAnswer.h"
 #include "RunFixture.h"
 
 #include "ScriptedUiServices.h"
+#include "app/AppKeys.h"
 #include "model/book/TKRAlbumObject.h"
 #include "model/book/TKRPageObject.h"
 #include "output/PdfFormFields.h"
 #include "output/PdfOutputPIController.h"
 #include "output/PdfOutputWindowController.h"
 #include "output/PreviewGuidanceWindowController.h"
+#include "platform/LocalizedStrings.h"
 #include "platform/UserDefaults.h"
 #include "server/UserInfoInputWindowController.h"
 #include "settings/SettingsKeys.h"
 #include "settings/TKRSystemValues.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -68,6 +72,19 @@ protected:
     }
 
     bool m_taskShown = false;
+
+    // The shipped form's three required fields.
+    static void fillIdentity(PdfOutputWindowController& window)
+    {
+        for (PdfFormControl* control : window.controls()) {
+            if (control->objectId() == QLatin1String("userid"))
+                static_cast<PdfTextField*>(control)->setText(QStringLiteral("4711"));
+            else if (control->objectId() == QLatin1String("username"))
+                static_cast<PdfTextField*>(control)->setText(QStringLiteral("Anna"));
+            else if (control->objectId() == QLatin1String("usertel"))
+                static_cast<PdfTextField*>(control)->setText(QStringLiteral("0123"));
+        }
+    }
 
     void launchAndCreateTheShippedBook()
     {
@@ -247,4 +264,76 @@ TEST_F(OrderFormFreshHome, TheOrderFormStartsWithTheFirstLaunchsIdentityInLabels
     EXPECT_EQ(values.value(QStringLiteral("usertel")), QStringLiteral("0123 456"));
     EXPECT_GE(labels, 4);
     EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QStringLiteral(", ")).toStdString();
+}
+
+TEST_F(OrderFormFreshHome, TheOutputGuidanceHandsTheOpenBookToTheOrderFormWhoseOutputEndsTheGuidance)
+{
+    delegate().applicationWillFinishLaunching();
+    delegate().applicationDidFinishLaunching();
+    ASSERT_FALSE(delegate().isTerminating());
+    ASSERT_TRUE(runfixture::RunTest::runNewBookWindow(
+        [&] { services().mainMenu().item({1, 0})->trigger(); },
+        [](NewDocumentView& pane) { pickerfixtures::answerNewBookPane(pane, true); }));
+    ASSERT_NE(delegate().getAlbumObject(), nullptr);
+
+    const QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("order.pdf"));
+    app::OpenSavePanels::setRunner([&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {target}}; });
+
+    bool guidanceShown = false;
+    bool formShown = false;
+    int guidanceResult = -1;
+    int formControls = 0;
+    modalanswer::whenModal<PreviewGuidanceWindowController>(
+        [&](PreviewGuidanceWindowController& dialog) {
+            modalanswer::whenModal<PdfOutputWindowController>(
+                [&](PdfOutputWindowController& window) {
+                    formControls = int(window.controls().size());
+                    fillIdentity(window);
+                    window.outputPdf();
+                },
+                &formShown);
+            // The unedited new book is only told so before the form opens.
+            scriptedUi().expectAlert(0);
+            dialog.pdfOutputButton()->click();
+            guidanceResult = dialog.result();
+        },
+        &guidanceShown);
+    services().mainMenu().outputPdfNotification({appkeys::kToolPdf, nullptr, {}});
+
+    EXPECT_TRUE(guidanceShown);
+    EXPECT_TRUE(formShown);
+    EXPECT_GT(formControls, 0) << "the form is built from the product's definition";
+    EXPECT_TRUE(m_taskShown);
+    EXPECT_EQ(guidanceResult, 1) << "the written order ends the guidance";
+    ASSERT_TRUE(QFileInfo::exists(target));
+    EXPECT_EQ(pdfchecks::qpdfProblems(target), "");
+    ASSERT_FALSE(scriptedUi().alerts().isEmpty());
+    EXPECT_EQ(scriptedUi().alerts().first().message, platform::localized(QStringLiteral("STR_PDF_PAGE_NOT_EDIT")));
+}
+
+TEST_F(OrderFormFreshHome, AnOrderPdfThatCannotBeWrittenEndsInTheErrorAlertAndTheFormStaysOpen)
+{
+    delegate().applicationWillFinishLaunching();
+    delegate().applicationDidFinishLaunching();
+    ASSERT_FALSE(delegate().isTerminating());
+    ASSERT_TRUE(runfixture::RunTest::runNewBookWindow(
+        [&] { services().mainMenu().item({1, 0})->trigger(); },
+        [](NewDocumentView& pane) { pickerfixtures::answerNewBookPane(pane, true); }));
+
+    // The chosen name is taken by a folder: the finished file cannot replace it.
+    const QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("order.pdf"));
+    ASSERT_TRUE(QDir().mkpath(target));
+    app::OpenSavePanels::setRunner([&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {target}}; });
+    PdfOutputWindowController window;
+    fillIdentity(window);
+    scriptedUi().expectAlert(0); // replace what has the name
+    scriptedUi().expectAlert(0); // the error
+    window.outputPdf();
+    EXPECT_TRUE(m_taskShown);
+    EXPECT_NE(window.result(), 1) << "nothing was written: the form stays for another try";
+    EXPECT_TRUE(QFileInfo(target).isDir()) << "what had the name stays";
+    ASSERT_FALSE(scriptedUi().alerts().isEmpty());
+    EXPECT_EQ(scriptedUi().alerts().last().message, platform::localized(QStringLiteral("STR_PDF_CREATE_ERR")));
 }

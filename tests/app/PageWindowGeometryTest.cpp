@@ -101,6 +101,9 @@ TEST(PageWindowGeometry, APushPastTheRightEdgeNarrowsTheWindowToIt)
         {"still inside", {84, 0, 1000, 940}, {85, 0, 1000, 940}, {85, 0, 1000, 940}},
         {"already past before", {700, 0, 1000, 940}, {800, 0, 1000, 940}, {800, 0, 1000, 940}},
         {"wrapped to the left edge", {1500, 0, 300, 940}, {0, 0, 300, 940}, {0, 0, 300, 940}},
+        // Below palettes that cover the top of the screen (y up: the bottom edge is y 0).
+        {"pushed past the bottom edge", {84, 0, 1516, 900}, {84, -211, 1516, 900}, {84, 0, 1516, 689}},
+        {"already past the bottom before", {84, -10, 1000, 900}, {84, -50, 1000, 900}, {84, -50, 1000, 900}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,4 +124,25 @@ TEST(PageWindowGeometry, PropertyWindowBottomBoundsFramesAndCascade)
     EXPECT_EQ(app::cascadePointBelowPropertyWindow({30, 950}, property), QPointF(30, 900));
     EXPECT_EQ(app::cascadePointBelowPropertyWindow({30, 850}, property), QPointF(30, 850));
     EXPECT_EQ(app::cascadeTopLeftFromPoint({30, 850}, 22), QPointF(52, 828));
+}
+
+TEST(PageWindowGeometry, AStoredFrameComesBackInsideTheScreen)
+{
+    const QRectF screen(0, 0, 1600, 940);
+    const struct {
+        const char* name;
+        QRectF stored;
+        QRectF inside;
+    } cases[] = {
+        {"inside", {100, 100, 800, 600}, {100, 100, 800, 600}},
+        {"hanging off the bottom", {100, -200, 800, 600}, {100, 0, 800, 400}},
+        {"higher than the screen", {100, -100, 800, 1200}, {100, 0, 800, 940}},
+        {"past the right edge", {1200, 100, 800, 600}, {1200, 100, 400, 600}},
+        {"left of the screen", {-300, 100, 800, 600}, {0, 100, 800, 600}},
+        {"on a screen that is gone", {2000, 1200, 800, 600}, {0, 340, 800, 600}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(app::frameInsideScreen(c.stored, screen), c.inside);
+    }
 }

@@ -3,9 +3,13 @@
 #include "editors/AppMenuWindow.h"
 #include "foundation/ui/MouseOverButton.h"
 #include "output/PreviewGuidanceWindowController.h"
+#include "output/PreviewThumbnailView.h"
+#include "output/PreviewViews.h"
 #include "output/PreviewWindowController.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QtTest/QTest>
 #include <QMenuBar>
 
 #include <gtest/gtest.h>
@@ -94,5 +98,47 @@ TEST_F(EndToEnd, ThePreviewOpensOnTheActivePageUnlessTheGuidanceAsksAndNeedsABoo
     EXPECT_TRUE(fromGuidance.opened);
     EXPECT_EQ(fromGuidance.page, 0) << "the guidance starts at the first page";
     EXPECT_EQ(!bar->isHidden(), barShownBefore);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(EndToEnd, AClickOnAPageOfThePreviewsPageListShowsThatPage)
+{
+    launch();
+    ASSERT_TRUE(newBook());
+    ASSERT_GE(delegate().getAlbumObject()->getPageArray().size(), 4);
+    QObject context;
+    qint64 shownPage = -1;
+    int shownMode = -1;
+    bool listed = false;
+    bool opened = false;
+    // Looks again until the preview runs its modal session.
+    std::function<void()> clickPageTwo = [&] {
+        auto* preview = dynamic_cast<PreviewWindowController*>(QApplication::activeModalWidget());
+        if (!preview) {
+            QTimer::singleShot(1, &context, clickPageTwo);
+            return;
+        }
+        opened = true;
+        QTest::mouseClick(preview->pageListButton(), Qt::LeftButton);
+        listed = preview->mode() == 1;
+        PreviewThumbnailView* strip = preview->thumbnailView();
+        if (strip && strip->viewArray().size() > 2) {
+            // A press and a release on page 2's cell, as the mouse gives them.
+            const QPoint at = strip->viewArray().at(2)->thumbnailDisps().backRect.center().toPoint();
+            QTest::mousePress(strip, Qt::LeftButton, {}, at);
+            QTest::mouseRelease(strip, Qt::LeftButton, {}, at);
+        }
+        shownPage = preview->selectIndex();
+        shownMode = preview->mode();
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(preview->focusWidget() ? preview->focusWidget() : preview, &escape);
+    };
+    QTimer::singleShot(0, &context, clickPageTwo);
+    clickToolPaletteButton(kToolPalettePreviewButton);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(listed) << "the page list button shows the page list";
+    EXPECT_EQ(shownPage, 2);
+    EXPECT_EQ(shownMode, 0) << "the clicked page is shown finished";
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

@@ -494,6 +494,42 @@ TEST_F(OptionWindowTest, ResetBringsBackTheDefaultsWithTheCaptionOff)
     EXPECT_TRUE(window.imageViewSample()->captionText().isEmpty());
 }
 
+TEST_F(OptionWindowTest, CaptionTypeOfTheSectionIsTheTypeWithoutStoredOptionsAndAfterAReset)
+{
+    const struct {
+        const char* name;
+        std::optional<QVariantMap> section;
+        int type;
+        bool fontEnabled;
+        bool numbersEnabled;
+    } cases[] = {
+        {"no section", std::nullopt, 0, false, false},
+        {"no key", QVariantMap{{"CAPTION_LOCATION", "2"}}, 0, false, false},
+        {"file name", QVariantMap{{"CAPTION_TYPE", "1"}}, 1, true, false},
+        {"serial number", QVariantMap{{"CAPTION_TYPE", "3"}}, 3, true, true},
+        {"past the list", QVariantMap{{"CAPTION_TYPE", "4"}}, 0, false, false},
+        {"below the list", QVariantMap{{"CAPTION_TYPE", "-1"}}, 0, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setAutoLayoutSection(c.section);
+        OptionWindow window;
+        EXPECT_EQ(window.captionPopup()->currentIndex(), c.type);
+        EXPECT_EQ(window.cmbFontName()->isEnabled(), c.fontEnabled);
+        EXPECT_EQ(window.txtStartNum()->isEnabled(), c.numbersEnabled);
+        EXPECT_EQ(window.captionText().isEmpty(), c.type == 0);
+        chooseCaption(window, c.type == 2 ? 1 : 2);
+        window.resetButton()->click();
+        EXPECT_EQ(window.captionPopup()->currentIndex(), c.type) << "the reset brings it back";
+        EXPECT_EQ(window.cmbFontName()->isEnabled(), c.fontEnabled);
+    }
+    // Stored options keep their own type.
+    setAutoLayoutSection(QVariantMap{{"CAPTION_TYPE", "3"}});
+    storeOption({{"caption", 1}});
+    OptionWindow stored;
+    EXPECT_EQ(stored.captionPopup()->currentIndex(), 1);
+}
+
 TEST_F(OptionWindowTest, TheHelpButtonShowsTheReadoutWhileThePointerIsOverIt)
 {
     OptionWindow window;

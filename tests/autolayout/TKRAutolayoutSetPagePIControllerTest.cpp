@@ -450,6 +450,42 @@ TEST_F(AutolayoutFill, OffscreenTheProgressWindowShowsWithoutButtonsClosesItself
     ASSERT_EQ(usedPosts.size(), 1);
 }
 
+TEST_F(AutolayoutFill, ThePageAreaAndThePagesRedrawWhileAWindowFillRuns)
+{
+    FillAlbum book({3, 3, 3, 3});
+    TKRAutolayoutPageViewController area;
+    area.resize(600, 200);
+    area.show();
+    area.setInitialOrgData(book.album, true);
+    TKRAutolayoutPageThumbnailView& view = *area.thumbView();
+    // Meanwhile the main thread draws the page area, and every page as the
+    // page palette and the page windows draw it.
+    int frames = 0;
+    QTimer redraw;
+    QObject::connect(&redraw, &QTimer::timeout, [&] {
+        ++frames;
+        view.repaint();
+        for (qsizetype p = 0; p < 4; ++p)
+            EXPECT_FALSE(book.page(p).thumbnailImageInRect(QRectF(0, 0, 120, 84)).isNull());
+    });
+    redraw.start(0);
+    for (int run = 0; run < 4; ++run) {
+        SCOPED_TRACE(run);
+        const Photos photos = alfill::fillPhotos(12, QStringLiteral("run%1").arg(run));
+        usedPosts.clear();
+        postFill(photos, true);
+        for (qsizetype p = 0; p < 4; ++p) {
+            SCOPED_TRACE(p);
+            EXPECT_EQ(book.shown(p), paths(photos).mid(3 * p, 3));
+            EXPECT_EQ(view.pageAreaArray()->objectAtIndex(p)->pagePreview(), book.page(p).thumbnailData());
+        }
+        ASSERT_EQ(usedPosts.size(), 1);
+        EXPECT_EQ(paths(usedPosts.first()), paths(photos));
+    }
+    redraw.stop();
+    EXPECT_GT(frames, 0);
+}
+
 TEST_F(AutolayoutFill, ANewListDuringAWindowFillStopsItFirstAndWins)
 {
     FillAlbum book({2, 2, 2});

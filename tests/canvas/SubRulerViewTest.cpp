@@ -150,6 +150,25 @@ TEST_F(Rulers, SitAlongTheViewportAndFollowTheSwitch)
     EXPECT_EQ(scroll->viewport()->geometry().topLeft(), viewport.topLeft() - QPoint(15, 15));
 }
 
+TEST_F(Rulers, ACanvasThatTakesTheScrollViewBecomesItsRulersClientWhenItDraws)
+{
+    SubRulerView* const top = &horizontal();
+    SubRulerView* const left = &vertical();
+    ASSERT_EQ(top->client(), canvasView);
+    // The scroll view shows another canvas (and deletes the first): the rulers
+    // it made stay and measure the canvas that draws next.
+    auto* next = new TKRDocumentView;
+    scroll->setDocumentView(next);
+    canvasView = next;
+    next->setPageObject(pageRef);
+    EXPECT_EQ(top->client(), nullptr) << "never the deleted canvas";
+    setZoom(1);
+    next->grab();
+    EXPECT_EQ(scroll->horizontalRulerView(), top);
+    EXPECT_EQ(top->client(), next);
+    EXPECT_EQ(left->client(), next);
+}
+
 TEST_F(Rulers, MillimetreTicksFollowTheZoomAndAlignWithTheCanvas)
 {
     struct Case {

@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -240,8 +241,23 @@ TEST_F(ImageEffectWindowTest, TabsShowForEffectsSomeObjectAllows)
     EXPECT_FALSE(shapes.tabButton(2)->isVisibleTo(&shapes));
     EXPECT_FALSE(shapes.enableCheckBox(3)->isVisibleTo(&shapes));
     EXPECT_EQ(shapes.tabButton(4)->pos(), reference.tabButton(2)->pos()) << "right of the key-line button";
-    EXPECT_EQ(shapes.enableCheckBox(4)->pos(), reference.enableCheckBox(2)->pos());
+    // Each box right beside its own button.
+    EXPECT_EQ(shapes.enableCheckBox(4)->pos(),
+              QPoint(shapes.tabButton(4)->geometry().right() + 3, shapes.tabButton(4)->y()));
     EXPECT_EQ(shapes.tabButton(1)->pos(), reference.tabButton(1)->pos());
+
+    // No title is cut, in the selected look's bold either.
+    QFont bold = reference.tabButton(0)->font();
+    bold.setPointSizeF(10);
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    for (int tab = 0; tab < W::kTabCount; ++tab) {
+        const QPushButton* button = reference.tabButton(tab);
+        SCOPED_TRACE(button->text().toStdString());
+        EXPECT_GE(button->width(), metrics.horizontalAdvance(button->text()));
+        if (tab > 0)
+            EXPECT_GT(button->x(), reference.enableCheckBox(tab - 1)->geometry().right());
+    }
 }
 
 TEST_F(ImageEffectWindowTest, SepiaKeepsAPairPerStateAndResetKeepsTheFlag)
@@ -408,6 +424,26 @@ TEST_F(ImageEffectWindowTest, SavedSettingsAreWrittenAtEveryChangeOfTheList)
     window.clickOkButton();
     EXPECT_EQ(m_previews.posts.size(), before);
     EXPECT_EQ(settingsList(2).size(), 1) << "OK writes nothing";
+}
+
+TEST_F(ImageEffectWindowTest, ReturnEndsATypedEntryWithoutAPreviewAndLeavesAnUntouchedFieldAlone)
+{
+    W& window = open({photoBoxEffect()}, 1);
+    window.saveButton()->click();
+    window.selectSaveListRow(0);
+    ASSERT_EQ(window.selectedSaveListRow(), 0);
+    QLineEdit* width = window.parameterField(QStringLiteral("keyLineWidth"));
+
+    width->setFocus();
+    QTest::keyClick(width, Qt::Key_Return);
+    EXPECT_EQ(window.selectedSaveListRow(), 0) << "nothing was typed: the chosen entry stays";
+
+    type(width, QStringLiteral("9"));
+    const size_t typed = m_previews.posts.size();
+    QTest::keyClick(width, Qt::Key_Return);
+    EXPECT_EQ(m_previews.posts.size(), typed) << "the entry is committed, not previewed again";
+    EXPECT_EQ(window.effect()->keyLineWidth(), 9);
+    EXPECT_EQ(window.selectedSaveListRow(), -1);
 }
 
 TEST_F(ImageEffectWindowTest, RenamesEndWithTheEditEscapeAbandonsThemAndATabSwitchFinishesThem)

@@ -314,3 +314,71 @@ TEST_F(TKRQueueTest, ADelegateMayDestroyItsWatcherWhileBeingTold)
     EXPECT_EQ(recorder.reports.size(), seen);
     EXPECT_EQ(seen, 1u);
 }
+
+namespace {
+
+QStringList g_queueWarnings;
+
+void noteQueueWarning(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtWarningMsg)
+        g_queueWarnings.append(message);
+}
+
+} // namespace
+
+TEST_F(TKRQueueTest, AFolderDeletedBeforeItsFilesAreReleasedIsReleasedWithoutAComplaint)
+{
+    const QString kept = folder("kept");
+    const QString gone = folder("gone");
+    const QString inKept = kept + "/a.jpg";
+    const QString inGone = gone + "/b.jpg";
+    writeFile(inKept, "a");
+    writeFile(inGone, "b");
+    queue->addPathToQueue(inKept);
+    queue->addPathToQueue(inGone);
+
+    // While the watcher hands a report over it reads no kernel event: the
+    // folder deleted then has lost its watch before the watcher can know.
+    bool released = false;
+    recorder.onReport = [&](TKRQueue* kq) {
+        if (released)
+            return;
+        released = true;
+        ASSERT_TRUE(QDir(gone).removeRecursively());
+        kq->removePathFromQueue(inGone);
+    };
+    g_queueWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(noteQueueWarning);
+    // A file awaited in the kept folder arrives, and its report is handed over.
+    const QString arriving = kept + "/c.jpg";
+    queue->addPathToQueue(arriving);
+    writeFile(arriving, "c");
+    const bool reported = testsupport::waitUntil([&] { return released; });
+    qInstallMessageHandler(previous);
+    ASSERT_TRUE(reported);
+    EXPECT_TRUE(g_queueWarnings.isEmpty()) << g_queueWarnings.join('\n').toStdString();
+    EXPECT_EQ(queue->watchedFolders(), QStringList{kept});
+}
+
+TEST_F(TKRQueueTest, WhilePausedOnlyWhatReallyChangedIsReportedAtTheResume)
+{
+    const QString photos = folder("photos");
+    const QString kept = photos + "/kept.jpg";
+    const QString changed = photos + "/changed.jpg";
+    writeFile(kept, "k");
+    writeFile(changed, "c");
+    queue->addPathToQueue(kept);
+    queue->addPathToQueue(changed);
+
+    // The folder set aside and put back, one of its files changed meanwhile.
+    queue->pauseComparing();
+    const QString aside = root + "/aside";
+    ASSERT_TRUE(QDir().rename(photos, aside));
+    ASSERT_TRUE(QDir().rename(aside, photos));
+    setModified(changed, 3600);
+    queue->resumeComparing();
+    settle(photos);
+    EXPECT_TRUE(recorder.namesFor(kept).isEmpty()) << recorder.namesFor(kept).join(',').toStdString();
+    EXPECT_EQ(recorder.namesFor(changed), QStringList{foundation::kWatchingRenewFile});
+}

@@ -7,6 +7,7 @@
 #include "ScriptedUiServices.h"
 #include "TestSupport.h"
 
+#include "canvas/TKRDocumentView.h"
 #include "foundation/CodePages.h"
 #include "model/book/TKRAlbumObject.h"
 #include "model/book/TKRPageObject.h"
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
 #include <QTimer>
 
 #include <functional>
@@ -316,6 +318,56 @@ TEST_F(PdfOutputTask, AConfirmationPdfOfThreePages)
         EXPECT_FALSE(page.isNull());
     EXPECT_TRUE(pdfScratchLeft().isEmpty());
     EXPECT_TRUE(hiddenBesideTarget().isEmpty());
+}
+
+TEST_F(PdfOutputTask, ThePageWindowRepaintsItsPageWhileThePdfIsWritten)
+{
+    book(3);
+    for (int p = 0; p < 3; ++p) {
+        TKRPageObject& page = *m_shell.album->getPageObjectAtPage(p);
+        addText(page, QStringLiteral("Page %1").arg(p));
+        page.addObjectNotUpdate(pagefixtures::shape(QRectF(30000, 20000, 15000, 12000)));
+    }
+    // The window shows the first page with its text selected: handles, icons
+    // and the text itself are the canvas's, never the PDF's.
+    const std::shared_ptr<TKRPageObject> shown = m_shell.album->getPageArray().first();
+    shown->getObjectArray().first()->setSelected(true);
+    TKRDocumentView window;
+    window.setPageObject(shown);
+    window.resize(400, 300);
+    const auto frame = [&window] {
+        QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        window.drawRect(painter, QRectF(0, 0, 400, 300));
+        return image;
+    };
+    const QImage atRest = frame();
+    RecordingPdfTask reference;
+    reference.setSaveFileName(m_target);
+    ASSERT_EQ(runPdfTask(reference), 0);
+    ASSERT_TRUE(reference.output());
+    const QList<QImage> expected = pdfTaskRenderedPages(m_target, 3);
+
+    for (int run = 0; run < 4; ++run) {
+        SCOPED_TRACE(run);
+        int frames = 0;
+        int unlike = 0;
+        QTimer repaint;
+        QObject::connect(&repaint, &QTimer::timeout, [&] {
+            ++frames;
+            unlike += frame() != atRest;
+        });
+        repaint.start(0);
+        RecordingPdfTask task;
+        task.setSaveFileName(m_target);
+        EXPECT_EQ(runPdfTask(task), 0);
+        repaint.stop();
+        ASSERT_TRUE(task.output());
+        EXPECT_GT(frames, 0);
+        EXPECT_EQ(unlike, 0) << "the window drew its page as the PDF does";
+        EXPECT_EQ(pdfTaskRenderedPages(m_target, 3), expected) << "a PDF page came out as the window draws it";
+        EXPECT_TRUE(shown->getObjectArray().first()->isSelected());
+    }
 }
 
 TEST_F(PdfOutputTask, AnOrderPdfCarriesTheOrderFormADigestAndEndsReadOnly)

@@ -17,9 +17,11 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <QFile>
+#include <QIcon>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -281,4 +283,15 @@ TEST_F(LonePane, SidewaysWheelScrollsTheOneRow)
                      Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(pane->grid, &back);
     EXPECT_EQ(pane->scrollView()->horizontalScrollBar()->value(), 0) << "never past the left end";
+}
+
+TEST_F(LonePane, EveryPanesSizeAndMenuButtonsShowTheirPictures)
+{
+    for (QToolButton* button : {pane->thumbnailSliderButton(), pane->menuButton()}) {
+        SCOPED_TRACE(button == pane->menuButton() ? "menu" : "size");
+        EXPECT_FALSE(button->icon().isNull());
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly) << "the picture, not the stand-in text";
+        EXPECT_FALSE(button->icon().pixmap(QSize(22, 22), QIcon::Active).isNull()) << "its mouse-over picture";
+    }
+    EXPECT_FALSE(pane->thumbnailSliderButton()->icon().pixmap(QSize(22, 22), QIcon::Disabled).isNull());
 }

@@ -2,9 +2,13 @@
 
 #include "TestSupport.h"
 
+#include <QCoreApplication>
+#include <QObject>
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <thread>
 
 TEST(MainThread, RunsDirectlyOnMainAndQueuesFromWorkers)
@@ -31,4 +35,40 @@ TEST(MainThread, RunsDirectlyOnMainAndQueuesFromWorkers)
     std::thread queued([&] { platform::runOnMainThread([&] { queuedRan = true; }, false); });
     queued.join();
     EXPECT_TRUE(testsupport::waitUntil([&] { return queuedRan.load(); }));
+}
+
+TEST(MainThread, QueuedCallsWaitForTheEventLoopAndDieWithTheirContext)
+{
+    struct Case {
+        const char* name;
+        bool fromWorker;
+        bool contextGoes;
+    };
+    for (const Case& c : {Case{"from the main thread: later, not at once", false, false},
+                          Case{"from a worker", true, false},
+                          Case{"the context goes first: dropped", true, true}}) {
+        SCOPED_TRACE(c.name);
+        auto context = std::make_unique<QObject>();
+        std::atomic<bool> ran{false};
+        std::atomic<bool> onMain{false};
+        const auto queue = [&] {
+            platform::queueOnMainThread(context.get(), [&] {
+                onMain = platform::isMainThread();
+                ran = true;
+            });
+        };
+        if (c.fromWorker)
+            std::thread(queue).join();
+        else
+            queue();
+        EXPECT_FALSE(ran.load());
+        if (c.contextGoes)
+            context.reset();
+        // A call queued after it comes out after it.
+        std::atomic<bool> marker{false};
+        platform::queueOnMainThread(qApp, [&] { marker = true; });
+        ASSERT_TRUE(testsupport::waitUntil([&] { return marker.load(); }));
+        EXPECT_EQ(ran.load(), !c.contextGoes);
+        EXPECT_EQ(onMain.load(), !c.contextGoes);
+    }
 }

@@ -372,10 +372,25 @@ TEST_F(ProofAPITest, ServerTimesShowInTheComputersZone)
 
 TEST_F(ProofAPITest, TheWebPageNeedsALinkedBook)
 {
-    setBookQueueID(-1);
     FakeProofBook book = threePageBook();
-    EXPECT_EQ(ProofAPI::showWebPage(book), 1);
-    EXPECT_TRUE(server.requests().isEmpty());
+    // The same rule as the linkage flows: only a whole number of 0 or more is a queue.
+    const struct {
+        const char* name;
+        QVariant stored;
+    } unlinked[] = {
+        {"not linked", qint64(-1)}, {"below 0", qint64(-5)},     {"a text", QStringLiteral("77")},
+        {"missing", QVariant()},    {"a fraction", 77.5},       {"a flag", true},
+    };
+    for (const auto& c : unlinked) {
+        SCOPED_TRACE(c.name);
+        if (c.stored.isValid())
+            store().setConfigurationData(c.stored, TKRConfigurationData::kProofBookInfo,
+                                         TKRConfigurationData::ProofBookInfoKey::BookQueueID);
+        else
+            store().setConfigurationData(QVariantMap(), TKRConfigurationData::kProofBookInfo);
+        EXPECT_EQ(ProofAPI::showWebPage(book), 1);
+        EXPECT_TRUE(server.requests().isEmpty());
+    }
 
     setBookQueueID(77);
     book.edited = true;

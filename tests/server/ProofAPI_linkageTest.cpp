@@ -1,6 +1,7 @@
 #include "server/ProofAPI.h"
 
 #include "foundation/encryptionAES.h"
+#include "platform/MainThread.h"
 #include "platform/UserDefaults.h"
 #include "server/ProofBookAPIPIController.h"
 #include "server/ProofRequestPIController.h"
@@ -264,13 +265,13 @@ TEST_F(ProofLinkageTest, AFailedUploadOffersTheUserSettingsAndAStoppedOneEndsQui
         if (c.stop) {
             stopper = std::thread([&book] {
                 book.waitForHold();
-                QMetaObject::invokeMethod(qApp, [&book] {
+                platform::queueOnMainThread(qApp, [&book] {
                     auto* task = dynamic_cast<ProofBookAPIPIController*>(QApplication::activeModalWidget());
                     ASSERT_NE(task, nullptr);
                     scriptedUi().expectAlert(0);
                     task->onCancelButton();
                     book.release();
-                }, Qt::QueuedConnection);
+                });
             });
         }
         const int result = c.pages ? ProofAPI::linkageOfPage(book, {0, 1}) : ProofAPI::linkageOfProofBook(book);

@@ -3,6 +3,8 @@
 #include "ProofUploadSupport.h"
 #include "ScriptedUiServices.h"
 
+#include "platform/MainThread.h"
+
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -104,11 +106,11 @@ TEST_F(ProofBookAPIPIControllerTest, AStopConfirmedWhileAPageRendersClosesQuietl
     task.setLinkType(ProofBookAPIPIController::PageLinkage);
     std::thread releaser([&] {
         book.waitForHold();
-        QMetaObject::invokeMethod(&task, [&] {
+        platform::queueOnMainThread(&task, [&] {
             scriptedUi().expectAlert(0);
             task.onCancelButton();
             book.release();
-        }, Qt::QueuedConnection);
+        });
     });
     EXPECT_EQ(task.exec(), 1);
     releaser.join();

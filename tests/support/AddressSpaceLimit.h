@@ -13,9 +13,9 @@
 
 namespace testsupport {
 
-// Whether a child's address space can be limited: AddressSanitizer reserves
-// terabytes of it for its shadow memory.
-#if defined(__SANITIZE_ADDRESS__)
+// Whether a child's address space can be limited: the address and thread
+// sanitizers reserve terabytes of it for their shadow memory.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 inline constexpr bool kAddressSpaceLimitUsable = false;
 #else
 inline constexpr bool kAddressSpaceLimitUsable = true;

@@ -1,5 +1,7 @@
 #include "TestHttpServer.h"
 
+#include "platform/HandOver.h"
+
 #include <QHostAddress>
 #include <QPointer>
 #include <QTcpServer>
@@ -139,6 +141,10 @@ TestHttpServer::~TestHttpServer()
 {
     m_thread->quit();
     m_thread->wait();
+    // The thread last wrote its lists under this lock; taking it orders those
+    // writes before the lists go for the thread sanitizer, which cannot see
+    // inside QThread::wait.
+    std::lock_guard lock(m_thread->m_mutex);
 }
 
 quint16 TestHttpServer::port() const { return m_thread->m_port; }
@@ -166,7 +172,7 @@ void TestHttpServer::addReply(const QByteArray& body, int status, const Headers&
 QList<TestHttpServer::Request> TestHttpServer::requests() const
 {
     std::lock_guard lock(m_thread->m_mutex);
-    return m_thread->m_requests;
+    return platform::ownCopy(m_thread->m_requests);
 }
 
 } // namespace testsupport

@@ -9,6 +9,7 @@
 #include "ScriptedUiServices.h"
 #include "TestSupport.h"
 
+#include "foundation/UiPictures.h"
 #include "platform/ApplicationIdentity.h"
 #include "platform/UserDefaults.h"
 
@@ -72,10 +73,12 @@ void makeSandboxFolders()
 }
 
 // Every test's fixture: a fresh sandbox and user defaults, an empty script, and
-// a failure for answers scripted but never asked for.
+// a failure for answers scripted but never asked for and for interface
+// pictures asked for that no shipped file serves.
 class FreshSandbox : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override
     {
+        foundation::clearMissingUiPictures();
         g_ui->reset();
         emptyFolder(g_sandbox->path());
         makeSandboxFolders();
@@ -87,6 +90,10 @@ class FreshSandbox : public ::testing::EmptyTestEventListener {
     {
         if (!g_ui->allAnswersUsed())
             ADD_FAILURE() << "a scripted answer was never asked for: " << g_ui->unusedAnswers().toStdString();
+        // Whatever a test's windows showed, every picture they asked for is shipped.
+        if (const QStringList missing = foundation::missingUiPictures(); !missing.isEmpty())
+            ADD_FAILURE() << "interface pictures asked for but not shipped: "
+                          << missing.join(QStringLiteral(", ")).toStdString();
     }
 };
 } // namespace

@@ -28,6 +28,7 @@ constexpr int kOrgSelectBoxArrowWidth = 24;
 constexpr int kOrgSelectBoxTitleWidth = 160;
 
 const QString kOrgImageRatio2 = QStringLiteral("main_view_btn_ratio2");
+const QString kOrgImageReput = QStringLiteral("main_view_btn_reput");
 
 } // namespace
 
@@ -62,6 +63,9 @@ TKROrgAutoSelectLayoutBoxFrameView::TKROrgAutoSelectLayoutBoxFrameView(QWidget* 
         this, kOrgImageRatio2, QStringLiteral("STR_ORG_MENU_B_P_ASPECT_RATIO_AMBIGUITY"), QStringLiteral("R~"));
     m_putInSquareButton = Frame::makeChooserButton(this, kImageSquare, QStringLiteral("STR_ORG_MENU_B_P_PUT_IN_SQUARE"),
                                                    QStringLiteral("\u25A1"));
+    m_reArrangeBoxButton = Frame::makeChooserButton(this, kOrgImageReput, QStringLiteral("STR_MENU_B_REPUT_NEW_BOX"),
+                                                    QStringLiteral("\u21BB"));
+    m_reArrangeBoxButton->setCheckable(true);
     m_endButton = Frame::makeChooserButton(this, QString(), QStringLiteral("STR_ORG_MENU_B_P_CLOSE_BOX"),
                                            QStringLiteral("\u2716"));
     for (MouseOverButton* button : {m_hantenLeftRightButton, m_hantenTopBottomButton, m_aspectRatioButton,
@@ -73,6 +77,10 @@ TKROrgAutoSelectLayoutBoxFrameView::TKROrgAutoSelectLayoutBoxFrameView(QWidget* 
     connect(m_aspectRatioButton, &QAbstractButton::clicked, this, [this] { aspectRatio(); });
     connect(m_opacityAspectRatioButton, &QAbstractButton::clicked, this, [this] { opacityAspectRatio(); });
     connect(m_putInSquareButton, &QAbstractButton::clicked, this, [this] { putInSquare(); });
+    connect(m_reArrangeBoxButton, &QAbstractButton::clicked, this, [this] {
+        reArrangeBox();
+        showRelocationSwitch();
+    });
     connect(m_endButton, &QAbstractButton::clicked, this, [this] { endButton(); });
 
     m_leftButton = new MouseArrowButton(this);
@@ -148,7 +156,8 @@ void TKROrgAutoSelectLayoutBoxFrameView::placeControls()
     place(m_narrowBoxListPopUp);
     place(m_boxNumberListPopUp);
     for (MouseOverButton* button : {m_cancelBoxButton, m_hantenLeftRightButton, m_hantenTopBottomButton,
-                                    m_aspectRatioButton, m_opacityAspectRatioButton, m_putInSquareButton})
+                                    m_aspectRatioButton, m_opacityAspectRatioButton, m_putInSquareButton,
+                                    m_reArrangeBoxButton})
         place(button);
     m_endButton->move(w - 8 - m_endButton->width(), top);
 
@@ -220,6 +229,12 @@ void TKROrgAutoSelectLayoutBoxFrameView::initWithFlag()
     resetMirrors();
     m_thumbnailView->setAspectRatioFlag(m_isAspectRatio, m_isOpacityAspectRatio, m_isPutInSquare);
     showRatioSwitches();
+    showRelocationSwitch();
+}
+
+void TKROrgAutoSelectLayoutBoxFrameView::showRelocationSwitch()
+{
+    Frame::showSwitch(m_reArrangeBoxButton, kOrgImageReput, isReArrangeBox());
 }
 
 // ---- category and box count ----

@@ -22,7 +22,7 @@ class TKRPageObject;
 // The content of the organizer's layout-box chooser: its title, the category
 // and box-count menus, the buttons (remove the page's boxes, mirror left and
 // right, top and bottom, the exact and the ambiguous aspect-ratio rules, the
-// square-box switch, close), the list between two scroll arrows that scroll
+// square-box switch, the relocation switch, close), the list between two scroll arrows that scroll
 // once a second while the mouse rests on them, the panel's own scroller, the
 // status line and the arrow pointing down at the page. At most one of the
 // three rule switches is on; the square switch is disabled while a ratio rule
@@ -102,6 +102,7 @@ public:
     MouseOverButton* aspectRatioButton() const { return m_aspectRatioButton; }
     MouseOverButton* opacityAspectRatioButton() const { return m_opacityAspectRatioButton; }
     MouseOverButton* putInSquareButton() const { return m_putInSquareButton; }
+    MouseOverButton* reArrangeBoxButton() const { return m_reArrangeBoxButton; }
     MouseOverButton* endButtonControl() const { return m_endButton; }
     MouseArrowButton* leftArrowButton() const { return m_leftButton; }
     MouseArrowButton* rightArrowButton() const { return m_rightButton; }
@@ -116,6 +117,8 @@ private:
     // The pressed switch turns over, the other two off; the list follows.
     void ratioSwitch(int type);
     void showRatioSwitches();
+    // The relocation switch shows the stored setting.
+    void showRelocationSwitch();
     void end(int code);
 
     QComboBox* m_narrowBoxListPopUp = nullptr;
@@ -125,6 +128,7 @@ private:
     MouseOverButton* m_aspectRatioButton = nullptr;
     MouseOverButton* m_opacityAspectRatioButton = nullptr;
     MouseOverButton* m_putInSquareButton = nullptr;
+    MouseOverButton* m_reArrangeBoxButton = nullptr;
     MouseOverButton* m_endButton = nullptr;
     MouseArrowButton* m_leftButton = nullptr;
     MouseArrowButton* m_rightButton = nullptr;

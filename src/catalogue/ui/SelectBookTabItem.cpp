@@ -3,6 +3,7 @@
 #include "catalogue/ui/CatalogueUiKeys.h"
 #include "catalogue/ui/SelectBookTab.h"
 #include "foundation/ui/WindowNumber.h"
+#include "foundation/UiPictures.h"
 #include "platform/LocalizedStrings.h"
 
 #include <QApplication>
@@ -20,7 +21,7 @@ constexpr int kLabelFontPixels = 15;
 
 QPixmap tabPicture(const QString& name, const QSizeF& size)
 {
-    const QPixmap picture(QStringLiteral(":/images/") + name);
+    const QPixmap picture = foundation::uiPixmap(name);
     if (picture.isNull() || size.isEmpty())
         return picture;
     return picture.scaled(size.toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

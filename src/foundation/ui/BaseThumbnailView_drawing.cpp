@@ -1,6 +1,7 @@
 #include "foundation/ui/BaseThumbnailView.h"
 
 #include "foundation/AppDelegateServices.h"
+#include "foundation/UiPictures.h"
 
 #include <QFontMetricsF>
 #include <QPaintEvent>
@@ -44,7 +45,7 @@ bool hasArea(const QRectF& r)
 
 const QImage& BaseThumbnailView::maskImage()
 {
-    static const QImage image(QStringLiteral(":/images/Autolayout_Mask.png"));
+    static const QImage image = foundation::uiImage(QStringLiteral("Autolayout_Mask"));
     return image;
 }
 

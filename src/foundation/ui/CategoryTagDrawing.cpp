@@ -1,6 +1,7 @@
 #include "foundation/ui/CategoryTagDrawing.h"
 
 #include "foundation/ui/TKRCategory.h"
+#include "foundation/UiPictures.h"
 
 #include <QFontMetricsF>
 #include <QHash>
@@ -13,7 +14,7 @@ const QImage& tagImage(const QString& name)
     static QHash<QString, QImage> loaded;
     auto it = loaded.find(name);
     if (it == loaded.end())
-        it = loaded.insert(name, QImage(QStringLiteral(":/images/%1.png").arg(name)));
+        it = loaded.insert(name, foundation::uiImage(name));
     return *it;
 }
 

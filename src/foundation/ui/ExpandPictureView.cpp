@@ -4,6 +4,7 @@
 #include "foundation/ui/BaseThumbnailView.h"
 #include "foundation/ui/ExpandPane.h"
 #include "foundation/ui/PhotoThumbnailView.h"
+#include "foundation/UiPictures.h"
 #include "platform/MainThread.h"
 
 #include <QKeyEvent>
@@ -44,7 +45,7 @@ const std::array<QImage, 8>& expandShadowPieces()
         const std::array<const char*, 8> names = {"lefttop", "top",        "righttop", "left",
                                                   "right",   "leftbottom", "bottom",   "rightbottom"};
         for (size_t k = 0; k < names.size(); ++k)
-            loaded[k] = QImage(QStringLiteral(":/images/thum_large_shadow_%1.png").arg(QLatin1String(names[k])));
+            loaded[k] = foundation::uiImage(QStringLiteral("thum_large_shadow_%1").arg(QLatin1String(names[k])));
         return loaded;
     }();
     return pieces;
@@ -77,7 +78,7 @@ ExpandPictureView::ExpandPictureView(Names names, ItemOf itemOf, QWidget* parent
     m_indicator->setTextVisible(false);
     m_indicator->setFixedSize(64, 12);
     m_indicator->hide();
-    const QPixmap lupe(QStringLiteral(":/images/imgLupe_cursor.png"));
+    const QPixmap lupe = foundation::uiPixmap(QStringLiteral("imgLupe_cursor"));
     m_lupeCursor = lupe.isNull() ? QCursor(Qt::CrossCursor) : QCursor(lupe, lupe.width() / 2, lupe.height() / 2);
     updateCursor();
 

@@ -1,5 +1,7 @@
 #include "foundation/ui/MouseArrowButton.h"
 
+#include "foundation/UiPictures.h"
+
 #include <QPainter>
 
 MouseArrowButton::MouseArrowButton(QWidget* parent)
@@ -15,11 +17,11 @@ void MouseArrowButton::setIsLeftButton(bool left)
 
 std::array<QPixmap, 4> MouseArrowButton::pieces(bool left, bool mouseOver)
 {
-    const QString prefix = QStringLiteral(":/images/") + (left ? QStringLiteral("l_") : QStringLiteral("r_"))
+    const QString prefix = (left ? QStringLiteral("l_") : QStringLiteral("r_"))
         + (mouseOver ? QStringLiteral("over_btn_0") : QStringLiteral("btn_0"));
     std::array<QPixmap, 4> result;
     for (int i = 0; i < 4; ++i)
-        result[size_t(i)] = QPixmap(prefix + QString::number(i + 1) + QStringLiteral(".png"));
+        result[size_t(i)] = foundation::uiPixmap(prefix + QString::number(i + 1));
     return result;
 }
 

@@ -1,5 +1,7 @@
 #include "foundation/ui/MouseOverButton.h"
 
+#include "foundation/UiPictures.h"
+
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -24,7 +26,7 @@ MouseOverButton::~MouseOverButton() = default;
 void MouseOverButton::setStatePictures(const QString& stem)
 {
     const auto picture = [&](const char* state) {
-        return QPixmap(QStringLiteral(":/images/%1_%2.png").arg(stem, QLatin1String(state)));
+        return foundation::uiPixmap(QStringLiteral("%1_%2").arg(stem, QLatin1String(state)));
     };
     const QPixmap normal = picture("def");
     setNormalImage(normal);

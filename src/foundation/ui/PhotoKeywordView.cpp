@@ -5,6 +5,7 @@
 #include "foundation/ui/MouseOverButton.h"
 #include "foundation/ui/MouseOverTableView.h"
 #include "foundation/ui/TKRConboBoxEx.h"
+#include "foundation/UiPictures.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/NotificationCenter.h"
 
@@ -26,7 +27,7 @@ namespace {
 
 QPixmap photoKeywordImage(const QString& name)
 {
-    return QPixmap(QStringLiteral(":/images/%1.png").arg(name));
+    return foundation::uiPixmap(name);
 }
 
 QColor photoKeywordTextColour()

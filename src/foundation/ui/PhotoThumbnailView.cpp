@@ -4,6 +4,7 @@
 #include "foundation/PhotoGridCells.h"
 #include "foundation/TKRUtils_drawing.h"
 #include "foundation/ui/ToolTipRequest.h"
+#include "foundation/UiPictures.h"
 
 #include <QFontMetricsF>
 #include <QHelpEvent>
@@ -225,7 +226,7 @@ QRectF PhotoThumbnailView::stripThumbnailRect(const QRectF& cell, const BaseThum
 void PhotoThumbnailView::drawStripRect(QPainter& painter, const QRectF& rect)
 {
     painter.fillRect(rect, Qt::white);
-    static const QImage underground(QStringLiteral(":/images/thum_large_under_bg.png"));
+    static const QImage underground = foundation::uiImage(QStringLiteral("thum_large_under_bg"));
     if (!underground.isNull())
         painter.drawImage(QRectF(this->rect()), underground);
     drawByDrawRect(painter, rect);
@@ -280,7 +281,7 @@ QImage PhotoThumbnailView::usedCountImage(qint64 count)
 {
     const QString name = count >= 1 && count <= 9 ? QStringLiteral("maisuu_num_%1").arg(count)
                                                   : QStringLiteral("maisuu_num_more");
-    return QImage(QStringLiteral(":/images/%1.png").arg(name));
+    return foundation::uiImage(name);
 }
 
 QImage PhotoThumbnailView::createKeywordBgImage(const QSizeF& size)

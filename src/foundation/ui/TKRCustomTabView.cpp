@@ -1,5 +1,7 @@
 #include "foundation/ui/TKRCustomTabView.h"
 
+#include "foundation/UiPictures.h"
+
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHash>
@@ -23,7 +25,7 @@ const QPixmap& tabImage(const char* name)
     const QString key = QLatin1String(name);
     auto it = images.find(key);
     if (it == images.end())
-        it = images.insert(key, QPixmap(QStringLiteral(":/images/%1.png").arg(key)));
+        it = images.insert(key, foundation::uiPixmap(key));
     return *it;
 }
 

@@ -1,13 +1,15 @@
 #include "foundation/ui/TKRSliderCell.h"
 
+#include "foundation/UiPictures.h"
+
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
 
 TKRSliderCell::TKRSliderCell()
     : m_bgColor(QGuiApplication::palette().color(QPalette::Button))
-    , m_barImage(QStringLiteral(":/images/thum_control_step_bg.png"))
-    , m_knobImage(QStringLiteral(":/images/thum_control_step_btn.png"))
+    , m_barImage(foundation::uiPixmap(QStringLiteral("thum_control_step_bg")))
+    , m_knobImage(foundation::uiPixmap(QStringLiteral("thum_control_step_btn")))
 {
 }
 

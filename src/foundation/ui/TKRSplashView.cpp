@@ -1,10 +1,12 @@
 #include "foundation/ui/TKRSplashView.h"
 
+#include "foundation/UiPictures.h"
+
 #include <QPainter>
 
 TKRSplashView::TKRSplashView(QWidget* parent)
     : QWidget(parent)
-    , m_splashImage(QStringLiteral(":/images/TKR2_splash_image_non.png"))
+    , m_splashImage(foundation::uiImage(QStringLiteral("TKR2_splash_image_non")))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_TransparentForMouseEvents);

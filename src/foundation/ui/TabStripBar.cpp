@@ -1,5 +1,7 @@
 #include "foundation/ui/TabStripBar.h"
 
+#include "foundation/UiPictures.h"
+
 #include <QPainter>
 #include <QToolButton>
 
@@ -35,7 +37,7 @@ TabStripBar::~TabStripBar() = default;
 
 void TabStripBar::setBgImage(const QString& name)
 {
-    m_bgImage = QImage(QStringLiteral(":/images/") + name);
+    m_bgImage = foundation::uiImage(name);
     update();
 }
 

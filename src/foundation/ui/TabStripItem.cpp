@@ -1,5 +1,7 @@
 #include "foundation/ui/TabStripItem.h"
 
+#include "foundation/UiPictures.h"
+
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLineF>
@@ -27,7 +29,7 @@ TabStripItem::TabStripItem(QWidget* parent)
     m_tabLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_closeButton->setAutoRaise(true);
     m_closeButton->setFocusPolicy(Qt::NoFocus);
-    m_closeButton->setIcon(QIcon(QStringLiteral(":/images/close_on.png")));
+    m_closeButton->setIcon(QIcon(foundation::uiPixmap(QStringLiteral("close_on"))));
     m_closeButton->setIconSize(QSize(int(kTabStripCloseSide), int(kTabStripCloseSide)));
     m_closeButton->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; }"));
     m_closeButton->hide();
@@ -97,7 +99,7 @@ QImage TabStripItem::scaledTabImage(const QString& name) const
 {
     if (name.isEmpty() || m_tabSize.isEmpty())
         return {};
-    const QImage image(QStringLiteral(":/images/") + name);
+    const QImage image = foundation::uiImage(name);
     if (image.isNull())
         return {};
     return image.scaled(m_tabSize.toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

@@ -1,6 +1,7 @@
 #include "model/book/BaseLayoutBox.h"
 
 #include "foundation/GeometryText.h"
+#include "foundation/UiPictures.h"
 #include "model/book/BookKeys.h"
 #include "model/book/BookPaletteServices.h"
 #include "model/book/TKRPageObject.h"
@@ -20,7 +21,7 @@ const QColor kOutlineColor = QColor::fromRgbF(1.0f / 3, 1.0f / 3, 1.0f / 3);
 
 const QImage& sharedBoxImage()
 {
-    static const QImage image(QStringLiteral(":/images/layoutbox.png"));
+    static const QImage image = foundation::uiImage(QStringLiteral("layoutbox"));
     return image;
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/TextValues.h"
 #include "model/book/BookKeys.h"
 #include "platform/AtomicFile.h"
+#include "platform/HandOver.h"
 #include "platform/SmallFile.h"
 
 #include <libxml/parser.h>
@@ -144,7 +145,7 @@ void BoxTemplateList::deleteBoxTemplateArray(const QStringList& paths)
 BoxTemplateEntries BoxTemplateList::readBoxTemplateArray() const
 {
     const std::lock_guard lock(m_mutex);
-    return m_boxTemplateArray;
+    return platform::ownCopy(m_boxTemplateArray);
 }
 
 void BoxTemplateList::replaceBoxTemplateArray(BoxTemplateEntries entries)

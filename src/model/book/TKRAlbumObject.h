@@ -233,6 +233,11 @@ public:
     // A watched file appeared, went or changed: every open page showing it
     // is redrawn and marked edited and proof-book edited. Main thread.
     void watcher(TKRQueue* kq, const QString& receivedNotification, const QString& path) override;
+    // While the book's photos are set aside (its image cache parked during
+    // another book's open) their watching pauses; resumed, only files that
+    // really changed meanwhile count.
+    void pausePhotoWatching();
+    void resumePhotoWatching();
 
     // ---- fonts and undo over all pages (TKRAlbumObject_pageQueries.cpp) ----
     // The fonts texts use that this machine lacks, each once, in page and

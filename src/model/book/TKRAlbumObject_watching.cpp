@@ -1,6 +1,7 @@
 #include "model/book/TKRAlbumObject.h"
 
 #include "foundation/FoundationKeys.h"
+#include "foundation/TKRQueue.h"
 #include "model/book/BookCanvasServices.h"
 #include "model/book/TKRPageObject.h"
 
@@ -21,4 +22,14 @@ void TKRAlbumObject::watcher(TKRQueue* /*kq*/, const QString& receivedNotificati
         page->setEditFlag();
         page->setProofBookEditFlag(true);
     }
+}
+
+void TKRAlbumObject::pausePhotoWatching()
+{
+    m_objectObserver->pauseComparing();
+}
+
+void TKRAlbumObject::resumePhotoWatching()
+{
+    m_objectObserver->resumeComparing();
 }

@@ -1,9 +1,10 @@
 #include "model/book/TKRPageObject.h"
 
 #include "foundation/GeometryText.h"
+#include "foundation/TextValues.h"
 #include "foundation/TKRUtils_colour.h"
 #include "foundation/TKRUtils_folders.h"
-#include "foundation/TextValues.h"
+#include "foundation/UiPictures.h"
 #include "model/book/BookKeys.h"
 #include "model/book/TKRAlbumObject.h"
 #include "model/objects/TKRBaseObject.h"
@@ -24,9 +25,9 @@ struct PageIcons {
 
 const PageIcons& pageIcons()
 {
-    static const PageIcons icons{QImage(QStringLiteral(":/images/Locked.png")),
-                                 QImage(QStringLiteral(":/images/caution_icon.png")),
-                                 QImage(QStringLiteral(":/images/infoImage_icon.png"))};
+    static const PageIcons icons{foundation::uiImage(QStringLiteral("Locked")),
+                                 foundation::uiImage(QStringLiteral("caution_icon")),
+                                 foundation::uiImage(QStringLiteral("infoImage_icon"))};
     return icons;
 }
 

@@ -896,12 +896,27 @@ public:
     // already white wherever the page lies, so the page's white is not
     // painted a second time.
     enum class DrawTarget { Image, WhiteImage, Canvas };
-    // What the next drawings are for (a thumbnail or preview picture, the
-    // full-size or reduced preview, the small page picture, output, the order
-    // PDF's page picture without texts, the autolayout's look). No flag set
-    // is the canvas. Stays set until the next call.
-    void drawSelect(bool select, bool preview, bool previewThumbnail, bool previewSmallThumbnail, bool exportDraw,
-                    bool pdf, bool autolayout);
+    // What a drawing is for. It travels down the drawing calls as a value and
+    // is never kept in the page, so that any number of threads may draw one
+    // page at once, each for its own purpose. No flag set is the canvas.
+    struct DrawMode {
+        bool thumbnail = false;             // a picture of the page (thumbnail or preview)
+        bool preview = false;               // the full-size preview
+        bool previewThumbnail = false;      // the reduced preview
+        bool previewSmallThumbnail = false; // the small page picture
+        bool exportDraw = false;            // output: JPEG pages, proof pages, the order PDF
+        bool pdf = false;                   // the order PDF's page picture, without texts
+        bool autolayout = false;            // the autolayout's look of photo boxes
+
+        static DrawMode canvas() { return {}; }
+        static DrawMode thumbnailPicture(bool autolayoutLook);
+        static DrawMode previewPicture(bool isFullSize);
+        static DrawMode smallPreviewPicture();
+        static DrawMode output(bool forPdf);
+        // Whether no flag but the autolayout's is set.
+        bool isScreen() const;
+        bool operator==(const DrawMode&) const = default;
+    };
     // Draws the page into rect of the painter: white base, fill areas, board,
     // the objects bottom first, then (canvas only) guide marks, handles and
     // icons. isFit lays the page into rect (with a one-point margin on the
@@ -909,10 +924,12 @@ public:
     // state flag it waits while the flag asks for a pause, gives up when it
     // asks for a stop and posts "IncrementPI" per object (share / objects).
     // False when the page has no size, an object failed or the task stopped.
-    bool drawPageView(QPainter& painter, const QRectF& rect, bool draggingObj, bool isFit,
-                      const std::atomic<qint32>* withThreadStateFlag, double withMaxPIValuePerObject,
-                      DrawTarget target = DrawTarget::Image);
-    bool drawPageView(QPainter& painter, const QRectF& rect, bool draggingObj, bool isFit);
+    // Off the main thread it draws copies of the objects and writes nothing
+    // into the page or its objects; a worker draws a drawingCopy() of a page
+    // the main thread edits or draws.
+    bool drawPageView(QPainter& painter, const QRectF& rect, const DrawMode& mode, bool draggingObj, bool isFit,
+                      const std::atomic<qint32>* withThreadStateFlag = nullptr, double withMaxPIValuePerObject = 0,
+                      DrawTarget target = DrawTarget::Image) const;
     // The canvas's drawing at its zoom and offset.
     void drawInRect(QPainter& painter, const QRectF& rect, bool draggingObj);
     void presetDrawingRect(const QRectF& rect) { m_presetRect = rect; }
@@ -920,11 +937,19 @@ public:
     // A picture of the page area areaRect (book pixels) fitted into rect.
     QImage previewImageInRectAtAreaRect(const QRectF& rect, bool isFullSize, const QRectF& areaRect);
     QImage previewImageInRect(const QRectF& rect, bool isFullSize);
-    // Pictures of the whole page of rect's size, upright.
+    // Pictures of the whole page of rect's size, upright. On the main thread a
+    // page whose window is not open lets its objects' drawing caches go
+    // afterwards; a worker's picture keeps nothing anywhere.
     QImage thumbnailImageInRect(const QRectF& rect);
     QImage previewSmallThumbnailImageInRect(const QRectF& rect);
-    // Whether no flag but the autolayout's is set.
-    bool isScreenMode() const;
+    // A copy of the page to draw and export on a worker while the original
+    // stays the main thread's: the page's drawing and output values, copies
+    // of its objects and of its groups over them; no undo steps, selection,
+    // drag state, organizer records or album. It is made on the main thread,
+    // where pages are edited and drawn (a worker's call waits for it there),
+    // and nothing but its user touches it afterwards, so several threads may
+    // draw it at once.
+    std::shared_ptr<TKRPageObject> drawingCopy() const;
 
     // ---- caution and description icons, folder tool tips (TKRPageObject_caution.cpp) ----
     // The caution icons of a photo box whose photo can be read, in view
@@ -960,16 +985,16 @@ public:
     // (forPdf without isCheck: the page's full size). False, writing nothing,
     // when there is no book colour space, the drawing failed or was stopped,
     // or the file could not be written.
-    bool exportJpeg(const QString& path, bool forPdf, bool isCheck, JpegFile file = JpegFile::UserFile);
+    bool exportJpeg(const QString& path, bool forPdf, bool isCheck, JpegFile file = JpegFile::UserFile) const;
     // outputSize: 0 high, 1 low, other values full size.
     bool exportJpeg(const QString& path, bool forPdf, bool isCheck,
                     const std::atomic<qint32>* withThreadStateFlag, double withMaxPIValuePerObject, int outputSize,
-                    JpegFile file = JpegFile::UserFile);
+                    JpegFile file = JpegFile::UserFile) const;
     // The page rectangle withRect (page pixels) scaled down to fit withSize,
     // never enlarged; a size with a side of (nearly) 0 asks for the rectangle's own.
     bool exportJpeg(const QString& path, bool forPdf, const QSizeF& withSize, const QRectF& withRect,
                     const std::atomic<qint32>* withThreadStateFlag, double withMaxPIValuePerObject,
-                    JpegFile file = JpegFile::UserFile);
+                    JpegFile file = JpegFile::UserFile) const;
     // The requested pixel size of exportJpeg's settings form.
     QSizeF jpegOutputSize(bool forPdf, bool isCheck, int outputSize) const;
     // The bitmap size for a page rectangle and a requested size, and the scale
@@ -997,7 +1022,7 @@ public:
     static QByteArray packTextBitmap(const QImage& grey, const QRect& area);
     // The text as a transparent PNG at the page's resolution, the raster area's
     // size; false without a book colour space or a drawable area.
-    bool exportPNG(const TKRTextObject& text, const QString& filePath);
+    bool exportPNG(const TKRTextObject& text, const QString& filePath) const;
 
     // ---- photos and illustrations dropped or applied (TKRPageObject_dropping.cpp) ----
     // Payload items are file path strings, or for the organizer (source 9) and
@@ -1334,15 +1359,21 @@ private:
     // The steps of drawPageView. The objects bottom first, for the view
     // origin and ratio k; false when the task's flag stopped the drawing;
     // drawn turns false when an object failed.
-    bool drawObjects(QPainter& painter, const QRectF& dirtyRect, const QPointF& origin, double k, double zoom,
-                     bool draggingObj, const std::atomic<qint32>* threadStateFlag, double share, bool* drawn);
+    bool drawObjects(QPainter& painter, const QRectF& dirtyRect, const DrawMode& mode, const QPointF& origin, double k,
+                     double zoom, bool draggingObj, const std::atomic<qint32>* threadStateFlag, double share,
+                     bool* drawn) const;
     // The white base's guide marks of the canvas, clipped to the page rectangle;
     // q turns book pixels into view points from origin.
     void drawWhiteBaseOverlays(QPainter& painter, const QRectF& pageRect, const QPointF& origin, double q) const;
     // Handles of every object and group, lock, caution and description icons.
-    void drawTrackersAndIcons(QPainter& painter, const QPointF& origin, double k, bool draggingObj);
+    void drawTrackersAndIcons(QPainter& painter, const DrawMode& mode, const QPointF& origin, double k,
+                              bool draggingObj) const;
     // A transparent picture of the size (rounded), null when it cannot be one.
     static QImage newPageImage(const QSizeF& size);
+    // The whole page drawn for mode into a new picture of the size.
+    QImage pagePicture(const QSizeF& size, const DrawMode& mode);
+    // drawingCopy's copy, made on the calling thread.
+    std::shared_ptr<TKRPageObject> copyForDrawing() const;
 
     // "vertical", "horizontal" and "square" counts of rectangles at rotations.
     static QVariantMap shapeCounts(const QList<std::pair<QRectF, double>>& shapes);
@@ -1571,13 +1602,6 @@ private:
     // The objects the running drag moves, as selectedObjectAndGroupArray gave
     // them when it was armed; the start lists are parallel to it.
     ObjectList m_draggObjectArray;
-    bool m_isThumbnail = false;
-    bool m_isExport = false;
-    bool m_isPreviewThumbnail = false;
-    bool m_isPreviewSmallThumbnail = false;
-    bool m_isPreview = false;
-    bool m_isAutolayout = false;
-    bool m_isPdf = false;
     bool m_isDrawFinishArea = false;
     bool m_isDrawDescription = false;
     qint64 m_pageNum = 0;

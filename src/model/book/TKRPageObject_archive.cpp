@@ -4,6 +4,7 @@
 #include "model/objects/ObjectsArchive.h"
 #include "model/objects/TKRBaseObject.h"
 #include "model/objects/TKRGroupObject.h"
+#include "platform/HandOver.h"
 #include "platform/PngEncoder.h"
 
 #include <QBuffer>
@@ -93,6 +94,7 @@ double positiveOr(float value, double fallback) { return value > 0 ? double(valu
 TKRPageObject::ArchiveSnapshot TKRPageObject::archiveSnapshot() const
 {
     ArchiveSnapshot s;
+    // The lists get buffers of their own: the page changes its own in place.
     s.fileId = m_fileId;
     QHash<const objects::PlacedObject*, qint64> objectIndex;
     s.objects.reserve(m_objectArray.size());
@@ -110,10 +112,10 @@ TKRPageObject::ArchiveSnapshot TKRPageObject::archiveSnapshot() const
     s.thumbnailSize = m_thumbnailSize;
     s.unit = m_unit;
     s.originPoint = m_originPoint;
-    s.guideLineH = m_guideLineH;
-    s.guideLineV = m_guideLineV;
+    s.guideLineH = platform::ownCopy(m_guideLineH);
+    s.guideLineV = platform::ownCopy(m_guideLineV);
     s.adsorbToGuideLine = m_adsorbToGuideLine;
-    s.backColors = m_backColorArray;
+    s.backColors = platform::ownCopy(m_backColorArray);
     s.pageNum = m_pageNum;
     s.oldPageNum = m_oldPageNum;
     s.edited = m_undoMan.isEdited();

@@ -107,14 +107,14 @@ Span clippedSpan(double start, double length, double extent, int pixels)
 
 } // namespace
 
-bool TKRPageObject::exportJpeg(const QString& path, bool forPdf, bool isCheck, JpegFile file)
+bool TKRPageObject::exportJpeg(const QString& path, bool forPdf, bool isCheck, JpegFile file) const
 {
     return exportJpeg(path, forPdf, isCheck, nullptr, 0, 1, file);
 }
 
 bool TKRPageObject::exportJpeg(const QString& path, bool forPdf, bool isCheck,
                                const std::atomic<qint32>* withThreadStateFlag, double withMaxPIValuePerObject,
-                               int outputSize, JpegFile file)
+                               int outputSize, JpegFile file) const
 {
     return exportJpeg(path, forPdf, jpegOutputSize(forPdf, isCheck, outputSize),
                       QRectF(0, 0, getPageWidth(), getPageHeight()), withThreadStateFlag, withMaxPIValuePerObject,
@@ -123,7 +123,7 @@ bool TKRPageObject::exportJpeg(const QString& path, bool forPdf, bool isCheck,
 
 bool TKRPageObject::exportJpeg(const QString& path, bool forPdf, const QSizeF& withSize, const QRectF& withRect,
                                const std::atomic<qint32>* withThreadStateFlag, double withMaxPIValuePerObject,
-                               JpegFile file)
+                               JpegFile file) const
 {
     double t = 1;
     const QSize size = jpegBitmapSize(withRect, withSize, &t);
@@ -141,13 +141,13 @@ bool TKRPageObject::exportJpeg(const QString& path, bool forPdf, const QSizeF& w
     // white base: the page is not filled again.
     bitmap.fill(Qt::white);
 
-    drawSelect(false, false, false, false, true, forPdf, false);
     bool drawn = false;
     {
         QPainter painter(&bitmap);
         drawn = drawPageView(painter,
                              QRectF(-withRect.x() * t, -withRect.y() * t, getPageWidth() * t, getPageHeight() * t),
-                             false, true, withThreadStateFlag, withMaxPIValuePerObject, DrawTarget::WhiteImage);
+                             DrawMode::output(forPdf), false, true, withThreadStateFlag, withMaxPIValuePerObject,
+                             DrawTarget::WhiteImage);
     }
     if (!drawn)
         return false;
@@ -352,7 +352,7 @@ bool TKRPageObject::exportTextBitmaps(const QString& prefix, QList<QVariantMap>*
     return written;
 }
 
-bool TKRPageObject::exportPNG(const TKRTextObject& text, const QString& filePath)
+bool TKRPageObject::exportPNG(const TKRTextObject& text, const QString& filePath) const
 {
     const QRectF area = textRasterArea(text);
     const QRectF pixelArea = TKRUtils::convertMicroMUnitTo(Pixel, area, m_dpi);
@@ -375,7 +375,6 @@ bool TKRPageObject::exportPNG(const TKRTextObject& text, const QString& filePath
         bitmap.setDotsPerMeterY(qRound(m_dpi / 0.0254));
     }
 
-    drawSelect(false, false, false, false, true, false, false);
     const QRectF r = text.getRect();
     const QRectF inArea((area.width() - r.width()) / 2, (area.height() - r.height()) / 2, r.width(), r.height());
     {

@@ -9,7 +9,6 @@
 #include "model/objects/TKRGroupObject.h"
 #include "model/objects/TKRTextObject.h"
 #include "platform/LocalizedStrings.h"
-#include "platform/MainThread.h"
 
 #include <QSet>
 
@@ -17,28 +16,16 @@
 
 namespace {
 
-// The shell is asked on the main thread: the rasterizing also runs on a
-// task's worker.
 bool isPageOpen(qint64 pageNum)
 {
-    bool open = false;
-    platform::runOnMainThread(
-        [&open, pageNum] {
-            if (const BookShellServices* shell = BookShellServices::instance())
-                open = shell->isOpendWindowControllersWithPage(pageNum);
-        },
-        true);
-    return open;
+    const BookShellServices* shell = BookShellServices::instance();
+    return shell && shell->isOpendWindowControllersWithPage(pageNum);
 }
 
 void showRasterizeWarning()
 {
-    platform::runOnMainThread(
-        [] {
-            book::askUser(book::kStrCommonWarningTitle,
-                          platform::LocalizedStrings::localized(book::kStrWarningFailRasterize), {book::kStrCommonOkBtn});
-        },
-        true);
+    book::askUser(book::kStrCommonWarningTitle, platform::LocalizedStrings::localized(book::kStrWarningFailRasterize),
+                  {book::kStrCommonOkBtn});
 }
 
 bool isRasterPhotoBox(const TKRBaseObject& object) { return object.objectType() == TKRBaseObject::BoxType; }

@@ -95,40 +95,50 @@ void drawTurned(QPainter& painter, const QImage& image, const QRectF& rect, cons
     painter.drawImage(rect.translated(-centre), image);
 }
 
+bool isPageWindowOpen(qint64 pageNum)
+{
+    const BookShellServices* shell = BookShellServices::instance();
+    return shell && shell->isOpendWindowControllersWithPage(pageNum);
+}
+
+// An object's part of the page's mode; objects keep theirs for the draw that
+// follows, which is why a worker tells it to copies only.
+void tellObjectMode(objects::PlacedObject& object, const TKRPageObject::DrawMode& mode, bool draggingObj)
+{
+    object.drawSelect(mode.thumbnail, mode.preview || mode.previewThumbnail, mode.previewSmallThumbnail,
+                      mode.preview || mode.exportDraw, draggingObj, mode.autolayout);
+}
+
 } // namespace
 
-void TKRPageObject::drawSelect(bool select, bool preview, bool previewThumbnail, bool previewSmallThumbnail,
-                               bool exportDraw, bool pdf, bool autolayout)
+TKRPageObject::DrawMode TKRPageObject::DrawMode::thumbnailPicture(bool autolayoutLook)
 {
-    m_isThumbnail = select;
-    m_isPreview = preview;
-    m_isPreviewThumbnail = previewThumbnail;
-    m_isPreviewSmallThumbnail = previewSmallThumbnail;
-    m_isExport = exportDraw;
-    m_isPdf = pdf;
-    m_isAutolayout = autolayout;
+    return {.thumbnail = true, .previewSmallThumbnail = true, .autolayout = autolayoutLook};
 }
 
-bool TKRPageObject::isScreenMode() const
+TKRPageObject::DrawMode TKRPageObject::DrawMode::previewPicture(bool isFullSize)
 {
-    return !m_isThumbnail && !m_isPreview && !m_isPreviewThumbnail && !m_isPreviewSmallThumbnail && !m_isExport
-        && !m_isPdf;
+    return {.thumbnail = true, .preview = isFullSize, .previewThumbnail = !isFullSize};
 }
 
-bool TKRPageObject::drawPageView(QPainter& painter, const QRectF& rect, bool draggingObj, bool isFit)
+TKRPageObject::DrawMode TKRPageObject::DrawMode::smallPreviewPicture() { return {.previewSmallThumbnail = true}; }
+
+TKRPageObject::DrawMode TKRPageObject::DrawMode::output(bool forPdf) { return {.exportDraw = true, .pdf = forPdf}; }
+
+bool TKRPageObject::DrawMode::isScreen() const
 {
-    return drawPageView(painter, rect, draggingObj, isFit, nullptr, 0);
+    return !thumbnail && !preview && !previewThumbnail && !previewSmallThumbnail && !exportDraw && !pdf;
 }
 
-bool TKRPageObject::drawPageView(QPainter& painter, const QRectF& rect, bool draggingObj, bool isFit,
-                                 const std::atomic<qint32>* withThreadStateFlag, double withMaxPIValuePerObject,
-                                 DrawTarget target)
+bool TKRPageObject::drawPageView(QPainter& painter, const QRectF& rect, const DrawMode& mode, bool draggingObj,
+                                 bool isFit, const std::atomic<qint32>* withThreadStateFlag,
+                                 double withMaxPIValuePerObject, DrawTarget target) const
 {
     if (m_whiteBaseSize.width() == 0 && m_whiteBaseSize.height() == 0)
         return false;
 
     // The geometry of this drawing; the page's own zoom and offset stay.
-    const bool screen = isScreenMode();
+    const bool screen = mode.isScreen();
     const double margin = screen ? kCanvasMargin : 0;
     double k = 0;
     double zoom = 0;
@@ -180,41 +190,42 @@ bool TKRPageObject::drawPageView(QPainter& painter, const QRectF& rect, bool dra
 
         // The board covers the whole page, also where only the finish area shows.
         if (!m_drawBoardImage.isNull()) {
-            const bool fullQuality = m_isExport || (m_isPreview && !m_isPreviewThumbnail);
+            const bool fullQuality = mode.exportDraw || (mode.preview && !mode.previewThumbnail);
             const QImage board = fullQuality ? newDrawBoadImage(1.0) : m_drawBoardImage;
             PainterState smooth(painter);
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
             painter.drawImage(QRectF(origin, m_viewPaperRect.size() * k), board);
         }
 
-        if (!drawObjects(painter, rect, origin, k, zoom, draggingObj, withThreadStateFlag, withMaxPIValuePerObject,
-                         &drawn))
+        if (!drawObjects(painter, rect, mode, origin, k, zoom, draggingObj, withThreadStateFlag,
+                         withMaxPIValuePerObject, &drawn))
             return false;
     }
 
-    if (target == DrawTarget::Canvas && !m_isExport && !m_isPdf)
+    if (target == DrawTarget::Canvas && !mode.exportDraw && !mode.pdf)
         drawWhiteBaseOverlays(painter, pageRect, origin, q);
     if (screen)
-        drawTrackersAndIcons(painter, origin, k, draggingObj);
+        drawTrackersAndIcons(painter, mode, origin, k, draggingObj);
     if (screen && target == DrawTarget::Canvas && m_showSmartGuide && !m_isPushAltKey
         && (m_isDraggedObj || m_tempShapeObject))
         drawSmartGuideDraggedObject(painter, origin, k, rect);
     return drawn;
 }
 
-bool TKRPageObject::drawObjects(QPainter& painter, const QRectF& dirtyRect, const QPointF& origin, double k,
-                                double zoom, bool draggingObj, const std::atomic<qint32>* threadStateFlag,
-                                double share, bool* drawn)
+bool TKRPageObject::drawObjects(QPainter& painter, const QRectF& dirtyRect, const DrawMode& mode,
+                                const QPointF& origin, double k, double zoom, bool draggingObj,
+                                const std::atomic<qint32>* threadStateFlag, double share, bool* drawn) const
 {
     // The order PDF sets every text as a mask of its own, wherever it stands.
     ObjectList objects;
     objects.reserve(m_objectArray.size());
     for (const ObjectRef& object : std::as_const(m_objectArray)) {
-        if (!m_isPdf || object->objectType() != TKRBaseObject::TextType)
+        if (!mode.pdf || object->objectType() != TKRBaseObject::TextType)
             objects.append(object);
     }
-    // The canvas may repaint an object while an output worker draws the page:
-    // the worker draws copies, so that neither sees the other's drawing mode.
+    // Objects keep the mode and the caches of their draw: a draw off the main
+    // thread draws copies of its own, so that any number of workers may draw
+    // one page at once, and the objects stay as the main thread left them.
     const bool drawCopies = !platform::isMainThread();
     const bool showTrimming = TKRConfigurationData::sharedInstance().configurationBoolData(
         TKRConfigurationData::kDocumentWindowSetting,
@@ -251,8 +262,7 @@ bool TKRPageObject::drawObjects(QPainter& painter, const QRectF& dirtyRect, cons
         if (type == TKRBaseObject::BoxType)
             p.box->setOffsetErr(origin + r.topLeft() * k);
         p.frame = placedOnWholePoints(r, origin, k);
-        p.object->drawSelect(m_isThumbnail, m_isPreview || m_isPreviewThumbnail, m_isPreviewSmallThumbnail,
-                             m_isPreview || m_isExport, draggingObj, m_isAutolayout);
+        tellObjectMode(*p.object, mode, draggingObj);
         if (p.box) {
             const QSize pixels = p.box->photoPixelsForDraw(painter, p.frame, dirtyRect, k, m_dpi);
             if (!pixels.isEmpty()) {
@@ -369,16 +379,14 @@ void TKRPageObject::drawWhiteBaseOverlays(QPainter& painter, const QRectF& pageR
     }
 }
 
-void TKRPageObject::drawTrackersAndIcons(QPainter& painter, const QPointF& origin, double k, bool draggingObj)
+void TKRPageObject::drawTrackersAndIcons(QPainter& painter, const DrawMode& mode, const QPointF& origin, double k,
+                                         bool draggingObj) const
 {
     PainterState state(painter);
     painter.setRenderHint(QPainter::Antialiasing, false);
     const ObjectRef lastSelected = getLastSelectObject();
     const qsizetype last = lastSelected ? indexOfObject(lastSelected.get()) : -1;
-    const auto tellMode = [&](objects::PlacedObject& object) {
-        object.drawSelect(m_isThumbnail, m_isPreview || m_isPreviewThumbnail, m_isPreviewSmallThumbnail,
-                          m_isPreview || m_isExport, draggingObj, m_isAutolayout);
-    };
+    const auto tellMode = [&](objects::PlacedObject& object) { tellObjectMode(object, mode, draggingObj); };
     const QImage& caution = cautionIcon();
     const QImage& description = descriptionIcon();
 
@@ -452,8 +460,7 @@ void TKRPageObject::drawInRect(QPainter& painter, const QRectF& rect, bool dragg
 {
     if (rect.size() != m_presetRect.size())
         presetDrawingRect(rect);
-    drawSelect(false, false, false, false, false, false, false);
-    drawPageView(painter, rect, draggingObj, false, nullptr, 0, DrawTarget::Canvas);
+    drawPageView(painter, rect, DrawMode::canvas(), draggingObj, false, nullptr, 0, DrawTarget::Canvas);
 }
 
 QImage TKRPageObject::newPageImage(const QSizeF& size)
@@ -470,15 +477,12 @@ QImage TKRPageObject::newPageImage(const QSizeF& size)
 
 QImage TKRPageObject::previewImageInRectAtAreaRect(const QRectF& rect, bool isFullSize, const QRectF& areaRect)
 {
-    const BookShellServices* shell = BookShellServices::instance();
-    const bool shown = shell && shell->isOpendWindowControllersWithPage(m_pageNum);
     if (!(areaRect.width() > 0 && areaRect.height() > 0))
         return QImage();
     const QRectF fitted = TKRUtils::CalcFittingRect(rect, areaRect);
     QImage image = newPageImage(fitted.size());
     if (image.isNull())
         return image;
-    drawSelect(true, isFullSize, !isFullSize, false, false, false, false);
     // The area fills the picture.
     const double sx = fitted.width() / areaRect.width();
     const double sy = fitted.height() / areaRect.height();
@@ -488,9 +492,11 @@ QImage TKRPageObject::previewImageInRectAtAreaRect(const QRectF& rect, bool isFu
         drawPageView(painter,
                      QRectF(-areaRect.x() * sx, -areaRect.y() * sy, m_whiteBaseSize.width() * sx,
                             m_whiteBaseSize.height() * sy),
-                     false, true);
+                     DrawMode::previewPicture(isFullSize), false, true);
     }
-    if (shown)
+    // A draw on the main thread filled the objects' caches; a worker's drew
+    // copies and kept nothing (nor may it ask the windows).
+    if (platform::isMainThread() && isPageWindowOpen(m_pageNum))
         releaseWithoutMinimumInfo();
     return image;
 }
@@ -502,34 +508,26 @@ QImage TKRPageObject::previewImageInRect(const QRectF& rect, bool isFullSize)
 
 QImage TKRPageObject::thumbnailImageInRect(const QRectF& rect)
 {
-    const BookShellServices* shell = BookShellServices::instance();
-    const bool release = !shell || !shell->isOpendWindowControllersWithPage(m_pageNum);
-    QImage image = newPageImage(rect.size());
-    if (image.isNull())
-        return image;
-    drawSelect(true, false, false, true, false, false, AppDelegateState::sharedInstance().displayMode() == 2);
-    {
-        QPainter painter(&image);
-        drawPageView(painter, QRectF(QPointF(0, 0), rect.size()), false, true);
-    }
-    if (release)
-        releaseWithoutMinimumInfo();
-    return image;
+    return pagePicture(rect.size(),
+                       DrawMode::thumbnailPicture(AppDelegateState::sharedInstance().displayMode()
+                                                  == AppDelegateState::AutolayoutMode));
 }
 
 QImage TKRPageObject::previewSmallThumbnailImageInRect(const QRectF& rect)
 {
-    const BookShellServices* shell = BookShellServices::instance();
-    const bool release = !shell || !shell->isOpendWindowControllersWithPage(m_pageNum);
-    QImage image = newPageImage(rect.size());
+    return pagePicture(rect.size(), DrawMode::smallPreviewPicture());
+}
+
+QImage TKRPageObject::pagePicture(const QSizeF& size, const DrawMode& mode)
+{
+    QImage image = newPageImage(size);
     if (image.isNull())
         return image;
-    drawSelect(false, false, false, true, false, false, false);
     {
         QPainter painter(&image);
-        drawPageView(painter, QRectF(QPointF(0, 0), rect.size()), false, true);
+        drawPageView(painter, QRectF(QPointF(0, 0), size), mode, false, true);
     }
-    if (release)
+    if (platform::isMainThread() && !isPageWindowOpen(m_pageNum))
         releaseWithoutMinimumInfo();
     return image;
 }

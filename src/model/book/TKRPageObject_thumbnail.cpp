@@ -29,7 +29,8 @@ void TKRPageObject::thumbnailRedraw()
     if (!m_isThumbnailRedraw)
         return;
     setThumbnailData();
-    // Fill tasks edit pages on their worker; the palettes listen on the main thread.
+    // A book being read (a project open, the recovery) is built on its task's
+    // worker before the main thread takes it; the palettes listen there.
     if (!m_thumbnailData.isNull())
         platform::NotificationCenter::defaultCenter().postOnMainThread(book::kUpdateThumbnailNotification, this);
 }

@@ -1,6 +1,7 @@
 #include "model/objects/BoxImageMethod.h"
 
 #include "foundation/TKRUtils_imageReading.h"
+#include "foundation/UiPictures.h"
 #include "platform/ImageReader.h"
 
 #include <algorithm>
@@ -98,7 +99,7 @@ QImage initSloppyBorderImage(const QString& baseImagePath, const QString& patter
     return TKRUtils::newCGImageFromBitmap(std::move(frame), colorSpace, TKRUtils::kImageAlphaLast, 4, w, h);
 }
 
-QImage initLayoutBoxImage() { return QImage(QStringLiteral(":/images/layoutbox.png")); }
+QImage initLayoutBoxImage() { return foundation::uiImage(QStringLiteral("layoutbox")); }
 
 QImage newResizeCGImage(const QImage& image, int toWidth, int toHeight)
 {

@@ -109,13 +109,20 @@ bool TKRBaseObject::paintInLayer(QPainter& painter, const QRectF& bounds,
         layerPainter.setTransform(device * QTransform::fromTranslate(-pixels.x(), -pixels.y()));
         paint(layerPainter);
     }
-    // The layer is in device pixels; drawn untransformed it lands where it was made.
+    // The layer is in device pixels. Without the world and view transforms the
+    // painter still maps through what is left of its device transform: the
+    // pixel ratio, and the offset of a widget painted into its window's
+    // backing store. The layer goes back through exactly that, so it lands
+    // where it was made in every window, not only at a window's origin.
     const qreal pixelRatio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     layer.setDevicePixelRatio(pixelRatio);
     painter.save();
     painter.setWorldMatrixEnabled(false);
     painter.setViewTransformEnabled(false);
-    painter.drawImage(QPointF(pixels.topLeft()) / pixelRatio, layer);
+    bool invertible = false;
+    const QTransform toLogical = painter.deviceTransform().inverted(&invertible);
+    const QPointF at = invertible ? toLogical.map(QPointF(pixels.topLeft())) : QPointF(pixels.topLeft()) / pixelRatio;
+    painter.drawImage(at, layer);
     painter.restore();
     return true;
 }

@@ -5,6 +5,7 @@
 #include "foundation/TKRUtils_files.h"
 #include "foundation/TKRUtils_folders.h"
 #include "model/book/BookAlerts.h"
+#include "model/book/BookCanvasServices.h"
 #include "model/book/BookKeys.h"
 #include "model/book/TKRAlbumObject.h"
 #include "model/book/TKRPageObject.h"
@@ -121,6 +122,10 @@ bool ProjectFlows::loadAlbumObject(const QString& path, qint64* saveFormatVersio
     // the book that stays open when the open fails.
     const QVariantMap oldBookInfo = oldAlbum ? currentBookInfo(true) : QVariantMap();
 
+    // Its photos go away with the parked cache and may come back: the open
+    // book must not take that for edits of its photos.
+    if (oldAlbum)
+        oldAlbum->pausePhotoWatching();
     project::ParkedImageCache parked;
     parked.park();
     int templateSaveMode = -1;
@@ -162,6 +167,14 @@ bool ProjectFlows::loadAlbumObject(const QString& path, qint64* saveFormatVersio
             loadBookInfo(oldBookInfo);
         }
         parked.restore();
+        if (oldAlbum) {
+            oldAlbum->resumePhotoWatching();
+            // While the cache was parked its photos could not be read, and what
+            // was drawn then showed them as missing: they are drawn again.
+            if (BookCanvasServices* canvases = BookCanvasServices::instance())
+                for (qsizetype page = 0; page < oldAlbum->getPageArray().size(); ++page)
+                    canvases->setNeedsDisplay(page);
+        }
     }
     parked.discard();
     services.setOpenedBookHistory(path);

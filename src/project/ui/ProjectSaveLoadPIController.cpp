@@ -261,7 +261,10 @@ std::shared_ptr<TKRAlbumObject> ProjectSaveLoadPIController::projectLoad()
     m_errorMessage = engine.m_errorMessage;
     m_saveFormatVersion = engine.GetSaveFormatVersion();
     m_templateSaveMode = engine.GetTemplateSaveMode();
-    return opened ? engine.curentAlbum() : nullptr;
+    // An open the user is told failed opens nothing: a book made from part of
+    // a damaged file would take the open book's place and, saved, overwrite
+    // the damaged file with what little was read.
+    return opened && m_errorMessage.isEmpty() ? engine.curentAlbum() : nullptr;
 }
 
 bool ProjectSaveLoadPIController::loadPages(QString* error)

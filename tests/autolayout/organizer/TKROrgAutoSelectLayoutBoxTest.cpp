@@ -4,7 +4,9 @@
 #include "autolayout/organizer/TKROrgAutoSelectLayoutBoxFrameView.h"
 #include "autolayout/organizer/TKROrgAutoSelectLayoutBoxThumbnailView.h"
 #include "foundation/ui/MouseArrowButton.h"
+#include "foundation/ui/MouseOverButton.h"
 #include "model/book/BookKeys.h"
+#include "settings/TKRConfigurationData.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -273,6 +275,27 @@ TEST_F(OrgChooserTest, TheCategoryMenuAndTheRememberedState)
     open(3, 0);
     EXPECT_EQ(panel->narrowBoxList().size(), 2) << "without the root only the two fixed entries";
     EXPECT_EQ(shown().size(), 2) << "the catalogue still holds the templates removed from disk";
+}
+
+TEST_F(OrgChooserTest, TheRelocationSwitchTurnsTheStoredSettingOverForEveryListedTemplate)
+{
+    using BoxKey = TKRConfigurationData::BoxKey;
+    auto& store = TKRConfigurationData::sharedInstance();
+    store.setConfigurationBoolData(false, TKRConfigurationData::kBox, BoxKey::Relocation);
+    open(3, 0);
+    MouseOverButton* relocation = panel->reArrangeBoxButton();
+    ASSERT_NE(relocation, nullptr);
+    EXPECT_TRUE(relocation->isVisible());
+    EXPECT_FALSE(relocation->isChecked());
+    for (const bool expected : {true, false}) {
+        SCOPED_TRACE(expected);
+        QTest::mouseClick(relocation, Qt::LeftButton);
+        EXPECT_EQ(store.configurationBoolData(TKRConfigurationData::kBox, BoxKey::Relocation), expected);
+        EXPECT_EQ(relocation->isChecked(), expected);
+        ASSERT_FALSE(list().thumbnailArray().isEmpty());
+        for (const auto& item : list().thumbnailArray())
+            EXPECT_EQ(std::dynamic_pointer_cast<DockingBoxThumbnailItem>(item)->dispose(), expected);
+    }
 }
 
 TEST_F(OrgChooserTest, TheArrowsScrollWhileTheMouseRestsOnThem)

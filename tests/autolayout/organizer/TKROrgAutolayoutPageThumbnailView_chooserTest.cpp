@@ -218,11 +218,13 @@ TEST_F(OrgChooserRun, TheShuffleCounterCyclesThroughTheArrangements)
         for (qint64 expected : c.after) {
             view().clickChangeThumbBtn();
             EXPECT_EQ(view().orgPageItemAt(0)->sortThumbCnt(), expected);
-            if (c.boxes >= 4 && expected == c.after.first())
+            if (c.boxes >= 4 && expected == c.after.first()) {
                 EXPECT_NE(orgauto::shownNames(page()), before) << "the seeded order is another one";
+            }
         }
-        if (!c.changes)
+        if (!c.changes) {
             EXPECT_EQ(orgauto::shownNames(page()), before);
+        }
         QStringList after = orgauto::shownNames(page());
         after.sort();
         QStringList sorted = before;

@@ -394,6 +394,41 @@ TEST_F(GridListing, DestroyingAGridMidListingJoinsItsWorker)
     delete plain;
 }
 
+TEST_F(GridListing, AGridClearedAndDestroyedWhileItListsLeavesNoWorkerBehind)
+{
+    const QString photos = imagesFolder("churn", 40);
+    // Each run stops at another point of the listing and its thumbnail pass.
+    for (int run = 0; run < 6; ++run) {
+        SCOPED_TRACE(run);
+        auto* churned = new ListingGrid;
+        std::unique_ptr<QScrollArea> holder(BaseThumbnailView::makeScrollArea(churned));
+        holder->resize(560, 300);
+        holder->show();
+        const auto asked = churned->itemsAsked;
+        churned->makeBackgroundImageArray(photos, true);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return *asked >= 5 * run; }));
+        {
+            Watchdog watchdog(60, "clearing a grid mid-listing");
+            churned->removeThumbnailAllObject();
+            churned->repaint();
+            churned->makeBackgroundImageArray(QString(), true);
+            churned->makeBackgroundImageArray(photos, true);
+            QCoreApplication::processEvents();
+            churned->repaint();
+        }
+        // The grid's workers are joined before it goes: nothing asks for an
+        // item of a grid that is gone.
+        int atDestruction = 0;
+        {
+            Watchdog watchdog(60, "destroying a grid mid-listing");
+            holder.reset();
+            atDestruction = *asked;
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(asked->load(), atDestruction);
+    }
+}
+
 TEST_F(GridListing, RunningOutOfMemoryTellsTheUserAndEndsTheListing)
 {
     const QString photos = imagesFolder("memory", 3);

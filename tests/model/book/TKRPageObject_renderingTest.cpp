@@ -7,6 +7,7 @@
 #include "foundation/ProgressTask.h"
 #include "foundation/TKRImageCache.h"
 #include "foundation/TKRUtils_drawing.h"
+#include "foundation/WorkerThread.h"
 #include "model/objects/ObjectsKeys.h"
 #include "platform/JpegCodec.h"
 #include "platform/NotificationCenter.h"
@@ -21,6 +22,7 @@
 #include <vector>
 
 using namespace pagefixtures;
+using Mode = TKRPageObject::DrawMode;
 
 namespace {
 
@@ -89,7 +91,7 @@ TEST_F(PageRendering, APageWithoutSizeDrawsNothing)
     QImage image = canvasImage(QSize(50, 50));
     const QImage before = image;
     QPainter painter(&image);
-    EXPECT_FALSE(empty.drawPageView(painter, QRectF(0, 0, 50, 50), false, true));
+    EXPECT_FALSE(empty.drawPageView(painter, QRectF(0, 0, 50, 50), Mode::canvas(), false, true));
     painter.end();
     EXPECT_EQ(image, before);
 }
@@ -97,11 +99,10 @@ TEST_F(PageRendering, APageWithoutSizeDrawsNothing)
 TEST_F(PageRendering, FittedOnTheCanvasWithAOnePointMargin)
 {
     auto page = pointPage();
-    page->drawSelect(false, false, false, false, false, false, false);
     QImage image = canvasImage(QSize(1002, 502));
     {
         QPainter painter(&image);
-        EXPECT_TRUE(page->drawPageView(painter, QRectF(0, 0, 1002, 502), false, true));
+        EXPECT_TRUE(page->drawPageView(painter, QRectF(0, 0, 1002, 502), Mode::canvas(), false, true));
     }
     struct Probe {
         QPoint at;
@@ -113,11 +114,10 @@ TEST_F(PageRendering, FittedOnTheCanvasWithAOnePointMargin)
         EXPECT_EQ(image.pixelColor(p.at), p.colour);
     }
     // Pictures have no margin.
-    page->drawSelect(true, false, false, true, false, false, false);
     image = canvasImage(QSize(1000, 500));
     {
         QPainter painter(&image);
-        page->drawPageView(painter, QRectF(0, 0, 1000, 500), false, true);
+        page->drawPageView(painter, QRectF(0, 0, 1000, 500), Mode::thumbnailPicture(false), false, true);
     }
     EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::white));
 }
@@ -137,9 +137,9 @@ TEST_F(PageRendering, OrderPdfLeavesOutTextsAndReportsEachObjectsShare)
     const auto render = [&](bool pdf, std::atomic<qint32>* flag) {
         QImage image(size, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);
-        page->drawSelect(false, false, false, false, true, pdf, false);
         QPainter painter(&image);
-        EXPECT_TRUE(page->drawPageView(painter, QRectF(QPointF(0, 0), size), false, true, flag, 0.9));
+        EXPECT_TRUE(
+            page->drawPageView(painter, QRectF(QPointF(0, 0), size), Mode::output(pdf), false, true, flag, 0.9));
         return image;
     };
     const auto inked = [&](const QImage& image) {
@@ -165,7 +165,7 @@ TEST_F(PageRendering, OrderPdfLeavesOutTextsAndReportsEachObjectsShare)
     ProgressLog emptyLog;
     QImage image = canvasImage(QSize(100, 50));
     QPainter painter(&image);
-    EXPECT_TRUE(empty->drawPageView(painter, QRectF(0, 0, 100, 50), false, true, &flag, 0.9));
+    EXPECT_TRUE(empty->drawPageView(painter, QRectF(0, 0, 100, 50), Mode::canvas(), false, true, &flag, 0.9));
     EXPECT_EQ(emptyLog.values(), QList<double>{0.9});
 }
 
@@ -173,7 +173,6 @@ TEST_F(PageRendering, APauseHoldsAfterTheCurrentObjectAndAStopEndsTheDrawing)
 {
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(page->addObject(colouredShape(QRectF(20000 + i * 40000, 20000, 30000, 30000), {255, 0, 0})));
-    page->drawSelect(false, false, false, false, true, false, false);
     QImage image(2540 / 4, 1778 / 4, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     std::atomic<qint32> flag{foundation::ProgressTask::kThreadPause};
@@ -182,7 +181,8 @@ TEST_F(PageRendering, APauseHoldsAfterTheCurrentObjectAndAStopEndsTheDrawing)
     bool result = true;
     std::thread worker([&] {
         QPainter painter(&image);
-        result = page->drawPageView(painter, QRectF(0, 0, image.width(), image.height()), false, true, &flag, 0.6);
+        result = page->drawPageView(painter, QRectF(0, 0, image.width(), image.height()), Mode::output(false), false,
+                                    true, &flag, 0.6);
         finished = true;
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -201,21 +201,19 @@ TEST_F(PageRendering, FinishAreaModeShowsOnlyTheFinishArea)
     auto page = pointPage({{book::kFinishArea, "{{100, 50}, {300, 150}}"}});
     ASSERT_TRUE(page->addObject(colouredShape(page->getLayerRect(), {0, 0, 255})));
     page->setDrawFinishArea(true);
-    page->drawSelect(false, false, false, false, false, false, false);
     QImage image = canvasImage(QSize(502, 252));
     {
         QPainter painter(&image);
-        page->drawPageView(painter, QRectF(0, 0, 502, 252), false, true);
+        page->drawPageView(painter, QRectF(0, 0, 502, 252), Mode::canvas(), false, true);
     }
     EXPECT_EQ(image.pixelColor(250, 125), QColor(0, 0, 255));
     EXPECT_EQ(image.pixelColor(50, 125), kBackground); // page, but outside the finish area
     EXPECT_EQ(image.pixelColor(250, 30), kBackground);
     // Pictures always show the whole page.
-    page->drawSelect(true, false, false, true, false, false, false);
     image = canvasImage(QSize(500, 250));
     {
         QPainter painter(&image);
-        page->drawPageView(painter, QRectF(0, 0, 500, 250), false, true);
+        page->drawPageView(painter, QRectF(0, 0, 500, 250), Mode::thumbnailPicture(false), false, true);
     }
     EXPECT_EQ(image.pixelColor(50, 30), QColor(0, 0, 255));
 }
@@ -246,11 +244,10 @@ TEST_F(PageRendering, SlantedQuadranglesAreHatchedOnTheCanvasOnly)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto page = pointPage({{book::kWBQuadrangle, QVariantList{c.quad}}});
-        page->drawSelect(false, false, false, false, false, false, false);
         QImage image = canvasImage(QSize(502, 252));
         {
             QPainter painter(&image);
-            page->drawPageView(painter, QRectF(0, 0, 502, 252), false, true, nullptr, 0,
+            page->drawPageView(painter, QRectF(0, 0, 502, 252), Mode::canvas(), false, true, nullptr, 0,
                                c.target ? TKRPageObject::DrawTarget::Canvas : TKRPageObject::DrawTarget::Image);
         }
         const QRect rect(101, 51, 200, 100);
@@ -380,8 +377,7 @@ TEST_F(PageRendering, BoxesShowingOnePhotoShareOneReadForCanvasThumbnailAndExpor
     const auto drawCanvas = [&](int zoom) {
         QImage image = canvasImage(QSize(500 * zoom + 2, 250 * zoom + 2));
         QPainter painter(&image);
-        pointed->drawSelect(false, false, false, false, false, false, false);
-        EXPECT_TRUE(pointed->drawPageView(painter, QRectF(image.rect()), false, true));
+        EXPECT_TRUE(pointed->drawPageView(painter, QRectF(image.rect()), Mode::canvas(), false, true));
     };
 
     drawCanvas(1);
@@ -408,4 +404,84 @@ TEST_F(PageRendering, BoxesShowingOnePhotoShareOneReadForCanvasThumbnailAndExpor
         EXPECT_EQ(boxes[i]->originalPreviewImage().size(), QSize(800, 600));
         EXPECT_EQ(boxes[i]->originalPreviewImage().cacheKey(), boxes[2]->originalPreviewImage().cacheKey());
     }
+}
+
+TEST_F(PageRendering, OnePageDrawnOnSeveralThreadsAtOnceGivesEachDrawItsOwnPicture)
+{
+    // A text the order PDF leaves out, a shape and a photo box, drawn for
+    // four purposes side by side, each as it comes out drawn alone.
+    auto t = makeTextObject(QStringLiteral("WWW"));
+    t->setRect(QRectF(150000, 80000, 30000, 30000));
+    ASSERT_TRUE(page->addObject(t));
+    ASSERT_TRUE(page->addObject(colouredShape(QRectF(20000, 20000, 30000, 30000), {0, 0, 255})));
+    ASSERT_TRUE(page->addObject(photoBox(QRectF(60000, 20000, 40000, 30000), QSize(400, 300))));
+    const Mode modes[] = {Mode::output(true), Mode::output(false), Mode::thumbnailPicture(false),
+                          Mode::previewPicture(true)};
+    const QSize size(2540 / 4, 1778 / 4);
+    const auto draw = [&](const Mode& mode) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        EXPECT_TRUE(page->drawPageView(painter, QRectF(QPointF(0, 0), size), mode, false, true));
+        return image;
+    };
+    std::vector<QImage> alone;
+    std::thread([&] {
+        for (const Mode& mode : modes)
+            alone.push_back(draw(mode));
+    }).join();
+    ASSERT_NE(alone[0], alone[1]) << "the PDF's picture has no text";
+
+    for (int run = 0; run < 5; ++run) {
+        SCOPED_TRACE(run);
+        std::vector<QImage> together(std::size(modes));
+        std::vector<std::thread> threads;
+        for (std::size_t i = 0; i < std::size(modes); ++i)
+            threads.emplace_back([&, i] { together[i] = draw(modes[i]); });
+        for (std::thread& thread : threads)
+            thread.join();
+        for (std::size_t i = 0; i < std::size(modes); ++i)
+            EXPECT_EQ(together[i], alone[i]) << i;
+    }
+}
+
+TEST_F(PageRendering, ADrawingCopyDrawsAsThePageAndSharesNoObjectWithIt)
+{
+    auto s1 = colouredShape(QRectF(20000, 20000, 30000, 30000), {200, 0, 0});
+    auto s2 = colouredShape(QRectF(60000, 20000, 30000, 30000), {0, 200, 0});
+    auto s3 = colouredShape(QRectF(100000, 20000, 30000, 30000), {0, 0, 200});
+    for (const auto& s : {s1, s2, s3})
+        ASSERT_TRUE(page->addObject(s));
+    page->addGroupWithObjectArray({s1, s2});
+    ASSERT_EQ(page->groupObjects().size(), 1);
+    const QImage before = page->thumbnailImageInRect(QRectF(0, 0, 254, 178));
+
+    const std::shared_ptr<TKRPageObject> copy = page->drawingCopy();
+    EXPECT_EQ(copy->thumbnailImageInRect(QRectF(0, 0, 254, 178)), before);
+    EXPECT_EQ(copy->getPageWidth(), page->getPageWidth());
+    ASSERT_EQ(copy->getObjectArray().size(), 3);
+    for (qsizetype i = 0; i < 3; ++i)
+        EXPECT_NE(copy->getObjectArray().at(i), page->getObjectArray().at(i)) << i;
+    ASSERT_EQ(copy->groupObjects().size(), 1);
+    EXPECT_EQ(copy->groupObject(copy->getObjectArray().at(0).get()), copy->groupObjects().first())
+        << "the copy's group holds the copy's objects";
+    EXPECT_EQ(copy->groupObject(copy->getObjectArray().at(2).get()), nullptr);
+
+    // Asked for on a worker, the copy is made on the main thread meanwhile.
+    std::shared_ptr<TKRPageObject> fromWorker;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        fromWorker = page->drawingCopy();
+        done = true;
+        foundation::wakeMainThread();
+    });
+    foundation::serveMainThreadUntil([&] { return done.load(); });
+    worker.join();
+    ASSERT_TRUE(fromWorker);
+
+    // The page changes afterwards; its copies do not.
+    s3->setRect(QRectF(160000, 100000, 30000, 30000));
+    EXPECT_NE(page->thumbnailImageInRect(QRectF(0, 0, 254, 178)), before);
+    EXPECT_EQ(copy->thumbnailImageInRect(QRectF(0, 0, 254, 178)), before);
+    EXPECT_EQ(fromWorker->thumbnailImageInRect(QRectF(0, 0, 254, 178)), before);
 }

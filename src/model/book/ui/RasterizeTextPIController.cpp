@@ -4,6 +4,7 @@
 #include "model/book/TKRPageObject.h"
 #include "model/objects/TKRBaseObject.h"
 #include "platform/LocalizedStrings.h"
+#include "platform/MainThread.h"
 
 namespace {
 
@@ -57,8 +58,10 @@ void RasterizeTextPIController::forEachPage(const std::function<void(TKRPageObje
     if (m_pageObjectArray.isEmpty())
         return;
     const double step = piMaxValue() / double(m_pageObjectArray.size()) * kPagesShare;
+    // The pages are the main thread's, which draws them meanwhile: each page's
+    // change is made there, the worker waiting, and the bar moves in between.
     for (const std::shared_ptr<TKRPageObject>& page : std::as_const(m_pageObjectArray)) {
-        work(*page);
+        platform::runOnMainThread([&] { work(*page); }, true);
         requestIncrementPI(step);
     }
 }

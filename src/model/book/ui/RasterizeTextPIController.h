@@ -30,7 +30,8 @@ public:
     void setAllPageBackColor(const PageList& pages, const ColorRGB& color);
     int actionType() const { return m_actionType; }
 
-    // Worker: the two jobs, page by page; always true.
+    // Worker: the two jobs, page by page, each page changed on the main
+    // thread; always true.
     bool rasterizeAllPages();
     bool changeBackgroundColorOfAllPages();
 
