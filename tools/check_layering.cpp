@@ -1,8 +1,11 @@
 // Reads every #include under a source tree and reports each one that breaks the
 // folder layering: model folders are strictly ordered and never reach a ui/
-// folder or the UI band; only ui/ folders and the UI band may use QtWidgets.
-// The folders and their order come from the layers file (src/layers.txt), the
-// same list CMake builds the libraries from.
+// folder or the UI band; the UI band is ordered too, its peers (folders of one
+// band line) never use one another; only ui/ folders and the UI band may use
+// QtWidgets. The folders and their order come from the layers file
+// (src/layers.txt), the same list CMake builds the libraries from. A path
+// belongs to the longest folder it lies in ("autolayout/organizer/X.h" to
+// autolayout/organizer, not to autolayout).
 //
 //   vz_check_layering <layers file> <src folder> [QtWidgets include folder]
 //
@@ -24,12 +27,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The folders of the layers file: model folders lowest first, the UI band, the top.
+// The folders of the layers file: model folders lowest first, the UI band
+// lowest line first, the top.
+struct BandFolder {
+    std::string folder;
+    int level = 0; // the band line it is on, 0 the lowest
+};
 std::vector<std::string> s_model;
-std::vector<std::string> s_band;
+std::vector<BandFolder> s_band;
 std::vector<std::string> s_app;
 
-// Lines "<kind> <folder>"; blank lines and lines starting with "#" are skipped.
+// Lines "<kind> <folder>", a band line "band <folder> [<peer>...]"; blank
+// lines and lines starting with "#" are skipped.
 bool readLayers(const fs::path& file)
 {
     std::ifstream in(file);
@@ -37,23 +46,29 @@ bool readLayers(const fs::path& file)
         return false;
     std::string line;
     int lineNo = 0;
+    int bandLines = 0;
     while (std::getline(in, line)) {
         ++lineNo;
         if (line.empty() || line[0] == '#')
             continue;
         std::istringstream words(line);
-        std::string kind, folder, rest;
-        words >> kind >> folder;
-        if (folder.empty() || (words >> rest)) {
+        std::string kind;
+        std::vector<std::string> folders;
+        words >> kind;
+        for (std::string folder; words >> folder;)
+            folders.push_back(folder);
+        if (folders.empty() || (kind != "band" && folders.size() > 1)) {
             std::cerr << file.string() << ":" << lineNo << ": expected \"<kind> <folder>\"\n";
             return false;
         }
         if (kind == "model")
-            s_model.push_back(folder);
-        else if (kind == "band")
-            s_band.push_back(folder);
-        else if (kind == "app")
-            s_app.push_back(folder);
+            s_model.push_back(folders.front());
+        else if (kind == "band") {
+            for (const auto& folder : folders)
+                s_band.push_back({folder, bandLines});
+            ++bandLines;
+        } else if (kind == "app")
+            s_app.push_back(folders.front());
         else {
             std::cerr << file.string() << ":" << lineNo << ": unknown kind \"" << kind << "\"\n";
             return false;
@@ -64,7 +79,7 @@ bool readLayers(const fs::path& file)
 
 struct Place {
     enum Kind { Model, ModelUi, Band, App, Unknown } kind = Unknown;
-    int level = -1;           // index in s_model for Model / ModelUi
+    int level = -1;           // index in s_model for Model / ModelUi, the band line for Band
     std::string folder;       // e.g. "model/objects" or "model/objects/ui"
 };
 
@@ -74,40 +89,32 @@ bool startsWithFolder(const std::string& path, const std::string& folder)
         && path[folder.size()] == '/';
 }
 
-// Classifies a path relative to src/ (a file or an include target).
+// Classifies a path relative to src/ (a file or an include target) by the
+// longest folder it lies in, so that "model/objects" wins over "model" and
+// "autolayout/organizer" over "autolayout".
 std::optional<Place> classify(const std::string& rel)
 {
-    // Longest model folder first so that "model/objects" wins over a shorter prefix.
-    int best = -1;
-    for (int i = 0; i < int(s_model.size()); ++i) {
-        if (startsWithFolder(rel, s_model[i])
-            && (best < 0 || s_model[i].size() > s_model[best].size()))
-            best = i;
-    }
-    if (best >= 0) {
+    std::optional<Place> best;
+    const auto consider = [&](Place::Kind kind, const std::string& folder, int level) {
+        if (!startsWithFolder(rel, folder) || (best && best->folder.size() >= folder.size()))
+            return;
         Place p;
-        p.level = best;
-        std::string rest = rel.substr(s_model[best].size() + 1);
-        if (rest.rfind("ui/", 0) == 0) {
-            p.kind = Place::ModelUi;
-            p.folder = s_model[best] + "/ui";
-        } else {
-            p.kind = Place::Model;
-            p.folder = s_model[best];
-        }
-        return p;
+        p.kind = kind;
+        p.level = level;
+        p.folder = folder;
+        best = p;
+    };
+    for (int i = 0; i < int(s_model.size()); ++i)
+        consider(Place::Model, s_model[i], i);
+    for (const auto& band : s_band)
+        consider(Place::Band, band.folder, band.level);
+    for (const auto& folder : s_app)
+        consider(Place::App, folder, -1);
+    if (best && best->kind == Place::Model && rel.compare(best->folder.size() + 1, 3, "ui/") == 0) {
+        best->kind = Place::ModelUi;
+        best->folder += "/ui";
     }
-    for (const auto& [kind, folders] : {std::pair{Place::Band, &s_band}, std::pair{Place::App, &s_app}}) {
-        for (const auto& folder : *folders) {
-            if (startsWithFolder(rel, folder)) {
-                Place p;
-                p.kind = kind;
-                p.folder = folder;
-                return p;
-            }
-        }
-    }
-    return std::nullopt;
+    return best;
 }
 
 std::string describe(const Place& p)
@@ -130,6 +137,12 @@ std::string refusal(const Place& from, const Place& to)
     case Place::Band:
         if (to.kind == Place::App)
             return "the UI band includes the application folder";
+        if (to.kind != Place::Band || to.folder == from.folder)
+            return {};
+        if (to.level > from.level)
+            return "a UI band folder includes " + describe(to) + " above it";
+        if (to.level == from.level)
+            return "a UI band folder includes its peer " + describe(to);
         return {};
     case Place::ModelUi:
         if (to.kind == Place::Band || to.kind == Place::App)

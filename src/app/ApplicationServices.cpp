@@ -52,10 +52,8 @@ PropertyWindowShell::Commands propertyWindowCommands(MainMenu& mainMenu)
 
 // Calls that are answered by their interface's default although their slot is
 // installed (listed for people; the slot test cannot see them):
-// - ProjectFlowShell: setOrgMainMenu and the org... queries it does not
-//   answer (orgAlbumObject, orgIsDisplayAutolayout, orgIsOpenTemplateFlag,
-//   orgIsOtherAlbumOpen, orgSortedOrganizerData, orgCurrentThumbnailInfo,
-//   orgSetEditedWithPageViewCtrl, orgCancelEdited) until the organizer window.
+// - ProjectFlowShell: none (its setOrgMainMenu is an empty override of its own:
+//   the organizer window carries its own menu bar).
 // - PageWindowShell: none.
 
 } // namespace

@@ -43,9 +43,9 @@ namespace app {
 // caller's, so that tests can script them.
 class ApplicationServices {
 public:
-    // A service slot still answered by its default because what implements it
-    // has not been built yet: the slot's class and what will install itself
-    // there. An entry goes when its implementer is installed here.
+    // A service slot left to its default, and what is to answer it instead.
+    // The table is empty, as every slot has its implementer; a slot that
+    // loses one is listed here, which the whole-run test demands.
     struct StandIn {
         const char* slot;
         const char* replacedBy;

@@ -27,6 +27,7 @@
 #include "model/book/BookKeys.h"
 #include "model/book/TKRAlbumObject.h"
 #include "model/book/TKRPageObject.h"
+#include "palettes/PalettesKeys.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationKeys.h"
@@ -258,7 +259,7 @@ void MainMenu::run(QAction* item, const QString& action)
         displayFolderReference(item);
     } else if (is("createNewFolderReference:")) {
         if (AppPaletteServices* palettes = m_delegate.dockingManager())
-            palettes->displayTab(4, {}, -1);
+            palettes->displayTab(palettes::kTabFolder, {}, -1);
     } else if (is("folderPath:")) {
         folderPath(item);
     } else if (is("paletteFix:")) {
@@ -478,7 +479,7 @@ void MainMenu::displayFolderReference(QAction* item)
 void MainMenu::folderPath(QAction* item)
 {
     if (AppPaletteServices* palettes = m_delegate.dockingManager())
-        palettes->displayTab(4, item->toolTip(), tagOf(item));
+        palettes->displayTab(palettes::kTabFolder, item->toolTip(), tagOf(item));
 }
 
 void MainMenu::paletteFix(QAction* item)

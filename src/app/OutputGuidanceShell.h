@@ -16,7 +16,8 @@ public:
     void runPreviewGuidance(const std::shared_ptr<TKRAlbumObject>& album) override;
     bool overwriteConfirmationAlbumObject() override;
     std::optional<QString> orderJpegFolder() override;
-    // The order-form window is not part of the application yet: the road ends.
+    // The order-form window over the open book, run modally; 1 when it wrote
+    // an order PDF.
     int runOrderFormWindow(const std::shared_ptr<TKRAlbumObject>& album) override;
 
 private:

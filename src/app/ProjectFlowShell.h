@@ -37,6 +37,11 @@ public:
 
     // The main menu in the menu row again.
     void setMainMenu() override;
+    // Every window here carries its own menu row. The organizer's comes back
+    // with its window (orgShowWindow follows), its items going through the
+    // main menu since the window was made; the main menu's row is the
+    // property window's, which stays ordered out. Nothing is left to install.
+    void setOrgMainMenu() override {}
     void orderFrontPropertyWindow() override;
     void orderOutPropertyWindow() override;
 

@@ -6,6 +6,7 @@
 #include "app/AppPaletteServices.h"
 #include "app/AppPropertyWindowServices.h"
 #include "app/AppToolPaletteServices.h"
+#include "foundation/DragCursor.h"
 #include "foundation/UiPictures.h"
 #include "model/book/TKRAlbumObject.h"
 #include "platform/UserDefaults.h"
@@ -83,13 +84,13 @@ void TKRAppllicationDelegate::setCursor(int type)
 {
     const std::optional<QCursor>* chosen = nullptr;
     switch (type) {
-    case kNewDropCursor:
+    case foundation::kNewDropCursor:
         chosen = &m_cursorNew;
         break;
-    case kSameDropCursor:
+    case foundation::kSameDropCursor:
         chosen = &m_cursorAdd;
         break;
-    case kNoDropCursor:
+    case foundation::kNoDropCursor:
         chosen = &m_cursorStop;
         break;
     default:

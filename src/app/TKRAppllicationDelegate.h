@@ -35,9 +35,6 @@ class TKRConfigurationData;
 // applicationWillTerminate once the run ends.
 class TKRAppllicationDelegate {
 public:
-    // The drag cursors of setCursor.
-    enum DragCursor { kArrowCursor = 0, kNewDropCursor = 1, kSameDropCursor = 2, kNoDropCursor = 3 };
-
     // A delegate over the given state; reads the stored window layout and the
     // registered palette record.
     explicit TKRAppllicationDelegate(AppDelegateState& state);
@@ -95,7 +92,8 @@ public:
     // The palette manager; none until the launch has made it.
     AppPaletteServices* dockingManager() const;
     bool canOpenNewDocument() const { return true; }
-    // One of DragCursor; any other value gives the arrow. Set, not pushed.
+    // One of foundation::DragCursor; any other value gives the arrow. Set,
+    // not pushed.
     void setCursor(int type);
 
     // Window layout memory. The initial layout for the given system settings and

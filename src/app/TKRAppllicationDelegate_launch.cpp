@@ -18,6 +18,7 @@
 #include "foundation/TKRUtils_text.h"
 #include "model/book/BookKeys.h"
 #include "model/book/TKRAlbumObject.h"
+#include "palettes/PalettesKeys.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/NotificationKeys.h"
 #include "platform/PropertyList.h"
@@ -378,7 +379,7 @@ void TKRAppllicationDelegate::pirolexCollaboIntroduceInitialOperation()
     closeOrganizerWindow();
     closeAutolayoutWindow();
     if (AppPaletteServices* palettes = dockingManager())
-        palettes->displayTab(16, QString(), -1);
+        palettes->displayTab(palettes::kTabPirolexFolder, QString(), -1);
     AppPirolexServices* pirolex = AppPirolexServices::instance();
     if (!pirolex)
         return;

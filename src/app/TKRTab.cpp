@@ -3,6 +3,7 @@
 #include "app/AppKeys.h"
 #include "app/PageTabWindowLink.h"
 #include "foundation/DockingTabNotifyInfo.h"
+#include "foundation/DragCursor.h"
 #include "foundation/ui/WindowMetrics.h"
 #include "foundation/ui/WindowNumber.h"
 #include "platform/KeyedArchive.h"
@@ -123,14 +124,14 @@ void TKRTabItem::mouseMoveEvent(QMouseEvent* event)
     const PageTabWindowLink* link = windowLink();
     if (inWindow.x() >= 0 && inWindow.x() <= win->width() && inWindow.y() >= 0 && inWindow.y() <= win->height()) {
         m_isTabAvailable = others;
-        setCursorType(others ? 2 : 3);
+        setCursorType(others ? foundation::kSameDropCursor : foundation::kNoDropCursor);
     } else if (link && link->isRectInWindow(event->globalPosition())) {
         m_isTabAvailable = true;
-        setCursorType(2);
+        setCursorType(foundation::kSameDropCursor);
     } else {
         m_isFreeSpace = true;
         m_isTabAvailable = others;
-        setCursorType(others ? 1 : 3);
+        setCursorType(others ? foundation::kNewDropCursor : foundation::kNoDropCursor);
     }
     event->accept();
 }
@@ -142,7 +143,7 @@ void TKRTabItem::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     m_isPressed = false;
-    setCursorType(0);
+    setCursorType(foundation::kArrowCursor);
     const bool go = m_isDragging && m_isTabAvailable;
     m_isDragging = false;
     if (!go)

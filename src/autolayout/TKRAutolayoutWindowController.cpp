@@ -122,15 +122,14 @@ TKRAutolayoutWindowController::TKRAutolayoutWindowController()
 TKRAutolayoutWindowController::~TKRAutolayoutWindowController()
 {
     m_observers.clear();
-    if (!m_window)
-        return;
-    // The panes wait for their workers while serving the event loop: they go
-    // while the window is whole. The window itself may be in its own close.
+    // The window is made by the constructor and ended only here. The panes
+    // wait for their workers while serving the event loop: they go while the
+    // window is whole. The window itself may be in its own close.
     m_window->setChooserOpenQuery({});
     m_window->setShouldClose({});
     m_window->setWillClose({});
-    delete m_thumbViewCtrl;
-    delete m_pageViewCtrl;
+    m_thumbViewCtrl.reset();
+    m_pageViewCtrl.reset();
     m_window->hide();
     m_window->deleteLater();
 }
@@ -164,12 +163,12 @@ void TKRAutolayoutWindowController::buildWindow()
         m_imageInfoCtrl = panes.imageInfoPane();
         imageInfoView->setPane(m_imageInfoCtrl);
     }
-    m_thumbViewCtrl =
-        new TKRAutolayoutThumbnailViewController(panes.expandModeView ? panes.expandModeView() : nullptr);
+    m_thumbViewCtrl = std::make_unique<TKRAutolayoutThumbnailViewController>(
+        panes.expandModeView ? panes.expandModeView() : nullptr);
     m_thumbViewCtrl->setThumbCacheManager(m_thumbCacheManager.get());
-    thumbView->setPane(m_thumbViewCtrl);
-    m_pageViewCtrl = new TKRAutolayoutPageViewController;
-    pageView->setPane(m_pageViewCtrl);
+    thumbView->setPane(m_thumbViewCtrl.get());
+    m_pageViewCtrl = std::make_unique<TKRAutolayoutPageViewController>();
+    pageView->setPane(m_pageViewCtrl.get());
     m_pageViewCtrl->thumbView()->setPageCountListener(
         [this](const QString& stepCode) { updateAlbumInfoFromPageStr(stepCode); });
 

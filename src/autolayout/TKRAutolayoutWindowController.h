@@ -104,8 +104,8 @@ public:
 
     RecordList currentThumbnailInfo() const;
     QString getSelectXmlPageSet() const;
-    TKRAutolayoutPageViewController* pageViewController() const { return m_pageViewCtrl; }
-    TKRAutolayoutThumbnailViewController* thumbViewController() const { return m_thumbViewCtrl; }
+    TKRAutolayoutPageViewController* pageViewController() const { return m_pageViewCtrl.get(); }
+    TKRAutolayoutThumbnailViewController* thumbViewController() const { return m_thumbViewCtrl.get(); }
     TKRAutoLayoutThumbnailCache* thumbCacheManager() const { return m_thumbCacheManager.get(); }
     bool isEdited() const;
     void cancelEdited();
@@ -200,8 +200,10 @@ private:
     QWidget* m_imageInfoCtrl = nullptr;
     QWidget* m_pageView = nullptr;
     QWidget* m_thumbView = nullptr;
-    TKRAutolayoutPageViewController* m_pageViewCtrl = nullptr;
-    TKRAutolayoutThumbnailViewController* m_thumbViewCtrl = nullptr;
+    // The photo and page panes sit in their holders in the window but are
+    // this controller's own, so that they end before the window.
+    std::unique_ptr<TKRAutolayoutPageViewController> m_pageViewCtrl;
+    std::unique_ptr<TKRAutolayoutThumbnailViewController> m_thumbViewCtrl;
     QPushButton* m_nextButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
     TKRAutolayoutImageView* m_bookchangeImageView = nullptr;

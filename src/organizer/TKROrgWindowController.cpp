@@ -141,8 +141,8 @@ TKROrgWindowController::TKROrgWindowController(QWidget* parent)
 
     m_imageInfoCtrl = new TKROrgImageInfoViewController;
     imageInfoView->setPane(m_imageInfoCtrl);
-    m_pageViewCtrl = new TKROrgPageViewController;
-    pageView->setPane(m_pageViewCtrl);
+    m_pageViewCtrl = std::make_unique<TKROrgPageViewController>();
+    pageView->setPane(m_pageViewCtrl.get());
     m_autolayoutPageViewCtrl = organizer::makeOrgAutolayoutPageViewController(autolayoutPageView);
     if (m_autolayoutPageViewCtrl) {
         autolayoutPageView->setPane(m_autolayoutPageViewCtrl->view());
@@ -153,8 +153,8 @@ TKROrgWindowController::TKROrgWindowController(QWidget* parent)
     modes[TKROrgThumbnailViewController::kAllMode] = TKROrgThumbnailAllModeView::makeModeView();
     modes[TKROrgThumbnailViewController::kTagMode] = TKROrgThumbnailTagModeView::makeModeView();
     modes[TKROrgThumbnailViewController::kFolderMode] = TKROrgThumbnailFolderModeView::makeModeView();
-    m_thumbViewCtrl = new TKROrgThumbnailViewController(std::move(modes));
-    thumbView->setPane(m_thumbViewCtrl);
+    m_thumbViewCtrl = std::make_unique<TKROrgThumbnailViewController>(std::move(modes));
+    thumbView->setPane(m_thumbViewCtrl.get());
 
     m_horizontalSplitView->addWidget(imageInfoView);
     m_horizontalSplitView->addWidget(thumbView);
@@ -379,8 +379,8 @@ TKROrgWindowController::~TKROrgWindowController()
     // The photo list and the strip wait for their workers while serving the
     // event loop: they go while the window is still whole. The layout pane's
     // view lives in its holder; the pane goes before it.
-    delete m_thumbViewCtrl;
-    delete m_pageViewCtrl;
+    m_thumbViewCtrl.reset();
+    m_pageViewCtrl.reset();
     m_autolayoutPageViewCtrl.reset();
 }
 

@@ -150,8 +150,8 @@ public:
     TKROrgSplitView* verticalSplitView() const { return m_verticalSplitView; }
     TKROrgSplitView* horizontalSplitView() const { return m_horizontalSplitView; }
     TKROrgSplitView* autolayoutHorizontalSplitView() const { return m_autolayoutHorizontalSplitView; }
-    TKROrgPageViewController* pageViewController() const { return m_pageViewCtrl; }
-    TKROrgThumbnailViewController* thumbViewController() const { return m_thumbViewCtrl; }
+    TKROrgPageViewController* pageViewController() const { return m_pageViewCtrl.get(); }
+    TKROrgThumbnailViewController* thumbViewController() const { return m_thumbViewCtrl.get(); }
     TKROrgImageInfoViewController* imageInfoController() const { return m_imageInfoCtrl; }
     OrganizerAutolayoutServices::LayoutPane* autolayoutPageViewController() const { return m_autolayoutPageViewCtrl.get(); }
     QWidget* pageView() const { return m_pageView; }
@@ -219,10 +219,12 @@ private:
     void makeEditMenu(QMenu* editMenu);
     void splitViewDidResizeSubviews(TKROrgSplitView* split);
 
+    // The information pane is its holder's child; the other panes sit in
+    // their holders but are this window's own, so that they end before it.
     TKROrgImageInfoViewController* m_imageInfoCtrl = nullptr;
-    TKROrgPageViewController* m_pageViewCtrl = nullptr;
+    std::unique_ptr<TKROrgPageViewController> m_pageViewCtrl;
     std::unique_ptr<OrganizerAutolayoutServices::LayoutPane> m_autolayoutPageViewCtrl;
-    TKROrgThumbnailViewController* m_thumbViewCtrl = nullptr;
+    std::unique_ptr<TKROrgThumbnailViewController> m_thumbViewCtrl;
     QWidget* m_imageInfoView = nullptr;
     QWidget* m_pageView = nullptr;
     QWidget* m_autolayoutPageView = nullptr;

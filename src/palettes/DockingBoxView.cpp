@@ -82,7 +82,7 @@ DockingBoxView::DockingBoxView(QWidget* parent)
     : DockingView(parent)
     , m_grid(new DockingBoxThumbnailView)
 {
-    setViewType(0);
+    setViewType(palettes::kTabBox);
     setThumbnailGrid(m_grid);
     m_grid->setIsRecursive(true);
 

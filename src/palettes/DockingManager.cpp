@@ -69,6 +69,13 @@ int dockingActivePage()
     return shell ? shell->activePage() : -1;
 }
 
+// The owner of the window in the manager's list; end() for none.
+template <class Windows>
+auto ownerOfWindow(Windows& windows, const DockingWindowController* window)
+{
+    return std::find_if(windows.begin(), windows.end(), [window](const auto& own) { return own.get() == window; });
+}
+
 } // namespace
 
 DockingManager::DockingManager()
@@ -123,20 +130,32 @@ DockingManager::DockingManager()
 DockingManager::~DockingManager()
 {
     m_observers.clear();
-    for (const HiddenTab& kept : m_hiddenTabs) {
-        delete kept.item;
-        delete kept.pane;
-    }
+    m_hiddenTabs.clear();
     // Grids end their workers while every window is whole: waiting for them
     // serves the event loop, which must not reach a half-destroyed window.
     forEachPane([](DockingView& pane) {
         if (BaseThumbnailView* grid = pane.thumbnailView())
             grid->stopThumbnailThreads();
     });
-    const std::vector<DockingWindowController*> windows = std::exchange(m_dockingWinArray, {});
+    // The list is empty while the windows end, in creation order.
+    WindowList windows = std::exchange(m_dockingWinArray, {});
     m_stackOrder.clear();
-    for (DockingWindowController* window : windows)
-        delete window;
+    for (std::unique_ptr<DockingWindowController>& window : windows)
+        window.reset();
+}
+
+std::vector<DockingWindowController*> DockingManager::dockingWindows() const
+{
+    std::vector<DockingWindowController*> windows;
+    windows.reserve(m_dockingWinArray.size());
+    for (const std::unique_ptr<DockingWindowController>& window : m_dockingWinArray)
+        windows.push_back(window.get());
+    return windows;
+}
+
+bool DockingManager::holdsWindow(const DockingWindowController* window) const
+{
+    return ownerOfWindow(m_dockingWinArray, window) != m_dockingWinArray.end();
 }
 
 // ---- windows ----
@@ -144,18 +163,20 @@ DockingManager::~DockingManager()
 DockingWindowController* DockingManager::makeWindow(bool staging)
 {
     Q_UNUSED(staging);
-    auto* window = new DockingWindowController(this);
+    auto window = std::make_unique<DockingWindowController>(this);
     window->setUniqNo(m_winUniqno++);
     window->setWindowLevel(m_windowLevel);
-    m_dockingWinArray.push_back(window);
-    return window;
+    return m_dockingWinArray.emplace_back(std::move(window)).get();
 }
 
 void DockingManager::closeWindow(DockingWindowController* window)
 {
-    if (!window)
+    const auto own = ownerOfWindow(m_dockingWinArray, window);
+    if (!window || own == m_dockingWinArray.end())
         return;
-    std::erase(m_dockingWinArray, window);
+    // Ownership passes to the event loop, below.
+    own->release();
+    m_dockingWinArray.erase(own);
     std::erase(m_stackOrder, window);
     window->hide();
     // The window may be inside its own event handling (a close button, a drop).
@@ -173,7 +194,7 @@ DockingWindowController* DockingManager::postMakeDockingWindow(const QVariantMap
     const size_t before = m_dockingWinArray.size();
     platform::NotificationCenter::defaultCenter().post(palettes::kMakeDockingWindow, this,
                                                        {{platform::kNotificationObjectKey, description}});
-    return m_dockingWinArray.size() > before ? m_dockingWinArray.back() : nullptr;
+    return m_dockingWinArray.size() > before ? m_dockingWinArray.back().get() : nullptr;
 }
 
 DockingWindowController* DockingManager::handleMakeDockingWindow(const QVariantMap& description)
@@ -252,15 +273,13 @@ void DockingManager::moveTab(DockingWindowController* source, DockingWindowContr
                              const foundation::DockingTabNotifyInfo& info)
 {
     const qsizetype insertIndex = info.toTabIndex() < 0 ? target->tabCount() : info.toTabIndex();
-    DockingTabItem* item = source->tabItemAt(info.fromTabIndex());
     DockingView* pane = source->paneAt(info.fromTabIndex());
-    if (item && pane) {
+    if (source->tabItemAt(info.fromTabIndex()) && pane) {
         pane->setTabArrayController(target->tabArrayController());
         const BaseThumbnailView* grid = pane->thumbnailView();
         const double rate = grid ? grid->thumbnailSizeRate()
                                  : source->tabArrayController()->entryAt(info.fromTabIndex()).tabThumbSizeRate;
-        source->takeDockingTabItem(info.fromTabIndex());
-        target->insertDockingTabItem(item, pane, rate, insertIndex);
+        target->insertDockingTabItem(source->takeDockingTabItem(info.fromTabIndex()), rate, insertIndex);
         adjustThumbnaiView(target, insertIndex);
     }
     if (source != target)
@@ -311,14 +330,12 @@ void DockingManager::handleTabClose(const foundation::DockingTabNotifyInfo& info
     if (window->tabItemAt(index) && window->paneAt(index)) {
         const DockingTabEntry entry = window->tabArrayController()->entryAt(index);
         const bool folder = window->tabItemAt(index)->tabType() == palettes::kTabFolder;
-        const auto [item, pane] = window->takeDockingTabItem(index);
+        DetachedDockingTab tab = window->takeDockingTabItem(index);
         if (folder) {
             setHistoryList(info.folderPath());
-            // The tab may be inside its own close button's click.
-            item->deleteLater();
-            pane->deleteLater();
+            tab.deleteLater();
         } else {
-            tabHidePosSave(window, entry, index, {item, pane});
+            tabHidePosSave(window, entry, index, std::move(tab));
         }
         adjustThumbnaiView(window, window->tabArrayController()->selectionIndex());
     }
@@ -349,7 +366,7 @@ void DockingManager::handleInsertTabDockingWindow(DockingWindowController* windo
 // ---- hidden tabs ----
 
 void DockingManager::tabHidePosSave(DockingWindowController* window, const DockingTabEntry& entry,
-                                    qsizetype tabIndex, HiddenTab kept)
+                                    qsizetype tabIndex, DetachedDockingTab kept)
 {
     if (!window)
         return;
@@ -363,17 +380,17 @@ void DockingManager::tabHidePosSave(DockingWindowController* window, const Docki
                                         {palettes::kHideUniqno, window->uniqNo()},
                                         {palettes::kHidePath, entry.tabPath},
                                         {settings::kTabThumbSizeRate, entry.tabThumbSizeRate}});
-    if (kept.item && kept.pane) {
+    if (kept) {
         kept.item->hide();
-        m_hiddenTabs.push_back(kept);
+        m_hiddenTabs.push_back(std::move(kept));
     }
 }
 
-void DockingManager::insertKeptTab(DockingWindowController* window, HiddenTab kept, const DockingTabEntry& entry,
-                                   qsizetype index)
+void DockingManager::insertKeptTab(DockingWindowController* window, DetachedDockingTab kept,
+                                   const DockingTabEntry& entry, qsizetype index)
 {
     kept.pane->setTabArrayController(window->tabArrayController());
-    window->insertDockingTabItem(kept.item, kept.pane, entry.tabThumbSizeRate, index);
+    window->insertDockingTabItem(std::move(kept), entry.tabThumbSizeRate, index);
     adjustThumbnaiView(window, index);
     updateAllTabIndex();
     updateCloseButton();
@@ -400,21 +417,20 @@ bool DockingManager::tabHidePosLoad(int type)
     description.insert(palettes::kDescSelectedIndex, qint64(index));
 
     DockingWindowController* window = dockingWindowWithUniqNo(uniqNo);
-    const auto kept = std::find_if(m_hiddenTabs.begin(), m_hiddenTabs.end(),
-                                   [type](const HiddenTab& hidden) { return hidden.pane->viewType() == type; });
+    const auto kept = std::find_if(m_hiddenTabs.begin(), m_hiddenTabs.end(), [type](const DetachedDockingTab& hidden) {
+        return hidden.pane->viewType() == type;
+    });
     if (kept != m_hiddenTabs.end()) {
-        const HiddenTab tab = *kept;
+        DetachedDockingTab tab = std::move(*kept);
         m_hiddenTabs.erase(kept);
         if (!window) {
             window = postMakeDockingWindow(description);
-            if (!window) {
-                delete tab.item;
-                delete tab.pane;
+            // Without a window to go back to the kept tab ends here.
+            if (!window)
                 return true;
-            }
             window->setUniqNo(uniqNo);
         }
-        insertKeptTab(window, tab, entry, index);
+        insertKeptTab(window, std::move(tab), entry, index);
         return true;
     }
     if (window) {
@@ -428,10 +444,9 @@ bool DockingManager::tabHidePosLoad(int type)
 
 void DockingManager::tabHidePosAllRemove()
 {
-    for (const HiddenTab& kept : std::exchange(m_hiddenTabs, {})) {
-        kept.item->deleteLater();
-        kept.pane->deleteLater();
-    }
+    for (DetachedDockingTab& kept : m_hiddenTabs)
+        kept.deleteLater();
+    m_hiddenTabs.clear();
 }
 
 // ---- showing and closing tabs by type ----
@@ -439,7 +454,7 @@ void DockingManager::tabHidePosAllRemove()
 void DockingManager::displayTab(int type, const QString& path, int folderIndex)
 {
     int folders = 0;
-    for (DockingWindowController* window : m_dockingWinArray) {
+    for (const auto& window : m_dockingWinArray) {
         for (qsizetype i = 0; i < window->tabCount(); ++i) {
             const DockingTabItem* item = window->tabItemAt(i);
             bool match = false;
@@ -455,7 +470,7 @@ void DockingManager::displayTab(int type, const QString& path, int folderIndex)
                 window->show();
                 window->raise();
                 window->activateWindow();
-                windowCameToFront(window);
+                windowCameToFront(window.get());
                 window->dockingTab()->selectDockingTabItemAtIndex(i);
                 return;
             }
@@ -471,7 +486,7 @@ void DockingManager::displayTab(int type, const QString& path, int folderIndex)
         return;
 
     if (!tabHidePosLoad(type)) {
-        const auto holdsFolder = [](const DockingWindowController* window) {
+        const auto holdsFolder = [](const std::unique_ptr<DockingWindowController>& window) {
             for (qsizetype i = 0; i < window->tabCount(); ++i)
                 if (window->tabItemAt(i)->tabType() == palettes::kTabFolder)
                     return true;
@@ -479,7 +494,7 @@ void DockingManager::displayTab(int type, const QString& path, int folderIndex)
         };
         const auto folderWindow = std::find_if(m_dockingWinArray.begin(), m_dockingWinArray.end(), holdsFolder);
         if ((!path.isEmpty() || type != palettes::kTabFolder) && !m_dockingWinArray.empty()) {
-            DockingWindowController* first = m_dockingWinArray.front();
+            DockingWindowController* first = m_dockingWinArray.front().get();
             for (qsizetype i = 0; i < first->tabCount(); ++i)
                 if (first->tabItemAt(i)->tabType() == type) {
                     // Where a second pane of the kind once passed through a window of its own.
@@ -488,7 +503,7 @@ void DockingManager::displayTab(int type, const QString& path, int folderIndex)
                 }
             first->addDockingTabItem(type, chosenPath, 1.0);
         } else if (type == palettes::kTabFolder && path.isEmpty() && folderWindow != m_dockingWinArray.end()) {
-            DockingWindowController* window = *folderWindow;
+            DockingWindowController* window = folderWindow->get();
             addBlankFolderTab(window->windowNumber(), window->tabArrayController()->selectionIndex() + 1);
         } else {
             const PalettesShellServices* shell = PalettesShellServices::instance();
@@ -515,7 +530,7 @@ void DockingManager::displayTab(int type, const QString& path, int folderIndex)
 
 void DockingManager::closeTab(int type, const QString& path)
 {
-    for (DockingWindowController* window : m_dockingWinArray) {
+    for (const auto& window : m_dockingWinArray) {
         for (qsizetype i = 0; i < window->tabCount(); ++i) {
             DockingTabItem* item = window->tabItemAt(i);
             if (item->tabType() != type)
@@ -530,7 +545,7 @@ void DockingManager::closeTab(int type, const QString& path)
 
 bool DockingManager::isVisibleTab(int type, const QString& path) const
 {
-    for (const DockingWindowController* window : m_dockingWinArray) {
+    for (const auto& window : m_dockingWinArray) {
         for (qsizetype i = 0; i < window->tabCount(); ++i) {
             const DockingTabItem* item = window->tabItemAt(i);
             if (item->tabType() != type)
@@ -561,7 +576,7 @@ void DockingManager::setHideAllDockingWindow(bool hide)
 
 void DockingManager::updateAllTabIndex()
 {
-    for (DockingWindowController* window : m_dockingWinArray)
+    for (const auto& window : m_dockingWinArray)
         for (qsizetype i = 0; i < window->tabCount(); ++i)
             window->tabItemAt(i)->setTabIndex(int(i));
     refreshFolderPathList();
@@ -571,7 +586,7 @@ void DockingManager::updateCloseButton()
 {
     const int folders = folderTabCount();
     const bool fixed = AppDelegateState::sharedInstance().isPaletteFixed();
-    for (DockingWindowController* window : m_dockingWinArray) {
+    for (const auto& window : m_dockingWinArray) {
         bool allFolder = true;
         bool pirolex = false;
         for (qsizetype i = 0; i < window->tabCount(); ++i) {
@@ -604,7 +619,7 @@ void DockingManager::prepareAppResignActive()
 void DockingManager::prepareAppBecomeActive()
 {
     m_windowLevel = 3;
-    for (DockingWindowController* window : m_dockingWinArray)
+    for (const auto& window : m_dockingWinArray)
         window->setWindowLevel(3);
 }
 
@@ -623,17 +638,17 @@ DockingWindowController* DockingManager::getDockingWindowController(const QWidge
 
 DockingWindowController* DockingManager::dockingWindowWithNumber(qint64 windowNumber) const
 {
-    for (DockingWindowController* window : m_dockingWinArray)
+    for (const auto& window : m_dockingWinArray)
         if (window->windowNumber() == windowNumber)
-            return window;
+            return window.get();
     return nullptr;
 }
 
 DockingWindowController* DockingManager::dockingWindowWithUniqNo(qint64 uniqNo) const
 {
-    for (DockingWindowController* window : m_dockingWinArray)
+    for (const auto& window : m_dockingWinArray)
         if (window->uniqNo() == uniqNo)
-            return window;
+            return window.get();
     return nullptr;
 }
 
@@ -647,7 +662,7 @@ QRectF DockingManager::getArrangingRect(const QRectF& frame) const
 
 bool DockingManager::existDockingWindow(const QPointF& topLeft) const
 {
-    for (const DockingWindowController* window : m_dockingWinArray) {
+    for (const auto& window : m_dockingWinArray) {
         const QRectF frame = window->frame();
         if (frame.x() == topLeft.x() && frame.y() + frame.height() == topLeft.y())
             return true;
@@ -660,9 +675,9 @@ DockingWindowController* DockingManager::dockingWindowAtPoint(const QPointF& scr
     for (auto it = m_stackOrder.rbegin(); it != m_stackOrder.rend(); ++it)
         if ((*it)->isVisible() && (*it)->windowNumber() > 0 && (*it)->frame().contains(screenPoint))
             return *it;
-    for (DockingWindowController* window : m_dockingWinArray)
+    for (const auto& window : m_dockingWinArray)
         if (window->isVisible() && window->windowNumber() > 0 && window->frame().contains(screenPoint))
-            return window;
+            return window.get();
     return nullptr;
 }
 
@@ -674,14 +689,14 @@ bool DockingManager::isRectInWindow(const QPointF& screenPoint) const
 QList<QRectF> DockingManager::getWndPosArray() const
 {
     QList<QRectF> frames;
-    for (const DockingWindowController* window : m_dockingWinArray)
+    for (const auto& window : m_dockingWinArray)
         frames.append(window->frame());
     return frames;
 }
 
 BaseThumbnailView* DockingManager::thumbnailView(int type) const
 {
-    for (const DockingWindowController* window : m_dockingWinArray)
+    for (const auto& window : m_dockingWinArray)
         for (qsizetype i = 0; i < window->tabCount(); ++i)
             if (const DockingView* pane = window->paneAt(i); pane && pane->viewType() == type)
                 return pane->thumbnailView();
@@ -711,14 +726,14 @@ std::vector<DockingWindowController*> DockingManager::dockingWindowsBackToFront(
     std::vector<DockingWindowController*> order = m_stackOrder;
     // Windows never raised yet stand behind the others, in creation order.
     for (auto it = m_dockingWinArray.rbegin(); it != m_dockingWinArray.rend(); ++it)
-        if (std::find(order.begin(), order.end(), *it) == order.end())
-            order.insert(order.begin(), *it);
+        if (std::find(order.begin(), order.end(), it->get()) == order.end())
+            order.insert(order.begin(), it->get());
     return order;
 }
 
 void DockingManager::windowCameToFront(DockingWindowController* window)
 {
-    if (std::find(m_dockingWinArray.begin(), m_dockingWinArray.end(), window) == m_dockingWinArray.end())
+    if (!holdsWindow(window))
         return;
     std::erase(m_stackOrder, window);
     m_stackOrder.push_back(window);
@@ -747,7 +762,7 @@ void DockingManager::defaultData()
 int DockingManager::folderTabCount() const
 {
     int count = 0;
-    for (const DockingWindowController* window : m_dockingWinArray)
+    for (const auto& window : m_dockingWinArray)
         for (qsizetype i = 0; i < window->tabCount(); ++i)
             if (window->tabItemAt(i)->tabType() == palettes::kTabFolder)
                 ++count;
@@ -820,7 +835,7 @@ void DockingManager::updatePageObject()
 void DockingManager::forEachPane(const std::function<void(DockingView&)>& each) const
 {
     QList<DockingView*> panes;
-    for (const DockingWindowController* window : m_dockingWinArray)
+    for (const auto& window : m_dockingWinArray)
         for (qsizetype i = 0; i < window->tabCount(); ++i)
             if (DockingView* pane = window->paneAt(i))
                 panes.append(pane);

@@ -4,6 +4,7 @@
 #include "model/book/BookPaletteServices.h"
 #include "model/book/TKRAlbumObject.h"
 #include "palettes/DockingTabArrayController.h"
+#include "palettes/DockingWindowController.h"
 #include "platform/NotificationCenter.h"
 
 #include <QList>
@@ -19,7 +20,6 @@
 class BaseThumbnailView;
 class DockingTabItem;
 class DockingView;
-class DockingWindowController;
 class QMenu;
 class QWidget;
 
@@ -36,12 +36,6 @@ class QWidget;
 // thread only; "UpdateThumbnailNotification" from a worker is handled there.
 class DockingManager : public BookPaletteServices {
 public:
-    // A hidden-tab position record keeps a closed tab's pane and tab for reopening.
-    struct HiddenTab {
-        DockingTabItem* item = nullptr;
-        DockingView* pane = nullptr;
-    };
-
     DockingManager();
     ~DockingManager() override;
     DockingManager(const DockingManager&) = delete;
@@ -66,8 +60,10 @@ public:
     // Closes the first tab of the type (a folder tab: the one with the path).
     void closeTab(int type, const QString& path);
     bool isVisibleTab(int type, const QString& path) const;
+    // Records where the tab stood; a closed tab's pane and tab, when given,
+    // are kept for reopening.
     void tabHidePosSave(DockingWindowController* window, const DockingTabEntry& entry, qsizetype tabIndex,
-                        HiddenTab kept);
+                        DetachedDockingTab kept);
     bool tabHidePosLoad(int type);
     void tabHidePosAllRemove();
     void setHideAllDockingWindow(bool hide);
@@ -95,13 +91,14 @@ public:
     QSizeF thumbnailSize() const;
 
     // The palette windows in creation order, and back to front as they were
-    // last raised or activated.
-    const std::vector<DockingWindowController*>& dockingWindows() const { return m_dockingWinArray; }
+    // last raised or activated. The manager owns them; a list taken stays
+    // valid while the windows it names are closed (they end after the event).
+    std::vector<DockingWindowController*> dockingWindows() const;
     std::vector<DockingWindowController*> dockingWindowsBackToFront() const;
     // A window was raised or activated.
     void windowCameToFront(DockingWindowController* window);
     QVariantMap tabHidePosDict() const { return m_tabHidePosDict; }
-    const std::vector<HiddenTab>& hiddenTabs() const { return m_hiddenTabs; }
+    const std::vector<DetachedDockingTab>& hiddenTabs() const { return m_hiddenTabs; }
 
     // ---- layout ----
     QRectF defaultWinRect() const { return m_defaultWinRect; }
@@ -177,8 +174,9 @@ private:
     void moveTab(DockingWindowController* source, DockingWindowController* target,
                  const foundation::DockingTabNotifyInfo& info);
     DockingWindowController* postMakeDockingWindow(const QVariantMap& description);
-    void insertKeptTab(DockingWindowController* window, HiddenTab kept, const DockingTabEntry& entry,
+    void insertKeptTab(DockingWindowController* window, DetachedDockingTab kept, const DockingTabEntry& entry,
                        qsizetype index);
+    bool holdsWindow(const DockingWindowController* window) const;
     void postSortImageToPage();
     // The new-tab button clicked stays lit in the pane it left; the new pane's
     // lights when the pointer is over it.
@@ -186,11 +184,12 @@ private:
     void forEachPane(const std::function<void(DockingView&)>& each) const;
 
     qint64 m_winUniqno = 1;
-    std::vector<DockingWindowController*> m_dockingWinArray;
+    using WindowList = std::vector<std::unique_ptr<DockingWindowController>>;
+    WindowList m_dockingWinArray;
     std::vector<DockingWindowController*> m_stackOrder;
     QRectF m_defaultWinRect;
     QVariantMap m_tabHidePosDict;
-    std::vector<HiddenTab> m_hiddenTabs;
+    std::vector<DetachedDockingTab> m_hiddenTabs;
     QStringList m_historyList;
     mutable std::mutex m_folderPathsMutex;
     QStringList m_folderPaths;

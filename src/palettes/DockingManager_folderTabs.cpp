@@ -52,7 +52,7 @@ QStringList DockingManager::folderPathList() const
         return m_folderPaths;
     }
     QStringList paths;
-    for (const DockingWindowController* window : m_dockingWinArray)
+    for (const auto& window : m_dockingWinArray)
         for (qsizetype i = 0; i < window->tabCount(); ++i)
             if (window->tabItemAt(i)->tabType() == palettes::kTabFolder)
                 paths.append(window->tabArrayController()->entryAt(i).tabPath);
@@ -85,18 +85,18 @@ void DockingManager::fixNewTabButtonHover(DockingWindowController* window, qsize
 void DockingManager::closeFolderTab()
 {
     updateAllTabIndex();
-    const std::vector<DockingWindowController*> windows = m_dockingWinArray;
+    const std::vector<DockingWindowController*> windows = dockingWindows();
     for (DockingWindowController* window : windows) {
         if (folderTabCount() < 2)
             break;
         // A window whose last tab closed is gone.
-        if (std::find(m_dockingWinArray.begin(), m_dockingWinArray.end(), window) == m_dockingWinArray.end())
+        if (!holdsWindow(window))
             continue;
         for (qsizetype i = window->tabCount() - 1; i >= 0 && folderTabCount() > 1; --i) {
             DockingTabItem* item = window->tabItemAt(i);
             if (item && item->tabType() == palettes::kTabFolder)
                 item->closeTabItem();
-            if (std::find(m_dockingWinArray.begin(), m_dockingWinArray.end(), window) == m_dockingWinArray.end())
+            if (!holdsWindow(window))
                 break;
         }
     }
@@ -106,7 +106,7 @@ void DockingManager::projectOpenFolderTab(const QString& path, qsizetype positio
 {
     bool opened = false;
     if (position == 0) {
-        for (DockingWindowController* window : std::vector<DockingWindowController*>(m_dockingWinArray)) {
+        for (DockingWindowController* window : dockingWindows()) {
             const qsizetype index = firstFolderTabOf(window);
             if (index < 0)
                 continue;
@@ -127,11 +127,11 @@ void DockingManager::projectOpenFolderTab(const QString& path, qsizetype positio
         }
     } else {
         const auto holder = std::find_if(m_dockingWinArray.begin(), m_dockingWinArray.end(),
-                                         [](const DockingWindowController* window) {
-                                             return firstFolderTabOf(window) >= 0;
+                                         [](const std::unique_ptr<DockingWindowController>& window) {
+                                             return firstFolderTabOf(window.get()) >= 0;
                                          });
         if (holder != m_dockingWinArray.end()) {
-            DockingWindowController* window = *holder;
+            DockingWindowController* window = holder->get();
             addFolderTab(window->windowNumber(), window->tabArrayController()->selectionIndex() + 1, path);
             opened = true;
         }
@@ -168,7 +168,7 @@ void DockingManager::closeAndOpenAtFolderTab(const QStringList& paths)
 
 void DockingManager::updateFolderTab()
 {
-    for (const DockingWindowController* window : m_dockingWinArray)
+    for (const auto& window : m_dockingWinArray)
         for (qsizetype i = 0; i < window->tabCount(); ++i)
             if (const DockingView* pane = window->paneAt(i))
                 if (auto* grid = dynamic_cast<DockingFolderThumbnailView*>(pane->thumbnailView())) {
@@ -180,7 +180,7 @@ void DockingManager::updateFolderTab()
 void DockingManager::setHideFolderTab(bool hide)
 {
     updateAllTabIndex();
-    for (DockingWindowController* window : std::vector<DockingWindowController*>(m_dockingWinArray)) {
+    for (DockingWindowController* window : dockingWindows()) {
         const qsizetype count = window->tabCount();
         bool allFolder = true;
         bool anyFolder = false;

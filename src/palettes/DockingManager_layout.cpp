@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -241,20 +242,19 @@ void DockingManager::changeDockingWindowPosFromDic(const QVariantMap& layout)
     // Every tab leaves its window as a close would leave it (folders enter
     // the history, other tabs the hidden-tab records), but its pane is kept
     // here for reuse instead of in the hidden-tab store.
-    std::vector<HiddenTab> collected;
-    for (DockingWindowController* window : std::vector<DockingWindowController*>(m_dockingWinArray)) {
-        std::vector<HiddenTab> ofWindow;
+    std::vector<DetachedDockingTab> collected;
+    for (DockingWindowController* window : dockingWindows()) {
+        std::vector<DetachedDockingTab> ofWindow;
         for (qsizetype i = window->tabCount() - 1; i >= 0; --i) {
             const DockingTabEntry entry = window->tabArrayController()->entryAt(i);
             if (window->tabItemAt(i)->tabType() == palettes::kTabFolder)
                 setHistoryList(window->tabItemAt(i)->tabFolderPath());
             else
                 tabHidePosSave(window, entry, i, {});
-            const auto [item, pane] = window->takeDockingTabItem(i);
-            if (item && pane)
-                ofWindow.insert(ofWindow.begin(), HiddenTab{item, pane});
+            if (DetachedDockingTab tab = window->takeDockingTabItem(i))
+                ofWindow.insert(ofWindow.begin(), std::move(tab));
         }
-        collected.insert(collected.end(), ofWindow.begin(), ofWindow.end());
+        std::move(ofWindow.begin(), ofWindow.end(), std::back_inserter(collected));
         closeWindow(window);
     }
     tabHidePosAllRemove();
@@ -272,10 +272,11 @@ void DockingManager::changeDockingWindowPosFromDic(const QVariantMap& layout)
                 continue;
             if (entry->tabType == palettes::kTabFolder && folderTabCount() >= palettes::kFolderTabLimit)
                 continue;
-            const auto reusable = std::find_if(collected.begin(), collected.end(), [&entry](const HiddenTab& kept) {
-                return kept.pane->viewType() == entry->tabType
-                       && (kept.pane->folderPath().isEmpty() || kept.pane->folderPath() == entry->tabPath);
-            });
+            const auto reusable =
+                std::find_if(collected.begin(), collected.end(), [&entry](const DetachedDockingTab& kept) {
+                    return kept.pane->viewType() == entry->tabType
+                           && (kept.pane->folderPath().isEmpty() || kept.pane->folderPath() == entry->tabPath);
+                });
             if (reusable != collected.end()) {
                 if (!built) {
                     built = postMakeDockingWindow(layoutWindowDescription(wanted.record, {}));
@@ -283,9 +284,9 @@ void DockingManager::changeDockingWindowPosFromDic(const QVariantMap& layout)
                         continue;
                     built->setUniqNo(number);
                 }
-                const HiddenTab kept = *reusable;
+                DetachedDockingTab kept = std::move(*reusable);
                 collected.erase(reusable);
-                insertKeptTab(built, kept, *entry, t);
+                insertKeptTab(built, std::move(kept), *entry, t);
             } else if (built) {
                 for (qsizetype i = 0; i < built->tabCount(); ++i)
                     if (built->tabItemAt(i)->tabType() == entry->tabType) {
@@ -309,10 +310,8 @@ void DockingManager::changeDockingWindowPosFromDic(const QVariantMap& layout)
         }
     }
 
-    for (const HiddenTab& unused : collected) {
-        unused.item->deleteLater();
-        unused.pane->deleteLater();
-    }
+    for (DetachedDockingTab& unused : collected)
+        unused.deleteLater();
     if (m_pageNum > 0)
         allPageImageMaking(m_pageArray);
     updateAllTabIndex();

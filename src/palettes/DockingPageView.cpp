@@ -60,7 +60,7 @@ DockingPageView::DockingPageView(QWidget* parent)
     : DockingView(parent)
     , m_grid(new DockingPageThumbnailView)
 {
-    setViewType(3);
+    setViewType(palettes::kTabPage);
     setThumbnailGrid(m_grid);
     categoryListPopUp()->hide();
 

@@ -58,10 +58,11 @@ DockingTabItem* DockingTab::insertDockingTabItem(qsizetype index)
     return makeTabItem(index);
 }
 
-bool DockingTab::insertDockingTabItem(DockingTabItem* item, qsizetype index)
+bool DockingTab::insertDockingTabItem(std::unique_ptr<DockingTabItem> owned, qsizetype index)
 {
-    if (!item || index < 0 || index >= countDockingTabItem())
+    if (!owned || index < 0 || index >= countDockingTabItem())
         return false;
+    DockingTabItem* item = owned.release();
     item->setParent(this);
     item->setDockingTab(this);
     item->setTabIndex(int(index));
@@ -71,10 +72,11 @@ bool DockingTab::insertDockingTabItem(DockingTabItem* item, qsizetype index)
     return true;
 }
 
-void DockingTab::insertDockingTabItemLast(DockingTabItem* item)
+void DockingTab::insertDockingTabItemLast(std::unique_ptr<DockingTabItem> owned)
 {
-    if (!item)
+    if (!owned)
         return;
+    DockingTabItem* item = owned.release();
     item->setParent(this);
     item->setDockingTab(this);
     item->setTabIndex(int(countDockingTabItem()));
@@ -83,13 +85,13 @@ void DockingTab::insertDockingTabItemLast(DockingTabItem* item)
     updateDockingTab();
 }
 
-DockingTabItem* DockingTab::takeDockingTabItem(qsizetype index)
+std::unique_ptr<DockingTabItem> DockingTab::takeDockingTabItem(qsizetype index)
 {
     if (index < 0 || index >= countDockingTabItem())
         return nullptr;
     for (qsizetype i = index + 1; i < countDockingTabItem(); ++i)
         m_dockingTabItemArray[size_t(i)]->setTabIndex(m_dockingTabItemArray[size_t(i)]->tabIndex() - 1);
-    DockingTabItem* item = m_dockingTabItemArray[size_t(index)];
+    std::unique_ptr<DockingTabItem> item(m_dockingTabItemArray[size_t(index)]);
     m_dockingTabItemArray.erase(m_dockingTabItemArray.begin() + index);
     item->hide();
     item->setParent(nullptr);
@@ -104,9 +106,7 @@ DockingTabItem* DockingTab::takeDockingTabItem(qsizetype index)
 
 bool DockingTab::delDockingTabItem(qsizetype index)
 {
-    DockingTabItem* item = takeDockingTabItem(index);
-    delete item;
-    return item != nullptr;
+    return takeDockingTabItem(index) != nullptr;
 }
 
 void DockingTab::selectDockingTabItem(DockingTabItem* item)

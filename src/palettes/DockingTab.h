@@ -2,6 +2,7 @@
 
 #include "foundation/ui/TabStripBar.h"
 
+#include <memory>
 #include <vector>
 
 class DockingManager;
@@ -28,13 +29,14 @@ public:
     DockingTabItem* addDockingTabItem();
     // A new tab for the tab-list entry at index, inserted there and selected.
     DockingTabItem* insertDockingTabItem(qsizetype index);
-    // An existing tab from another window; only for 0 <= index < count.
-    bool insertDockingTabItem(DockingTabItem* item, qsizetype index);
-    void insertDockingTabItemLast(DockingTabItem* item);
+    // An existing tab from another window, the bar's child from here; only
+    // for 0 <= index < count (else it ends).
+    bool insertDockingTabItem(std::unique_ptr<DockingTabItem> item, qsizetype index);
+    void insertDockingTabItemLast(std::unique_ptr<DockingTabItem> item);
     // Removes the tab at index from the bar without deleting it and selects the
     // tab now at that index (the first when it was the last); null outside the
-    // bar. The caller owns the result.
-    DockingTabItem* takeDockingTabItem(qsizetype index);
+    // bar.
+    std::unique_ptr<DockingTabItem> takeDockingTabItem(qsizetype index);
     // The same, deleting the tab; false outside the bar.
     bool delDockingTabItem(qsizetype index);
 

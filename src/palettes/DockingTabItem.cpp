@@ -1,6 +1,7 @@
 #include "palettes/DockingTabItem.h"
 
 #include "foundation/DockingTabNotifyInfo.h"
+#include "foundation/DragCursor.h"
 #include "foundation/ui/WindowMetrics.h"
 #include "foundation/ui/WindowNumber.h"
 #include "palettes/DockingManager.h"
@@ -159,14 +160,14 @@ void DockingTabItem::mouseMoveEvent(QMouseEvent* event)
     const DockingManager* manager = m_dockingTab ? m_dockingTab->dockingManager() : nullptr;
     if (inWindow.x() >= 0 && inWindow.x() <= win->width() && inWindow.y() >= 0 && inWindow.y() <= win->height()) {
         m_isTabAvailable = others;
-        setDockingTabCursor(others ? 2 : 3);
+        setDockingTabCursor(others ? foundation::kSameDropCursor : foundation::kNoDropCursor);
     } else if (manager && manager->isRectInWindow(dockingTabYUpPoint(event->globalPosition()))) {
         m_isTabAvailable = true;
-        setDockingTabCursor(2);
+        setDockingTabCursor(foundation::kSameDropCursor);
     } else {
         m_isFreeSpace = true;
         m_isTabAvailable = others;
-        setDockingTabCursor(others ? 1 : 3);
+        setDockingTabCursor(others ? foundation::kNewDropCursor : foundation::kNoDropCursor);
     }
     event->accept();
 }
@@ -178,7 +179,7 @@ void DockingTabItem::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     m_isTabDownEvent = false;
-    setDockingTabCursor(0);
+    setDockingTabCursor(foundation::kArrowCursor);
     const bool go = m_isDragging && m_isTabAvailable;
     m_isDragging = false;
     event->accept();

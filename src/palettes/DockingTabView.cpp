@@ -72,39 +72,39 @@ DockingView* DockingTabView::insertDockingTabViewItem(qsizetype index)
     return makePane(index);
 }
 
-bool DockingTabView::insertDockingTabViewItem(DockingView* pane, qsizetype index)
+bool DockingTabView::insertDockingTabViewItem(std::unique_ptr<DockingView> owned, qsizetype index)
 {
-    if (!pane || index < 0 || index >= count())
+    if (!owned || index < 0 || index >= count())
         return false;
+    DockingView* pane = owned.release();
     insertWidget(int(index), pane);
     pane->addedTabView();
     return true;
 }
 
-void DockingTabView::insertDockingTabViewItemLast(DockingView* pane)
+void DockingTabView::insertDockingTabViewItemLast(std::unique_ptr<DockingView> owned)
 {
-    if (!pane)
+    if (!owned)
         return;
+    DockingView* pane = owned.release();
     addWidget(pane);
     pane->addedTabView();
 }
 
-DockingView* DockingTabView::takeDockingTabViewItem(qsizetype index)
+std::unique_ptr<DockingView> DockingTabView::takeDockingTabViewItem(qsizetype index)
 {
-    DockingView* pane = paneAt(index);
+    std::unique_ptr<DockingView> pane(paneAt(index));
     if (!pane)
         return nullptr;
     pane->removedTabView();
-    removeWidget(pane);
+    removeWidget(pane.get());
     pane->setParent(nullptr);
     return pane;
 }
 
 bool DockingTabView::delDockingTabViewItem(qsizetype index)
 {
-    DockingView* pane = takeDockingTabViewItem(index);
-    delete pane;
-    return pane != nullptr;
+    return takeDockingTabViewItem(index) != nullptr;
 }
 
 DockingView* DockingTabView::paneAt(qsizetype index) const

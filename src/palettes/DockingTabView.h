@@ -4,6 +4,8 @@
 
 #include <QStackedWidget>
 
+#include <memory>
+
 class DockingTabArrayController;
 class DockingView;
 
@@ -21,12 +23,13 @@ public:
     DockingView* addDockingTabViewItem();
     // A new pane for the tab-list entry at index, inserted there.
     DockingView* insertDockingTabViewItem(qsizetype index);
-    // A pane from another window; only for 0 <= index < count.
-    bool insertDockingTabViewItem(DockingView* pane, qsizetype index);
-    void insertDockingTabViewItemLast(DockingView* pane);
+    // A pane from another window, the view's child from here; only for
+    // 0 <= index < count (else it ends).
+    bool insertDockingTabViewItem(std::unique_ptr<DockingView> pane, qsizetype index);
+    void insertDockingTabViewItemLast(std::unique_ptr<DockingView> pane);
     // Removes the pane at index without deleting it (told removedTabView first);
-    // null outside the panes. The caller owns the result.
-    DockingView* takeDockingTabViewItem(qsizetype index);
+    // null outside the panes.
+    std::unique_ptr<DockingView> takeDockingTabViewItem(qsizetype index);
     // The same, deleting the pane; false outside the panes.
     bool delDockingTabViewItem(qsizetype index);
 

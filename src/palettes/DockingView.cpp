@@ -568,9 +568,9 @@ void DockingView::updateFolder()
     willListFolderAgain();
     if (m_thumbnailView)
         m_thumbnailView->makeBackgroundImageArray(m_folderPath, true);
-    if (m_viewType == 0 || dockingTypeRebuildsCategories(m_viewType))
+    if (m_viewType == palettes::kTabBox || dockingTypeRebuildsCategories(m_viewType))
         makeCategory();
-    else if (m_viewType == 4)
+    else if (m_viewType == palettes::kTabFolder)
         makeChildFolder();
 }
 
@@ -578,7 +578,7 @@ void DockingView::updateThumbnailFolder(const void* sender)
 {
     if (!m_thumbnailView || sender != static_cast<const void*>(static_cast<BaseThumbnailView*>(m_thumbnailView)))
         return;
-    if (m_viewType == 0) {
+    if (m_viewType == palettes::kTabBox) {
         // The layout-box cache is rebuilt before the post returns.
         platform::NotificationCenter::defaultCenter().post(palettes::kRebuildCacheOfBoxData);
         updateFolder();
@@ -588,7 +588,7 @@ void DockingView::updateThumbnailFolder(const void* sender)
     m_thumbnailView->makeBackgroundImageArray(m_folderPath, true);
     if (dockingTypeRebuildsCategories(m_viewType))
         makeCategory();
-    else if (m_viewType == 4)
+    else if (m_viewType == palettes::kTabFolder)
         makeChildFolder();
 }
 

@@ -256,8 +256,9 @@ private:
     platform::ObserverGuard m_folderObserver;
 };
 
-// The pane of a material whose own pane is still to come: its palette's name
-// on an empty area.
+// The pane of a tab whose type has no pane of its own (outside the palette
+// table, or a test's maker made none): its palette's name, if any, on an
+// empty area.
 class PlaceholderDockingView : public DockingView {
     Q_OBJECT
 public:
@@ -270,9 +271,8 @@ private:
 
 namespace palettes {
 
-// Makes the pane for a tab type: the material's own pane where it exists
-// (each is added to the switch in DockingView.cpp), else the placeholder; null
-// for a type outside the table.
+// Makes the pane for a tab type: every type of the palette table has its own
+// (the switch in DockingView.cpp); null for a type outside the table.
 DockingView* makeDockingView(int type);
 
 // Makes panes by the given function while it lives (tests).

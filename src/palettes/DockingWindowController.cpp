@@ -20,6 +20,19 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+DetachedDockingTab::DetachedDockingTab() = default;
+DetachedDockingTab::DetachedDockingTab(DetachedDockingTab&&) noexcept = default;
+DetachedDockingTab& DetachedDockingTab::operator=(DetachedDockingTab&&) noexcept = default;
+DetachedDockingTab::~DetachedDockingTab() = default;
+
+void DetachedDockingTab::deleteLater()
+{
+    if (item)
+        item.release()->deleteLater();
+    if (pane)
+        pane.release()->deleteLater();
+}
+
 DockingWindowController::DockingWindowController(DockingManager* manager)
     : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint)
     , m_manager(manager)
@@ -95,43 +108,44 @@ void DockingWindowController::insertDockingTabItem(int type, const QString& fold
     m_dockingTab->insertDockingTabItem(index);
 }
 
-void DockingWindowController::insertDockingTabItem(DockingTabItem* item, DockingView* pane, double thumbRate,
-                                                   qsizetype index)
+void DockingWindowController::insertDockingTabItem(DetachedDockingTab tab, double thumbRate, qsizetype index)
 {
-    if (!item || !pane)
+    if (!tab)
         return;
+    DockingView* pane = tab.pane.get();
+    DockingTabItem* item = tab.item.get();
     const DockingTabEntry entry{item->tabType(), item->tabFolderPath(), thumbRate};
     pane->setTabArrayController(&m_tabArrayController);
     if (index < 0 || index >= tabCount()) {
         m_tabArrayController.insertEntry(-1, entry);
-        m_tabView->insertDockingTabViewItemLast(pane);
-        m_dockingTab->insertDockingTabItemLast(item);
+        m_tabView->insertDockingTabViewItemLast(std::move(tab.pane));
+        m_dockingTab->insertDockingTabItemLast(std::move(tab.item));
     } else {
         m_tabArrayController.insertEntry(index, entry);
-        m_tabView->insertDockingTabViewItem(pane, index);
-        m_dockingTab->insertDockingTabItem(item, index);
+        m_tabView->insertDockingTabViewItem(std::move(tab.pane), index);
+        m_dockingTab->insertDockingTabItem(std::move(tab.item), index);
     }
     pane->setThumbRate(thumbRate);
     m_dockingTab->selectDockingTabItem(item);
 }
 
-std::pair<DockingTabItem*, DockingView*> DockingWindowController::takeDockingTabItem(qsizetype index)
+DetachedDockingTab DockingWindowController::takeDockingTabItem(qsizetype index)
 {
+    DetachedDockingTab tab;
     if (index < 0 || index >= tabCount())
-        return {nullptr, nullptr};
+        return tab;
     m_tabArrayController.removeEntry(index);
     if (m_tabArrayController.selectionIndex() >= tabCount())
         m_tabArrayController.setSelectionIndex(tabCount() - 1);
-    DockingView* pane = m_tabView->takeDockingTabViewItem(index);
-    DockingTabItem* item = m_dockingTab->takeDockingTabItem(index);
-    return {item, pane};
+    tab.pane = m_tabView->takeDockingTabViewItem(index);
+    tab.item = m_dockingTab->takeDockingTabItem(index);
+    return tab;
 }
 
 void DockingWindowController::delDockingTabItem(qsizetype index)
 {
-    const auto [item, pane] = takeDockingTabItem(index);
-    delete item;
-    delete pane;
+    // The detached tab ends here.
+    takeDockingTabItem(index);
 }
 
 DockingTabItem* DockingWindowController::tabItemAt(qsizetype index) const { return m_dockingTab->tabItemAt(index); }

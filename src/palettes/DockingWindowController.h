@@ -5,7 +5,7 @@
 #include <QRectF>
 #include <QWidget>
 
-#include <utility>
+#include <memory>
 
 class DockingManager;
 class DockingTab;
@@ -13,6 +13,22 @@ class DockingTabItem;
 class DockingTabView;
 class DockingView;
 class QMimeData;
+
+// A tab and its pane out of every window (moving between windows, or kept
+// by the palette manager for reopening): whoever holds it owns both.
+struct DetachedDockingTab {
+    std::unique_ptr<DockingView> pane;
+    std::unique_ptr<DockingTabItem> item;
+
+    DetachedDockingTab();
+    DetachedDockingTab(DetachedDockingTab&&) noexcept;
+    DetachedDockingTab& operator=(DetachedDockingTab&&) noexcept;
+    ~DetachedDockingTab();
+    explicit operator bool() const { return item && pane; }
+    // Ends both once the event in progress is over: the tab may be inside
+    // its own close button's click.
+    void deleteLater();
+};
 
 // A palette window: a tab bar on top, the selected tab's pane below, and the
 // window's tab list. The palette manager makes it (hidden until its frame is
@@ -47,11 +63,11 @@ public:
     void insertDockingTabItem(int type, const QString& folderPath, double thumbRate, qsizetype index);
     // Inserts a tab and its pane from another window or the hidden-tab store
     // with a fresh entry (the tab's type and path, the rate), appending when the
-    // index is out of range, and selects it.
-    void insertDockingTabItem(DockingTabItem* item, DockingView* pane, double thumbRate, qsizetype index);
-    // Removes the entry, pane and tab at index without deleting them; nulls
-    // outside the tabs. The caller owns the results.
-    std::pair<DockingTabItem*, DockingView*> takeDockingTabItem(qsizetype index);
+    // index is out of range, and selects it. The window owns them from here.
+    void insertDockingTabItem(DetachedDockingTab tab, double thumbRate, qsizetype index);
+    // Removes the entry, pane and tab at index without deleting them; empty
+    // outside the tabs.
+    DetachedDockingTab takeDockingTabItem(qsizetype index);
     // The same, deleting tab and pane; nothing outside the tabs.
     void delDockingTabItem(qsizetype index);
     qsizetype tabCount() const { return m_tabArrayController.count(); }

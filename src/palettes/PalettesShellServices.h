@@ -25,7 +25,8 @@ public:
     virtual std::shared_ptr<TKRAlbumObject> currentDocumentAlbum() const = 0;
     // The page index of the document's active page window; -1 when none.
     virtual int activePage() const = 0;
-    // The drag cursors: 1 new window, 2 add, 3 refused, anything else the arrow.
+    // One of foundation::DragCursor (new window, add, refused); anything else
+    // gives the arrow.
     virtual void setCursor(int type) = 0;
     // The window layout record of a first start for the system settings; its
     // "dockingWindow" is a palette layout.

@@ -4,6 +4,7 @@
 #include "app/AppAutolayoutServices.h"
 #include "app/OpenSavePanels.h"
 #include "app/TKROpenTemplateWindowController.h"
+#include "app/TKRProjectPropertyPanelController.h"
 #include "autolayout/TKRAutolayoutImageInfoKeywordTabView.h"
 #include "autolayout/TKRAutolayoutImageInfoViewController.h"
 #include "autolayout/TKRAutolayoutImageView.h"
@@ -15,6 +16,7 @@
 #include "autolayout/TKRAutolayoutThumbnailExpandThumbnailView.h"
 #include "autolayout/TKRAutolayoutThumbnailViewController.h"
 #include "autolayout/TKRAutolayoutWindow.h"
+#include "catalogue/TKRAutoLayoutBookSpecUtilty.h"
 #include "editors/ListTableView.h"
 #include "foundation/IslFilter.h"
 #include "foundation/TKRUtils_folders.h"
@@ -22,11 +24,13 @@
 #include "foundation/ui/TKRConboBoxEx.h"
 #include "model/objects/TKRBoxObject.h"
 #include "model/objects/TKRTextObject.h"
+#include "settings/TKRSystemValues.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -109,6 +113,13 @@ protected:
         return runfixture::RunTest::runNewBookWindow(
             [&] { choose("createNewProjectByAutolayout:"); },
             [](NewDocumentView& pane) { pickerfixtures::answerNewBookPane(pane, true); });
+    }
+
+    // After the launch, a new book in the autolayout window; none when it did not show.
+    TKRAutolayoutWindow* launchWithNewAutolayoutBook()
+    {
+        launch();
+        return newAutolayoutBook() ? shownAutolayout() : nullptr;
     }
 
     // Photos of distinct colours in the sandbox.
@@ -311,11 +322,78 @@ TEST_F(AutolayoutRun, ABookWithPhotosIsAskedAboutAndItsPhotosComeIntoTheAutolayo
     EXPECT_FALSE(enabled.value("saveProject:")) << "nothing is saved while the autolayout runs";
 }
 
+TEST_F(AutolayoutRun, WhileThePhotoListIsReadTheWindowsMenuOffersNoCommandNotEvenQuit)
+{
+    TKRAutolayoutWindow* window = launchWithNewAutolayoutBook();
+    ASSERT_NE(window, nullptr);
+    TKRAutolayoutThumbnailViewController* pane = photoPane(*window);
+    ASSERT_NE(pane, nullptr);
+    // The application's items of the window's menus, by the text their menus show.
+    QList<QMenu*> commandMenus;
+    for (const char* title : {"STR_AUTO_MENU_FILE", "STR_AUTO_MENU_M_HELP"})
+        for (QAction* menu : window->menuBar()->actions())
+            if (menu->text() == platform::localized(title))
+                commandMenus.append(menu->menu());
+    commandMenus.prepend(window->menuBar()->actions().first()->menu());
+    ASSERT_EQ(commandMenus.size(), 3);
+    const auto enabledItems = [&commandMenus] {
+        QStringList enabled;
+        for (QMenu* menu : std::as_const(commandMenus)) {
+            emit menu->aboutToShow();
+            for (QAction* item : menu->actions())
+                if (!item->isSeparator() && item->isEnabled() && !item->objectName().isEmpty())
+                    enabled.append(item->objectName());
+        }
+        return enabled;
+    };
+    ASSERT_TRUE(enabledItems().contains("terminate:"));
+
+    // The photos' worker waits for this thread to take each photo: it is at
+    // work until the event loop runs again.
+    pane->pathQueue().addImages(writePhotos({"a.jpg", "b.jpg"}));
+    pane->pathQueue().operateThumbnailItem();
+    ASSERT_FALSE(pane->isCanOperateThumbnail());
+    EXPECT_EQ(enabledItems(), QStringList());
+    QKeyEvent quit(QEvent::ShortcutOverride, Qt::Key_Q, Qt::ControlModifier);
+    QApplication::sendEvent(window, &quit);
+    QAction* quitItem = window->findChild<QAction*>(QStringLiteral("terminate:"));
+    ASSERT_NE(quitItem, nullptr);
+    EXPECT_FALSE(quitItem->isEnabled()) << "its key is refused as well";
+
+    ASSERT_TRUE(testsupport::waitUntil([&] { return pane->isCanOperateThumbnail(); }, 20000));
+    const QStringList free = enabledItems();
+    for (const char* action : {"terminate:", "showAbout:", "createNewProject:", "openProject:", "closeProject:",
+                               "openBookPropertyForAuto:", "showOnlineHelp:"})
+        EXPECT_TRUE(free.contains(action)) << action;
+}
+
+TEST_F(AutolayoutRun, TheBookPropertiesOfTheWindowsMenuShowThePageCountOfTheChosenStep)
+{
+    TKRAutolayoutWindow* window = launchWithNewAutolayoutBook();
+    ASSERT_NE(window, nullptr);
+    const QString step = delegate().autolayoutWindowController()->getSelectXmlPageSet();
+    ASSERT_FALSE(step.isEmpty());
+    const std::optional<QString> raw = TKRAutoLayoutBookSpecUtilty().getBookPageRaw(step);
+    ASSERT_TRUE(raw.has_value());
+    // Otherwise the panel would show the same count without the step.
+    ASSERT_NE(*raw, platform::UserDefaults::standard().dictionary(foundation::kBookAttributes).value(settings::kPageValue));
+
+    QAction* property = menuItem(*window, "STR_AUTO_MENU_PROPERTY");
+    ASSERT_NE(property, nullptr);
+    emit qobject_cast<QMenu*>(property->parent())->aboutToShow();
+    ASSERT_TRUE(property->isEnabled());
+    QString shownPage;
+    modalanswer::whenModal<TKRProjectPropertyPanelController>([&](TKRProjectPropertyPanelController& panel) {
+        shownPage = panel.pageText()->text();
+        panel.okButton()->click();
+    });
+    property->trigger();
+    EXPECT_EQ(shownPage, TKRSystemValues::sharedInstance().stringFromCharset(*raw));
+}
+
 TEST_F(AutolayoutRun, TheExpandViewShowsThePhotoFittedAndAKeywordAddedBesideReachesTheFileAndThePhotoLine)
 {
-    launch();
-    ASSERT_TRUE(newAutolayoutBook());
-    TKRAutolayoutWindow* window = shownAutolayout();
+    TKRAutolayoutWindow* window = launchWithNewAutolayoutBook();
     ASSERT_NE(window, nullptr);
     TKRAutolayoutThumbnailViewController* pane = photoPane(*window);
     ASSERT_NE(pane, nullptr);

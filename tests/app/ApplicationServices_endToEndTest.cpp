@@ -16,10 +16,12 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -87,12 +89,7 @@ TEST_F(EndToEnd, ABookSavedClosedAndReopenedFromTheHistoryKeepsItsRectangleAndLe
     app::OpenSavePanels::setRunner({});
     ASSERT_NE(delegate().getAlbumObject(), nullptr);
     // The history outlives the run, which ends with its quit.
-    ASSERT_NE(delegate().applicationShouldTerminate(), TKRAppllicationDelegate::TerminateCancel);
-    delegate().applicationWillTerminate();
-    endRun();
-    deleteFloatingPalettes();
-    startRun();
-    launch();
+    ASSERT_NO_FATAL_FAILURE(quitAndLaunchAgain());
     ASSERT_EQ(delegate().getAlbumObject(), nullptr);
 
     QAction* history = historyItem(saved);
@@ -159,4 +156,46 @@ TEST_F(EndToEnd, NoOrAnIncompleteCacheDeletesItAndTheStartWindowFollows)
         deleteFloatingPalettes();
         startRun();
     }
+}
+
+// File > Close right after a File menu open of the same run. The menu the
+// book was opened from showed Close disabled, as there was no book: Close
+// works once the menu opens again, as it does for a person, and a choice
+// made without opening it (the whole-run helper's, once) is ignored.
+TEST_F(EndToEnd, CloseRightAfterAnOpenFromTheHistoryClosesTheBook)
+{
+    launch();
+    ASSERT_TRUE(newBook());
+    drawRectangle();
+    const QString saved = saveAsOneFile(QStringLiteral("Trip"));
+    choose("closeProject:");
+    app::OpenSavePanels::setRunner([&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {saved}}; });
+    choose("openProject:");
+    app::OpenSavePanels::setRunner({});
+    ASSERT_NO_FATAL_FAILURE(quitAndLaunchAgain());
+    ASSERT_EQ(delegate().getAlbumObject(), nullptr);
+
+    // As a person does it: the menu pops up, a click on its item.
+    QMenu* file = services().mainMenu().menu(1);
+    const auto click = [file](const std::function<bool(const QAction*)>& which) {
+        file->popup(QPoint(10, 10));
+        const QList<QAction*> items = file->actions();
+        const auto item = std::find_if(items.cbegin(), items.cend(), which);
+        if (item == items.cend() || !file->isVisible())
+            return false;
+        QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(*item).center());
+        return true;
+    };
+    ASSERT_TRUE(click([&saved](const QAction* item) { return item->data().toString() == saved; }));
+    ASSERT_NE(delegate().getAlbumObject(), nullptr);
+    ASSERT_FALSE(file->isVisible());
+    ASSERT_TRUE(click([](const QAction* item) { return app::MainMenu::actionOf(item) == QLatin1String("closeProject:"); }));
+    EXPECT_EQ(delegate().getAlbumObject(), nullptr);
+
+    // The same through the helper, which opens the menu first.
+    ASSERT_NE(historyItem(saved), nullptr);
+    historyItem(saved)->trigger();
+    ASSERT_NE(delegate().getAlbumObject(), nullptr);
+    choose("closeProject:");
+    EXPECT_EQ(delegate().getAlbumObject(), nullptr);
 }

@@ -10,6 +10,7 @@
 #include "model/book/BookKeys.h"
 #include "model/objects/TKRBoxObject.h"
 #include "model/book/TKROrganizerData.h"
+#include "organizer/TKROrgBaseThumbnailView.h"
 #include "organizer/TKROrgPageThumbnailView.h"
 #include "organizer/TKROrgPageViewController.h"
 #include "organizer/TKROrgSplitView.h"
@@ -614,4 +615,44 @@ TEST_F(OrganizerRun, ALayoutPanePagesLayoutButtonOpensTheChooserAndAPickLaysTheP
         boxesAfterUndo.append(box->getRect());
     EXPECT_EQ(boxesAfterUndo, boxesBefore) << "one undo step brings back the layout before the chooser";
     EXPECT_FALSE(first.undoManager().canUndo());
+}
+
+TEST_F(OrganizerRun, EditDeleteOfTheOrganizersMenuRowRemovesTheSelectedPhotosOfTheFocusedList)
+{
+    launch();
+    TKROrgWindowController* window = newBookInTheOrganizer();
+    ASSERT_NE(window, nullptr);
+    const QStringList photos{writePhoto(QStringLiteral("d1.jpg")), writePhoto(QStringLiteral("d2.jpg"))};
+    const QString folder = QFileInfo(photos.first()).path();
+    app::OpenSavePanels::setRunner([&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {folder}}; });
+    window->thumbViewController()->folderRefer();
+    app::OpenSavePanels::setRunner({});
+    settleOrganizer(*window);
+    ASSERT_EQ(organizerPhotoList(*window), (QStringList{"d1.jpg", "d2.jpg"}));
+
+    TKROrgThumbnailModeView* list = window->thumbViewController()->selectedThumbnailModeView();
+    ASSERT_NE(list, nullptr);
+    TKROrgBaseThumbnailView* grid = nullptr;
+    for (auto* candidate : list->modeWidget()->findChildren<QWidget*>())
+        if ((grid = dynamic_cast<TKROrgBaseThumbnailView*>(candidate)))
+            break;
+    ASSERT_NE(grid, nullptr);
+    QAction* remove = window->orgMenuItem(2, 6);
+    const auto offered = [&] {
+        emit window->orgMenu(2)->aboutToShow();
+        return remove->isEnabled();
+    };
+    grid->setFocus();
+    EXPECT_FALSE(offered()) << "nothing selected";
+    list->selectThumbnail({photos[0]});
+    ASSERT_TRUE(offered());
+    remove->trigger();
+    settleOrganizer(*window);
+    EXPECT_EQ(organizerPhotoList(*window), QStringList{"d2.jpg"});
+    EXPECT_TRUE(QFileInfo::exists(photos[0])) << "the list lets the photo go, the file stays";
+
+    // Without the focus in a list the command has nothing to act on.
+    list->selectThumbnail({photos[1]});
+    window->nextButton()->setFocus();
+    EXPECT_FALSE(offered());
 }

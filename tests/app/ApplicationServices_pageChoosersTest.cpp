@@ -269,4 +269,40 @@ TEST_F(PageChooserRun, APageSplitProjectOpenedWithSomePagesReadsOnlyTheChosenOne
         read << page->isReadPageData();
     EXPECT_EQ(read, (QList<bool>{true, false, true}));
     EXPECT_FALSE(book->isReadAllPage());
+
+    // What needs the whole book waits for its unread page; the preview needs one read page.
+    app::MainMenu& mainMenu = services().mainMenu();
+    const struct {
+        const char* what;
+        QAction* item;
+        bool enabled;
+    } rows[] = {
+        {"save as", mainMenu.item({1, 3}), false},
+        {"save as template", mainMenu.item({1, 9}), false},
+        {"close", mainMenu.item({1, 4}), true},
+        {"rasterize all pages", mainMenu.item({3, 9, 1}), false},
+        {"export all pages", mainMenu.item({3, 5, 2}), false},
+        {"replace all pages", mainMenu.item({3, 6, 2}), false},
+        {"preview", mainMenu.item({4, 0}), true},
+        {"output", mainMenu.item({4, 1}), false},
+        {"product change", mainMenu.item({4, 2}), false},
+        {"organizer editing", mainMenu.item({4, 6}), false},
+        {"autolayout editing", mainMenu.item({4, 7}), false},
+    };
+    // Every menu validated, as when the user opens them.
+    QList<QMenu*> menus;
+    for (int tag = 0; tag < 7; ++tag)
+        menus.append(mainMenu.menu(tag));
+    while (!menus.isEmpty()) {
+        QMenu* menu = menus.takeFirst();
+        mainMenu.validateMenu(menu);
+        for (QAction* item : menu->actions())
+            if (item->menu())
+                menus.append(item->menu());
+    }
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_NE(row.item, nullptr);
+        EXPECT_EQ(row.item->isEnabled(), row.enabled);
+    }
 }

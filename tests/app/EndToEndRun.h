@@ -123,6 +123,17 @@ protected:
         ASSERT_FALSE(delegate().isTerminating());
     }
 
+    // Quits as the user does, then launches the next run of the same home.
+    void quitAndLaunchAgain()
+    {
+        ASSERT_NE(delegate().applicationShouldTerminate(), TKRAppllicationDelegate::TerminateCancel);
+        delegate().applicationWillTerminate();
+        endRun();
+        deleteFloatingPalettes();
+        startRun();
+        launch();
+    }
+
     // Ends the run as a crash would: what it wrote stays on disk, and the
     // next run starts over the same home.
     void crashAndStartAnotherRun()
@@ -176,8 +187,12 @@ protected:
         ADD_FAILURE() << "no File item " << action;
         return nullptr;
     }
+    // As a person chooses it: the File menu opens, which validates its
+    // items, and the item fires. An item the menu last showed disabled
+    // ignores a trigger without it.
     void choose(const char* action)
     {
+        emit services().mainMenu().menu(1)->aboutToShow();
         if (QAction* item = fileItem(action))
             item->trigger();
     }

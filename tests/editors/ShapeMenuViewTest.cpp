@@ -67,7 +67,8 @@ TEST_F(ShapeMenuViewTest, RelativeInputAddsToTheLastShownWidth)
         const char* typed;
         double sent; // 0: refused
     };
-    const Case cases[] = {{"=+10", 60000}, {"=-10", 40000}, {"=x10", 0}, {"=-60", 0}, {"=+abc", 0}, {"70", 70000}};
+    const Case cases[] = {{"=+10", 60000}, {"=-10", 40000}, {"=-49", 1000}, {"=-50", 0},  {"=-60", 0},
+                          {"=x10", 0},     {"=+abc", 0},    {"70", 70000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         showRectangle();

@@ -118,7 +118,8 @@ TEST_F(TextMenuViewTest, SizesAreClampedAndPostedOnlyWhenTheirWholeNumberChanges
         const char* shown;
         std::optional<double> posted;
     };
-    const Case cases[] = {{"3", "6", 6.0},          {"500", "400", 400.0},  {"12.3", "12.3", std::nullopt},
+    const Case cases[] = {{"3", "6", 6.0},          {"6", "6", 6.0},        {"500", "400", 400.0},
+                          {"12.3", "12.3", std::nullopt},
                           {"12.6", "12.6", 12.600000381469727}, {"11.5", "11.5", std::nullopt},
                           {"twelve", "6", 6.0}};
     for (const Case& c : cases) {

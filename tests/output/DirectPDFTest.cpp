@@ -410,6 +410,29 @@ TEST(DirectPDF, DatesAndTextStrings)
     EXPECT_EQ(qpdfProblems(pdf.destination), "");
 }
 
+TEST(DirectPDF, PageLabelsAndTheCreatorReadBackAsTheyWereGiven)
+{
+    // Each of "(", ")" and "\\" unescaped either ends the string early,
+    // swallows its end or turns the next character into an escape.
+    const char* const texts[] = {"Mitte (a", "b) c", "C:\\books\\new", "ends in \\", "\\(x\\)", "(()))"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        CDirectPDF pdf;
+        prepare(pdf, 2, 3, true);
+        pdf.pageTitles[1] = QString::fromLatin1(text);
+        pdf.creator = QString::fromLatin1(text);
+        ASSERT_TRUE(run(pdf, {pageJpeg("a.jpg", Qt::white, 3), pageJpeg("b.jpg", Qt::white, 3)}, {}));
+        EXPECT_EQ(qpdfProblems(pdf.destination), "");
+        const pdfchecks::ReadDocument read = pdfchecks::readBack(pdf.destination);
+        ASSERT_EQ(read.pages.size(), 3);
+        EXPECT_EQ(read.pages[0].label, QStringLiteral("info"));
+        EXPECT_EQ(read.pages[1].label, QStringLiteral("case"));
+        EXPECT_EQ(read.pages[2].label, QString::fromLatin1(text));
+        EXPECT_EQ(read.information.value(QStringLiteral("Creator")), QString::fromLatin1(text));
+        EXPECT_EQ(read.information.value(QStringLiteral("Producer")), QStringLiteral("VUZAVUZOD Duver PDF Library"));
+    }
+}
+
 TEST(DirectPDF, BooksOfEverySpaceShowPagesAndColouredTexts)
 {
     struct Case {
@@ -669,4 +692,39 @@ TEST_F(DirectPDFFailure, ReplacesAReadOnlyOrderAndKeepsAnotherTemporaryFile)
     EXPECT_TRUE(testsupport::readFile(again.destination).startsWith("%PDF-1.4\n"));
     EXPECT_EQ(qpdfProblems(again.destination), "");
     EXPECT_TRUE(hiddenFiles().isEmpty());
+}
+
+TEST_F(DirectPDFFailure, AMarkForAPageThatIsNotThereFailsTheFile)
+{
+    // A book of one page: its only index is 0.
+    const struct {
+        const char* name;
+        Marks marks;
+    } rows[] = {
+        {"a line on the page after the last",
+         {0, 1, 0, [](CDirectPDF& p, int page) { p.SetLineContents(0, 0, 10, 10, "", kBlack, 100, page + 1); }}},
+        {"a line before the first page",
+         {0, 1, 0, [](CDirectPDF& p, int) { p.SetLineContents(0, 0, 10, 10, "", kBlack, 100, -1); }}},
+        {"a rectangle on the page after the last",
+         {1, 0, 0, [](CDirectPDF& p, int page) {
+              p.SetQuadrangleContents(1, 1, 5, 5, 0, "", kBlack, 100, kBlack, 0, page + 1);
+          }}},
+        {"a path on the page after the last",
+         {0, 0, 1, [](CDirectPDF& p, int page) {
+              p.SetBezierCurve({{{0, 0}, {5, 5}}}, "", kBlack, 100, kBlack, 0, page + 1);
+          }}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CDirectPDF book;
+        prepare(book, 1, 3, true);
+        EXPECT_FALSE(run(book, {jpeg}, {}, {row.marks}));
+        expectUntouched();
+    }
+    // The form of a page that is not there is refused as well.
+    ASSERT_TRUE(pdf.Begin());
+    pdf.SetImprintableObjectStart(0, 0, 0, 1);
+    EXPECT_FALSE(pdf.ok());
+    EXPECT_FALSE(pdf.End(true));
+    expectUntouched();
 }

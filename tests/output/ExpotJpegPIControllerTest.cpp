@@ -204,6 +204,26 @@ TEST_F(JpegExportTask, ListedPagesWithEqualOutputNamesGiveOneFile)
     EXPECT_EQ(noList.rendered, 0);
 }
 
+TEST_F(JpegExportTask, ListedIndexesOutsideThePagesAreSkipped)
+{
+    // The list of pages lost its last one (the book still has it): its old
+    // index, now the count, is no page of the list.
+    book(4);
+    ExpotJpegPIController::PageList pages = m_shell.album->getPageArray();
+    pages.removeLast();
+    ScriptedJpegTask task;
+    task.setDir(m_folder, {-1, 3, 1, 4}, pages);
+    task.setOutputSize(2);
+    EXPECT_EQ(runJpegTask(task), 0);
+    EXPECT_EQ(task.rendered, 1);
+    EXPECT_EQ(folderFiles().keys(), QStringList{QStringLiteral("io1.jpg")});
+
+    ScriptedJpegTask none;
+    none.setDir(m_folder, {3}, pages);
+    EXPECT_EQ(runJpegTask(none), 1) << "a list of no page writes nothing";
+    EXPECT_EQ(none.rendered, 0);
+}
+
 TEST_F(JpegExportTask, AnOrderOfTwentyPagesAtFullSize)
 {
     book(20);

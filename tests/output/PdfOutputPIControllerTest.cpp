@@ -116,6 +116,15 @@ QByteArray pdfTaskDataFile()
         "s-opacity=\"100\" f-color=\"00\" f-opacity=\"50\"/>");
 }
 
+// A rectangle in points, to the hundredth the file holds.
+void expectPdfRect(const QRectF& actual, const QRectF& expected)
+{
+    EXPECT_NEAR(actual.x(), expected.x(), 0.01);
+    EXPECT_NEAR(actual.y(), expected.y(), 0.01);
+    EXPECT_NEAR(actual.width(), expected.width(), 0.01);
+    EXPECT_NEAR(actual.height(), expected.height(), 0.01);
+}
+
 class PdfOutputTask : public bookfixtures::BookTest {
 protected:
     void SetUp() override
@@ -217,6 +226,28 @@ TEST(PdfOrderFormText, ValuesFillTheTemplateInTheirCodePage)
         << "an unknown code page gives an empty value";
     EXPECT_EQ(PdfOutputPIController::escapeShiftJisString("\x83"), QByteArray("\x83")) << "a lead byte at the end";
     EXPECT_EQ(PdfOutputPIController::escapeShiftJisString("a\\b"), QByteArray("a\\b"));
+
+    // Lead bytes are 81-9F and E0-FC; the bytes around them stand alone,
+    // and so does the backslash after them.
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QByteArray escaped;
+    } leads[] = {
+        {"81, the first lead", "\x81\\", "\x81\\\\"},
+        {"9F, the last of the first row", "\x9F\\", "\x9F\\\\"},
+        {"E0, the first of the second row", "\xE0\\", "\xE0\\\\"},
+        {"FC, the last lead", "\xFC\\", "\xFC\\\\"},
+        {"80, before the first", "\x80\\", "\x80\\"},
+        {"A0, a half-width kana", "\xA0\\", "\xA0\\"},
+        {"DF, the last half-width kana", "\xDF\\", "\xDF\\"},
+        {"FD, after the last", "\xFD\\", "\xFD\\"},
+        {"a trail byte that is a lead byte's value", "\x81\x81\\", "\x81\x81\\"},
+    };
+    for (const auto& lead : leads) {
+        SCOPED_TRACE(lead.name);
+        EXPECT_EQ(PdfOutputPIController::escapeShiftJisString(lead.bytes), lead.escaped);
+    }
 }
 
 TEST(PdfGuideMarks, ColoursOpacitiesAndHatches)
@@ -399,6 +430,117 @@ TEST_F(PdfOutputTask, PagesDrawnAtOnceGiveTheBytesOfPagesDrawnOneAfterTheOther)
         EXPECT_TRUE(pdfScratchLeft().isEmpty());
     }
     EXPECT_EQ(serial.count("/ImageMask true"), 7 + 3);
+}
+
+TEST_F(PdfOutputTask, EachPageIsItsPdfSizeInPointsWithThePictureAtItsOffset)
+{
+    // Pages at 300 dpi: 600 pixels are 144 points.
+    struct Case {
+        const char* name;
+        QByteArray dataFile;
+        bool order;
+        QRectF mediaBox;
+        QRectF picture; // from the bottom-left
+    };
+    const Case cases[] = {
+        {"as products ship it: the PDF page is the page picture", bookfixtures::pdfDataFile("G", 600, 300), true,
+         QRectF(0, 0, 144, 72), QRectF(0, 0, 144, 72)},
+        {"a PDF page larger than the picture, order",
+         bookfixtures::dataFile("G", 600, 400,
+                                "<pdf-pagesize width=\"700\" height=\"500\" offset-x=\"50\" offset-y=\"25\"/>"),
+         true, QRectF(0, 0, 168, 120), QRectF(12, 120 - 6 - 96, 144, 96)},
+        {"the same, confirmation (its pictures are smaller, their places the same)",
+         bookfixtures::dataFile("G", 600, 400,
+                                "<pdf-pagesize width=\"700\" height=\"500\" offset-x=\"50\" offset-y=\"25\"/>"),
+         false, QRectF(0, 0, 168, 120), QRectF(12, 120 - 6 - 96, 144, 96)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_shell.album = TKRAlbumObject::albumWithSpecXml(bookfixtures::writeSpec(
+            QStringLiteral("geometry.xml"),
+            bookfixtures::bookSpec("<files>" + c.dataFile + "</files>" + bookfixtures::pageSet("ALL", 2, "G"))));
+        ASSERT_TRUE(m_shell.album);
+        QFile::setPermissions(m_target, QFile::ReadOwner | QFile::WriteOwner);
+        QFile::remove(m_target);
+        PdfOutputPIController task;
+        if (c.order) {
+            orderTask(task);
+        } else {
+            task.setSaveFileName(m_target);
+        }
+        ASSERT_EQ(runPdfTask(task), 0);
+        ASSERT_TRUE(task.output());
+        EXPECT_EQ(pdfchecks::qpdfProblems(m_target), "");
+
+        const pdfchecks::ReadDocument read = pdfchecks::readBack(m_target);
+        const int first = c.order ? 1 : 0;
+        ASSERT_EQ(read.pages.size(), first + 2);
+        if (c.order) {
+            SCOPED_TRACE("the information page is A4");
+            expectPdfRect(read.pages[0].mediaBox, QRectF(0, 0, 595, 842));
+        }
+        for (int p = first; p < read.pages.size(); ++p) {
+            SCOPED_TRACE(p);
+            expectPdfRect(read.pages[p].mediaBox, c.mediaBox);
+            expectPdfRect(read.pages[p].drawn.value(QStringLiteral("Im%1").arg(p - first + 1)), c.picture);
+        }
+    }
+}
+
+TEST_F(PdfOutputTask, GuideMarksAndTextsAreInPointsOfThePdfPage)
+{
+    // At 300 dpi a PDF page of 700 x 500 pixels is 168 x 120 points; the
+    // picture lies 12 points from its left and 6 from its top.
+    m_shell.album = TKRAlbumObject::albumWithSpecXml(bookfixtures::writeSpec(
+        QStringLiteral("marks.xml"),
+        bookfixtures::bookSpec(
+            "<files>"
+            + bookfixtures::dataFile(
+                "M", 600, 400,
+                "<pdf-pagesize width=\"700\" height=\"500\" offset-x=\"50\" offset-y=\"25\"/>"
+                "<pdf-line x1=\"0\" y1=\"50\" x2=\"700\" y2=\"50\" color=\"FF0000\"/>"
+                "<pdf-quadrangle x=\"100\" y=\"75\" width=\"250\" height=\"125\" s-color=\"0000FF\" "
+                "f-color=\"00\" f-opacity=\"50\"/>"
+                "<pdf-path><line x1=\"0\" y1=\"0\" x2=\"300\" y2=\"0\"/>"
+                "<line x1=\"300\" y1=\"0\" x2=\"300\" y2=\"150\"/></pdf-path>")
+            + "</files>" + bookfixtures::pageSet("ALL", 1, "M"))));
+    ASSERT_TRUE(m_shell.album);
+    TKRPageObject& page = *m_shell.album->getPageObjectAtPage(0);
+    auto text = makeTextObject(QStringLiteral("Hi"));
+    text->setRect(QRectF(20000, 5000, 10000, 8000));
+    page.addObjectNotUpdate(text);
+    PdfOutputPIController task;
+    orderTask(task);
+    ASSERT_EQ(runPdfTask(task), 0);
+    ASSERT_TRUE(task.output());
+    EXPECT_EQ(pdfchecks::qpdfProblems(m_target), "");
+
+    const pdfchecks::ReadDocument read = pdfchecks::readBack(m_target);
+    ASSERT_EQ(read.pages.size(), 2);
+    const QString marks = read.forms.value(QStringLiteral("Imprintable1"));
+    const struct {
+        const char* mark;
+        const char* drawn;
+    } rows[] = {
+        {"the line, 12 points below the top", "0.00 108.00 m 168.00 108.00 l S"},
+        {"the line's colour", "1.00 0.00 0.00 RG"},
+        {"the rectangle", "24.00 72.00 60.00 30.00 re S"},
+        {"the rectangle's fill, of the stroke's colour when its own is short", "0.00 0.00 1.00 RG 0.00 0.00 1.00 rg"},
+        {"the path", "0.00 120.00 m 72.00 120.00 l 72.00 84.00 l "},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.mark);
+        EXPECT_TRUE(marks.contains(QLatin1String(row.drawn))) << marks.toStdString();
+    }
+
+    // The text's mask covers its raster area, from the picture's corner.
+    const QRectF area = TKRPageObject::textRasterArea(*text);
+    const auto points = [](double micrometres) { return micrometres / 25400 * 72; };
+    const QRectF mask = read.pages[1].drawn.value(QStringLiteral("Text1"));
+    EXPECT_NEAR(mask.x(), 12 + points(area.x()), 0.1);
+    EXPECT_NEAR(mask.y(), 120 - 6 - points(area.bottom()), 0.1);
+    EXPECT_NEAR(mask.width(), points(area.width()), 0.1);
+    EXPECT_NEAR(mask.height(), points(area.height()), 0.1);
 }
 
 TEST_F(PdfOutputTask, CancelOrFailureLeavesTheOldTargetAndNoScratchFiles)

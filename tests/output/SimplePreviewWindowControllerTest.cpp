@@ -151,6 +151,15 @@ TEST_F(SimplePreviewTest, TheFittedPhotoIsDecodedAtTheWindowsSizeAndWholeOnceZoo
     EXPECT_FALSE(preview->isFullImage()) << "nothing is kept between files";
 }
 
+TEST_F(SimplePreviewTest, OrientationsFiveToEightShowThePhotoTurnedAQuarter)
+{
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        SCOPED_TRACE(orientation);
+        open({photo(QStringLiteral("o%1.jpg").arg(orientation), {600, 400}, Qt::green, orientation)}, 0, {300, 300});
+        EXPECT_EQ(view().imageSize(), orientation >= 5 ? QSize(400, 600) : QSize(600, 400));
+    }
+}
+
 TEST_F(SimplePreviewTest, ZoomingKeepsThePhotosPointAtTheWindowsCentre)
 {
     open({photo("wide.jpg", {1200, 800}, Qt::red)}, 0, {600, 400});

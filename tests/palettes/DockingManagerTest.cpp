@@ -199,6 +199,35 @@ TEST_F(Manager, CloseButtonsFollowTheFixedPalettesAndTheFolderTabs)
     EXPECT_EQ(types(a), (QList<int>{0, 4}));
 }
 
+TEST_F(Manager, WithFixedPalettesChoosingATabShowsACloseButtonOnlyOnAFolderTabOfTwoOrMore)
+{
+    setPalettesFixed(true);
+    DockingWindowController* a = window({0, 4}, {100, 100, 750, 274}, {"/b", "/a"});
+    DockingWindowController* b = window({4}, {900, 100, 400, 274}, {"/c"});
+    const struct {
+        const char* name;
+        DockingWindowController* window;
+        qsizetype index;
+        bool shown;
+    } rows[] = {
+        {"a folder tab of two", a, 1, true},
+        {"a box tab", a, 0, false},
+        {"the other folder tab of two", b, 0, true},
+    };
+    // Choosing a tab asks nothing of the manager: the tab decides.
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.window->dockingTab()->selectDockingTabItemAtIndex(row.index);
+        EXPECT_EQ(row.window->tabItemAt(row.index)->isCloseButtonShown(), row.shown);
+    }
+    manager->updateCloseButton();
+    b->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(manager->folderTabCount(), 1);
+    a->dockingTab()->selectDockingTabItemAtIndex(1);
+    EXPECT_FALSE(a->tabItemAt(1)->isCloseButtonShown()) << "the only folder tab";
+}
+
 TEST_F(Manager, KeepsAtMostTenFolderTabsAndSkipsBadEntries)
 {
     QVariantList tabs;

@@ -271,6 +271,40 @@ TEST_F(PaletteLayout, TargetFolderTabsTakeTheOpenFoldersTheyLack)
     }
 }
 
+TEST_F(PaletteLayout, ATargetOpensTenFolderTabsAtMost)
+{
+    const QRectF frame(100, 100, 750, 274);
+    const auto folders = [](int first, int count) {
+        QVariantList tabs;
+        for (int i = first; i < first + count; ++i)
+            tabs.append(tab(4, QStringLiteral("/f%1").arg(i)));
+        return tabs;
+    };
+    const struct {
+        const char* name;
+        QVariantList windows;
+        QList<qsizetype> tabCounts;
+        QString lastPath;
+    } rows[] = {
+        {"eleven in one window", {windowRecord(frame, 0, folders(0, 11))}, {10}, "/f9"},
+        {"six and six in two windows",
+         {windowRecord(frame, 0, folders(0, 6)), windowRecord({200, 400, 500, 250}, 0, folders(6, 6))}, {6, 4}, "/f9"},
+        {"ten and a page tab", {windowRecord(frame, 0, folders(0, 10) + QVariantList{tab(0, "/box")})}, {11}, "/box"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        renewManager();
+        window({0}, frame);
+        manager->changeDockingWindowPosFromDic(layout(row.windows));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(manager->folderTabCount(), 10);
+        ASSERT_EQ(manager->dockingWindows().size(), size_t(row.tabCounts.size()));
+        for (qsizetype w = 0; w < row.tabCounts.size(); ++w)
+            EXPECT_EQ(windowAt(size_t(w))->tabCount(), row.tabCounts[w]);
+        EXPECT_EQ(paths(windowAt(size_t(row.tabCounts.size() - 1))).last(), row.lastPath);
+    }
+}
+
 TEST_F(PaletteLayout, SkipsWhatATargetCannotShow)
 {
     const QRectF frame(100, 100, 750, 274);

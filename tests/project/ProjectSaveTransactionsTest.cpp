@@ -41,7 +41,13 @@ public:
         pagesWritten.append(index);
         if (noRoomAtPage == pagesWritten.size())
             freeBytes = 0;
-        return write(s, error);
+        if (!write(s, error))
+            return false;
+        if (failAfterWritingPage == pagesWritten.size()) {
+            *error = QStringLiteral("engine failed");
+            return false;
+        }
+        return true;
     }
     bool writePageTemplate(TKRAlbumObject&, const QString& s, const QString&, qint64 index, int, const QString&, bool,
                            QString* error) override
@@ -80,6 +86,7 @@ public:
     bool stopped = false;
     qint64 freeBytes = -1;        // -1: unlimited
     int noRoomAtPage = 0;         // the nth page write finds the disk full
+    int failAfterWritingPage = 0; // the nth page write fails after writing its file and image
     QString failCopyFrom;
     mutable QString failRenameTo;
     bool saveAs = false;
@@ -269,6 +276,38 @@ TEST_F(SaveTransactions, AnEngineFailingAfterPartOfItsOutputLeavesNothingStaged)
             EXPECT_FALSE(QFileInfo::exists(project::pathWithoutExtension(form))) << qPrintable(form);
         }
         EXPECT_FALSE(QFileInfo::exists(project::cacheBackupPath()));
+    }
+}
+
+TEST_F(SaveTransactions, APageWriteFailingAfterPartOfItsOutputLeavesNothingStaged)
+{
+    staging.stagedImage = QStringLiteral("Picture/Book-1.jpg");
+    staging.failAfterWritingPage = 2;
+    staging.saveAs = true;
+    struct Case {
+        const char* name;
+        bool pageSplit;   // else several pages into a folder
+        QString target;
+        QString failing;  // the file whose staging the failed write made
+    };
+    const QList<Case> cases = {
+        {"a page of a page-split book", true, QStringLiteral("split/Book.vd2m"), QStringLiteral("split/Book.vd2m")},
+        {"one of several pages", false, QStringLiteral("pages"), QStringLiteral("pages/io1.vdpage")},
+    };
+    ASSERT_TRUE(QDir().mkpath(dir + QStringLiteral("/pages")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        staging.pagesWritten.clear();
+        auto req = request(c.target, c.pageSplit ? 2 : 1);
+        req.selectPageArray = {0, 1, 2};
+        const bool saved = c.pageSplit ? project::ProjectSaveSplitPage(staging, req, &error)
+                                       : project::PageSave(staging, req, true, &error);
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(error, QStringLiteral("engine failed"));
+        EXPECT_EQ(staging.pagesWritten, (QList<qint64>{0, 1})) << "no page is written after the failure";
+        const QString S = project::stagingFilePath(dir + QLatin1Char('/') + c.failing);
+        EXPECT_FALSE(QFileInfo::exists(S)) << qPrintable(S);
+        EXPECT_FALSE(QFileInfo::exists(project::pathWithoutExtension(S))) << qPrintable(S);
     }
 }
 

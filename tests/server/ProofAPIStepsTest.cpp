@@ -28,6 +28,9 @@ TEST_F(ProofAPIStepsTest, TheSizeStepTakesTheAccountsSizeWhenAboveZero)
     const Case cases[] = {
         {"no system width, account 0", "<upload_image_height>600</upload_image_height>",
          "<opt><upload_image_width>0</upload_image_width></opt>", 0, 600},
+        {"an account size of 0 keeps the system's",
+         "<upload_image_width>800</upload_image_width><upload_image_height>600</upload_image_height>",
+         "<opt><upload_image_width>0</upload_image_width><upload_image_height>0</upload_image_height></opt>", 800, 600},
         {"the account wins", "<upload_image_width>800</upload_image_width><upload_image_height>600</upload_image_height>",
          "<opt><upload_image_width>1200</upload_image_width><upload_image_height>x</upload_image_height></opt>", 1200,
          600},
@@ -165,7 +168,8 @@ TEST_F(ProofAPIStepsTest, ChosenPagesSendTheirBookPositionsAndNoKey)
     answerCall(proofResponse("0"));
     answerClose(1);
     QString error;
-    EXPECT_TRUE(onWorker([&] { return ProofAPI::pageLinkage(run, {2, 3, 0}, 77, true, error); }));
+    // Indexes the book no longer has name no page: the count itself too.
+    EXPECT_TRUE(onWorker([&] { return ProofAPI::pageLinkage(run, {2, 4, 3, -1, 0}, 77, true, error); }));
     EXPECT_EQ(sentPageNumbers(), QList<int>({2, 0}));
     EXPECT_TRUE(error.isEmpty());
 }
@@ -262,6 +266,10 @@ TEST_F(ProofAPIStepsTest, ProofAreasReadBadTextAsNothingToSend)
         {"no area", {}, {}, QRectF()},
         {"two areas, no entry", {proofArea("{{1, 1}, {2, 2}}"), proofArea("{{3, 3}, {4, 4}}")}, {}, QRectF(1, 1, 2, 2)},
         {"the stored index", {proofArea("{{1, 1}, {2, 2}}"), proofArea("{{3, 3}, {4, 4}}")}, {{"P1", 1}}, QRectF(3, 3, 4, 4)},
+        {"a stored index one past the areas: the first",
+         {proofArea("{{1, 1}, {2, 2}}"), proofArea("{{3, 3}, {4, 4}}")}, {{"P1", 2}}, QRectF(1, 1, 2, 2)},
+        {"a negative stored index: the first",
+         {proofArea("{{1, 1}, {2, 2}}"), proofArea("{{3, 3}, {4, 4}}")}, {{"P1", -1}}, QRectF(1, 1, 2, 2)},
         {"text that does not parse", {proofArea("garbage")}, {}, QRectF()},
         {"not finite", {proofArea("{{1e999, 0}, {5, 5}}")}, {}, QRectF()},
     };

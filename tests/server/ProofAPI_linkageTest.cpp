@@ -317,7 +317,7 @@ TEST_F(ProofLinkageTest, UneditedChosenPagesAreAllSentAfterAsking)
     for (auto& page : book.pages)
         page.edited = false;
     scriptedUi().expectAlert(1);
-    EXPECT_EQ(ProofAPI::linkageOfPage(book, {2, 0}), 6);
+    EXPECT_EQ(ProofAPI::linkageOfPage(book, {2, 3, 0}), 6) << "the count names no page whose flag counts";
     EXPECT_EQ(scriptedUi().alerts().last().message, L("STR_LINK_MSG_ENDING_LINKAGE"));
     EXPECT_TRUE(server.requests().isEmpty());
 

@@ -95,26 +95,26 @@ public:
             page.edited = true;
     }
     int pageCount() const override { return int(pages.size()); }
-    QString dataFileName(int page) const override { return pages[size_t(page)].fileId; }
-    QString getIOFileName(int page) const override { return "../" + pages[size_t(page)].fileId; }
-    QString getPageFileId(int page) const override { return pages[size_t(page)].fileId; }
-    QString getPageName(int page) const override { return pages[size_t(page)].fileId; }
-    qint64 getPageNum(int page) const override { return pages[size_t(page)].number; }
-    qint64 getOldPageNum(int page) const override { return pages[size_t(page)].oldNumber; }
+    QString dataFileName(int page) const override { return at(page).fileId; }
+    QString getIOFileName(int page) const override { return "../" + at(page).fileId; }
+    QString getPageFileId(int page) const override { return at(page).fileId; }
+    QString getPageName(int page) const override { return at(page).fileId; }
+    qint64 getPageNum(int page) const override { return at(page).number; }
+    qint64 getOldPageNum(int page) const override { return at(page).oldNumber; }
     void setOldPageNum(int page, qint64 number) override
     {
         EXPECT_TRUE(platform::isMainThread());
-        pages[size_t(page)].oldNumber = number;
+        at(page).oldNumber = number;
     }
-    QVariantList getProofAreaArray(int page) const override { return pages[size_t(page)].areas; }
-    bool isProofBookEditFlag(int page) const override { return pages[size_t(page)].edited; }
-    void setProofBookEditFlag(int page) override { pages[size_t(page)].edited = true; }
+    QVariantList getProofAreaArray(int page) const override { return at(page).areas; }
+    bool isProofBookEditFlag(int page) const override { return at(page).edited; }
+    void setProofBookEditFlag(int page) override { at(page).edited = true; }
     void cancelProofBookEditFlag(int page) override
     {
         EXPECT_TRUE(platform::isMainThread());
-        pages[size_t(page)].edited = false;
+        at(page).edited = false;
     }
-    void setLastLinkageTime(int page, const QString& time) override { pages[size_t(page)].lastLinkage = time; }
+    void setLastLinkageTime(int page, const QString& time) override { at(page).lastLinkage = time; }
     QImage thumbnailData(int) const override { return {}; }
     QImage thumbnailImageInRect(int, const QSize&) const override { return {}; }
     bool exportJpeg(int page, const QString& jpegPath, bool, const QSize& size, const QRectF& rect,
@@ -131,7 +131,7 @@ public:
             m_sync->changed.notify_all();
             m_sync->changed.wait(lock, [this] { return m_sync->released; });
         }
-        if (pages[size_t(page)].failRender || threadStateFlag->load() == Task::kThreadStop)
+        if (at(page).failRender || threadStateFlag->load() == Task::kThreadStop)
             return false;
         QImage image(4, 4, QImage::Format_RGB32);
         image.fill(Qt::red);
@@ -139,6 +139,19 @@ public:
     }
 
 private:
+    // A page the book has; an index it has not fails the test, as no caller
+    // may ask for one.
+    Page& at(int page)
+    {
+        if (page >= 0 && size_t(page) < pages.size())
+            return pages[size_t(page)];
+        ADD_FAILURE() << "asked for page " << page << " of " << pages.size();
+        static Page none;
+        none = Page();
+        return none;
+    }
+    const Page& at(int page) const { return const_cast<ScriptedProofBook*>(this)->at(page); }
+
     struct Sync {
         std::mutex mutex;
         std::condition_variable changed;

@@ -36,6 +36,9 @@ namespace {
 struct ZipEntry {
     QByteArray name;
     QByteArray data;
+    // Stored as it is with a checksum that does not match it: only the end
+    // of the entry's reading can tell.
+    bool wrongChecksum = false;
 };
 
 // A zip archive of the entries, stored as named (folders end in "/").
@@ -48,6 +51,13 @@ QByteArray makeZip(const QList<ZipEntry>& entries)
     for (const ZipEntry& entry : entries) {
         zip_fileinfo info{};
         info.tmz_date = {0, 30, 12, 24, 11, 2025};  // 24 December 2025, 12:30
+        if (entry.wrongChecksum) {
+            zipOpenNewFileInZip2(zip, entry.name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, 0, 0, 1);
+            zipWriteInFileInZip(zip, entry.data.constData(), unsigned(entry.data.size()));
+            const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(entry.data.constData()), uInt(entry.data.size()));
+            zipCloseFileInZipRaw(zip, uLong(entry.data.size()), crc ^ 1);
+            continue;
+        }
         zipOpenNewFileInZip64(zip, entry.name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
                               Z_DEFAULT_COMPRESSION, 0);
         zipWriteInFileInZip(zip, entry.data.constData(), unsigned(entry.data.size()));
@@ -309,9 +319,13 @@ TEST(UpdateArchive, EntriesOutsideTheFolderAndDamagedArchivesFail)
     const Case cases[] = {
         {"backslashes make folders", good, true},
         {"a name climbing out", makeZip({{"ok.txt", "x"}, {"../escaped/evil.txt", "x"}}), false},
+        {"a name climbing into a folder whose name starts with the folder's",
+         makeZip({{"../unpack-sibling/evil.txt", "x"}}), false},
         {"an absolute name", makeZip({{QFile::encodeName(outside) + "/evil.txt", "x"}}), false},
         {"a cut archive", cut, false},
         {"a damaged entry", damaged, false},
+        {"an entry whose checksum is wrong",
+         makeZip({{"first.txt", "x"}, {"data.txt", "intact data", true}, {"after.txt", "x"}}), false},
         {"no archive", "not a zip", false},
         // minizip gives such a name without a terminator: what follows it is no part of the name.
         {"a name longer than any update's", makeZip({{QByteArray(4100, 'n'), "x"}}), false},
@@ -323,12 +337,36 @@ TEST(UpdateArchive, EntriesOutsideTheFolderAndDamagedArchivesFail)
         ASSERT_TRUE(testsupport::writeFile(path, c.archive));
         EXPECT_EQ(server::extractUpdateArchive(path, root), c.ok);
         EXPECT_FALSE(QFileInfo::exists(outside + "/evil.txt"));
+        EXPECT_FALSE(QFileInfo::exists(root + "-sibling/evil.txt"));
+        EXPECT_FALSE(QFileInfo::exists(root + "/after.txt")) << "the unpacking stops at the failing entry";
     }
     QDir(root).removeRecursively();
     const QString path = testsupport::sandboxDir() + "/archive.zip";
     ASSERT_TRUE(testsupport::writeFile(path, good));
     ASSERT_TRUE(server::extractUpdateArchive(path, root));
     EXPECT_TRUE(QFileInfo(root + "/dir/inner.txt").isFile());
+}
+
+TEST(UpdateArchive, TheInstallersScriptsAndNothingElseBecomeExecutable)
+{
+    const QString root = testsupport::sandboxDir() + "/unpack";
+    const QString path = testsupport::sandboxDir() + "/archive.zip";
+    const QList<QPair<QByteArray, bool>> files = {
+        {"Setup.pkg/Contents/Resources/postflight", true}, {"Setup.pkg/Contents/Resources/preflight", true},
+        {"Setup.pkg/Contents/Resources/RemoveSystemDir", true}, {"Setup.pkg/Contents/Resources/checkBitNum.sh", true},
+        {"Setup.pkg/Contents/Resources/postflight.txt", false}, {"Setup.pkg/Contents/Resources/readme", false},
+    };
+    QList<ZipEntry> entries;
+    for (const auto& [name, executable] : files)
+        entries.append({name, "#!/bin/sh\n"});
+    ASSERT_TRUE(testsupport::writeFile(path, makeZip(entries)));
+    ASSERT_TRUE(server::extractUpdateArchive(path, root));
+    for (const auto& [name, executable] : files) {
+        SCOPED_TRACE(name.toStdString());
+        const QFileInfo unpacked(root + '/' + QString::fromUtf8(name));
+        ASSERT_TRUE(unpacked.isFile());
+        EXPECT_EQ(unpacked.isExecutable(), executable);
+    }
 }
 
 TEST(UpdateArchive, VersionsCountMissingComponentsAsZero)
@@ -489,16 +527,19 @@ TEST_F(DefinitionUpdate, AnOutdatedOfficeListWithoutItemsFinishesAtOnce)
         const char* name;
         QByteArray reply;
         int expected;
+        int status = 200;
     };
+    const QByteArray nothingNewer = definitionList("<check><f id=\"bookindex\" version=\"1.0\"/></check>");
     const Case cases[] = {
-        {"nothing newer", definitionList("<check><f id=\"bookindex\" version=\"1.0\"/></check>"), 0},
+        {"nothing newer", nothingNewer, 0},
         {"not XML", "plain words", -3},
         {"not UTF-8", "<update>\xff</update>", -2},
         {"no reply", "", -1},
+        {"an error status, whatever its body", nothingNewer, -1, 400},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        server.addReply(c.reply);
+        server.addReply(c.reply, c.status);
         DefineFileUpdateWindowController check;
         EXPECT_EQ(check.checkUpdate(), c.expected);
     }

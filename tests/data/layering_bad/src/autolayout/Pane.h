@@ -1,0 +1,4 @@
+#pragma once
+
+#include "autolayout/organizer/LayoutPane.h"
+#include "organizer/PhotoList.h"
