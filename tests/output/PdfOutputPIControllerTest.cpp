@@ -417,7 +417,7 @@ TEST_F(PdfOutputTask, PagesDrawnAtOnceGiveTheBytesOfPagesDrawnOneAfterTheOther)
         orderTask(task);
         task.setPageWorkers(workers);
         task.setStampTime(QDateTime(QDate(2026, 5, 4), QTime(10, 20, 30)));
-        ASSERT_EQ(runPdfTask(task), 0);
+        ASSERT_EQ(execWithOkWhenDone(task), 0);
         ASSERT_TRUE(task.output());
         EXPECT_EQ(task.steps.mid(0, 8), (QList<double>{3, 11, 11, 11, 11, 11, 11, 11})) << "one step per page";
         QFile::setPermissions(m_target, QFile::ReadOwner | QFile::WriteOwner);
@@ -468,7 +468,7 @@ TEST_F(PdfOutputTask, EachPageIsItsPdfSizeInPointsWithThePictureAtItsOffset)
         } else {
             task.setSaveFileName(m_target);
         }
-        ASSERT_EQ(runPdfTask(task), 0);
+        ASSERT_EQ(execWithOkWhenDone(task), 0);
         ASSERT_TRUE(task.output());
         EXPECT_EQ(pdfchecks::qpdfProblems(m_target), "");
 
@@ -511,7 +511,7 @@ TEST_F(PdfOutputTask, GuideMarksAndTextsAreInPointsOfThePdfPage)
     page.addObjectNotUpdate(text);
     PdfOutputPIController task;
     orderTask(task);
-    ASSERT_EQ(runPdfTask(task), 0);
+    ASSERT_EQ(execWithOkWhenDone(task), 0);
     ASSERT_TRUE(task.output());
     EXPECT_EQ(pdfchecks::qpdfProblems(m_target), "");
 
