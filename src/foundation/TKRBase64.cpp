@@ -1,5 +1,7 @@
 #include "foundation/TKRBase64.h"
 
+#include "platform/FileDescriptors.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -101,23 +103,9 @@ struct Base64FileDecoder::State {
 
     void flush()
     {
-        if (ok && used > 0 && !writeAll(out.get(), used))
+        if (ok && used > 0 && !platform::writeAll(fd, out.get(), size_t(used)))
             ok = false;
         used = 0;
-    }
-
-    bool writeAll(const char* at, qsizetype left)
-    {
-        while (left > 0) {
-            const ssize_t written = ::write(fd, at, size_t(left));
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written <= 0)
-                return false;
-            at += written;
-            left -= written;
-        }
-        return true;
     }
 
     // A whole group of alphabet characters and "=".

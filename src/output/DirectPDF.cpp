@@ -1,5 +1,7 @@
 #include "output/DirectPDF.h"
 
+#include "platform/FileDescriptors.h"
+
 #include <QFileInfo>
 #include <QTimeZone>
 
@@ -44,41 +46,6 @@ QByteArray two(int value)
 QByteArray point(double x, double y)
 {
     return f2(x) + ' ' + f2(y);
-}
-
-bool writeAll(int fd, const char* data, qint64 count)
-{
-    while (count > 0) {
-        const ssize_t done = ::write(fd, data, std::size_t(count));
-        if (done < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (done == 0)
-            return false;
-        data += done;
-        count -= done;
-    }
-    return true;
-}
-
-// A read that fills the block unless the file ends first.
-qint64 readFull(int fd, char* data, qint64 count)
-{
-    qint64 total = 0;
-    while (total < count) {
-        const ssize_t done = ::read(fd, data + total, std::size_t(count - total));
-        if (done < 0) {
-            if (errno == EINTR)
-                continue;
-            return -1;
-        }
-        if (done == 0)
-            break;
-        total += done;
-    }
-    return total;
 }
 
 const char* deviceSpace(int components)
@@ -268,7 +235,7 @@ void CDirectPDF::put(const char* bytes, qint64 count)
     CMD5::MD5Update(&m_md5, bytes, quint32(count));
     m_written += count;
     if (count >= kBufferLimit / 4) {
-        if (flush() && !writeAll(m_fd, bytes, count))
+        if (flush() && !platform::writeAll(m_fd, bytes, std::size_t(count)))
             m_ok = false;
         return;
     }
@@ -286,7 +253,7 @@ bool CDirectPDF::flush()
 {
     if (m_buffer.isEmpty())
         return m_ok;
-    if (m_ok && !writeAll(m_fd, m_buffer.constData(), m_buffer.size()))
+    if (m_ok && !platform::writeAll(m_fd, m_buffer.constData(), std::size_t(m_buffer.size())))
         m_ok = false;
     m_buffer.clear();
     return m_ok;
@@ -334,16 +301,12 @@ bool CDirectPDF::appendFile(const QString& path, QByteArray dictionary, qint64 o
         m_ok = false;
         return false;
     }
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const QByteArray name = QFile::encodeName(path);
+    const platform::ScopedDescriptor file(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    const int fd = file.get();
     struct stat info {};
-    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        if (fd >= 0)
-            ::close(fd);
-        m_ok = false;
-        return false;
-    }
-    if (offset < 0 || offset > info.st_size || ::lseek(fd, off_t(offset), SEEK_SET) != off_t(offset)) {
-        ::close(fd);
+    if (!file || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || offset < 0 || offset > info.st_size
+        || ::lseek(fd, off_t(offset), SEEK_SET) != off_t(offset)) {
         m_ok = false;
         return false;
     }
@@ -355,14 +318,13 @@ bool CDirectPDF::appendFile(const QString& path, QByteArray dictionary, qint64 o
     while (m_ok && left > 0) {
         const qint64 want = std::min(left, kCopyBlock);
         // The length is already written: a file that shrank meanwhile fails.
-        if (readFull(fd, block.data(), want) != want) {
+        if (!platform::readFull(fd, block.data(), std::size_t(want))) {
             m_ok = false;
             break;
         }
         put(block.constData(), want);
         left -= want;
     }
-    ::close(fd);
     put("\rendstream");
     objectEnd();
     return m_ok;

@@ -2,10 +2,10 @@
 
 #include "foundation/SHA256.h"
 #include "model/book/TKRAlbumObject.h"
+#include "platform/FileDescriptors.h"
 #include "project/ProjectKeys.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <limits>
 #include <new>
 #include <sys/stat.h>
@@ -32,17 +32,13 @@ qint64 CProject::PaddingProc(int fileDescriptor, qint64 count)
     if (::lseek(fileDescriptor, 0, SEEK_END) < 0)
         return -1;
     // Written in blocks rather than byte by byte: the result is the same, a
-    // short write still fails the whole padding.
+    // write that fails or takes nothing fails the whole padding.
     static const char zeros[4096] = {};
-    qint64 left = count;
-    while (left > 0) {
+    for (qint64 left = count; left > 0;) {
         const size_t piece = size_t(std::min<qint64>(left, qint64(sizeof zeros)));
-        const ssize_t written = ::write(fileDescriptor, zeros, piece);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written != ssize_t(piece))
+        if (!platform::writeAll(fileDescriptor, zeros, piece))
             return -1;
-        left -= written;
+        left -= qint64(piece);
     }
     return count;
 }
@@ -53,38 +49,6 @@ void CProject::PushStringData(std::string_view text, SHA256& context)
     constexpr size_t kPiece = 1u << 30;
     for (size_t offset = 0; offset < text.size(); offset += kPiece)
         context.Push(text.data() + offset, quint32(std::min(kPiece, text.size() - offset)));
-}
-
-bool CProject::WriteData(int fileDescriptor, std::string_view bytes)
-{
-    const char* at = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fileDescriptor, at, left);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        at += written;
-        left -= size_t(written);
-    }
-    return true;
-}
-
-bool CProject::ReadData(int fileDescriptor, void* into, size_t size)
-{
-    auto* at = static_cast<char*>(into);
-    while (size > 0) {
-        // One read returns at most about 2 GB on Linux; the loop takes the rest.
-        const ssize_t got = ::read(fileDescriptor, at, std::min<size_t>(size, size_t(1) << 30));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        at += got;
-        size -= size_t(got);
-    }
-    return true;
 }
 
 std::optional<QByteArray> CProject::ReadSectionData(int fileDescriptor, quint64 size)
@@ -103,7 +67,7 @@ std::optional<QByteArray> CProject::ReadSectionData(int fileDescriptor, quint64 
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }
-    if (!ReadData(fileDescriptor, bytes.data(), size_t(size)))
+    if (!platform::readFull(fileDescriptor, bytes.data(), size_t(size)))
         return std::nullopt;
     return bytes;
 }

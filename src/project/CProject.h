@@ -98,12 +98,6 @@ public:
     static qint64 PaddingProc(int fileDescriptor, qint64 count);
     // Feeds the text's bytes (no terminator) into the running digest.
     static void PushStringData(std::string_view text, SHA256& context);
-    // Writes all of the bytes at the descriptor's position; false as soon as
-    // the system writes none or fails.
-    static bool WriteData(int fileDescriptor, std::string_view bytes);
-    // Reads exactly size bytes at the descriptor's position; false at the end
-    // of the file or on an error.
-    static bool ReadData(int fileDescriptor, void* into, size_t size);
     // The next size bytes of the open file, read whole; nullopt when the file
     // holds fewer bytes after its position (checked before anything is
     // allocated) or the read fails.
@@ -418,9 +412,6 @@ public:
     void SetProofSystemInfoTopList(qint32 bookQueueId);
 
     // ---- thumbnails read without opening the file (CProject_thumbnail.cpp) ----
-    // Reads exactly size bytes at offset without moving the descriptor; false
-    // on an error or when the file ends first.
-    static bool ReadDataAt(int fileDescriptor, quint64 offset, void* into, std::size_t size);
     // Kinds of file GetFirstThumbnail is asked about, as the caller classes them.
     static constexpr int kFileTypeProject = 5;       // a single-file project
     static constexpr int kFileTypeProjectOther = 10; // also a single-file project

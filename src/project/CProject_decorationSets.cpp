@@ -5,6 +5,7 @@
 #include "foundation/TKRSha256.h"
 #include "foundation/TKRUtils_files.h"
 #include "foundation/TKRUtils_folders.h"
+#include "platform/FileDescriptors.h"
 #include "platform/LocalizedStrings.h"
 #include "model/book/TKRPageObject.h"
 #include "model/objects/TKRBoxObject.h"
@@ -189,8 +190,8 @@ qint64 saveDecorationSet(CProject& engine, const DecorationSet& set, const std::
     CProject::PushStringData(body, digest);
     const std::string root = FinishXmlChecksum(digest, hashedRoot);
 
-    if (!CProject::WriteData(fileDescriptor, pagexml::kDeclarationLine) || !CProject::WriteData(fileDescriptor, root)
-        || !CProject::WriteData(fileDescriptor, body))
+    if (!platform::writeAll(fileDescriptor, pagexml::kDeclarationLine) || !platform::writeAll(fileDescriptor, root)
+        || !platform::writeAll(fileDescriptor, body))
         return -1;
     return qint64(pagexml::kDeclarationLine.size() + root.size() + body.size());
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/SHA256.h"
 #include "foundation/TKRSha256.h"
+#include "platform/FileDescriptors.h"
 #include "platform/LocalizedStrings.h"
 #include "project/EngineFormat.h"
 #include "project/ProjectKeys.h"
@@ -38,8 +39,8 @@ qint64 CProject::SaveOrganizerThumnailData(const std::string&, int fileDescripto
     PushStringData(body, digest);
     const std::string root = FinishXmlChecksum(digest, hashedRoot);
 
-    if (!WriteData(fileDescriptor, pagexml::kDeclarationLine) || !WriteData(fileDescriptor, root)
-        || !WriteData(fileDescriptor, body))
+    if (!platform::writeAll(fileDescriptor, pagexml::kDeclarationLine) || !platform::writeAll(fileDescriptor, root)
+        || !platform::writeAll(fileDescriptor, body))
         return -1;
     return qint64(pagexml::kDeclarationLine.size() + root.size() + body.size());
 }

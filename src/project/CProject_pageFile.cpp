@@ -8,6 +8,7 @@
 #include "foundation/TextFormat.h"
 #include "model/book/TKRAlbumObject.h"
 #include "model/book/TKRPageObject.h"
+#include "platform/FileDescriptors.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/TemporaryFolder.h"
 #include "project/ConversionRules.h"
@@ -176,7 +177,7 @@ bool CProject::WritePageFile(const std::string& pagePath, const std::string& roo
     const std::string headerChecksum =
         CreateStringDataCheckSum(std::string_view(header.constData(), std::size_t(header.size())));
     std::memcpy(header.data() + pagelayout::kChecksumOffset, headerChecksum.data(), pagelayout::kChecksumSize);
-    if (!WriteData(pageFile, std::string_view(header.constData(), std::size_t(header.size()))))
+    if (!platform::writeAll(pageFile, header.constData(), std::size_t(header.size())))
         return fail(project::kStrErrorPageSaveDetail);
     if (PollStop())
         return stopped();
@@ -429,7 +430,7 @@ CProject::PageRead CProject::ReadPageFile(const std::string& path, const std::ve
     if (pageFile < 0)
         return fail(loadDataError);
     unsigned char header[pagelayout::kHeaderSize];
-    if (!ReadData(pageFile, header, 1))
+    if (!platform::readFull(pageFile, header, 1))
         return fail(loadDataError);
     const int version = header[pagelayout::kVersionOffset];
     if (version >= pagelayout::kRefusedVersion)
@@ -440,7 +441,7 @@ CProject::PageRead CProject::ReadPageFile(const std::string& path, const std::ve
     m_nSaveFormatVersion = version;
 
     // 5
-    if (!ReadData(pageFile, header + 1, pagelayout::kHeaderSize - 1))
+    if (!platform::readFull(pageFile, header + 1, pagelayout::kHeaderSize - 1))
         return fail(loadDataError);
     const int pageSaveMode = pagelayout::SaveModeFromCode(header[pagelayout::kSaveModeOffset]);
     m_nSaveMode = pageSaveMode;

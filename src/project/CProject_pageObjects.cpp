@@ -11,6 +11,7 @@
 #include "model/objects/TKRLineObject.h"
 #include "model/objects/TKRShapeObject.h"
 #include "model/objects/TKRTextObject.h"
+#include "platform/FileDescriptors.h"
 #include "project/EmbeddedImage.h"
 #include "project/EngineFormat.h"
 #include "project/EngineUtil.h"
@@ -58,7 +59,7 @@ struct ImagePayload {
 bool emitText(std::string_view text, SHA256& digest, int fileDescriptor)
 {
     CProject::PushStringData(text, digest);
-    return CProject::WriteData(fileDescriptor, text);
+    return platform::writeAll(fileDescriptor, text);
 }
 
 // Hands a document's text on to the digest and the file as it grows, and

@@ -3,6 +3,7 @@
 #include "foundation/TKRUtils_folders.h"
 #include "model/book/TKRAlbumObject.h"
 #include "model/book/TKRPageObject.h"
+#include "platform/FileDescriptors.h"
 #include "platform/LocalizedStrings.h"
 #include "project/ConversionRules.h"
 #include "project/EngineFiles.h"
@@ -34,17 +35,17 @@ std::string fieldText(const char* field)
 bool CProject::GetPageTemplateInfo(const std::string& path, TTKRPageTemplateFiles& info)
 {
     quint64 fileSize = 0;
-    const int fd = project::OpenRegularFile(path, fileSize);
-    if (fd < 0)
+    const platform::ScopedDescriptor file(project::OpenRegularFile(path, fileSize));
+    if (!file)
         return false;
-    const project::FileCloser closer{fd};
+    const int fd = file.get();
 
     // Only the header, the thumbnail and the six fields are read; all of them
     // must lie within the file before anything is allocated.
     unsigned char size[8];
     char checksum[tpl::kChecksumSize];
-    if (!ReadDataAt(fd, tpl::kThumbnailSizeOffset, size, sizeof size) ||
-        !ReadDataAt(fd, tpl::kThumbnailChecksumOffset, checksum, sizeof checksum))
+    if (!platform::preadFull(fd, size, sizeof size, tpl::kThumbnailSizeOffset) ||
+        !platform::preadFull(fd, checksum, sizeof checksum, tpl::kThumbnailChecksumOffset))
         return false;
     const quint64 thumbnailSize = qFromLittleEndian<quint64>(size);
     constexpr quint64 fixedBytes = quint64(tpl::kThumbnailOffset + tpl::kFieldsSize);
@@ -57,7 +58,7 @@ bool CProject::GetPageTemplateInfo(const std::string& path, TTKRPageTemplateFile
         return false;
 
     char fields[tpl::kFieldsSize];
-    if (!ReadDataAt(fd, quint64(tpl::kThumbnailOffset) + thumbnailSize, fields, sizeof fields))
+    if (!platform::preadFull(fd, fields, sizeof fields, quint64(tpl::kThumbnailOffset) + thumbnailSize))
         return false;
     std::string* const texts[tpl::kFieldCount] = {
         &info.bookType, &info.bookSize, &info.bookNumber, &info.bookFinish, &info.bookColor, &info.pageFileID};

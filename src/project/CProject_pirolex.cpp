@@ -2,16 +2,14 @@
 
 #include "foundation/AppDelegateServices.h"
 #include "foundation/TKRUtils_files.h"
+#include "platform/FileDescriptors.h"
 #include "platform/LocalizedStrings.h"
+#include "project/EngineFiles.h"
 #include "project/ProjectKeys.h"
 #include "settings/AppDelegateState.h"
 
 #include <QFile>
 #include <QFileInfo>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -32,24 +30,19 @@ qint64 CProject::SavePirolexInfoData(int fileDescriptor)
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return 0;
 
-    const int source = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (source < 0)
+    const platform::ScopedDescriptor source(project::OpenForReading(QFile::encodeName(path).toStdString()));
+    if (!source)
         return -1;
     qint64 copied = 0;
     char block[kCopyBlock];
     for (;;) {
-        const ssize_t got = ::read(source, block, sizeof block);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0 || !WriteData(fileDescriptor, std::string_view(block, size_t(got)))) {
-            ::close(source);
+        const ssize_t got = project::ReadSome(source.get(), block, sizeof block);
+        if (got < 0 || !platform::writeAll(fileDescriptor, block, size_t(got)))
             return -1;
-        }
         copied += got;
         if (size_t(got) < sizeof block)
             break;
     }
-    ::close(source);
     return copied;
 }
 

@@ -11,6 +11,7 @@
 #include "model/book/TKRAlbumObject.h"
 #include "model/book/TKRPageObject.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileDescriptors.h"
 #include "platform/JpegCodec.h"
 #include "platform/LocalizedStrings.h"
 #include "project/EngineFiles.h"
@@ -96,7 +97,7 @@ qint64 CProject::SaveStringData(std::string_view text, int fileDescriptor)
 {
     if (::lseek(fileDescriptor, 0, SEEK_END) < 0)
         return -1;
-    if (!WriteData(fileDescriptor, text))
+    if (!platform::writeAll(fileDescriptor, text))
         return -1;
     return qint64(text.size());
 }
@@ -365,7 +366,7 @@ bool CProject::WriteProjectFile(const std::string& path, const std::string& imag
         const off_t rootAt = documentStart + off_t(declaration.size());
         const std::string* const head[] = {&declaration, &hashedRoot, &pageLine, &whiteBase};
         for (const std::string* piece : head) {
-            if (!WriteData(body, *piece))
+            if (!platform::writeAll(body, *piece))
                 return fail(project::kStrErrorProjectSave);
         }
         const int objects = body;
@@ -392,7 +393,7 @@ bool CProject::WriteProjectFile(const std::string& path, const std::string& imag
         if (PollStop())
             return stopped();
 
-        if (root.size() != hashedRoot.size() || !WriteData(body, tail)
+        if (root.size() != hashedRoot.size() || !platform::writeAll(body, tail)
             || ::pwrite(body, root.data(), root.size(), rootAt) != ssize_t(root.size()))
             return fail(project::kStrErrorProjectSave);
         const off_t documentEnd = ::lseek(body, 0, SEEK_END);

@@ -7,6 +7,7 @@
 #include "foundation/TKRUtils_text.h"
 #include "model/book/TKRAlbumObject.h"
 #include "model/book/TKRPageObject.h"
+#include "platform/FileDescriptors.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/MainThread.h"
 #include "platform/UserDefaults.h"
@@ -204,12 +205,12 @@ bool CProject::ReadProjectFile(const std::string& path)
 {
     m_nEventType = kEventOpenProject;
     Dispose();
-    const int fd = project::OpenForReading(path);
-    if (fd < 0) {
+    platform::ScopedDescriptor file(project::OpenForReading(path));
+    if (!file) {
         m_errorMessage = openError();
         return false;
     }
-    project::FileCloser closer{fd};
+    const int fd = file.get();
     const auto fail = [this] {
         m_errorMessage = openError();
         return false;
@@ -229,7 +230,7 @@ bool CProject::ReadProjectFile(const std::string& path)
     // ---- header: hashed as read, the checksum field as the constant ----
     SHA256 digest;
     const auto hashed = [&](unsigned char* into, size_t size) {
-        if (!ReadData(fd, into, size))
+        if (!platform::readFull(fd, into, size))
             return false;
         digest.Push(into, quint32(size));
         return true;
@@ -242,8 +243,8 @@ bool CProject::ReadProjectFile(const std::string& path)
     if (version >= kRefusedVersion) {
         // Only a file shaped like a project is called one of a newer version.
         unsigned char header[layout::kStringsOffset + layout::kStringFieldSize * layout::kStringFieldCount];
-        const ssize_t read = ::pread(fd, header, sizeof header, 0);
-        m_errorMessage = layout::LooksLikeProjectHeader(header, read)
+        const bool whole = platform::preadFull(fd, header, sizeof header, 0);
+        m_errorMessage = whole && layout::LooksLikeProjectHeader(header, sizeof header)
             ? platform::LocalizedStrings::localized(project::kStrErrorProjectOpenVersionError)
             : openError();
         return false;
@@ -268,7 +269,7 @@ bool CProject::ReadProjectFile(const std::string& path)
     const quint8 platformCode = leading[layout::kPlatformOffset];
 
     unsigned char storedChecksum[layout::kChecksumSize];
-    if (!ReadData(fd, storedChecksum, sizeof storedChecksum))
+    if (!platform::readFull(fd, storedChecksum, sizeof storedChecksum))
         return fail();
     digest.Push(foundation::kXmlChecksumConstant, quint32(layout::kChecksumSize));
     const std::string expectedChecksum = sqlFieldText(storedChecksum, sizeof storedChecksum);
@@ -478,7 +479,7 @@ bool CProject::ReadProjectFile(const std::string& path)
         SetProgress((350 + 650 * (k + 1) / pageCount) / 10.0);
     }
 
-    project::CloseFile(closer.fd);
+    file.reset();
     SetProgress(100);
     SetProofSystemInfoTopList(bookQueueId);
     if (m_album->saveMode() == -1) {

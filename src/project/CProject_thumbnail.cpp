@@ -1,6 +1,7 @@
 #include "project/CProject.h"
 
 #include "foundation/SHA256.h"
+#include "platform/FileDescriptors.h"
 #include "platform/ImageReader.h"
 #include "platform/LocalizedStrings.h"
 #include "project/EngineFiles.h"
@@ -12,9 +13,7 @@
 #include <QByteArray>
 #include <QtEndian>
 
-#include <cerrno>
 #include <limits>
-#include <unistd.h>
 
 namespace {
 
@@ -34,24 +33,6 @@ bool addTo(quint64& a, quint64 b)
 
 } // namespace
 
-bool CProject::ReadDataAt(int fileDescriptor, quint64 offset, void* into, std::size_t size)
-{
-    auto* bytes = static_cast<char*>(into);
-    while (size > 0) {
-        if (offset > quint64(std::numeric_limits<off_t>::max()))
-            return false;
-        const ssize_t got = ::pread(fileDescriptor, bytes, size, off_t(offset));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        bytes += got;
-        size -= std::size_t(got);
-        offset += quint64(got);
-    }
-    return true;
-}
-
 CProject::ExtractedThumbnail CProject::ExtractThumbnail(
     int fileDescriptor, quint64 offset, quint64 size, std::string_view checksum)
 {
@@ -63,7 +44,7 @@ CProject::ExtractedThumbnail CProject::ExtractThumbnail(
     SHA256 digest;
     for (quint64 done = 0; done < size;) {
         const std::size_t block = std::size_t(std::min<quint64>(kBlockSize, size - done));
-        if (!ReadDataAt(fileDescriptor, offset + done, bytes.data() + done, block))
+        if (!platform::preadFull(fileDescriptor, bytes.data() + done, block, offset + done))
             return extracted;
         digest.Push(bytes.constData() + done, quint32(block));
         done += block;
@@ -90,18 +71,19 @@ QImage CProject::GetFirstThumbnail(const std::string& path, int fileType)
     if (fileType != kFileTypeProject && fileType != kFileTypeProjectOther && fileType != kFileTypePage)
         return {};
     quint64 fileSize = 0;
-    const int fd = project::OpenRegularFile(path, fileSize);
-    if (fd < 0)
+    const platform::ScopedDescriptor file(project::OpenRegularFile(path, fileSize));
+    if (!file)
         return {};
-    project::FileCloser closer{fd};
+    const int fd = file.get();
 
     quint64 thumbnailOffset = 0;
     quint64 thumbnailSize = 0;
     char checksum[layout::kChecksumSize];
     if (fileType == kFileTypePage) {
         unsigned char size[8];
-        if (fileSize < quint64(tpl::kThumbnailOffset) || !ReadDataAt(fd, tpl::kThumbnailSizeOffset, size, sizeof size) ||
-            !ReadDataAt(fd, tpl::kThumbnailChecksumOffset, checksum, sizeof checksum))
+        if (fileSize < quint64(tpl::kThumbnailOffset)
+            || !platform::preadFull(fd, size, sizeof size, tpl::kThumbnailSizeOffset)
+            || !platform::preadFull(fd, checksum, sizeof checksum, tpl::kThumbnailChecksumOffset))
             return {};
         thumbnailSize = qFromLittleEndian<quint64>(size);
         thumbnailOffset = tpl::kThumbnailOffset;
@@ -109,7 +91,7 @@ QImage CProject::GetFirstThumbnail(const std::string& path, int fileType)
         if (fileSize < quint64(kProjectFieldsSize))
             return {};
         unsigned char header[layout::kHeaderSize] = {};
-        if (!ReadDataAt(fd, 0, header, kProjectFieldsSize))
+        if (!platform::preadFull(fd, header, kProjectFieldsSize, 0))
             return {};
         const int version = header[layout::kVersionOffset];
         m_nSaveFormatVersion = version;
@@ -118,8 +100,9 @@ QImage CProject::GetFirstThumbnail(const std::string& path, int fileType)
             return {};
         const bool withFolders = version >= layout::kFolderRecordsVersion;
         // The organizer and collaboration sizes lie beyond the fixed fields.
-        if (withFolders &&
-            !ReadDataAt(fd, kProjectFieldsSize, header + kProjectFieldsSize, layout::kHeaderSize - kProjectFieldsSize))
+        if (withFolders
+            && !platform::preadFull(fd, header + kProjectFieldsSize, layout::kHeaderSize - kProjectFieldsSize,
+                                    kProjectFieldsSize))
             return {};
         const qint64 pageTable = layout::PageTableOffset(version, header[layout::kFolderCountOffset]);
         thumbnailOffset = quint64(pageTable + layout::kPageEntrySize * pages);
@@ -133,8 +116,9 @@ QImage CProject::GetFirstThumbnail(const std::string& path, int fileType)
                 (version < kCollaborationBeforeThumbnailsVersion || addTo(thumbnailOffset, section(3)));
         }
         unsigned char size[8];
-        if (!inRange || !ReadDataAt(fd, quint64(pageTable + layout::kPageEntryThumbnailSizeOffset), size, sizeof size) ||
-            !ReadDataAt(fd, quint64(pageTable + layout::kPageEntryChecksumOffset), checksum, sizeof checksum))
+        if (!inRange
+            || !platform::preadFull(fd, size, sizeof size, quint64(pageTable + layout::kPageEntryThumbnailSizeOffset))
+            || !platform::preadFull(fd, checksum, sizeof checksum, quint64(pageTable + layout::kPageEntryChecksumOffset)))
             return {};
         thumbnailSize = qFromLittleEndian<quint64>(size);
     }

@@ -1,6 +1,6 @@
 #include "project/EngineFiles.h"
 
-#include "project/CProject.h"
+#include "platform/FileDescriptors.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -58,7 +58,7 @@ bool AppendAll(int fd, const char* bytes, std::size_t size)
 {
     if (::lseek(fd, 0, SEEK_END) < 0)
         return false;
-    return CProject::WriteData(fd, std::string_view(bytes, size));
+    return platform::writeAll(fd, bytes, size);
 }
 
 } // namespace project

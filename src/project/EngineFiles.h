@@ -22,11 +22,6 @@ int OpenForReading(const std::string& path);
 int OpenRegularFile(const std::string& path, quint64& size);
 // Closes the descriptor unless it is -1, and sets it to -1.
 void CloseFile(int& fd);
-// Closes its descriptor however the reading ends; set fd to -1 to keep it open.
-struct FileCloser {
-    int fd;
-    ~FileCloser() { CloseFile(fd); }
-};
 // One read, retried on EINTR; -1 on an error.
 ssize_t ReadSome(int fd, char* buffer, std::size_t size);
 // Appends all of the bytes at the end of the file.

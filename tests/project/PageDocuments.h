@@ -8,6 +8,7 @@
 #include "model/objects/TKRTextObject.h"
 #include "model/objects/ObjectsKeys.h"
 #include "model/book/TKRAlbumObject.h"
+#include "platform/FileDescriptors.h"
 #include "project/CProject.h"
 #include "project/PageXmlWriter.h"
 #include "project/ProjectKeys.h"
@@ -111,7 +112,7 @@ inline Written writePage(CProject& engine, const TKRPageObject& page, qint64 sav
     const std::string hashedRoot = PageRootLineForHashing();
     const auto put = [&](const std::string& text) {
         CProject::PushStringData(text, digest);
-        EXPECT_TRUE(CProject::WriteData(fd, text));
+        EXPECT_TRUE(platform::writeAll(fd, text));
     };
     put(std::string(pagexml::kDeclarationLine));
     put(hashedRoot);
