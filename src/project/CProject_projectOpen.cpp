@@ -31,6 +31,11 @@ namespace layout = project::layout;
 
 namespace {
 
+static_assert(layout::DisplayModeFromCode(AppDelegateState::DocumentMode) == AppDelegateState::DocumentMode
+              && layout::DisplayModeFromCode(AppDelegateState::AutolayoutMode) == AppDelegateState::AutolayoutMode
+              && layout::DisplayModeFromCode(AppDelegateState::AutolayoutMode + 1) == -1,
+              "the file stores every display mode of the run as it is, and no other");
+
 // Files of this version and later come from a newer program.
 constexpr int kRefusedVersion = layout::kHandOverFlagVersion + 1;
 constexpr quint8 kOtherPlatformCode = 1;
@@ -258,8 +263,12 @@ bool CProject::ReadProjectFile(const std::string& path)
             return fail();
         if (i == layout::kSaveModeOffset)
             m_nSaveMode = layout::SaveModeFromCode(leading[i]);
-        else if (i == layout::kDisplayModeOffset)
-            AppDelegateState::sharedInstance().setDisplayMode(leading[i]);
+        else if (i == layout::kDisplayModeOffset) {
+            const int displayMode = layout::DisplayModeFromCode(leading[i]);
+            if (displayMode < 0)
+                return fail();
+            AppDelegateState::sharedInstance().setDisplayMode(displayMode);
+        }
         else if (i == layout::kTemplateSaveModeOffset && m_bTemplate)
             m_nTemplateSaveMode = layout::TemplateSaveModeFromCode(leading[i]);
         if (PollStop())

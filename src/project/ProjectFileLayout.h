@@ -103,6 +103,15 @@ inline constexpr int SaveModeFromCode(int code)
     }
 }
 
+// ---- display mode codes (byte 14) ----
+// Stored as the run has it: 0 document windows, 1 organizer window, 2
+// autolayout window. -1 for any other code: no window shows such a mode, and
+// the next save would write it on.
+inline constexpr int DisplayModeFromCode(int code)
+{
+    return code >= 0 && code <= 2 ? code : -1;
+}
+
 // ---- template save mode codes (byte 15, template projects only) ----
 inline constexpr quint8 TemplateSaveModeCode(int templateSaveMode)
 {
