@@ -58,8 +58,6 @@ PropertyWindowShell::Commands propertyWindowCommands(MainMenu& mainMenu)
 
 } // namespace
 
-std::span<const ApplicationServices::StandIn> ApplicationServices::standIns() { return {}; }
-
 ApplicationServices::ApplicationServices(TKRAppllicationDelegate& delegate)
     : m_delegateServices(delegate)
     , m_projectFlows(delegate)

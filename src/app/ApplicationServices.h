@@ -29,7 +29,6 @@
 #include "project/ui/ProjectTaskServices.h"
 #include "server/ProofLinkServices.h"
 
-#include <span>
 
 class TKRAppllicationDelegate;
 
@@ -43,15 +42,6 @@ namespace app {
 // caller's, so that tests can script them.
 class ApplicationServices {
 public:
-    // A service slot left to its default, and what is to answer it instead.
-    // The table is empty, as every slot has its implementer; a slot that
-    // loses one is listed here, which the whole-run test demands.
-    struct StandIn {
-        const char* slot;
-        const char* replacedBy;
-    };
-    static std::span<const StandIn> standIns();
-
     explicit ApplicationServices(TKRAppllicationDelegate& delegate);
     // Closes the document and its page windows, then uninstalls everything.
     ~ApplicationServices();

@@ -137,7 +137,7 @@ class StandIns : public runfixture::RunTest {};
 
 } // namespace
 
-TEST_F(StandIns, EverySlotIsAnsweredDuringARunExceptExactlyTheStandIns)
+TEST_F(StandIns, EverySlotIsAnsweredDuringARun)
 {
     // The slots this test knows are the tree's slots: a new one must be
     // installed or named a stand-in, and then added here.
@@ -149,13 +149,6 @@ TEST_F(StandIns, EverySlotIsAnsweredDuringARunExceptExactlyTheStandIns)
         known.insert(QString::fromStdString(name));
     EXPECT_EQ(inTree, known);
 
-    std::map<std::string, std::string> standIns;
-    for (const app::ApplicationServices::StandIn& standIn : app::ApplicationServices::standIns()) {
-        EXPECT_TRUE(answered.contains(standIn.slot)) << standIn.slot;
-        EXPECT_TRUE(standIns.emplace(standIn.slot, standIn.replacedBy).second) << standIn.slot << " named twice";
-        EXPECT_STRNE(standIn.replacedBy, "") << standIn.slot;
-    }
-
     // A run with its property window, tool palette and an open book: what
     // the application installs, and what installs itself while it exists.
     startServices();
@@ -165,7 +158,7 @@ TEST_F(StandIns, EverySlotIsAnsweredDuringARunExceptExactlyTheStandIns)
 
     for (const auto& [name, filled] : filledSlots()) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(filled, !standIns.contains(name));
+        EXPECT_TRUE(filled) << "no implementer installed during a run";
     }
 
     // Ended, the run leaves none of its own behind.

@@ -255,8 +255,9 @@ TEST_F(ImageEffectWindowTest, TabsShowForEffectsSomeObjectAllows)
         const QPushButton* button = reference.tabButton(tab);
         SCOPED_TRACE(button->text().toStdString());
         EXPECT_GE(button->width(), metrics.horizontalAdvance(button->text()));
-        if (tab > 0)
+        if (tab > 0) {
             EXPECT_GT(button->x(), reference.enableCheckBox(tab - 1)->geometry().right());
+        }
     }
 }
 
