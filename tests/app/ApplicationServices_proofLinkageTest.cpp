@@ -65,8 +65,9 @@ protected:
                "<proof-area x=\"500\" y=\"0\" width=\"300\" height=\"200\">Right</proof-area>";
     }
 
-    // The replies of a whole-book linkage that makes queue 21 and sends pages pages.
-    void answerNewLinkage(int pages)
+    // The replies of a whole-book linkage up to its making queue 21; the
+    // page uploads come next.
+    void answerLinkageUpToItsQueue()
     {
         using prooftest::proofResponse;
         answerCall(proofResponse("0", "<session_id>S1</session_id>"));
@@ -74,6 +75,13 @@ protected:
             proofResponse("0", "<app_url_owner>" + server.url("/owner?s={session_id}").toUtf8() + "</app_url_owner>"));
         answerCall(proofResponse("0"));
         answerCall(proofResponse("0", "<bqid>21</bqid>"));
+    }
+
+    // The replies of a whole-book linkage that makes queue 21 and sends pages pages.
+    void answerNewLinkage(int pages)
+    {
+        using prooftest::proofResponse;
+        answerLinkageUpToItsQueue();
         for (int i = 0; i < pages; ++i)
             answerCall(proofResponse("0"));
         answerCall(proofResponse("0"));
@@ -236,10 +244,7 @@ TEST_F(ProofLinkageRun, CancelAnsweredNoLetsTheUploadGoOnToTheEnd)
     const std::shared_ptr<TKRAlbumObject> album = twoPageBook();
     ASSERT_TRUE(album);
     using prooftest::proofResponse;
-    answerCall(proofResponse("0", "<session_id>S1</session_id>"));
-    answerCall(proofResponse("0", "<app_url_owner>" + server.url("/owner?s={session_id}").toUtf8() + "</app_url_owner>"));
-    answerCall(proofResponse("0"));
-    answerCall(proofResponse("0", "<bqid>21</bqid>"));
+    answerLinkageUpToItsQueue();
     // The first page's answer comes slowly, so the task is still at work when Cancel is pressed.
     testsupport::TestHttpServer::Reply slow;
     slow.body = proofResponse("0");
@@ -265,10 +270,7 @@ TEST_F(ProofLinkageRun, AStopConfirmedWhileTheServerIsSilentEndsTheUploadQuietly
     const std::shared_ptr<TKRAlbumObject> album = twoPageBook();
     ASSERT_TRUE(album);
     using prooftest::proofResponse;
-    answerCall(proofResponse("0", "<session_id>S1</session_id>"));
-    answerCall(proofResponse("0", "<app_url_owner>" + server.url("/owner?s={session_id}").toUtf8() + "</app_url_owner>"));
-    answerCall(proofResponse("0"));
-    answerCall(proofResponse("0", "<bqid>21</bqid>"));
+    answerLinkageUpToItsQueue();
     testsupport::TestHttpServer::Reply silent;
     silent.silent = true;
     answerCall(silent);

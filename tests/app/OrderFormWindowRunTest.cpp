@@ -267,12 +267,7 @@ TEST_F(OrderFormFreshHome, TheOrderFormStartsWithTheFirstLaunchsIdentityInLabels
 
 TEST_F(OrderFormFreshHome, TheOutputGuidanceHandsTheOpenBookToTheOrderFormWhoseOutputEndsTheGuidance)
 {
-    delegate().applicationWillFinishLaunching();
-    delegate().applicationDidFinishLaunching();
-    ASSERT_FALSE(delegate().isTerminating());
-    ASSERT_TRUE(runfixture::RunTest::runNewBookWindow(
-        [&] { services().mainMenu().item({1, 0})->trigger(); },
-        [](NewDocumentView& pane) { pickerfixtures::answerNewBookPane(pane, true); }));
+    ASSERT_NO_FATAL_FAILURE(launchAndCreateTheShippedBook());
     ASSERT_NE(delegate().getAlbumObject(), nullptr);
 
     const QTemporaryDir folder;
@@ -313,12 +308,7 @@ TEST_F(OrderFormFreshHome, TheOutputGuidanceHandsTheOpenBookToTheOrderFormWhoseO
 
 TEST_F(OrderFormFreshHome, AnOrderPdfThatCannotBeWrittenEndsInTheErrorAlertAndTheFormStaysOpen)
 {
-    delegate().applicationWillFinishLaunching();
-    delegate().applicationDidFinishLaunching();
-    ASSERT_FALSE(delegate().isTerminating());
-    ASSERT_TRUE(runfixture::RunTest::runNewBookWindow(
-        [&] { services().mainMenu().item({1, 0})->trigger(); },
-        [](NewDocumentView& pane) { pickerfixtures::answerNewBookPane(pane, true); }));
+    ASSERT_NO_FATAL_FAILURE(launchAndCreateTheShippedBook());
 
     // The chosen name is taken by a folder: the finished file cannot replace it.
     const QTemporaryDir folder;
