@@ -157,6 +157,92 @@ std::array<unsigned char, 3> colorOrBlack(const std::optional<std::array<unsigne
     return color ? *color : std::array<unsigned char, 3>{0, 0, 0};
 }
 
+// The book's colour profile and its number of components.
+bool addPdfBookProfile(CDirectPDF& pdf)
+{
+    const platform::ColorSpaceRef space = TKRUtils::copyCurrentBookColorSpace();
+    const QString profilePath = TKRUtils::bookColorSpacePath();
+    if (!space || profilePath.isEmpty())
+        return false;
+    QFile profile(profilePath);
+    if (!profile.open(QIODevice::ReadOnly))
+        return false;
+    pdf.profile = profile.readAll();
+    if (pdf.profile.isEmpty())
+        return false;
+    switch (space->model()) {
+    case platform::ColorSpace::Model::Gray:
+        pdf.components = 1;
+        break;
+    case platform::ColorSpace::Model::CMYK:
+        pdf.components = 4;
+        break;
+    default:
+        pdf.components = 3;
+    }
+    return true;
+}
+
+void addPdfBezierMarks(CDirectPDF& pdf, const QVariantList& paths, double dpi, int p)
+{
+    for (const QVariant& value : paths) {
+        const QVariantMap path = value.toMap();
+        const auto lineColor = colorOrBlack(PdfOutputPIController::markColor(path.value(book::kPathLineColor)));
+        const auto fillColor = colorOrBlack(PdfOutputPIController::markColor(path.value(book::kPathFillColor)));
+        pdf.SetBezierCurve(pdfSegments(path.value(book::kPathJointArray).toList(), dpi),
+                           path.value(book::kPathDash).toString().toUtf8(), lineColor.data(),
+                           PdfOutputPIController::markOpacity(path, book::kPathLineOpacity), fillColor.data(),
+                           PdfOutputPIController::markOpacity(path, book::kPathFillOpacity), p);
+    }
+}
+
+void addPdfQuadrangleMarks(CDirectPDF& pdf, const QVariantList& quads, double dpi, int p)
+{
+    for (const QVariant& value : quads) {
+        const QVariantMap quad = value.toMap();
+        const QRectF rect =
+            TKRUtils::convertRectByDpi(foundation::rectFromString(quad.value(book::kRect).toString()), dpi, kPdfPoints);
+        const auto strokeColor = colorOrBlack(PdfOutputPIController::markColor(quad.value(book::kSColor)));
+        const auto fillColor = PdfOutputPIController::markColor(quad.value(book::kFColor)).value_or(strokeColor);
+        pdf.SetQuadrangleContents(rect.x(), rect.y(), rect.width(), rect.height(),
+                                  PdfOutputPIController::hatchType(quad.value(book::kType).toString()),
+                                  quad.value(book::kDash).toString().toUtf8(), strokeColor.data(),
+                                  PdfOutputPIController::markOpacity(quad, book::kSOpacity), fillColor.data(),
+                                  PdfOutputPIController::markOpacity(quad, book::kFOpacity), p);
+    }
+}
+
+void addPdfLineMarks(CDirectPDF& pdf, const QVariantList& lines, double dpi, int p)
+{
+    for (const QVariant& value : lines) {
+        const QVariantMap line = value.toMap();
+        const QPointF from = TKRUtils::convertPointByDpi(
+            foundation::pointFromString(line.value(book::kPosition1).toString()), dpi, kPdfPoints);
+        const QPointF to = TKRUtils::convertPointByDpi(
+            foundation::pointFromString(line.value(book::kPosition2).toString()), dpi, kPdfPoints);
+        const auto color = colorOrBlack(PdfOutputPIController::markColor(line.value(book::kColor)));
+        pdf.SetLineContents(from.x(), from.y(), to.x(), to.y(), line.value(book::kDash).toString().toUtf8(),
+                            color.data(), PdfOutputPIController::markOpacity(line, book::kOpacity), p);
+    }
+}
+
+// Every page's guide marks: its curves, rectangles and lines, in points.
+void addPdfGuideMarks(CDirectPDF& pdf, const PdfOutputPIController::PageList& pageArray)
+{
+    for (int p = 0; p < int(pageArray.size()); ++p) {
+        const TKRPageObject& page = *pageArray[p];
+        const double dpi = page.getDpi();
+        const QVariantList paths = page.getPdfBezierDictArray();
+        const QVariantList quads = page.getPdfQuadArray();
+        const QVariantList lines = page.getPdfLineArray();
+        pdf.SetImprintableObjectStart(int(quads.size()), int(lines.size()), int(paths.size()), p);
+        addPdfBezierMarks(pdf, paths, dpi, p);
+        addPdfQuadrangleMarks(pdf, quads, dpi, p);
+        addPdfLineMarks(pdf, lines, dpi, p);
+        pdf.SetImprintableObjectEnd(int(quads.size()), int(lines.size()), int(paths.size()));
+    }
+}
+
 } // namespace
 
 PdfOutputPIController::PdfOutputPIController(QWidget* parent)
@@ -400,13 +486,8 @@ QString PdfOutputPIController::textBitmapPrefix(int pageIndex)
 
 bool PdfOutputPIController::goOn() const { return waitWhilePaused() != kThreadStop; }
 
-bool PdfOutputPIController::OutputPDF()
+bool PdfOutputPIController::refusePageWithoutPdfSize()
 {
-    const double P = piMaxValue();
-    requestIncrementPI(kPdfStartShare * P);
-    m_failureText.clear();
-    if (m_pageArray.isEmpty())
-        return false;
     // Before any page is drawn: a book definition without the page's PDF size
     // is refused with its page named, not written as a file of empty pages.
     for (const std::shared_ptr<TKRPageObject>& page : std::as_const(m_pageArray)) {
@@ -415,25 +496,20 @@ bool PdfOutputPIController::OutputPDF()
             m_failureText = foundation::TextFormat::format(format, {foundation::TextFormat::Argument::ofText(
                                                                        page->getPageName())})
                                 .value_or(format);
-            return false;
+            return true;
         }
     }
-    PdfScratchFiles scratch;
-    CDirectPDF pdf;
-    pdf.creator = QGuiApplication::applicationDisplayName();
-    pdf.time = m_stampTime;
+    return false;
+}
 
+bool PdfOutputPIController::drawPages(CDirectPDF& pdf, std::vector<CImageInfo>& images, QList<CTextInfo>& texts)
+{
+    // Page images and their text masks, several pages at once, each page drawn
+    // and its masks written and deflated by one worker; taken in page order, so
+    // that the file is the same whatever the number of workers.
+    const double P = piMaxValue();
     const int pages = int(m_pageArray.size());
-    std::vector<CImageInfo> images(static_cast<size_t>(pages));
     std::vector<PdfPageMasks> pageMasks(static_cast<size_t>(pages));
-    QList<CTextInfo> texts;
-    // 1. Page images and their text masks, several pages at once, each page
-    //    drawn and its masks written and deflated by one worker; taken in page
-    //    order, so that the file is the same whatever the number of workers.
-    for (int p = 0; p < pages; ++p) {
-        scratch.files << pageImagePath(p);
-        scratch.prefixes << textBitmapPrefix(p);
-    }
     const std::atomic<qint32>* state = threadStateFlagAddress();
     const auto drawPage = [&](qsizetype p) {
         if (state->load() == kThreadStop)
@@ -475,12 +551,12 @@ bool PdfOutputPIController::OutputPDF()
         requestIncrementPI(kPdfPagesShare * P / pages);
         return true;
     };
-    if (!goOn())
-        return false;
     const int workers = foundation::pageWorkerCount(m_pageWorkers, pages, pdfPageBytes(m_pageArray));
-    if (foundation::runOrderedItemPass(pages, workers, drawPage, takePage) != pages)
-        return false;
-    // 3. Page geometry and titles.
+    return foundation::runOrderedItemPass(pages, workers, drawPage, takePage) == pages;
+}
+
+bool PdfOutputPIController::addPageGeometry(CDirectPDF& pdf)
+{
     const TKRSystemValues& systemValues = TKRSystemValues::sharedInstance();
     for (const std::shared_ptr<TKRPageObject>& pageRef : std::as_const(m_pageArray)) {
         if (!goOn())
@@ -499,7 +575,12 @@ bool PdfOutputPIController::OutputPDF()
                               + 2 * (page.getPdfQuadArray().size() + page.getPdfBezierDictArray().size()));
         pdf.pageTitles << systemValues.getStrFromParamElement(page.getPdfTitle()).value_or(QString());
     }
-    // 4. Fonts.
+    return true;
+}
+
+bool PdfOutputPIController::addFonts(CDirectPDF& pdf)
+{
+    const TKRSystemValues& systemValues = TKRSystemValues::sharedInstance();
     const auto resolved = [&systemValues](const QVariantMap& record, const QString& key) {
         return systemValues.getStrFromParamElement(record.value(key).toString()).value_or(QString()).toUtf8();
     };
@@ -515,38 +596,11 @@ bool PdfOutputPIController::OutputPDF()
         font.descriptor = resolved(record, kFontDescriptor);
         pdf.fonts << font;
     }
-    // 5. The book's profile: no PDF without one.
-    if (!goOn())
-        return false;
-    const platform::ColorSpaceRef space = TKRUtils::copyCurrentBookColorSpace();
-    const QString profilePath = TKRUtils::bookColorSpacePath();
-    if (!space || profilePath.isEmpty())
-        return false;
-    QFile profile(profilePath);
-    if (!profile.open(QIODevice::ReadOnly))
-        return false;
-    pdf.profile = profile.readAll();
-    if (pdf.profile.isEmpty())
-        return false;
-    switch (space->model()) {
-    case platform::ColorSpace::Model::Gray:
-        pdf.components = 1;
-        break;
-    case platform::ColorSpace::Model::CMYK:
-        pdf.components = 4;
-        break;
-    default:
-        pdf.components = 3;
-    }
+    return true;
+}
 
-    // 6. The file, front to back, beside the target.
-    pdf.destination = m_saveFileName;
-    pdf.infoWidth = kPdfInfoWidth;
-    pdf.infoHeight = kPdfInfoHeight;
-    pdf.hasInfoPage = m_isOrderForm;
-    pdf.pageCount = pages + (m_isOrderForm ? 1 : 0);
-    pdf.imageCount = pages;
-    const auto assemblyStart = std::chrono::steady_clock::now();
+bool PdfOutputPIController::writeFileFront(CDirectPDF& pdf)
+{
     if (!pdf.Begin() || !goOn())
         return false;
     QList<QByteArray> xmlData;
@@ -567,72 +621,73 @@ bool PdfOutputPIController::OutputPDF()
             return false;
     }
     pdf.SetPageContens();
-    if (!goOn())
-        return false;
-    for (const CImageInfo& image : std::as_const(images)) {
+    return goOn();
+}
+
+bool PdfOutputPIController::embedPageImages(CDirectPDF& pdf, const std::vector<CImageInfo>& images,
+                                            const QList<CTextInfo>& texts)
+{
+    for (const CImageInfo& image : images) {
         if (!goOn() || !pdf.AppendJPEG(&image))
             return false;
     }
-    for (const CImageInfo& image : std::as_const(images))
+    for (const CImageInfo& image : images)
         QFile::remove(image.path);
-    for (const CTextInfo& text : std::as_const(texts)) {
+    for (const CTextInfo& text : texts) {
         if (text.path.isEmpty())
             continue;
         if (!goOn() || !pdf.AppendText(&text))
             return false;
     }
+    return true;
+}
+
+bool PdfOutputPIController::OutputPDF()
+{
+    const double P = piMaxValue();
+    requestIncrementPI(kPdfStartShare * P);
+    m_failureText.clear();
+    if (m_pageArray.isEmpty() || refusePageWithoutPdfSize())
+        return false;
+    PdfScratchFiles scratch;
+    CDirectPDF pdf;
+    pdf.creator = QGuiApplication::applicationDisplayName();
+    pdf.time = m_stampTime;
+
+    const int pages = int(m_pageArray.size());
+    std::vector<CImageInfo> images(static_cast<size_t>(pages));
+    QList<CTextInfo> texts;
+    for (int p = 0; p < pages; ++p) {
+        scratch.files << pageImagePath(p);
+        scratch.prefixes << textBitmapPrefix(p);
+    }
+    if (!goOn() || !drawPages(pdf, images, texts) || !addPageGeometry(pdf) || !addFonts(pdf))
+        return false;
+    // The book's profile: no PDF without one.
+    if (!goOn() || !addPdfBookProfile(pdf))
+        return false;
+
+    // The file, front to back, beside the target.
+    pdf.destination = m_saveFileName;
+    pdf.infoWidth = kPdfInfoWidth;
+    pdf.infoHeight = kPdfInfoHeight;
+    pdf.hasInfoPage = m_isOrderForm;
+    pdf.pageCount = pages + (m_isOrderForm ? 1 : 0);
+    pdf.imageCount = pages;
+    const auto assemblyStart = std::chrono::steady_clock::now();
+    if (!writeFileFront(pdf) || !embedPageImages(pdf, images, texts))
+        return false;
     scratch.removeAll();
     requestIncrementPI(kPdfEmbeddedShare * P);
     if (!goOn())
         return false;
     pdf.SetFontInfo();
-
-    // 7. Guide marks.
-    for (int p = 0; p < pages; ++p) {
-        const TKRPageObject& page = *m_pageArray[p];
-        const double dpi = page.getDpi();
-        const QVariantList paths = page.getPdfBezierDictArray();
-        const QVariantList quads = page.getPdfQuadArray();
-        const QVariantList lines = page.getPdfLineArray();
-        pdf.SetImprintableObjectStart(int(quads.size()), int(lines.size()), int(paths.size()), p);
-        for (const QVariant& value : paths) {
-            const QVariantMap path = value.toMap();
-            const auto lineColor = colorOrBlack(markColor(path.value(book::kPathLineColor)));
-            const auto fillColor = colorOrBlack(markColor(path.value(book::kPathFillColor)));
-            pdf.SetBezierCurve(pdfSegments(path.value(book::kPathJointArray).toList(), dpi),
-                               path.value(book::kPathDash).toString().toUtf8(), lineColor.data(),
-                               markOpacity(path, book::kPathLineOpacity), fillColor.data(),
-                               markOpacity(path, book::kPathFillOpacity), p);
-        }
-        for (const QVariant& value : quads) {
-            const QVariantMap quad = value.toMap();
-            const QRectF rect =
-                TKRUtils::convertRectByDpi(foundation::rectFromString(quad.value(book::kRect).toString()), dpi, kPdfPoints);
-            const auto strokeColor = colorOrBlack(markColor(quad.value(book::kSColor)));
-            const auto fillColor = markColor(quad.value(book::kFColor)).value_or(strokeColor);
-            pdf.SetQuadrangleContents(rect.x(), rect.y(), rect.width(), rect.height(),
-                                      hatchType(quad.value(book::kType).toString()),
-                                      quad.value(book::kDash).toString().toUtf8(), strokeColor.data(),
-                                      markOpacity(quad, book::kSOpacity), fillColor.data(),
-                                      markOpacity(quad, book::kFOpacity), p);
-        }
-        for (const QVariant& value : lines) {
-            const QVariantMap line = value.toMap();
-            const QPointF from = TKRUtils::convertPointByDpi(
-                foundation::pointFromString(line.value(book::kPosition1).toString()), dpi, kPdfPoints);
-            const QPointF to = TKRUtils::convertPointByDpi(
-                foundation::pointFromString(line.value(book::kPosition2).toString()), dpi, kPdfPoints);
-            const auto color = colorOrBlack(markColor(line.value(book::kColor)));
-            pdf.SetLineContents(from.x(), from.y(), to.x(), to.y(), line.value(book::kDash).toString().toUtf8(),
-                                color.data(), markOpacity(line, book::kOpacity), p);
-        }
-        pdf.SetImprintableObjectEnd(int(quads.size()), int(lines.size()), int(paths.size()));
-    }
+    addPdfGuideMarks(pdf, m_pageArray);
     if (!goOn())
         return false;
     requestIncrementPI(kPdfMarksShare * P);
 
-    // 8. The end: a file whose digest could not be written is no order PDF.
+    // The end: a file whose digest could not be written is no order PDF.
     if (!pdf.End(true) || pdf.CheckSum(m_isOrderForm) != 0)
         return false;
     // The last moment a cancel still keeps the old target.

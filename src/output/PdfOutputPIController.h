@@ -12,7 +12,11 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
+class CDirectPDF;
+class CImageInfo;
+class CTextInfo;
 class TKRPageObject;
 
 // Turns the book into a PDF while its progress window is shown modally: the
@@ -130,6 +134,17 @@ private:
     // Waits while the cancel question is open; false when the run must stop.
     bool goOn() const;
     void resizeControlls();
+
+    // The job's steps, in their order; each false when the run must end.
+    // A page whose PDF page size is not positive: true after naming it.
+    bool refusePageWithoutPdfSize();
+    // The page images and text masks, drawn on the page workers.
+    bool drawPages(CDirectPDF& pdf, std::vector<CImageInfo>& images, QList<CTextInfo>& texts);
+    bool addPageGeometry(CDirectPDF& pdf);
+    bool addFonts(CDirectPDF& pdf);
+    // From the file's start to the pages' contents: metadata, the information page.
+    bool writeFileFront(CDirectPDF& pdf);
+    bool embedPageImages(CDirectPDF& pdf, const std::vector<CImageInfo>& images, const QList<CTextInfo>& texts);
 
     PageList m_pageArray;
     QList<QVariantMap> m_pdfFontArray;
