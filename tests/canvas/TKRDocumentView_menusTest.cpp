@@ -18,6 +18,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace canvasfixtures;
@@ -35,6 +37,30 @@ QAction* menuItemNamed(QMenu& menu, const QString& key)
         if (item->objectName() == key)
             return item;
     return nullptr;
+}
+
+// The menu on one line: "|" a separator, each item its key without
+// "STR_MENU_O_", "+" when enabled and "-" when not, "[x]" or "[ ]" when it can
+// be checked, a submenu's items in parentheses after it (not those of the
+// applications, which are the machine's).
+QString menuOutline(const QMenu& menu)
+{
+    QStringList items;
+    for (const QAction* item : menu.actions()) {
+        if (item->isSeparator()) {
+            items << QStringLiteral("|");
+            continue;
+        }
+        QString row = item->objectName().isEmpty() ? item->text() : item->objectName();
+        row.remove(QStringLiteral("STR_MENU_O_"));
+        row += item->isEnabled() ? QStringLiteral("+") : QStringLiteral("-");
+        if (item->isCheckable())
+            row += item->isChecked() ? QStringLiteral("[x]") : QStringLiteral("[ ]");
+        if (item->menu() && item->objectName() != QStringLiteral("STR_MENU_O_OPEN_APPLICATIONS"))
+            row += QLatin1Char('(') + menuOutline(*item->menu()) + QLatin1Char(')');
+        items << row;
+    }
+    return items.join(QLatin1Char(' '));
 }
 
 class CanvasMenus : public ToolCanvasTest {
@@ -153,6 +179,162 @@ TEST_F(CanvasMenus, ApplicationRowsOnlyInLinkMode)
         EXPECT_EQ(menuItemNamed(*menu, "STR_MENU_O_OPEN_APPLICATIONS") != nullptr, mode == 3);
         EXPECT_EQ(menuItemNamed(*menu, "STR_MENU_O_UPDATE_LATEST") != nullptr, mode == 3);
         EXPECT_EQ(menuItemNamed(*menu, "STR_MENU_O_LINK_IMAGE_LIST")->isEnabled(), mode == 3);
+    }
+}
+
+TEST_F(CanvasMenus, ObjectMenuRowsForEachKindOfSelection)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> select;
+    };
+    const Case cases[] = {
+        {"a photo box",
+         [this] {
+             place(photoBox());
+             page->selectObject(0, false);
+         }},
+        {"an empty box",
+         [this] {
+             auto box = std::make_shared<TKRBoxObject>(false);
+             box->setRect(QRectF(20000, 20000, 40000, 30000));
+             place(box);
+             page->selectObject(0, false);
+         }},
+        {"a locked photo box in link mode",
+         [this] {
+             auto box = photoBox();
+             box->setLocked(true);
+             place(box);
+             album->setSaveMode(3);
+             page->selectObject(0, false);
+         }},
+        {"a shape",
+         [this] {
+             place(shape());
+             page->selectObject(0, false);
+         }},
+        {"a text in test mode",
+         [this] {
+             place(text());
+             AppDelegateState::sharedInstance().setIsTestMode(true);
+             page->selectObject(0, false);
+         }},
+        {"two shapes",
+         [this] {
+             place(shape(), shape(QRectF(60000, 10000, 20000, 20000)));
+             page->selectObject(0, false);
+             page->selectObject(1, true);
+         }},
+        {"a group of a photo box and a shape in test mode",
+         [this] {
+             place(photoBox(), shape(QRectF(90000, 10000, 20000, 20000)));
+             page->selectObject(0, false);
+             page->selectObject(1, true);
+             auto menu = shown().getObjectContextMenu({});
+             menu->findChild<QMenu*>("STR_MENU_O_GROUP")->actions().at(0)->trigger();
+             AppDelegateState::sharedInstance().setIsTestMode(true);
+             page->selectObject(0, false);
+         }},
+    };
+    const char* const expected[] = {
+        // a photo box
+        "COPY+ CUT+ PASTE- PASTE_EFFECT- | ILLUST+[ ] | OBJ_LOCK+[ ] | FIXED_BOX+[ ] | CANCEL_STENCIL- "
+        "CANCEL_SLOPY_BORDER- CANCEL_EFFECT- IMAGE_RESET- | LINK_IMAGE_LIST- | "
+        "ROTATION_INVERSION+(ROTATION_R90+ ROTATION_L90+ ROTATION_180+) ORDER+(ORDER_MOST_FRONT+ "
+        "ORDER_FRONT+ ORDER_BACK+ ORDER_MOST_BACK+) | DROPSHADOW+(DROPSHADOW_CANCEL- DROPSHADOW_SETTING+) "
+        "KEYLINE+(KEYLINE_CANCEL- KEYLINE_SETTING+) COLORADJUSTMENT+(COLORADJUSTMENT_CANCEL- "
+        "COLORADJUSTMENT_SETTING+) OVERRAY+(OVERRAY_CANCEL- OVERRAY_SETTING+) "
+        "TRANSPARENCY+(TRANSPARENCY_CANCEL- TRANSPARENCY_SETTING+) | GROUP-(GROUP- GROUP_CLEAN-)",
+        // an empty box
+        "COPY+ CUT+ PASTE- PASTE_EFFECT- | ILLUST-[ ] | OBJ_LOCK-[ ] | FIXED_BOX+[ ] | CANCEL_STENCIL- "
+        "CANCEL_SLOPY_BORDER- CANCEL_EFFECT- IMAGE_RESET- | LINK_IMAGE_LIST- | "
+        "ROTATION_INVERSION+(ROTATION_R90+ ROTATION_L90+ ROTATION_180+) ORDER+(ORDER_MOST_FRONT+ "
+        "ORDER_FRONT+ ORDER_BACK+ ORDER_MOST_BACK+) | DROPSHADOW-(DROPSHADOW_CANCEL- DROPSHADOW_SETTING+) "
+        "KEYLINE-(KEYLINE_CANCEL- KEYLINE_SETTING+) COLORADJUSTMENT-(COLORADJUSTMENT_CANCEL- "
+        "COLORADJUSTMENT_SETTING+) OVERRAY-(OVERRAY_CANCEL- OVERRAY_SETTING+) "
+        "TRANSPARENCY-(TRANSPARENCY_CANCEL- TRANSPARENCY_SETTING+) | GROUP-(GROUP- GROUP_CLEAN-)",
+        // a locked photo box in link mode
+        "COPY+ CUT- PASTE- PASTE_EFFECT- | ILLUST-[ ] | OBJ_LOCK+[x] | FIXED_BOX-[ ] | CANCEL_STENCIL- "
+        "CANCEL_SLOPY_BORDER- CANCEL_EFFECT- IMAGE_RESET- | OPEN_APPLICATIONS+ UPDATE_LATEST+ "
+        "| LINK_IMAGE_LIST+ | ROTATION_INVERSION-(ROTATION_R90- "
+        "ROTATION_L90- ROTATION_180-) ORDER+(ORDER_MOST_FRONT+ ORDER_FRONT+ ORDER_BACK+ ORDER_MOST_BACK+) "
+        "| DROPSHADOW-(DROPSHADOW_CANCEL- DROPSHADOW_SETTING+) KEYLINE-(KEYLINE_CANCEL- KEYLINE_SETTING+) "
+        "COLORADJUSTMENT-(COLORADJUSTMENT_CANCEL- COLORADJUSTMENT_SETTING+) OVERRAY-(OVERRAY_CANCEL- "
+        "OVERRAY_SETTING+) TRANSPARENCY-(TRANSPARENCY_CANCEL- TRANSPARENCY_SETTING+) | GROUP-(GROUP- "
+        "GROUP_CLEAN-)",
+        // a shape
+        "COPY+ CUT+ PASTE- | OBJ_LOCK+[ ] | ROTATION_INVERSION+(ROTATION_R90+ ROTATION_L90+ "
+        "ROTATION_180+) ORDER+(ORDER_MOST_FRONT+ ORDER_FRONT+ ORDER_BACK+ ORDER_MOST_BACK+) | "
+        "DROPSHADOW+(DROPSHADOW_CANCEL- DROPSHADOW_SETTING+) KEYLINE+(KEYLINE_CANCEL- KEYLINE_SETTING+) "
+        "TRANSPARENCY+(TRANSPARENCY_CANCEL- TRANSPARENCY_SETTING+) | GROUP-(GROUP- GROUP_CLEAN-)",
+        // a text in test mode
+        "COPY+ CUT+ PASTE- | OBJ_LOCK+[ ] | ROTATION_INVERSION+(ROTATION_R90+ ROTATION_L90+ "
+        "ROTATION_180+) ORDER+(ORDER_MOST_FRONT+ ORDER_FRONT+ ORDER_BACK+ ORDER_MOST_BACK+) | RASTERIZE+ "
+        "| GROUP-(GROUP- GROUP_CLEAN-) | DESCRIPTION+[ ]",
+        // two shapes
+        "COPY+ CUT+ PASTE- | OBJ_LOCK+[ ] | ROTATION_INVERSION+(ROTATION_R90+ ROTATION_L90+ "
+        "ROTATION_180+) ORDER+(ORDER_MOST_FRONT+ ORDER_FRONT+ ORDER_BACK+ ORDER_MOST_BACK+) | "
+        "DROPSHADOW+(DROPSHADOW_CANCEL- DROPSHADOW_SETTING+) KEYLINE+(KEYLINE_CANCEL- KEYLINE_SETTING+) "
+        "TRANSPARENCY+(TRANSPARENCY_CANCEL- TRANSPARENCY_SETTING+) | GROUP+(GROUP+ GROUP_CLEAN-)",
+        // a group of a photo box and a shape in test mode
+        "COPY+ CUT+ PASTE- PASTE_EFFECT- | ILLUST+[ ] | OBJ_LOCK-[ ] | FIXED_BOX-[ ] | CANCEL_STENCIL- "
+        "CANCEL_SLOPY_BORDER- CANCEL_EFFECT- IMAGE_RESET- | LINK_IMAGE_LIST- | "
+        "ROTATION_INVERSION+(ROTATION_R90+ ROTATION_L90+ ROTATION_180+) ORDER+(ORDER_MOST_FRONT+ "
+        "ORDER_FRONT+ ORDER_BACK+ ORDER_MOST_BACK+) | DROPSHADOW+(DROPSHADOW_CANCEL- DROPSHADOW_SETTING+) "
+        "KEYLINE+(KEYLINE_CANCEL- KEYLINE_SETTING+) COLORADJUSTMENT+(COLORADJUSTMENT_CANCEL- "
+        "COLORADJUSTMENT_SETTING+) OVERRAY+(OVERRAY_CANCEL- OVERRAY_SETTING+) "
+        "TRANSPARENCY+(TRANSPARENCY_CANCEL- TRANSPARENCY_SETTING+) | GROUP+(GROUP- GROUP_CLEAN+) | "
+        "DESCRIPTION+[ ]",
+    };
+    static_assert(std::size(cases) == std::size(expected));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        page->resetSelectedObjects();
+        page->removeObjectAbsolutely(page->getObjectArray(), false);
+        album->setSaveMode(1);
+        AppDelegateState::sharedInstance().setIsTestMode(false);
+        c.select();
+        auto menu = shown().getObjectContextMenu({});
+        ASSERT_TRUE(menu);
+        EXPECT_EQ(menuOutline(*menu).toStdString(), expected[i]);
+    }
+}
+
+TEST_F(CanvasMenus, RotationAndOrderRowsRunTheirCommands)
+{
+    struct Case {
+        const char* submenu;
+        const char* key;
+        qsizetype index; // of the middle one of five shapes afterwards
+        double degree;
+    };
+    const Case cases[] = {
+        {"STR_MENU_O_ROTATION_INVERSION", "STR_MENU_O_ROTATION_R90", 2, 90},
+        {"STR_MENU_O_ROTATION_INVERSION", "STR_MENU_O_ROTATION_L90", 2, 270},
+        {"STR_MENU_O_ROTATION_INVERSION", "STR_MENU_O_ROTATION_180", 2, 180},
+        {"STR_MENU_O_ORDER", "STR_MENU_O_ORDER_MOST_FRONT", 4, 0},
+        {"STR_MENU_O_ORDER", "STR_MENU_O_ORDER_FRONT", 3, 0},
+        {"STR_MENU_O_ORDER", "STR_MENU_O_ORDER_BACK", 1, 0},
+        {"STR_MENU_O_ORDER", "STR_MENU_O_ORDER_MOST_BACK", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        page->resetSelectedObjects();
+        page->removeObjectAbsolutely(page->getObjectArray(), false);
+        const auto middle = shape(QRectF(30000, 30000, 20000, 20000));
+        place(shape(QRectF(20000, 20000, 20000, 20000)), shape(QRectF(25000, 25000, 20000, 20000)), middle,
+              shape(QRectF(35000, 35000, 20000, 20000)), shape(QRectF(40000, 40000, 20000, 20000)));
+        page->selectObject(2, false);
+        auto menu = shown().getObjectContextMenu({});
+        QMenu* submenu = menu->findChild<QMenu*>(c.submenu);
+        ASSERT_TRUE(submenu);
+        QAction* item = menuItemNamed(*submenu, c.key);
+        ASSERT_TRUE(item);
+        item->trigger();
+        EXPECT_EQ(page->getObjectIndex(middle.get()), c.index);
+        EXPECT_DOUBLE_EQ(middle->rotateDegree(), c.degree);
     }
 }
 
