@@ -114,6 +114,277 @@ const ContextMenuEffect kContextMenuEffects[] = {
      "STR_MENU_O_TRANSPARENCY_SETTING", &ImageEffect::canSetInvisible, &ImageEffect::isEnableInvisible},
 };
 
+// What the object menu's rows are decided from: the selection when the menu
+// is asked for.
+struct ObjectMenuSelection {
+    TKRPageObject& page;
+    ObjectRef last;
+    const ObjectList& selected;
+    // The kind shared by the whole selection, 6 for a mixed one.
+    int kind;
+    bool boxKind;
+    bool unlocked;
+    bool lastLocked;
+    std::shared_ptr<TKRGroupObject> lastGroup;
+    // The last object's group is selected as a whole.
+    bool groupWhole;
+    // The last object takes image effects.
+    bool effectPart;
+};
+
+ObjectMenuSelection objectMenuSelection(TKRPageObject& page, const ObjectRef& last)
+{
+    const ObjectList& selected = page.getSelectedObjectArray();
+    int kind = last->objectType();
+    for (const auto& object : selected)
+        if (!TKRBaseObject::isEqualObjectType(object->objectType(), kind))
+            kind = 6;
+    const auto lastGroup = page.groupObject(last.get());
+    return {page,
+            last,
+            selected,
+            kind,
+            kind == TKRBaseObject::IllustType || kind == TKRBaseObject::BoxType,
+            page.objectSelectingWithUnlock(),
+            last->isLocked(),
+            lastGroup,
+            lastGroup && lastGroup->drawTrackerObjects().isEmpty(),
+            last->imageEffect() && last->imageEffect()->canSetImageEffect()};
+}
+
+void addObjectMenuClipboardRows(QMenu& menu, TKRDocumentView& view, const ObjectMenuSelection& s)
+{
+    const auto album = contextMenuAlbum();
+    contextMenuItem(menu, "STR_MENU_O_COPY", true, [&view] { view.copy(); });
+    contextMenuItem(menu, "STR_MENU_O_CUT", s.unlocked, [&view] { view.cut(); });
+    contextMenuItem(menu, "STR_MENU_O_PASTE", album && album->copyMode(), [&view] { view.paste(); });
+    if (!s.boxKind)
+        return;
+    contextMenuItem(menu, "STR_MENU_O_PASTE_EFFECT", s.unlocked && album && album->copyModeEffect(),
+                    [&view] { view.pasteImageEffectOnly(); });
+    menu.addSeparator();
+    bool anyPhoto = false;
+    for (const auto& object : s.selected)
+        if (const auto* box = dynamic_cast<const TKRBoxObject*>(object.get()))
+            anyPhoto = anyPhoto || box->hasImage();
+    const bool illustChecked = s.kind == TKRBaseObject::IllustType;
+    QAction* illust = contextMenuItem(menu, "STR_MENU_O_ILLUST", s.unlocked && anyPhoto,
+                                      [&view, illustChecked] { view.handleMenuIllust(illustChecked); });
+    illust->setCheckable(true);
+    illust->setChecked(illustChecked);
+}
+
+void addObjectMenuLockRow(QMenu& menu, TKRDocumentView& view, const ObjectMenuSelection& s)
+{
+    bool lockable = false;
+    for (const auto& object : s.selected)
+        lockable = lockable || (!contextMenuEmptyBox(object) && !s.page.groupObject(object.get()));
+    const bool lockChecked = s.lastLocked;
+    QAction* lock = contextMenuItem(menu, "STR_MENU_O_OBJ_LOCK", lockable,
+                                    [&view, lockChecked] { view.handleMenuLockedObject(lockChecked); });
+    lock->setCheckable(true);
+    lock->setChecked(lockChecked);
+}
+
+void addObjectMenuFixedBoxRow(QMenu& menu, TKRDocumentView& view, const ObjectMenuSelection& s)
+{
+    bool fixable = s.kind == TKRBaseObject::BoxType && s.unlocked;
+    if (fixable && s.lastGroup) {
+        bool outside = false;
+        for (const auto& object : s.selected)
+            outside = outside || (contextMenuBox(object) && s.page.groupObject(object.get()) != s.lastGroup);
+        fixable = outside;
+    }
+    const auto* lastBox = dynamic_cast<const TKRBoxObject*>(s.last.get());
+    const bool fixedChecked = lastBox && lastBox->isFixed();
+    QAction* fixed = contextMenuItem(menu, "STR_MENU_O_FIXED_BOX", fixable,
+                                     [&view, fixedChecked] { view.handleMenuFixedBox(fixedChecked); });
+    fixed->setCheckable(true);
+    fixed->setChecked(fixedChecked);
+}
+
+void addObjectMenuCancelRows(QMenu& menu, TKRDocumentView& view, const ObjectMenuSelection& s)
+{
+    bool stencil = false;
+    bool sloppy = false;
+    bool effect = false;
+    bool movedPhoto = false;
+    for (const auto& object : s.selected) {
+        if (object->isLocked())
+            continue;
+        if (const TKRBoxObject* box = contextMenuBox(object)) {
+            stencil = stencil || box->isAppliedStencil();
+            sloppy = sloppy || box->isAppliedSloppyBorder();
+            movedPhoto = movedPhoto || (box->hasImage() && !contextMenuAtRest(*box));
+        }
+        effect = effect || (object->imageEffect() && object->imageEffect()->isEnableEffect());
+    }
+    const bool photoKind = s.kind == TKRBaseObject::BoxType;
+    contextMenuItem(menu, "STR_MENU_O_CANCEL_STENCIL", s.unlocked && photoKind && stencil && !s.lastLocked,
+                    [&view] { view.handleMenuCancelStencil(); });
+    contextMenuItem(menu, "STR_MENU_O_CANCEL_SLOPY_BORDER", s.unlocked && photoKind && sloppy && !s.lastLocked,
+                    [&view] { view.handleMenuCancelSloppyBorder(); });
+    contextMenuItem(menu, "STR_MENU_O_CANCEL_EFFECT", s.unlocked && effect && !s.lastLocked,
+                    [&view] { view.handleMenuCancelEffect(); });
+    contextMenuItem(menu, "STR_MENU_O_IMAGE_RESET", movedPhoto && !s.lastGroup && !s.lastLocked,
+                    [&view] { view.handleMenuImageReset(); });
+}
+
+// The linked photos' rows: other applications for the first photo, the
+// latest files, the list of linked images.
+void addObjectMenuLinkRows(QMenu& menu, TKRDocumentView& view, const ObjectMenuSelection& s)
+{
+    const bool linkMode = contextMenuLinkMode();
+    const QList<TKRPageObject::BoxRef> withPhotos = s.page.selectingHasImageBoxObject();
+    if (linkMode) {
+        QMenu* apps = contextMenuSubmenu(menu, "STR_MENU_O_OPEN_APPLICATIONS", !withPhotos.isEmpty());
+        if (!withPhotos.isEmpty()) {
+            std::unique_ptr<QMenu> list = TKRUtils::otherApplicationList(
+                withPhotos.first()->imagePath(), &view,
+                [&view](QAction* item) { view.handleMenuOpenApplications(item->data().toMap()); });
+            if (list) {
+                const auto actions = list->actions();
+                for (QAction* action : actions)
+                    action->setParent(apps);
+                apps->addActions(actions);
+            }
+        }
+        contextMenuItem(menu, "STR_MENU_O_UPDATE_LATEST", !withPhotos.isEmpty(),
+                        [&view] { view.handleMenuUpdateLatest(); });
+        menu.addSeparator();
+    }
+    contextMenuItem(menu, "STR_MENU_O_LINK_IMAGE_LIST", linkMode, [] {
+        if (CanvasShellServices* shell = CanvasShellServices::instance())
+            shell->linkImageList();
+    });
+}
+
+struct ObjectMenuCommandRow {
+    const char* key;
+    void (TKRDocumentView::*command)();
+};
+
+void addObjectMenuCommandRows(QMenu& menu, TKRDocumentView& view, std::initializer_list<ObjectMenuCommandRow> rows,
+                              bool enabled)
+{
+    for (const ObjectMenuCommandRow& row : rows)
+        contextMenuItem(menu, row.key, enabled, [&view, command = row.command] { (view.*command)(); });
+}
+
+void addObjectMenuArrangeRows(QMenu& menu, TKRDocumentView& view, const ObjectMenuSelection& s)
+{
+    bool rotatable = false;
+    bool reversible = false;
+    for (const auto& object : s.selected) {
+        const TKRBoxObject* box = contextMenuBox(object);
+        rotatable = rotatable || (box && !box->isLocked() && box->hasImage()) || object->canRotate();
+        reversible = reversible || object->canReverse();
+    }
+    QMenu* rotation = contextMenuSubmenu(menu, "STR_MENU_O_ROTATION_INVERSION", rotatable || reversible);
+    addObjectMenuCommandRows(*rotation, view,
+                             {{"STR_MENU_O_ROTATION_R90", &TKRDocumentView::handleMenuRight90Rotate},
+                              {"STR_MENU_O_ROTATION_L90", &TKRDocumentView::handleMenuLeft90Rotate},
+                              {"STR_MENU_O_ROTATION_180", &TKRDocumentView::handleMenu180Rotate}},
+                             rotatable);
+    QMenu* order = contextMenuSubmenu(menu, "STR_MENU_O_ORDER", true);
+    addObjectMenuCommandRows(*order, view,
+                             {{"STR_MENU_O_ORDER_MOST_FRONT", &TKRDocumentView::handleMenuTopMost},
+                              {"STR_MENU_O_ORDER_FRONT", &TKRDocumentView::handleMenuTop},
+                              {"STR_MENU_O_ORDER_BACK", &TKRDocumentView::handleMenuBottom},
+                              {"STR_MENU_O_ORDER_MOST_BACK", &TKRDocumentView::handleMenuBottomMost}},
+                             true);
+}
+
+// One submenu per effect the selection can take: its cancel row, the saved
+// settings by name, and its setting window.
+void addObjectMenuEffectRows(QMenu& menu, TKRDocumentView& view, const ObjectMenuSelection& s)
+{
+    bool headEnabled = false;
+    for (const auto& object : s.selected)
+        headEnabled = headEnabled
+                      || (object->imageEffect() && object->imageEffect()->canSetImageEffect()
+                          && !contextMenuEmptyBox(object));
+    headEnabled = headEnabled && s.unlocked && !s.lastLocked;
+    const QVariantMap saved = TKRUtils::imageEffects().value_or(QVariantMap());
+    for (int effectType = 0; effectType < 5; ++effectType) {
+        const ContextMenuEffect& effect = kContextMenuEffects[effectType];
+        bool present = false;
+        bool switchedOn = false;
+        bool nonEmptySeen = false;
+        for (const auto& object : s.selected) {
+            const auto record = object->imageEffect();
+            if (!record || !record->canSetImageEffect())
+                continue;
+            present = present || ((*record).*effect.canSet)();
+            const bool empty = contextMenuEmptyBox(object);
+            if (((*record).*effect.enabled)() != 0 && (!empty || nonEmptySeen))
+                switchedOn = true;
+            nonEmptySeen = nonEmptySeen || !empty;
+        }
+        if (!present)
+            continue;
+        QMenu* head = contextMenuSubmenu(menu, effect.head, headEnabled);
+        contextMenuItem(*head, effect.cancel, switchedOn,
+                        [&view, effectType] { view.handleCancelEffectType(effectType); });
+        for (const QVariant& entry : saved.value(QString::fromLatin1(effect.names)).toList()) {
+            const QVariantMap setting = entry.toMap();
+            const QString name = setting.value(QStringLiteral("name")).toString();
+            if (name.isEmpty())
+                continue;
+            QAction* item = head->addAction(name);
+            QObject::connect(item, &QAction::triggered, head,
+                             [&view, setting, effectType] { view.handleSetSavedEffect(setting, effectType); });
+        }
+        contextMenuItem(*head, effect.setting, true, [&view, effectType] { view.handleOpenEffect(effectType); });
+    }
+}
+
+void addObjectMenuGroupRows(QMenu& menu, TKRDocumentView& view, const ObjectMenuSelection& s)
+{
+    bool groupable = false;
+    if (s.lastGroup) {
+        for (const auto& object : s.selected) {
+            if (object->isLocked() || (object->isDescription() && !s.page.groupObject(object.get())))
+                continue;
+            groupable = groupable || s.page.groupObject(object.get()) != s.lastGroup;
+        }
+    } else {
+        qsizetype units = 0;
+        for (const auto& unit : s.page.selectedGroupObjectArray())
+            if (unit && !unit->isLocked() && !unit->isDescription())
+                ++units;
+        groupable = units > 1;
+    }
+    QMenu* group = contextMenuSubmenu(menu, "STR_MENU_O_GROUP", groupable || s.lastGroup);
+    contextMenuItem(*group, "STR_MENU_O_GROUP", groupable, [&view] { view.handleAddGroup(); });
+    contextMenuItem(*group, "STR_MENU_O_GROUP_CLEAN", s.lastGroup != nullptr, [&view] { view.handleRemoveGroup(); });
+}
+
+// Test mode only: whether the object is a description of the page.
+void addObjectMenuDescriptionRow(QMenu& menu, TKRDocumentView& view, const ObjectMenuSelection& s)
+{
+    const TKRBoxObject* lastBox = contextMenuBox(s.last);
+    if (!AppDelegateState::sharedInstance().isTestMode()
+        || !(s.kind == TKRBaseObject::TextType || (lastBox && lastBox->hasImage()) || s.groupWhole))
+        return;
+    menu.addSeparator();
+    bool describable = false;
+    if (s.groupWhole) {
+        for (const auto& object : s.selected) {
+            const TKRBoxObject* box = contextMenuBox(object);
+            describable = describable || object->objectType() == TKRBaseObject::TextType
+                          || (box && !box->isLocked() && box->hasImage());
+        }
+    } else {
+        describable = s.unlocked && (!s.effectPart || !s.lastLocked);
+    }
+    const bool described = s.last->isDescription();
+    QAction* item = contextMenuItem(menu, "STR_MENU_O_DESCRIPTION", describable,
+                                    [&view, described] { view.handleMenuDescription(described); });
+    item->setCheckable(true);
+    item->setChecked(described);
+}
+
 } // namespace
 
 void TKRDocumentView::setContextMenuPresenter(ContextMenuPresenter presenter)
@@ -289,214 +560,32 @@ std::unique_ptr<QMenu> TKRDocumentView::getObjectContextMenu(const QVariantMap& 
     const ObjectRef last = page.getLastSelectObject();
     if (!last)
         return nullptr;
-    const ObjectList& selected = page.getSelectedObjectArray();
-    int kind = last->objectType();
-    for (const auto& object : selected)
-        if (!TKRBaseObject::isEqualObjectType(object->objectType(), kind))
-            kind = 6;
-    const bool boxKind = kind == TKRBaseObject::IllustType || kind == TKRBaseObject::BoxType;
-    const bool unlocked = page.objectSelectingWithUnlock();
-    const bool lastLocked = last->isLocked();
-    const auto lastGroup = page.groupObject(last.get());
-    const bool groupWhole = lastGroup && lastGroup->drawTrackerObjects().isEmpty();
-    const bool linkMode = contextMenuLinkMode();
-    const auto album = contextMenuAlbum();
-    const bool testMode = AppDelegateState::sharedInstance().isTestMode();
+    const ObjectMenuSelection s = objectMenuSelection(page, last);
 
     auto menu = std::make_unique<QMenu>(this);
-    contextMenuItem(*menu, "STR_MENU_O_COPY", true, [this] { copy(); });
-    contextMenuItem(*menu, "STR_MENU_O_CUT", unlocked, [this] { cut(); });
-    contextMenuItem(*menu, "STR_MENU_O_PASTE", album && album->copyMode(), [this] { paste(); });
-    if (boxKind) {
-        contextMenuItem(*menu, "STR_MENU_O_PASTE_EFFECT", unlocked && album && album->copyModeEffect(),
-                        [this] { pasteImageEffectOnly(); });
-        menu->addSeparator();
-        bool anyPhoto = false;
-        for (const auto& object : selected)
-            if (const auto* box = dynamic_cast<const TKRBoxObject*>(object.get()))
-                anyPhoto = anyPhoto || box->hasImage();
-        QAction* illust = contextMenuItem(*menu, "STR_MENU_O_ILLUST", unlocked && anyPhoto, [] {});
-        illust->setCheckable(true);
-        illust->setChecked(kind == TKRBaseObject::IllustType);
-        const bool illustChecked = illust->isChecked();
-        disconnect(illust, &QAction::triggered, nullptr, nullptr);
-        connect(illust, &QAction::triggered, menu.get(), [this, illustChecked] { handleMenuIllust(illustChecked); });
-    }
+    addObjectMenuClipboardRows(*menu, *this, s);
     menu->addSeparator();
-    bool lockable = false;
-    for (const auto& object : selected)
-        lockable = lockable || (!contextMenuEmptyBox(object) && !page.groupObject(object.get()));
-    const bool lockChecked = lastLocked;
-    QAction* lock = contextMenuItem(*menu, "STR_MENU_O_OBJ_LOCK", lockable,
-                                    [this, lockChecked] { handleMenuLockedObject(lockChecked); });
-    lock->setCheckable(true);
-    lock->setChecked(lockChecked);
+    addObjectMenuLockRow(*menu, *this, s);
     menu->addSeparator();
-
-    if (boxKind) {
-        bool fixable = kind == TKRBaseObject::BoxType && unlocked;
-        if (fixable && lastGroup) {
-            bool outside = false;
-            for (const auto& object : selected)
-                outside = outside || (contextMenuBox(object) && page.groupObject(object.get()) != lastGroup);
-            fixable = outside;
-        }
-        const auto* lastBox = dynamic_cast<const TKRBoxObject*>(last.get());
-        const bool fixedChecked = lastBox && lastBox->isFixed();
-        QAction* fixed = contextMenuItem(*menu, "STR_MENU_O_FIXED_BOX", fixable,
-                                         [this, fixedChecked] { handleMenuFixedBox(fixedChecked); });
-        fixed->setCheckable(true);
-        fixed->setChecked(fixedChecked);
+    if (s.boxKind) {
+        addObjectMenuFixedBoxRow(*menu, *this, s);
         menu->addSeparator();
-        bool stencil = false;
-        bool sloppy = false;
-        bool effect = false;
-        bool movedPhoto = false;
-        for (const auto& object : selected) {
-            if (object->isLocked())
-                continue;
-            if (const TKRBoxObject* box = contextMenuBox(object)) {
-                stencil = stencil || box->isAppliedStencil();
-                sloppy = sloppy || box->isAppliedSloppyBorder();
-                movedPhoto = movedPhoto || (box->hasImage() && !contextMenuAtRest(*box));
-            }
-            effect = effect || (object->imageEffect() && object->imageEffect()->isEnableEffect());
-        }
-        const bool photoKind = kind == TKRBaseObject::BoxType;
-        contextMenuItem(*menu, "STR_MENU_O_CANCEL_STENCIL", unlocked && photoKind && stencil && !lastLocked,
-                        [this] { handleMenuCancelStencil(); });
-        contextMenuItem(*menu, "STR_MENU_O_CANCEL_SLOPY_BORDER", unlocked && photoKind && sloppy && !lastLocked,
-                        [this] { handleMenuCancelSloppyBorder(); });
-        contextMenuItem(*menu, "STR_MENU_O_CANCEL_EFFECT", unlocked && effect && !lastLocked,
-                        [this] { handleMenuCancelEffect(); });
-        contextMenuItem(*menu, "STR_MENU_O_IMAGE_RESET", movedPhoto && !lastGroup && !lastLocked,
-                        [this] { handleMenuImageReset(); });
+        addObjectMenuCancelRows(*menu, *this, s);
         menu->addSeparator();
-        const QList<TKRPageObject::BoxRef> withPhotos = page.selectingHasImageBoxObject();
-        if (linkMode) {
-            QMenu* apps = contextMenuSubmenu(*menu, "STR_MENU_O_OPEN_APPLICATIONS", !withPhotos.isEmpty());
-            if (!withPhotos.isEmpty()) {
-                std::unique_ptr<QMenu> list = TKRUtils::otherApplicationList(
-                    withPhotos.first()->imagePath(), this,
-                    [this](QAction* item) { handleMenuOpenApplications(item->data().toMap()); });
-                if (list) {
-                    const auto actions = list->actions();
-                    for (QAction* action : actions)
-                        action->setParent(apps);
-                    apps->addActions(actions);
-                }
-            }
-            contextMenuItem(*menu, "STR_MENU_O_UPDATE_LATEST", !withPhotos.isEmpty(),
-                            [this] { handleMenuUpdateLatest(); });
-            menu->addSeparator();
-        }
-        contextMenuItem(*menu, "STR_MENU_O_LINK_IMAGE_LIST", linkMode, [] {
-            if (CanvasShellServices* shell = CanvasShellServices::instance())
-                shell->linkImageList();
-        });
+        addObjectMenuLinkRows(*menu, *this, s);
         menu->addSeparator();
     }
-
-    bool rotatable = false;
-    bool reversible = false;
-    for (const auto& object : selected) {
-        const TKRBoxObject* box = contextMenuBox(object);
-        rotatable = rotatable || (box && !box->isLocked() && box->hasImage()) || object->canRotate();
-        reversible = reversible || object->canReverse();
-    }
-    QMenu* rotation = contextMenuSubmenu(*menu, "STR_MENU_O_ROTATION_INVERSION", rotatable || reversible);
-    contextMenuItem(*rotation, "STR_MENU_O_ROTATION_R90", rotatable, [this] { handleMenuRight90Rotate(); });
-    contextMenuItem(*rotation, "STR_MENU_O_ROTATION_L90", rotatable, [this] { handleMenuLeft90Rotate(); });
-    contextMenuItem(*rotation, "STR_MENU_O_ROTATION_180", rotatable, [this] { handleMenu180Rotate(); });
-    QMenu* order = contextMenuSubmenu(*menu, "STR_MENU_O_ORDER", true);
-    contextMenuItem(*order, "STR_MENU_O_ORDER_MOST_FRONT", true, [this] { handleMenuTopMost(); });
-    contextMenuItem(*order, "STR_MENU_O_ORDER_FRONT", true, [this] { handleMenuTop(); });
-    contextMenuItem(*order, "STR_MENU_O_ORDER_BACK", true, [this] { handleMenuBottom(); });
-    contextMenuItem(*order, "STR_MENU_O_ORDER_MOST_BACK", true, [this] { handleMenuBottomMost(); });
-
-    const bool effectPart = last->imageEffect() && last->imageEffect()->canSetImageEffect();
-    if (effectPart) {
+    addObjectMenuArrangeRows(*menu, *this, s);
+    if (s.effectPart) {
         menu->addSeparator();
-        bool headEnabled = false;
-        for (const auto& object : selected)
-            headEnabled = headEnabled
-                          || (object->imageEffect() && object->imageEffect()->canSetImageEffect()
-                              && !contextMenuEmptyBox(object));
-        headEnabled = headEnabled && unlocked && !lastLocked;
-        const QVariantMap saved = TKRUtils::imageEffects().value_or(QVariantMap());
-        for (int effectType = 0; effectType < 5; ++effectType) {
-            const ContextMenuEffect& effect = kContextMenuEffects[effectType];
-            bool present = false;
-            bool switchedOn = false;
-            bool nonEmptySeen = false;
-            for (const auto& object : selected) {
-                const auto record = object->imageEffect();
-                if (!record || !record->canSetImageEffect())
-                    continue;
-                present = present || ((*record).*effect.canSet)();
-                const bool empty = contextMenuEmptyBox(object);
-                if (((*record).*effect.enabled)() != 0 && (!empty || nonEmptySeen))
-                    switchedOn = true;
-                nonEmptySeen = nonEmptySeen || !empty;
-            }
-            if (!present)
-                continue;
-            QMenu* head = contextMenuSubmenu(*menu, effect.head, headEnabled);
-            contextMenuItem(*head, effect.cancel, switchedOn, [this, effectType] { handleCancelEffectType(effectType); });
-            for (const QVariant& entry : saved.value(QString::fromLatin1(effect.names)).toList()) {
-                const QVariantMap setting = entry.toMap();
-                const QString name = setting.value(QStringLiteral("name")).toString();
-                if (name.isEmpty())
-                    continue;
-                QAction* item = head->addAction(name);
-                connect(item, &QAction::triggered, head,
-                        [this, setting, effectType] { handleSetSavedEffect(setting, effectType); });
-            }
-            contextMenuItem(*head, effect.setting, true, [this, effectType] { handleOpenEffect(effectType); });
-        }
+        addObjectMenuEffectRows(*menu, *this, s);
     }
     if (last->objectType() == TKRBaseObject::TextType) {
         menu->addSeparator();
         contextMenuItem(*menu, "STR_MENU_O_RASTERIZE", true, [this] { handleRasterizeText(); });
     }
     menu->addSeparator();
-
-    bool groupable = false;
-    if (lastGroup) {
-        for (const auto& object : selected) {
-            if (object->isLocked() || (object->isDescription() && !page.groupObject(object.get())))
-                continue;
-            groupable = groupable || page.groupObject(object.get()) != lastGroup;
-        }
-    } else {
-        qsizetype units = 0;
-        for (const auto& unit : page.selectedGroupObjectArray())
-            if (unit && !unit->isLocked() && !unit->isDescription())
-                ++units;
-        groupable = units > 1;
-    }
-    QMenu* group = contextMenuSubmenu(*menu, "STR_MENU_O_GROUP", groupable || lastGroup);
-    contextMenuItem(*group, "STR_MENU_O_GROUP", groupable, [this] { handleAddGroup(); });
-    contextMenuItem(*group, "STR_MENU_O_GROUP_CLEAN", lastGroup != nullptr, [this] { handleRemoveGroup(); });
-
-    const TKRBoxObject* lastBox = contextMenuBox(last);
-    if (testMode && (kind == TKRBaseObject::TextType || (lastBox && lastBox->hasImage()) || groupWhole)) {
-        menu->addSeparator();
-        bool describable = false;
-        if (groupWhole) {
-            for (const auto& object : selected) {
-                const TKRBoxObject* box = contextMenuBox(object);
-                describable = describable || object->objectType() == TKRBaseObject::TextType
-                              || (box && !box->isLocked() && box->hasImage());
-            }
-        } else {
-            describable = unlocked && (!effectPart || !lastLocked);
-        }
-        const bool described = last->isDescription();
-        QAction* item = contextMenuItem(*menu, "STR_MENU_O_DESCRIPTION", describable,
-                                        [this, described] { handleMenuDescription(described); });
-        item->setCheckable(true);
-        item->setChecked(described);
-    }
+    addObjectMenuGroupRows(*menu, *this, s);
+    addObjectMenuDescriptionRow(*menu, *this, s);
     return menu;
 }
