@@ -185,6 +185,111 @@ TEST_F(CanvasKeyboard, CtrlGGroupsOnlyTwoFreeEntries)
     EXPECT_TRUE(page->groupObject(free.get()));
 }
 
+TEST_F(CanvasKeyboard, EachKeyTakesItsCommandOrGoesOn)
+{
+    constexpr double kNoScale = -100;
+    struct Case {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers mods;
+        int toolBefore;
+        bool taken;
+        int toolAfter;
+        double scale; // the zoom posted, kNoScale for none
+    };
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier, alt = Qt::AltModifier,
+                                keypad = Qt::KeypadModifier;
+    const int select = canvas::kToolModeSelect;
+    const Case cases[] = {
+        {"Ctrl+Alt+0 is full size", Qt::Key_0, ctrl | alt, select, true, select, 1.0},
+        {"Ctrl+Shift+0 is the scale before", Qt::Key_0, ctrl | shift, select, true, select, 0.5},
+        {"Ctrl+Shift+) too", Qt::Key_ParenRight, ctrl | shift, select, true, select, 0.5},
+        {"Ctrl+Shift+keypad minus zooms out before the photo zoom", Qt::Key_Minus, ctrl | shift | keypad, select,
+         true, select, 1 - double(TKRDocumentView::kScaleStep)},
+        {"Shift+= zooms the photos", Qt::Key_Equal, shift, select, true, select, kNoScale},
+        {"Shift+keypad minus zooms the photos", Qt::Key_Minus, shift | keypad, select, true, select, kNoScale},
+        {"keypad minus alone goes on", Qt::Key_Minus, keypad, select, false, select, kNoScale},
+        {"Alt+Backspace is the background colour tool", Qt::Key_Backspace, alt, select, true,
+         canvas::kToolModeBackColor, kNoScale},
+        {"Ctrl+Backspace deletes", Qt::Key_Backspace, ctrl, select, true, select, kNoScale},
+        {"Backspace goes on with the hand tool", Qt::Key_Backspace, {}, canvas::kToolModePalm, false,
+         canvas::kToolModePalm, kNoScale},
+        {"Shift+M is the shape tool", Qt::Key_M, shift, select, true, canvas::kToolModeShape, kNoScale},
+        {"Alt+Shift+H is no tool", Qt::Key_H, alt | shift, select, false, select, kNoScale},
+        {"Ctrl+Shift+T is no tool", Qt::Key_T, ctrl | shift, select, false, select, kNoScale},
+        {"Escape leaves the shape tool", Qt::Key_Escape, {}, canvas::kToolModeShape, true, select, kNoScale},
+        {"Escape leaves the text tool", Qt::Key_Escape, {}, canvas::kToolModeText, true, select, kNoScale},
+        {"Escape leaves the lupe", Qt::Key_Escape, {}, canvas::kToolModeLupe, true, select, kNoScale},
+        {"Escape with the select tool", Qt::Key_Escape, {}, select, true, select, kNoScale},
+        {"Ctrl+M minimizes", Qt::Key_M, ctrl, select, true, select, kNoScale},
+        {"Ctrl+G without two entries goes on", Qt::Key_G, ctrl, select, false, select, kNoScale},
+        {"an x goes on", Qt::Key_X, {}, select, false, select, kNoScale},
+        {"Alt+Space goes on", Qt::Key_Space, alt, select, false, select, kNoScale},
+    };
+    Recorder scales(canvas::kChangeScaleDocumentWindow);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        useTool(c.toolBefore);
+        shown().setScaleRatio(0.5);
+        shown().setScaleRatio(1.0);
+        scales.posts.clear();
+        QKeyEvent event(QEvent::KeyPress, c.key, c.mods);
+        QApplication::sendEvent(&shown(), &event);
+        EXPECT_EQ(event.isAccepted(), c.taken);
+        EXPECT_EQ(tool(), c.toolAfter);
+        if (c.scale == kNoScale) {
+            EXPECT_TRUE(scales.posts.empty());
+        } else {
+            ASSERT_EQ(scales.posts.size(), 1u);
+            EXPECT_DOUBLE_EQ(scales.lastObject().toDouble(), c.scale);
+        }
+    }
+}
+
+TEST_F(CanvasKeyboard, OrderGroupAndFixedKeysRunTheirCommands)
+{
+    struct Case {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers mods;
+        qsizetype index; // of the middle one of five objects afterwards
+        bool grouped;
+        bool fixed;
+    };
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier;
+    const Case cases[] = {
+        {"Ctrl+] one forward", Qt::Key_BracketRight, ctrl, 3, false, false},
+        {"Ctrl+[ one back", Qt::Key_BracketLeft, ctrl, 1, false, false},
+        {"Ctrl+Shift+} to the front", Qt::Key_BraceRight, ctrl | shift, 4, false, false},
+        {"Ctrl+Shift+{ to the back", Qt::Key_BraceLeft, ctrl | shift, 0, false, false},
+        {"Ctrl+Shift+G ungroups", Qt::Key_G, ctrl | shift, 2, false, false},
+        {"Ctrl+B fixes the box", Qt::Key_B, ctrl, 2, false, true},
+        {"Ctrl+Shift+B frees it", Qt::Key_B, ctrl | shift, 2, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        page->resetSelectedObjects();
+        page->removeObjectAbsolutely(page->getObjectArray(), false);
+        const auto middle = photoBox(QRectF(30000, 30000, 20000, 20000));
+        place(shape(QRectF(20000, 20000, 20000, 20000)), shape(QRectF(25000, 25000, 20000, 20000)), middle,
+              shape(QRectF(35000, 35000, 20000, 20000)), shape(QRectF(40000, 40000, 20000, 20000)));
+        page->selectObject(2, false);
+        if (c.key == Qt::Key_G) {
+            page->selectObject(3, true);
+            press(Qt::Key_G, Qt::ControlModifier);
+            ASSERT_TRUE(page->groupObject(middle.get()));
+        }
+        if (c.key == Qt::Key_B && c.mods & shift)
+            press(Qt::Key_B, Qt::ControlModifier);
+        QKeyEvent event(QEvent::KeyPress, c.key, c.mods);
+        QApplication::sendEvent(&shown(), &event);
+        EXPECT_TRUE(event.isAccepted());
+        EXPECT_EQ(page->getObjectIndex(middle.get()), c.index);
+        EXPECT_EQ(page->groupObject(middle.get()) != nullptr, c.grouped);
+        EXPECT_EQ(middle->isFixed(), c.fixed);
+    }
+}
+
 TEST_F(CanvasKeyboard, SpaceHoldsTheHandToolUntilReleased)
 {
     useTool(canvas::kToolModeShape);
