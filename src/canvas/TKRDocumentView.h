@@ -546,6 +546,27 @@ private:
     int m_heldArrowKeys = 0;
     // The page-wide key handling of keyPressEvent; false when the key goes on.
     bool keyDown(QKeyEvent* event);
+    // keyDown's table of keys and what each runs, and its commands: each
+    // false when the key goes on.
+    struct KeyStroke;
+    struct KeyCommand;
+    static const std::vector<KeyCommand>& keyCommands();
+    bool keyTabChoice(const KeyStroke& key, int);
+    bool keyDeleteObjects(const KeyStroke& key, int);
+    bool keyMinimize(const KeyStroke& key, int);
+    bool keyScale(const KeyStroke& key, double scale);
+    bool keyScaleTo(const KeyStroke& key, int scale);
+    bool keyZoomIn(const KeyStroke& key, int);
+    bool keyZoomOut(const KeyStroke& key, int);
+    bool keyScaleBefore(const KeyStroke& key, int);
+    bool keyEscape(const KeyStroke& key, int);
+    bool keyChooseTool(const KeyStroke& key, int tool);
+    bool keyZoomPhotos(const KeyStroke& key, int);
+    bool keyCloseTab(const KeyStroke& key, int);
+    bool keyGroup(const KeyStroke& key, int);
+    bool keyFixedBox(const KeyStroke& key, int);
+    bool keyHoldHandTool(const KeyStroke& key, int);
+    bool keyMoveByArrows(const KeyStroke& key);
     // Posts the zoom with no centre point.
     void postScale(double scale);
     void zoomPhotoByWheel(TKRBoxObject& box, double deltaY);

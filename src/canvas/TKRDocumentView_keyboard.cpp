@@ -20,6 +20,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <array>
 
 // Keys are told apart by the character the key gives with Shift alone
 // applied: letters are lower case unless Shift is held, other keys give what
@@ -124,165 +125,254 @@ void TKRDocumentView::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
 }
 
+// One key press as the canvas's commands read it.
+struct TKRDocumentView::KeyStroke {
+    QKeyEvent& event;
+    // The key's character (keyboardCharacter).
+    int c;
+    bool command;
+    bool shift;
+    bool option;
+    // No object is being dragged.
+    bool noDrag;
+    int tool;
+};
+
+// A row of the key table: the characters it answers (kNoCharacter for an
+// unused place), the modifiers it needs and those it refuses, and what it
+// runs: a command given the row's argument, or a plain handler that takes
+// the key.
+struct TKRDocumentView::KeyCommand {
+    static constexpr int kNoCharacter = -1;
+    std::array<int, 2> characters;
+    Qt::KeyboardModifiers needs;
+    Qt::KeyboardModifiers refuses;
+    bool (TKRDocumentView::*command)(const KeyStroke& key, int argument) = nullptr;
+    int argument = 0;
+    void (TKRDocumentView::*handler)() = nullptr;
+
+    bool matches(const KeyStroke& key) const
+    {
+        const Qt::KeyboardModifiers mods = key.event.modifiers();
+        return (characters[0] == key.c || characters[1] == key.c) && (mods & needs) == needs && !(mods & refuses);
+    }
+};
+
+// The first row that matches answers the key, so the order is part of the
+// table: Ctrl+Shift+keypad "-" zooms the canvas out, not the photos.
+const std::vector<TKRDocumentView::KeyCommand>& TKRDocumentView::keyCommands()
+{
+    using K = KeyCommand;
+    constexpr int none = K::kNoCharacter;
+    constexpr Qt::KeyboardModifiers ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier, alt = Qt::AltModifier,
+                                    keypad = Qt::KeypadModifier, any = {};
+    static const std::vector<KeyCommand> rows = {
+        // Tab choice first: it is the one key equivalent the canvas answers itself.
+        {{kKeyboardTab, kKeyboardBackTab}, ctrl, any, &TKRDocumentView::keyTabChoice},
+        {{kKeyboardDelete, kKeyboardForwardDelete}, any, alt, &TKRDocumentView::keyDeleteObjects},
+        {{'m', none}, ctrl, any, &TKRDocumentView::keyMinimize},
+        {{';', none}, ctrl, any, &TKRDocumentView::keyZoomIn},
+        {{kKeyboardEscape, none}, any, any, &TKRDocumentView::keyEscape},
+        {{'-', none}, ctrl, any, &TKRDocumentView::keyZoomOut},
+        {{'0', none}, ctrl, shift | alt, &TKRDocumentView::keyScaleTo, -1},
+        {{'A', none}, any, ctrl | alt, &TKRDocumentView::keyChooseTool, canvas::kToolModeSelect},
+        {{'H', none}, any, ctrl | alt, &TKRDocumentView::keyChooseTool, canvas::kToolModePalm},
+        {{'M', none}, any, ctrl | alt, &TKRDocumentView::keyChooseTool, canvas::kToolModeShape},
+        {{'T', none}, any, ctrl | alt, &TKRDocumentView::keyChooseTool, canvas::kToolModeText},
+        {{'+', '='}, shift, keypad, &TKRDocumentView::keyZoomPhotos},
+        {{'-', '+'}, shift | keypad, any, &TKRDocumentView::keyZoomPhotos},
+        {{kKeyboardDelete, kKeyboardForwardDelete}, alt, any, &TKRDocumentView::keyChooseTool,
+         canvas::kToolModeBackColor},
+        {{'w', none}, ctrl, any, &TKRDocumentView::keyCloseTab},
+        {{'g', none}, ctrl, any, &TKRDocumentView::keyGroup},
+        {{'G', none}, ctrl | shift, any, nullptr, 0, &TKRDocumentView::handleRemoveGroup},
+        {{']', none}, ctrl, any, nullptr, 0, &TKRDocumentView::handleMenuTop},
+        {{'[', none}, ctrl, any, nullptr, 0, &TKRDocumentView::handleMenuBottom},
+        {{'}', none}, ctrl | shift, any, nullptr, 0, &TKRDocumentView::handleMenuTopMost},
+        {{'{', none}, ctrl | shift, any, nullptr, 0, &TKRDocumentView::handleMenuBottomMost},
+        {{'b', 'B'}, ctrl, any, &TKRDocumentView::keyFixedBox},
+        {{'0', none}, ctrl | alt, any, &TKRDocumentView::keyScaleTo, 1},
+        {{'0', ')'}, ctrl | shift, any, &TKRDocumentView::keyScaleBefore},
+        {{' ', none}, any, ctrl | alt, &TKRDocumentView::keyHoldHandTool},
+    };
+    return rows;
+}
+
 bool TKRDocumentView::keyDown(QKeyEvent* event)
 {
     if (!m_pageObject)
         return false;
-    TKRPageObject& page = *m_pageObject;
-    const int c = keyboardCharacter(*event);
     const Qt::KeyboardModifiers mods = event->modifiers();
-    const bool command = mods & Qt::ControlModifier;
-    const bool shift = mods & Qt::ShiftModifier;
-    const bool option = mods & Qt::AltModifier;
-    const bool keypad = mods & Qt::KeypadModifier;
-    const bool noDrag = !page.draggingObject();
-    const int tool = canvas::currentToolMode();
-
-    // Tab choice first: it is the one key equivalent the canvas answers itself.
-    if (command && (c == kKeyboardTab || c == kKeyboardBackTab)) {
-        if (!noDrag)
+    const KeyStroke key{*event,
+                        keyboardCharacter(*event),
+                        bool(mods & Qt::ControlModifier),
+                        bool(mods & Qt::ShiftModifier),
+                        bool(mods & Qt::AltModifier),
+                        !m_pageObject->draggingObject(),
+                        canvas::currentToolMode()};
+    for (const KeyCommand& row : keyCommands()) {
+        if (!row.matches(key))
+            continue;
+        if (row.handler) {
+            (this->*row.handler)();
             return true;
-        keyboardHideReadout();
-        if (CanvasShellServices* shell = CanvasShellServices::instance())
-            c == kKeyboardTab && !shift ? shell->nextTab(this) : shell->previousTab(this);
-        return true;
+        }
+        return (this->*row.command)(key, row.argument);
     }
+    return keyMoveByArrows(key);
+}
 
-    if ((c == kKeyboardDelete || c == kKeyboardForwardDelete) && !option) {
-        if (tool != canvas::kToolModeSelect || !noDrag)
-            return false;
-        removeActiveObject();
-        m_boxOperation->setOperationMode(TKRBoxOperation::kModeIdle);
+bool TKRDocumentView::keyTabChoice(const KeyStroke& key, int)
+{
+    if (!key.noDrag)
         return true;
-    }
-    const auto scaleKey = [&](double scale) {
-        if (!noDrag)
-            return false;
-        keyboardHideReadout();
-        postScale(scale);
-        return true;
-    };
-    if (command && c == 'm') {
-        if (!noDrag)
-            return false;
-        keyboardHideReadout();
-        if (window())
-            window()->showMinimized();
-        return true;
-    }
-    if (command && c == ';')
-        return scaleKey(std::min(getScaleRatio() + double(kScaleStep), double(kMaxScaleRatio)));
-    if (c == kKeyboardEscape) {
-        if (page.draggedObject()) {
-            page.cancelDraggObject();
-            m_dropBox->hide();
-            m_boxOperation->changeDefMouseCursor();
-            m_boxOperation->cancelImageInBox();
-        } else if (tool == canvas::kToolModePalm || tool == canvas::kToolModeBackColor
-                   || tool == canvas::kToolModeLupe) {
+    keyboardHideReadout();
+    if (CanvasShellServices* shell = CanvasShellServices::instance())
+        key.c == kKeyboardTab && !key.shift ? shell->nextTab(this) : shell->previousTab(this);
+    return true;
+}
+
+bool TKRDocumentView::keyDeleteObjects(const KeyStroke& key, int)
+{
+    if (key.tool != canvas::kToolModeSelect || !key.noDrag)
+        return false;
+    removeActiveObject();
+    m_boxOperation->setOperationMode(TKRBoxOperation::kModeIdle);
+    return true;
+}
+
+bool TKRDocumentView::keyMinimize(const KeyStroke& key, int)
+{
+    if (!key.noDrag)
+        return false;
+    keyboardHideReadout();
+    if (window())
+        window()->showMinimized();
+    return true;
+}
+
+bool TKRDocumentView::keyScaleTo(const KeyStroke& key, int scale)
+{
+    return keyScale(key, scale);
+}
+
+bool TKRDocumentView::keyScale(const KeyStroke& key, double scale)
+{
+    if (!key.noDrag)
+        return false;
+    keyboardHideReadout();
+    postScale(scale);
+    return true;
+}
+
+bool TKRDocumentView::keyZoomIn(const KeyStroke& key, int)
+{
+    return keyScale(key, std::min(getScaleRatio() + double(kScaleStep), double(kMaxScaleRatio)));
+}
+
+bool TKRDocumentView::keyZoomOut(const KeyStroke& key, int)
+{
+    return keyScale(key, std::max(getScaleRatio() - double(kScaleStep), double(kMinScaleRatio)));
+}
+
+bool TKRDocumentView::keyScaleBefore(const KeyStroke& key, int)
+{
+    return keyScale(key, m_preScaleRatio);
+}
+
+// Escape ends what is under way: a drag, a tool other than the select tool,
+// a shape being drawn, the photo moving inside its box.
+bool TKRDocumentView::keyEscape(const KeyStroke& key, int)
+{
+    TKRPageObject& page = *m_pageObject;
+    const int tool = key.tool;
+    if (page.draggedObject()) {
+        page.cancelDraggObject();
+        m_dropBox->hide();
+        m_boxOperation->changeDefMouseCursor();
+        m_boxOperation->cancelImageInBox();
+    } else if (tool == canvas::kToolModePalm || tool == canvas::kToolModeBackColor || tool == canvas::kToolModeLupe) {
+        if (ToolButtonsPanel* palette = ToolButtonsPanel::existingInstance())
+            palette->changeSelectMode();
+    } else if (tool == canvas::kToolModeShape) {
+        if (page.tempShapeObject())
+            page.clearShapeObject();
+        else if (ToolButtonsPanel* palette = ToolButtonsPanel::existingInstance())
+            palette->changeSelectMode();
+    } else if (tool == canvas::kToolModeText) {
+        if (!page.tempTextObject())
             if (ToolButtonsPanel* palette = ToolButtonsPanel::existingInstance())
                 palette->changeSelectMode();
-        } else if (tool == canvas::kToolModeShape) {
-            if (page.tempShapeObject())
-                page.clearShapeObject();
-            else if (ToolButtonsPanel* palette = ToolButtonsPanel::existingInstance())
-                palette->changeSelectMode();
-        } else if (tool == canvas::kToolModeText) {
-            if (!page.tempTextObject())
-                if (ToolButtonsPanel* palette = ToolButtonsPanel::existingInstance())
-                    palette->changeSelectMode();
-            return true;
-        } else {
-            m_boxOperation->cancelImageInBox();
-        }
-        sendSelectedObjectInfo();
-        update();
         return true;
+    } else {
+        m_boxOperation->cancelImageInBox();
     }
-    if (command && c == '-')
-        return scaleKey(std::max(getScaleRatio() - double(kScaleStep), double(kMinScaleRatio)));
-    if (command && c == '0' && !shift && !option)
-        return scaleKey(-1);
-    const auto toolKey = [&](int toolMode, bool hideReadout) {
-        if (!noDrag)
-            return false;
-        keyboardChangeTool(toolMode);
-        if (hideReadout)
-            keyboardHideReadout();
-        return true;
-    };
-    if (!command && !option) {
-        switch (c) {
-        case 'A':
-            return toolKey(canvas::kToolModeSelect, false);
-        case 'H':
-            return toolKey(canvas::kToolModePalm, true);
-        case 'M':
-            return toolKey(canvas::kToolModeShape, true);
-        case 'T':
-            return toolKey(canvas::kToolModeText, true);
-        default:
-            break;
-        }
-    }
-    if (shift && ((!keypad && (c == '+' || c == '=')) || (keypad && (c == '-' || c == '+')))) {
-        zoomSelectedPhotosBy(c == '+' ? kKeyboardPhotoZoomStep : -kKeyboardPhotoZoomStep);
-        return true;
-    }
-    if (option && (c == kKeyboardDelete || c == kKeyboardForwardDelete))
-        return toolKey(canvas::kToolModeBackColor, true);
-    if (command && c == 'w') {
-        CanvasShellServices* shell = CanvasShellServices::instance();
-        auto info = foundation::DockingTabNotifyInfo::initWithType(foundation::DockingTabNotifyInfo::Close);
-        info.setFromWinNumber(shell ? int(shell->winContNo(this)) : -1);
-        info.setFromTabIndex(shell ? int(shell->activeTabIndex(this)) : -1);
-        keyboardHideReadout();
-        platform::NotificationCenter::defaultCenter().post(canvas::kCloseTKRTab, this, info.userInfo());
-        return true;
-    }
-    if (command && c == 'g') {
-        qsizetype free = 0;
-        for (const auto& unit : page.selectedGroupObjectArray())
-            if (unit && !unit->isLocked() && !unit->isDescription())
-                ++free;
-        if (free < 2)
-            return false;
-        handleAddGroup();
-        return true;
-    }
-    const auto menuKey = [&](void (TKRDocumentView::*handler)()) {
-        (this->*handler)();
-        return true;
-    };
-    if (command && shift && c == 'G')
-        return menuKey(&TKRDocumentView::handleRemoveGroup);
-    if (command && c == ']')
-        return menuKey(&TKRDocumentView::handleMenuTop);
-    if (command && c == '[')
-        return menuKey(&TKRDocumentView::handleMenuBottom);
-    if (command && shift && c == '}')
-        return menuKey(&TKRDocumentView::handleMenuTopMost);
-    if (command && shift && c == '{')
-        return menuKey(&TKRDocumentView::handleMenuBottomMost);
-    if (command && (c == 'b' || c == 'B')) {
-        shortCutFixedBox(c == 'b');
-        return true;
-    }
-    if (command && option && c == '0')
-        return scaleKey(1.0);
-    if (command && shift && (c == '0' || c == ')'))
-        return scaleKey(m_preScaleRatio);
-    if (c == ' ' && !command && !option) {
-        if (textEditing())
-            return false;
-        if (!event->isAutoRepeat() && tool != canvas::kToolModePalm) {
-            m_currentCursor = tool;
-            keyboardChangeTool(canvas::kToolModePalm);
-        }
-        return true;
-    }
+    sendSelectedObjectInfo();
+    update();
+    return true;
+}
 
-    const int arrow = keyboardArrowBit(event->key());
+bool TKRDocumentView::keyChooseTool(const KeyStroke& key, int tool)
+{
+    if (!key.noDrag)
+        return false;
+    keyboardChangeTool(tool);
+    if (tool != canvas::kToolModeSelect)
+        keyboardHideReadout();
+    return true;
+}
+
+bool TKRDocumentView::keyZoomPhotos(const KeyStroke& key, int)
+{
+    zoomSelectedPhotosBy(key.c == '+' ? kKeyboardPhotoZoomStep : -kKeyboardPhotoZoomStep);
+    return true;
+}
+
+bool TKRDocumentView::keyCloseTab(const KeyStroke&, int)
+{
+    CanvasShellServices* shell = CanvasShellServices::instance();
+    auto info = foundation::DockingTabNotifyInfo::initWithType(foundation::DockingTabNotifyInfo::Close);
+    info.setFromWinNumber(shell ? int(shell->winContNo(this)) : -1);
+    info.setFromTabIndex(shell ? int(shell->activeTabIndex(this)) : -1);
+    keyboardHideReadout();
+    platform::NotificationCenter::defaultCenter().post(canvas::kCloseTKRTab, this, info.userInfo());
+    return true;
+}
+
+// Only two or more free entries (objects or groups) make a group.
+bool TKRDocumentView::keyGroup(const KeyStroke&, int)
+{
+    qsizetype free = 0;
+    for (const auto& unit : m_pageObject->selectedGroupObjectArray())
+        if (unit && !unit->isLocked() && !unit->isDescription())
+            ++free;
+    if (free < 2)
+        return false;
+    handleAddGroup();
+    return true;
+}
+
+bool TKRDocumentView::keyFixedBox(const KeyStroke& key, int)
+{
+    shortCutFixedBox(key.c == 'b');
+    return true;
+}
+
+// The hand tool while Space is down (keyReleaseEvent gives the tool back).
+bool TKRDocumentView::keyHoldHandTool(const KeyStroke& key, int)
+{
+    if (textEditing())
+        return false;
+    if (!key.event.isAutoRepeat() && key.tool != canvas::kToolModePalm) {
+        m_currentCursor = key.tool;
+        keyboardChangeTool(canvas::kToolModePalm);
+    }
+    return true;
+}
+
+bool TKRDocumentView::keyMoveByArrows(const KeyStroke& key)
+{
+    const int arrow = keyboardArrowBit(key.event.key());
     if (!arrow)
         return false;
     keyboardHideReadout();
@@ -290,11 +380,11 @@ bool TKRDocumentView::keyDown(QKeyEvent* event)
     m_heldArrowKeys |= arrow;
     // A repeat, or a press while another arrow is already down, goes on with
     // the running move.
-    if (!event->isAutoRepeat() && !wasHeld && m_heldArrowKeys == arrow) {
-        m_arrowKeyMoveWithCtrl = command;
+    if (!key.event.isAutoRepeat() && !wasHeld && m_heldArrowKeys == arrow) {
+        m_arrowKeyMoveWithCtrl = key.command;
         m_arrowKeyMoveDiff = QPointF();
     }
-    if (!handleArrowKeyEvent(m_heldArrowKeys, canvas::modifierFlags(mods)))
+    if (!handleArrowKeyEvent(m_heldArrowKeys, canvas::modifierFlags(key.event.modifiers())))
         return false;
     update();
     return true;
