@@ -313,6 +313,71 @@ TEST_F(LayoutBox, BoxReachingIntoTwoMountAreasFillsOneTemplateBox)
     EXPECT_EQ(inR->getRect(), QRectF(160000, 120000, 40000, 30000));
 }
 
+TEST_F(LayoutBox, RelocationTakesFixedBoxesBeforeFreeOnesAndFreesTheFixedLeftOver)
+{
+    // In L, bottom first: an empty fixed box, a fixed landscape photo, a fixed
+    // portrait photo and a free landscape photo.
+    const auto emptyFixed = emptyFixedBox(QRectF(20000, 20000, 10000, 20000));
+    const auto fixedLandscape = photoBox(QRectF(30000, 30000, 40000, 30000), QSize(400, 300), true);
+    const auto fixedPortrait = photoBox(QRectF(30000, 70000, 20000, 30000), QSize(400, 300), true);
+    const auto freeLandscape = photoBox(QRectF(60000, 110000, 40000, 20000));
+    add({emptyFixed, fixedLandscape, fixedPortrait, freeLandscape});
+    const auto state = [&](const std::shared_ptr<TKRBoxObject>& box) {
+        return QStringLiteral("at %1 box %2 fixed %3 locked %4")
+            .arg(page->getObjectIndex(box.get()))
+            .arg(box->boxIndex())
+            .arg(box->isFixed())
+            .arg(box->isLocked());
+    };
+
+    EXPECT_EQ(apply(portraitThenLandscape(), true), TKRPageObject::LayoutDone);
+    EXPECT_FALSE(page->getObjectArray().contains(emptyFixed)) << "the empty fixed box goes";
+    EXPECT_EQ(state(fixedPortrait).toStdString(), "at 1 box 1 fixed 1 locked 0");
+    expectLayoutRect(fixedPortrait->getRect(), kPortrait);
+    EXPECT_EQ(state(fixedLandscape).toStdString(), "at 2 box 2 fixed 1 locked 0");
+    expectLayoutRect(fixedLandscape->getRect(), kLandscape);
+    EXPECT_EQ(state(freeLandscape).toStdString(), "at 0 box 0 fixed 0 locked 0") << "not needed, not moved";
+    EXPECT_EQ(freeLandscape->getRect(), QRectF(60000, 110000, 40000, 20000));
+
+    page->undoManager().undo();
+    EXPECT_EQ(order(page->getObjectArray()), order(emptyFixed, fixedLandscape, fixedPortrait, freeLandscape));
+    EXPECT_EQ(fixedLandscape->getRect(), QRectF(30000, 30000, 40000, 30000));
+    EXPECT_TRUE(fixedLandscape->isFixed());
+}
+
+TEST_F(LayoutBox, AFixedPhotoTheTemplateDoesNotUseBecomesFreeInPlace)
+{
+    const IniDocument oneLandscape{{"information", {{"boxid", "a"}}}, {"num1", section("L", "40", "10", "90", "30")}};
+    const auto fixedPortrait = photoBox(QRectF(30000, 70000, 20000, 30000), QSize(400, 300), true);
+    const auto fixedLandscape = photoBox(QRectF(30000, 30000, 40000, 30000), QSize(400, 300), true);
+    const auto freeLandscape = photoBox(QRectF(60000, 110000, 40000, 20000));
+    add({fixedPortrait, fixedLandscape, freeLandscape});
+
+    EXPECT_EQ(apply(oneLandscape, true), TKRPageObject::LayoutDone);
+    expectLayoutRect(fixedLandscape->getRect(), kLandscape);
+    EXPECT_TRUE(fixedLandscape->isFixed());
+    EXPECT_FALSE(fixedPortrait->isFixed());
+    EXPECT_EQ(fixedPortrait->getRect(), QRectF(30000, 70000, 20000, 30000));
+    EXPECT_EQ(freeLandscape->getRect(), QRectF(60000, 110000, 40000, 20000));
+    page->undoManager().undo();
+    EXPECT_TRUE(fixedPortrait->isFixed());
+}
+
+TEST_F(LayoutBox, FreePhotosOfTheTemplateBoxShapeFillWhatTheFixedOnesLeave)
+{
+    const auto fixedPortrait = photoBox(QRectF(30000, 70000, 20000, 30000), QSize(400, 300), true);
+    const auto freePortrait = photoBox(QRectF(60000, 30000, 20000, 30000));
+    const auto freeLandscape = photoBox(QRectF(60000, 110000, 40000, 20000));
+    add({fixedPortrait, freePortrait, freeLandscape});
+
+    EXPECT_EQ(apply(portraitThenLandscape(), true), TKRPageObject::LayoutDone);
+    expectLayoutRect(fixedPortrait->getRect(), kPortrait);
+    expectLayoutRect(freeLandscape->getRect(), kLandscape);
+    EXPECT_EQ(freeLandscape->boxIndex(), 2);
+    EXPECT_EQ(freePortrait->getRect(), QRectF(60000, 30000, 20000, 30000));
+    EXPECT_TRUE(emptyBoxes().isEmpty());
+}
+
 TEST_F(LayoutBox, DropOutsideEveryBoxAreaPlacesNothing)
 {
     struct Case {
