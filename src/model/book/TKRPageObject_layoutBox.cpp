@@ -96,6 +96,136 @@ QVariantMap withIndexes(QVariantMap record, int status, std::optional<qint64> in
 
 enum RecordStatus { Removed = 0, Changed = 1, Created = 2 };
 
+// The template's boxes as they land in the mount areas of this page.
+QList<TemplateBox> layoutTemplateBoxes(const TKRPageObject& page, const TKRUtils::IniDocument& info,
+                                       const QVariantList& mountAreas, bool isHReverse, bool isVReverse)
+{
+    QList<TemplateBox> templateBoxes;
+    for (const QVariant& entry : TKRBoxTemplate::getBoxLocatesAllOffset(info, mountAreas, isHReverse, isVReverse)) {
+        const QVariantMap placed = entry.toMap();
+        TemplateBox box;
+        box.rect = page.micrometresFromPixels(foundation::rectFromString(placed.value(book::kBoxRect).toString()));
+        box.degree = placed.value(book::kBoxDegree).toDouble();
+        box.shape = TKRPageObject::formFromObject(box.rect, box.degree);
+        box.fit = placed.value(book::kBoxFit).toBool();
+        box.fixed = placed.value(book::kBoxFixed).toBool();
+        box.index = placed.value(book::kBoxIndex).toLongLong();
+        templateBoxes.append(box);
+    }
+    return templateBoxes;
+}
+
+// Sorts the page's photo boxes by what they may become in the template.
+Classified classifiedLayoutPhotoBoxes(const TKRPageObject& page, const QList<TemplateBox>& templateBoxes,
+                                      const QVariantList& mountAreas)
+{
+    const bool testMode = AppDelegateState::sharedInstance().isTestMode();
+    // Selected photos first: each takes the first template box of its shape and
+    // fit mode. They do not depend on the mount area, so the working copy after
+    // them is the same for every area.
+    Classified c;
+    QList<TemplateBox> afterSelected = templateBoxes;
+    if (!mountAreas.isEmpty()) {
+        for (const BoxRef& box : page.selectingUnlockAndHasImageBoxObject()) {
+            if (c.contains(box))
+                continue;
+            (takeMatching(afterSelected, shapeOf(*box), box->imageAutoFit()) ? c.selectedMatching : c.selectedOther)
+                .append(box);
+        }
+    }
+    for (const QVariant& entry : mountAreas) {
+        QList<TemplateBox> working = afterSelected;
+        const QRectF maxArea = foundation::rectFromString(entry.toMap().value(book::kBoxMountAreaMax).toString());
+        for (const TKRPageObject::ObjectRef& object :
+             page.sortObjectByZOrder(page.getBoxObjectInRect(page.micrometresFromPixels(maxArea)), true)) {
+            const BoxRef box = layoutPhotoBox(object);
+            // A box reaching into two mount areas belongs to the first only:
+            // otherwise it could be chosen for two template boxes and leave the
+            // earlier one without a box.
+            if (!box || box->isLocked() || (testMode && box->isDescription()) || c.contains(box))
+                continue;
+            const bool emptyFixed = box->isFixed() && !box->hasImage();
+            if (emptyFixed)
+                c.emptyFixed.append(box);
+            const bool matching = takeMatching(working, shapeOf(*box), box->imageAutoFit());
+            if (emptyFixed)
+                continue;
+            if (box->isFixed())
+                (matching ? c.fixedMatching : c.fixedOther).append(box);
+            else
+                (matching ? c.freeMatching : c.freeOther).append(box);
+        }
+    }
+    c.selectedMatching = bottomFirst(page, c.selectedMatching);
+    return c;
+}
+
+// The photo box a template box takes: a selected one of its shape, any
+// selected one; with relocation a fixed one of its shape, any fixed one, a
+// free one of its shape, any free one (whose drawing data is dropped). Null
+// for a new empty box.
+BoxRef layoutPhotoBoxFor(Classified& c, const TemplateBox& t, bool isAuto)
+{
+    BoxRef box = takeFirst(c.selectedMatching, t.shape);
+    if (!box)
+        box = takeFirst(c.selectedOther);
+    if (box || !isAuto)
+        return box;
+    box = takeFirst(c.fixedMatching, t.shape);
+    if (!box)
+        box = takeFirst(c.fixedOther);
+    if (box)
+        return box;
+    box = takeFirst(c.freeMatching, t.shape);
+    if (!box)
+        box = takeFirst(c.freeOther);
+    if (box)
+        box->releaseWithoutMinimumInfo();
+    return box;
+}
+
+// What one placing changed, newest first, for its undo.
+struct LayoutRecords {
+    TKRPageObject::ObjectList objects;
+    QList<QVariantMap> entries;
+
+    void add(const TKRPageObject::ObjectRef& object, const QVariantMap& entry)
+    {
+        objects.prepend(object);
+        entries.prepend(entry);
+    }
+};
+
+// The box at its place in the page takes the template box's frame.
+void fitLayoutPhotoBox(TKRPageObject& page, const BoxRef& box, const TemplateBox& t, qsizetype at)
+{
+    const bool wasSelected = box->isSelected();
+    page.resetSelectedObject(at);
+    if (wasSelected)
+        page.moveToSelectionEnd(box);
+    // The photo keeps facing the way it did: its box's turn becomes a quarter
+    // turn of the photo inside the new box.
+    const double rotation = box->rotateDegree();
+    if (std::fabs(rotation) > 0.001)
+        box->setOffsetRotateDegree(TKRPageObject::setOffsetRotation(rotation));
+    box->setLayoutBox(t.rect, t.degree);
+}
+
+// Fixed photos the template did not use stay where they are, now free.
+void freeUnusedFixedPhotoBoxes(TKRPageObject& page, const Classified& c, LayoutRecords& records)
+{
+    for (const BoxList* list : {&c.fixedMatching, &c.fixedOther}) {
+        for (const BoxRef& box : *list) {
+            const qsizetype at = page.getObjectArray().indexOf(TKRPageObject::ObjectRef(box));
+            if (at < 0)
+                continue;
+            page.resetSelectedObject(at);
+            records.add(box, withIndexes(box->getInsideInformation(), Changed, at, at));
+            box->setFixed(false);
+        }
+    }
+}
+
 } // namespace
 
 int TKRPageObject::formFromObject(const QRectF& rect, double degree)
@@ -149,64 +279,10 @@ void TKRPageObject::setLayoutBox(const TKRUtils::IniDocument& info, const QPoint
     const QPointF centre(getPageWidth() / 2, getPageHeight() / 2);
     const QVariantList mountAreas =
         TKRBoxTemplate::getBoxArea(m_boxAreaArray, boxId, point, isHReverse, isVReverse, centre).value_or(QVariantList());
+    const QList<TemplateBox> templateBoxes = layoutTemplateBoxes(*this, info, mountAreas, isHReverse, isVReverse);
+    Classified c = classifiedLayoutPhotoBoxes(*this, templateBoxes, mountAreas);
 
-    QList<TemplateBox> templateBoxes;
-    for (const QVariant& entry : TKRBoxTemplate::getBoxLocatesAllOffset(info, mountAreas, isHReverse, isVReverse)) {
-        const QVariantMap placed = entry.toMap();
-        TemplateBox box;
-        box.rect = micrometresFromPixels(foundation::rectFromString(placed.value(book::kBoxRect).toString()));
-        box.degree = placed.value(book::kBoxDegree).toDouble();
-        box.shape = formFromObject(box.rect, box.degree);
-        box.fit = placed.value(book::kBoxFit).toBool();
-        box.fixed = placed.value(book::kBoxFixed).toBool();
-        box.index = placed.value(book::kBoxIndex).toLongLong();
-        templateBoxes.append(box);
-    }
-    const bool testMode = AppDelegateState::sharedInstance().isTestMode();
-
-    // Selected photos first: each takes the first template box of its shape and
-    // fit mode. They do not depend on the mount area, so the working copy after
-    // them is the same for every area.
-    Classified c;
-    QList<TemplateBox> afterSelected = templateBoxes;
-    if (!mountAreas.isEmpty()) {
-        for (const BoxRef& box : selectingUnlockAndHasImageBoxObject()) {
-            if (c.contains(box))
-                continue;
-            (takeMatching(afterSelected, shapeOf(*box), box->imageAutoFit()) ? c.selectedMatching : c.selectedOther)
-                .append(box);
-        }
-    }
-    for (const QVariant& entry : mountAreas) {
-        QList<TemplateBox> working = afterSelected;
-        const QRectF maxArea = foundation::rectFromString(entry.toMap().value(book::kBoxMountAreaMax).toString());
-        for (const ObjectRef& object : sortObjectByZOrder(getBoxObjectInRect(micrometresFromPixels(maxArea)), true)) {
-            const BoxRef box = layoutPhotoBox(object);
-            // A box reaching into two mount areas belongs to the first only:
-            // otherwise it could be chosen for two template boxes and leave the
-            // earlier one without a box.
-            if (!box || box->isLocked() || (testMode && box->isDescription()) || c.contains(box))
-                continue;
-            const bool emptyFixed = box->isFixed() && !box->hasImage();
-            if (emptyFixed)
-                c.emptyFixed.append(box);
-            const bool matching = takeMatching(working, shapeOf(*box), box->imageAutoFit());
-            if (emptyFixed)
-                continue;
-            if (box->isFixed())
-                (matching ? c.fixedMatching : c.fixedOther).append(box);
-            else
-                (matching ? c.freeMatching : c.freeOther).append(box);
-        }
-    }
-
-    ObjectList recordedObjects;
-    QList<QVariantMap> records;
-    const auto record = [&](const ObjectRef& object, const QVariantMap& entry) {
-        recordedObjects.prepend(object);
-        records.prepend(entry);
-    };
-
+    LayoutRecords records;
     for (const BoxRef& box : std::as_const(c.emptyFixed)) {
         const qsizetype at = m_objectArray.indexOf(ObjectRef(box));
         if (at < 0)
@@ -214,30 +290,14 @@ void TKRPageObject::setLayoutBox(const TKRUtils::IniDocument& info, const QPoint
         box->releaseWithoutMinimumInfo();
         resetSelectedObject(at);
         m_objectArray.removeAt(at);
-        record(box, withIndexes({}, Removed, at, std::nullopt));
+        records.add(box, withIndexes({}, Removed, at, std::nullopt));
     }
 
     qsizetype boxCount = boxObjectCount();
     qsizetype objectCount = totalObjectCount();
     int status = LayoutDone;
-    c.selectedMatching = bottomFirst(*this, c.selectedMatching);
-    for (const TemplateBox& t : std::as_const(templateBoxes)) {
-        BoxRef box = takeFirst(c.selectedMatching, t.shape);
-        if (!box)
-            box = takeFirst(c.selectedOther);
-        if (!box && isAuto) {
-            box = takeFirst(c.fixedMatching, t.shape);
-            if (!box)
-                box = takeFirst(c.fixedOther);
-            if (!box) {
-                box = takeFirst(c.freeMatching, t.shape);
-                if (!box)
-                    box = takeFirst(c.freeOther);
-                if (box)
-                    box->releaseWithoutMinimumInfo();
-            }
-        }
-
+    for (const TemplateBox& t : templateBoxes) {
+        BoxRef box = layoutPhotoBoxFor(c, t, isAuto);
         qsizetype at = -1;
         if (box) {
             const qsizetype from = m_objectArray.indexOf(ObjectRef(box));
@@ -251,7 +311,7 @@ void TKRPageObject::setLayoutBox(const TKRUtils::IniDocument& info, const QPoint
             m_objectArray.insert(at, box);
             box->setBoxIndex(t.index);
             box->setBoxAreaIndex(boxAreaIndex);
-            record(box, withIndexes(before, Changed, from, at));
+            records.add(box, withIndexes(before, Changed, from, at));
         } else {
             if (objectCount + 1 > kMaxObjectCount) {
                 status = LayoutObjectLimit;
@@ -270,33 +330,15 @@ void TKRPageObject::setLayoutBox(const TKRUtils::IniDocument& info, const QPoint
             box->setBoxAreaIndex(boxAreaIndex);
             at = m_objectArray.size() - textObjectCount();
             m_objectArray.insert(at, box);
-            record(box, withIndexes({}, Created, std::nullopt, at));
+            records.add(box, withIndexes({}, Created, std::nullopt, at));
         }
-        const bool wasSelected = box->isSelected();
-        resetSelectedObject(at);
-        if (wasSelected)
-            appendToSelection(box);
-        // The photo keeps facing the way it did: its box's turn becomes a quarter
-        // turn of the photo inside the new box.
-        const double rotation = box->rotateDegree();
-        if (std::fabs(rotation) > 0.001)
-            box->setOffsetRotateDegree(setOffsetRotation(rotation));
-        box->setLayoutBox(t.rect, t.degree);
+        fitLayoutPhotoBox(*this, box, t, at);
     }
+    freeUnusedFixedPhotoBoxes(*this, c, records);
 
-    // Fixed photos the template did not use stay where they are, now free.
-    for (const BoxList* list : {&c.fixedMatching, &c.fixedOther}) {
-        for (const BoxRef& box : *list) {
-            const qsizetype at = m_objectArray.indexOf(ObjectRef(box));
-            if (at < 0)
-                continue;
-            resetSelectedObject(at);
-            record(box, withIndexes(box->getInsideInformation(), Changed, at, at));
-            box->setFixed(false);
-        }
-    }
-
-    registerUndo([this, recordedObjects, records] { restoreSetLayoutBox(recordedObjects, records); });
+    registerUndo([this, objects = records.objects, entries = records.entries] {
+        restoreSetLayoutBox(objects, entries);
+    });
     thumbnailRedraw();
     if (objOverStatus)
         *objOverStatus = status;
