@@ -222,6 +222,34 @@ TEST(TKRBaseObjectResizing, ObliqueProportionalCornerFollowsItsDiagonal)
     expectResizedPoint(landing(drag, moveValue(drag, mouse, page)), {mouse.x() + 400, mouse.y()}, 0.01);
 }
 
+TEST(TKRBaseObjectResizing, ObliqueSquareCornerSnapsAlongItsDiagonal)
+{
+    struct Case {
+        const char* name;
+        double degree;
+        int handle;
+        QPointF snapped; // how far the guides move the corner from where the square put it
+    };
+    const Case cases[] = {
+        {"handle 8 at 30 degrees snaps y", 30, 8, {-160.769, -599.997}},
+        {"handle 1 at 120 degrees snaps x", 120, 1, {700.001, -187.565}},
+        {"handle 6 at 250 degrees snaps x", 250, 6, {699.996, 326.413}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Drag drag{kFrame, c.degree, c.handle, objects::kCommandKeyMask};
+        const QPointF mouse = start(drag) + QPointF(3000, 3000);
+        FakeSnappingPage page;
+        const QPointF square = landing(drag, moveValue(drag, mouse, page));
+        // A guide on each axis near the square's corner: the corner snaps on
+        // its one axis and follows the square's 45-degree line on the other.
+        page.verticalGuides = {float(square.x() + 700)};
+        page.horizontalGuides = {float(square.y() - 600)};
+        const QPointF snapped = landing(drag, moveValue(drag, mouse, page)) - square;
+        expectResizedPoint(snapped, c.snapped, 0.01);
+    }
+}
+
 TEST(TKRBaseObjectResizing, EdgeHandles)
 {
     struct Case {
