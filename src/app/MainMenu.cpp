@@ -1,4 +1,5 @@
 #include "app/MainMenu.h"
+#include "app/MainMenuTable.h"
 
 #include "app/AppAutolayoutServices.h"
 #include "app/AppOrganizerServices.h"
@@ -150,31 +151,26 @@ MainMenu::~MainMenu() = default;
 
 QMenu* MainMenu::menu(int tag) const { return tag >= 0 && tag < 7 ? m_menus[tag].get() : nullptr; }
 
-QAction* MainMenu::item(std::initializer_list<int> tags) const
+QAction* MainMenu::item(std::initializer_list<int> tags) const { return itemAt(QList<int>(tags)); }
+
+QAction* MainMenu::itemAt(const QList<int>& tags) const
 {
-    QMenu* current = nullptr;
-    QAction* found = nullptr;
-    bool first = true;
-    for (int tag : tags) {
-        if (first) {
-            current = menu(tag);
-            first = false;
-            if (!current)
-                return nullptr;
-            found = current->menuAction();
-            continue;
-        }
+    if (tags.isEmpty())
+        return nullptr;
+    QMenu* current = menu(tags.first());
+    if (!current)
+        return nullptr;
+    QAction* found = current->menuAction();
+    for (qsizetype n = 1; n < tags.size(); ++n) {
         if (!current)
             return nullptr;
-        found = nullptr;
-        for (QAction* action : current->actions()) {
-            if (!isMainMenuDynamic(action) && !action->isSeparator() && action->property(kMainMenuTag).toInt() == tag) {
-                found = action;
-                break;
-            }
-        }
-        if (!found)
+        const QList<QAction*> actions = current->actions();
+        const auto at = std::find_if(actions.cbegin(), actions.cend(), [tag = tags[n]](const QAction* action) {
+            return !isMainMenuDynamic(action) && !action->isSeparator() && action->property(kMainMenuTag).toInt() == tag;
+        });
+        if (at == actions.cend())
             return nullptr;
+        found = *at;
         current = found->menu();
     }
     return found;
@@ -217,161 +213,57 @@ int MainMenu::tagOf(const QAction* item) { return item ? item->property(kMainMen
 
 void MainMenu::build()
 {
-    const auto connectMenu = [this](QMenu* menu) {
-        QObject::connect(menu, &QMenu::aboutToShow, this, [this, menu] { validateMenu(menu); });
-    };
-    const auto add = [this](QMenu* menu, int tag, const char* titleKey, const char* action,
-                            const QKeySequence& shortcut = {}) {
-        QAction* item = menu->addAction(platform::localized(titleKey));
-        markMainMenuItem(item, tag, QString::fromLatin1(titleKey), QString::fromLatin1(action));
-        if (!shortcut.isEmpty()) {
-            // The keys reach the commands from every window of the
-            // application; a focused text field keeps its own editing keys.
-            item->setShortcut(shortcut);
-            item->setShortcutContext(Qt::ApplicationShortcut);
-        }
-        QObject::connect(item, &QAction::triggered, this, [this, item] { perform(item); });
-        return item;
-    };
-    const auto submenu = [this, connectMenu](QMenu* parent, int tag, const char* titleKey, const char* action) {
-        auto* menu = new QMenu(platform::localized(titleKey), parent);
-        markMainMenuItem(menu->menuAction(), tag, QString::fromLatin1(titleKey), QString::fromLatin1(action));
-        parent->addMenu(menu);
-        connectMenu(menu);
-        return menu;
-    };
-    const char* const topTitles[] = {"", "STR_MENU_M_FILE", "STR_MENU_M_EDIT", "STR_MENU_M_DOC",
-                                     "STR_MENU_M_TOOL", "STR_MENU_M_WIND", "STR_MENU_M_HELP"};
-    for (int tag = 0; tag < 7; ++tag) {
-        m_menus[tag] = std::make_unique<QMenu>();
-        markMainMenuItem(m_menus[tag]->menuAction(), tag, QString::fromLatin1(topTitles[tag]), {});
-        if (tag > 0)
-            m_menus[tag]->setTitle(platform::localized(topTitles[tag]));
-        connectMenu(m_menus[tag].get());
-    }
+    for (const MainMenuRow& row : mainMenuRows())
+        buildRow(row);
     m_menus[0]->setObjectName(QStringLiteral("applicationMenu"));
     m_menus[0]->setTitle(QGuiApplication::applicationDisplayName());
-
-    QMenu* application = m_menus[0].get();
-    add(application, 0, "STR_MENU_M_ABOUT", "showAbout:");
-    add(application, 1, "STR_MENU_M_PREFERENCES", "openPreferneces:");
-    add(application, 2, "STR_MENU_M_UPDATE", "checkUpdate:");
-    application->addSeparator();
-    add(application, 4, "STR_MENU_M_HIDE_ME", "hide:");
-    application->addSeparator();
-    add(application, 7, "STR_MENU_M_EXIT", "terminate:", QKeySequence::Quit)->setMenuRole(QAction::QuitRole);
-
-    QMenu* file = m_menus[1].get();
-    add(file, 0, "STR_MENU_M_NEW", "createNewProject:", QKeySequence::New);
-    add(file, 8, "STR_MENU_M_OPEN_ORGANIZER", "createNewProjectByOrganizer:");
-    add(file, 10, "STR_MENU_M_OPEN_AUTOLAYOUT", "createNewProjectByAutolayout:");
-    add(file, 1, "STR_MENU_M_OPEN", "openProject:", QKeySequence::Open);
-    file->addSeparator();
-    add(file, 4, "STR_MENU_M_CLOSE", "closeProject:");
-    add(file, 2, "STR_MENU_M_SAVE", "saveProject:", QKeySequence::Save);
-    add(file, 3, "STR_MENU_M_SAVE_AS", "saveProjectAsOtherName:", QKeySequence::SaveAs);
-    add(file, 9, "STR_MENU_M_TEMPLATE_SAVE", "saveTemplateProject:");
-    file->addSeparator();
-    add(file, 5, "STR_MENU_M_PROPERTY", "openBookProperty:");
-
-    QMenu* edit = m_menus[2].get();
-    add(edit, 0, "STR_MENU_M_UNDO", "undo:", QKeySequence::Undo);
-    add(edit, 1, "STR_MENU_M_REDO", "redo:", QKeySequence::Redo);
-    edit->addSeparator();
-    add(edit, 2, "STR_MENU_M_CUT", "cut:", QKeySequence::Cut);
-    add(edit, 3, "STR_MENU_M_COPY", "copy:", QKeySequence::Copy);
-    add(edit, 4, "STR_MENU_M_PASTE", "paste:", QKeySequence::Paste);
-    add(edit, 5, "STR_MENU_M_EFFECT_PASTE", "pasteImageEffectOnly:");
-    add(edit, 6, "STR_MENU_M_DELL", "delete:", QKeySequence::Delete);
-    add(edit, 7, "STR_MENU_M_SELECT_ALL", "selectAll:", QKeySequence::SelectAll);
-
-    QMenu* document = m_menus[3].get();
-    add(document, 0, "STR_MENU_M_RULER", "showRuler:");
-    add(document, 1, "STR_MENU_M_GUIDE", "showGuideLine:");
-    add(document, 2, "STR_MENU_M_GUIDELINE", "stickFastGuideLine:");
-    add(document, 10, "STR_MENU_M_SMART_GUIDE", "showSmartGuide:");
-    QMenu* units = submenu(document, 3, "STR_MENU_M_RULER_UNIT", "unitOfRuler:");
-    add(units, 0, "STR_MENU_M_INCH", "unitByInch:");
-    add(units, 1, "STR_MENU_M_MM", "unitByMM:");
-    add(units, 2, "STR_MENU_M_PIXEL", "unitByPixel:");
-    add(units, 3, "STR_MENU_M_PERCENT", "unitByPercent:");
-    submenu(document, 4, "STR_MENU_M_RATE", "magRatio:");
-    document->addSeparator();
-    QMenu* rasterize = submenu(document, 9, "STR_MENU_M_RASTERIZE", "rasterizeText:");
-    add(rasterize, 0, "STR_MENU_M_RASTERIZE_PAGE", "rasterizePageText:");
-    add(rasterize, 1, "STR_MENU_M_RASTERIZE_ALL_PAGES", "rasterizeAllPages:");
-    QMenu* exports = submenu(document, 5, "STR_MENU_M_EXPORT", "export:");
-    add(exports, 0, "STR_MENU_M_PAGE_OUTPUT", "exportAsData:");
-    QMenu* jpeg = submenu(exports, 1, "STR_MENU_M_JPEG_OUTPUT", "exportJpegText:");
-    add(jpeg, 0, "STR_MENU_M_JPEG_OUTPUT_HIGH", "exportAsJPEG:");
-    add(jpeg, 1, "STR_MENU_M_JPEG_OUTPUT_LOW", "exportAsJPEGLow:");
-    QMenu* allPages = submenu(exports, 2, "STR_MENU_M_ALL_OUTPUT", "exportAllPageJpegText:");
-    add(allPages, 0, "STR_MENU_M_ALL_OUTPUT_HIGH", "exportAllPageAsJPEG:");
-    add(allPages, 1, "STR_MENU_M_ALL_OUTPUT_LOW", "exportAllPageAsJPEGLow:");
-    add(exports, 3, "STR_MENU_M_PDF_OUTPUT", "exportPdf:");
-    QMenu* replace = submenu(document, 6, "STR_MENU_M_REPLACE", "replace:");
-    add(replace, 0, "STR_MENU_M_PAGE_REPLACE", "replaceByData:");
-    add(replace, 1, "STR_MENU_M_JPEG_REPLACE", "replaceByJPEG:");
-    add(replace, 2, "STR_MENU_M_ALL_REPLACE", "replaceAllPageByJPEG:");
-    document->addSeparator();
-    add(document, 12, "STR_MENU_M_OUTPUT_PAGE_TEMPLATE", "saveAsPageTemplate:");
-    add(document, 7, "STR_MENU_M_OUTPUTBOX", "saveAsBox:");
-    add(document, 11, "STR_MENU_M_OUTPUT_GUIDELINE", "saveAsGuideLine:");
-    document->addSeparator();
-    add(document, 8, "STR_MENU_M_AUTO_ADJUST_SIZE", "autoFittingOfImageSize:");
-
-    QMenu* tool = m_menus[4].get();
-    add(tool, 0, "STR_MENU_M_PREVIRE", "preview:");
-    add(tool, 1, "STR_MENU_M_PDF_OUT", "makePDF:");
-    tool->addSeparator();
-    add(tool, 2, "STR_MENU_M_BOOK_CONVERT", "convertBookType:");
-    add(tool, 5, "STR_MENU_M_DISPLAY_MARGIN", "displayMargin:");
-    add(tool, 8, "STR_MENU_M_DIAPLAY_DESCRIPTION", "displayDescription:");
-    tool->addSeparator();
-    add(tool, 6, "STR_MENU_M_ORGANIZER_EDIT", "organizerEdit:");
-    add(tool, 7, "STR_MENU_M_LAYOUT_EDIT", "autolayoutEdit:");
-    add(tool, 9, "STR_MENU_M_LINK_IMAGE_LIST", "linkImageList:");
-    tool->addSeparator();
-    // Titled by the menu itself (tags of their own, past the described ones).
-    add(tool, 100, "STR_MENU_M_USER_INFO", "showUserInfo:");
-    add(tool, 101, "STR_MENU_M_OFFICE", "showOption:");
-
-    QMenu* window = m_menus[5].get();
-    QMenu* pageWindows = submenu(window, 0, "STR_MENU_M_DOC_WIND", "unitDocumentWindow:");
-    add(pageWindows, 0, "STR_MENU_M_SHOW_TAB", "showTab:");
-    add(pageWindows, 1, "STR_MENU_M_SHOW_TILE_VERT", "showArrange:");
-    add(pageWindows, 2, "STR_MENU_M_SHOW_CASCADE", "showStack:");
-    add(pageWindows, 3, "STR_MENU_M_CLOSE_ALL", "allClose:");
-    window->addSeparator();
-    add(window, 1, "STR_MENU_M_TOOLBTN", "toolButton:");
-    add(window, 12, "STR_MENU_M_SHOW_ALIGNMENT", "align:");
-    window->addSeparator();
-    add(window, 2, "STR_MENU_M_PAGE", "page:");
-    add(window, 3, "STR_MENU_M_BOX", "box:");
-    add(window, 15, "STR_MENU_M_ILLUST", "illust:");
-    add(window, 4, "STR_MENU_M_SLOPY", "sloppyBorder:");
-    add(window, 5, "STR_MENU_M_STENCIL", "customShape:");
-    add(window, 14, "STR_MENU_M_MOUNT", "board:");
-    add(window, 13, "STR_MENU_M_ORGANIZER", "organizer:");
-    add(window, 17, "STR_MENU_M_GUIDE_LINE", "guideLine:");
-    add(window, 18, "STR_MENU_M_PAGE_TEMPLATE", "pageTemplate:");
-    window->addSeparator();
-    add(window, 16, "STR_MENU_M_DISPLAY_FOLDER", "displayFolderReference:");
-    add(window, 6, "STR_MENU_M_NEW_FOLDER", "createNewFolderReference:");
-    // The folder list ends at this separator.
-    window->addSeparator();
-    add(window, 7, "STR_MENU_M_PALETTE_FIXED", "paletteFix:");
-    add(window, 8, "STR_MENU_M_PALETTE_SAVE", "paletteSave:");
-    add(window, 9, "STR_MENU_M_PALETTE_LOAD", "paletteReturn:");
-    add(window, 10, "STR_MENU_M_PALETTE_FORMAT", "paletteInit:");
-
-    QMenu* help = m_menus[6].get();
-    add(help, 0, "STR_MENU_M_ONLINE_HELP", "showOnlineHelp:");
-    add(help, 1, "STR_MENU_M_GLOBALSITE", "showVuzavuzodGlobalSite:");
-
     // As the settings read so far say; the launch builds both again once it has read them.
     buildZoomMenu();
     showDescriptionItem();
+}
+
+void MainMenu::buildRow(const MainMenuRow& row)
+{
+    const QString titleKey = QString::fromLatin1(row.titleKey);
+    const auto validatesAsItOpens = [this](QMenu* menu) {
+        QObject::connect(menu, &QMenu::aboutToShow, this, [this, menu] { validateMenu(menu); });
+    };
+    if (row.kind == MainMenuRow::Menu) {
+        const int tag = row.place.first();
+        m_menus[tag] = std::make_unique<QMenu>(platform::localized(titleKey));
+        markMainMenuItem(m_menus[tag]->menuAction(), tag, titleKey, {});
+        validatesAsItOpens(m_menus[tag].get());
+        return;
+    }
+    if (row.place.isEmpty())
+        return;
+    QAction* parentItem = itemAt(row.kind == MainMenuRow::Separator ? row.place : row.place.first(row.place.size() - 1));
+    QMenu* parent = parentItem ? parentItem->menu() : nullptr;
+    // The table's own test sees every placed row built.
+    if (!parent)
+        return;
+    if (row.kind == MainMenuRow::Separator) {
+        parent->addSeparator();
+        return;
+    }
+    const QString action = QString::fromLatin1(row.action);
+    if (row.kind == MainMenuRow::Submenu) {
+        auto* submenu = new QMenu(platform::localized(titleKey), parent);
+        markMainMenuItem(submenu->menuAction(), row.place.last(), titleKey, action);
+        parent->addMenu(submenu);
+        validatesAsItOpens(submenu);
+        return;
+    }
+    QAction* item = parent->addAction(platform::localized(titleKey));
+    markMainMenuItem(item, row.place.last(), titleKey, action);
+    if (!row.keys.isEmpty()) {
+        // The keys reach the commands from every window of the application;
+        // a focused text field keeps its own editing keys.
+        item->setShortcut(row.keys);
+        item->setShortcutContext(Qt::ApplicationShortcut);
+    }
+    item->setMenuRole(row.role);
+    QObject::connect(item, &QAction::triggered, this, [this, item] { perform(item); });
 }
 
 void MainMenu::buildZoomMenu()
@@ -541,9 +433,9 @@ MenuSnapshot MainMenu::snapshot() const
     const AppPaletteServices* palettes = m_delegate.dockingManager();
     s.hasPaletteManager = palettes != nullptr;
     if (palettes)
-        for (int type : {0, 1, 2, 3, 9, 11, 12, 13, 14})
-            if (palettes->isVisibleTab(type, {}))
-                s.openPaletteTabs.insert(type);
+        for (const MainMenuRow& row : mainMenuRows())
+            if (row.paletteTab >= 0 && palettes->isVisibleTab(row.paletteTab, {}))
+                s.openPaletteTabs.insert(row.paletteTab);
     s.hasPreferences = AppPreferencesServices::instance() != nullptr;
     s.hasUpdates = AppUpdateServices::instance() != nullptr;
     s.hasPdfOutput = AppPdfOutputServices::instance() != nullptr;
@@ -555,40 +447,16 @@ MenuSnapshot MainMenu::snapshot() const
     return s;
 }
 
-bool MainMenu::isEditAction(const QString& action) const
+MenuItemValidation MainMenu::validateEditItem(const MainMenuRow& row, QAction* item) const
 {
-    static const QStringList editActions = {
-        QStringLiteral("undo:"),  QStringLiteral("redo:"),  QStringLiteral("cut:"),
-        QStringLiteral("copy:"),  QStringLiteral("paste:"), QStringLiteral("pasteImageEffectOnly:"),
-        QStringLiteral("delete:"), QStringLiteral("selectAll:"),
-    };
-    return editActions.contains(action);
-}
-
-MenuItemValidation MainMenu::validateEditItem(QAction* item) const
-{
-    const QString action = actionOf(item);
     const MainMenuEditTarget target = mainMenuEditTarget();
     MenuItemValidation validation;
     if (target.canvas) {
-        const TKRDocumentView::MenuItemState state = target.canvas->validateMenuItem(action);
+        const TKRDocumentView::MenuItemState state = target.canvas->validateMenuItem(actionOf(item));
         validation.enabled = state.enabled;
         item->setText(state.title.isEmpty() ? platform::localized(mainMenuTitleKeyOf(item)) : state.title);
-    } else if (QTextEdit* text = target.text) {
-        const bool selection = text->textCursor().hasSelection();
-        const bool writable = !text->isReadOnly();
-        if (action == QLatin1String("undo:"))
-            validation.enabled = writable && text->document()->isUndoAvailable();
-        else if (action == QLatin1String("redo:"))
-            validation.enabled = writable && text->document()->isRedoAvailable();
-        else if (action == QLatin1String("cut:") || action == QLatin1String("delete:"))
-            validation.enabled = writable && selection;
-        else if (action == QLatin1String("copy:"))
-            validation.enabled = selection;
-        else if (action == QLatin1String("paste:"))
-            validation.enabled = writable && text->canPaste();
-        else if (action == QLatin1String("selectAll:"))
-            validation.enabled = !text->document()->isEmpty();
+    } else if (target.text) {
+        validation.enabled = row.textEnabled && row.textEnabled(*target.text);
         item->setText(platform::localized(mainMenuTitleKeyOf(item)));
     }
     return validation;
@@ -614,24 +482,16 @@ void MainMenu::validateMenu(QMenu* menu)
         if (name.isEmpty())
             continue;
         validateItem(action, state);
-        if (isEditAction(name))
-            continue;
-        if (name == QLatin1String("openBookProperty:") && !state.modal)
-            rebuildHistory(menu, action, !state.modal && !state.autolayoutBusy);
-        else if (name == QLatin1String("openBookPropertyForAuto:"))
-            rebuildHistory(menu, action, !state.modal && !state.autolayoutBusy);
-        else if (name == QLatin1String("allClose:"))
-            rebuildOpenPages(menu, action, !state.modal && !state.autolayoutBusy);
-        else if (name == QLatin1String("createNewFolderReference:"))
-            rebuildFolders(menu, action, state);
+        if (const MainMenuRow* row = mainMenuRow(name); row && row->list)
+            row->list(*this, menu, action, state);
     }
 }
 
 void MainMenu::validateItem(QAction* item, const MenuSnapshot& state)
 {
     const QString name = actionOf(item);
-    if (isEditAction(name)) {
-        MenuItemValidation validation = validateEditItem(item);
+    if (const MainMenuRow* row = mainMenuRow(name); row && row->kind == MainMenuRow::Edit) {
+        MenuItemValidation validation = validateEditItem(*row, item);
         if (state.autolayoutBusy)
             validation.enabled = false;
         applyValidation(item, validation);
@@ -772,61 +632,32 @@ void MainMenu::perform(QAction* item)
     const QString action = actionOf(item);
     if (action.isEmpty())
         return;
+    const MainMenuRow* row = mainMenuRow(action);
     const MenuSnapshot state = snapshot();
-    if (isEditAction(action)) {
-        MenuItemValidation validation = validateEditItem(item);
+    if (row && row->kind == MainMenuRow::Edit) {
+        MenuItemValidation validation = validateEditItem(*row, item);
         if (state.autolayoutBusy)
             validation.enabled = false;
         applyValidation(item, validation);
         if (validation.enabled)
-            runEdit(action);
+            runEdit(*row);
         return;
     }
     const MenuItemValidation validation = validateMenuItem(action, state);
     // The command reads the item's tick as validation gives it, not as the
     // click toggled it.
     applyValidation(item, validation);
-    if (validation.enabled)
-        run(item, action);
+    if (validation.enabled && row && row->run)
+        row->run(*this, item);
 }
 
-void MainMenu::runEdit(const QString& action)
+void MainMenu::runEdit(const MainMenuRow& row)
 {
     const MainMenuEditTarget target = mainMenuEditTarget();
-    if (TKRDocumentView* canvas = target.canvas) {
-        if (action == QLatin1String("undo:"))
-            canvas->undo();
-        else if (action == QLatin1String("redo:"))
-            canvas->redo();
-        else if (action == QLatin1String("cut:"))
-            canvas->cut();
-        else if (action == QLatin1String("copy:"))
-            canvas->copy();
-        else if (action == QLatin1String("paste:"))
-            // The Edit item's paste keeps the copies in place.
-            canvas->paste(4);
-        else if (action == QLatin1String("pasteImageEffectOnly:"))
-            canvas->pasteImageEffectOnly();
-        else if (action == QLatin1String("delete:"))
-            canvas->deleteObjects();
-        else if (action == QLatin1String("selectAll:"))
-            canvas->selectAll();
-    } else if (QTextEdit* text = target.text) {
-        if (action == QLatin1String("undo:"))
-            text->undo();
-        else if (action == QLatin1String("redo:"))
-            text->redo();
-        else if (action == QLatin1String("cut:"))
-            text->cut();
-        else if (action == QLatin1String("copy:"))
-            text->copy();
-        else if (action == QLatin1String("paste:"))
-            text->paste();
-        else if (action == QLatin1String("delete:"))
-            text->textCursor().removeSelectedText();
-        else if (action == QLatin1String("selectAll:"))
-            text->selectAll();
-    }
+    if (target.canvas && row.canvasRun)
+        row.canvasRun(*target.canvas);
+    else if (target.text && row.textRun)
+        row.textRun(*target.text);
 }
 
 } // namespace app

@@ -22,6 +22,8 @@ class TKRPageObject;
 namespace app {
 
 class ProjectCommands;
+struct MainMenuRow;
+struct MainMenuTable;
 
 // The application's main menu: the application, File, Edit, Document, Tool,
 // Window and Help menus, shown in the property window's menu row. Every item
@@ -32,8 +34,13 @@ class ProjectCommands;
 // shortcut works whenever its rule holds and does nothing when it fails. The
 // Edit items go to the focused editor of the active window when it offers the
 // edit commands (a canvas or the in-place text editor), else to the main page
-// window's canvas. The commands themselves are the delegate's (MainMenu_commands.cpp).
+// window's canvas. Every item, its place, title, keys, rule and command is a row
+// of one table (MainMenuTable.h, MainMenu_table.cpp); the commands that take
+// more than a call are in MainMenu_commands.cpp.
 class MainMenu : public QObject, public AppMenuServices {
+    // The rows' commands reach the menu's parts.
+    friend struct MainMenuTable;
+
 public:
     MainMenu(TKRAppllicationDelegate& delegate, ProjectCommands& project);
     ~MainMenu() override;
@@ -86,12 +93,14 @@ public:
 
 private:
     void build();
+    void buildRow(const MainMenuRow& row);
+    // The item at a place of tags, as item() takes them.
+    QAction* itemAt(const QList<int>& tags) const;
     void buildZoomMenu();
     // The description switch only where the system settings offer it.
     void showDescriptionItem();
     void retitle(QMenu* menu);
-    bool isEditAction(const QString& action) const;
-    MenuItemValidation validateEditItem(QAction* item) const;
+    MenuItemValidation validateEditItem(const MainMenuRow& row, QAction* item) const;
     void applyValidation(QAction* item, const MenuItemValidation& validation);
     // One item by its rules, as its menu's validation does.
     void validateItem(QAction* item, const MenuSnapshot& state);
@@ -104,8 +113,7 @@ private:
     void rebuildFolders(QMenu* menu, QAction* anchor, const MenuSnapshot& state);
 
     // The commands (MainMenu_commands.cpp).
-    void run(QAction* item, const QString& action);
-    void runEdit(const QString& action);
+    void runEdit(const MainMenuRow& row);
     void switchDocumentWindowSetting(QAction* item, int key, const QString& notification);
     void unitBy(QAction* item, int unit);
     void postScale(double scale);

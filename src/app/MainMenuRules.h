@@ -10,8 +10,9 @@ class TKRSystemSettings;
 
 // The main menu's rules without widgets: when an item can be chosen and
 // whether it shows a tick, as a function of the item's action ("saveProject:")
-// and a snapshot of the application's state, and the items the system
-// settings give the zoom submenu.
+// and a snapshot of the application's state (each action's rule is in its row
+// of the menu's table, MainMenuTable.h), and the items the system settings
+// give the zoom submenu.
 //
 //   app::MenuSnapshot state;            // no book, no modal window
 //   app::validateMenuItem("closeProject:", state).enabled  ->  false
@@ -73,9 +74,6 @@ struct MenuItemValidation {
 // photo list. An action without a row is disabled. The Edit actions are the
 // focused editor's, not this function's.
 MenuItemValidation validateMenuItem(const QString& action, const MenuSnapshot& state);
-
-// The palette tab type an action of the Window menu shows ("box:" 0), or none.
-std::optional<int> paletteTabType(const QString& action);
 
 // One item of the zoom submenu: fit, input, or a level titled with its value
 // and "%".

@@ -1,9 +1,14 @@
 #include "app/MainMenuRules.h"
+#include "app/MainMenuTable.h"
 
+#include "platform/LocalizedStrings.h"
 #include "settings/TKRSystemSettings.h"
+
+#include <QSet>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -238,6 +243,165 @@ TEST(MainMenuRulesTest, ZoomScalesAreComputedInSinglePrecision)
     EXPECT_EQ(app::scaleOfZoomInput(1000), 4.0f);
     EXPECT_EQ(app::scaleOfZoomInput(100), 1.0f);
     EXPECT_EQ(app::scaleOfZoomInput(-20), 0.15f);
+}
+
+// The menu is built, validated and run from one table.
+using app::MainMenuRow;
+using Rows = std::vector<MainMenuRow>;
+
+QString placeText(const QList<int>& place)
+{
+    QStringList tags;
+    for (int tag : place)
+        tags << QString::number(tag);
+    return QLatin1Char('{') + tags.join(QLatin1String(", ")) + QLatin1Char('}');
+}
+
+QString rowName(const MainMenuRow& row)
+{
+    return *row.action ? QString::fromLatin1(row.action) : placeText(row.place);
+}
+
+bool hasTitle(const char* key)
+{
+    return *key && platform::localized(key) != QString::fromLatin1(key);
+}
+
+// What is wrong with the rows as a menu table: each fault names its row.
+// A row that would build a dead item, lose its command or hide another row's
+// is one of them.
+QStringList tableFaults(const Rows& rows)
+{
+    QStringList faults;
+    const auto fault = [&faults](const MainMenuRow& row, const char* what) {
+        faults << rowName(row) + QLatin1String(": ") + QLatin1String(what);
+    };
+    QSet<QString> actions;
+    QSet<QList<int>> places;
+    QSet<QList<int>> menus; // the menus and submenus built so far
+    QSet<int> paletteTabs;
+    int nextMenu = 0;
+    for (const MainMenuRow& row : rows) {
+        const QString action = QString::fromLatin1(row.action);
+        const bool placed = !row.place.isEmpty();
+        if (!action.isEmpty() && !action.endsWith(QLatin1Char(':')))
+            fault(row, "an action ends with a colon");
+        switch (row.kind) {
+        case MainMenuRow::Menu:
+            if (row.place != QList<int>{nextMenu++})
+                fault(row, "the menus are tagged 0 to 6 in order");
+            if (!action.isEmpty() || row.rule || row.run)
+                fault(row, "a menu has no action of its own");
+            if (row.place != QList<int>{0} && !hasTitle(row.titleKey))
+                fault(row, "no such title");
+            break;
+        case MainMenuRow::Submenu:
+            if (!placed || !row.rule || row.run)
+                fault(row, "a submenu has a place and a rule, and runs nothing");
+            break;
+        case MainMenuRow::Command:
+            if (!row.rule || !row.run)
+                fault(row, "a command has a rule and a command");
+            if (!placed && *row.titleKey)
+                fault(row, "an action without an item has no title");
+            break;
+        case MainMenuRow::Edit:
+            if (!placed || row.rule || row.run || !row.canvasRun)
+                fault(row, "an Edit item has a place and the canvas's command, and no rule of the menu's");
+            break;
+        case MainMenuRow::Separator:
+            if (!action.isEmpty() || !placed)
+                fault(row, "a separator has a menu and no action");
+            break;
+        }
+        if (row.kind != MainMenuRow::Separator && row.kind != MainMenuRow::Menu && placed
+            && !hasTitle(row.titleKey))
+            fault(row, "no such title");
+        if (!action.isEmpty()) {
+            if (actions.contains(action))
+                fault(row, "another row has this action");
+            actions.insert(action);
+        }
+        if (row.kind != MainMenuRow::Separator && placed) {
+            if (places.contains(row.place))
+                fault(row, "another row has this place");
+            places.insert(row.place);
+        }
+        if (row.kind != MainMenuRow::Menu && placed) {
+            const QList<int> menu = row.kind == MainMenuRow::Separator ? row.place : row.place.first(row.place.size() - 1);
+            if (!menus.contains(menu))
+                fault(row, "no menu or submenu before it has its place's menu");
+        }
+        if (row.kind == MainMenuRow::Menu || row.kind == MainMenuRow::Submenu)
+            menus.insert(row.place);
+        if (row.paletteTab >= 0) {
+            if (paletteTabs.contains(row.paletteTab))
+                fault(row, "another row shows this palette tab");
+            paletteTabs.insert(row.paletteTab);
+        }
+    }
+    if (nextMenu != 7)
+        faults << QStringLiteral("seven menus");
+    return faults;
+}
+
+TEST(MainMenuTable, TheMenusRowsAreWhole)
+{
+    EXPECT_EQ(tableFaults(app::mainMenuRows()), QStringList());
+    for (const MainMenuRow& row : app::mainMenuRows()) {
+        if (!*row.action)
+            continue;
+        SCOPED_TRACE(row.action);
+        EXPECT_EQ(app::mainMenuRow(QString::fromLatin1(row.action)), &row);
+    }
+    EXPECT_EQ(app::mainMenuRow(QStringLiteral("frobnicate:")), nullptr);
+    EXPECT_EQ(app::mainMenuRow(QString()), nullptr);
+}
+
+TEST(MainMenuTable, ARowThatWouldLeaveADeadOrHiddenItemIsAFault)
+{
+    const auto at = [](const char* action) {
+        const Rows& rows = app::mainMenuRows();
+        return std::size_t(std::find_if(rows.cbegin(), rows.cend(),
+                                        [action](const MainMenuRow& row) { return qstrcmp(row.action, action) == 0; })
+                           - rows.cbegin());
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Rows&)> plant;
+        QString fault;
+    };
+    const Case cases[] = {
+        {"an action spelled twice", [&](Rows& rows) { rows[at("paletteSave:")].action = "paletteInit:"; },
+         "paletteInit:: another row has this action"},
+        {"a command without its command", [&](Rows& rows) { rows[at("paletteSave:")].run = {}; },
+         "paletteSave:: a command has a rule and a command"},
+        {"a command without its rule", [&](Rows& rows) { rows[at("showAbout:")].rule = {}; },
+         "showAbout:: a command has a rule and a command"},
+        {"a misspelt action", [&](Rows& rows) { rows[at("showAbout:")].action = "showAbout"; },
+         "showAbout: an action ends with a colon"},
+        {"a misspelt title", [&](Rows& rows) { rows[at("showAbout:")].titleKey = "STR_MENU_M_ABUOT"; },
+         "showAbout:: no such title"},
+        {"an item in a submenu that is not there",
+         [&](Rows& rows) { rows[at("exportAsJPEG:")].place = {3, 5, 7, 0}; },
+         "exportAsJPEG:: no menu or submenu before it has its place's menu"},
+        {"an item before its submenu",
+         [&](Rows& rows) { std::swap(rows[at("unitOfRuler:")], rows[at("unitByInch:")]); },
+         "unitByInch:: no menu or submenu before it has its place's menu"},
+        {"two items at one place", [&](Rows& rows) { rows[at("box:")].place = {5, 2}; },
+         "box:: another row has this place"},
+        {"two items for one palette tab", [&](Rows& rows) { rows[at("box:")].paletteTab = rows[at("page:")].paletteTab; },
+         "box:: another row shows this palette tab"},
+        {"an Edit item with a rule of the menu's",
+         [&](Rows& rows) { rows[at("undo:")].rule = rows[at("showAbout:")].rule; },
+         "undo:: an Edit item has a place and the canvas's command, and no rule of the menu's"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rows rows = app::mainMenuRows();
+        c.plant(rows);
+        EXPECT_TRUE(tableFaults(rows).contains(c.fault)) << tableFaults(rows).join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "app/AppPdfOutputServices.h"
 #include "app/AppUpdateServices.h"
 #include "app/MainMenu.h"
+#include "app/MainMenuTable.h"
 #include "foundation/ui/MenuTextField.h"
 #include "app/OpenSavePanels.h"
 
@@ -51,10 +52,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -579,3 +583,63 @@ TEST_F(MainMenuRun, AnotherWindowsMenuRunsTheSameActionsUnderTheSameRules)
     EXPECT_EQ(own.actions().last()->text(), QStringLiteral("/books/last.vd2"));
 }
 
+
+TEST_F(MainMenuRun, EveryItemOfTheBuiltMenuComesFromItsRowAndEveryRowIsBuilt)
+{
+    // Every dynamic list filled: the opened books, the open pages, the folder tabs.
+    struct FolderPalettes : appfakes::FakePalettes {
+        using FakePalettes::FakePalettes;
+        QStringList folderPathList() const override { return {QStringLiteral("/photos/trip")}; }
+    };
+    appfakes::Calls calls;
+    FolderPalettes palettes(calls);
+    AppPaletteServices::Scoped paletteSlot(&palettes);
+    AppDelegateState::sharedInstance().setWindowsInfoDictionary(QVariantMap{{settings::kIsDisplayFolderReference, true}});
+    delegate().setOpenedBookHistory(QStringLiteral("/books/last.vd2"));
+    setSystemSetting(QStringLiteral("ZOOMLEVEL"), QVariantMap{{"LEVELCNT", "3"}, {"LEVEL0", "-1"}, {"LEVEL1", "50"},
+                                                              {"LEVEL2", "0"}});
+    mainMenu().localizeSubMenu();
+    ASSERT_TRUE(newBook());
+    platform::NotificationCenter::defaultCenter().post(
+        book::kOpenPage, nullptr, {{platform::kNotificationObjectKey, QVariantList{qint64(1)}}});
+
+    QSet<QString> built;
+    QSet<QString> itemless; // the actions of the dynamic lists and the zoom levels
+    std::function<void(QMenu*, const QList<int>&)> walk = [&](QMenu* menu, const QList<int>& place) {
+        mainMenu().validateMenu(menu);
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            const QString name = app::MainMenu::actionOf(action);
+            SCOPED_TRACE(name.toStdString() + " " + action->text().toStdString());
+            const app::MainMenuRow* row = app::mainMenuRow(name);
+            ASSERT_NE(row, nullptr) << "an item without a row is dead";
+            const QList<int> itemPlace = place + QList<int>{app::MainMenu::tagOf(action)};
+            if (row->place.isEmpty()) {
+                itemless << name;
+                EXPECT_TRUE(row->run) << "an entry of a list runs its row's command";
+                continue;
+            }
+            built << name;
+            EXPECT_EQ(row->place, itemPlace);
+            EXPECT_EQ(action->menu() != nullptr, row->kind == app::MainMenuRow::Submenu);
+            if (action->menu())
+                walk(action->menu(), itemPlace);
+        }
+    };
+    for (int tag = 0; tag < 7; ++tag)
+        walk(mainMenu().menu(tag), {tag});
+
+    QSet<QString> placed;
+    for (const app::MainMenuRow& row : app::mainMenuRows())
+        if (*row.action && !row.place.isEmpty())
+            placed << QString::fromLatin1(row.action);
+    const auto sorted = [](const QSet<QString>& actions) {
+        QStringList list(actions.cbegin(), actions.cend());
+        list.sort();
+        return list;
+    };
+    EXPECT_EQ(sorted(built), sorted(placed)) << "every placed row is an item where its row says";
+    EXPECT_EQ(sorted(itemless), (QStringList{"folderPath:", "magFit:", "magInput:", "openPage:", "openProjectHistory:",
+                                             "selectScaleMenuItem:"}));
+}
