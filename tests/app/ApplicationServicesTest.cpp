@@ -456,7 +456,7 @@ class PanelQueue {
 public:
     PanelQueue()
     {
-        app::OpenSavePanels::setRunner([this](QFileDialog& dialog) {
+        app::OpenSavePanels::RunnerHook::install([this](QFileDialog& dialog) {
             if (m_answers.empty()) {
                 ADD_FAILURE() << "a panel ran that nobody expected";
                 return app::OpenSavePanels::RunResult{};
@@ -472,7 +472,7 @@ public:
     }
     ~PanelQueue()
     {
-        app::OpenSavePanels::setRunner({});
+        app::OpenSavePanels::RunnerHook::install({});
         EXPECT_TRUE(m_answers.empty());
     }
     void answer(const QString& path, int saveMode = 0) { m_answers.emplace_back(saveMode, path); }

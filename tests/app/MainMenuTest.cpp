@@ -105,7 +105,7 @@ protected:
 
     void TearDown() override
     {
-        app::OpenSavePanels::setRunner({});
+        app::OpenSavePanels::RunnerHook::install({});
         AppDelegateState::sharedInstance().setIsTestMode(false);
         RunTest::TearDown();
     }
@@ -369,7 +369,7 @@ TEST_F(MainMenuRun, TheConfirmationPdfRunsWithTestModeOff)
     AppPdfOutputServices::Scoped outputSlot(&output);
     int panels = 0;
     QString answer;
-    app::OpenSavePanels::setRunner([&](QFileDialog&) {
+    app::OpenSavePanels::RunnerHook::install([&](QFileDialog&) {
         ++panels;
         return app::OpenSavePanels::RunResult{!answer.isEmpty(), answer.isEmpty() ? QStringList() : QStringList{answer}};
     });
