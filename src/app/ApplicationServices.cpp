@@ -52,9 +52,10 @@ PropertyWindowShell::Commands propertyWindowCommands(MainMenu& mainMenu)
 
 // Calls that are answered by their interface's default although their slot is
 // installed (listed for people; the slot test cannot see them):
-// - ProjectFlowShell: none (its setOrgMainMenu is an empty override of its own:
-//   the organizer window carries its own menu bar).
 // - PageWindowShell: none.
+// The project flows' groups have no defaults: ProjectFlowShell answers every
+// call (its setOrgMainMenu does nothing on purpose: the organizer window
+// carries its own menu bar).
 
 } // namespace
 

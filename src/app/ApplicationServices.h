@@ -107,7 +107,12 @@ private:
     AppAlbumServices::Scoped m_appAlbumSlot{&m_albumEdits};
     AppTemplateCacheServices::Scoped m_appTemplateCacheSlot{&m_templateCache};
     PalettesTemplateCacheServices::Scoped m_palettesTemplateCacheSlot{&m_templateCache};
-    ProjectFlowServices::Scoped m_projectFlowSlot{&m_projectFlows};
+    ProjectFlowBookServices::Scoped m_projectFlowBookSlot{&m_projectFlows};
+    ProjectFlowPanelServices::Scoped m_projectFlowPanelSlot{&m_projectFlows};
+    ProjectFlowCatalogueServices::Scoped m_projectFlowCatalogueSlot{&m_projectFlows};
+    ProjectFlowPaletteServices::Scoped m_projectFlowPaletteSlot{&m_projectFlows};
+    ProjectFlowOrganizerServices::Scoped m_projectFlowOrganizerSlot{&m_projectFlows};
+    ProjectFlowAutolayoutServices::Scoped m_projectFlowAutolayoutSlot{&m_projectFlows};
     AppProjectServices::Scoped m_appProjectSlot{&m_projectCommands};
     AppToolPaletteServices::Scoped m_appToolPaletteSlot{&m_toolPalettes};
     AppPaletteServices::Scoped m_appPaletteSlot{&m_dockingPalettes};

@@ -141,7 +141,8 @@ protected:
     // The photos chosen with the pane's file button, in the open panel.
     static void addThroughPanel(TKRAutolayoutThumbnailViewController& pane, const QStringList& paths)
     {
-        app::OpenSavePanels::RunnerHook::install([&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, paths}; });
+        app::OpenSavePanels::RunnerHook::install(
+            [&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, paths}; });
         QTest::mouseClick(pane.fileReferButton(), Qt::LeftButton);
         app::OpenSavePanels::RunnerHook::install({});
         ASSERT_TRUE(testsupport::waitUntil(
@@ -543,7 +544,8 @@ TEST_F(AutolayoutRun, ATemplateOpenedForTheAutolayoutContinuesInItsWindowWithThe
             asked = true;
             window.clickMoveAutolayoutButton();
         });
-    app::OpenSavePanels::RunnerHook::install([&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {path}}; });
+    app::OpenSavePanels::RunnerHook::install(
+        [&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {path}}; });
     choose("openProject:");
     app::OpenSavePanels::RunnerHook::install({});
     EXPECT_TRUE(asked);

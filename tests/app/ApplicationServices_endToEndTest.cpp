@@ -84,7 +84,8 @@ TEST_F(EndToEnd, ABookSavedClosedAndReopenedFromTheHistoryKeepsItsRectangleAndLe
 
     // A save does not enter the history; an open does.
     EXPECT_EQ(historyItem(saved), nullptr);
-    app::OpenSavePanels::RunnerHook::install([&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {saved}}; });
+    app::OpenSavePanels::RunnerHook::install(
+        [&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {saved}}; });
     choose("openProject:");
     app::OpenSavePanels::RunnerHook::install({});
     ASSERT_NE(delegate().getAlbumObject(), nullptr);
@@ -169,7 +170,8 @@ TEST_F(EndToEnd, CloseRightAfterAnOpenFromTheHistoryClosesTheBook)
     drawRectangle();
     const QString saved = saveAsOneFile(QStringLiteral("Trip"));
     choose("closeProject:");
-    app::OpenSavePanels::RunnerHook::install([&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {saved}}; });
+    app::OpenSavePanels::RunnerHook::install(
+        [&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {saved}}; });
     choose("openProject:");
     app::OpenSavePanels::RunnerHook::install({});
     ASSERT_NO_FATAL_FAILURE(quitAndLaunchAgain());

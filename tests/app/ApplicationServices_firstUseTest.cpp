@@ -286,7 +286,8 @@ TEST_F(FirstUse, AFileThatFailsToOpenLeavesTheOpenBookWithItsFileAndItsPhotos)
         const QString damaged = folder + QStringLiteral("/damaged.vd2");
         ASSERT_TRUE(testsupport::writeFile(damaged, c.content));
         scriptedUi().expectAlert(0);
-        app::OpenSavePanels::RunnerHook::install([&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {damaged}}; });
+        app::OpenSavePanels::RunnerHook::install(
+            [&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {damaged}}; });
         choose("openProject:");
         app::OpenSavePanels::RunnerHook::install({});
         // The photo is drawn again once the open is over: while the open ran it

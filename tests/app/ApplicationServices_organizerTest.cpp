@@ -402,7 +402,8 @@ TEST_F(OrganizerRun, PhotosPlacedInANewBooksOrganizerReachTheBookOnNextAndComeBa
     const QStringList photos{writePhoto(QStringLiteral("p1.jpg")), writePhoto(QStringLiteral("p2.jpg")),
                              writePhoto(QStringLiteral("p3.jpg"))};
     const QString folder = QFileInfo(photos.first()).path();
-    app::OpenSavePanels::RunnerHook::install([&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {folder}}; });
+    app::OpenSavePanels::RunnerHook::install(
+        [&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {folder}}; });
     window->thumbViewController()->folderRefer();
     app::OpenSavePanels::RunnerHook::install({});
     settleOrganizer(*window);
@@ -624,7 +625,8 @@ TEST_F(OrganizerRun, EditDeleteOfTheOrganizersMenuRowRemovesTheSelectedPhotosOfT
     ASSERT_NE(window, nullptr);
     const QStringList photos{writePhoto(QStringLiteral("d1.jpg")), writePhoto(QStringLiteral("d2.jpg"))};
     const QString folder = QFileInfo(photos.first()).path();
-    app::OpenSavePanels::RunnerHook::install([&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {folder}}; });
+    app::OpenSavePanels::RunnerHook::install(
+        [&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {folder}}; });
     window->thumbViewController()->folderRefer();
     app::OpenSavePanels::RunnerHook::install({});
     settleOrganizer(*window);

@@ -237,7 +237,8 @@ TEST_F(PageChooserRun, APageSplitProjectOpenedWithSomePagesReadsOnlyTheChosenOne
     choose("closeProject:");
     ASSERT_EQ(delegate().getAlbumObject(), nullptr);
 
-    app::OpenSavePanels::RunnerHook::install([&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {saved}}; });
+    app::OpenSavePanels::RunnerHook::install(
+        [&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {saved}}; });
     bool asked = false;
     QList<qint64> offered;
     whileModal(

@@ -109,7 +109,12 @@ std::map<std::string, bool> filledSlots()
         {"UiServices", slotFilled<platform::UiServices>()},
         {"ProjectBookIndexServices", slotFilled<ProjectBookIndexServices>()},
         {"ProjectOrganizerServices", slotFilled<ProjectOrganizerServices>()},
-        {"ProjectFlowServices", slotFilled<ProjectFlowServices>()},
+        {"ProjectFlowBookServices", slotFilled<ProjectFlowBookServices>()},
+        {"ProjectFlowPanelServices", slotFilled<ProjectFlowPanelServices>()},
+        {"ProjectFlowCatalogueServices", slotFilled<ProjectFlowCatalogueServices>()},
+        {"ProjectFlowPaletteServices", slotFilled<ProjectFlowPaletteServices>()},
+        {"ProjectFlowOrganizerServices", slotFilled<ProjectFlowOrganizerServices>()},
+        {"ProjectFlowAutolayoutServices", slotFilled<ProjectFlowAutolayoutServices>()},
     };
 }
 
@@ -164,7 +169,8 @@ TEST_F(StandIns, EverySlotIsAnsweredDuringARun)
     // Ended, the run leaves none of its own behind.
     delegate().setAlbumObject(nullptr);
     stopServices();
-    for (const char* name : {"AppDelegateServices", "ProjectFlowServices", "AppProjectServices", "BookShellServices",
+    for (const char* name : {"AppDelegateServices", "ProjectFlowBookServices", "ProjectFlowAutolayoutServices",
+                             "AppProjectServices", "BookShellServices",
                              "AppPaletteServices", "AppPropertyWindowServices", "OutputShellServices",
                              "AppPreviewServices"})
         EXPECT_FALSE(filledSlots().at(name)) << name;

@@ -272,7 +272,8 @@ TEST_F(OrderFormFreshHome, TheOutputGuidanceHandsTheOpenBookToTheOrderFormWhoseO
 
     const QTemporaryDir folder;
     const QString target = folder.filePath(QStringLiteral("order.pdf"));
-    app::OpenSavePanels::RunnerHook::install([&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {target}}; });
+    app::OpenSavePanels::RunnerHook::install(
+        [&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {target}}; });
 
     bool guidanceShown = false;
     bool formShown = false;
@@ -314,7 +315,8 @@ TEST_F(OrderFormFreshHome, AnOrderPdfThatCannotBeWrittenEndsInTheErrorAlertAndTh
     const QTemporaryDir folder;
     const QString target = folder.filePath(QStringLiteral("order.pdf"));
     ASSERT_TRUE(QDir().mkpath(target));
-    app::OpenSavePanels::RunnerHook::install([&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {target}}; });
+    app::OpenSavePanels::RunnerHook::install(
+        [&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {target}}; });
     PdfOutputWindowController window;
     fillIdentity(window);
     scriptedUi().expectAlert(0); // replace what has the name

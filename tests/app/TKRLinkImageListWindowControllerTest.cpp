@@ -210,7 +210,8 @@ TEST_F(LinkImageListRun, AFolderWithOtherMissingFilesAsksOnce)
     for (const char* name : {"a.png", "b.png", "c.png"})
         placePhoto(firstPage(), missing(name));
     QString chosen;
-    app::OpenSavePanels::RunnerHook::install([&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {chosen}}; });
+    app::OpenSavePanels::RunnerHook::install(
+        [&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {chosen}}; });
     for (const char* name : {"a.png", "b.png", "c.png"})
         writePhoto(name);
 

@@ -95,7 +95,8 @@ protected:
     {
         PageTest::SetUp();
         AppDelegateState::sharedInstance().setIsMoveAutolayoutFromTemplate(false);
-        TKRAutolayoutLayoutBoxChooser::FactoryHook::install([open = chooserOpen] { return std::make_unique<WindowChooser>(open); });
+        TKRAutolayoutLayoutBoxChooser::FactoryHook::install(
+            [open = chooserOpen] { return std::make_unique<WindowChooser>(open); });
         auto& center = platform::NotificationCenter::defaultCenter();
         const auto note = [&](const QString& name, QList<QVariantMap>& into) {
             guards.emplace_back(center, center.addObserver(name, nullptr, [&into](const platform::Notification& n) {

@@ -135,7 +135,7 @@ Services::ChangeBookRequest changeBookRequest(const QVariantMap& userInfo, const
 
 // The pages that must go for the new product: none when it has room for every
 // shown page. False when the user cancelled the conversion.
-bool choosePagesToDelete(Services& services, const Services::ChangeBookAnswer& product, int oldCount,
+bool choosePagesToDelete(const Services& services, const Services::ChangeBookAnswer& product, int oldCount,
                          const TKRAlbumObject::PageList& shownPages, bool isAutoLayout, bool forcing,
                          std::optional<QList<qint64>>& deletePages)
 {
@@ -156,21 +156,21 @@ bool choosePagesToDelete(Services& services, const Services::ChangeBookAnswer& p
     // The windows show the shown pages, so their positions and the
     // candidates count in the same list also while pages are hidden.
     Services::PageDeleteRequest deletion{surplus->needed, surplus->candidates, shownPages, forcing, {}};
-    if (services.isOrgWindowOpen()) {
-        deletion.sortedOrgData = services.orgSortedOrganizerData();
-        deletePages = services.runOrganizerPageDeleteWindow(deletion);
+    if (services.organizer.isOrgWindowOpen()) {
+        deletion.sortedOrgData = services.organizer.orgSortedOrganizerData();
+        deletePages = services.catalogue.runOrganizerPageDeleteWindow(deletion);
     } else if (isAutoLayout) {
         // The last pages of the kind go.
         deletePages = surplus->candidates.mid(surplus->candidates.size() - surplus->needed);
     } else {
-        deletePages = services.runPageDeleteWindow(deletion);
+        deletePages = services.catalogue.runPageDeleteWindow(deletion);
     }
     return deletePages.has_value();
 }
 
 // What the conversion carries over: the shown pages, the pages that go, the
 // conversion rules and the organizer's data (the open window's, else the book's).
-Services::ConvertBookTask conversionTask(Services& services, const TKRAlbumObject& album,
+Services::ConvertBookTask conversionTask(const Services& services, const TKRAlbumObject& album,
                                          const TKRAlbumObject::PageList& shownPages,
                                          const std::optional<QList<qint64>>& deletePages,
                                          const Services::ChangeBookAnswer& product, bool isAutoLayout)
@@ -180,9 +180,9 @@ Services::ConvertBookTask conversionTask(Services& services, const TKRAlbumObjec
     task.deletePageArray = deletePages;
     task.convRuleArray = product.convRuleArray;
     task.cutFinishMsg = isAutoLayout;
-    if (services.isOrgWindowOpen()) {
-        task.orgThumbnailInfo = services.orgCurrentThumbnailInfo();
-        task.orgSortedData = services.orgSortedOrganizerData();
+    if (services.organizer.isOrgWindowOpen()) {
+        task.orgThumbnailInfo = services.organizer.orgCurrentThumbnailInfo();
+        task.orgSortedData = services.organizer.orgSortedOrganizerData();
     } else {
         task.orgThumbnailInfo = album.organizerThumbnailDatas();
         task.orgSortedData = album.organizerDatas();
@@ -197,7 +197,7 @@ bool ProjectFlows::confirmProductChange(bool forcing)
     // Read as the save prompt reads it: a book without an entry has no proof book.
     const qint64 queueId = bookQueueId();
     bool proofWarning = false;
-    if (Services::current().editedFlag()) {
+    if (Services::current().book.editedFlag()) {
         enum { Yes, Cancel, No };
         const int answer = book::askUser(
             project::kStrWarningNotSaveProjectTitle,
@@ -214,7 +214,8 @@ bool ProjectFlows::confirmProductChange(bool forcing)
         }
     } else if (queueId >= 0) {
         if (forcing)
-            book::askUser(book::kStrCommonWarningTitle, platform::LocalizedStrings::localized(project::kStrConvWorning5),
+            book::askUser(book::kStrCommonWarningTitle,
+                          platform::LocalizedStrings::localized(project::kStrConvWorning5),
                           {project::kStrConvWorningOkBtn});
         else
             proofWarning = true;
@@ -239,36 +240,36 @@ ProjectFlows::AlbumRef ProjectFlows::openNewProductAlbum(const QVariantMap& user
         return nullptr;
     }
 
-    Services& services = Services::current();
+    const Services services = Services::current();
     TKRImageCache& cache = TKRImageCache::sharedInstance();
     cache.deleteTmp();
     cache.renameCache2Tmp();
-    services.closeAlbumObj();
+    services.book.closeAlbumObj();
     cache.renameTmp2Cache();
-    services.setAlbumObject(nullptr);
+    services.book.setAlbumObject(nullptr);
     // Closing removed the book's defaults.
     storeNewProduct(userDefaultDict);
     TKRConfigurationData::sharedInstance().setConfigurationIntData(-1, TKRConfigurationData::kProofBookInfo,
                                                                    TKRConfigurationData::ProofBookInfoKey::BookQueueID);
     newAlbum->setSaveMode(saveMode);
-    services.setAlbumObject(newAlbum);
+    services.book.setAlbumObject(newAlbum);
     return newAlbum;
 }
 
 void ProjectFlows::showConvertedAlbum(const AlbumRef& newAlbum, const QString& fileId)
 {
-    Services& services = Services::current();
+    const Services services = Services::current();
     newAlbum->setFileId(fileId);
     newAlbum->setEditedFlag();
     newAlbum->createAllPageCash();
     postWithAlbum(project::kCreateNewAlbum, newAlbum);
-    services.changeSelectMode();
-    services.enableButtonsInitialize();
-    services.updateFolderTab();
-    if (services.isOrgWindowOpen()) {
-        services.orgSetAlbumObject(newAlbum);
-        services.orgUpdateAlbumInfo();
-        services.orgSetEditedWithPageViewCtrl();
+    services.palettes.changeSelectMode();
+    services.palettes.enableButtonsInitialize();
+    services.palettes.updateFolderTab();
+    if (services.organizer.isOrgWindowOpen()) {
+        services.organizer.orgSetAlbumObject(newAlbum);
+        services.organizer.orgUpdateAlbumInfo();
+        services.organizer.orgSetEditedWithPageViewCtrl();
     } else {
         postOpenFirstPage();
     }
@@ -276,8 +277,8 @@ void ProjectFlows::showConvertedAlbum(const AlbumRef& newAlbum, const QString& f
 
 void ProjectFlows::convertBookType(const QVariantMap& userInfo, bool isAutoLayout)
 {
-    Services& services = Services::current();
-    const AlbumRef album = services.getAlbumObject();
+    const Services services = Services::current();
+    const AlbumRef album = services.book.getAlbumObject();
     if (!album)
         return;
     const bool forcing = album->isForcingConvert();
@@ -285,8 +286,8 @@ void ProjectFlows::convertBookType(const QVariantMap& userInfo, bool isAutoLayou
         return;
 
     const QVariantMap oldAttributes = platform::UserDefaults::standard().dictionary(foundation::kBookAttributes);
-    const Services::ChangeBookAnswer product
-        = services.runChangeBookSelectWindow(changeBookRequest(userInfo, oldAttributes, isAutoLayout, forcing));
+    const Services::ChangeBookRequest request = changeBookRequest(userInfo, oldAttributes, isAutoLayout, forcing);
+    const Services::ChangeBookAnswer product = services.catalogue.runChangeBookSelectWindow(request);
     if (product.code != 1 || product.documentArray.isEmpty())
         return;
 
@@ -305,6 +306,6 @@ void ProjectFlows::convertBookType(const QVariantMap& userInfo, bool isAutoLayou
         return;
     task.album = newAlbum;
     task.forcingConvert = newAlbum->isForcingConvert();
-    services.runConvertBookTask(task);
+    services.catalogue.runConvertBookTask(task);
     showConvertedAlbum(newAlbum, fileId);
 }
