@@ -52,14 +52,16 @@ PropertyWindowShell::Commands propertyWindowCommands(MainMenu& mainMenu)
 
 // Calls that are answered by their interface's default although their slot is
 // installed (listed for people; the slot test cannot see them):
-// - ProjectFlowShell: none (its setOrgMainMenu is an empty override of its own:
-//   the organizer window carries its own menu bar).
 // - PageWindowShell: none.
+// The project flows' groups have no defaults: ProjectFlowShell answers every
+// call (its setOrgMainMenu does nothing on purpose: the organizer window
+// carries its own menu bar).
 
 } // namespace
 
 ApplicationServices::ApplicationServices(TKRAppllicationDelegate& delegate)
-    : m_delegateServices(delegate)
+    : m_templateCache(delegate.boxTemplateCache())
+    , m_delegateServices(delegate)
     , m_projectFlows(delegate)
     , m_projectCommands(delegate)
     , m_dockingPalettes(delegate)
@@ -74,94 +76,19 @@ ApplicationServices::ApplicationServices(TKRAppllicationDelegate& delegate)
     , m_autolayout(m_mainMenu, delegate)
     , m_outputGuidance(delegate)
     , m_preview(m_dockingPalettes.dockingManager())
+    , m_choiceWindowsHook([] { return std::make_unique<autolayout::AutolayoutChoiceDialogs>(); })
+    , m_documentEnvironmentHook(documentEnvironment(delegate))
+    , m_layoutBoxChooserHook(TKRSelectLayoutBoxWindowController::factory())
 {
-    AppDelegateServices::install(&m_delegateServices);
-    ProjectBookIndexServices::install(&m_bookIndex);
-    BookTaskServices::install(&m_bookTasks);
-    BookProjectServices::install(&m_projectTasks);
-    ProjectOrganizerServices::install(&m_organizerPhotos);
-    AppAlbumServices::install(&m_albumEdits);
-    AppTemplateCacheServices::install(&delegate.boxTemplateCache());
-    PalettesTemplateCacheServices::install(&delegate.boxTemplateCache());
-    ProjectFlowServices::install(&m_projectFlows);
-    AppProjectServices::install(&m_projectCommands);
-    AppToolPaletteServices::install(&m_toolPalettes);
-    AppPaletteServices::install(&m_dockingPalettes);
-    PalettesShellServices::install(&m_dockingPalettes);
-    BookPaletteServices::install(&m_dockingPalettes.dockingManager());
-    CanvasShellServices::install(&m_canvasShell);
-    AppDocumentServices::install(&m_canvasShell);
-    BookShellServices::install(&m_canvasShell);
-    BookCanvasServices::install(&m_bookCanvas);
-    AppPropertyWindowServices::install(&m_propertyWindow);
-    AppShellWindowServices::install(&m_shellWindows);
-    AppUpdateServices::install(&m_updateChecks);
-    AppPreferencesServices::install(&m_preferences);
-    AppMenuServices::install(&m_mainMenu);
-    AppPirolexServices::install(&m_pirolex);
-    AppOrganizerServices::install(&m_organizer);
-    AppAutolayoutServices::install(&m_autolayout);
-    AutolayoutShellServices::install(&m_autolayout);
-    OrganizerAutolayoutServices::install(&m_organizerAutolayout);
-    TKRAutolayoutChoiceWindows::setFactory([] { return std::make_unique<autolayout::AutolayoutChoiceDialogs>(); });
-    OutputShellServices::install(&m_pdfOutput);
-    AppPdfOutputServices::install(&m_pdfOutput);
-    AppOutputGuidanceServices::install(&m_outputGuidance);
-    OutputGuidanceServices::install(&m_outputGuidance);
-    AppPreviewServices::install(&m_preview);
-    AppSimplePreviewServices::install(&m_simplePreview);
-    BookOutputServices::install(&m_jpegExport);
-    CanvasOutputServices::install(&m_materialOutput);
-    PalettesProofServices::install(&m_proofLinks);
-    TKRDocument::setEnvironment(documentEnvironment(delegate));
-    TKRAutolayoutLayoutBoxChooser::setFactory(TKRSelectLayoutBoxWindowController::factory());
     m_projectFlows.setDockingManager(&m_dockingPalettes.dockingManager());
 }
 
 ApplicationServices::~ApplicationServices()
 {
+    // The page windows end while every service they call is still installed.
     TKRDocument::closeDocument();
-    TKRDocument::setEnvironment({});
-    TKRAutolayoutLayoutBoxChooser::setFactory({});
-    PalettesProofServices::install(nullptr);
-    CanvasOutputServices::install(nullptr);
-    BookOutputServices::install(nullptr);
-    AppSimplePreviewServices::install(nullptr);
-    AppPreviewServices::install(nullptr);
-    OutputGuidanceServices::install(nullptr);
-    AppOutputGuidanceServices::install(nullptr);
-    AppPdfOutputServices::install(nullptr);
-    OutputShellServices::install(nullptr);
-    AppUpdateServices::install(nullptr);
-    AppPreferencesServices::install(nullptr);
-    AppMenuServices::install(nullptr);
-    AppPirolexServices::install(nullptr);
-    AutolayoutShellServices::install(nullptr);
-    AppAutolayoutServices::install(nullptr);
-    TKRAutolayoutChoiceWindows::setFactory({});
-    OrganizerAutolayoutServices::install(nullptr);
-    AppOrganizerServices::install(nullptr);
-    AppShellWindowServices::install(nullptr);
-    AppPropertyWindowServices::install(nullptr);
-    delete m_propertyWindow.window();
-    BookCanvasServices::install(nullptr);
-    BookShellServices::install(nullptr);
-    AppDocumentServices::install(nullptr);
-    CanvasShellServices::install(nullptr);
-    BookPaletteServices::install(nullptr);
-    PalettesShellServices::install(nullptr);
-    AppPaletteServices::install(nullptr);
-    AppToolPaletteServices::install(nullptr);
-    AppProjectServices::install(nullptr);
-    ProjectFlowServices::install(nullptr);
-    PalettesTemplateCacheServices::install(nullptr);
-    AppTemplateCacheServices::install(nullptr);
-    AppAlbumServices::install(nullptr);
-    ProjectOrganizerServices::install(nullptr);
-    BookProjectServices::install(nullptr);
-    BookTaskServices::install(nullptr);
-    ProjectBookIndexServices::install(nullptr);
-    AppDelegateServices::install(nullptr);
 }
+
+ApplicationServices::PropertyWindowEnd::~PropertyWindowEnd() { delete shell.window(); }
 
 } // namespace app

@@ -73,16 +73,11 @@ private:
 } // namespace
 
 AutolayoutShell::AutolayoutShell(MainMenu& mainMenu, TKRAppllicationDelegate& delegate)
-    : m_mainMenu(mainMenu), m_delegate(delegate)
+    : m_mainMenu(mainMenu)
+    , m_delegate(delegate)
+    , m_panes({[] { return new TKRAutolayoutImageInfoViewController; },
+               [] { return TKRAutolayoutThumbnailExpandModeView::makeModeView(); }})
 {
-    TKRAutolayoutWindowController::setPaneFactory(
-        {[] { return new TKRAutolayoutImageInfoViewController; },
-         [] { return TKRAutolayoutThumbnailExpandModeView::makeModeView(); }});
-}
-
-AutolayoutShell::~AutolayoutShell()
-{
-    TKRAutolayoutWindowController::setPaneFactory({});
 }
 
 std::shared_ptr<TKRAlbumObject> AutolayoutShell::getAlbumObject() const

@@ -2,6 +2,7 @@
 
 #include "app/AppAutolayoutServices.h"
 #include "autolayout/AutolayoutShellServices.h"
+#include "autolayout/TKRAutolayoutWindowController.h"
 
 class TKRAppllicationDelegate;
 
@@ -18,13 +19,13 @@ class MainMenu;
 class AutolayoutShell : public AppAutolayoutServices, public AutolayoutShellServices {
 public:
     AutolayoutShell(MainMenu& mainMenu, TKRAppllicationDelegate& delegate);
-    ~AutolayoutShell() override;
     std::unique_ptr<Window> makeAutolayoutWindowController() override;
     std::shared_ptr<TKRAlbumObject> getAlbumObject() const override;
 
 private:
     MainMenu& m_mainMenu;
     TKRAppllicationDelegate& m_delegate;
+    TKRAutolayoutWindowController::PanesHook::Scoped m_panes;
 };
 
 } // namespace app

@@ -34,12 +34,6 @@ const char* const OpenSavePanels::kWatermarkField = "watermarkField";
 
 namespace {
 
-OpenSavePanels::Runner& runnerSlot()
-{
-    static OpenSavePanels::Runner runner;
-    return runner;
-}
-
 QString localized(const char* key) { return platform::LocalizedStrings::localized(QString::fromLatin1(key)); }
 
 platform::UserDefaults& defaults() { return platform::UserDefaults::standard(); }
@@ -144,8 +138,6 @@ int selectedSaveMode(const QFileDialog& dialog)
 
 } // namespace
 
-void OpenSavePanels::setRunner(Runner runner) { runnerSlot() = std::move(runner); }
-
 OpenSavePanels::OpenSavePanels(AppDelegateState& state, std::shared_ptr<TKRAlbumObject> album)
     : m_state(state)
     , m_album(std::move(album))
@@ -156,8 +148,8 @@ int OpenSavePanels::albumSaveMode() const { return m_album ? m_album->saveMode()
 
 OpenSavePanels::RunResult OpenSavePanels::run(QFileDialog& dialog) const
 {
-    if (runnerSlot())
-        return runnerSlot()(dialog);
+    if (const Runner& runner = RunnerHook::instance())
+        return runner(dialog);
     RunResult result;
     result.accepted = dialog.exec() == QDialog::Accepted;
     if (result.accepted)

@@ -2,6 +2,7 @@
 
 #include "foundation/AppDelegateServices.h"
 #include "model/book/BookShellServices.h"
+#include "platform/HookSlot.h"
 #include "project/ui/ProjectFlowServices.h"
 
 #include <QString>
@@ -57,7 +58,7 @@ public:
     // and sets the accessory controls (found by object name) instead.
     using Runner = std::function<RunResult(QFileDialog&)>;
     // An empty runner restores the modal run.
-    static void setRunner(Runner runner);
+    struct RunnerHook : platform::HookSlot<RunnerHook, Runner> {};
 
     using OpenChoice = AppDelegateServices::OpenPanelChoice;
 

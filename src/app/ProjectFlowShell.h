@@ -11,7 +11,7 @@ namespace app {
 // book, the document that shows it, the floating palettes, the property window
 // and the organizer and autolayout window controllers the delegate holds, and
 // the windows of the product change and of the page-split opening.
-class ProjectFlowShell : public ProjectFlowServices {
+class ProjectFlowShell : public ProjectFlowAllServices {
 public:
     explicit ProjectFlowShell(TKRAppllicationDelegate& delegate);
 

@@ -25,11 +25,7 @@
 
 namespace {
 
-TKRDocument::Environment& environmentSlot()
-{
-    static TKRDocument::Environment environment;
-    return environment;
-}
+const TKRDocument::Environment& environment() { return TKRDocument::EnvironmentHook::instance(); }
 
 std::unique_ptr<TKRDocument>& documentSlot()
 {
@@ -72,16 +68,6 @@ app::SelectedObjectFacts factsOf(const objects::PlacedObject& object)
 }
 
 } // namespace
-
-void TKRDocument::setEnvironment(Environment environment)
-{
-    environmentSlot() = std::move(environment);
-}
-
-const TKRDocument::Environment& TKRDocument::environment()
-{
-    return environmentSlot();
-}
 
 std::shared_ptr<TKRAlbumObject> TKRDocument::environmentAlbum()
 {

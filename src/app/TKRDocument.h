@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/HookSlot.h"
 #include "platform/NotificationCenter.h"
 
 #include <QList>
@@ -42,8 +43,7 @@ public:
         // The title-bar height to use instead of the window system's (0: its own).
         int titleBarHeight = 0;
     };
-    static void setEnvironment(Environment environment);
-    static const Environment& environment();
+    struct EnvironmentHook : platform::HookSlot<EnvironmentHook, Environment> {};
     // The environment's answers; none where nothing was installed.
     static std::shared_ptr<TKRAlbumObject> environmentAlbum();
     static std::optional<QRectF> propertyWindowFrame();

@@ -285,7 +285,7 @@ void TKRWindowController::setFrameOrigin(const QPointF& origin)
 
 qint64 TKRWindowController::titleBarHeight() const
 {
-    const int given = TKRDocument::environment().titleBarHeight;
+    const int given = TKRDocument::EnvironmentHook::instance().titleBarHeight;
     return given > 0 ? given : foundation::WindowMetrics::titleBarHeight(m_window);
 }
 
@@ -399,7 +399,7 @@ void TKRWindowController::dropTabPayload(const QPointF& globalPoint, const QMime
 
 void TKRWindowController::setDragCursor(int type)
 {
-    if (const auto& setCursor = TKRDocument::environment().setDragCursor)
+    if (const auto& setCursor = TKRDocument::EnvironmentHook::instance().setDragCursor)
         setCursor(type);
 }
 

@@ -1,27 +1,12 @@
 #include "autolayout/TKRAutolayoutChoiceWindows.h"
 
-namespace {
-
-TKRAutolayoutChoiceWindows::Factory& choiceWindowsFactory()
-{
-    static TKRAutolayoutChoiceWindows::Factory factory;
-    return factory;
-}
-
-} // namespace
-
-void TKRAutolayoutChoiceWindows::setFactory(Factory factory)
-{
-    choiceWindowsFactory() = std::move(factory);
-}
-
 std::unique_ptr<TKRAutolayoutChoiceWindows> TKRAutolayoutChoiceWindows::make()
 {
-    const Factory& factory = choiceWindowsFactory();
+    const Factory& factory = FactoryHook::instance();
     return factory ? factory() : nullptr;
 }
 
 bool TKRAutolayoutChoiceWindows::isInstalled()
 {
-    return bool(choiceWindowsFactory());
+    return bool(FactoryHook::instance());
 }

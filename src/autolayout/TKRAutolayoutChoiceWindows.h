@@ -1,6 +1,7 @@
 #pragma once
 
 #include "autolayout/TKRAutolayoutLayoutSets.h"
+#include "platform/HookSlot.h"
 
 #include <QList>
 
@@ -27,7 +28,7 @@ public:
         = 0;
 
     using Factory = std::function<std::unique_ptr<TKRAutolayoutChoiceWindows>()>;
-    static void setFactory(Factory factory);
+    struct FactoryHook : platform::HookSlot<FactoryHook, Factory> {};
     // None while no factory is installed.
     static std::unique_ptr<TKRAutolayoutChoiceWindows> make();
     static bool isInstalled();

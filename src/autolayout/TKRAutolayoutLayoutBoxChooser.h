@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/HookSlot.h"
+
 #include <QMetaType>
 #include <QPointF>
 #include <QSizeF>
@@ -52,7 +54,8 @@ public:
     // A fill runs: the window refuses picks meanwhile.
     virtual void setApplyBoxFrag(bool applying) = 0;
 
+    // Installed by the chooser window's code.
     using Factory = std::function<std::unique_ptr<TKRAutolayoutLayoutBoxChooser>()>;
-    static void setFactory(Factory factory);
+    struct FactoryHook : platform::HookSlot<FactoryHook, Factory> {};
     static std::unique_ptr<TKRAutolayoutLayoutBoxChooser> make();
 };

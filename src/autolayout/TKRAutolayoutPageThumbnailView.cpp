@@ -33,25 +33,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-// The chooser's factory, installed by the chooser window's code.
-TKRAutolayoutLayoutBoxChooser::Factory& pageAreaChooserFactory()
-{
-    static TKRAutolayoutLayoutBoxChooser::Factory factory;
-    return factory;
-}
-
-} // namespace
-
-void TKRAutolayoutLayoutBoxChooser::setFactory(Factory factory)
-{
-    pageAreaChooserFactory() = std::move(factory);
-}
-
 std::unique_ptr<TKRAutolayoutLayoutBoxChooser> TKRAutolayoutLayoutBoxChooser::make()
 {
-    const Factory& factory = pageAreaChooserFactory();
+    const Factory& factory = FactoryHook::instance();
     return factory ? factory() : nullptr;
 }
 

@@ -44,12 +44,6 @@ constexpr int kAutolayoutBottomButtonWidth = 110;
 constexpr double kAutolayoutUpperAreaHeight = 300;
 const QColor kAutolayoutTextGrey = QColor::fromRgbF(0.2f, 0.2f, 0.2f);
 
-TKRAutolayoutWindowController::Panes& autolayoutPaneFactory()
-{
-    static TKRAutolayoutWindowController::Panes panes;
-    return panes;
-}
-
 // A stored number; anything else counts as missing.
 std::optional<double> autolayoutStoredNumber(const QVariantMap& stored, int key)
 {
@@ -98,11 +92,6 @@ QPushButton* autolayoutBarButton(QWidget* parent, const char* titleKey)
 }
 
 } // namespace
-
-void TKRAutolayoutWindowController::setPaneFactory(Panes panes)
-{
-    autolayoutPaneFactory() = std::move(panes);
-}
 
 TKRAutolayoutWindowController::TKRAutolayoutWindowController()
     : m_thumbCacheManager(std::make_unique<TKRAutoLayoutThumbnailCache>())
@@ -158,7 +147,7 @@ void TKRAutolayoutWindowController::buildWindow()
     m_thumbView = thumbView;
     m_pageView = pageView;
 
-    const Panes& panes = autolayoutPaneFactory();
+    const Panes& panes = PanesHook::instance();
     if (panes.imageInfoPane) {
         m_imageInfoCtrl = panes.imageInfoPane();
         imageInfoView->setPane(m_imageInfoCtrl);

@@ -3,6 +3,7 @@
 #include "autolayout/TKRAutolayoutLayoutSets.h"
 #include "autolayout/TKRAutolayoutThumbnailViewController.h"
 #include "autolayout/TKRAutolayoutWindow.h"
+#include "platform/HookSlot.h"
 #include "platform/NotificationCenter.h"
 
 #include <QList>
@@ -53,7 +54,7 @@ public:
         std::function<QWidget*()> imageInfoPane;
         std::function<std::unique_ptr<TKRAutolayoutThumbnailModeView>()> expandModeView;
     };
-    static void setPaneFactory(Panes panes);
+    struct PanesHook : platform::HookSlot<PanesHook, Panes> {};
 
     static constexpr int kMinimumWidth = 960;
     static constexpr int kMinimumHeight = 640;

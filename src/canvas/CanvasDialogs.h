@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/ui/GeneralEnterWindow.h"
+#include "platform/HookSlot.h"
 
 #include <functional>
 #include <memory>
@@ -11,8 +12,7 @@ namespace canvas {
 // Tests install their own to script the dialog; an empty factory puts back
 // the plain one.
 using EnterWindowFactory = std::function<std::unique_ptr<GeneralEnterWindow>(int panelType, QWidget* parent)>;
-// Answers the factory that was in place.
-EnterWindowFactory setEnterWindowFactory(EnterWindowFactory factory);
+struct EnterWindowHook : platform::HookSlot<EnterWindowHook, EnterWindowFactory> {};
 std::unique_ptr<GeneralEnterWindow> makeEnterWindow(int panelType, QWidget* parent);
 
 } // namespace canvas

@@ -727,21 +727,11 @@ void PlaceholderDockingView::setViewType(int type)
 
 namespace palettes {
 
-namespace {
-
-ScopedDockingViewMaker::Maker& dockingViewMaker()
-{
-    static ScopedDockingViewMaker::Maker maker;
-    return maker;
-}
-
-} // namespace
-
 DockingView* makeDockingView(int type)
 {
     if (!isAllowedTabType(type))
         return nullptr;
-    if (const ScopedDockingViewMaker::Maker& maker = dockingViewMaker())
+    if (const DockingViewMaker& maker = DockingViewMakerHook::instance())
         return maker(type);
     switch (type) {
     case kTabFolder:
@@ -770,12 +760,5 @@ DockingView* makeDockingView(int type)
         return new PlaceholderDockingView;
     }
 }
-
-ScopedDockingViewMaker::ScopedDockingViewMaker(Maker maker)
-    : m_previous(std::exchange(dockingViewMaker(), std::move(maker)))
-{
-}
-
-ScopedDockingViewMaker::~ScopedDockingViewMaker() { dockingViewMaker() = std::move(m_previous); }
 
 } // namespace palettes

@@ -3,6 +3,7 @@
 #include "canvas/CanvasSliderDelegate.h"
 #include "model/book/TKRAlbumObject.h"
 #include "palettes/DockingThumbnailView.h"
+#include "platform/HookSlot.h"
 #include "platform/NotificationCenter.h"
 
 #include <QSizeF>
@@ -275,17 +276,8 @@ namespace palettes {
 // (the switch in DockingView.cpp); null for a type outside the table.
 DockingView* makeDockingView(int type);
 
-// Makes panes by the given function while it lives (tests).
-class ScopedDockingViewMaker {
-public:
-    using Maker = std::function<DockingView*(int type)>;
-    explicit ScopedDockingViewMaker(Maker maker);
-    ~ScopedDockingViewMaker();
-    ScopedDockingViewMaker(const ScopedDockingViewMaker&) = delete;
-    ScopedDockingViewMaker& operator=(const ScopedDockingViewMaker&) = delete;
-
-private:
-    Maker m_previous;
-};
+// Makes panes by the installed function instead of the table's (tests).
+using DockingViewMaker = std::function<DockingView*(int type)>;
+struct DockingViewMakerHook : platform::HookSlot<DockingViewMakerHook, DockingViewMaker> {};
 
 } // namespace palettes

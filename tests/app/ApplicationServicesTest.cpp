@@ -456,7 +456,7 @@ class PanelQueue {
 public:
     PanelQueue()
     {
-        app::OpenSavePanels::setRunner([this](QFileDialog& dialog) {
+        app::OpenSavePanels::RunnerHook::install([this](QFileDialog& dialog) {
             if (m_answers.empty()) {
                 ADD_FAILURE() << "a panel ran that nobody expected";
                 return app::OpenSavePanels::RunResult{};
@@ -472,7 +472,7 @@ public:
     }
     ~PanelQueue()
     {
-        app::OpenSavePanels::setRunner({});
+        app::OpenSavePanels::RunnerHook::install({});
         EXPECT_TRUE(m_answers.empty());
     }
     void answer(const QString& path, int saveMode = 0) { m_answers.emplace_back(saveMode, path); }
@@ -948,11 +948,11 @@ TEST_F(ApplicationServicesTest, RulersFrameTheFittedPageAndTheirMenuRelabelsRule
 TEST_F(ApplicationServicesTest, APresetProductChangeRunsWithoutAWindow)
 {
     openChangeableBook();
-    ProjectFlowServices& flows = ProjectFlowServices::current();
+    const ProjectFlowServices flows = ProjectFlowServices::current();
     ProjectFlowServices::ChangeBookRequest request{"HC", "A4", "SRGB", "p48", "MATT", false, true};
-    EXPECT_EQ(flows.runChangeBookSelectWindow(request).code, 0) << "a page count the product does not offer";
+    EXPECT_EQ(flows.catalogue.runChangeBookSelectWindow(request).code, 0) << "a page count the product does not offer";
     request.beforePage = "p8";
-    const ProjectFlowServices::ChangeBookAnswer answer = flows.runChangeBookSelectWindow(request);
+    const ProjectFlowServices::ChangeBookAnswer answer = flows.catalogue.runChangeBookSelectWindow(request);
     EXPECT_EQ(answer.code, 1);
     EXPECT_EQ(answer.documentArray.size(), 4);
     EXPECT_EQ(answer.userDefaultDict.value(foundation::kBookAttributes).toMap().value(settings::kPageKey), "p8");

@@ -141,9 +141,10 @@ protected:
     // The photos chosen with the pane's file button, in the open panel.
     static void addThroughPanel(TKRAutolayoutThumbnailViewController& pane, const QStringList& paths)
     {
-        app::OpenSavePanels::setRunner([&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, paths}; });
+        app::OpenSavePanels::RunnerHook::install(
+            [&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, paths}; });
         QTest::mouseClick(pane.fileReferButton(), Qt::LeftButton);
-        app::OpenSavePanels::setRunner({});
+        app::OpenSavePanels::RunnerHook::install({});
         ASSERT_TRUE(testsupport::waitUntil(
             [&] { return pane.isCanOperateThumbnail() && pane.pathQueue().readImageItemArray().isEmpty(); }, 20000));
     }
@@ -543,9 +544,10 @@ TEST_F(AutolayoutRun, ATemplateOpenedForTheAutolayoutContinuesInItsWindowWithThe
             asked = true;
             window.clickMoveAutolayoutButton();
         });
-    app::OpenSavePanels::setRunner([&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {path}}; });
+    app::OpenSavePanels::RunnerHook::install(
+        [&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {path}}; });
     choose("openProject:");
-    app::OpenSavePanels::setRunner({});
+    app::OpenSavePanels::RunnerHook::install({});
     EXPECT_TRUE(asked);
 
     TKRAutolayoutWindow* window = shownAutolayout();

@@ -84,9 +84,10 @@ TEST_F(EndToEnd, ABookSavedClosedAndReopenedFromTheHistoryKeepsItsRectangleAndLe
 
     // A save does not enter the history; an open does.
     EXPECT_EQ(historyItem(saved), nullptr);
-    app::OpenSavePanels::setRunner([&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {saved}}; });
+    app::OpenSavePanels::RunnerHook::install(
+        [&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {saved}}; });
     choose("openProject:");
-    app::OpenSavePanels::setRunner({});
+    app::OpenSavePanels::RunnerHook::install({});
     ASSERT_NE(delegate().getAlbumObject(), nullptr);
     // The history outlives the run, which ends with its quit.
     ASSERT_NO_FATAL_FAILURE(quitAndLaunchAgain());
@@ -169,9 +170,10 @@ TEST_F(EndToEnd, CloseRightAfterAnOpenFromTheHistoryClosesTheBook)
     drawRectangle();
     const QString saved = saveAsOneFile(QStringLiteral("Trip"));
     choose("closeProject:");
-    app::OpenSavePanels::setRunner([&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {saved}}; });
+    app::OpenSavePanels::RunnerHook::install(
+        [&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {saved}}; });
     choose("openProject:");
-    app::OpenSavePanels::setRunner({});
+    app::OpenSavePanels::RunnerHook::install({});
     ASSERT_NO_FATAL_FAILURE(quitAndLaunchAgain());
     ASSERT_EQ(delegate().getAlbumObject(), nullptr);
 

@@ -222,12 +222,12 @@ TEST_F(FirstUse, AShortcutFollowsTheBookAfterItsMenuWasLastSeenDisabled)
     // Save, from the File menu's shortcut: an untitled book asks for its name.
     dropFromFolder(photo, QPoint(300, 250));
     bool asked = false;
-    app::OpenSavePanels::setRunner([&](QFileDialog&) {
+    app::OpenSavePanels::RunnerHook::install([&](QFileDialog&) {
         asked = true;
         return app::OpenSavePanels::RunResult{false, {}};
     });
     QTest::keyClick(&canvas(), Qt::Key_S, Qt::ControlModifier);
-    app::OpenSavePanels::setRunner({});
+    app::OpenSavePanels::RunnerHook::install({});
     EXPECT_TRUE(asked);
 }
 
@@ -286,9 +286,10 @@ TEST_F(FirstUse, AFileThatFailsToOpenLeavesTheOpenBookWithItsFileAndItsPhotos)
         const QString damaged = folder + QStringLiteral("/damaged.vd2");
         ASSERT_TRUE(testsupport::writeFile(damaged, c.content));
         scriptedUi().expectAlert(0);
-        app::OpenSavePanels::setRunner([&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {damaged}}; });
+        app::OpenSavePanels::RunnerHook::install(
+            [&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {damaged}}; });
         choose("openProject:");
-        app::OpenSavePanels::setRunner({});
+        app::OpenSavePanels::RunnerHook::install({});
         // The photo is drawn again once the open is over: while the open ran it
         // could not be read.
         PaintedArea painted(canvas());

@@ -402,9 +402,10 @@ TEST_F(OrganizerRun, PhotosPlacedInANewBooksOrganizerReachTheBookOnNextAndComeBa
     const QStringList photos{writePhoto(QStringLiteral("p1.jpg")), writePhoto(QStringLiteral("p2.jpg")),
                              writePhoto(QStringLiteral("p3.jpg"))};
     const QString folder = QFileInfo(photos.first()).path();
-    app::OpenSavePanels::setRunner([&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {folder}}; });
+    app::OpenSavePanels::RunnerHook::install(
+        [&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {folder}}; });
     window->thumbViewController()->folderRefer();
-    app::OpenSavePanels::setRunner({});
+    app::OpenSavePanels::RunnerHook::install({});
     settleOrganizer(*window);
     const QStringList all{"p1.jpg", "p2.jpg", "p3.jpg"};
     ASSERT_EQ(organizerPhotoList(*window), all);
@@ -624,9 +625,10 @@ TEST_F(OrganizerRun, EditDeleteOfTheOrganizersMenuRowRemovesTheSelectedPhotosOfT
     ASSERT_NE(window, nullptr);
     const QStringList photos{writePhoto(QStringLiteral("d1.jpg")), writePhoto(QStringLiteral("d2.jpg"))};
     const QString folder = QFileInfo(photos.first()).path();
-    app::OpenSavePanels::setRunner([&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {folder}}; });
+    app::OpenSavePanels::RunnerHook::install(
+        [&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {folder}}; });
     window->thumbViewController()->folderRefer();
-    app::OpenSavePanels::setRunner({});
+    app::OpenSavePanels::RunnerHook::install({});
     settleOrganizer(*window);
     ASSERT_EQ(organizerPhotoList(*window), (QStringList{"d1.jpg", "d2.jpg"}));
 

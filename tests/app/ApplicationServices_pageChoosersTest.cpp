@@ -225,7 +225,7 @@ TEST_F(PageChooserRun, APageSplitProjectOpenedWithSomePagesReadsOnlyTheChosenOne
     ASSERT_EQ(delegate().getAlbumObject()->getPageArray().size(), 3);
     const QString folder = testsupport::sandboxDir() + QStringLiteral("/books");
     QDir().mkpath(folder);
-    app::OpenSavePanels::setRunner([&](QFileDialog& dialog) {
+    app::OpenSavePanels::RunnerHook::install([&](QFileDialog& dialog) {
         if (auto* popUp = dialog.findChild<QComboBox*>(QString::fromLatin1(app::OpenSavePanels::kSaveFormatPopUp)))
             popUp->setCurrentIndex(popUp->findData(foundation::PageSplit));
         return app::OpenSavePanels::RunResult{true, {folder + QStringLiteral("/Split")}};
@@ -237,7 +237,8 @@ TEST_F(PageChooserRun, APageSplitProjectOpenedWithSomePagesReadsOnlyTheChosenOne
     choose("closeProject:");
     ASSERT_EQ(delegate().getAlbumObject(), nullptr);
 
-    app::OpenSavePanels::setRunner([&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {saved}}; });
+    app::OpenSavePanels::RunnerHook::install(
+        [&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {saved}}; });
     bool asked = false;
     QList<qint64> offered;
     whileModal(
@@ -258,7 +259,7 @@ TEST_F(PageChooserRun, APageSplitProjectOpenedWithSomePagesReadsOnlyTheChosenOne
             }
         },
         [this] { choose("openProject:"); });
-    app::OpenSavePanels::setRunner({});
+    app::OpenSavePanels::RunnerHook::install({});
 
     EXPECT_TRUE(asked);
     EXPECT_EQ(offered, (QList<qint64>{0, 1, 2}));

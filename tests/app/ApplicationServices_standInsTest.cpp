@@ -22,6 +22,10 @@
 #include "app/AppTemplateCacheServices.h"
 #include "app/AppToolPaletteServices.h"
 #include "app/AppUpdateServices.h"
+#include "app/TKRDocument.h"
+#include "autolayout/TKRAutolayoutChoiceWindows.h"
+#include "autolayout/TKRAutolayoutLayoutBoxChooser.h"
+#include "autolayout/TKRAutolayoutWindowController.h"
 #include "autolayout/AutolayoutShellServices.h"
 #include "canvas/CanvasEditorsServices.h"
 #include "canvas/CanvasOutputServices.h"
@@ -60,13 +64,13 @@
 namespace {
 
 template <class Slot>
-bool slotFilled()
+const void* slotFilled()
 {
-    return Slot::instance() != nullptr;
+    return Slot::instance();
 }
 
-// Every service slot of the tree and whether something answers it now.
-std::map<std::string, bool> filledSlots()
+// Every service slot of the tree and what answers it now (null: nothing).
+std::map<std::string, const void*> filledSlots()
 {
     return {
         {"AppAlbumServices", slotFilled<AppAlbumServices>()},
@@ -109,7 +113,12 @@ std::map<std::string, bool> filledSlots()
         {"UiServices", slotFilled<platform::UiServices>()},
         {"ProjectBookIndexServices", slotFilled<ProjectBookIndexServices>()},
         {"ProjectOrganizerServices", slotFilled<ProjectOrganizerServices>()},
-        {"ProjectFlowServices", slotFilled<ProjectFlowServices>()},
+        {"ProjectFlowBookServices", slotFilled<ProjectFlowBookServices>()},
+        {"ProjectFlowPanelServices", slotFilled<ProjectFlowPanelServices>()},
+        {"ProjectFlowCatalogueServices", slotFilled<ProjectFlowCatalogueServices>()},
+        {"ProjectFlowPaletteServices", slotFilled<ProjectFlowPaletteServices>()},
+        {"ProjectFlowOrganizerServices", slotFilled<ProjectFlowOrganizerServices>()},
+        {"ProjectFlowAutolayoutServices", slotFilled<ProjectFlowAutolayoutServices>()},
     };
 }
 
@@ -151,6 +160,7 @@ TEST_F(StandIns, EverySlotIsAnsweredDuringARun)
 
     // A run with its property window, tool palette and an open book: what
     // the application installs, and what installs itself while it exists.
+    auto before = filledSlots();
     startServices();
     services().propertyWindow().showWindow();
     ToolButtonsPanel::sharedInstance();
@@ -160,12 +170,23 @@ TEST_F(StandIns, EverySlotIsAnsweredDuringARun)
         SCOPED_TRACE(name);
         EXPECT_TRUE(filled) << "no implementer installed during a run";
     }
+    // The hooks the application installs.
+    EXPECT_TRUE(TKRDocument::EnvironmentHook::instance().album);
+    EXPECT_TRUE(TKRAutolayoutChoiceWindows::FactoryHook::instance());
+    EXPECT_TRUE(TKRAutolayoutLayoutBoxChooser::FactoryHook::instance());
+    EXPECT_TRUE(TKRAutolayoutWindowController::PanesHook::instance().imageInfoPane);
 
-    // Ended, the run leaves none of its own behind.
+    // Ended, the run leaves none of its own behind: every slot answers what
+    // answered before the run (the tool palette, made during the run, outlives it).
     delegate().setAlbumObject(nullptr);
     stopServices();
-    for (const char* name : {"AppDelegateServices", "ProjectFlowServices", "AppProjectServices", "BookShellServices",
-                             "AppPaletteServices", "AppPropertyWindowServices", "OutputShellServices",
-                             "AppPreviewServices"})
-        EXPECT_FALSE(filledSlots().at(name)) << name;
+    auto after = filledSlots();
+    ASSERT_TRUE(ToolButtonsPanel::existingInstance());
+    after.erase("ObjectsToolPaletteServices");
+    before.erase("ObjectsToolPaletteServices");
+    EXPECT_EQ(after, before);
+    EXPECT_FALSE(TKRDocument::EnvironmentHook::instance().album);
+    EXPECT_FALSE(TKRAutolayoutChoiceWindows::FactoryHook::instance());
+    EXPECT_FALSE(TKRAutolayoutLayoutBoxChooser::FactoryHook::instance());
+    EXPECT_FALSE(TKRAutolayoutWindowController::PanesHook::instance().imageInfoPane);
 }

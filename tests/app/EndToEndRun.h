@@ -252,7 +252,7 @@ protected:
     {
         const QString folder = testsupport::sandboxDir() + QStringLiteral("/books");
         QDir().mkpath(folder);
-        app::OpenSavePanels::setRunner([&](QFileDialog& dialog) {
+        app::OpenSavePanels::RunnerHook::install([&](QFileDialog& dialog) {
             if (auto* popUp =
                     dialog.findChild<QComboBox*>(QString::fromLatin1(app::OpenSavePanels::kSaveFormatPopUp)))
                 popUp->setCurrentIndex(popUp->findData(foundation::SingleFile));
@@ -262,7 +262,7 @@ protected:
             save();
         else
             choose("saveProjectAsOtherName:");
-        app::OpenSavePanels::setRunner({});
+        app::OpenSavePanels::RunnerHook::install({});
         return folder + QLatin1Char('/') + name + QStringLiteral(".vd2");
     }
 

@@ -61,7 +61,7 @@ protected:
     void TearDown() override
     {
         m_answers.reset();
-        app::OpenSavePanels::setRunner({});
+        app::OpenSavePanels::RunnerHook::install({});
         endRun();
         deleteFloatingPalettes();
         TKRSystemSettings::sharedInstance().setSystemSettingTKRDic(m_systemSettings);

@@ -109,7 +109,7 @@ protected:
 
     void TearDown() override
     {
-        app::OpenSavePanels::setRunner({});
+        app::OpenSavePanels::RunnerHook::install({});
         AppDelegateState::sharedInstance().setIsTestMode(false);
         RunTest::TearDown();
     }
@@ -373,7 +373,7 @@ TEST_F(MainMenuRun, TheConfirmationPdfRunsWithTestModeOff)
     AppPdfOutputServices::Scoped outputSlot(&output);
     int panels = 0;
     QString answer;
-    app::OpenSavePanels::setRunner([&](QFileDialog&) {
+    app::OpenSavePanels::RunnerHook::install([&](QFileDialog&) {
         ++panels;
         return app::OpenSavePanels::RunResult{!answer.isEmpty(), answer.isEmpty() ? QStringList() : QStringList{answer}};
     });

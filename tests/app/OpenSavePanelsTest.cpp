@@ -56,7 +56,7 @@ protected:
         QDir().mkpath(m_root);
         QDir().mkpath(desktop());
         QDir().mkpath(pictures());
-        OpenSavePanels::setRunner([this](QFileDialog& dialog) {
+        OpenSavePanels::RunnerHook::install([this](QFileDialog& dialog) {
             m_startFolders.append(dialog.directory().absolutePath());
             if (m_runs.empty()) {
                 ADD_FAILURE() << "a panel ran that nobody expected";
@@ -70,7 +70,7 @@ protected:
 
     void TearDown() override
     {
-        OpenSavePanels::setRunner({});
+        OpenSavePanels::RunnerHook::install({});
         EXPECT_TRUE(m_runs.empty()) << m_runs.size() << " panel runs left";
     }
 

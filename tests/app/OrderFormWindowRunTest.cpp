@@ -61,7 +61,7 @@ protected:
 
     void TearDown() override
     {
-        app::OpenSavePanels::setRunner({});
+        app::OpenSavePanels::RunnerHook::install({});
         TKRSystemValues::sharedInstance().releaseSystemValueTmp();
         FreshHomeLaunch::TearDown();
         if (m_hadDataDirs)
@@ -150,7 +150,7 @@ TEST_F(OrderFormFreshHome, TheShippedOrderFormWritesTheOrderPdfWhosePagesShowThe
     const QTemporaryDir folder;
     const QString target = folder.filePath(QStringLiteral("order.pdf"));
     QString offered;
-    app::OpenSavePanels::setRunner([&](QFileDialog& dialog) {
+    app::OpenSavePanels::RunnerHook::install([&](QFileDialog& dialog) {
         offered = dialog.selectedFiles().value(0);
         return app::OpenSavePanels::RunResult{true, {target}};
     });
@@ -272,7 +272,8 @@ TEST_F(OrderFormFreshHome, TheOutputGuidanceHandsTheOpenBookToTheOrderFormWhoseO
 
     const QTemporaryDir folder;
     const QString target = folder.filePath(QStringLiteral("order.pdf"));
-    app::OpenSavePanels::setRunner([&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {target}}; });
+    app::OpenSavePanels::RunnerHook::install(
+        [&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {target}}; });
 
     bool guidanceShown = false;
     bool formShown = false;
@@ -314,7 +315,8 @@ TEST_F(OrderFormFreshHome, AnOrderPdfThatCannotBeWrittenEndsInTheErrorAlertAndTh
     const QTemporaryDir folder;
     const QString target = folder.filePath(QStringLiteral("order.pdf"));
     ASSERT_TRUE(QDir().mkpath(target));
-    app::OpenSavePanels::setRunner([&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {target}}; });
+    app::OpenSavePanels::RunnerHook::install(
+        [&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {target}}; });
     PdfOutputWindowController window;
     fillIdentity(window);
     scriptedUi().expectAlert(0); // replace what has the name

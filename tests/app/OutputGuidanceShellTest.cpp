@@ -36,7 +36,7 @@ protected:
     }
     void TearDown() override
     {
-        app::OpenSavePanels::setRunner({});
+        app::OpenSavePanels::RunnerHook::install({});
         RunTest::TearDown();
     }
 };
@@ -53,7 +53,8 @@ TEST_F(OutputGuidanceShellRun, TheAlbumsExportAndToolPdfReachTheOutput)
 
     // Every page of the album into the chosen folder, through the export task.
     const QTemporaryDir folder;
-    app::OpenSavePanels::setRunner([&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {folder.path()}}; });
+    app::OpenSavePanels::RunnerHook::install(
+        [&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {folder.path()}}; });
     {
         const testsupport::OkWhenTasksEnd<ExpotJpegPIController> okWhenDone;
         platform::NotificationCenter::defaultCenter().post(book::kExportAllPageJpegData);

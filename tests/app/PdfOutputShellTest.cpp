@@ -43,7 +43,7 @@ protected:
     }
     void TearDown() override
     {
-        app::OpenSavePanels::setRunner({});
+        app::OpenSavePanels::RunnerHook::install({});
         RunTest::TearDown();
         if (m_hadDataDirs)
             qputenv("XDG_DATA_DIRS", m_dataDirs);
@@ -80,7 +80,8 @@ TEST_F(PdfOutputShellRun, TheMenusConfirmationPdfIsWrittenByTheTask)
 
     const QTemporaryDir folder;
     const QString target = QDir(folder.path()).filePath(QStringLiteral("Sample.pdf"));
-    app::OpenSavePanels::setRunner([&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {target}}; });
+    app::OpenSavePanels::RunnerHook::install(
+        [&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {target}}; });
     {
         const testsupport::OkWhenTasksEnd<PdfOutputPIController> okWhenDone;
         QAction* exportPdf = menu.item({3, 5, 3});
@@ -111,7 +112,8 @@ TEST_F(PdfOutputShellRun, ABookWithoutAPdfPageSizeIsRefusedWithAnAlertNamingTheP
 
     const QTemporaryDir folder;
     const QString target = QDir(folder.path()).filePath(QStringLiteral("Sample.pdf"));
-    app::OpenSavePanels::setRunner([&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {target}}; });
+    app::OpenSavePanels::RunnerHook::install(
+        [&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {target}}; });
     scriptedUi().expectAlert(0);
     menu.validateMenu(menu.item({3, 5})->menu());
     menu.item({3, 5, 3})->trigger();

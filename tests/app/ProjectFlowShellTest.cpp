@@ -22,13 +22,13 @@ protected:
         TKRDocument::Environment environment;
         environment.album = [this] { return delegate().getAlbumObject(); };
         environment.releaseAlbum = [this] { delegate().setAlbumObject(nullptr); };
-        TKRDocument::setEnvironment(std::move(environment));
+        TKRDocument::EnvironmentHook::install(std::move(environment));
     }
 
     void TearDown() override
     {
         TKRDocument::closeDocument();
-        TKRDocument::setEnvironment({});
+        TKRDocument::EnvironmentHook::install({});
     }
 
     app::ProjectFlowShell& shell()

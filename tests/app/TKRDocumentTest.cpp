@@ -59,7 +59,7 @@ protected:
         environment.paletteFrames = [this] { return m_palettes; };
         environment.freeDisplaySpace = [this] { return m_freeSpace; };
         environment.titleBarHeight = kTitleBar;
-        TKRDocument::setEnvironment(std::move(environment));
+        TKRDocument::EnvironmentHook::install(std::move(environment));
         AppDelegateState::sharedInstance().setWindowsInfoDictionary(QVariantMap {
             {settings::kDocumentWindow, QVariantMap {{settings::kWindowRect, rectRecord(m_stored)}}}});
         setLimit(6);
@@ -83,7 +83,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (m_book)
             m_book->waitForPageCashWrites();
-        TKRDocument::setEnvironment({});
+        TKRDocument::EnvironmentHook::install({});
         AppDelegateState::sharedInstance().setWindowsInfoDictionary(std::nullopt);
         BookTest::TearDown();
     }

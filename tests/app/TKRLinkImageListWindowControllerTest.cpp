@@ -79,7 +79,7 @@ protected:
 
     void TearDown() override
     {
-        app::OpenSavePanels::setRunner({});
+        app::OpenSavePanels::RunnerHook::install({});
         RunTest::TearDown();
     }
 
@@ -173,7 +173,7 @@ TEST_F(LinkImageListRun, OneReLinkFixesBothBoxesOfAFileAndTheBook)
     const QString link = m_files.filePath("link.png");
     ASSERT_TRUE(QFile::link(chosen, link));
     int panels = 0;
-    app::OpenSavePanels::setRunner([&](QFileDialog&) {
+    app::OpenSavePanels::RunnerHook::install([&](QFileDialog&) {
         ++panels;
         return app::OpenSavePanels::RunResult{true, {link}};
     });
@@ -210,7 +210,8 @@ TEST_F(LinkImageListRun, AFolderWithOtherMissingFilesAsksOnce)
     for (const char* name : {"a.png", "b.png", "c.png"})
         placePhoto(firstPage(), missing(name));
     QString chosen;
-    app::OpenSavePanels::setRunner([&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {chosen}}; });
+    app::OpenSavePanels::RunnerHook::install(
+        [&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {chosen}}; });
     for (const char* name : {"a.png", "b.png", "c.png"})
         writePhoto(name);
 
@@ -286,7 +287,7 @@ TEST_F(LinkImageListRun, OpeningALinkedBookWithAMissingPhotoWarnsOnceAndThenShow
     placePhoto(firstPage(), photo);
     const QString saved = m_files.filePath("Trip.vd2l");
     QStringList answers{m_files.filePath("Trip"), saved};
-    app::OpenSavePanels::setRunner([&](QFileDialog& dialog) {
+    app::OpenSavePanels::RunnerHook::install([&](QFileDialog& dialog) {
         if (auto* popUp = dialog.findChild<QComboBox*>(QString::fromLatin1(app::OpenSavePanels::kSaveFormatPopUp)))
             popUp->setCurrentIndex(popUp->findData(int(foundation::LinkedImages)));
         return app::OpenSavePanels::RunResult{!answers.isEmpty(), {answers.isEmpty() ? QString() : answers.takeFirst()}};

@@ -77,7 +77,7 @@ protected:
     {
         PageTest::SetUp();
         AppDelegateState::sharedInstance().setIsMoveAutolayoutFromTemplate(false);
-        TKRAutolayoutLayoutBoxChooser::setFactory(
+        TKRAutolayoutLayoutBoxChooser::FactoryHook::install(
             [record = chooser] {
                 ++record->made;
                 return std::make_unique<FakeLayoutBoxChooser>(record);
@@ -87,7 +87,7 @@ protected:
 
     void TearDown() override
     {
-        TKRAutolayoutLayoutBoxChooser::setFactory({});
+        TKRAutolayoutLayoutBoxChooser::FactoryHook::install({});
         AppDelegateState::sharedInstance().setIsMoveAutolayoutFromTemplate(false);
         PageTest::TearDown();
     }

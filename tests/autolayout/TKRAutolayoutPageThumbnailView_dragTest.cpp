@@ -203,9 +203,9 @@ TEST_F(PageAreaDrags, PagesHiddenBeforeTheBackCoverNeitherTakeADropNorShiftIt)
 TEST_F(PageAreaDrags, TemplatesGoOnTheCurrentPageOnlyAndForeignPayloadsAreRefused)
 {
     // Templates come from the chooser, open over the current page with its box area chosen.
-    TKRAutolayoutLayoutBoxChooser::setFactory(TKRSelectLayoutBoxWindowController::factory());
+    TKRAutolayoutLayoutBoxChooser::FactoryHook::install(TKRSelectLayoutBoxWindowController::factory());
     showBook({"P", "P", "P"});
-    TKRAutolayoutLayoutBoxChooser::setFactory({});
+    TKRAutolayoutLayoutBoxChooser::FactoryHook::install({});
     const QString path = testsupport::sandboxDir() + "/drop/two.txt";
     ASSERT_TRUE(TKRBoxTemplate::writeBoxTemplateFile(path, alpages::layoutsTemplate("A", "L", 2), nullptr));
     const auto templateDrag = [](const QList<QString>& paths) {

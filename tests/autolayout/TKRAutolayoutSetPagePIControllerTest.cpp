@@ -65,7 +65,8 @@ protected:
     {
         PageTest::SetUp();
         AppDelegateState::sharedInstance().setIsMoveAutolayoutFromTemplate(false);
-        TKRAutolayoutLayoutBoxChooser::setFactory([this] { return std::make_unique<FillChooser>(&chooserCalls); });
+        TKRAutolayoutLayoutBoxChooser::FactoryHook::install(
+            [this] { return std::make_unique<FillChooser>(&chooserCalls); });
         auto& center = platform::NotificationCenter::defaultCenter();
         usedGuard = platform::ObserverGuard(
             center, center.addObserver(autolayout::kAutolayoutUsedImageChanged, nullptr,
@@ -78,7 +79,7 @@ protected:
     void TearDown() override
     {
         usedGuard = {};
-        TKRAutolayoutLayoutBoxChooser::setFactory({});
+        TKRAutolayoutLayoutBoxChooser::FactoryHook::install({});
         PageTest::TearDown();
     }
 

@@ -95,7 +95,8 @@ protected:
     {
         PageTest::SetUp();
         AppDelegateState::sharedInstance().setIsMoveAutolayoutFromTemplate(false);
-        TKRAutolayoutLayoutBoxChooser::setFactory([open = chooserOpen] { return std::make_unique<WindowChooser>(open); });
+        TKRAutolayoutLayoutBoxChooser::FactoryHook::install(
+            [open = chooserOpen] { return std::make_unique<WindowChooser>(open); });
         auto& center = platform::NotificationCenter::defaultCenter();
         const auto note = [&](const QString& name, QList<QVariantMap>& into) {
             guards.emplace_back(center, center.addObserver(name, nullptr, [&into](const platform::Notification& n) {
@@ -110,8 +111,8 @@ protected:
         guards.clear();
         window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        TKRAutolayoutLayoutBoxChooser::setFactory({});
-        TKRAutolayoutChoiceWindows::setFactory({});
+        TKRAutolayoutLayoutBoxChooser::FactoryHook::install({});
+        TKRAutolayoutChoiceWindows::FactoryHook::install({});
         PageTest::TearDown();
     }
 
@@ -431,7 +432,7 @@ TEST_F(AutolayoutWindow, TheStartingSetFillsThePagesAndAChosenSetReplacesIt)
 
     // Without choice windows the button offers nothing.
     EXPECT_FALSE(controller.layoutSetSelectButton()->isEnabled());
-    TKRAutolayoutChoiceWindows::setFactory([] { return std::make_unique<ScriptedChoiceWindows>("Pairs"); });
+    TKRAutolayoutChoiceWindows::FactoryHook::install([] { return std::make_unique<ScriptedChoiceWindows>("Pairs"); });
     controller.selectLayoutSet();
     EXPECT_EQ(controller.layoutsetImageView()->text(), "Pairs");
     for (int page : {0, 1})
@@ -505,7 +506,7 @@ QStringList photosOn(const TKRPageObject& page)
 
 TEST_F(AutolayoutWindow, APagesLayoutButtonOpensTheChooserOverItAndADoubleClickedTemplateLaysItOutAnew)
 {
-    TKRAutolayoutLayoutBoxChooser::setFactory(TKRSelectLayoutBoxWindowController::factory());
+    TKRAutolayoutLayoutBoxChooser::FactoryHook::install(TKRSelectLayoutBoxWindowController::factory());
     chooserfixtures::templateIn(TKRUtils::boxALRootFolderPath(), "three.txt", alpages::layoutsTemplate("A", "L", 3));
     Controller& controller = open({2, 2});
     addPhotos(4);

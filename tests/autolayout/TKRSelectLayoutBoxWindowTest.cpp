@@ -35,13 +35,13 @@ protected:
         settings.insert("BOX", QVariantMap{{"MAX_COUNT", "34"}, {"AUTORELOCATION", "1"}});
         TKRSystemSettings::sharedInstance().setSystemSettingTKRDic(settings);
         AppDelegateState::sharedInstance().setIsMoveAutolayoutFromTemplate(false);
-        TKRAutolayoutLayoutBoxChooser::setFactory(TKRSelectLayoutBoxWindowController::factory());
+        TKRAutolayoutLayoutBoxChooser::FactoryHook::install(TKRSelectLayoutBoxWindowController::factory());
     }
 
     void TearDown() override
     {
         area.reset();
-        TKRAutolayoutLayoutBoxChooser::setFactory({});
+        TKRAutolayoutLayoutBoxChooser::FactoryHook::install({});
         PageTest::TearDown();
     }
 

@@ -83,7 +83,7 @@ class ScriptedEnterWindow {
 public:
     explicit ScriptedEnterWindow(std::optional<QString> answer)
     {
-        m_previous = canvas::setEnterWindowFactory([answer, this](int type, QWidget* parent) {
+        m_scripted.emplace([answer, this](int type, QWidget* parent) {
             auto dialog = GeneralEnterWindow::initWithType(type, parent);
             GeneralEnterWindow* shown = dialog.get();
             offered.reset();
@@ -99,13 +99,12 @@ public:
             return dialog;
         });
     }
-    ~ScriptedEnterWindow() { canvas::setEnterWindowFactory(m_previous); }
     ScriptedEnterWindow(const ScriptedEnterWindow&) = delete;
     ScriptedEnterWindow& operator=(const ScriptedEnterWindow&) = delete;
     std::optional<QString> offered;
 
 private:
-    canvas::EnterWindowFactory m_previous;
+    std::optional<canvas::EnterWindowHook::Scoped> m_scripted;
 };
 
 // A real page (the fixture's, 254 dpi) shown by a canvas with a recording shell.

@@ -19,7 +19,7 @@ public:
     explicit ScriptedNames(std::deque<std::optional<QString>> answers)
         : m_answers(std::move(answers))
     {
-        m_previous = canvas::setEnterWindowFactory([this](int type, QWidget* parent) {
+        m_scripted.emplace([this](int type, QWidget* parent) {
             auto dialog = GeneralEnterWindow::initWithType(type, parent);
             GeneralEnterWindow* shown = dialog.get();
             types << type;
@@ -27,7 +27,6 @@ public:
             return dialog;
         });
     }
-    ~ScriptedNames() { canvas::setEnterWindowFactory(m_previous); }
     ScriptedNames(const ScriptedNames&) = delete;
     ScriptedNames& operator=(const ScriptedNames&) = delete;
 
@@ -56,7 +55,7 @@ private:
     }
 
     std::deque<std::optional<QString>> m_answers;
-    canvas::EnterWindowFactory m_previous;
+    std::optional<canvas::EnterWindowHook::Scoped> m_scripted;
 };
 
 } // namespace enterwindow

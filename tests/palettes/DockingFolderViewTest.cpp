@@ -49,7 +49,7 @@ protected:
     }
 
     QString root;
-    palettes::ScopedDockingViewMaker realFolders{[](int type) -> DockingView* {
+    palettes::DockingViewMakerHook::Scoped realFolders{[](int type) -> DockingView* {
         if (type == palettes::kTabFolder)
             return new DockingFolderView;
         return new palettefixtures::RecordingPane;

@@ -33,7 +33,7 @@ protected:
         return pane;
     }
 
-    palettes::ScopedDockingViewMaker realPanes{[](int type) -> DockingView* {
+    palettes::DockingViewMakerHook::Scoped realPanes{[](int type) -> DockingView* {
         if (type == palettes::kTabPirolexFolder)
             return new DockingPirolexFolderView;
         return new palettefixtures::RecordingPane;

@@ -40,7 +40,7 @@ protected:
         static_cast<TestPane*>(window->paneAt(index))->grid->stopThumbnailThreads();
         return static_cast<TestPane*>(window->paneAt(index));
     }
-    palettes::ScopedDockingViewMaker gridPanes{[](int) { return new TestPane; }};
+    palettes::DockingViewMakerHook::Scoped gridPanes{[](int) { return new TestPane; }};
 };
 
 // One pane shown alone.

@@ -138,7 +138,7 @@ protected:
 
     FakeShell shell;
     PalettesShellServices::Scoped shellSlot{&shell};
-    palettes::ScopedDockingViewMaker maker{[](int) { return new RecordingPane; }};
+    palettes::DockingViewMakerHook::Scoped maker{[](int) { return new RecordingPane; }};
     std::unique_ptr<DockingManager> manager;
 
 private:

@@ -41,14 +41,14 @@ void ProjectFlows::postOpenFirstPage()
 
 void ProjectFlows::restoreToolAndAlignPalettes(const QVariantMap& windowInfo)
 {
-    ProjectFlowServices& services = ProjectFlowServices::current();
+    const ProjectFlowServices services = ProjectFlowServices::current();
     const auto visible = [&windowInfo](const QString& window) {
         return windowInfo.value(window).toMap().value(settings::kVisible).toInt() == 1;
     };
     if (visible(settings::kToolWindow))
-        services.orderFrontToolPalette();
+        services.palettes.orderFrontToolPalette();
     if (visible(settings::kAlignWindow))
-        services.orderFrontAlignPalette();
+        services.palettes.orderFrontAlignPalette();
 }
 
 // ---- book info ----
@@ -110,7 +110,7 @@ void ProjectFlows::loadBookInfo(const QVariantMap& bookInfo)
     }
 
     platform::UserDefaults& defaults = platform::UserDefaults::standard();
-    if (const AlbumRef album = ProjectFlowServices::current().getAlbumObject())
+    if (const AlbumRef album = ProjectFlowServices::current().book.getAlbumObject())
         defaults.setValue(settings::kCurrentSaveMode, album->saveMode());
     for (const QString* key : kDefinitionFilePaths) {
         if (bookInfo.contains(*key))
@@ -163,8 +163,8 @@ void ProjectFlows::announceNewAlbum(const AlbumRef& album)
 {
     storeCurrentSaveMode(*album);
     postWithAlbum(project::kCreateNewAlbum, album);
-    ProjectFlowServices& services = ProjectFlowServices::current();
-    services.changeSelectMode();
-    services.decideToolButtonsEnabled();
-    services.decideAlignButtonsEnabled();
+    const ProjectFlowServices services = ProjectFlowServices::current();
+    services.palettes.changeSelectMode();
+    services.book.decideToolButtonsEnabled();
+    services.book.decideAlignButtonsEnabled();
 }

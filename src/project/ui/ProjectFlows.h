@@ -94,6 +94,15 @@ public:
     bool createAlbumObjectWithCashData();
 
 private:
+    // The steps of a product change. The save and proof-book prompts: false
+    // when the user stopped the change.
+    bool confirmProductChange(bool forcing);
+    // Makes the new product's book and puts it in place of the open one; none
+    // (the old book still open, its defaults back) when it cannot be made.
+    static AlbumRef openNewProductAlbum(const QVariantMap& userDefaultDict, int saveMode);
+    // The converted book keeps the old one's file id, counts as edited and is shown.
+    static void showConvertedAlbum(const AlbumRef& newAlbum, const QString& fileId);
+
     // The proof-book queue the open book is linked to; -1 when none.
     static qint64 bookQueueId();
     // Removes "CurrentSaveMode", "BookAttributes" and the definition-file paths.

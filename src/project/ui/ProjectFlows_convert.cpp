@@ -110,56 +110,10 @@ std::optional<Surplus> findSurplus(const QVariantList& documentArray, const TKRA
     return std::nullopt;
 }
 
-} // namespace
-
-void ProjectFlows::convertBookType(const QVariantMap& userInfo, bool isAutoLayout)
+// The product window's preset: the autolayout's chosen product, or the book's own.
+Services::ChangeBookRequest changeBookRequest(const QVariantMap& userInfo, const QVariantMap& oldAttributes,
+                                              bool isAutoLayout, bool forcing)
 {
-    Services& services = Services::current();
-    const AlbumRef album = services.getAlbumObject();
-    if (!album)
-        return;
-    using Store = TKRConfigurationData;
-    Store& store = Store::sharedInstance();
-    // Read as the save prompt reads it: a book without an entry has no proof book.
-    const qint64 queueId = bookQueueId();
-    const bool edited = services.editedFlag();
-    const bool forcing = album->isForcingConvert();
-
-    if (!isAutoLayout) {
-        bool proofWarning = false;
-        if (edited) {
-            enum { Yes, Cancel, No };
-            const int answer = book::askUser(
-                project::kStrWarningNotSaveProjectTitle,
-                platform::LocalizedStrings::localized(project::kStrWarningNotSaveProject),
-                {project::kStrWarningNotSaveProjectYesBtn, project::kStrWarningNotSaveProjectCancelBtn,
-                 project::kStrWarningNotSaveProjectNoBtn});
-            if (answer == Cancel)
-                return;
-            if (answer == Yes) {
-                if (!saveAsAlbumObject())
-                    return;
-            } else {
-                proofWarning = queueId >= 0;
-            }
-        } else if (queueId >= 0) {
-            if (forcing)
-                book::askUser(book::kStrCommonWarningTitle,
-                              platform::LocalizedStrings::localized(project::kStrConvWorning5),
-                              {project::kStrConvWorningOkBtn});
-            else
-                proofWarning = true;
-        }
-        if (proofWarning
-            && book::askUser(project::kStrWarningNotSaveProjectTitle,
-                             platform::LocalizedStrings::localized(project::kStrConvWorning4),
-                             conversionButtons(false))
-                   != 0)
-            return;
-    }
-
-    // The new product.
-    const QVariantMap oldAttributes = platform::UserDefaults::standard().dictionary(foundation::kBookAttributes);
     Services::ChangeBookRequest request;
     if (isAutoLayout) {
         request.beforeType = userInfo.value(settings::kBookTypeKey).toString();
@@ -176,99 +130,182 @@ void ProjectFlows::convertBookType(const QVariantMap& userInfo, bool isAutoLayou
         request.beforeFinish = oldAttributes.value(settings::kFinishKey).toString();
         request.forcingConvert = forcing;
     }
-    const Services::ChangeBookAnswer product = services.runChangeBookSelectWindow(request);
-    if (product.code != 1 || product.documentArray.isEmpty())
-        return;
+    return request;
+}
 
-    // The pages that must go.
-    const TKRAlbumObject::PageList shownPages = album->getShownPageArray();
+// The pages that must go for the new product: none when it has room for every
+// shown page. False when the user cancelled the conversion.
+bool choosePagesToDelete(const Services& services, const Services::ChangeBookAnswer& product, int oldCount,
+                         const TKRAlbumObject::PageList& shownPages, bool isAutoLayout, bool forcing,
+                         std::optional<QList<qint64>>& deletePages)
+{
     const int newCount = pageCountOf(product.userDefaultDict.value(foundation::kBookAttributes).toMap());
-    std::optional<QList<qint64>> deletePages;
-    if (newCount > pageCountOf(oldAttributes)) {
-        if (!isAutoLayout
-            && book::askUser(project::kStrConvWorningIncreaseTitle, pageCountMessage(newCount),
-                             conversionButtons(forcing))
-                   != 0)
-            return;
-    } else if (const std::optional<Surplus> surplus = findSurplus(product.documentArray, shownPages)) {
-        if (!isAutoLayout
-            && book::askUser(project::kStrConvWorningDecreaseTitle, pageCountMessage(newCount),
-                             conversionButtons(forcing))
-                   != 0)
-            return;
-        // The windows show the shown pages, so their positions and the
-        // candidates count in the same list also while pages are hidden.
-        Services::PageDeleteRequest deletion{surplus->needed, surplus->candidates, shownPages, forcing, {}};
-        if (services.isOrgWindowOpen()) {
-            deletion.sortedOrgData = services.orgSortedOrganizerData();
-            deletePages = services.runOrganizerPageDeleteWindow(deletion);
-        } else if (isAutoLayout) {
-            // The last pages of the kind go.
-            deletePages = surplus->candidates.mid(surplus->candidates.size() - surplus->needed);
-        } else {
-            deletePages = services.runPageDeleteWindow(deletion);
-        }
-        if (!deletePages)
-            return;
+    if (newCount > oldCount) {
+        return isAutoLayout
+               || book::askUser(project::kStrConvWorningIncreaseTitle, pageCountMessage(newCount),
+                                conversionButtons(forcing))
+                      == 0;
     }
+    const std::optional<Surplus> surplus = findSurplus(product.documentArray, shownPages);
+    if (!surplus)
+        return true;
+    if (!isAutoLayout
+        && book::askUser(project::kStrConvWorningDecreaseTitle, pageCountMessage(newCount), conversionButtons(forcing))
+               != 0)
+        return false;
+    // The windows show the shown pages, so their positions and the
+    // candidates count in the same list also while pages are hidden.
+    Services::PageDeleteRequest deletion{surplus->needed, surplus->candidates, shownPages, forcing, {}};
+    if (services.organizer.isOrgWindowOpen()) {
+        deletion.sortedOrgData = services.organizer.orgSortedOrganizerData();
+        deletePages = services.catalogue.runOrganizerPageDeleteWindow(deletion);
+    } else if (isAutoLayout) {
+        // The last pages of the kind go.
+        deletePages = surplus->candidates.mid(surplus->candidates.size() - surplus->needed);
+    } else {
+        deletePages = services.catalogue.runPageDeleteWindow(deletion);
+    }
+    return deletePages.has_value();
+}
 
-    // What the new book takes over from the old one.
-    album->resetUndoStack();
-    const QString fileId = album->getFileId();
-    const int saveMode = album->saveMode();
+// What the conversion carries over: the shown pages, the pages that go, the
+// conversion rules and the organizer's data (the open window's, else the book's).
+Services::ConvertBookTask conversionTask(const Services& services, const TKRAlbumObject& album,
+                                         const TKRAlbumObject::PageList& shownPages,
+                                         const std::optional<QList<qint64>>& deletePages,
+                                         const Services::ChangeBookAnswer& product, bool isAutoLayout)
+{
     Services::ConvertBookTask task;
     task.pageArray = shownPages;
     task.deletePageArray = deletePages;
     task.convRuleArray = product.convRuleArray;
     task.cutFinishMsg = isAutoLayout;
-    if (services.isOrgWindowOpen()) {
-        task.orgThumbnailInfo = services.orgCurrentThumbnailInfo();
-        task.orgSortedData = services.orgSortedOrganizerData();
+    if (services.organizer.isOrgWindowOpen()) {
+        task.orgThumbnailInfo = services.organizer.orgCurrentThumbnailInfo();
+        task.orgSortedData = services.organizer.orgSortedOrganizerData();
     } else {
-        task.orgThumbnailInfo = album->organizerThumbnailDatas();
-        task.orgSortedData = album->organizerDatas();
+        task.orgThumbnailInfo = album.organizerThumbnailDatas();
+        task.orgSortedData = album.organizerDatas();
     }
+    return task;
+}
 
+} // namespace
+
+bool ProjectFlows::confirmProductChange(bool forcing)
+{
+    // Read as the save prompt reads it: a book without an entry has no proof book.
+    const qint64 queueId = bookQueueId();
+    bool proofWarning = false;
+    if (Services::current().book.editedFlag()) {
+        enum { Yes, Cancel, No };
+        const int answer = book::askUser(
+            project::kStrWarningNotSaveProjectTitle,
+            platform::LocalizedStrings::localized(project::kStrWarningNotSaveProject),
+            {project::kStrWarningNotSaveProjectYesBtn, project::kStrWarningNotSaveProjectCancelBtn,
+             project::kStrWarningNotSaveProjectNoBtn});
+        if (answer == Cancel)
+            return false;
+        if (answer == Yes) {
+            if (!saveAsAlbumObject())
+                return false;
+        } else {
+            proofWarning = queueId >= 0;
+        }
+    } else if (queueId >= 0) {
+        if (forcing)
+            book::askUser(book::kStrCommonWarningTitle,
+                          platform::LocalizedStrings::localized(project::kStrConvWorning5),
+                          {project::kStrConvWorningOkBtn});
+        else
+            proofWarning = true;
+    }
+    return !proofWarning
+           || book::askUser(project::kStrWarningNotSaveProjectTitle,
+                            platform::LocalizedStrings::localized(project::kStrConvWorning4), conversionButtons(false))
+                  == 0;
+}
+
+ProjectFlows::AlbumRef ProjectFlows::openNewProductAlbum(const QVariantMap& userDefaultDict, int saveMode)
+{
     // The new product's album is made before the old book is closed: when it
     // cannot be made, the old book stays open with its defaults and its edits.
     const QVariantMap oldBookInfo = currentBookInfo(true);
-    storeNewProduct(product.userDefaultDict);
+    storeNewProduct(userDefaultDict);
     const QString specPath = TKRUtils::xmlRootFolderPath() + QLatin1Char('/')
-                             + product.userDefaultDict.value(settings::kBookSpecFilePath).toString();
+                             + userDefaultDict.value(settings::kBookSpecFilePath).toString();
     const AlbumRef newAlbum = TKRAlbumObject::albumWithSpecXml(specPath);
     if (!newAlbum) {
         restoreBookDefaults(oldBookInfo);
-        return;
+        return nullptr;
     }
 
+    const Services services = Services::current();
     TKRImageCache& cache = TKRImageCache::sharedInstance();
     cache.deleteTmp();
     cache.renameCache2Tmp();
-    services.closeAlbumObj();
+    services.book.closeAlbumObj();
     cache.renameTmp2Cache();
-    services.setAlbumObject(nullptr);
+    services.book.setAlbumObject(nullptr);
     // Closing removed the book's defaults.
-    storeNewProduct(product.userDefaultDict);
-    store.setConfigurationIntData(-1, Store::kProofBookInfo, Store::ProofBookInfoKey::BookQueueID);
+    storeNewProduct(userDefaultDict);
+    TKRConfigurationData::sharedInstance().setConfigurationIntData(-1, TKRConfigurationData::kProofBookInfo,
+                                                                   TKRConfigurationData::ProofBookInfoKey::BookQueueID);
     newAlbum->setSaveMode(saveMode);
-    services.setAlbumObject(newAlbum);
+    services.book.setAlbumObject(newAlbum);
+    return newAlbum;
+}
 
-    task.album = newAlbum;
-    task.forcingConvert = newAlbum->isForcingConvert();
-    services.runConvertBookTask(task);
-
+void ProjectFlows::showConvertedAlbum(const AlbumRef& newAlbum, const QString& fileId)
+{
+    const Services services = Services::current();
     newAlbum->setFileId(fileId);
     newAlbum->setEditedFlag();
     newAlbum->createAllPageCash();
     postWithAlbum(project::kCreateNewAlbum, newAlbum);
-    services.changeSelectMode();
-    services.enableButtonsInitialize();
-    services.updateFolderTab();
-    if (services.isOrgWindowOpen()) {
-        services.orgSetAlbumObject(newAlbum);
-        services.orgUpdateAlbumInfo();
-        services.orgSetEditedWithPageViewCtrl();
+    services.palettes.changeSelectMode();
+    services.palettes.enableButtonsInitialize();
+    services.palettes.updateFolderTab();
+    if (services.organizer.isOrgWindowOpen()) {
+        services.organizer.orgSetAlbumObject(newAlbum);
+        services.organizer.orgUpdateAlbumInfo();
+        services.organizer.orgSetEditedWithPageViewCtrl();
     } else {
         postOpenFirstPage();
     }
+}
+
+void ProjectFlows::convertBookType(const QVariantMap& userInfo, bool isAutoLayout)
+{
+    const Services services = Services::current();
+    const AlbumRef album = services.book.getAlbumObject();
+    if (!album)
+        return;
+    const bool forcing = album->isForcingConvert();
+    if (!isAutoLayout && !confirmProductChange(forcing))
+        return;
+
+    const QVariantMap oldAttributes = platform::UserDefaults::standard().dictionary(foundation::kBookAttributes);
+    const Services::ChangeBookRequest request = changeBookRequest(userInfo, oldAttributes, isAutoLayout, forcing);
+    const Services::ChangeBookAnswer product = services.catalogue.runChangeBookSelectWindow(request);
+    if (product.code != 1 || product.documentArray.isEmpty())
+        return;
+
+    const TKRAlbumObject::PageList shownPages = album->getShownPageArray();
+    std::optional<QList<qint64>> deletePages;
+    if (!choosePagesToDelete(services, product, pageCountOf(oldAttributes), shownPages, isAutoLayout, forcing,
+                             deletePages))
+        return;
+
+    // What the new book takes over from the old one.
+    album->resetUndoStack();
+    const QString fileId = album->getFileId();
+    Services::ConvertBookTask task = conversionTask(services, *album, shownPages, deletePages, product, isAutoLayout);
+    const AlbumRef newAlbum = openNewProductAlbum(product.userDefaultDict, album->saveMode());
+    if (!newAlbum)
+        return;
+    task.album = newAlbum;
+    task.forcingConvert = newAlbum->isForcingConvert();
+    services.catalogue.runConvertBookTask(task);
+    showConvertedAlbum(newAlbum, fileId);
 }

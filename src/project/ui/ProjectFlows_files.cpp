@@ -56,11 +56,11 @@ public:
         , m_thumbnails(album.organizerThumbnailDatas())
         , m_records(album.organizerDatas())
     {
-        ProjectFlowServices& services = ProjectFlowServices::current();
-        if (!services.isOrgWindowOpen())
+        const ProjectFlowServices services = ProjectFlowServices::current();
+        if (!services.organizer.isOrgWindowOpen())
             return;
-        album.setOrganizerThumbnailDatas(services.orgCurrentThumbnailInfo());
-        album.setOrganizerDatas(services.orgSortedOrganizerData());
+        album.setOrganizerThumbnailDatas(services.organizer.orgCurrentThumbnailInfo());
+        album.setOrganizerDatas(services.organizer.orgSortedOrganizerData());
         album.organizerDataMoveCache();
     }
     void putBack()
@@ -85,7 +85,7 @@ bool saveWithOrganizerData(TKRAlbumObject& album, const QString& path, int saveM
         return false;
     }
     album.cancelEditedFlag();
-    ProjectFlowServices::current().orgCancelEdited();
+    ProjectFlowServices::current().organizer.orgCancelEdited();
     return true;
 }
 
@@ -96,7 +96,7 @@ bool ProjectFlows::createAlbumObject()
     const QString specPath = defaults().string(settings::kBookSpecFilePath);
     if (specPath.isEmpty())
         return false;
-    ProjectFlowServices& services = ProjectFlowServices::current();
+    const ProjectFlowServices services = ProjectFlowServices::current();
 
     ProjectSaveLoadPIController task;
     // A stored path that leads out of the definition folder reads as no spec.
@@ -104,7 +104,7 @@ bool ProjectFlows::createAlbumObject()
                  -1);
     task.exec();
     const std::shared_ptr<TKRAlbumObject> album = task.outputAlbum();
-    services.setAlbumObject(album);
+    services.book.setAlbumObject(album);
     if (!album) {
         removeBookDefaults();
         return false;
@@ -115,9 +115,9 @@ bool ProjectFlows::createAlbumObject()
 
 bool ProjectFlows::loadAlbumObject(const QString& path, qint64* saveFormatVersion)
 {
-    ProjectFlowServices& services = ProjectFlowServices::current();
+    const ProjectFlowServices services = ProjectFlowServices::current();
     AppDelegateState& state = m_state;
-    std::shared_ptr<TKRAlbumObject> oldAlbum = services.getAlbumObject();
+    std::shared_ptr<TKRAlbumObject> oldAlbum = services.book.getAlbumObject();
     // With its proof-book link: writing the info back without it would unlink
     // the book that stays open when the open fails.
     const QVariantMap oldBookInfo = oldAlbum ? currentBookInfo(true) : QVariantMap();
@@ -145,8 +145,8 @@ bool ProjectFlows::loadAlbumObject(const QString& path, qint64* saveFormatVersio
         deleteAlbumObject(false);
         cache.renameTmp2Cache();
 
-        services.setAlbumObject(album);
-        services.updateFolderTab();
+        services.book.setAlbumObject(album);
+        services.palettes.updateFolderTab();
         // Closing removed the book's defaults.
         loadBookInfo(newBookInfo);
         if (TKRUtils::isTKR2TemplateProjectFileWithUti(path)) {
@@ -163,7 +163,7 @@ bool ProjectFlows::loadAlbumObject(const QString& path, qint64* saveFormatVersio
         }
     } else {
         if (oldAlbum) {
-            services.setAlbumObject(oldAlbum);
+            services.book.setAlbumObject(oldAlbum);
             loadBookInfo(oldBookInfo);
         }
         parked.restore();
@@ -177,10 +177,10 @@ bool ProjectFlows::loadAlbumObject(const QString& path, qint64* saveFormatVersio
         }
     }
     parked.discard();
-    services.setOpenedBookHistory(path);
+    services.panels.setOpenedBookHistory(path);
 
     bool showLinkList = false;
-    const std::shared_ptr<TKRAlbumObject> open = services.getAlbumObject();
+    const std::shared_ptr<TKRAlbumObject> open = services.book.getAlbumObject();
     if (open) {
         const int mode = open->saveMode();
         const bool linkedOrPackaged = mode == foundation::LinkedImages || mode == foundation::PackagedImages;
@@ -195,21 +195,21 @@ bool ProjectFlows::loadAlbumObject(const QString& path, qint64* saveFormatVersio
     if (album) {
         postWithAlbum(project::kCreateNewAlbum, album);
         album->createAllPageCash();
-        services.enableButtonsInitialize();
+        services.palettes.enableButtonsInitialize();
         album->cancelEditedFlag();
     }
     // The list opens once this flow is over, not inside it: the old book goes
     // first (its watcher's end may serve the event loop).
     oldAlbum.reset();
     if (showLinkList)
-        QTimer::singleShot(0, [] { ProjectFlowServices::current().linkImageList(); });
+        QTimer::singleShot(0, [] { ProjectFlowServices::current().panels.linkImageList(); });
     return album != nullptr;
 }
 
 bool ProjectFlows::saveAlbumObject()
 {
-    ProjectFlowServices& services = ProjectFlowServices::current();
-    const std::shared_ptr<TKRAlbumObject> album = services.getAlbumObject();
+    const ProjectFlowServices services = ProjectFlowServices::current();
+    const std::shared_ptr<TKRAlbumObject> album = services.book.getAlbumObject();
     if (!album || !allPhotosThere(*album))
         return false;
 
@@ -221,15 +221,15 @@ bool ProjectFlows::saveAlbumObject()
         const int mode = album->saveMode();
         if (mode == foundation::PackagedImages && !album->isNoListenNoLinkedOverwriteAlert()
             && QFileInfo(TKRUtils::deleteTKRFileExtension(path)).isDir()) {
-            const ProjectFlowServices::AlertWindowAnswer answer =
-                services.runAlertWindow(project::kSameFolderAlertPreset, album->isNoListenNoLinkedOverwriteAlert());
+            const ProjectFlowServices::AlertWindowAnswer answer = services.panels.runAlertWindow(
+                project::kSameFolderAlertPreset, album->isNoListenNoLinkedOverwriteAlert());
             if (answer.result != project::kAlertWindowOK)
                 return false;
             album->setIsNoListenNoLinkedOverwriteAlert(answer.checkBoxState);
         }
         saved = saveWithOrganizerData(*album, path, mode);
     }
-    services.updateFolderTab();
+    services.palettes.updateFolderTab();
     if (bookQueueId() >= 0)
         album->setEditFlagOfProofSystem(false);
     album->createAllPageCash();
@@ -239,14 +239,14 @@ bool ProjectFlows::saveAlbumObject()
 
 bool ProjectFlows::saveAsAlbumObject()
 {
-    ProjectFlowServices& services = ProjectFlowServices::current();
-    const std::shared_ptr<TKRAlbumObject> album = services.getAlbumObject();
+    const ProjectFlowServices services = ProjectFlowServices::current();
+    const std::shared_ptr<TKRAlbumObject> album = services.book.getAlbumObject();
     if (!album || !allPhotosThere(*album))
         return false;
 
     AppDelegateState& state = m_state;
     state.setIsSaveAs(true);
-    const auto choice = services.savePanelOfSelectSaveType(project::kProjectSaveTypePanel,
+    const auto choice = services.panels.savePanelOfSelectSaveType(project::kProjectSaveTypePanel,
                                                            foundation::lastPathComponent(album->albumFilePath()), {});
     bool saved = false;
     if (choice && !choice->selectPath.isEmpty()) {
@@ -254,7 +254,7 @@ bool ProjectFlows::saveAsAlbumObject()
         if (bookQueueId() >= 0)
             album->setEditFlagOfProofSystem(false);
     }
-    services.updateFolderTab();
+    services.palettes.updateFolderTab();
     postWithAlbum(project::kSortImageToPage, album);
     album->createAllPageCash();
     storeCurrentSaveMode(*album);
@@ -264,8 +264,8 @@ bool ProjectFlows::saveAsAlbumObject()
 
 bool ProjectFlows::saveTemplateAlbumObject()
 {
-    ProjectFlowServices& services = ProjectFlowServices::current();
-    const std::shared_ptr<TKRAlbumObject> album = services.getAlbumObject();
+    const ProjectFlowServices services = ProjectFlowServices::current();
+    const std::shared_ptr<TKRAlbumObject> album = services.book.getAlbumObject();
     if (!album || !allPhotosThere(*album))
         return false;
 
@@ -286,7 +286,7 @@ bool ProjectFlows::saveTemplateAlbumObject()
         defaultPath = TKRUtils::deleteTKRFileExtension(QFileInfo(defaultPath).path());
     }
 
-    const auto choice = services.savePanelOfTemplate(defaultPath);
+    const auto choice = services.panels.savePanelOfTemplate(defaultPath);
     if (!choice)
         return false;
     KeptOrganizerData kept(*album);
@@ -302,11 +302,11 @@ bool ProjectFlows::saveTemplateAlbumObject()
 
 bool ProjectFlows::deleteAlbumObject(bool ask)
 {
-    ProjectFlowServices& services = ProjectFlowServices::current();
-    if (!services.getAlbumObject())
+    const ProjectFlowServices services = ProjectFlowServices::current();
+    if (!services.book.getAlbumObject())
         return true;
     if (ask) {
-        if (services.isAutolayoutWindowOpen()) {
+        if (services.autolayout.isAutolayoutWindowOpen()) {
             const int answer = book::askUser(project::kStrAutoWarningNotSaveProjectTitle,
                                              localized(project::kStrAutoWarningNotSaveProject),
                                              {book::kStrCommonOkBtn, project::kStrCommonCancelBtn});
@@ -316,18 +316,18 @@ bool ProjectFlows::deleteAlbumObject(bool ask)
             return false;
         }
     }
-    services.closeAlbumObj();
-    services.setAlbumObject(nullptr);
-    services.decideToolButtonsEnabled();
-    services.decideAlignButtonsEnabled();
+    services.book.closeAlbumObj();
+    services.book.setAlbumObject(nullptr);
+    services.book.decideToolButtonsEnabled();
+    services.book.decideAlignButtonsEnabled();
     platform::NotificationCenter::defaultCenter().post(project::kDeleteCurrentAlbum);
     return true;
 }
 
 bool ProjectFlows::overwriteConfirmationAlbumObject()
 {
-    ProjectFlowServices& services = ProjectFlowServices::current();
-    const std::shared_ptr<TKRAlbumObject> album = services.getAlbumObject();
+    const ProjectFlowServices services = ProjectFlowServices::current();
+    const std::shared_ptr<TKRAlbumObject> album = services.book.getAlbumObject();
     if (!album)
         return true;
     const QStringList buttons = {project::kStrWarningNotSaveProjectYesBtn, project::kStrWarningNotSaveProjectCancelBtn,
@@ -335,7 +335,7 @@ bool ProjectFlows::overwriteConfirmationAlbumObject()
     enum { Yes = 0, Cancel = 1, No = 2 };
     const bool proofEdits = bookQueueId() >= 0 && album->isEditFlagOfProofSystem();
 
-    if (services.editedFlag()) {
+    if (services.book.editedFlag()) {
         const bool readAll = album->isReadAllPage();
         const int answer = book::askUser(project::kStrWarningNotSaveProjectTitle,
                                          localized(readAll ? project::kStrWarningNotSaveProject
@@ -361,17 +361,17 @@ bool ProjectFlows::overwriteConfirmationAlbumObject()
 
 bool ProjectFlows::isExistImagePathFromAlbum(const QString& path) const
 {
-    return project::isExistImagePathFromAlbum(ProjectFlowServices::current().getAlbumObject().get(), path);
+    return project::isExistImagePathFromAlbum(ProjectFlowServices::current().book.getAlbumObject().get(), path);
 }
 
 qsizetype ProjectFlows::existImagePathNumFromAlbum(const QString& path) const
 {
-    return project::existImagePathNumFromAlbum(ProjectFlowServices::current().getAlbumObject().get(), path);
+    return project::existImagePathNumFromAlbum(ProjectFlowServices::current().book.getAlbumObject().get(), path);
 }
 
 QStringList ProjectFlows::existImagePathNumFromAlbumPage(const QString& path) const
 {
-    return project::existImagePathNumFromAlbumPage(ProjectFlowServices::current().getAlbumObject().get(), path);
+    return project::existImagePathNumFromAlbumPage(ProjectFlowServices::current().book.getAlbumObject().get(), path);
 }
 
 QVariantMap ProjectFlows::systemSettingTKRDic() const { return TKRSystemSettings::sharedInstance().systemSettingTKRDic(); }

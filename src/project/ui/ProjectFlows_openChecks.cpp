@@ -56,7 +56,7 @@ void markEdited(bool edited)
 {
     if (!edited)
         return;
-    if (const ProjectFlows::AlbumRef album = Services::current().getAlbumObject())
+    if (const ProjectFlows::AlbumRef album = Services::current().book.getAlbumObject())
         album->setEditedFlag();
 }
 
@@ -71,7 +71,7 @@ void ProjectFlows::checkOpenProject(const QString& path)
     if (!hasExtension(path, project::kTemplateProjectExtension))
         return;
     enum { Closed, DocumentWindows, Autolayout, Organizer };
-    switch (Services::current().runOpenTemplateWindow()) {
+    switch (Services::current().panels.runOpenTemplateWindow()) {
     case Organizer:
         m_state.setIsMoveOrganizerFromTemplate(true);
         break;
@@ -92,8 +92,8 @@ void ProjectFlows::checkOpenProjectInSplitPageFormat(const QString& path)
 
 QList<qint64> ProjectFlows::openPageSplitProject(const QString& path)
 {
-    Services& services = Services::current();
-    const AlbumRef album = services.getAlbumObject();
+    const Services services = Services::current();
+    const AlbumRef album = services.book.getAlbumObject();
     if (!album)
         return {};
 
@@ -104,12 +104,12 @@ QList<qint64> ProjectFlows::openPageSplitProject(const QString& path)
     } else {
         album->setIsReadAllPage(false);
         enum { Closed, AllPages, SomePages };
-        switch (services.runOpenSplitPageProjectWindow()) {
+        switch (services.panels.runOpenSplitPageProjectWindow()) {
         case AllPages:
             positions = allPositions(pages.size());
             break;
         case SomePages:
-            positions = services.runSelectSplitPageWindow(pages).value_or(QList<qint64>());
+            positions = services.panels.runSelectSplitPageWindow(pages).value_or(QList<qint64>());
             break;
         default:
             break;
@@ -165,96 +165,97 @@ QList<qint64> ProjectFlows::openPageSplitProject(const QString& path)
 
 void ProjectFlows::handleCloseOrgWindow(const QVariantMap& userInfo)
 {
-    Services& services = Services::current();
+    const Services services = Services::current();
     const bool threeStages = m_state.isFirstDisplayThreeType();
     if (userInfo.value(project::kRetCode).toInt() == 1) {
-        const AlbumRef album = services.orgAlbumObject();
-        services.setAlbumObject(album);
+        const AlbumRef album = services.organizer.orgAlbumObject();
+        services.book.setAlbumObject(album);
         if (album) {
-            if (threeStages && !services.orgIsDisplayAutolayout())
+            if (threeStages && !services.organizer.orgIsDisplayAutolayout())
                 clearEveryPage(album);
             album->createAllPageCash();
             postWithAlbum(project::kSortImageToPage, album);
             postWithAlbum(project::kCreateNewAlbum, album);
         }
     } else if (threeStages && m_state.displayMode() == AppDelegateState::OrganizerMode) {
-        if (services.orgIsOpenTemplateFlag())
+        if (services.organizer.orgIsOpenTemplateFlag())
             deleteAlbumObject(false);
         else
-            clearEveryPage(services.getAlbumObject());
+            clearEveryPage(services.book.getAlbumObject());
     }
-    markEdited(services.orgIsEdited());
-    if (services.orgIsOtherAlbumOpen())
+    markEdited(services.organizer.orgIsEdited());
+    if (services.organizer.orgIsOtherAlbumOpen())
         postOpenFirstPage();
-    restoreToolAndAlignPalettes(services.orgWindowInfoDic());
+    restoreToolAndAlignPalettes(services.organizer.orgWindowInfoDic());
 
-    services.releaseOrgWindowController();
-    services.setMainMenu();
-    services.orderFrontPropertyWindow();
+    services.organizer.releaseOrgWindowController();
+    services.palettes.setMainMenu();
+    services.palettes.orderFrontPropertyWindow();
     if (m_state.isFolderReference())
-        services.setHideAllDockingWindow(false);
-    services.setHideAllWindowControllers(false);
-    services.displayTab(project::kPaletteTabFolder, QString(), -1);
+        services.palettes.setHideAllDockingWindow(false);
+    services.book.setHideAllWindowControllers(false);
+    services.palettes.displayTab(project::kPaletteTabFolder, QString(), -1);
     if (m_state.isPirolexCollabo())
-        services.displayTab(project::kPaletteTabPirolex, m_state.pirolexFilePath(), -1);
+        services.palettes.displayTab(project::kPaletteTabPirolex, m_state.pirolexFilePath(), -1);
     m_state.setDisplayMode(AppDelegateState::DocumentMode);
 }
 
 void ProjectFlows::handleCloseAutolayoutWindow(const QVariantMap& userInfo)
 {
-    Services& services = Services::current();
+    const Services services = Services::current();
     std::optional<QString> pageCode;
     QVariantMap product;
     if (userInfo.value(project::kRetCode).toInt() == 1) {
-        if (services.isOrgWindowOpen())
-            services.closeOrgWindow();
-        if (services.autolayoutOldAlbumObject())
-            services.closeAlbumObjFromAutolayout();
-        const AlbumRef album = services.autolayoutAlbumObject();
-        pageCode = services.autolayoutConvertedPageCodeKey();
+        if (services.organizer.isOrgWindowOpen())
+            services.organizer.closeOrgWindow();
+        if (services.autolayout.autolayoutOldAlbumObject())
+            services.book.closeAlbumObjFromAutolayout();
+        const AlbumRef album = services.autolayout.autolayoutAlbumObject();
+        pageCode = services.autolayout.autolayoutConvertedPageCodeKey();
         const QVariantMap attributes = platform::UserDefaults::standard().dictionary(foundation::kBookAttributes);
         for (const QString* key :
              {&settings::kBookTypeKey, &settings::kSizeKey, &settings::kFinishKey, &foundation::kColorSpaceKey})
             product.insert(*key, attributes.value(*key));
-        services.setAlbumObject(album);
+        services.book.setAlbumObject(album);
         if (album) {
             album->createAllPageCash();
             album->resetUndoStack();
             postWithAlbum(project::kSortImageToPage, album);
         }
-    } else if (services.autolayoutIsRestoreAlbum()) {
-        if (const AlbumRef old = services.autolayoutOldAlbumObject()) {
-            services.setAlbumObject(old);
-            loadBookInfo(services.autolayoutOldBookDict());
+    } else if (services.autolayout.autolayoutIsRestoreAlbum()) {
+        if (const AlbumRef old = services.autolayout.autolayoutOldAlbumObject()) {
+            services.book.setAlbumObject(old);
+            loadBookInfo(services.autolayout.autolayoutOldBookDict());
             postWithAlbum(project::kCreateNewAlbum, old);
-            services.updateFolderTab();
+            services.palettes.updateFolderTab();
         } else {
             deleteAlbumObject(false);
         }
     }
-    markEdited(services.autolayoutIsEdited());
-    if (services.autolayoutIsOtherAlbumOpen() && services.getAlbumObject() && !services.isOrgWindowOpen())
+    markEdited(services.autolayout.autolayoutIsEdited());
+    if (services.autolayout.autolayoutIsOtherAlbumOpen() && services.book.getAlbumObject()
+        && !services.organizer.isOrgWindowOpen())
         postOpenFirstPage();
 
-    if (services.isOrgWindowOpen()) {
-        services.orderOutToolPalette();
-        services.orderOutAlignPalette();
-        services.orderOutPropertyWindow();
-        services.setHideAllDockingWindow(true);
-        services.setHideAllWindowControllers(true);
-        services.setOrgMainMenu();
-        services.orgShowWindow();
+    if (services.organizer.isOrgWindowOpen()) {
+        services.palettes.orderOutToolPalette();
+        services.palettes.orderOutAlignPalette();
+        services.palettes.orderOutPropertyWindow();
+        services.palettes.setHideAllDockingWindow(true);
+        services.book.setHideAllWindowControllers(true);
+        services.palettes.setOrgMainMenu();
+        services.organizer.orgShowWindow();
         m_state.setDisplayMode(AppDelegateState::OrganizerMode);
     } else {
-        restoreToolAndAlignPalettes(services.autolayoutWindowInfoDic());
-        services.setMainMenu();
-        services.orderFrontPropertyWindow();
-        services.setHideAllDockingWindow(false);
-        services.setHideFolderTab(!m_state.isFolderReference());
-        services.setHideAllWindowControllers(false);
+        restoreToolAndAlignPalettes(services.autolayout.autolayoutWindowInfoDic());
+        services.palettes.setMainMenu();
+        services.palettes.orderFrontPropertyWindow();
+        services.palettes.setHideAllDockingWindow(false);
+        services.palettes.setHideFolderTab(!m_state.isFolderReference());
+        services.book.setHideAllWindowControllers(false);
         m_state.setDisplayMode(AppDelegateState::DocumentMode);
     }
-    services.releaseAutolayoutWindowController();
+    services.autolayout.releaseAutolayoutWindowController();
 
     if (pageCode) {
         product.insert(project::kPageCode, *pageCode);

@@ -7,20 +7,20 @@
 
 bool ProjectFlows::createAlbumObjectWithCashData()
 {
-    ProjectFlowServices& services = ProjectFlowServices::current();
+    const ProjectFlowServices services = ProjectFlowServices::current();
     std::shared_ptr<TKRAlbumObject> album;
     {
         RecoveryProjectPIController task;
         task.exec();
         album = task.outputAlbum();
     }
-    services.setAlbumObject(album);
+    services.book.setAlbumObject(album);
     if (!album) {
         // The next start must not offer the same failing recovery again.
         removeBookDefaults();
         return false;
     }
-    services.updateFolderTab();
+    services.palettes.updateFolderTab();
     announceNewAlbum(album);
     return true;
 }

@@ -7,9 +7,17 @@
 // The application as the project flows see it: it holds the book, answers the
 // windows with what the test scripted and logs every command in order. Each
 // log entry is the command's name, with its argument where it has one.
-class FakeProjectFlowServices : public ProjectFlowServices {
+class FakeProjectFlowServices : public ProjectFlowAllServices {
 public:
-    FakeProjectFlowServices() : m_guard(this) {}
+    FakeProjectFlowServices()
+        : m_book(this)
+        , m_panels(this)
+        , m_catalogue(this)
+        , m_palettes(this)
+        , m_organizer(this)
+        , m_autolayout(this)
+    {
+    }
 
     QStringList log;
     // Commands whose entries the test does not look at stay out of the log.
@@ -200,5 +208,10 @@ private:
             log << entry;
     }
 
-    ProjectFlowServices::Scoped m_guard;
+    ProjectFlowBookServices::Scoped m_book;
+    ProjectFlowPanelServices::Scoped m_panels;
+    ProjectFlowCatalogueServices::Scoped m_catalogue;
+    ProjectFlowPaletteServices::Scoped m_palettes;
+    ProjectFlowOrganizerServices::Scoped m_organizer;
+    ProjectFlowAutolayoutServices::Scoped m_autolayout;
 };
