@@ -73,252 +73,322 @@ bool CProject::SavePageTemplateData(const std::string& templatePath, const std::
     return WritePageFile(templatePath, rootPath, pageIndex, eventType, true);
 }
 
-bool CProject::WritePageFile(const std::string& pagePath, const std::string& rootPath, qint64 pageIndex,
-                             qint64 eventType, bool withTemplateFields)
-{
-    const std::string cache = TKRCacheData::cacheFolderPath().toStdString();
-    const std::string saveCachePath = cache + "/" + project::layout::kSaveCacheFileName;
-    const std::string thumbnailPath = cache + "/" + pagelayout::kThumbnailFileName;
-    int pageFile = -1;
-    int body = -1;
-    int thumbnail = -1;
-    // Every early end closes what is open and removes the scratch files; the
-    // page file stays as far as it was written, for the caller to discard.
-    const auto cleanUp = [&] {
-        project::CloseFile(thumbnail);
-        project::CloseFile(body);
-        project::CloseFile(pageFile);
-        ::unlink(saveCachePath.c_str());
-        ::unlink(thumbnailPath.c_str());
-        ClearSlopyStencilArray();
-    };
-    const auto fail = [&](const QString& key) {
-        cleanUp();
-        m_errorMessage = platform::LocalizedStrings::localized(key);
-        return false;
-    };
-    const auto stopped = [&] {
-        cleanUp();
+namespace {
+
+// One write of a page file (or page template), a step per member. The header
+// is built in memory and written once its checksum is in; the document's body
+// is streamed into a scratch file and copied behind its root line once the
+// root line's checksum is known. Every early end closes what is open and the
+// guards remove both scratch files; the page file stays as far as it was
+// written, for the caller to discard.
+class PageFileWrite {
+public:
+    PageFileWrite(CProject& engine, const std::string& pagePath, const std::string& rootPath, qint64 pageIndex,
+                  qint64 eventType, bool withTemplateFields)
+        : m_engine(engine)
+        , m_pagePath(pagePath)
+        , m_rootPath(rootPath)
+        , m_pageIndex(pageIndex)
+        , m_eventType(eventType)
+        , m_withTemplateFields(withTemplateFields)
+        , m_cache(TKRCacheData::cacheFolderPath().toStdString())
+        , m_body(m_cache + "/" + project::layout::kSaveCacheFileName)
+        , m_thumbnail(m_cache + "/" + pagelayout::kThumbnailFileName)
+    {
+    }
+
+    bool run()
+    {
+        using Step = Went (PageFileWrite::*)();
+        static constexpr Step kSteps[] = {
+            &PageFileWrite::begin,          &PageFileWrite::makeFolders,    &PageFileWrite::openFiles,
+            &PageFileWrite::startHeader,    &PageFileWrite::takeThumbnail,  &PageFileWrite::writeHeader,
+            &PageFileWrite::copyThumbnail,  &PageFileWrite::writeTemplateFields, &PageFileWrite::writeBody,
+            &PageFileWrite::writeDocument,
+        };
+        for (const Step step : kSteps) {
+            const Went went = (this->*step)();
+            if (went == Went::On)
+                continue;
+            m_engine.ClearSlopyStencilArray();
+            return went == Went::Stopped;
+        }
+        m_engine.ClearSlopyStencilArray();
+        m_engine.PollStop();
         return true;
-    };
-    const auto poll = [this] { return PollStop(); };
+    }
+
+private:
+    // How a step ended: the write goes on, or ends.
+    enum class Went { On, Failed, Stopped };
+
+    Went fail(const QString& key)
+    {
+        m_engine.m_errorMessage = platform::LocalizedStrings::localized(key);
+        return Went::Failed;
+    }
+    Went onUnlessStopped() const { return m_engine.PollStop() ? Went::Stopped : Went::On; }
+    bool stop() const { return m_engine.PollStop(); }
 
     // 1
-    m_nEventType = eventType;
-    m_strRootPath = rootPath;
-    MakeSlopyStencilArray();
-    SHA256 digest;
-    m_strProjectName = project::Util::GetProjectName(pagePath);
-    const std::string staging = project::Util::GetFolderPath(pagePath) + "/" + m_strProjectName;
-    if (PollStop())
-        return stopped();
+    Went begin()
+    {
+        CProject::m_nEventType = m_eventType;
+        m_engine.m_strRootPath = m_rootPath;
+        m_engine.MakeSlopyStencilArray();
+        m_engine.m_strProjectName = project::Util::GetProjectName(m_pagePath);
+        m_staging = project::Util::GetFolderPath(m_pagePath) + "/" + m_engine.m_strProjectName;
+        return onUnlessStopped();
+    }
 
     // 2
-    if (!TKRUtils::makeDirectoryFromFilePath(QString::fromStdString(pagePath)) ||
-        !TKRUtils::makeDirectoryFromFilePath(QString::fromStdString(cache + "/tmp")))
-        return fail(project::kStrErrorPageSaveDetail);
+    Went makeFolders()
     {
-        const QString stagingFolder = QString::fromStdString(staging);
+        if (!TKRUtils::makeDirectoryFromFilePath(QString::fromStdString(m_pagePath)) ||
+            !TKRUtils::makeDirectoryFromFilePath(QString::fromStdString(m_cache + "/tmp")))
+            return fail(project::kStrErrorPageSaveDetail);
+        const QString stagingFolder = QString::fromStdString(m_staging);
         const QFileInfo info(stagingFolder);
         // No image of an earlier page may stay in the folder this one uses.
         if (info.isDir() && !info.isSymLink() && !isSharedTemporaryFolder(stagingFolder))
             TKRUtils::deleteDirectory(stagingFolder);
+        return onUnlessStopped();
     }
-    if (PollStop())
-        return stopped();
 
     // 3
-    pageFile = project::OpenForWriting(pagePath);
-    if (pageFile < 0)
-        return fail(project::kStrErrorPageSaveDetail);
-    body = project::OpenForWriting(saveCachePath);
-    if (body < 0)
-        return fail(project::kStrErrorPageSaveDetail);
-    if (PollStop())
-        return stopped();
-
-    // 4: the header is built in memory and written once its checksum is in.
-    QByteArray header(pagelayout::kHeaderSize, '\0');
-    header[pagelayout::kVersionOffset] = char(kFormatVersion);
-    header[pagelayout::kSaveModeOffset] =
-        char(eventType == kEventPageCopy ? pagelayout::kCodeNone : pagelayout::SaveModeCode(m_nSaveMode));
-    std::memcpy(header.data() + pagelayout::kChecksumOffset, foundation::kXmlChecksumConstant,
-                pagelayout::kChecksumSize);
-    if (PollStop())
-        return stopped();
-
-    // 5 - 6
-    ::unlink(thumbnailPath.c_str());
-    SavePageThumbnail(thumbnailPath, pageIndex);
-    if (PollStop())
-        return stopped();
-    thumbnail = project::OpenForReading(thumbnailPath);
-    quint64 thumbnailSize = 0;
-    SHA256 thumbnailDigest;
-    if (thumbnail >= 0) {
-        const project::Copy result = project::CopyChunks(
-            thumbnail, -1, pagelayout::kCopyChunk,
-            [&](const char* bytes, std::size_t size) {
-                thumbnailDigest.Push(bytes, quint32(size));
-                thumbnailSize += size;
-            },
-            poll);
-        if (result != project::Copy::Done)
-            return result == project::Copy::Stopped ? stopped() : fail(project::kStrErrorPageSaveDetail);
+    Went openFiles()
+    {
+        m_pageFile.reset(project::OpenForWriting(m_pagePath));
+        if (!m_pageFile)
+            return fail(project::kStrErrorPageSaveDetail);
+        m_body.reset(project::OpenForWriting(m_body.path()));
+        if (!m_body)
+            return fail(project::kStrErrorPageSaveDetail);
+        return onUnlessStopped();
     }
-    qToLittleEndian(thumbnailSize, header.data() + pagelayout::kThumbnailSizeOffset);
-    const std::string thumbnailChecksum = project::HexDigest(thumbnailDigest);
-    std::memcpy(header.data() + pagelayout::kThumbnailChecksumOffset, thumbnailChecksum.data(),
-                pagelayout::kChecksumSize);
-    if (PollStop())
-        return stopped();
+
+    // 4
+    Went startHeader()
+    {
+        m_header = QByteArray(pagelayout::kHeaderSize, '\0');
+        m_header[pagelayout::kVersionOffset] = char(CProject::kFormatVersion);
+        m_header[pagelayout::kSaveModeOffset] = char(m_eventType == CProject::kEventPageCopy
+                                                         ? pagelayout::kCodeNone
+                                                         : pagelayout::SaveModeCode(m_engine.m_nSaveMode));
+        std::memcpy(m_header.data() + pagelayout::kChecksumOffset, foundation::kXmlChecksumConstant,
+                    pagelayout::kChecksumSize);
+        return onUnlessStopped();
+    }
+
+    // 5 - 6: the thumbnail's size and checksum go into the header.
+    Went takeThumbnail()
+    {
+        m_thumbnail.remove();
+        m_engine.SavePageThumbnail(m_thumbnail.path(), m_pageIndex);
+        if (stop())
+            return Went::Stopped;
+        m_thumbnail.reset(project::OpenForReading(m_thumbnail.path()));
+        SHA256 digest;
+        if (m_thumbnail) {
+            const project::Copy result = project::CopyChunks(
+                m_thumbnail.get(), -1, pagelayout::kCopyChunk,
+                [&](const char* bytes, std::size_t size) {
+                    digest.Push(bytes, quint32(size));
+                    m_thumbnailSize += size;
+                },
+                [this] { return stop(); });
+            if (result != project::Copy::Done)
+                return result == project::Copy::Stopped ? Went::Stopped : fail(project::kStrErrorPageSaveDetail);
+        }
+        qToLittleEndian(m_thumbnailSize, m_header.data() + pagelayout::kThumbnailSizeOffset);
+        const std::string checksum = project::HexDigest(digest);
+        std::memcpy(m_header.data() + pagelayout::kThumbnailChecksumOffset, checksum.data(), pagelayout::kChecksumSize);
+        return onUnlessStopped();
+    }
 
     // 7
-    const std::string headerChecksum =
-        CreateStringDataCheckSum(std::string_view(header.constData(), std::size_t(header.size())));
-    std::memcpy(header.data() + pagelayout::kChecksumOffset, headerChecksum.data(), pagelayout::kChecksumSize);
-    if (!platform::writeAll(pageFile, header.constData(), std::size_t(header.size())))
-        return fail(project::kStrErrorPageSaveDetail);
-    if (PollStop())
-        return stopped();
+    Went writeHeader()
+    {
+        const std::string checksum =
+            CProject::CreateStringDataCheckSum(std::string_view(m_header.constData(), std::size_t(m_header.size())));
+        std::memcpy(m_header.data() + pagelayout::kChecksumOffset, checksum.data(), pagelayout::kChecksumSize);
+        if (!platform::writeAll(m_pageFile.get(), m_header.constData(), std::size_t(m_header.size())))
+            return fail(project::kStrErrorPageSaveDetail);
+        return onUnlessStopped();
+    }
 
     // 8
-    if (thumbnail >= 0) {
-        if (::lseek(thumbnail, 0, SEEK_SET) < 0)
-            return fail(project::kStrErrorPageSaveDetail);
-        quint64 copied = 0;
-        const project::Copy result = project::CopyChunks(
-            thumbnail, pageFile, pagelayout::kCopyChunk, [&](const char*, std::size_t size) { copied += size; },
-            poll);
-        if (result != project::Copy::Done)
-            return result == project::Copy::Stopped ? stopped() : fail(project::kStrErrorPageSaveDetail);
-        // A thumbnail that changed under the copy would not match its checksum.
-        if (copied != thumbnailSize)
-            return fail(project::kStrErrorPageSaveDetail);
-        project::CloseFile(thumbnail);
+    Went copyThumbnail()
+    {
+        if (m_thumbnail) {
+            if (::lseek(m_thumbnail.get(), 0, SEEK_SET) < 0)
+                return fail(project::kStrErrorPageSaveDetail);
+            quint64 copied = 0;
+            const project::Copy result = project::CopyChunks(
+                m_thumbnail.get(), m_pageFile.get(), pagelayout::kCopyChunk,
+                [&](const char*, std::size_t size) { copied += size; }, [this] { return stop(); });
+            if (result != project::Copy::Done)
+                return result == project::Copy::Stopped ? Went::Stopped : fail(project::kStrErrorPageSaveDetail);
+            // A thumbnail that changed under the copy would not match its checksum.
+            if (copied != m_thumbnailSize)
+                return fail(project::kStrErrorPageSaveDetail);
+        }
+        m_thumbnail.remove();
+        return onUnlessStopped();
     }
-    ::unlink(thumbnailPath.c_str());
-    if (PollStop())
-        return stopped();
 
     // 9
-    const QList<std::shared_ptr<TKRPageObject>> pages = PagesToSave();
-    if (pageIndex < 0 || pageIndex >= pages.size() || !pages.at(pageIndex))
-        return fail(project::kStrErrorPageSaveDetail);
-    const TKRPageObject& page = *pages.at(pageIndex);
-    if (withTemplateFields) {
-        const std::string fields[templatelayout::kFieldCount] = {
-            GetBookType(), GetPageSize(), GetPageNum(), GetFinish(), GetColorSpace(),
-            page.getPageFileId().toStdString()};
-        for (const std::string& field : fields) {
-            // Shortening could cut a UTF-8 sequence and name another
-            // product: a value without room for its zero byte is refused.
-            if (qint64(field.size()) >= templatelayout::kFieldSize)
-                return fail(project::kStrErrorProjectSave);
-            if (SaveStringData(field, pageFile) < 0 ||
-                PaddingProc(pageFile, templatelayout::kFieldSize - qint64(field.size())) < 0)
-                return fail(project::kStrErrorProjectSave);
-            if (PollStop())
-                return stopped();
+    Went writeTemplateFields()
+    {
+        const QList<std::shared_ptr<TKRPageObject>> pages = m_engine.PagesToSave();
+        if (m_pageIndex < 0 || m_pageIndex >= pages.size() || !pages.at(m_pageIndex))
+            return fail(project::kStrErrorPageSaveDetail);
+        m_page = pages.at(m_pageIndex);
+        if (m_withTemplateFields) {
+            const std::string fields[templatelayout::kFieldCount] = {
+                CProject::GetBookType(), CProject::GetPageSize(), CProject::GetPageNum(),
+                CProject::GetFinish(),   CProject::GetColorSpace(), m_page->getPageFileId().toStdString()};
+            for (const std::string& field : fields) {
+                // Shortening could cut a UTF-8 sequence and name another
+                // product: a value without room for its zero byte is refused.
+                if (qint64(field.size()) >= templatelayout::kFieldSize)
+                    return fail(project::kStrErrorProjectSave);
+                if (CProject::SaveStringData(field, m_pageFile.get()) < 0 ||
+                    CProject::PaddingProc(m_pageFile.get(), templatelayout::kFieldSize - qint64(field.size())) < 0)
+                    return fail(project::kStrErrorProjectSave);
+                if (stop())
+                    return Went::Stopped;
+            }
         }
+        if (m_eventType == CProject::kEventPageCopy && m_engine.m_album)
+            m_engine.m_album->setPagecopyFileID(m_page->getPageFileId());
+        return Went::On;
     }
-    if (eventType == kEventPageCopy && m_album)
-        m_album->setPagecopyFileID(page.getPageFileId());
 
-    // 10
-    const std::string declaration(project::pagexml::kDeclarationLine);
-    const std::string hashedRoot = project::PageRootLineForHashing();
-    PushStringData(declaration, digest);
-    PushStringData(hashedRoot, digest);
-    if (PollStop())
-        return stopped();
-
-    // 11
-    const auto append = [&](const std::string& text) {
-        PushStringData(text, digest);
-        return SaveStringData(text, body) >= 0;
-    };
-    const auto textFailure = [&](const std::string& text) -> std::optional<QString> {
+    // 10 - 11: the document but its root line, into the scratch body and the digest.
+    Went writeBody()
+    {
+        CProject::PushStringData(m_declaration, m_digest);
+        CProject::PushStringData(m_hashedRoot, m_digest);
+        if (stop())
+            return Went::Stopped;
+        const TKRPageObject& page = *m_page;
+        if (!append(m_engine.CreateBookData()) || !append(m_engine.CreatePageData(page)))
+            return fail(project::kStrErrorPageSaveDetail);
+        if (const Went went = appendMade(m_engine.CreateWhiteBaseData(page, m_staging, m_eventType)); went != Went::On)
+            return went;
+        if (const Went went = appendObjects(); went != Went::On)
+            return went;
+        const std::string pageEnd = project::pagewriter::Spaces(project::pagewriter::kPageFilePageEndIndent) +
+                                    std::string(project::pagexml::kPageEndLine);
+        if (!append(m_engine.CreateGuideLineData(page, 0, m_eventType)) ||
+            !append(m_engine.CreateGroupData(page, m_eventType)) || !append(pageEnd))
+            return fail(project::kStrErrorPageSaveDetail);
+        if (stop())
+            return Went::Stopped;
+        if (const Went went = appendSet(project::pagexml::kSloppyBorderSet,
+                                        m_engine.CreateSlopyBorderDataForPageData(m_staging, m_eventType, page));
+            went != Went::On)
+            return went;
+        if (stop())
+            return Went::Stopped;
+        if (const Went went = appendSet(project::pagexml::kMaskSet,
+                                        m_engine.CreateStencilDataForPageData(m_staging, m_eventType, page));
+            went != Went::On)
+            return went;
+        if (!append(project::pagewriter::Spaces(project::pagewriter::kBookIndent) +
+                    std::string(project::pagexml::kBookEndLine)) ||
+            !append(std::string(project::pagexml::kRootEndLine)))
+            return fail(project::kStrErrorPageSaveDetail);
+        return onUnlessStopped();
+    }
+    bool append(const std::string& text)
+    {
+        CProject::PushStringData(text, m_digest);
+        return CProject::SaveStringData(text, m_body.get()) >= 0;
+    }
+    // A part that may have failed to be made, which its text says.
+    Went appendMade(const std::string& text)
+    {
         if (text == project::kErrorSaveDiskfull)
-            return project::kStrErrorProjectSaveDiskfull;
-        if (text == project::kErrorCreateData)
-            return project::kStrErrorPageSaveDetail;
-        return std::nullopt;
-    };
-    if (!append(CreateBookData()) || !append(CreatePageData(page)))
-        return fail(project::kStrErrorPageSaveDetail);
-    const std::string whiteBase = CreateWhiteBaseData(page, staging, eventType);
-    if (const auto key = textFailure(whiteBase))
-        return fail(*key);
-    if (!append(whiteBase))
-        return fail(project::kStrErrorPageSaveDetail);
-    if (PollStop())
-        return stopped();
-    const int objectsWritten = SaveObjectData(page, eventType, staging, digest, body);
-    if (objectsWritten == -3) {
-        cleanUp();
-        const QString format = platform::LocalizedStrings::localized(project::kStrErrorPageSaveBrokenLink);
-        const QString missing = page.existAllImageFileFirstPath();
-        m_errorMessage =
-            foundation::TextFormat::format(format, {foundation::TextFormat::Argument::ofText(missing)}, QLatin1Char('.'),
-                                           true)
-                .value_or(format);
-        return false;
+            return fail(project::kStrErrorProjectSaveDiskfull);
+        if (text == project::kErrorCreateData || !append(text))
+            return fail(project::kStrErrorPageSaveDetail);
+        return Went::On;
     }
-    if (objectsWritten < 0)
-        return fail(objectsWritten == -1 ? project::kStrErrorPageSaveDetail : project::kStrErrorProjectSaveDiskfull);
-    if (PollStop())
-        return stopped();
-    const std::string pageEnd = project::pagewriter::Spaces(project::pagewriter::kPageFilePageEndIndent) +
-                                std::string(project::pagexml::kPageEndLine);
-    if (!append(CreateGuideLineData(page, 0, eventType)) || !append(CreateGroupData(page, eventType)) ||
-        !append(pageEnd))
-        return fail(project::kStrErrorPageSaveDetail);
-    if (PollStop())
-        return stopped();
-    const std::string sloppyBorders = CreateSlopyBorderDataForPageData(staging, eventType, page);
-    if (const auto key = textFailure(sloppyBorders))
-        return fail(*key);
-    if (!append(setLine(project::pagexml::kSloppyBorderSet, false)) || !append(sloppyBorders) ||
-        !append(setLine(project::pagexml::kSloppyBorderSet, true)))
-        return fail(project::kStrErrorPageSaveDetail);
-    if (PollStop())
-        return stopped();
-    const std::string masks = CreateStencilDataForPageData(staging, eventType, page);
-    if (const auto key = textFailure(masks))
-        return fail(*key);
-    if (!append(setLine(project::pagexml::kMaskSet, false)) || !append(masks) ||
-        !append(setLine(project::pagexml::kMaskSet, true)) ||
-        !append(project::pagewriter::Spaces(project::pagewriter::kBookIndent) +
-                std::string(project::pagexml::kBookEndLine)) ||
-        !append(std::string(project::pagexml::kRootEndLine)))
-        return fail(project::kStrErrorPageSaveDetail);
-    if (PollStop())
-        return stopped();
+    Went appendSet(std::string_view name, const std::string& entries)
+    {
+        if (entries == project::kErrorSaveDiskfull || entries == project::kErrorCreateData)
+            return appendMade(entries);
+        if (!append(setLine(name, false)) || !append(entries) || !append(setLine(name, true)))
+            return fail(project::kStrErrorPageSaveDetail);
+        return Went::On;
+    }
+    Went appendObjects()
+    {
+        if (stop())
+            return Went::Stopped;
+        const int written = m_engine.SaveObjectData(*m_page, m_eventType, m_staging, m_digest, m_body.get());
+        if (written == -3) {
+            const QString format = platform::LocalizedStrings::localized(project::kStrErrorPageSaveBrokenLink);
+            const QString missing = m_page->existAllImageFileFirstPath();
+            m_engine.m_errorMessage =
+                foundation::TextFormat::format(format, {foundation::TextFormat::Argument::ofText(missing)},
+                                               QLatin1Char('.'), true)
+                    .value_or(format);
+            return Went::Failed;
+        }
+        if (written < 0)
+            return fail(written == -1 ? project::kStrErrorPageSaveDetail : project::kStrErrorProjectSaveDiskfull);
+        return onUnlessStopped();
+    }
 
-    // 12
-    const std::string root = project::FinishXmlChecksum(digest, hashedRoot);
-    if (SaveStringData(declaration, pageFile) < 0 || SaveStringData(root, pageFile) < 0)
-        return fail(project::kStrErrorPageSaveDetail);
-    if (PollStop())
-        return stopped();
+    // 12 - 13: the declaration and the root line with its checksum, then the body.
+    Went writeDocument()
+    {
+        const std::string root = project::FinishXmlChecksum(m_digest, m_hashedRoot);
+        if (CProject::SaveStringData(m_declaration, m_pageFile.get()) < 0 ||
+            CProject::SaveStringData(root, m_pageFile.get()) < 0)
+            return fail(project::kStrErrorPageSaveDetail);
+        if (stop())
+            return Went::Stopped;
+        if (::lseek(m_body.get(), 0, SEEK_SET) < 0)
+            return fail(project::kStrErrorPageSaveDetail);
+        const project::Copy copied = project::CopyChunks(m_body.get(), m_pageFile.get(), pagelayout::kCopyChunk,
+                                                         [](const char*, std::size_t) {}, [this] { return stop(); });
+        if (copied != project::Copy::Done)
+            return copied == project::Copy::Stopped ? Went::Stopped : fail(project::kStrErrorPageSaveDetail);
+        m_body.remove();
+        if (::close(m_pageFile.release()) != 0)
+            return fail(project::kStrErrorPageSaveDetail);
+        return Went::On;
+    }
 
-    // 13
-    if (::lseek(body, 0, SEEK_SET) < 0)
-        return fail(project::kStrErrorPageSaveDetail);
-    const project::Copy copied =
-        project::CopyChunks(body, pageFile, pagelayout::kCopyChunk, [](const char*, std::size_t) {}, poll);
-    if (copied != project::Copy::Done)
-        return copied == project::Copy::Stopped ? stopped() : fail(project::kStrErrorPageSaveDetail);
-    project::CloseFile(body);
-    ::unlink(saveCachePath.c_str());
-    const int closing = pageFile;
-    pageFile = -1;
-    if (::close(closing) != 0)
-        return fail(project::kStrErrorPageSaveDetail);
-    ClearSlopyStencilArray();
-    PollStop();
-    return true;
+    CProject& m_engine;
+    const std::string& m_pagePath;
+    const std::string& m_rootPath;
+    const qint64 m_pageIndex;
+    const qint64 m_eventType;
+    const bool m_withTemplateFields;
+    const std::string m_cache;
+    const std::string m_declaration{project::pagexml::kDeclarationLine};
+    const std::string m_hashedRoot = project::PageRootLineForHashing();
+    std::string m_staging;
+    platform::ScopedDescriptor m_pageFile;
+    platform::ScratchFile m_body;
+    platform::ScratchFile m_thumbnail;
+    QByteArray m_header;
+    quint64 m_thumbnailSize = 0;
+    std::shared_ptr<TKRPageObject> m_page;
+    SHA256 m_digest;
+};
+
+} // namespace
+
+bool CProject::WritePageFile(const std::string& pagePath, const std::string& rootPath, qint64 pageIndex,
+                             qint64 eventType, bool withTemplateFields)
+{
+    return PageFileWrite(*this, pagePath, rootPath, pageIndex, eventType, withTemplateFields).run();
 }
 
 bool CProject::LoadPageData(const std::string& path, const std::vector<qint64>& selection, qint64 code)
