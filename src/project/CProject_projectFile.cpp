@@ -48,7 +48,6 @@ QImage freshlyDrawnThumbnail(const TKRPageObject& page)
 }
 
 using namespace project::layout;
-using project::CloseFile;
 using project::Copy;
 using project::CopyChunks;
 using project::OpenForWriting;
