@@ -70,4 +70,11 @@ void ScopedDescriptor::reset(int fd) noexcept
     m_fd = fd;
 }
 
+void ScratchFile::remove() noexcept
+{
+    m_file.reset();
+    if (!m_kept)
+        ::unlink(m_path.c_str());
+}
+
 } // namespace platform

@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <utility>
 
 // Whole transfers on plain descriptors. A read or write may move fewer bytes
 // than asked (pipes, sockets, a signal, the 2 GB cap of one call) or fail with
@@ -57,6 +59,40 @@ public:
 
 private:
     int m_fd;
+};
+
+// A file being written that must vanish unless it is kept: a scratch file, or
+// a result that only counts once it is complete. When the guard goes, its
+// descriptor is closed and, unless keep() was called, the path removed, so
+// no early end of the writer that holds it leaves the file behind.
+//
+//   platform::ScratchFile scratch(path);
+//   scratch.reset(::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+//   if (!scratch || !platform::writeAll(scratch.get(), bytes))
+//       return false;   // closed and removed
+//   scratch.keep();     // complete: it stays
+class ScratchFile {
+public:
+    explicit ScratchFile(std::string path) : m_path(std::move(path)) {}
+    ~ScratchFile() { remove(); }
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+
+    const std::string& path() const noexcept { return m_path; }
+    int get() const noexcept { return m_file.get(); }
+    explicit operator bool() const noexcept { return bool(m_file); }
+    // Closes the descriptor held (if any) and holds fd instead.
+    void reset(int fd = -1) noexcept { m_file.reset(fd); }
+    // Closes the descriptor and removes the file now (unless it is kept); a
+    // file made again at the path is removed again when the guard goes.
+    void remove() noexcept;
+    // The file stays; its descriptor is still closed when the guard goes.
+    void keep() noexcept { m_kept = true; }
+
+private:
+    std::string m_path;
+    ScopedDescriptor m_file;
+    bool m_kept = false;
 };
 
 } // namespace platform

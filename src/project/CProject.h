@@ -287,10 +287,12 @@ public:
     bool SetPirolexData(int fileDescriptor, quint64 size);
 
     // ---- the project file (CProject_projectFile.cpp, layout in ProjectFileLayout.h) ----
-    // Writes the open book as one project file at path: the body is streamed
-    // into a scratch file of the cache folder while header, folder records and
-    // page table go to the target, whose header checksum is taken before the
-    // body is appended. imageFolderPath is the staging folder that packaged
+    // Writes the open book as one project file at path: the body (sections,
+    // thumbnails, page documents) straight into the target behind room left
+    // for the header, folder records and page table, which go in last with
+    // the header's checksum. Each page's thumbnail passes through a scratch
+    // file of the cache folder, removed however the write ends.
+    // imageFolderPath is the staging folder that packaged
     // images are copied into; it is made afresh. True when the file is complete
     // and also when the task was stopped; false on a failure (m_errorMessage
     // set) and on a confirmed cancel (no text). The target is never removed:

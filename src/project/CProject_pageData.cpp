@@ -173,215 +173,272 @@ const CTKRDecoration* decorationAt(const CProject::DecorationList& list, qint64 
     return found == list.end() ? nullptr : found->get();
 }
 
-} // namespace
+// Builds one page from the engine's page record, a concern per member. The
+// record's photo boxes that take an organizer photo get its paths written
+// into the record too.
+class PageBuilder {
+public:
+    PageBuilder(CProject& engine, TKRPageObject& page, bool storedThumbnail)
+        : m_engine(engine)
+        , m_record(engine.m_pageData)
+        , m_page(page)
+        , m_storedThumbnail(storedThumbnail)
+        , m_eventType(CProject::m_nEventType.load())
+        , m_opening(m_eventType == CProject::kEventOpenProject)
+        , m_isLink((m_opening ? engine.m_nSaveMode : project::Util::OpenAlbumSaveMode()) == project::kModeLinked)
+    {
+    }
 
-int CProject::SetPageData(TKRPageObject& page, qint64, bool storedThumbnail)
-{
-    CTKRXmlPageData& record = m_pageData;
-    const qint64 eventType = m_nEventType.load();
-    const bool opening = eventType == kEventOpenProject;
+    void build()
+    {
+        placeWhiteBase();
+        if (m_opening)
+            placeOrganizerPhotos();
+        placeObjects();
+        // The thumbnail the file stored shows this content already; drawing it
+        // again would decode every photo at full size.
+        if (m_engine.m_nSaveMode != project::kModePageSplit && !m_storedThumbnail)
+            m_page.setThumbnailData();
+        placeGuides();
+        if (m_engine.m_nSaveFormatVersion >= kVersionProofState) {
+            m_page.setProofBookEditFlag(m_record.proofSystem.update);
+            m_page.setOldPageNum(m_record.proofSystem.proofNum);
+            m_page.setLastLinkageTime(qtText(m_record.proofSystem.proofTime));
+        }
+        placeGroups();
+        if (m_overLimit)
+            qInfo("Object count is over !!");
+    }
 
-    page.setFileId(qtText(record.pageID));
-    QList<ColorRGB> fillColors;
-    for (const quint32 color : record.fillAreaColors)
-        fillColors.append(colorOf(color));
-    page.setBackColorArray(fillColors);
-
-    const bool isLink = (opening ? m_nSaveMode : project::Util::OpenAlbumSaveMode()) == project::kModeLinked;
-
-    if (!record.board.originalPath.empty())
-        page.setBoardFirst(qtText(record.board.filePath), qtText(record.board.originalPath), record.board.isTemplate,
-                           isLink);
+private:
+    void placeWhiteBase()
+    {
+        m_page.setFileId(qtText(m_record.pageID));
+        QList<ColorRGB> fillColors;
+        for (const quint32 color : m_record.fillAreaColors)
+            fillColors.append(colorOf(color));
+        m_page.setBackColorArray(fillColors);
+        if (!m_record.board.originalPath.empty())
+            m_page.setBoardFirst(qtText(m_record.board.filePath), qtText(m_record.board.originalPath),
+                                 m_record.board.isTemplate, m_isLink);
+    }
 
     // The lookup pairs each organizer photo with the index its page document
     // gave it; only a project's own pages take organizer photos.
-    std::optional<std::vector<std::pair<qint64, std::shared_ptr<TKROrganizerData>>>> organizerLookup;
-    if (opening) {
-        page.setBoxTemplateFilePath(qtText(record.layoutPath));
+    void placeOrganizerPhotos()
+    {
+        m_page.setBoxTemplateFilePath(qtText(m_record.layoutPath));
         TKRPageObject::OrganizerDataList photos;
-        organizerLookup.emplace();
-        for (const CTKROrganizer& entry : record.organizers) {
+        m_organizerLookup.emplace();
+        for (const CTKROrganizer& entry : m_record.organizers) {
             auto photo = std::make_shared<TKROrganizerData>();
             photo->setOriginalPath(qtText(entry.originalPath));
             photo->setCachePath(qtText(entry.filePath));
             photo->setRotation(entry.rotate);
             photos.append(photo);
-            organizerLookup->emplace_back(entry.index, photo);
+            m_organizerLookup->emplace_back(entry.index, photo);
         }
-        page.setOrganizerData(photos);
+        m_page.setOrganizerData(photos);
     }
 
-    const bool testMode = AppDelegateState::sharedInstance().isTestMode();
-    const qint64 fileVersion = m_nSaveFormatVersion;
-    int objectCount = 0;
-    int photoBoxCount = 0;
-    int illustrationCount = 0;
-    bool overLimit = false;
-
-    for (TTKRObjectData& object : record.objects) {
-        if (object.type == TTKRObjectData::kUnknownType)
-            continue;
-        if (object.description && eventType != kEventDefaultPage)
-            continue;
-        if (objectCount >= kMaxObjects) {
-            overLimit = true;
-            break;
+    // The objects in the record's order, up to what one page may hold.
+    void placeObjects()
+    {
+        const bool testMode = AppDelegateState::sharedInstance().isTestMode();
+        int objectCount = 0;
+        for (TTKRObjectData& object : m_record.objects) {
+            if (object.type == TTKRObjectData::kUnknownType)
+                continue;
+            if (object.description && m_eventType != CProject::kEventDefaultPage)
+                continue;
+            if (objectCount >= kMaxObjects) {
+                m_overLimit = true;
+                break;
+            }
+            if ((object.type == TTKRObjectData::kPhotoBox && m_photoBoxCount >= kMaxPhotoBoxes)
+                || (object.type == TTKRObjectData::kIllustration && m_illustrationCount >= kMaxIllustrations)) {
+                m_overLimit = true;
+                continue;
+            }
+            const std::shared_ptr<TKRBaseObject> created = createObject(object);
+            if (!created)
+                continue;
+            ++objectCount;
+            if (std::shared_ptr<ImageEffect> effect = created->imageEffect()) {
+                if (applyEffects(object, *effect))
+                    created->setImageEffect(effect);
+            }
+            created->setIsDescription(object.description);
+            const bool lockedDescription = object.description
+                && (object.type == TTKRObjectData::kPhotoBox || object.type == TTKRObjectData::kText);
+            created->setLocked(lockedDescription ? !testMode : object.lock);
+            created->changeCurrentObjectDataFromVersion(int(m_engine.m_nSaveFormatVersion));
         }
-        if ((object.type == TTKRObjectData::kPhotoBox && photoBoxCount >= kMaxPhotoBoxes)
-            || (object.type == TTKRObjectData::kIllustration && illustrationCount >= kMaxIllustrations)) {
-            overLimit = true;
-            continue;
-        }
+    }
 
-        std::shared_ptr<TKRBaseObject> created;
-        TTKRPictData& pict = object.pict;
+    std::shared_ptr<TKRBaseObject> createObject(TTKRObjectData& object)
+    {
         switch (object.type) {
         case TTKRObjectData::kRectangle:
-        case TTKRObjectData::kEllipse:
-            created = page.createBackShapeObject(object.rect.topLeft(), shapeAttributes(object));
+        case TTKRObjectData::kEllipse: {
+            auto created = m_page.createBackShapeObject(object.rect.topLeft(), shapeAttributes(object));
             if (created)
                 created->setRect(object.rect);
-            break;
-        case TTKRObjectData::kLine:
-            created = page.createBackShapeObject(object.rect.topLeft(), shapeAttributes(object));
+            return created;
+        }
+        case TTKRObjectData::kLine: {
+            auto created = m_page.createBackShapeObject(object.rect.topLeft(), shapeAttributes(object));
             if (auto* line = dynamic_cast<TKRLineObject*>(created.get()))
                 line->setStartPoint(object.lineData.begin, object.lineData.end);
-            break;
-        case TTKRObjectData::kIllustration: {
-            auto illustration = page.createBackIllustForThumbnail(
-                qtText(pict.filePath), qtText(pict.originalPath), QSizeF(double(pict.width), double(pict.height)),
-                false, isLink);
-            if (illustration) {
-                placePicture(*illustration, object);
-                illustration->setFixed(!pict.movable);
-                ++illustrationCount;
-            }
-            created = illustration;
-            break;
+            return created;
         }
-        case TTKRObjectData::kPhotoBox: {
-            if (pict.organizerIndex >= 0 && organizerLookup
-                && pict.organizerIndex <= page.organizerData().size()) {
-                const auto found =
-                    std::find_if(organizerLookup->begin(), organizerLookup->end(),
-                                 [&](const auto& entry) { return entry.first == pict.organizerIndex; });
-                if (found != organizerLookup->end()) {
-                    pict.filePath = found->second->cachePath().toStdString();
-                    pict.originalPath = found->second->originalPath().toStdString();
-                }
-            }
-            auto box = page.createBackImageForThumbnail(qtText(pict.filePath), qtText(pict.originalPath),
-                                                        QSizeF(double(pict.width), double(pict.height)), false,
-                                                        isLink);
-            if (box) {
-                placePicture(*box, object);
-                box->setImageAutoFit(pict.autoFit);
-                box->setRasterization(pict.rasterization);
-                if (pict.decorationKind == CTKRDecoration::kMask) {
-                    if (const CTKRDecoration* mask = decorationAt(m_stencilArray, pict.decorationIndex)) {
-                        box->setStencil(qtText(mask->filePath), qtText(pict.decorationOriginalPath), isLink);
-                        box->setStencilTemplateImage(mask->isTemplate);
-                    }
-                } else if (pict.decorationKind == CTKRDecoration::kSloppyBorder) {
-                    if (const CTKRDecoration* border = decorationAt(m_slopyArray, pict.decorationIndex)) {
-                        box->setSloppyBorder(TKRUtils::sloppyBorderBaseImagePath(), qtText(border->filePath),
-                                             qtText(pict.decorationOriginalPath), colorOf(quint32(border->color)),
-                                             false, isLink);
-                        box->setSloppyTemplateImage(border->isTemplate);
-                    }
-                }
-                box->setFixed(!pict.movable);
-                ++photoBoxCount;
-            }
-            created = box;
-            break;
-        }
-        case TTKRObjectData::kText: {
-            qint64 fontSize = object.textData.fontSize;
-            if (fontSize <= kMinFontSize - 1) {
-                fontSize = kMinFontSize;
-                m_bFontSizeUnderMin = true;
-            }
-            QString fontName = qtText(object.textData.fontName);
-            if (!objects::fontFaceNamed(fontName)) {
-                fontName = objects::defaultFontFaceName();
-                m_bNotAvailableFont = true;
-            }
-            const QVariantMap attributes = textAttributes(object, fontName, fontSize);
-            const QString text = qtText(object.textData.text);
-            // Once a text of this load was raised, texts are sized from their
-            // attributes rather than fitted to their stored frames.
-            std::shared_ptr<TKRTextObject> created_text =
-                m_bFontSizeUnderMin ? page.createBackTextObjectAt(attributes, text)
-                                    : page.createBackTextObjectAt(object.rect, attributes, text);
-            if (created_text)
-                created_text->setRect(object.rect);
-            created = created_text;
-            break;
-        }
+        case TTKRObjectData::kIllustration:
+            return createIllustration(object);
+        case TTKRObjectData::kPhotoBox:
+            return createPhotoBox(object);
+        case TTKRObjectData::kText:
+            return createText(object);
         default:
-            break;
+            return nullptr;
         }
-        if (!created)
-            continue;
-        ++objectCount;
+    }
 
-        if (std::shared_ptr<ImageEffect> effect = created->imageEffect()) {
-            if (applyEffects(object, *effect))
-                created->setImageEffect(effect);
+    std::shared_ptr<TKRBaseObject> createIllustration(const TTKRObjectData& object)
+    {
+        const TTKRPictData& pict = object.pict;
+        auto illustration = m_page.createBackIllustForThumbnail(qtText(pict.filePath), qtText(pict.originalPath),
+                                                                QSizeF(double(pict.width), double(pict.height)),
+                                                                false, m_isLink);
+        if (illustration) {
+            placePicture(*illustration, object);
+            illustration->setFixed(!pict.movable);
+            ++m_illustrationCount;
         }
-        created->setIsDescription(object.description);
-        const bool lockedDescription =
-            object.description && (object.type == TTKRObjectData::kPhotoBox || object.type == TTKRObjectData::kText);
-        created->setLocked(lockedDescription ? !testMode : object.lock);
-        created->changeCurrentObjectDataFromVersion(int(fileVersion));
+        return illustration;
     }
 
-    // The thumbnail the file stored shows this content already; drawing it
-    // again would decode every photo at full size.
-    if (m_nSaveMode != project::kModePageSplit && !storedThumbnail)
-        page.setThumbnailData();
-
-    for (const TTKRGuideLine& guideLine : record.guideLines) {
-        if (guideLine.isHorizontal == 1)
-            page.addGuideLineH(double(guideLine.locate));
-        else
-            page.addGuideLineV(double(guideLine.locate));
+    std::shared_ptr<TKRBaseObject> createPhotoBox(TTKRObjectData& object)
+    {
+        TTKRPictData& pict = object.pict;
+        if (pict.organizerIndex >= 0 && m_organizerLookup && pict.organizerIndex <= m_page.organizerData().size()) {
+            const auto found = std::find_if(m_organizerLookup->begin(), m_organizerLookup->end(),
+                                            [&](const auto& entry) { return entry.first == pict.organizerIndex; });
+            if (found != m_organizerLookup->end()) {
+                pict.filePath = found->second->cachePath().toStdString();
+                pict.originalPath = found->second->originalPath().toStdString();
+            }
+        }
+        auto box = m_page.createBackImageForThumbnail(qtText(pict.filePath), qtText(pict.originalPath),
+                                                      QSizeF(double(pict.width), double(pict.height)), false, m_isLink);
+        if (!box)
+            return box;
+        placePicture(*box, object);
+        box->setImageAutoFit(pict.autoFit);
+        box->setRasterization(pict.rasterization);
+        decorate(*box, pict);
+        box->setFixed(!pict.movable);
+        ++m_photoBoxCount;
+        return box;
     }
 
-    if (eventType == kEventPageCopy) {
-        page.setOriginPoint(record.guideOrigin);
-        page.setScaleRatio(record.guideScale);
-        page.setFitRatio(record.guideFit);
+    // The box's mask or sloppy border, found by its index in the engine's lists.
+    void decorate(TKRBoxObject& box, const TTKRPictData& pict) const
+    {
+        if (pict.decorationKind == CTKRDecoration::kMask) {
+            if (const CTKRDecoration* mask = decorationAt(m_engine.m_stencilArray, pict.decorationIndex)) {
+                box.setStencil(qtText(mask->filePath), qtText(pict.decorationOriginalPath), m_isLink);
+                box.setStencilTemplateImage(mask->isTemplate);
+            }
+        } else if (pict.decorationKind == CTKRDecoration::kSloppyBorder) {
+            if (const CTKRDecoration* border = decorationAt(m_engine.m_slopyArray, pict.decorationIndex)) {
+                box.setSloppyBorder(TKRUtils::sloppyBorderBaseImagePath(), qtText(border->filePath),
+                                    qtText(pict.decorationOriginalPath), colorOf(quint32(border->color)), false,
+                                    m_isLink);
+                box.setSloppyTemplateImage(border->isTemplate);
+            }
+        }
     }
 
-    if (fileVersion >= kVersionProofState) {
-        page.setProofBookEditFlag(record.proofSystem.update);
-        page.setOldPageNum(record.proofSystem.proofNum);
-        page.setLastLinkageTime(qtText(record.proofSystem.proofTime));
+    std::shared_ptr<TKRBaseObject> createText(const TTKRObjectData& object)
+    {
+        qint64 fontSize = object.textData.fontSize;
+        if (fontSize <= kMinFontSize - 1) {
+            fontSize = kMinFontSize;
+            m_engine.m_bFontSizeUnderMin = true;
+        }
+        QString fontName = qtText(object.textData.fontName);
+        if (!objects::fontFaceNamed(fontName)) {
+            fontName = objects::defaultFontFaceName();
+            m_engine.m_bNotAvailableFont = true;
+        }
+        const QVariantMap attributes = textAttributes(object, fontName, fontSize);
+        const QString text = qtText(object.textData.text);
+        // Once a text of this load was raised, texts are sized from their
+        // attributes rather than fitted to their stored frames.
+        std::shared_ptr<TKRTextObject> created = m_engine.m_bFontSizeUnderMin
+            ? m_page.createBackTextObjectAt(attributes, text)
+            : m_page.createBackTextObjectAt(object.rect, attributes, text);
+        if (created)
+            created->setRect(object.rect);
+        return created;
     }
 
-    for (const CTKRGroup& group : record.groups) {
-        const TKRPageObject::ObjectList& placed = page.getObjectArray();
-        TKRGroupObject::MemberList members;
-        for (const qint64 position : group.objectIndices) {
-            // Positions name objects that were left out or never were: the
-            // group keeps the others, and takes no object twice.
-            if (position < 0 || position >= placed.size())
+    // The guide lines, and a page copy's ruler origin and zoom.
+    void placeGuides()
+    {
+        for (const TTKRGuideLine& guideLine : m_record.guideLines) {
+            if (guideLine.isHorizontal == 1)
+                m_page.addGuideLineH(double(guideLine.locate));
+            else
+                m_page.addGuideLineV(double(guideLine.locate));
+        }
+        if (m_eventType == CProject::kEventPageCopy) {
+            m_page.setOriginPoint(m_record.guideOrigin);
+            m_page.setScaleRatio(m_record.guideScale);
+            m_page.setFitRatio(m_record.guideFit);
+        }
+    }
+
+    void placeGroups()
+    {
+        for (const CTKRGroup& group : m_record.groups) {
+            const TKRPageObject::ObjectList& placed = m_page.getObjectArray();
+            TKRGroupObject::MemberList members;
+            for (const qint64 position : group.objectIndices) {
+                // Positions name objects that were left out or never were: the
+                // group keeps the others, and takes no object twice.
+                if (position < 0 || position >= placed.size())
+                    continue;
+                const auto& object = placed[qsizetype(position)];
+                if (!members.contains(object))
+                    members.append(object);
+            }
+            if (members.isEmpty())
                 continue;
-            const auto& object = placed[qsizetype(position)];
-            if (!members.contains(object))
-                members.append(object);
-        }
-        if (members.isEmpty())
-            continue;
-        if (std::shared_ptr<TKRGroupObject> made = TKRGroupObject::initWithObjectArray(members)) {
-            made->setRotateDegree(group.rotate);
-            page.addGroupObject(made);
+            if (std::shared_ptr<TKRGroupObject> made = TKRGroupObject::initWithObjectArray(members)) {
+                made->setRotateDegree(group.rotate);
+                m_page.addGroupObject(made);
+            }
         }
     }
 
-    if (overLimit)
-        qInfo("Object count is over !!");
+    CProject& m_engine;
+    CTKRXmlPageData& m_record;
+    TKRPageObject& m_page;
+    const bool m_storedThumbnail;
+    const qint64 m_eventType;
+    const bool m_opening;
+    const bool m_isLink;
+    std::optional<std::vector<std::pair<qint64, std::shared_ptr<TKROrganizerData>>>> m_organizerLookup;
+    int m_photoBoxCount = 0;
+    int m_illustrationCount = 0;
+    bool m_overLimit = false;
+};
+
+} // namespace
+
+int CProject::SetPageData(TKRPageObject& page, qint64, bool storedThumbnail)
+{
+    PageBuilder(*this, page, storedThumbnail).build();
     return 1;
 }

@@ -48,7 +48,6 @@ QImage freshlyDrawnThumbnail(const TKRPageObject& page)
 }
 
 using namespace project::layout;
-using project::CloseFile;
 using project::Copy;
 using project::CopyChunks;
 using project::OpenForWriting;
@@ -161,201 +160,258 @@ bool CProject::SaveProjectInPageSplitFormat(const std::string& mainPath, const s
     return WriteProjectFile(mainPath, {}, true);
 }
 
-bool CProject::WriteProjectFile(const std::string& path, const std::string& imageFolderPath, bool pageSplit)
-{
-    // The body (sections, thumbnails, page documents) goes straight into the
-    // target behind room left for the header, which is written last; each
-    // page document is written as it is made, its root line (which holds the
-    // document's checksum) rewritten in place once the document is complete.
-    // Each exit goes through one of these: whatever is still open is closed and
-    // the scratch files go, so a failed or stopped run leaves only the target
-    // (which the caller discards) behind.
-    const std::string cache = TKRCacheData::cacheFolderPath().toStdString();
-    int target = -1;
-    int thumbnail = -1;
-    const auto cleanUp = [&] {
-        CloseFile(thumbnail);
-        CloseFile(target);
-    };
-    const auto fail = [&](const QString& key) {
-        cleanUp();
-        m_errorMessage = platform::LocalizedStrings::localized(key);
-        return false;
-    };
-    const auto stopped = [&] {
-        cleanUp();
+namespace {
+
+// One write of a project file, a step per member. The body (sections,
+// thumbnails, page documents) goes straight into the target behind room left
+// for the header, which is written last; each page document is written as it
+// is made, its root line (which holds the document's checksum) rewritten in
+// place once the document is complete. What a step leaves open is closed when
+// the write goes, and each scratch thumbnail is removed by its guard, so a
+// failed or stopped run leaves only the target (which the caller discards).
+class ProjectFileWrite {
+public:
+    ProjectFileWrite(CProject& engine, const std::string& path, const std::string& imageFolderPath, bool pageSplit)
+        : m_engine(engine)
+        , m_path(path)
+        , m_imageFolderPath(imageFolderPath)
+        , m_pageSplit(pageSplit)
+        , m_cache(TKRCacheData::cacheFolderPath().toStdString())
+    {
+    }
+
+    bool run()
+    {
+        using Step = Went (ProjectFileWrite::*)();
+        static constexpr Step kSteps[] = {
+            &ProjectFileWrite::takePages,          &ProjectFileWrite::makeFolders,
+            &ProjectFileWrite::measureHeader,      &ProjectFileWrite::openTarget,
+            &ProjectFileWrite::appendSections,     &ProjectFileWrite::appendThumbnails,
+            &ProjectFileWrite::readIdentifierFile, &ProjectFileWrite::appendPageDocuments,
+            &ProjectFileWrite::fillHeader,         &ProjectFileWrite::fillPageTable,
+            &ProjectFileWrite::stampHeader,        &ProjectFileWrite::writeHeader,
+        };
+        for (const Step step : kSteps) {
+            switch ((this->*step)()) {
+            case Went::On:
+                continue;
+            case Went::Stopped:
+                return true;
+            case Went::Failed:
+            case Went::Cancelled:
+                return false;
+            }
+        }
         return true;
-    };
-    const auto poll = [this] { return PollStop(); };
+    }
+
+private:
+    // How a step ended: the write goes on, or ends.
+    enum class Went { On, Failed, Stopped, Cancelled };
+
+    Went fail(const QString& key)
+    {
+        m_engine.m_errorMessage = platform::LocalizedStrings::localized(key);
+        return Went::Failed;
+    }
+    void advance(qint64 tenths)
+    {
+        m_tenths += tenths;
+        m_engine.SetProgress(double(m_tenths / 10));
+    }
 
     // 1
-    m_nEventType = kEventSaveProject;
-    // The decorations of a page-split book live in its page files.
-    if (!pageSplit)
-        MakeSlopyStencilArray();
-    m_strFolderPath = project::Util::GetFolderPath(path);
-    m_strProjectName = project::Util::GetProjectName(path);
-    const QList<std::shared_ptr<TKRPageObject>> pages = PagesToSave();
-    const qint64 pageCount = pages.size();
-    if (pageCount > kMaxPages)
-        return fail(project::kStrErrorProjectSave);
+    Went takePages()
+    {
+        CProject::m_nEventType = CProject::kEventSaveProject;
+        // The decorations of a page-split book live in its page files.
+        if (!m_pageSplit)
+            m_engine.MakeSlopyStencilArray();
+        m_engine.m_strFolderPath = project::Util::GetFolderPath(m_path);
+        m_engine.m_strProjectName = project::Util::GetProjectName(m_path);
+        m_pages = m_engine.PagesToSave();
+        m_pageCount = m_pages.size();
+        if (m_pageCount > kMaxPages)
+            return fail(project::kStrErrorProjectSave);
+        return Went::On;
+    }
 
     // 2 - 4
-    if (!TKRUtils::makeDirectoryFromFilePath(QString::fromStdString(path)))
-        return fail(project::kStrErrorProjectSave);
-    if (PollStop())
-        return stopped();
-    if (!TKRUtils::makeDirectoryFromFilePath(QString::fromStdString(cache + "/tmp")))
-        return fail(project::kStrErrorProjectSave);
-    const QString staging = QString::fromStdString(imageFolderPath);
-    if (!staging.isEmpty()) {
-        if (QFileInfo(staging).isDir() && !QFileInfo(staging).isSymLink()) {
-            TKRUtils::deleteDirectory(staging);
-            if (PollStop())
-                return stopped();
-        }
-        if (!TKRUtils::makeDirectoryFromFilePath(staging))
+    Went makeFolders()
+    {
+        if (!TKRUtils::makeDirectoryFromFilePath(QString::fromStdString(m_path)))
             return fail(project::kStrErrorProjectSave);
+        if (m_engine.PollStop())
+            return Went::Stopped;
+        if (!TKRUtils::makeDirectoryFromFilePath(QString::fromStdString(m_cache + "/tmp")))
+            return fail(project::kStrErrorProjectSave);
+        const QString staging = QString::fromStdString(m_imageFolderPath);
+        if (!staging.isEmpty()) {
+            if (QFileInfo(staging).isDir() && !QFileInfo(staging).isSymLink()) {
+                TKRUtils::deleteDirectory(staging);
+                if (m_engine.PollStop())
+                    return Went::Stopped;
+            }
+            if (!TKRUtils::makeDirectoryFromFilePath(staging))
+                return fail(project::kStrErrorProjectSave);
+        }
+        return Went::On;
     }
 
     // The folder records go into the header; the header's size is known now.
-    QStringList folders;
-    if (!m_bTemplate) {
-        if (AppDelegateServices* delegate = AppDelegateServices::instance())
-            for (const QString& folder : delegate->folderPathList()) {
-                // Beyond what one record or the count byte holds, the tab is
-                // kept by the palettes only.
-                if (folders.size() < kMaxFolderRecords && folder.toUtf8().size() <= kFolderRecordSize)
-                    folders.append(folder);
-            }
+    Went measureHeader()
+    {
+        if (!m_engine.m_bTemplate) {
+            if (AppDelegateServices* delegate = AppDelegateServices::instance())
+                for (const QString& folder : delegate->folderPathList()) {
+                    // Beyond what one record or the count byte holds, the tab is
+                    // kept by the palettes only.
+                    if (m_folders.size() < kMaxFolderRecords && folder.toUtf8().size() <= kFolderRecordSize)
+                        m_folders.append(folder);
+                }
+        }
+        m_pageTableOffset = PageTableOffset(CProject::kFormatVersion, int(m_folders.size()));
+        m_headerSize = m_pageTableOffset + kPageEntrySize * m_pageCount;
+        return Went::On;
     }
-    const qint64 pageTableOffset = PageTableOffset(kFormatVersion, int(folders.size()));
-    const qint64 headerSize = pageTableOffset + kPageEntrySize * pageCount;
 
     // 5
-    target = OpenForWriting(path);
-    if (target < 0 || ::ftruncate(target, off_t(headerSize)) != 0 || ::lseek(target, 0, SEEK_END) < 0)
-        return fail(project::kStrErrorProjectSave);
-    const int body = target;
-    SetProgress(0);
-
-    // 6: the sections, appended to the body.
-    std::array<quint64, kSectionCount> sectionSizes{};
-    const auto sectionFailure = [&](qint64 written, bool diskFullCounts) {
-        return fail(diskFullCounts && written == -2 ? project::kStrErrorProjectSaveDiskfull
-                                                    : project::kStrErrorProjectSave);
-    };
-    qint64 written = 0;
-    if (!pageSplit) {
-        written = SaveStencilData(imageFolderPath, body);
-        if (written < 0)
-            return sectionFailure(written, true);
-        sectionSizes[0] = quint64(written);
-        SetProgress(7);
-        written = SaveSlopyBorderData(imageFolderPath, body);
-        if (written < 0)
-            return sectionFailure(written, true);
-        sectionSizes[1] = quint64(written);
-        SetProgress(14);
-    } else {
-        SetProgress(20);
+    Went openTarget()
+    {
+        m_target.reset(OpenForWriting(m_path));
+        if (!m_target || ::ftruncate(m_target.get(), off_t(m_headerSize)) != 0
+            || ::lseek(m_target.get(), 0, SEEK_END) < 0)
+            return fail(project::kStrErrorProjectSave);
+        m_engine.SetProgress(0);
+        return Went::On;
     }
-    written = SaveOrganizerThumnailData(imageFolderPath, body);
-    if (written < 0)
-        return sectionFailure(written, false);
-    sectionSizes[2] = quint64(written);
-    SetProgress(pageSplit ? 26 : 20);
-    written = SavePirolexInfoData(body);
-    if (written < 0)
-        return sectionFailure(written, false);
-    sectionSizes[3] = quint64(written);
-    SetProgress(pageSplit ? 32 : 26);
+
+    // 6: the sections, appended to the body. A full staging disk counts only
+    // for the decoration sets, which copy images.
+    Went appendSection(int section, qint64 written, bool diskFullCounts, int progress)
+    {
+        if (written < 0)
+            return fail(diskFullCounts && written == -2 ? project::kStrErrorProjectSaveDiskfull
+                                                        : project::kStrErrorProjectSave);
+        m_sectionSizes[section] = quint64(written);
+        m_engine.SetProgress(progress);
+        return Went::On;
+    }
+    Went appendSections()
+    {
+        const int body = m_target.get();
+        if (!m_pageSplit) {
+            if (appendSection(0, m_engine.SaveStencilData(m_imageFolderPath, body), true, 7) != Went::On
+                || appendSection(1, m_engine.SaveSlopyBorderData(m_imageFolderPath, body), true, 14) != Went::On)
+                return Went::Failed;
+        } else {
+            m_engine.SetProgress(20);
+        }
+        if (appendSection(2, m_engine.SaveOrganizerThumnailData(m_imageFolderPath, body), false,
+                          m_pageSplit ? 26 : 20) != Went::On
+            || appendSection(3, m_engine.SavePirolexInfoData(body), false, m_pageSplit ? 32 : 26) != Went::On)
+            return Went::Failed;
+        return Went::On;
+    }
 
     // 7: thumbnails.
-    std::vector<quint64> thumbnailSizes(pageCount, 0);
-    std::vector<std::string> thumbnailChecksums(pageCount);
-    std::vector<quint64> documentSizes(pageCount, 0);
-    qint64 tenths = pageSplit ? 320 : 260;
-    for (qint64 k = 0; k < pageCount; ++k) {
-        if (IsCancel()) {
-            cleanUp();
-            return false;
+    Went appendThumbnails()
+    {
+        m_thumbnailSizes.assign(std::size_t(m_pageCount), 0);
+        m_thumbnailChecksums.assign(std::size_t(m_pageCount), {});
+        m_tenths = m_pageSplit ? 320 : 260;
+        for (qint64 k = 0; k < m_pageCount; ++k) {
+            if (m_engine.IsCancel())
+                return Went::Cancelled;
+            if (const Went went = appendThumbnail(k); went != Went::On)
+                return went;
+            advance(100 / m_pageCount);
         }
-        const std::string thumbnailPath = cache + "/" + project::Format(kThumbnailFileFormat, int(k));
+        return Went::On;
+    }
+    Went appendThumbnail(qint64 k)
+    {
+        platform::ScratchFile scratch(m_cache + "/" + project::Format(kThumbnailFileFormat, int(k)));
         // A page nobody has looked at yet has no thumbnail: a new book's
         // pages get theirs only once shown, and the book must still save.
-        if (!SavePageThumbnail(thumbnailPath, k) && !SaveDrawnPageThumbnail(thumbnailPath, k))
+        if (!m_engine.SavePageThumbnail(scratch.path(), k) && !m_engine.SaveDrawnPageThumbnail(scratch.path(), k))
             return fail(project::kStrErrorProjectSave);
-        thumbnail = project::OpenForReading(thumbnailPath);
-        if (thumbnail < 0) {
+        scratch.reset(project::OpenForReading(scratch.path()));
+        if (!scratch) {
             // The page still opens; its thumbnail is simply absent.
-            thumbnailChecksums[k] = CreateStringDataCheckSum({});
-            if (SaveStringData({}, body) < 0)
+            m_thumbnailChecksums[k] = CProject::CreateStringDataCheckSum({});
+            if (CProject::SaveStringData({}, m_target.get()) < 0)
                 return fail(project::kStrErrorProjectSave);
         } else {
             SHA256 digest;
             quint64 copied = 0;
             const Copy result = CopyChunks(
-                thumbnail, body, kThumbnailCopyChunk,
+                scratch.get(), m_target.get(), kThumbnailCopyChunk,
                 [&](const char* bytes, std::size_t size) {
                     digest.Push(bytes, quint32(size));
                     copied += size;
                 },
-                poll);
+                [this] { return m_engine.PollStop(); });
             if (result != Copy::Done)
-                return result == Copy::Stopped ? stopped() : fail(project::kStrErrorProjectSave);
-            CloseFile(thumbnail);
-            thumbnailSizes[k] = copied;
-            thumbnailChecksums[k] = project::HexDigest(digest);
+                return result == Copy::Stopped ? Went::Stopped : fail(project::kStrErrorProjectSave);
+            m_thumbnailSizes[k] = copied;
+            m_thumbnailChecksums[k] = project::HexDigest(digest);
         }
-        ::unlink(thumbnailPath.c_str());
-        if (PollStop())
-            return stopped();
-        tenths += 100 / pageCount;
-        SetProgress(double(tenths / 10));
+        scratch.remove();
+        return m_engine.PollStop() ? Went::Stopped : Went::On;
     }
 
     // 8: the identifier file, an outside input: one that does not read as
     // INI is as good as none.
-    SetProgress(30);
-    std::optional<TKRUtils::IniSection> idSet;
+    Went readIdentifierFile()
     {
+        m_engine.SetProgress(30);
         const QString idSetPath = TKRUtils::appUserRootFolderPath() + QLatin1Char('/') +
-                                  QString::fromStdString(m_strProjectName) + QLatin1Char('.') +
+                                  QString::fromStdString(m_engine.m_strProjectName) + QLatin1Char('.') +
                                   QLatin1String(kIdSetExtension);
         if (QFileInfo(idSetPath).isFile()) {
             foundation::FileError error{};
             const std::optional<TKRUtils::IniDocument> document = TKRUtils::readWindowsIniFile(idSetPath, &error);
             if (document && document->contains(project::kIdSetSection))
-                idSet = document->value(project::kIdSetSection);
+                m_idSet = document->value(project::kIdSetSection);
         }
+        m_pageIds = m_idSet ? &*m_idSet : nullptr;
+        return Went::On;
     }
-    const TKRUtils::IniSection* pageIds = idSet ? &*idSet : nullptr;
 
     // 9: page documents.
-    const std::string hashedRoot = project::PageRootLineForHashing();
-    const std::string pageEnd = project::pagewriter::Spaces(project::pagewriter::kProjectPageEndIndent) +
-                                std::string(project::pagexml::kPageEndLine);
-    const std::string rootEnd(project::pagexml::kRootEndLine);
-    const std::string declaration(project::pagexml::kDeclarationLine);
-    tenths = 300;
-    for (qint64 k = 0; k < pageCount; ++k) {
-        TKRPageObject& page = *pages.at(k);
+    Went appendPageDocuments()
+    {
+        m_documentSizes.assign(std::size_t(m_pageCount), 0);
+        m_tenths = 300;
+        for (qint64 k = 0; k < m_pageCount; ++k) {
+            if (const Went went = appendPageDocument(k); went != Went::On)
+                return went;
+            advance(300 / m_pageCount);
+            if (m_engine.PollStop())
+                return Went::Stopped;
+        }
+        return Went::On;
+    }
+    Went appendPageDocument(qint64 k)
+    {
+        const int body = m_target.get();
+        TKRPageObject& page = *m_pages.at(k);
         SHA256 digest;
-        PushStringData(declaration, digest);
-        PushStringData(hashedRoot, digest);
-        const std::string pageLine = CreatePageData(page, pageIds);
-        PushStringData(pageLine, digest);
+        CProject::PushStringData(m_declaration, digest);
+        CProject::PushStringData(m_hashedRoot, digest);
+        const std::string pageLine = m_engine.CreatePageData(page, m_pageIds);
+        CProject::PushStringData(pageLine, digest);
         // A page-split main file keeps only what opening the book needs; the
         // page's content is in its page file.
         std::string whiteBase;
-        if (!pageSplit) {
-            whiteBase = CreateWhiteBaseData(page, imageFolderPath, kEventSaveProject);
+        if (!m_pageSplit) {
+            whiteBase = m_engine.CreateWhiteBaseData(page, m_imageFolderPath, CProject::kEventSaveProject);
             if (whiteBase == project::kErrorSaveDiskfull)
                 return fail(project::kStrErrorProjectSaveDiskfull);
             if (whiteBase == project::kErrorCreateData)
                 return fail(project::kStrErrorPageSaveDetail);
-            PushStringData(whiteBase, digest);
+            CProject::PushStringData(whiteBase, digest);
         }
 
         // The document's head, its root line holding the checksum's
@@ -363,147 +419,198 @@ bool CProject::WriteProjectFile(const std::string& path, const std::string& imag
         const off_t documentStart = ::lseek(body, 0, SEEK_END);
         if (documentStart < 0)
             return fail(project::kStrErrorProjectSave);
-        const off_t rootAt = documentStart + off_t(declaration.size());
-        const std::string* const head[] = {&declaration, &hashedRoot, &pageLine, &whiteBase};
+        const off_t rootAt = documentStart + off_t(m_declaration.size());
+        const std::string* const head[] = {&m_declaration, &m_hashedRoot, &pageLine, &whiteBase};
         for (const std::string* piece : head) {
             if (!platform::writeAll(body, *piece))
                 return fail(project::kStrErrorProjectSave);
         }
-        const int objects = body;
-        int result = 0;
-        if (!pageSplit) {
-            result = SaveObjectData(page, kEventSaveProject, imageFolderPath, digest, objects);
-            if (result < 0)
-                return fail(result == -1 ? project::kStrErrorProjectSave : project::kStrErrorProjectSaveDiskfull);
-            if (PollStop())
-                return stopped();
-        }
-        result = SaveOrganizerData(page, 0, imageFolderPath, digest, objects);
-        if (result < 0)
-            return fail(result == -1 ? project::kStrErrorPageSaveDetail : project::kStrErrorProjectSaveDiskfull);
-        if (PollStop())
-            return stopped();
+        if (const Went went = appendPageSets(page, digest); went != Went::On)
+            return went;
 
-        const std::string tail =
-            pageSplit ? CreateProofSystemData(page, kEventSaveProject) + pageEnd + rootEnd
-                      : CreateGuideLineData(page, 0, kEventSaveProject) + CreateProofSystemData(page, kEventSaveProject) +
-                            CreateGroupData(page, kEventSaveProject) + pageEnd + rootEnd;
-        PushStringData(tail, digest);
-        const std::string root = project::FinishXmlChecksum(digest, hashedRoot);
-        if (PollStop())
-            return stopped();
-
-        if (root.size() != hashedRoot.size() || !platform::writeAll(body, tail)
+        const std::string tail = m_pageSplit
+            ? m_engine.CreateProofSystemData(page, CProject::kEventSaveProject) + m_pageEnd + m_rootEnd
+            : m_engine.CreateGuideLineData(page, 0, CProject::kEventSaveProject) +
+                  m_engine.CreateProofSystemData(page, CProject::kEventSaveProject) +
+                  m_engine.CreateGroupData(page, CProject::kEventSaveProject) + m_pageEnd + m_rootEnd;
+        CProject::PushStringData(tail, digest);
+        const std::string root = project::FinishXmlChecksum(digest, m_hashedRoot);
+        if (m_engine.PollStop())
+            return Went::Stopped;
+        if (root.size() != m_hashedRoot.size() || !platform::writeAll(body, tail)
             || ::pwrite(body, root.data(), root.size(), rootAt) != ssize_t(root.size()))
             return fail(project::kStrErrorProjectSave);
         const off_t documentEnd = ::lseek(body, 0, SEEK_END);
         if (documentEnd < 0)
             return fail(project::kStrErrorProjectSave);
-        documentSizes[k] = quint64(documentEnd - documentStart);
-        tenths += 300 / pageCount;
-        SetProgress(double(tenths / 10));
-        if (PollStop())
-            return stopped();
+        m_documentSizes[k] = quint64(documentEnd - documentStart);
+        return Went::On;
+    }
+    // The object set (not in a page-split main file) and the organizer set,
+    // streamed into the body and the document's digest.
+    Went appendPageSets(const TKRPageObject& page, SHA256& digest)
+    {
+        const int objects = m_target.get();
+        int result = 0;
+        if (!m_pageSplit) {
+            result = m_engine.SaveObjectData(page, CProject::kEventSaveProject, m_imageFolderPath, digest, objects);
+            if (result < 0)
+                return fail(result == -1 ? project::kStrErrorProjectSave : project::kStrErrorProjectSaveDiskfull);
+            if (m_engine.PollStop())
+                return Went::Stopped;
+        }
+        result = m_engine.SaveOrganizerData(page, 0, m_imageFolderPath, digest, objects);
+        if (result < 0)
+            return fail(result == -1 ? project::kStrErrorPageSaveDetail : project::kStrErrorProjectSaveDiskfull);
+        return m_engine.PollStop() ? Went::Stopped : Went::On;
     }
 
     // 10 - 13: the header, built whole (it is small) and written in one go.
-    if (!pageSplit)
-        SetProgress(60);
-    const std::string codes[kStringFieldCount] = {GetFileID(pageIds), GetBookType(), GetPageSize(),
-                                                  GetPageNum(), GetFinish(), GetColorSpace()};
-    for (const std::string& code : codes) {
-        // A longer text would shift every field after it.
-        if (qint64(code.size()) > kStringFieldSize)
-            return fail(project::kStrErrorProjectSave);
+    Went fillHeader()
+    {
+        if (!m_pageSplit)
+            m_engine.SetProgress(60);
+        const std::string codes[kStringFieldCount] = {m_engine.GetFileID(m_pageIds), CProject::GetBookType(),
+                                                      CProject::GetPageSize(),        CProject::GetPageNum(),
+                                                      CProject::GetFinish(),          CProject::GetColorSpace()};
+        for (const std::string& code : codes) {
+            // A longer text would shift every field after it.
+            if (qint64(code.size()) > kStringFieldSize)
+                return fail(project::kStrErrorProjectSave);
+        }
+        m_header = QByteArray(m_headerSize, '\0');
+        m_header[kVersionOffset] = char(CProject::kFormatVersion);
+        for (int i = 0; i < kStringFieldCount; ++i)
+            m_header[kCodeLengthsOffset + i] = char(low8(int(codes[i].size())));
+        m_header[kPageCountOffset] = char(m_pageCount);
+        const auto version = applicationVersionBytes();
+        for (int i = 0; i < kAppVersionComponents; ++i)
+            m_header[kAppVersionOffset + i] = char(version[i]);
+        if (m_engine.PollStop())
+            return Went::Stopped;
+        fillModes();
+        std::memcpy(m_header.data() + kChecksumOffset, foundation::kXmlChecksumConstant, kChecksumSize);
+        for (int i = 0; i < kStringFieldCount; ++i)
+            putField(m_header, kStringsOffset + kStringFieldSize * i, codes[i]);
+        if (m_engine.PollStop())
+            return Went::Stopped;
+        fillRunFields();
+        // A page-split save goes on counting from its page documents.
+        if (m_pageSplit)
+            advance(100);
+        else
+            m_engine.SetProgress(70);
+        for (int i = 0; i < kSectionCount; ++i)
+            putLittleEndian(m_header, kSectionSizesOffset + 8 * i, m_sectionSizes[i], 8);
+        for (qsizetype i = 0; i < m_folders.size(); ++i) {
+            const QByteArray bytes = m_folders.at(i).toUtf8();
+            std::memcpy(m_header.data() + kHeaderSize + kFolderRecordSize * i, bytes.constData(), bytes.size());
+        }
+        return Went::On;
     }
-    QByteArray header(headerSize, '\0');
-    header[kVersionOffset] = char(kFormatVersion);
-    for (int i = 0; i < kStringFieldCount; ++i)
-        header[kCodeLengthsOffset + i] = char(low8(int(codes[i].size())));
-    header[kPageCountOffset] = char(pageCount);
-    const auto version = applicationVersionBytes();
-    for (int i = 0; i < kAppVersionComponents; ++i)
-        header[kAppVersionOffset + i] = char(version[i]);
-    if (PollStop())
-        return stopped();
-    header[kPlatformOffset] = char(kPlatformCode);
-    header[kSaveModeOffset] = char(SaveModeCode(m_nSaveMode));
-    header[kDisplayModeOffset] = char(low8(AppDelegateState::sharedInstance().displayMode()));
-    header[kTemplateSaveModeOffset] = char(m_bTemplate ? TemplateSaveModeCode(m_nTemplateSaveMode) : 0);
-    std::memcpy(header.data() + kChecksumOffset, foundation::kXmlChecksumConstant, kChecksumSize);
-    for (int i = 0; i < kStringFieldCount; ++i)
-        putField(header, kStringsOffset + kStringFieldSize * i, codes[i]);
-    if (PollStop())
-        return stopped();
-    const qint32 bookQueueId = TKRConfigurationData::sharedInstance().configurationIntData(
-        TKRConfigurationData::kProofBookInfo, TKRConfigurationData::ProofBookInfoKey::BookQueueID);
-    putLittleEndian(header, kBookQueueIdOffset, quint32(bookQueueId), 4);
-    header[kWordSizeOffset] = char(low8(TKRUtils::getOSBitNum()));
-    header[kFolderCountOffset] = char(folders.size());
-    const TKRSystemValues& system = TKRSystemValues::sharedInstance();
-    int systemPart = 0;
-    for (const char* name : {"os-version-major", "os-version-minor", "os-version-revision"})
-        header[kSystemVersionOffset + systemPart++] =
-            char(low8(foundation::intValue(system.getSystemValue(QString::fromLatin1(name)))));
-    header[kHandOverFlagOffset] =
-        char(!pageSplit && AppDelegateState::sharedInstance().isMoveOrganizerFromTemplate() ? 1 : 0);
-    // A page-split save goes on counting from its page documents.
-    if (pageSplit) {
-        tenths += 100;
-        SetProgress(double(tenths / 10));
-    } else {
-        SetProgress(70);
+    void fillModes()
+    {
+        m_header[kPlatformOffset] = char(kPlatformCode);
+        m_header[kSaveModeOffset] = char(SaveModeCode(m_engine.m_nSaveMode));
+        m_header[kDisplayModeOffset] = char(low8(AppDelegateState::sharedInstance().displayMode()));
+        m_header[kTemplateSaveModeOffset] =
+            char(m_engine.m_bTemplate ? TemplateSaveModeCode(m_engine.m_nTemplateSaveMode) : 0);
     }
-    for (int i = 0; i < kSectionCount; ++i)
-        putLittleEndian(header, kSectionSizesOffset + 8 * i, sectionSizes[i], 8);
-    for (qsizetype i = 0; i < folders.size(); ++i) {
-        const QByteArray bytes = folders.at(i).toUtf8();
-        std::memcpy(header.data() + kHeaderSize + kFolderRecordSize * i, bytes.constData(), bytes.size());
+    // What the header takes from the run: the proof queue, the system, the
+    // organizer hand-over, the folder tabs' count.
+    void fillRunFields()
+    {
+        const qint32 bookQueueId = TKRConfigurationData::sharedInstance().configurationIntData(
+            TKRConfigurationData::kProofBookInfo, TKRConfigurationData::ProofBookInfoKey::BookQueueID);
+        putLittleEndian(m_header, kBookQueueIdOffset, quint32(bookQueueId), 4);
+        m_header[kWordSizeOffset] = char(low8(TKRUtils::getOSBitNum()));
+        m_header[kFolderCountOffset] = char(m_folders.size());
+        const TKRSystemValues& system = TKRSystemValues::sharedInstance();
+        int systemPart = 0;
+        for (const char* name : {"os-version-major", "os-version-minor", "os-version-revision"})
+            m_header[kSystemVersionOffset + systemPart++] =
+                char(low8(foundation::intValue(system.getSystemValue(QString::fromLatin1(name)))));
+        m_header[kHandOverFlagOffset] =
+            char(!m_pageSplit && AppDelegateState::sharedInstance().isMoveOrganizerFromTemplate() ? 1 : 0);
     }
 
     // 14: the page table.
-    if (!pageSplit)
-        tenths = 700;
-    for (qint64 k = 0; k < pageCount; ++k) {
-        if (IsCancel()) {
-            cleanUp();
-            return false;
-        }
-        const qint64 entry = pageTableOffset + kPageEntrySize * k;
-        putLittleEndian(header, entry + kPageEntryThumbnailSizeOffset, thumbnailSizes[k], 8);
-        putLittleEndian(header, entry + kPageEntryDocumentSizeOffset, documentSizes[k], 8);
-        std::memcpy(header.data() + entry + kPageEntryChecksumOffset, thumbnailChecksums[k].data(), kChecksumSize);
-        if (PollStop())
-            return stopped();
-        tenths += 100 / pageCount;
-        SetProgress(double(tenths / 10));
-    }
-    // 15: the header checksum, over the header alone.
-    SetProgress(80);
+    Went fillPageTable()
     {
+        if (!m_pageSplit)
+            m_tenths = 700;
+        for (qint64 k = 0; k < m_pageCount; ++k) {
+            if (m_engine.IsCancel())
+                return Went::Cancelled;
+            const qint64 entry = m_pageTableOffset + kPageEntrySize * k;
+            putLittleEndian(m_header, entry + kPageEntryThumbnailSizeOffset, m_thumbnailSizes[k], 8);
+            putLittleEndian(m_header, entry + kPageEntryDocumentSizeOffset, m_documentSizes[k], 8);
+            std::memcpy(m_header.data() + entry + kPageEntryChecksumOffset, m_thumbnailChecksums[k].data(),
+                        kChecksumSize);
+            if (m_engine.PollStop())
+                return Went::Stopped;
+            advance(100 / m_pageCount);
+        }
+        return Went::On;
+    }
+
+    // 15: the header checksum, over the header alone.
+    Went stampHeader()
+    {
+        m_engine.SetProgress(80);
         SHA256 digest;
-        CProject::PushStringData(std::string_view(header.constData(), std::size_t(header.size())), digest);
+        CProject::PushStringData(std::string_view(m_header.constData(), std::size_t(m_header.size())), digest);
         const std::string checksum = project::HexDigest(digest);
-        std::memcpy(header.data() + kChecksumOffset, checksum.data(), kChecksumSize);
-        if (PollStop())
-            return stopped();
+        std::memcpy(m_header.data() + kChecksumOffset, checksum.data(), kChecksumSize);
+        return m_engine.PollStop() ? Went::Stopped : Went::On;
     }
 
-    // 16: the header in the room left for it before the body.
-    SetProgress(90);
-    if (PollStop())
-        return stopped();
-    if (::pwrite(target, header.constData(), size_t(header.size()), 0) != ssize_t(header.size()))
-        return fail(project::kStrErrorProjectSave);
-
-    // 17
-    if (::close(target) != 0) {
-        target = -1;
-        return fail(project::kStrErrorProjectSave);
+    // 16 - 17: the header in the room left for it before the body.
+    Went writeHeader()
+    {
+        m_engine.SetProgress(90);
+        if (m_engine.PollStop())
+            return Went::Stopped;
+        if (::pwrite(m_target.get(), m_header.constData(), size_t(m_header.size()), 0) != ssize_t(m_header.size()))
+            return fail(project::kStrErrorProjectSave);
+        if (::close(m_target.release()) != 0)
+            return fail(project::kStrErrorProjectSave);
+        m_engine.SetProgress(100);
+        m_engine.ClearSlopyStencilArray();
+        m_engine.PollStop();
+        return Went::On;
     }
-    target = -1;
-    SetProgress(100);
-    ClearSlopyStencilArray();
-    PollStop();
-    return true;
+
+    CProject& m_engine;
+    const std::string& m_path;
+    const std::string& m_imageFolderPath;
+    const bool m_pageSplit;
+    const std::string m_cache;
+    const std::string m_hashedRoot = project::PageRootLineForHashing();
+    const std::string m_pageEnd = project::pagewriter::Spaces(project::pagewriter::kProjectPageEndIndent) +
+                                  std::string(project::pagexml::kPageEndLine);
+    const std::string m_rootEnd{project::pagexml::kRootEndLine};
+    const std::string m_declaration{project::pagexml::kDeclarationLine};
+
+    QList<std::shared_ptr<TKRPageObject>> m_pages;
+    qint64 m_pageCount = 0;
+    QStringList m_folders;
+    qint64 m_pageTableOffset = 0;
+    qint64 m_headerSize = 0;
+    platform::ScopedDescriptor m_target;
+    std::array<quint64, kSectionCount> m_sectionSizes{};
+    std::vector<quint64> m_thumbnailSizes;
+    std::vector<std::string> m_thumbnailChecksums;
+    std::vector<quint64> m_documentSizes;
+    std::optional<TKRUtils::IniSection> m_idSet;
+    const TKRUtils::IniSection* m_pageIds = nullptr;
+    QByteArray m_header;
+    qint64 m_tenths = 0;
+};
+
+} // namespace
+
+bool CProject::WriteProjectFile(const std::string& path, const std::string& imageFolderPath, bool pageSplit)
+{
+    return ProjectFileWrite(*this, path, imageFolderPath, pageSplit).run();
 }

@@ -206,315 +206,445 @@ bool CProject::OpenProject(const std::string& path)
     return true;
 }
 
-bool CProject::ReadProjectFile(const std::string& path)
-{
-    m_nEventType = kEventOpenProject;
-    Dispose();
-    platform::ScopedDescriptor file(project::OpenForReading(path));
-    if (!file) {
-        m_errorMessage = openError();
-        return false;
-    }
-    const int fd = file.get();
-    const auto fail = [this] {
-        m_errorMessage = openError();
-        return false;
-    };
+namespace {
 
-    m_strProjectName = project::Util::GetProjectName(path);
-    m_strFolderPath = project::Util::GetFolderPath(path);
-    if (!TKRUtils::makeDirectoryFromFilePath(QString::fromStdString(project::GetUserDirectory(2) + "/tmp")))
-        return fail();
-    m_stencilData.folderPath = m_strFolderPath;
-    m_slopyBorderData.folderPath = m_strFolderPath;
-    m_pageData.folderPath = m_strFolderPath;
-    if (PollStop())
-        return false;
-    SetProgress(0);
+// One reading of a project file, a step per member. Each step goes on (no
+// result yet) or ends the reading: false without an album's worth of data (a
+// stop, or a failure with its text), true once the album stands even when a
+// part of it is damaged (its text set). The file is closed when the reading
+// goes.
+class ProjectFileRead {
+public:
+    ProjectFileRead(CProject& engine, const std::string& path) : m_engine(engine), m_path(path) {}
 
-    // ---- header: hashed as read, the checksum field as the constant ----
-    SHA256 digest;
-    const auto hashed = [&](unsigned char* into, size_t size) {
-        if (!platform::readFull(fd, into, size))
-            return false;
-        digest.Push(into, quint32(size));
+    bool run()
+    {
+        using Step = Ended (ProjectFileRead::*)();
+        static constexpr Step kSteps[] = {
+            &ProjectFileRead::openFile,         &ProjectFileRead::readVersion,
+            &ProjectFileRead::readModes,        &ProjectFileRead::readChecksumField,
+            &ProjectFileRead::readCodes,        &ProjectFileRead::readHeaderTail,
+            &ProjectFileRead::readFolderRecords, &ProjectFileRead::readPageTable,
+            &ProjectFileRead::checkHeader,      &ProjectFileRead::makeBook,
+            &ProjectFileRead::readSections,     &ProjectFileRead::readThumbnails,
+            &ProjectFileRead::readPageDocuments, &ProjectFileRead::finish,
+        };
+        for (const Step step : kSteps) {
+            if (const Ended ended = (this->*step)())
+                return *ended;
+        }
         return true;
-    };
-    unsigned char leading[layout::kChecksumOffset];
-    // The version decides before anything else is read.
-    if (IsCancel() || !hashed(leading, 1))
-        return fail();
-    const int version = leading[0];
-    if (version >= kRefusedVersion) {
-        // Only a file shaped like a project is called one of a newer version.
-        unsigned char header[layout::kStringsOffset + layout::kStringFieldSize * layout::kStringFieldCount];
-        const bool whole = platform::preadFull(fd, header, sizeof header, 0);
-        m_errorMessage = whole && layout::LooksLikeProjectHeader(header, sizeof header)
-            ? platform::LocalizedStrings::localized(project::kStrErrorProjectOpenVersionError)
-            : openError();
-        return false;
-    }
-    m_nSaveFormatVersion = version;
-    m_stencilData.version = m_slopyBorderData.version = m_pageData.version = quint8(version);
-    if (PollStop())
-        return false;
-    for (qint64 i = 1; i < layout::kChecksumOffset; ++i) {
-        if (IsCancel() || !hashed(leading + i, 1))
-            return fail();
-        if (i == layout::kSaveModeOffset)
-            m_nSaveMode = layout::SaveModeFromCode(leading[i]);
-        else if (i == layout::kDisplayModeOffset) {
-            const int displayMode = layout::DisplayModeFromCode(leading[i]);
-            if (displayMode < 0)
-                return fail();
-            AppDelegateState::sharedInstance().setDisplayMode(displayMode);
-        }
-        else if (i == layout::kTemplateSaveModeOffset && m_bTemplate)
-            m_nTemplateSaveMode = layout::TemplateSaveModeFromCode(leading[i]);
-        if (PollStop())
-            return false;
-    }
-    const int pageCount = leading[layout::kPageCountOffset];
-    const quint8 platformCode = leading[layout::kPlatformOffset];
-
-    unsigned char storedChecksum[layout::kChecksumSize];
-    if (!platform::readFull(fd, storedChecksum, sizeof storedChecksum))
-        return fail();
-    digest.Push(foundation::kXmlChecksumConstant, quint32(layout::kChecksumSize));
-    const std::string expectedChecksum = sqlFieldText(storedChecksum, sizeof storedChecksum);
-    if (PollStop())
-        return false;
-    SetProgress(2);
-
-    std::vector<std::string> codes;
-    for (int i = 0; i < layout::kStringFieldCount; ++i) {
-        unsigned char field[layout::kStringFieldSize];
-        if (IsCancel() || !hashed(field, sizeof field))
-            return fail();
-        codes.push_back(sqlFieldText(field, sizeof field));
-        if (PollStop())
-            return false;
-    }
-    SetProgress(5);
-
-    // BookQueueID to the section sizes, then the two later sizes.
-    unsigned char tail[layout::kHeaderSize - layout::kBookQueueIdOffset];
-    const size_t tailSize = size_t((version < layout::kFolderRecordsVersion ? layout::kOldHeaderSize : layout::kHeaderSize)
-                                   - layout::kBookQueueIdOffset);
-    if (!hashed(tail, tailSize))
-        return fail();
-    const auto at = [&](qint64 offset) { return tail + (offset - layout::kBookQueueIdOffset); };
-    const qint32 bookQueueId =
-        version < layout::kBookQueueIdVersion ? -1 : qint32(quint32(littleEndian(at(layout::kBookQueueIdOffset), 4)));
-    const int folderCount = *at(layout::kFolderCountOffset);
-    if (version >= layout::kHandOverFlagVersion && !m_bTemplate)
-        AppDelegateState::sharedInstance().setIsMoveOrganizerFromTemplate(*at(layout::kHandOverFlagOffset) == 1);
-    const int sectionCount = version < layout::kFolderRecordsVersion ? layout::kOldSectionCount : layout::kSectionCount;
-    quint64 sectionSizes[layout::kSectionCount] = {};
-    for (int i = 0; i < sectionCount; ++i)
-        sectionSizes[i] = littleEndian(at(layout::kSectionSizesOffset + 8 * i), 8);
-
-    if (platformCode == layout::kPlatformCode && version >= layout::kSystemVersionVersion) {
-        const QString fileSystem =
-            QStringLiteral("%1.%2").arg(int(*at(layout::kSystemVersionOffset))).arg(int(*at(layout::kSystemVersionOffset + 1)));
-        const TKRSystemValues& values = TKRSystemValues::sharedInstance();
-        const QString running = values.getSystemValue(QStringLiteral("os-version-major")) + '.'
-                                + values.getSystemValue(QStringLiteral("os-version-minor"));
-        if (TKRUtils::compareVersion(fileSystem, running) != 0)
-            m_bDifferentOS = true;
     }
 
-    std::optional<QStringList> folders;
-    if (version >= layout::kFolderRecordsVersion) {
-        folders.emplace();
-        std::vector<unsigned char> record(layout::kFolderRecordSize);
-        for (int i = 0; i < folderCount; ++i) {
-            if (!hashed(record.data(), record.size()))
-                return fail();
-            if (platformCode == kOtherPlatformCode)
-                continue;
-            const QString folder = QString::fromStdString(sqlFieldText(record.data(), record.size()));
-            if (!folder.isEmpty() && QFileInfo::exists(folder))
-                folders->append(folder);
-        }
-    }
-    if (PollStop())
-        return false;
-    SetProgress(10);
+private:
+    // No value: the reading goes on.
+    using Ended = std::optional<bool>;
 
     struct PageEntry {
         quint64 thumbnailSize = 0;
         quint64 documentSize = 0;
         std::string thumbnailChecksum;
     };
-    std::vector<PageEntry> entries(static_cast<size_t>(pageCount));
-    for (int k = 0; k < pageCount; ++k) {
-        unsigned char entry[layout::kPageEntrySize];
-        if (IsCancel() || !hashed(entry, sizeof entry))
-            return fail();
-        entries[size_t(k)].thumbnailSize = littleEndian(entry + layout::kPageEntryThumbnailSizeOffset, 8);
-        entries[size_t(k)].documentSize = littleEndian(entry + layout::kPageEntryDocumentSizeOffset, 8);
-        entries[size_t(k)].thumbnailChecksum =
-            sqlFieldText(entry + layout::kPageEntryChecksumOffset, size_t(layout::kChecksumSize));
-        if (PollStop())
-            return false;
-        SetProgress((100 + 50 * (k + 1) / pageCount) / 10.0);
+
+    Ended fail()
+    {
+        m_engine.m_errorMessage = openError();
+        return false;
     }
-    SetProgress(20);
-
-    if (project::HexDigest(digest) != expectedChecksum)
-        return fail();
-    if (PollStop())
-        return false;
-    SetProgress(22);
-
-    // ---- the book ----
-    if (!CreateBook(codes) || !m_album)
-        return fail();
-    m_nEventType = kEventOpenProject;
-    if (PollStop())
-        return false;
-    SetProgress(25);
-    m_album->setSaveMode(m_nSaveMode);
-
     // From here on the album stands: a damaged part is reported, not fatal.
-    const auto damaged = [this] {
-        m_errorMessage = openError();
+    Ended damaged()
+    {
+        m_engine.m_errorMessage = openError();
         return true;
-    };
-    quint64 offset = quint64(layout::PageTableOffset(version, folderCount)) + quint64(pageCount) * layout::kPageEntrySize;
-    if (!seekTo(fd, offset) || !SetStencilData(fd, sectionSizes[0]))
-        return damaged();
-    SetProgress(27);
-    offset = plus(offset, sectionSizes[0]);
-    if (!seekTo(fd, offset) || !SetSlopyBorderData(fd, sectionSizes[1]))
-        return damaged();
-    offset = plus(offset, sectionSizes[1]);
-    if (version >= layout::kFolderRecordsVersion) {
-        if (!seekTo(fd, offset) || !SetOrganizerThumbnailData(fd, sectionSizes[2]))
-            return damaged();
-        if (m_organizerThumbData.m_organizerPhotos) {
-            if (ProjectOrganizerServices* organizer = ProjectOrganizerServices::instance())
-                organizer->setOrganizerThumbnailDatas(*m_album, *m_organizerThumbData.m_organizerPhotos);
-        }
-        offset = plus(offset, sectionSizes[2]);
     }
-    const bool collaboration = sectionSizes[3] != 0;
-    if (collaboration && (!seekTo(fd, offset) || !SetPirolexData(fd, sectionSizes[3])))
-        return damaged();
-    offset = plus(offset, sectionSizes[3]);
-    if (AppDelegateServices* delegate = AppDelegateServices::instance())
-        platform::runOnMainThread([delegate, collaboration] { delegate->setPirolexFlag(collaboration); }, true);
-    if (PollStop())
-        return false;
-    SetProgress(30);
-
-    const TKRAlbumObject::PageList pages = m_album->getPageArray();
-    if (pages.isEmpty())
-        return damaged();
-    const int readable = std::min<int>(pageCount, int(pages.size()));
-
-    // ---- thumbnails, then page documents, each found by the page table ----
-    quint64 documentOffset = offset;
-    for (const PageEntry& entry : entries)
-        documentOffset = plus(documentOffset, entry.thumbnailSize);
-    std::vector<bool> storedThumbnails(size_t(readable), false);
-    for (int k = 0; k < readable; ++k) {
-        if (IsCancel())
-            return damaged();
-        const PageEntry& entry = entries[size_t(k)];
-        if (pages[k] && seekTo(fd, offset)
-            && SetThumbnailData(fd, entry.thumbnailSize, entry.thumbnailChecksum, *pages[k])) {
-            storedThumbnails[size_t(k)] = true;
-            if (m_nSaveMode == project::kModePageSplit)
-                pages[k]->setIsReadPageData(false);
-        }
-        offset = plus(offset, entry.thumbnailSize);
-        if (PollStop())
+    Ended goOnUnlessStopped() const { return m_engine.PollStop() ? Ended(false) : std::nullopt; }
+    // Header bytes are hashed as they are read.
+    bool hashed(unsigned char* into, size_t size)
+    {
+        if (!platform::readFull(m_file.get(), into, size))
             return false;
-        SetProgress((300 + 50 * (k + 1) / pageCount) / 10.0);
+        m_digest.Push(into, quint32(size));
+        return true;
     }
 
-    SetProgress(35);
-    const bool oldCovers = project::UsesOldCoverNumbers(version, codes[1]);
-    for (int k = 0; k < readable; ++k) {
-        if (IsCancel())
-            return damaged();
-        const PageEntry& entry = entries[size_t(k)];
-        const quint64 at = documentOffset;
-        documentOffset = plus(documentOffset, entry.documentSize);
-        const std::shared_ptr<TKRPageObject>& page = pages[k];
-        if (!page) {
-            SetProgress((350 + 650 * (k + 1) / pageCount) / 10.0);
-            if (PollStop())
+    Ended openFile()
+    {
+        CProject::m_nEventType = CProject::kEventOpenProject;
+        m_engine.Dispose();
+        m_file.reset(project::OpenForReading(m_path));
+        if (!m_file)
+            return fail();
+        m_engine.m_strProjectName = project::Util::GetProjectName(m_path);
+        m_engine.m_strFolderPath = project::Util::GetFolderPath(m_path);
+        if (!TKRUtils::makeDirectoryFromFilePath(QString::fromStdString(project::GetUserDirectory(2) + "/tmp")))
+            return fail();
+        m_engine.m_stencilData.folderPath = m_engine.m_strFolderPath;
+        m_engine.m_slopyBorderData.folderPath = m_engine.m_strFolderPath;
+        m_engine.m_pageData.folderPath = m_engine.m_strFolderPath;
+        if (m_engine.PollStop())
+            return false;
+        m_engine.SetProgress(0);
+        return std::nullopt;
+    }
+
+    // The version decides before anything else is read.
+    Ended readVersion()
+    {
+        if (m_engine.IsCancel() || !hashed(m_leading, 1))
+            return fail();
+        m_version = m_leading[0];
+        if (m_version >= kRefusedVersion) {
+            // Only a file shaped like a project is called one of a newer version.
+            unsigned char header[layout::kStringsOffset + layout::kStringFieldSize * layout::kStringFieldCount];
+            const bool whole = platform::preadFull(m_file.get(), header, sizeof header, 0);
+            m_engine.m_errorMessage = whole && layout::LooksLikeProjectHeader(header, sizeof header)
+                ? platform::LocalizedStrings::localized(project::kStrErrorProjectOpenVersionError)
+                : openError();
+            return false;
+        }
+        m_engine.m_nSaveFormatVersion = m_version;
+        m_engine.m_stencilData.version = m_engine.m_slopyBorderData.version = m_engine.m_pageData.version =
+            quint8(m_version);
+        return goOnUnlessStopped();
+    }
+
+    // The bytes up to the checksum: counts, versions, platform and the modes,
+    // each mode checked where it is read.
+    Ended readModes()
+    {
+        for (qint64 i = 1; i < layout::kChecksumOffset; ++i) {
+            if (m_engine.IsCancel() || !hashed(m_leading + i, 1))
+                return fail();
+            if (i == layout::kSaveModeOffset)
+                m_engine.m_nSaveMode = layout::SaveModeFromCode(m_leading[i]);
+            else if (i == layout::kDisplayModeOffset) {
+                const int displayMode = layout::DisplayModeFromCode(m_leading[i]);
+                if (displayMode < 0)
+                    return fail();
+                AppDelegateState::sharedInstance().setDisplayMode(displayMode);
+            }
+            else if (i == layout::kTemplateSaveModeOffset && m_engine.m_bTemplate)
+                m_engine.m_nTemplateSaveMode = layout::TemplateSaveModeFromCode(m_leading[i]);
+            if (m_engine.PollStop())
                 return false;
-            continue;
+        }
+        m_pageCount = m_leading[layout::kPageCountOffset];
+        m_platformCode = m_leading[layout::kPlatformOffset];
+        return std::nullopt;
+    }
+
+    // The stored checksum, hashed as the constant it replaced.
+    Ended readChecksumField()
+    {
+        unsigned char stored[layout::kChecksumSize];
+        if (!platform::readFull(m_file.get(), stored, sizeof stored))
+            return fail();
+        m_digest.Push(foundation::kXmlChecksumConstant, quint32(layout::kChecksumSize));
+        m_expectedChecksum = sqlFieldText(stored, sizeof stored);
+        if (m_engine.PollStop())
+            return false;
+        m_engine.SetProgress(2);
+        return std::nullopt;
+    }
+
+    Ended readCodes()
+    {
+        for (int i = 0; i < layout::kStringFieldCount; ++i) {
+            unsigned char field[layout::kStringFieldSize];
+            if (m_engine.IsCancel() || !hashed(field, sizeof field))
+                return fail();
+            m_codes.push_back(sqlFieldText(field, sizeof field));
+            if (m_engine.PollStop())
+                return false;
+        }
+        m_engine.SetProgress(5);
+        return std::nullopt;
+    }
+
+    // BookQueueID to the section sizes, then the two later sizes.
+    Ended readHeaderTail()
+    {
+        unsigned char tail[layout::kHeaderSize - layout::kBookQueueIdOffset];
+        const size_t tailSize =
+            size_t((m_version < layout::kFolderRecordsVersion ? layout::kOldHeaderSize : layout::kHeaderSize)
+                   - layout::kBookQueueIdOffset);
+        if (!hashed(tail, tailSize))
+            return fail();
+        const auto at = [&](qint64 offset) { return tail + (offset - layout::kBookQueueIdOffset); };
+        m_bookQueueId = m_version < layout::kBookQueueIdVersion
+            ? -1
+            : qint32(quint32(littleEndian(at(layout::kBookQueueIdOffset), 4)));
+        m_folderCount = *at(layout::kFolderCountOffset);
+        if (m_version >= layout::kHandOverFlagVersion && !m_engine.m_bTemplate)
+            AppDelegateState::sharedInstance().setIsMoveOrganizerFromTemplate(*at(layout::kHandOverFlagOffset) == 1);
+        const int sectionCount =
+            m_version < layout::kFolderRecordsVersion ? layout::kOldSectionCount : layout::kSectionCount;
+        for (int i = 0; i < sectionCount; ++i)
+            m_sectionSizes[i] = littleEndian(at(layout::kSectionSizesOffset + 8 * i), 8);
+
+        if (m_platformCode == layout::kPlatformCode && m_version >= layout::kSystemVersionVersion) {
+            const QString fileSystem = QStringLiteral("%1.%2")
+                                           .arg(int(*at(layout::kSystemVersionOffset)))
+                                           .arg(int(*at(layout::kSystemVersionOffset + 1)));
+            const TKRSystemValues& values = TKRSystemValues::sharedInstance();
+            const QString running = values.getSystemValue(QStringLiteral("os-version-major")) + '.'
+                                    + values.getSystemValue(QStringLiteral("os-version-minor"));
+            if (TKRUtils::compareVersion(fileSystem, running) != 0)
+                m_engine.m_bDifferentOS = true;
+        }
+        return std::nullopt;
+    }
+
+    // The folder tabs of this platform that still exist.
+    Ended readFolderRecords()
+    {
+        if (m_version >= layout::kFolderRecordsVersion) {
+            m_folders.emplace();
+            std::vector<unsigned char> record(layout::kFolderRecordSize);
+            for (int i = 0; i < m_folderCount; ++i) {
+                if (!hashed(record.data(), record.size()))
+                    return fail();
+                if (m_platformCode == kOtherPlatformCode)
+                    continue;
+                const QString folder = QString::fromStdString(sqlFieldText(record.data(), record.size()));
+                if (!folder.isEmpty() && QFileInfo::exists(folder))
+                    m_folders->append(folder);
+            }
+        }
+        if (m_engine.PollStop())
+            return false;
+        m_engine.SetProgress(10);
+        return std::nullopt;
+    }
+
+    Ended readPageTable()
+    {
+        m_entries.resize(static_cast<size_t>(m_pageCount));
+        for (int k = 0; k < m_pageCount; ++k) {
+            unsigned char entry[layout::kPageEntrySize];
+            if (m_engine.IsCancel() || !hashed(entry, sizeof entry))
+                return fail();
+            PageEntry& read = m_entries[size_t(k)];
+            read.thumbnailSize = littleEndian(entry + layout::kPageEntryThumbnailSizeOffset, 8);
+            read.documentSize = littleEndian(entry + layout::kPageEntryDocumentSizeOffset, 8);
+            read.thumbnailChecksum = sqlFieldText(entry + layout::kPageEntryChecksumOffset, size_t(layout::kChecksumSize));
+            if (m_engine.PollStop())
+                return false;
+            m_engine.SetProgress((100 + 50 * (k + 1) / m_pageCount) / 10.0);
+        }
+        m_engine.SetProgress(20);
+        return std::nullopt;
+    }
+
+    Ended checkHeader()
+    {
+        if (project::HexDigest(m_digest) != m_expectedChecksum)
+            return fail();
+        if (m_engine.PollStop())
+            return false;
+        m_engine.SetProgress(22);
+        return std::nullopt;
+    }
+
+    Ended makeBook()
+    {
+        if (!m_engine.CreateBook(m_codes) || !m_engine.m_album)
+            return fail();
+        CProject::m_nEventType = CProject::kEventOpenProject;
+        if (m_engine.PollStop())
+            return false;
+        m_engine.SetProgress(25);
+        m_engine.m_album->setSaveMode(m_engine.m_nSaveMode);
+        return std::nullopt;
+    }
+
+    // The mask, sloppy-border, organizer and collaboration sections, each
+    // found by the sizes before it.
+    Ended readSections()
+    {
+        const int fd = m_file.get();
+        m_offset = quint64(layout::PageTableOffset(m_version, m_folderCount)) + quint64(m_pageCount) * layout::kPageEntrySize;
+        if (!seekTo(fd, m_offset) || !m_engine.SetStencilData(fd, m_sectionSizes[0]))
+            return damaged();
+        m_engine.SetProgress(27);
+        m_offset = plus(m_offset, m_sectionSizes[0]);
+        if (!seekTo(fd, m_offset) || !m_engine.SetSlopyBorderData(fd, m_sectionSizes[1]))
+            return damaged();
+        m_offset = plus(m_offset, m_sectionSizes[1]);
+        if (m_version >= layout::kFolderRecordsVersion) {
+            if (!seekTo(fd, m_offset) || !m_engine.SetOrganizerThumbnailData(fd, m_sectionSizes[2]))
+                return damaged();
+            if (m_engine.m_organizerThumbData.m_organizerPhotos) {
+                if (ProjectOrganizerServices* organizer = ProjectOrganizerServices::instance())
+                    organizer->setOrganizerThumbnailDatas(*m_engine.m_album,
+                                                          *m_engine.m_organizerThumbData.m_organizerPhotos);
+            }
+            m_offset = plus(m_offset, m_sectionSizes[2]);
+        }
+        const bool collaboration = m_sectionSizes[3] != 0;
+        if (collaboration && (!seekTo(fd, m_offset) || !m_engine.SetPirolexData(fd, m_sectionSizes[3])))
+            return damaged();
+        m_offset = plus(m_offset, m_sectionSizes[3]);
+        if (AppDelegateServices* delegate = AppDelegateServices::instance())
+            platform::runOnMainThread([delegate, collaboration] { delegate->setPirolexFlag(collaboration); }, true);
+        if (m_engine.PollStop())
+            return false;
+        m_engine.SetProgress(30);
+        return std::nullopt;
+    }
+
+    // Thumbnails, then page documents, each found by the page table.
+    Ended readThumbnails()
+    {
+        m_pages = m_engine.m_album->getPageArray();
+        if (m_pages.isEmpty())
+            return damaged();
+        m_readable = std::min<int>(m_pageCount, int(m_pages.size()));
+        m_documentOffset = m_offset;
+        for (const PageEntry& entry : m_entries)
+            m_documentOffset = plus(m_documentOffset, entry.thumbnailSize);
+        m_storedThumbnails.assign(size_t(m_readable), false);
+        for (int k = 0; k < m_readable; ++k) {
+            if (m_engine.IsCancel())
+                return damaged();
+            const PageEntry& entry = m_entries[size_t(k)];
+            if (m_pages[k] && seekTo(m_file.get(), m_offset)
+                && m_engine.SetThumbnailData(m_file.get(), entry.thumbnailSize, entry.thumbnailChecksum, *m_pages[k])) {
+                m_storedThumbnails[size_t(k)] = true;
+                if (m_engine.m_nSaveMode == project::kModePageSplit)
+                    m_pages[k]->setIsReadPageData(false);
+            }
+            m_offset = plus(m_offset, entry.thumbnailSize);
+            if (m_engine.PollStop())
+                return false;
+            m_engine.SetProgress((300 + 50 * (k + 1) / m_pageCount) / 10.0);
+        }
+        return std::nullopt;
+    }
+
+    Ended readPageDocuments()
+    {
+        m_engine.SetProgress(35);
+        m_oldCovers = project::UsesOldCoverNumbers(m_version, m_codes[1]);
+        for (int k = 0; k < m_readable; ++k) {
+            if (m_engine.IsCancel())
+                return damaged();
+            if (const Ended ended = readPageDocument(k))
+                return ended;
+        }
+        return std::nullopt;
+    }
+    // Page k's document onto its page. A document that cannot be read, fails
+    // its checksum or names another page leaves the page empty and the
+    // reading goes on with the error text set.
+    Ended readPageDocument(int k)
+    {
+        const PageEntry& entry = m_entries[size_t(k)];
+        const quint64 at = m_documentOffset;
+        m_documentOffset = plus(m_documentOffset, entry.documentSize);
+        const std::shared_ptr<TKRPageObject>& page = m_pages[k];
+        if (!page) {
+            m_engine.SetProgress((350 + 650 * (k + 1) / m_pageCount) / 10.0);
+            return goOnUnlessStopped();
         }
         if (entry.documentSize == 0)
-            continue;
+            return std::nullopt;
         std::optional<QByteArray> document;
-        if (seekTo(fd, at))
-            document = ReadSectionData(fd, entry.documentSize);
+        if (seekTo(m_file.get(), at))
+            document = CProject::ReadSectionData(m_file.get(), entry.documentSize);
         if (!document || !TKRSha256::checkXmlSHA256FromData(*document)) {
-            m_errorMessage = openError();
-            continue;
+            m_engine.m_errorMessage = openError();
+            return std::nullopt;
         }
-        m_pageData.Clear();
-        m_pageData.payloadMode = m_nSaveMode;
-        m_pageData.templateDefault = m_bTemplate;
+        CTKRXmlPageData& record = m_engine.m_pageData;
+        record.Clear();
+        record.payloadMode = m_engine.m_nSaveMode;
+        record.templateDefault = m_engine.m_bTemplate;
         // A document that passed its checksum but does not parse whole is no
         // damage of transport: the file was written wrong, and part of a page
         // must not pass for the page.
-        if (!m_pageData.ReadXMLFile(std::move(*document))) {
-            m_errorMessage = openError();
-            return false;
+        if (!record.ReadXMLFile(std::move(*document)))
+            return fail();
+        if (m_oldCovers)
+            record.pageFileID = project::RenumberedOldCover(m_codes[2], record.pageFileID);
+        if (!project::Util::CompareNoCase(record.pageFileID, page->getPageFileId().toStdString())) {
+            m_engine.m_errorMessage = openError();
+            return std::nullopt;
         }
-        if (oldCovers)
-            m_pageData.pageFileID = project::RenumberedOldCover(codes[2], m_pageData.pageFileID);
-        if (!project::Util::CompareNoCase(m_pageData.pageFileID, page->getPageFileId().toStdString())) {
-            m_errorMessage = openError();
-            continue;
-        }
-        if (PollStop())
+        if (m_engine.PollStop())
             return false;
-        if (m_album->saveMode() == -1) {
-            m_nSaveMode = m_pageData.payloadMode;
-            m_album->setSaveMode(m_nSaveMode);
+        if (m_engine.m_album->saveMode() == -1) {
+            m_engine.m_nSaveMode = record.payloadMode;
+            m_engine.m_album->setSaveMode(m_engine.m_nSaveMode);
         }
-        SetPageData(*page, 0, storedThumbnails[size_t(k)]);
-        if (PollStop())
+        m_engine.SetPageData(*page, 0, m_storedThumbnails[size_t(k)]);
+        if (m_engine.PollStop())
             return false;
-        m_proofSystemList.push_back(m_pageData.proofSystem);
-        SetProgress((350 + 650 * (k + 1) / pageCount) / 10.0);
+        m_engine.m_proofSystemList.push_back(record.proofSystem);
+        m_engine.SetProgress((350 + 650 * (k + 1) / m_pageCount) / 10.0);
+        return std::nullopt;
     }
 
-    file.reset();
-    SetProgress(100);
-    SetProofSystemInfoTopList(bookQueueId);
-    if (m_album->saveMode() == -1) {
-        using Store = TKRConfigurationData;
-        m_nSaveMode = Store::sharedInstance().configurationIntData(Store::kAlbumSetting,
-                                                                   Store::AlbumSettingKey::DefaultSaveMode);
-        m_album->setSaveMode(m_nSaveMode);
+    // What the book's reading leaves to the run: the proof settings, a save
+    // mode, the alerts, the folder tabs.
+    Ended finish()
+    {
+        m_file.reset();
+        m_engine.SetProgress(100);
+        m_engine.SetProofSystemInfoTopList(m_bookQueueId);
+        if (m_engine.m_album->saveMode() == -1) {
+            using Store = TKRConfigurationData;
+            m_engine.m_nSaveMode =
+                Store::sharedInstance().configurationIntData(Store::kAlbumSetting, Store::AlbumSettingKey::DefaultSaveMode);
+            m_engine.m_album->setSaveMode(m_engine.m_nSaveMode);
+        }
+        if (m_engine.m_bDifferentOS)
+            CProject::DifferentOSVersionAlert();
+        if (m_engine.m_bNotAvailableFont)
+            CProject::FontAlert();
+        if (m_engine.m_bOpenMessage)
+            m_engine.InvisibleBookAlert();
+        if (m_engine.m_bFontSizeUnderMin)
+            CProject::ChangeFontSizeAlert();
+        if (m_engine.PollStop())
+            return false;
+
+        if (m_platformCode == layout::kPlatformCode && m_folders && !m_engine.m_bTemplate
+            && AppDelegateState::sharedInstance().displayMode() != AppDelegateState::OrganizerMode) {
+            if (AppDelegateServices* delegate = AppDelegateServices::instance())
+                platform::runOnMainThread(
+                    [delegate, list = *m_folders] { delegate->closeAndOpenAtFolderTab(list); }, true);
+        }
+        m_engine.m_album->setConvertMode(m_engine.m_bConvertMode);
+        return true;
     }
 
-    if (m_bDifferentOS)
-        DifferentOSVersionAlert();
-    if (m_bNotAvailableFont)
-        FontAlert();
-    if (m_bOpenMessage)
-        InvisibleBookAlert();
-    if (m_bFontSizeUnderMin)
-        ChangeFontSizeAlert();
-    if (PollStop())
-        return false;
+    CProject& m_engine;
+    const std::string& m_path;
+    platform::ScopedDescriptor m_file;
+    SHA256 m_digest;
+    unsigned char m_leading[layout::kChecksumOffset] = {};
+    int m_version = 0;
+    int m_pageCount = 0;
+    quint8 m_platformCode = 0;
+    std::string m_expectedChecksum;
+    std::vector<std::string> m_codes;
+    qint32 m_bookQueueId = -1;
+    int m_folderCount = 0;
+    quint64 m_sectionSizes[layout::kSectionCount] = {};
+    std::optional<QStringList> m_folders;
+    std::vector<PageEntry> m_entries;
+    quint64 m_offset = 0;
+    TKRAlbumObject::PageList m_pages;
+    int m_readable = 0;
+    quint64 m_documentOffset = 0;
+    std::vector<bool> m_storedThumbnails;
+    bool m_oldCovers = false;
+};
 
-    if (platformCode == layout::kPlatformCode && folders && !m_bTemplate
-        && AppDelegateState::sharedInstance().displayMode() != AppDelegateState::OrganizerMode) {
-        if (AppDelegateServices* delegate = AppDelegateServices::instance())
-            platform::runOnMainThread([delegate, list = *folders] { delegate->closeAndOpenAtFolderTab(list); },
-                                      true);
-    }
-    m_album->setConvertMode(m_bConvertMode);
-    return true;
+} // namespace
+
+bool CProject::ReadProjectFile(const std::string& path)
+{
+    return ProjectFileRead(*this, path).run();
 }

@@ -298,3 +298,50 @@ TEST(FileDescriptors, AScopedDescriptorClosesWhatItHoldsOnlyOnce)
     EXPECT_FALSE(isOpen(second));
     EXPECT_EQ(again.get(), -1);
 }
+
+TEST(FileDescriptors, AScratchFileVanishesUnlessItIsKept)
+{
+    const std::string folder = testsupport::sandboxDir().toStdString();
+    const auto exists = [](const std::string& path) { return ::access(path.c_str(), F_OK) == 0; };
+    const auto create = [](const std::string& path) {
+        return ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    };
+    const struct {
+        const char* name;
+        bool keep;
+    } cases[] = {{"an early end", false}, {"kept once complete", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder + "/scratch";
+        int fd = -1;
+        {
+            platform::ScratchFile scratch(path);
+            EXPECT_FALSE(scratch);
+            scratch.reset(create(path));
+            ASSERT_TRUE(scratch);
+            fd = scratch.get();
+            EXPECT_EQ(scratch.path(), path);
+            EXPECT_TRUE(platform::writeAll(scratch.get(), "bytes"));
+            if (c.keep)
+                scratch.keep();
+        }
+        EXPECT_FALSE(isOpen(fd)) << "closed either way";
+        EXPECT_EQ(exists(path), c.keep);
+        ::unlink(path.c_str());
+    }
+
+    // Removed at once, and again after the path was written anew.
+    const std::string path = folder + "/again";
+    {
+        platform::ScratchFile scratch(path);
+        scratch.reset(create(path));
+        const int fd = scratch.get();
+        scratch.remove();
+        EXPECT_FALSE(isOpen(fd));
+        EXPECT_FALSE(scratch);
+        EXPECT_FALSE(exists(path));
+        ScopedDescriptor other(create(path));
+        ASSERT_TRUE(other);
+    }
+    EXPECT_FALSE(exists(path));
+}

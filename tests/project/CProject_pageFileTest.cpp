@@ -314,6 +314,61 @@ TEST_F(PageFile, AStopAtAnyStepReturnsTrueAndLeavesNoScratchFile)
     }
 }
 
+TEST_F(PageFile, AFailureAtEachStepGivesItsTextAndLeavesNothingOpen)
+{
+    const QString blocked = testsupport::sandboxDir() + "/blocked";
+    ASSERT_TRUE(testsupport::writeFile(blocked, "a file where a folder should be"));
+    const QString scratchBody = TKRCacheData::cacheFolderPath() + "/SaveCache.tmp";
+    const QString scratchThumbnail = TKRCacheData::cacheFolderPath() + "/Thumbnail.tmp";
+    m_book->getPageArray()[1]->setThumbnailData();
+    CountingEngine good;
+    ASSERT_TRUE(savePage(good, 1));
+    const qint64 thumbnailEnd = pagelayout::kHeaderSize + qint64(saved().thumbnailSize());
+    const qint64 whole = saved().bytes.size();
+    ASSERT_GT(thumbnailEnd, pagelayout::kHeaderSize + 100);
+    struct Case {
+        const char* name;
+        QString path;
+        qint64 pageIndex;
+        std::function<void()> prepare;
+        qint64 fileSizeLimit;   // 0: none
+    };
+    const auto none = [] {};
+    const Case cases[] = {
+        {"the page's folder cannot be made", blocked + "/in/Page.vdpage", 1, none, 0},
+        {"the page file cannot be opened", pagePath(), 1, [] { QDir().mkpath(pagePath()); }, 0},
+        {"the scratch body cannot be opened", pagePath(), 1, [&] { QDir().mkpath(scratchBody); }, 0},
+        {"the header cannot be written", pagePath(), 1, none, 100},
+        {"the thumbnail cannot be copied", pagePath(), 1, none, thumbnailEnd - 10},
+        {"the document cannot be written", pagePath(), 1, none, thumbnailEnd + 10},
+        {"the document cannot be written whole", pagePath(), 1, none, whole - 50},
+        {"no such page", pagePath(), 9, none, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(pagePath());
+        QDir(pagePath()).removeRecursively();
+        QDir(scratchBody).removeRecursively();
+        c.prepare();
+        CountingEngine writer;
+        const int descriptors = openDescriptorCount();
+        bool written = true;
+        const auto run = [&] {
+            writer.m_album = m_book;
+            writer.m_nSaveMode = 1;
+            const std::string target = c.path.toStdString();
+            written = writer.SavePageData(target, target.substr(0, target.rfind('.')), c.pageIndex,
+                                          CProject::kEventSavePageFile);
+        };
+        runWithFileSizeLimit(c.fileSizeLimit, run);
+        EXPECT_FALSE(written);
+        EXPECT_EQ(writer.m_errorMessage, text("STR_ERROR_PAGE_SAVE_DETAIL"));
+        EXPECT_EQ(openDescriptorCount(), descriptors);
+        EXPECT_FALSE(QFileInfo(scratchBody).isFile());
+        EXPECT_FALSE(QFileInfo::exists(scratchThumbnail));
+    }
+}
+
 TEST_F(PageFile, AMissingPhotoIsNamedInTheMessage)
 {
     const QString photo = testsupport::sandboxDir() + "/gone/100%d.png";
@@ -344,7 +399,9 @@ TEST_F(PageFile, DamagedHeadersAreRefusedWithTheirMessages)
     const auto loadBytes = [&](const QByteArray& bytes) {
         EXPECT_TRUE(testsupport::writeFile(pagePath(), bytes));
         CountingEngine reader;
+        const int descriptors = openDescriptorCount();
         const bool loaded = load(reader, {1});
+        EXPECT_EQ(openDescriptorCount(), descriptors);
         EXPECT_TRUE(reader.conversions.empty());
         return std::make_pair(loaded, reader.m_errorMessage);
     };
@@ -378,6 +435,15 @@ TEST_F(PageFile, DamagedHeadersAreRefusedWithTheirMessages)
         EXPECT_FALSE(loaded);
         EXPECT_EQ(message, text("STR_PAGE_REPLACE_WARNING_LOAD_DATA"));
     }
+
+    // The document cannot be taken out of the file.
+    const QString extracted = TKRCacheData::cacheFolderPath() + "/PageData.xml";
+    QFile::remove(extracted);
+    ASSERT_TRUE(QDir().mkpath(extracted));
+    std::tie(loaded, message) = loadBytes(good.bytes);
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(message, text("STR_PAGE_REPLACE_WARNING_LOAD_DATA"));
+    ASSERT_TRUE(QDir(extracted).removeRecursively());
 
     // Selections the book cannot take.
     ASSERT_TRUE(testsupport::writeFile(pagePath(), good.bytes));
@@ -816,5 +882,68 @@ TEST_F(PageFile, ADocumentThatDoesNotParseWholeLeavesTheTargetAsItWas)
             EXPECT_TRUE(reader.conversions.empty());
             EXPECT_EQ(m_book->getPageArray()[1]->archive().encodedData(), before);
         }
+    }
+}
+
+// The bytes of a page file, a page template and a page copy, pinned: the
+// file is the format, and a rework of the writer must not move one. The
+// thumbnail is fixed bytes, so nothing depends on the JPEG encoder. What the
+// header says comes back from a reading of each.
+TEST_F(PageFile, APageIsWrittenByteForByteAsBeforeAndItsHeaderReadsBack)
+{
+    class FixedThumbnail : public CountingEngine {
+    public:
+        bool SavePageThumbnail(const std::string& path, qint64) override
+        {
+            return testsupport::writeFile(QString::fromStdString(path), "a page's thumbnail");
+        }
+    };
+    TKRPageObject& page = *m_book->getPageArray()[1];
+    page.addObjectNotUpdate(pagefixtures::shape());
+    page.setGuideLineV({400, 500});
+    page.setBackColorArray({ColorRGB(18, 52, 86), ColorRGB(1, 2, 3)});
+    struct Case {
+        const char* name;
+        qint64 event;
+        int saveMode;
+        bool isTemplate;
+        int readSaveMode;
+        const char* sha256;
+    };
+    const Case cases[] = {
+        {"one file", CProject::kEventSavePageFile, 1, false, 1,
+         "196614becff2f7265936eec1eb740ccfd692177288289c424f80a502a7dbf519"},
+        {"packaged", CProject::kEventSavePageFile, 4, false, 4,
+         "5430c4c03ded8f59ea6e05cff60dd3a84f980717d88860caebce08b6943e7364"},
+        {"template", CProject::kEventSavePageFile, 1, true, 1,
+         "819a8e3de249b4fef1fb3046246e985994ed6563a5d1035d1614779504e96a0b"},
+        {"page copy", CProject::kEventPageCopy, -1, false, -1,
+         "8b633f97c350ade30ef1db4fb3d05b01b30ec6920063da0f21e59e13ef611b77"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = pagePath(c.isTemplate ? "Page.vdpagetpl" : "Page.vdpage");
+        const std::string target = path.toStdString();
+        const std::string root = target.substr(0, target.rfind('.'));
+        FixedThumbnail writer;
+        writer.m_album = m_book;
+        writer.m_nSaveMode = c.saveMode;
+        ASSERT_TRUE(c.isTemplate ? writer.SavePageTemplateData(target, root, 1, c.event)
+                                 : writer.SavePageData(target, root, 1, c.event))
+            << qPrintable(writer.m_errorMessage);
+        const PageBytes file = saved(path);
+        EXPECT_EQ(QCryptographicHash::hash(file.bytes, QCryptographicHash::Sha256).toHex().toStdString(), c.sha256);
+        EXPECT_EQ(file.bytes.mid(pagelayout::kHeaderSize, qint64(file.thumbnailSize())), "a page's thumbnail");
+
+        CountingEngine reader;
+        reader.m_album = m_book;
+        ASSERT_TRUE(c.isTemplate ? reader.LoadPageTemplateData(target, {1}, CProject::kEventLoadPageFile)
+                                 : reader.LoadPageData(target, {1}, CProject::kEventLoadPageFile))
+            << qPrintable(reader.m_errorMessage);
+        EXPECT_EQ(reader.GetSaveFormatVersion(), CProject::kFormatVersion);
+        EXPECT_EQ(reader.m_nSaveMode, c.readSaveMode);
+        EXPECT_EQ(reader.m_pageData.pageFileID, "p1");
+        EXPECT_EQ(reader.m_pageData.objects.size(), 2u);
+        EXPECT_EQ(reader.conversions.size(), 1u);
     }
 }

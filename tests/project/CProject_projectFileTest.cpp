@@ -10,6 +10,7 @@
 #include "project/ProjectFileLayout.h"
 #include "settings/AppDelegateState.h"
 #include "settings/TKRConfigurationData.h"
+#include "settings/TKRSystemValues.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -127,6 +128,7 @@ protected:
     {
         AppDelegateState::sharedInstance().setDisplayMode(m_displayMode);
         AppDelegateState::sharedInstance().setIsMoveOrganizerFromTemplate(m_handOver);
+        TKRSystemValues::sharedInstance().releaseSystemValueTmp();
         PageWriting::TearDown();
     }
 
@@ -150,6 +152,16 @@ protected:
 
     static QString target() { return testsupport::sandboxDir() + "/out/Book.vd2"; }
 
+    // What the header takes from the run: the proof queue, the display mode,
+    // the organizer hand-over.
+    static void setRunsHeaderFields()
+    {
+        TKRConfigurationData::sharedInstance().setConfigurationIntData(
+            0x01020304, TKRConfigurationData::kProofBookInfo, TKRConfigurationData::ProofBookInfoKey::BookQueueID);
+        AppDelegateState::sharedInstance().setDisplayMode(1);
+        AppDelegateState::sharedInstance().setIsMoveOrganizerFromTemplate(true);
+    }
+
     bool save(CProject& engine) { return engine.SaveProject(target().toStdString(), staging().toStdString()); }
     SavedFile saved() const { return SavedFile{testsupport::readFile(target())}; }
 
@@ -157,6 +169,7 @@ protected:
     {
         EXPECT_FALSE(QFile::exists(cacheFile(layout::kSaveCacheFileName)));
         EXPECT_FALSE(QFile::exists(cacheFile(layout::kObjectDataFileName)));
+        EXPECT_EQ(QDir(TKRCacheData::cacheFolderPath()).entryList({"Thumbnail*.tmp"}, QDir::Files), QStringList{});
     }
 
     BookEngine m_book;
@@ -171,10 +184,7 @@ TEST_F(ProjectFile, ASavedBookHasItsLayoutAndVerifies)
     FolderTabs tabs;
     tabs.folders = {"/photos/summer", "/photos/winter"};
     AppDelegateServices::Scoped installed(&tabs);
-    TKRConfigurationData::sharedInstance().setConfigurationIntData(0x01020304, TKRConfigurationData::kProofBookInfo,
-                                                                   TKRConfigurationData::ProofBookInfoKey::BookQueueID);
-    AppDelegateState::sharedInstance().setDisplayMode(1);
-    AppDelegateState::sharedInstance().setIsMoveOrganizerFromTemplate(true);
+    setRunsHeaderFields();
     FileScriptedTask task;
     m_book.m_progressTask = &task;
 
@@ -346,6 +356,7 @@ TEST_F(ProjectFile, StopsAndCancelsLeaveNoScratchFiles)
     } cases[] = {
         {"stop while the first object set is written", 30, -1, true},
         {"stop in the final body copy", 90, -1, true},
+        {"stop in a thumbnail's copy", 28, -1, true},
         {"cancel in the page table", -1, 70, false},
         {"cancel in the thumbnail phase", -1, 26, false},
     };
@@ -360,6 +371,50 @@ TEST_F(ProjectFile, StopsAndCancelsLeaveNoScratchFiles)
         EXPECT_EQ(task.values.back(), c.stopAt >= 0 ? c.stopAt : c.cancelAt);
         expectNoScratchFiles();
         m_book.m_progressTask = nullptr;
+    }
+}
+
+TEST_F(ProjectFile, AFailureAtEachStepGivesItsTextAndLeavesNothingOpen)
+{
+    const QString blocked = testsupport::sandboxDir() + "/blocked";
+    ASSERT_TRUE(testsupport::writeFile(blocked, "a file where a folder should be"));
+    struct Case {
+        const char* name;
+        QString target;
+        QString staging;
+        std::function<void()> prepare;
+        qint64 fileSizeLimit;   // 0: none
+    };
+    const auto none = [] {};
+    ASSERT_TRUE(save(m_book));
+    const qint64 whole = saved().bytes.size();
+    const Case cases[] = {
+        {"the target's folder cannot be made", blocked + "/Book.vd2", staging(), none, 0},
+        {"the target cannot be opened", target(), staging(), [] { QDir().mkpath(target()); }, 0},
+        {"the header's room cannot be made", target(), staging(), none, 100},
+        {"a section cannot be written", target(), staging(), none, 1000},
+        {"the staging folder cannot be made", target(), blocked + "/in/Book", none, 0},
+        {"a thumbnail cannot be made", target(), staging(), [] { QDir().mkpath(cacheFile("Thumbnail2.tmp")); }, 0},
+        {"a thumbnail cannot be copied", target(), staging(), none, 4000},
+        {"the last page document cannot be written", target(), staging(), none, whole - 100},
+        {"more pages than the file holds", target(), staging(), [this] { m_book.pages = makePages(256); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(target());
+        QDir(target()).removeRecursively();
+        QDir(cacheFile("Thumbnail2.tmp")).removeRecursively();
+        m_book.pages = makePages(4);
+        c.prepare();
+        m_book.m_errorMessage.clear();
+        const int descriptors = openDescriptorCount();
+        bool written = true;
+        const auto run = [&] { written = m_book.SaveProject(c.target.toStdString(), c.staging.toStdString()); };
+        runWithFileSizeLimit(c.fileSizeLimit, run);
+        EXPECT_FALSE(written);
+        EXPECT_EQ(m_book.m_errorMessage, platform::LocalizedStrings::localized("STR_ERROR_PROJECT_SAVE"));
+        EXPECT_EQ(openDescriptorCount(), descriptors);
+        expectNoScratchFiles();
     }
 }
 
@@ -456,4 +511,63 @@ TEST(ProjectFileHelpers, ChecksumsAndAppendedTexts)
     }
     EXPECT_EQ(layout::SaveModeFromCode(0), -1);
     EXPECT_EQ(layout::SaveModeFromCode(5), -1);
+}
+
+// The bytes of a small book, pinned: the file is the format, and a rework of
+// the writer must not move one. Every input the header takes from the run is
+// set here, and the thumbnails are fixed bytes, so nothing depends on the
+// machine or the JPEG encoder.
+TEST_F(ProjectFile, ASmallBookIsWrittenByteForByteAsBefore)
+{
+    class FixedThumbnails : public BookEngine {
+    public:
+        bool SavePageThumbnail(const std::string& path, qint64 pageIndex) override
+        {
+            return testsupport::writeFile(QString::fromStdString(path), "thumbnail " + QByteArray::number(pageIndex));
+        }
+    };
+    FolderTabs tabs;
+    tabs.folders = {"/photos/summer", "/photos/winter"};
+    AppDelegateServices::Scoped installed(&tabs);
+    setRunsHeaderFields();
+    TKRSystemValues::sharedInstance().setSystemValueTmp(
+        QVariantMap{{"os-version-major", "12"}, {"os-version-minor", "4"}, {"os-version-revision", "1"}});
+    const auto fixedBook = [&](FixedThumbnails& engine, int saveMode) {
+        engine.m_album = m_book.m_album;
+        engine.m_nSaveMode = saveMode;
+        engine.m_strRootPath = "/final/Book";
+        engine.pages = makePages(3);
+        TKRPageObject& page = *engine.pages.at(1);
+        page.addObjectNotUpdate(pagefixtures::shape());
+        auto words = pagefixtures::text();
+        words->setTextNotCalc(QStringLiteral("Fixed words"));
+        words->setAttribute(QStringLiteral("DejaVuSans"), objects::kAppMenuFontFamily);
+        page.addObjectNotUpdate(words);
+        page.setGuideLineH({300});
+        page.setGuideLineV({400, 500});
+        page.setBackColorArray({ColorRGB(18, 52, 86), ColorRGB(1, 2, 3)});
+        page.setOldPageNum(7);
+    };
+    struct Case {
+        const char* name;
+        int saveMode;
+        bool pageSplit;
+        const char* sha256;
+    };
+    const Case cases[] = {
+        {"one file", 1, false, "046095c16c5d42a00ea7472a046e545b285497a842dd2c2fd46e8a55733e2b84"},
+        {"linked", 3, false, "e742e355f3eb15f6e5fb0a453294cb28f32ce8124f6552ec6d401a84c5e3f936"},
+        {"page split", 2, true, "69aeccdea6b84d59c508743fdc42b88afe63e1740cf25606cd35be2e49ac1ab6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixedThumbnails engine;
+        fixedBook(engine, c.saveMode);
+        ASSERT_TRUE(c.pageSplit ? engine.SaveProjectInPageSplitFormat(target().toStdString(), "/final/Book")
+                                : save(engine))
+            << qPrintable(engine.m_errorMessage);
+        const QByteArray bytes = testsupport::readFile(target());
+        EXPECT_FALSE(bytes.contains(testsupport::sandboxDir().toUtf8())) << "a run's folder is in the file";
+        EXPECT_EQ(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString(), c.sha256);
+    }
 }

@@ -19,11 +19,13 @@
 #include <libxml/parser.h>
 #include <libxml/xpath.h>
 
+#include <QDir>
 #include <QHash>
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <functional>
 #include <unistd.h>
 
 // Page documents written the way the project and page-file writers put the
@@ -181,6 +183,23 @@ class FullDiskProject : public CProject {
 public:
     bool CheckFreeSpace(const std::string&, const std::string&) const override { return false; }
 };
+
+// The descriptors the process holds open: an engine's operation, whatever its
+// end, gives back every one it opened.
+inline int openDescriptorCount()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot).size());
+}
+
+// Runs fn, under a limit to the size of every file the process writes unless
+// the limit is 0.
+inline void runWithFileSizeLimit(qint64 limit, const std::function<void()>& fn)
+{
+    if (limit > 0)
+        testsupport::withFileSizeLimit(limit, fn);
+    else
+        fn();
+}
 
 // A page "p1" of 254 x 177.8 mm written for "<sandbox>/out/Book.vd2": the
 // staging folder is "<sandbox>/out/Book", the image folder "/final/Book". The
