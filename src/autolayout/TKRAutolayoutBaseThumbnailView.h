@@ -137,8 +137,6 @@ public:
     bool dropFilePaths(const QStringList& paths, qint64 shownPosition);
     // Moves the selected photos to the shown position, then posts the new order.
     bool moveSelectedPhotos(qint64 shownPosition);
-    // The warning that dropped names were refused for their characters.
-    static void showSpecialCharacterWarning();
 
     // ---- tool tips ----
     void makeToolTip() override;

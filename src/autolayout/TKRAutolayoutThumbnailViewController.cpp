@@ -38,13 +38,12 @@ QString autolayoutPagePhotoPath(const TKRAutolayoutThumbnailItem& item)
 
 TKRAutolayoutThumbnailViewController::TKRAutolayoutThumbnailViewController(
     std::unique_ptr<TKRAutolayoutThumbnailModeView> expandModeView, QWidget* parent)
-    : QWidget(parent)
+    : PhotoListPane(QStringLiteral("STR_AUTO_"), kToolbarBand, kStatusBand, parent)
     , m_expandMode(std::move(expandModeView))
 {
     m_allMode = TKRAutolayoutThumbnailAllModeView::makeModeView(&m_allGrid);
     m_queue = std::make_unique<TKRAutolayoutThumbnailPathQueue>([this] { return selectedThumbnailModeView(); }, this);
 
-    m_thumbnailVew = new QStackedWidget(this);
     m_thumbnailVew->addWidget(m_allMode->modeWidget());
     // Until an expand view is given its tab stays an empty page.
     m_thumbnailVew->addWidget(m_expandMode ? m_expandMode->modeWidget() : new QWidget);
@@ -52,7 +51,7 @@ TKRAutolayoutThumbnailViewController::TKRAutolayoutThumbnailViewController(
     m_thumbnailVew->addWidget(m_initialModeView);
 
     buildControls();
-    layoutControls();
+    layOutPane();
     connectCommands();
 
     runOnGridViews([](TKRAutolayoutThumbnailModeView& view) { view.setInfoViewShowed(true); });
@@ -180,11 +179,6 @@ TKRAutolayoutThumbnailModeView* TKRAutolayoutThumbnailViewController::thumbnailM
     case kExpandMode: return m_expandMode.get();
     default: return nullptr;
     }
-}
-
-int TKRAutolayoutThumbnailViewController::shownTab() const
-{
-    return m_thumbnailVew->currentIndex();
 }
 
 void TKRAutolayoutThumbnailViewController::changeViewMode(int mode)
@@ -386,7 +380,7 @@ void TKRAutolayoutThumbnailViewController::addThumbnailFromDirectory(const QStri
     bool isOutChar = false;
     m_queue->addImageFromDirectory(folder, isSubFolder, isOutChar);
     if (isOutChar)
-        TKRAutolayoutBaseThumbnailView::showSpecialCharacterWarning();
+        foundation::showSpecialCharacterWarning();
     startAfterListChange(true);
 }
 
@@ -560,32 +554,19 @@ void TKRAutolayoutThumbnailViewController::makeFullSizeImage(const ItemRef& item
 QStringList TKRAutolayoutThumbnailViewController::allThumbnailKeywords() const
 {
     QStringList keywords;
-    QSet<QString> seen;
     TKRAutolayoutThumbnailModeView* view = selectedThumbnailModeView();
-    const TKRAutolayoutBaseThumbnailView* grid = view ? view->thumbnailView() : nullptr;
-    if (!grid)
-        return keywords;
-    for (const ItemRef& item : *grid->thumbArray())
-        for (const QString& keyword : item->propertyIPTCKeywords())
-            if (!seen.contains(keyword)) {
-                seen.insert(keyword);
-                keywords.append(keyword);
-            }
-    std::sort(keywords.begin(), keywords.end());
+    if (const TKRAutolayoutBaseThumbnailView* grid = view ? view->thumbnailView() : nullptr)
+        for (const ItemRef& item : *grid->thumbArray())
+            keywords += item->propertyIPTCKeywords();
+    keywords.sort();
+    keywords.removeDuplicates();
     return keywords;
 }
 
-// ---- the pane's background ----
+// ---- the pane's size ----
 
-void TKRAutolayoutThumbnailViewController::paintEvent(QPaintEvent* event)
+void TKRAutolayoutThumbnailViewController::calcShownViewFrame()
 {
-    QWidget::paintEvent(event);
-    foundation::drawPhotoListPaneBands(this, kToolbarBand, kStatusBand);
-}
-
-void TKRAutolayoutThumbnailViewController::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
     if (TKRAutolayoutThumbnailModeView* view = selectedThumbnailModeView())
         view->calcThumbnailViewFrame();
 }

@@ -115,4 +115,11 @@ QStringList expandPhotoPaths(const QStringList& paths, bool subDir, bool ask, bo
     return expandPaths(paths, subDir, ask, run);
 }
 
+void showSpecialCharacterWarning()
+{
+    platform::alertWithButtonKeys(platform::localized(QStringLiteral("STR_COMMON_WARNING_TITLE")),
+                                  platform::localized(QStringLiteral("STR_FILE_OPEN_FOLDER_WARNING_SPECIAL_TEKENS")),
+                                  {QStringLiteral("STR_COMMON_OK_BTN")});
+}
+
 } // namespace foundation

@@ -31,6 +31,9 @@ enum SubFolderAnswer { SubFolderYes = 0, SubFolderAll = 1, SubFolderNo = 2 };
 // sets isOutChar.
 QStringList expandPhotoPaths(const QStringList& paths, bool subDir, bool ask, bool answersOpenLaterFolders,
                              bool& isOutChar);
+// The one warning for paths left out for their characters
+// ("STR_FILE_OPEN_FOLDER_WARNING_SPECIAL_TEKENS", with an OK button).
+void showSpecialCharacterWarning();
 
 // The real folders read so far, by device and inode.
 using VisitedFolders = QSet<QPair<quint64, quint64>>;

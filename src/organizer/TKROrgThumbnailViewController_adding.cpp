@@ -7,8 +7,6 @@
 #include "foundation/TKRUtils_imageReading.h"
 #include "foundation/TextFormat.h"
 #include "organizer/OrgPageStripKeys.h"
-#include "platform/LocalizedStrings.h"
-#include "platform/UiServices.h"
 #include "settings/AppDelegateState.h"
 #include "settings/TKRPirolexCollaboItem.h"
 
@@ -33,13 +31,6 @@ bool orgAddExists(const QString& path)
 
 } // namespace
 
-void TKROrgThumbnailViewController::showSpecialCharacterWarning()
-{
-    platform::alertWithButtonKeys(platform::localized(QStringLiteral("STR_COMMON_WARNING_TITLE")),
-                                  platform::localized(QStringLiteral("STR_FILE_OPEN_FOLDER_WARNING_SPECIAL_TEKENS")),
-                                  {QStringLiteral("STR_COMMON_OK_BTN")});
-}
-
 void TKROrgThumbnailViewController::showFolderSelectWindow()
 {
     folderRefer();
@@ -54,7 +45,7 @@ void TKROrgThumbnailViewController::folderRefer()
     if (!choice || choice->selectPath.isEmpty())
         return;
     if (!TKRUtils::checkFolderAndFilePath(choice->selectPath)) {
-        showSpecialCharacterWarning();
+        foundation::showSpecialCharacterWarning();
         return;
     }
     addThumbnailFromDirectory(choice->selectPath, choice->isAddSubFolder);
@@ -68,7 +59,7 @@ void TKROrgThumbnailViewController::addThumbnailFromDirectory(const QString& fol
     if (foundation::firstVisitOfFolder(folderPath, visited))
         addImageFromDirectory(folderPath, isSubFolder, isOutChar, visited);
     if (isOutChar)
-        showSpecialCharacterWarning();
+        foundation::showSpecialCharacterWarning();
     m_queue->operateThumbnailItem();
 }
 
@@ -112,7 +103,7 @@ void TKROrgThumbnailViewController::fileRefer()
             refused = true;
     }
     if (refused)
-        showSpecialCharacterWarning();
+        foundation::showSpecialCharacterWarning();
     if (!kept.isEmpty())
         addThumbnails(kept);
 }
