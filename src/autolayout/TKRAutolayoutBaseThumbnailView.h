@@ -110,8 +110,8 @@ public:
     bool isActiveView() const { return m_isActiveView; }
     // At least one photo that is not fixed.
     bool hasNormalPhoto() const;
-    QStringList allFilePathArray() const;
-    QStringList selectedFilePathArray() const;
+    QStringList allFilePathArray() const { return shownFiles(); }
+    QStringList selectedFilePathArray() const { return selectedFiles(); }
     QList<qint64> selectedFileIndexArray() const;
     qint64 selectedFilePathCnt() const;
     PhotoList selectedPhotos() const;

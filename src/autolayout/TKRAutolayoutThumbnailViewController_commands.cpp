@@ -5,7 +5,6 @@
 #include "foundation/FoundationKeys.h"
 #include "foundation/PhotoFolderExpansion.h"
 #include "foundation/TextFormat.h"
-#include "foundation/TKRFileManager.h"
 #include "foundation/TKRUtils_files.h"
 #include "foundation/TKRUtils_folders.h"
 #include "foundation/TKRUtils_system.h"
@@ -173,17 +172,8 @@ void TKRAutolayoutThumbnailViewController::fileRefer()
     const auto choice = delegate->openPanel(kAutolayoutFilesPanelType, QString());
     if (!choice)
         return;
-    QStringList collected;
     bool refused = false;
-    for (const QString& chosen : choice->selectPathArray) {
-        const QString path = TKRFileManager::resolveAliasPath(chosen);
-        if (!QFileInfo::exists(path))
-            continue;
-        if (TKRUtils::checkFolderAndFilePath(path))
-            collected.append(path);
-        else
-            refused = true;
-    }
+    const QStringList collected = foundation::chosenPhotoFiles(choice->selectPathArray, false, refused);
     if (refused)
         foundation::showSpecialCharacterWarning();
     if (!collected.isEmpty())

@@ -1,5 +1,6 @@
 #include "foundation/PhotoFolderExpansion.h"
 
+#include "foundation/TKRFileManager.h"
 #include "foundation/TKRUtils_files.h"
 #include "foundation/TKRUtils_imageReading.h"
 #include "foundation/TextFormat.h"
@@ -113,6 +114,21 @@ QStringList expandPhotoPaths(const QStringList& paths, bool subDir, bool ask, bo
     for (const QString& path : paths)
         firstVisitOfFolder(QFileInfo(path).absolutePath(), run.visited);
     return expandPaths(paths, subDir, ask, run);
+}
+
+QStringList chosenPhotoFiles(const QStringList& chosen, bool skipHidden, bool& isOutChar)
+{
+    QStringList files;
+    for (const QString& choice : chosen) {
+        const QString path = TKRFileManager::resolveAliasPath(choice);
+        if ((skipHidden && QFileInfo(path).fileName().startsWith(QLatin1Char('.'))) || !QFileInfo::exists(path))
+            continue;
+        if (TKRUtils::checkFolderAndFilePath(path))
+            files.append(path);
+        else
+            isOutChar = true;
+    }
+    return files;
 }
 
 void showSpecialCharacterWarning()

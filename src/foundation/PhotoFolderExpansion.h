@@ -31,6 +31,11 @@ enum SubFolderAnswer { SubFolderYes = 0, SubFolderAll = 1, SubFolderNo = 2 };
 // sets isOutChar.
 QStringList expandPhotoPaths(const QStringList& paths, bool subDir, bool ask, bool answersOpenLaterFolders,
                              bool& isOutChar);
+// The files chosen in an open panel, links resolved, that are there (a link
+// that leads nowhere counts as missing), in the order chosen; with skipHidden
+// names beginning with "." are passed over. A file whose path the names check
+// refuses is left out and sets isOutChar.
+QStringList chosenPhotoFiles(const QStringList& chosen, bool skipHidden, bool& isOutChar);
 // The one warning for paths left out for their characters
 // ("STR_FILE_OPEN_FOLDER_WARNING_SPECIAL_TEKENS", with an OK button).
 void showSpecialCharacterWarning();

@@ -2,7 +2,6 @@
 
 #include "foundation/AppDelegateServices.h"
 #include "foundation/PhotoFolderExpansion.h"
-#include "foundation/TKRFileManager.h"
 #include "foundation/TKRUtils_files.h"
 #include "foundation/TKRUtils_imageReading.h"
 #include "foundation/TextFormat.h"
@@ -91,17 +90,8 @@ void TKROrgThumbnailViewController::fileRefer()
     const auto choice = delegate->openPanel(kOrgAddFilesPanelType, QString());
     if (!choice)
         return;
-    QStringList kept;
     bool refused = false;
-    for (const QString& chosen : choice->selectPathArray) {
-        const QString path = TKRFileManager::resolveAliasPath(chosen);
-        if (orgAddIsHiddenName(path) || !orgAddExists(path))
-            continue;
-        if (TKRUtils::checkFolderAndFilePath(path))
-            kept.append(path);
-        else
-            refused = true;
-    }
+    const QStringList kept = foundation::chosenPhotoFiles(choice->selectPathArray, true, refused);
     if (refused)
         foundation::showSpecialCharacterWarning();
     if (!kept.isEmpty())
