@@ -40,6 +40,19 @@ TKRAutolayoutThumbnailViewController::TKRAutolayoutThumbnailViewController(
     std::unique_ptr<TKRAutolayoutThumbnailModeView> expandModeView, QWidget* parent)
     : PhotoListPane(QStringLiteral("STR_AUTO_"), kToolbarBand, kStatusBand, parent)
     , m_expandMode(std::move(expandModeView))
+    , m_previews([this, alive = m_alive](const QImage& image, const QString& path) {
+        // The path lets the views take only the preview of the photo they
+        // await. The pane may be going, or gone, when the main thread gets to
+        // it: a new pane at the same address must not take it for its own.
+        platform::runOnMainThread(
+            [this, alive, image, path] {
+                if (*alive)
+                    platform::NotificationCenter::defaultCenter().post(
+                        autolayout::kAutoPreviewImageCreated, this,
+                        {{autolayout::kImageKey, image}, {autolayout::kFilePathKey, path}});
+            },
+            false);
+    })
 {
     m_allMode = TKRAutolayoutThumbnailAllModeView::makeModeView(&m_allGrid);
     m_queue = std::make_unique<TKRAutolayoutThumbnailPathQueue>([this] { return selectedThumbnailModeView(); }, this);
@@ -74,12 +87,8 @@ TKRAutolayoutThumbnailViewController::~TKRAutolayoutThumbnailViewController()
     m_fileObserver.setDelegate(nullptr);
     m_observers.clear();
     m_queue.reset();
-    {
-        // A preview still being made finds itself no longer asked for.
-        const std::lock_guard lock(m_lock);
-        m_createdImagePath.clear();
-    }
-    m_previewThreads.clear();
+    // A preview still being made finds itself no longer asked for.
+    m_previews.stop();
     m_allMode->setDelegate(nullptr);
     if (m_expandMode)
         m_expandMode->setDelegate(nullptr);
@@ -397,10 +406,7 @@ void TKRAutolayoutThumbnailViewController::reloadImage(const QString& path)
     const TKRAutolayoutThumbnailModeView* view = selectedThumbnailModeView();
     const ItemList selected = view ? view->selectedThumbnail() : ItemList();
     if (path == createdImagePath() && !selected.isEmpty() && selected.last()->filePath() == path) {
-        {
-            const std::lock_guard lock(m_lock);
-            m_createdImagePath.clear();
-        }
+        m_previews.forget();
         createFullSizeImage(selected.last());
     }
 }
@@ -485,22 +491,13 @@ void TKRAutolayoutThumbnailViewController::redrawPageThumbnails()
 
 QString TKRAutolayoutThumbnailViewController::createdImagePath() const
 {
-    const std::lock_guard lock(m_lock);
-    return m_createdImagePath;
-}
-
-bool TKRAutolayoutThumbnailViewController::isStillAskedFor(const QString& path) const
-{
-    const std::lock_guard lock(m_lock);
-    return m_createdImagePath == path;
+    return m_previews.askedPath();
 }
 
 void TKRAutolayoutThumbnailViewController::postChangedActiveThumbnail(const ItemRef& item, bool force)
 {
-    if (force) {
-        const std::lock_guard lock(m_lock);
-        m_createdImagePath.clear();
-    }
+    if (force)
+        m_previews.forget();
     if (item && item->filePath() == createdImagePath())
         return;
     auto& center = platform::NotificationCenter::defaultCenter();
@@ -515,40 +512,7 @@ void TKRAutolayoutThumbnailViewController::postChangedActiveThumbnail(const Item
 
 void TKRAutolayoutThumbnailViewController::createFullSizeImage(const ItemRef& item)
 {
-    const QString path = item ? item->filePath() : QString();
-    {
-        const std::lock_guard lock(m_lock);
-        if (m_createdImagePath == path)
-            return;
-        m_createdImagePath = path;
-    }
-    if (path.isEmpty())
-        return;
-    std::erase_if(m_previewThreads, [](const auto& thread) { return !thread->isRunning(); });
-    auto thread = std::make_unique<foundation::WorkerThread>();
-    thread->start([this, item, path] { makeFullSizeImage(item, path); });
-    m_previewThreads.push_back(std::move(thread));
-}
-
-void TKRAutolayoutThumbnailViewController::makeFullSizeImage(const ItemRef& item, const QString& path)
-{
-    // A newer request makes this one be dropped, before and after the decode.
-    if (!isStillAskedFor(path))
-        return;
-    const QImage image = TKRUtils::newPreviewImage(path, false, item->isUseExifOrientaion(), 0, {}, nullptr, nullptr);
-    if (image.isNull() || !isStillAskedFor(path))
-        return;
-    // The path lets the views take only the preview of the photo they await.
-    // The pane may be going, or gone, when the main thread gets to it: a new
-    // pane at the same address must not take it for its own.
-    platform::runOnMainThread(
-        [this, alive = m_alive, image, path] {
-            if (*alive)
-                platform::NotificationCenter::defaultCenter().post(
-                    autolayout::kAutoPreviewImageCreated, this,
-                    {{autolayout::kImageKey, image}, {autolayout::kFilePathKey, path}});
-        },
-        false);
+    m_previews.ask(item ? item->filePath() : QString(), item && item->isUseExifOrientaion());
 }
 
 QStringList TKRAutolayoutThumbnailViewController::allThumbnailKeywords() const

@@ -3,6 +3,7 @@
 #include "autolayout/TKRAutolayoutBaseThumbnailViewDelegate.h"
 #include "autolayout/TKRAutolayoutThumbnailModeView.h"
 #include "autolayout/TKRAutolayoutThumbnailPathQueue.h"
+#include "foundation/FullSizePreviews.h"
 #include "foundation/TKRQueue.h"
 #include "foundation/WorkerThread.h"
 #include "foundation/ui/PhotoListPane.h"
@@ -50,9 +51,9 @@ struct TKRAutolayoutOrganizerPhoto {
 // left out) for the grids to draw, watches the listed files, and makes the
 // full-size preview of the active photo on a thread of its own.
 //
-// Main thread, except the full-size previews: each is made on a thread of its
-// own, which holds the pane's lock only to compare the photo still asked for;
-// "AutoPreviewImageCreated" reaches observers on the main thread.
+// Main thread, except the full-size previews (foundation::FullSizePreviews:
+// a thread each, one at a time); "AutoPreviewImageCreated" reaches observers
+// on the main thread.
 class TKRAutolayoutThumbnailViewController : public foundation::PhotoListPane,
                                             public TKRQueueDelegate,
                                             public TKRAutolayoutBaseThumbnailViewDelegate {
@@ -211,8 +212,6 @@ private:
     void runOnGridViews(const std::function<void(TKRAutolayoutThumbnailModeView&)>& call);
     // The selected files outside the cache folder.
     QStringList selectedFilesOutsideCache() const;
-    void makeFullSizeImage(const ItemRef& item, const QString& path);
-    bool isStillAskedFor(const QString& path) const;
     void redisplayCurrentView();
 
     std::unique_ptr<TKRAutolayoutThumbnailModeView> m_allMode;
@@ -240,13 +239,10 @@ private:
     // None: no fill reported since the list last changed.
     std::optional<ItemList> m_usedThumbArray;
 
-    // Written on the main thread, compared by the preview threads.
-    mutable std::mutex m_lock;
-    QString m_createdImagePath;
-    std::vector<std::unique_ptr<foundation::WorkerThread>> m_previewThreads;
     // Read and cleared on the main thread only: a preview handed over to the
     // main thread looks at it before it is announced for this pane.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    foundation::FullSizePreviews m_previews;
 
     TKRAutoLayoutThumbnailCache* m_thumbCache = nullptr;
     TKRQueue m_fileObserver;

@@ -166,16 +166,9 @@ void TKRAutolayoutThumbnailViewController::folderRefer()
 
 void TKRAutolayoutThumbnailViewController::fileRefer()
 {
-    AppDelegateServices* delegate = AppDelegateServices::instance();
-    if (!isCanOperateThumbnail() || !delegate)
+    if (!isCanOperateThumbnail())
         return;
-    const auto choice = delegate->openPanel(kAutolayoutFilesPanelType, QString());
-    if (!choice)
-        return;
-    bool refused = false;
-    const QStringList collected = foundation::chosenPhotoFiles(choice->selectPathArray, false, refused);
-    if (refused)
-        foundation::showSpecialCharacterWarning();
+    const QStringList collected = foundation::askForPhotoFiles(kAutolayoutFilesPanelType, false);
     if (!collected.isEmpty())
         addThumbnails(collected);
 }

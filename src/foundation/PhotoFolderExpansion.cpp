@@ -1,5 +1,6 @@
 #include "foundation/PhotoFolderExpansion.h"
 
+#include "foundation/AppDelegateServices.h"
 #include "foundation/TKRFileManager.h"
 #include "foundation/TKRUtils_files.h"
 #include "foundation/TKRUtils_imageReading.h"
@@ -116,11 +117,16 @@ QStringList expandPhotoPaths(const QStringList& paths, bool subDir, bool ask, bo
     return expandPaths(paths, subDir, ask, run);
 }
 
-QStringList chosenPhotoFiles(const QStringList& chosen, bool skipHidden, bool& isOutChar)
+QStringList askForPhotoFiles(int panelType, bool skipHidden)
 {
+    AppDelegateServices* delegate = AppDelegateServices::instance();
+    const auto choice = delegate ? delegate->openPanel(panelType, QString()) : std::nullopt;
+    if (!choice)
+        return {};
     QStringList files;
-    for (const QString& choice : chosen) {
-        const QString path = TKRFileManager::resolveAliasPath(choice);
+    bool isOutChar = false;
+    for (const QString& chosen : choice->selectPathArray) {
+        const QString path = TKRFileManager::resolveAliasPath(chosen);
         if ((skipHidden && QFileInfo(path).fileName().startsWith(QLatin1Char('.'))) || !QFileInfo::exists(path))
             continue;
         if (TKRUtils::checkFolderAndFilePath(path))
@@ -128,6 +134,8 @@ QStringList chosenPhotoFiles(const QStringList& chosen, bool skipHidden, bool& i
         else
             isOutChar = true;
     }
+    if (isOutChar)
+        showSpecialCharacterWarning();
     return files;
 }
 

@@ -31,11 +31,13 @@ enum SubFolderAnswer { SubFolderYes = 0, SubFolderAll = 1, SubFolderNo = 2 };
 // sets isOutChar.
 QStringList expandPhotoPaths(const QStringList& paths, bool subDir, bool ask, bool answersOpenLaterFolders,
                              bool& isOutChar);
-// The files chosen in an open panel, links resolved, that are there (a link
-// that leads nowhere counts as missing), in the order chosen; with skipHidden
-// names beginning with "." are passed over. A file whose path the names check
-// refuses is left out and sets isOutChar.
-QStringList chosenPhotoFiles(const QStringList& chosen, bool skipHidden, bool& isOutChar);
+// The files the user chooses in the application's open panel of panelType
+// (none when cancelled or without an application), links resolved, that are
+// there (a link that leads nowhere counts as missing), in the order chosen;
+// with skipHidden names beginning with "." are passed over. Files whose paths
+// the names check refuses are left out with one warning
+// (showSpecialCharacterWarning).
+QStringList askForPhotoFiles(int panelType, bool skipHidden);
 // The one warning for paths left out for their characters
 // ("STR_FILE_OPEN_FOLDER_WARNING_SPECIAL_TEKENS", with an OK button).
 void showSpecialCharacterWarning();

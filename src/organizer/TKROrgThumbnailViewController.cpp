@@ -58,6 +58,12 @@ void organizer::setOrgListButtonPictures(MouseOverButton* button, const QString&
 TKROrgThumbnailViewController::TKROrgThumbnailViewController(ModeViews views, QWidget* parent)
     : PhotoListPane(QStringLiteral("STR_ORG_"), kOrgListToolbarHeight, kOrgListStatusBarHeight, parent)
     , m_views(std::move(views))
+    , m_previews([this](const QImage& image, const QString& path) {
+        // The path lets a view drop a preview that reaches it after its photo was left.
+        platform::NotificationCenter::defaultCenter().post(
+            organizer::kOrgPreviewImageCreated, this,
+            {{organizer::kOrgImageKey, image}, {organizer::kOrgFilePathKey, path}});
+    })
 {
     for (auto& view : m_views) {
         if (!view || !view->modeWidget())
@@ -102,8 +108,7 @@ TKROrgThumbnailViewController::~TKROrgThumbnailViewController()
     m_queue.reset();
     // A preview thread that has not yet announced its picture finds it no
     // longer asked for.
-    m_createdImagePath.store(nullptr);
-    m_previewThreads.clear();
+    m_previews.stop();
     for (auto& view : m_views)
         view->setDelegate(nullptr);
 }
@@ -273,18 +278,16 @@ void TKROrgThumbnailViewController::selectedThumbnails(const ItemList& items)
 
 QString TKROrgThumbnailViewController::createdImagePath() const
 {
-    const std::shared_ptr<const QString> path = m_createdImagePath.load();
-    return path ? *path : QString();
+    return m_previews.askedPath();
 }
 
 void TKROrgThumbnailViewController::postChangedActiveThumbnail(const ItemPtr& item, bool force)
 {
     if (force)
-        m_createdImagePath.store(nullptr);
+        m_previews.forget();
     auto& center = platform::NotificationCenter::defaultCenter();
     if (item) {
-        const std::shared_ptr<const QString> created = m_createdImagePath.load();
-        if (created && *created == item->filePath())
+        if (createdImagePath() == item->filePath())
             return;
         center.post(organizer::kOrgActiveThumbnailChanged, this,
                     {{organizer::kOrgThumbnailItemKey, QVariant::fromValue(item)},
@@ -308,33 +311,7 @@ QStringList TKROrgThumbnailViewController::allThumbnailKeywords() const
 
 void TKROrgThumbnailViewController::createFullSizeImage(const ItemPtr& item)
 {
-    const QString path = item ? item->filePath() : QString();
-    if (createdImagePath() == path)
-        return;
-    m_createdImagePath.store(path.isEmpty() ? nullptr : std::make_shared<const QString>(path));
-    if (path.isEmpty())
-        return;
-    std::erase_if(m_previewThreads, [](const auto& thread) { return !thread->isRunning(); });
-    auto thread = std::make_unique<foundation::WorkerThread>();
-    thread->start([this, item, path] { makeFullSizeImage(item, path); });
-    m_previewThreads.push_back(std::move(thread));
-}
-
-void TKROrgThumbnailViewController::makeFullSizeImage(const ItemPtr& item, const QString& path)
-{
-    const auto stillAsked = [this, &path] {
-        const std::shared_ptr<const QString> created = m_createdImagePath.load();
-        return created && *created == path;
-    };
-    std::lock_guard lock(m_previewMutex);
-    if (!stillAsked())
-        return;
-    const QImage image = TKRUtils::newPreviewImage(path, false, item->isUseExifOrientaion(), 0, {}, nullptr, nullptr);
-    if (image.isNull() || !stillAsked())
-        return;
-    // The path lets a view drop a preview that reaches it after its photo was left.
-    platform::NotificationCenter::defaultCenter().post(
-        organizer::kOrgPreviewImageCreated, this, {{organizer::kOrgImageKey, image}, {organizer::kOrgFilePathKey, path}});
+    m_previews.ask(item ? item->filePath() : QString(), item && item->isUseExifOrientaion());
 }
 
 void TKROrgThumbnailViewController::reloadImage(const QString& path)
@@ -343,7 +320,7 @@ void TKROrgThumbnailViewController::reloadImage(const QString& path)
     const TKROrgThumbnailModeView* view = selectedThumbnailModeView();
     const ItemList selected = view ? view->selectedThumbnail() : ItemList();
     if (path == createdImagePath() && !selected.isEmpty() && selected.last()->filePath() == path) {
-        m_createdImagePath.store(nullptr);
+        m_previews.forget();
         createFullSizeImage(selected.last());
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/FoundationKeys.h"
+#include "foundation/FullSizePreviews.h"
 #include "foundation/TKRQueue.h"
 #include "foundation/WorkerThread.h"
 #include "foundation/ui/PhotoListPane.h"
@@ -188,7 +189,6 @@ private:
     void observeNotifications();
     void activePageChanged(const platform::Notification& notification);
     void pageThumbnailChanged(const platform::Notification& notification);
-    void makeFullSizeImage(const ItemPtr& item, const QString& path);
     void addImageFromDirectory(const QString& folderPath, bool isSubFolder, bool& isOutChar,
                                QSet<QPair<quint64, quint64>>& visited);
     void createThumbnailFromPageStrip(const platform::Notification& notification);
@@ -214,31 +214,8 @@ private:
     QStringList m_activePageThumbnail;
     QHash<QString, int> m_usedPageThumbDict;
 
-    // Replaced whole by the main thread, compared by the preview threads, under
-    // a lock of its own that is held for nothing else (libstdc++'s atomic
-    // shared pointer spins on a bit the thread sanitizer cannot follow).
-    class CreatedImagePath {
-    public:
-        std::shared_ptr<const QString> load() const
-        {
-            std::lock_guard lock(m_mutex);
-            return m_path;
-        }
-        // The path let go is freed after the lock.
-        void store(std::shared_ptr<const QString> path)
-        {
-            std::lock_guard lock(m_mutex);
-            m_path.swap(path);
-        }
-
-    private:
-        mutable std::mutex m_mutex;
-        std::shared_ptr<const QString> m_path;
-    };
-    CreatedImagePath m_createdImagePath;
-    // One preview is made at a time.
-    std::mutex m_previewMutex;
-    std::vector<std::unique_ptr<foundation::WorkerThread>> m_previewThreads;
+    // Announced from the preview's own thread.
+    foundation::FullSizePreviews m_previews;
 
     TKRQueue m_fileObserver;
     std::unique_ptr<organizer::ThumbnailPathQueue> m_queue;

@@ -84,16 +84,7 @@ void TKROrgThumbnailViewController::addImageFromDirectory(const QString& folderP
 
 void TKROrgThumbnailViewController::fileRefer()
 {
-    AppDelegateServices* delegate = AppDelegateServices::instance();
-    if (!delegate)
-        return;
-    const auto choice = delegate->openPanel(kOrgAddFilesPanelType, QString());
-    if (!choice)
-        return;
-    bool refused = false;
-    const QStringList kept = foundation::chosenPhotoFiles(choice->selectPathArray, true, refused);
-    if (refused)
-        foundation::showSpecialCharacterWarning();
+    const QStringList kept = foundation::askForPhotoFiles(kOrgAddFilesPanelType, true);
     if (!kept.isEmpty())
         addThumbnails(kept);
 }
