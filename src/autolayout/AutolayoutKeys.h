@@ -50,15 +50,15 @@ inline const QString kUsedImageThumbArrayKey = QStringLiteral("usedImageThumbArr
 // "AutoPreviewImageCreated" ("image": the photo's whole picture, a QImage;
 // "filePath": the photo's file).
 inline const QString kAutoSelectThumbnailChanged = QStringLiteral("AutoSelectThumbnailChanged");
-inline const QString kThumbnailItemsKey = QStringLiteral("ThumbnailItems");
+using foundation::kThumbnailItemsKey;
 inline const QString kThumnailIndexKey = QStringLiteral("ThumnailIndex");
 inline const QString kAutoMutiSelectPageThumbnailChanged = QStringLiteral("AutoMutiSelectPageThumbnailChanged");
 inline const QString kMultiSelectKey = QStringLiteral("MultiSelect");
 inline const QString kAutoActiveThumbnailChanged = QStringLiteral("AutoActiveThumbnailChanged");
-inline const QString kThumbnailItemKey = QStringLiteral("ThumbnailItem");
-inline const QString kKeywordsKey = QStringLiteral("keywords");
+using foundation::kThumbnailItemKey;
+using foundation::kKeywordsKey;
 inline const QString kAutoPreviewImageCreated = QStringLiteral("AutoPreviewImageCreated");
-inline const QString kImageKey = QStringLiteral("image");
+using foundation::kImageKey;
 // Posted by the expand mode's large picture with the part it shows at full
 // size, in the turned photo's pixels, under "drawRect" (a QRectF; empty once
 // fitted again); the image information pane frames it.
@@ -73,7 +73,7 @@ inline const QString& kDrawRectKey = foundation::kDrawRectKey;
 // "AutoRedrawPageThumbnails"; of the image information pane
 // "AutoKeywordReplacedNotification" ("filePath", "keywords").
 inline const QString kAutoPageThumbnailChanged = QStringLiteral("AutoPageThumbnailChanged");
-inline const QString kAddKey = QStringLiteral("add");
+using foundation::kAddKey;
 inline const QString kAutoActivePageChanged = QStringLiteral("AutoActivePageChanged");
 inline const QString kAutoASelectThumbnailInPageThumbnailChanged =
     QStringLiteral("AutoASelectThumbnailInPageThumbnailChanged");
@@ -83,7 +83,7 @@ inline const QString kAutoReplacePageThumbNotification = QStringLiteral("AutoRep
 inline const QString kThumbPathArrayKey = QStringLiteral("thumbPathArray");
 inline const QString kAutoRedrawPageThumbnails = QStringLiteral("AutoRedrawPageThumbnails");
 inline const QString kAutoKeywordReplacedNotification = QStringLiteral("AutoKeywordReplacedNotification");
-inline const QString kFilePathKey = QStringLiteral("filePath");
+using foundation::kFilePathKey;
 
 // The fill's progress window.
 inline const QString kStrAutoLayoutSetTitle = QStringLiteral("STR_AUTO_LAYOUT_SET_TITLE");

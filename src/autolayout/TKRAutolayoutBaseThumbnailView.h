@@ -110,8 +110,8 @@ public:
     bool isActiveView() const { return m_isActiveView; }
     // At least one photo that is not fixed.
     bool hasNormalPhoto() const;
-    QStringList allFilePathArray() const;
-    QStringList selectedFilePathArray() const;
+    QStringList allFilePathArray() const { return shownFiles(); }
+    QStringList selectedFilePathArray() const { return selectedFiles(); }
     QList<qint64> selectedFileIndexArray() const;
     qint64 selectedFilePathCnt() const;
     PhotoList selectedPhotos() const;
@@ -137,8 +137,6 @@ public:
     bool dropFilePaths(const QStringList& paths, qint64 shownPosition);
     // Moves the selected photos to the shown position, then posts the new order.
     bool moveSelectedPhotos(qint64 shownPosition);
-    // The warning that dropped names were refused for their characters.
-    static void showSpecialCharacterWarning();
 
     // ---- tool tips ----
     void makeToolTip() override;

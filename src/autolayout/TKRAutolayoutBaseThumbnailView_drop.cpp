@@ -1,12 +1,11 @@
 #include "autolayout/TKRAutolayoutBaseThumbnailView.h"
 
 #include "autolayout/TKRAutolayoutGridGeometry.h"
+#include "foundation/PhotoFolderExpansion.h"
 #include "foundation/PhotoGridCells.h"
 #include "foundation/TKRUtils_files.h"
 #include "foundation/TKRUtils_imageReading.h"
 #include "platform/KeyedArchive.h"
-#include "platform/LocalizedStrings.h"
-#include "platform/UiServices.h"
 
 #include <QDir>
 #include <QDragEnterEvent>
@@ -142,22 +141,10 @@ bool TKRAutolayoutBaseThumbnailView::dropFilePaths(const QStringList& paths, qin
                 images.append(path);
     }
     if (isOutChar)
-        showSpecialCharacterWarning();
+        foundation::showSpecialCharacterWarning();
     if (!images.isEmpty() && m_delegate)
         m_delegate->insertThumbnails(images, index);
     return true;
-}
-
-void TKRAutolayoutBaseThumbnailView::showSpecialCharacterWarning()
-{
-    platform::UiServices* ui = platform::UiServices::instance();
-    if (!ui)
-        return;
-    platform::AlertRequest request;
-    request.title = platform::localized("STR_COMMON_WARNING_TITLE");
-    request.message = platform::localized("STR_FILE_OPEN_FOLDER_WARNING_SPECIAL_TEKENS");
-    request.buttons = {platform::localized("STR_COMMON_OK_BTN")};
-    ui->alert(request);
 }
 
 bool TKRAutolayoutBaseThumbnailView::moveSelectedPhotos(qint64 shownPosition)

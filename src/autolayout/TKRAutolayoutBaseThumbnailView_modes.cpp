@@ -15,22 +15,6 @@ bool TKRAutolayoutBaseThumbnailView::hasNormalPhoto() const
     return std::any_of(list->begin(), list->end(), [](const ItemRef& photo) { return !photo->isFixedPhoto(); });
 }
 
-QStringList TKRAutolayoutBaseThumbnailView::allFilePathArray() const
-{
-    QStringList paths;
-    for (const ItemRef& photo : shownPhotos())
-        paths.append(photo->filePath());
-    return paths;
-}
-
-QStringList TKRAutolayoutBaseThumbnailView::selectedFilePathArray() const
-{
-    QStringList paths;
-    for (const ItemPtr& item : selectedThumbnail())
-        paths.append(item->filePath());
-    return paths;
-}
-
 QList<qint64> TKRAutolayoutBaseThumbnailView::selectedFileIndexArray() const
 {
     QList<qint64> indexes;

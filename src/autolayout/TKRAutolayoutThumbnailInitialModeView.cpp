@@ -20,11 +20,6 @@ QStringList TKRAutolayoutThumbnailInitialModeView::imageFilePathsOfDrop(const QS
     return m_delegate ? m_delegate->imageFilePathsOfDrop(paths, isOutChar) : QStringList();
 }
 
-void TKRAutolayoutThumbnailInitialModeView::showSpecialCharacterWarning()
-{
-    TKRAutolayoutBaseThumbnailView::showSpecialCharacterWarning();
-}
-
 void TKRAutolayoutThumbnailInitialModeView::addThumbnails(const QStringList& paths)
 {
     if (m_delegate)

@@ -45,7 +45,6 @@ public:
 protected:
     void showFolderSelectWindow() override;
     QStringList imageFilePathsOfDrop(const QStringList& paths, bool& isOutChar) override;
-    void showSpecialCharacterWarning() override;
     void addThumbnails(const QStringList& paths) override;
 
 private:

@@ -20,6 +20,8 @@ public:
     using ItemRef = TKRAutolayoutThumbnailItem::ItemRef;
     using ItemList = TKRAutolayoutThumbnailItem::ItemList;
     using Delegate = TKRAutolayoutBaseThumbnailViewDelegate;
+    // Positions and counts of the list.
+    using Index = qint64;
 
     virtual ~TKRAutolayoutThumbnailModeView() = default;
 

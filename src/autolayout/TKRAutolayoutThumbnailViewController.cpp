@@ -38,13 +38,25 @@ QString autolayoutPagePhotoPath(const TKRAutolayoutThumbnailItem& item)
 
 TKRAutolayoutThumbnailViewController::TKRAutolayoutThumbnailViewController(
     std::unique_ptr<TKRAutolayoutThumbnailModeView> expandModeView, QWidget* parent)
-    : QWidget(parent)
+    : PhotoListPane(QStringLiteral("STR_AUTO_"), kToolbarBand, kStatusBand, parent)
     , m_expandMode(std::move(expandModeView))
+    , m_previews([this, alive = m_alive](const QImage& image, const QString& path) {
+        // The path lets the views take only the preview of the photo they
+        // await. The pane may be going, or gone, when the main thread gets to
+        // it: a new pane at the same address must not take it for its own.
+        platform::runOnMainThread(
+            [this, alive, image, path] {
+                if (*alive)
+                    platform::NotificationCenter::defaultCenter().post(
+                        autolayout::kAutoPreviewImageCreated, this,
+                        {{autolayout::kImageKey, image}, {autolayout::kFilePathKey, path}});
+            },
+            false);
+    })
 {
     m_allMode = TKRAutolayoutThumbnailAllModeView::makeModeView(&m_allGrid);
     m_queue = std::make_unique<TKRAutolayoutThumbnailPathQueue>([this] { return selectedThumbnailModeView(); }, this);
 
-    m_thumbnailVew = new QStackedWidget(this);
     m_thumbnailVew->addWidget(m_allMode->modeWidget());
     // Until an expand view is given its tab stays an empty page.
     m_thumbnailVew->addWidget(m_expandMode ? m_expandMode->modeWidget() : new QWidget);
@@ -52,7 +64,7 @@ TKRAutolayoutThumbnailViewController::TKRAutolayoutThumbnailViewController(
     m_thumbnailVew->addWidget(m_initialModeView);
 
     buildControls();
-    layoutControls();
+    layOutPane();
     connectCommands();
 
     runOnGridViews([](TKRAutolayoutThumbnailModeView& view) { view.setInfoViewShowed(true); });
@@ -75,12 +87,8 @@ TKRAutolayoutThumbnailViewController::~TKRAutolayoutThumbnailViewController()
     m_fileObserver.setDelegate(nullptr);
     m_observers.clear();
     m_queue.reset();
-    {
-        // A preview still being made finds itself no longer asked for.
-        const std::lock_guard lock(m_lock);
-        m_createdImagePath.clear();
-    }
-    m_previewThreads.clear();
+    // A preview still being made finds itself no longer asked for.
+    m_previews.stop();
     m_allMode->setDelegate(nullptr);
     if (m_expandMode)
         m_expandMode->setDelegate(nullptr);
@@ -180,11 +188,6 @@ TKRAutolayoutThumbnailModeView* TKRAutolayoutThumbnailViewController::thumbnailM
     case kExpandMode: return m_expandMode.get();
     default: return nullptr;
     }
-}
-
-int TKRAutolayoutThumbnailViewController::shownTab() const
-{
-    return m_thumbnailVew->currentIndex();
 }
 
 void TKRAutolayoutThumbnailViewController::changeViewMode(int mode)
@@ -386,7 +389,7 @@ void TKRAutolayoutThumbnailViewController::addThumbnailFromDirectory(const QStri
     bool isOutChar = false;
     m_queue->addImageFromDirectory(folder, isSubFolder, isOutChar);
     if (isOutChar)
-        TKRAutolayoutBaseThumbnailView::showSpecialCharacterWarning();
+        foundation::showSpecialCharacterWarning();
     startAfterListChange(true);
 }
 
@@ -403,10 +406,7 @@ void TKRAutolayoutThumbnailViewController::reloadImage(const QString& path)
     const TKRAutolayoutThumbnailModeView* view = selectedThumbnailModeView();
     const ItemList selected = view ? view->selectedThumbnail() : ItemList();
     if (path == createdImagePath() && !selected.isEmpty() && selected.last()->filePath() == path) {
-        {
-            const std::lock_guard lock(m_lock);
-            m_createdImagePath.clear();
-        }
+        m_previews.forget();
         createFullSizeImage(selected.last());
     }
 }
@@ -491,22 +491,13 @@ void TKRAutolayoutThumbnailViewController::redrawPageThumbnails()
 
 QString TKRAutolayoutThumbnailViewController::createdImagePath() const
 {
-    const std::lock_guard lock(m_lock);
-    return m_createdImagePath;
-}
-
-bool TKRAutolayoutThumbnailViewController::isStillAskedFor(const QString& path) const
-{
-    const std::lock_guard lock(m_lock);
-    return m_createdImagePath == path;
+    return m_previews.askedPath();
 }
 
 void TKRAutolayoutThumbnailViewController::postChangedActiveThumbnail(const ItemRef& item, bool force)
 {
-    if (force) {
-        const std::lock_guard lock(m_lock);
-        m_createdImagePath.clear();
-    }
+    if (force)
+        m_previews.forget();
     if (item && item->filePath() == createdImagePath())
         return;
     auto& center = platform::NotificationCenter::defaultCenter();
@@ -521,71 +512,25 @@ void TKRAutolayoutThumbnailViewController::postChangedActiveThumbnail(const Item
 
 void TKRAutolayoutThumbnailViewController::createFullSizeImage(const ItemRef& item)
 {
-    const QString path = item ? item->filePath() : QString();
-    {
-        const std::lock_guard lock(m_lock);
-        if (m_createdImagePath == path)
-            return;
-        m_createdImagePath = path;
-    }
-    if (path.isEmpty())
-        return;
-    std::erase_if(m_previewThreads, [](const auto& thread) { return !thread->isRunning(); });
-    auto thread = std::make_unique<foundation::WorkerThread>();
-    thread->start([this, item, path] { makeFullSizeImage(item, path); });
-    m_previewThreads.push_back(std::move(thread));
-}
-
-void TKRAutolayoutThumbnailViewController::makeFullSizeImage(const ItemRef& item, const QString& path)
-{
-    // A newer request makes this one be dropped, before and after the decode.
-    if (!isStillAskedFor(path))
-        return;
-    const QImage image = TKRUtils::newPreviewImage(path, false, item->isUseExifOrientaion(), 0, {}, nullptr, nullptr);
-    if (image.isNull() || !isStillAskedFor(path))
-        return;
-    // The path lets the views take only the preview of the photo they await.
-    // The pane may be going, or gone, when the main thread gets to it: a new
-    // pane at the same address must not take it for its own.
-    platform::runOnMainThread(
-        [this, alive = m_alive, image, path] {
-            if (*alive)
-                platform::NotificationCenter::defaultCenter().post(
-                    autolayout::kAutoPreviewImageCreated, this,
-                    {{autolayout::kImageKey, image}, {autolayout::kFilePathKey, path}});
-        },
-        false);
+    m_previews.ask(item ? item->filePath() : QString(), item && item->isUseExifOrientaion());
 }
 
 QStringList TKRAutolayoutThumbnailViewController::allThumbnailKeywords() const
 {
     QStringList keywords;
-    QSet<QString> seen;
     TKRAutolayoutThumbnailModeView* view = selectedThumbnailModeView();
-    const TKRAutolayoutBaseThumbnailView* grid = view ? view->thumbnailView() : nullptr;
-    if (!grid)
-        return keywords;
-    for (const ItemRef& item : *grid->thumbArray())
-        for (const QString& keyword : item->propertyIPTCKeywords())
-            if (!seen.contains(keyword)) {
-                seen.insert(keyword);
-                keywords.append(keyword);
-            }
-    std::sort(keywords.begin(), keywords.end());
+    if (const TKRAutolayoutBaseThumbnailView* grid = view ? view->thumbnailView() : nullptr)
+        for (const ItemRef& item : *grid->thumbArray())
+            keywords += item->propertyIPTCKeywords();
+    keywords.sort();
+    keywords.removeDuplicates();
     return keywords;
 }
 
-// ---- the pane's background ----
+// ---- the pane's size ----
 
-void TKRAutolayoutThumbnailViewController::paintEvent(QPaintEvent* event)
+void TKRAutolayoutThumbnailViewController::calcShownViewFrame()
 {
-    QWidget::paintEvent(event);
-    foundation::drawPhotoListPaneBands(this, kToolbarBand, kStatusBand);
-}
-
-void TKRAutolayoutThumbnailViewController::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
     if (TKRAutolayoutThumbnailModeView* view = selectedThumbnailModeView())
         view->calcThumbnailViewFrame();
 }

@@ -3,15 +3,16 @@
 #include "autolayout/TKRAutolayoutBaseThumbnailViewDelegate.h"
 #include "autolayout/TKRAutolayoutThumbnailModeView.h"
 #include "autolayout/TKRAutolayoutThumbnailPathQueue.h"
+#include "foundation/FullSizePreviews.h"
 #include "foundation/TKRQueue.h"
 #include "foundation/WorkerThread.h"
+#include "foundation/ui/PhotoListPane.h"
 #include "platform/NotificationCenter.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 
 #include <array>
 #include <memory>
@@ -21,20 +22,13 @@
 
 class MouseOverButton;
 class QAction;
-class QComboBox;
-class QLabel;
-class QLineEdit;
 class QMenu;
-class QStackedWidget;
 class TKRAlbumObject;
 class TKRAutoLayoutThumbnailCache;
 class TKRAutolayoutThumbnailAllModeView;
 class TKRAutolayoutThumbnailInitialModeView;
 class TKRBoxObject;
 class TKROrganizerData;
-namespace foundation {
-class ImageSlider;
-} // namespace foundation
 
 // One photo of the organizer's pages, as the photo pane takes it: the file the
 // organizer shows, the user's file behind a placed photo (empty for a photo of
@@ -57,10 +51,10 @@ struct TKRAutolayoutOrganizerPhoto {
 // left out) for the grids to draw, watches the listed files, and makes the
 // full-size preview of the active photo on a thread of its own.
 //
-// Main thread, except the full-size previews: each is made on a thread of its
-// own, which holds the pane's lock only to compare the photo still asked for;
-// "AutoPreviewImageCreated" reaches observers on the main thread.
-class TKRAutolayoutThumbnailViewController : public QWidget,
+// Main thread, except the full-size previews (foundation::FullSizePreviews:
+// a thread each, one at a time); "AutoPreviewImageCreated" reaches observers
+// on the main thread.
+class TKRAutolayoutThumbnailViewController : public foundation::PhotoListPane,
                                             public TKRQueueDelegate,
                                             public TKRAutolayoutBaseThumbnailViewDelegate {
 public:
@@ -70,7 +64,6 @@ public:
     enum ViewMode { kAllMode = 0, kExpandMode = 1 };
     // The tab of the empty pane.
     static constexpr int kInitialTab = 2;
-    enum SearchType { kSearchFileName = 0, kSearchKeyword = 1, kSearchBoth = 2 };
     // The sort type that keeps the list's order (0-3 sort it).
     static constexpr int kSortNone = 4;
     // The bands of the toolbar above the photos and of the status line below.
@@ -120,12 +113,8 @@ public:
     // 0 all, 1 expand (when the pane has one); none for any other value.
     TKRAutolayoutThumbnailModeView* thumbnailModeView(int mode) const;
     TKRAutolayoutThumbnailModeView* selectedThumbnailModeView() const { return thumbnailModeView(m_viewMode); }
-    int selectedThumbnailViewMode() const { return m_viewMode; }
-    int oldViewMode() const { return m_oldViewMode; }
-    bool isShowInitial() const { return m_isShowInitial; }
     void changeViewMode(int mode);
     void changeViewModeWrap(int mode) { changeViewMode(mode); }
-    int shownTab() const;
     TKRAutolayoutThumbnailAllModeView* allModeView() const { return m_allGrid; }
     TKRAutolayoutThumbnailInitialModeView* initialModeView() const { return m_initialModeView; }
 
@@ -172,28 +161,25 @@ public:
     // Each does nothing while the worker runs (openFileLocation aside).
     void changeThumbnailView();
     void changeExpandView();
-    void folderRefer();
-    void fileRefer();
-    void turnLeft() { rotateSelection(270); }
-    void turnRight() { rotateSelection(90); }
-    void deleteThumbnail();
+    void folderRefer() override;
+    void fileRefer() override;
+    void deleteThumbnail() override;
     void deleteCommand();
     void updateFolder();
     void openOtherApplication(QAction* item);
     void openFileLocation();
     void openProperty();
-    void selectedSortMenu(int sortType);
-    void changeSortOrder();
-    void selectedSearchMenu(int searchType);
-    void serchTextDidChange(const QString& text);
-    void showInfo();
-    void showExif();
-    void movethumbnailSlider(int value);
-    void expandThumbnail();
-    void reduceThumbnail();
+    void selectedSortMenu(int sortType) override;
+    void changeSortOrder() override;
+    void selectedSearchMenu(int searchType) override;
+    void serchTextDidChange(const QString& text) override;
+    void showInfo() override;
+    void showExif() override;
+    void movethumbnailSlider(int value) override;
+    void expandThumbnail() override;
+    void reduceThumbnail() override;
     // The window's stored slider value, clamped into the slider's range.
     void setThumbnailRate(double value);
-    int thumbnailRate() const;
     // The grids' size rate for a slider value.
     static double thumbnailSizeRate(double sliderValue) { return sliderValue / 100.0 + 0.5; }
     void updateStatusBar();
@@ -201,47 +187,24 @@ public:
     // "delete:" with selected photos; the sort, search and open-with items
     // always; nothing else.
     bool validateMenuItem(const QString& action) const;
-    int thumbSortType() const { return m_thumbSortType; }
-    int thumbSearchType() const { return m_thumbSearchType; }
-    bool isAscend() const { return m_isAscend; }
-    bool isShowInfo() const { return m_showInfo; }
-    QString filterString() const { return m_filterString; }
 
     // ---- controls, for the window and tests ----
-    MouseOverButton* viewModeButton(int index) const;
-    MouseOverButton* folderReferButton() const { return m_folderReferBtn; }
-    MouseOverButton* fileReferButton() const { return m_fileReferBtn; }
-    MouseOverButton* turnLeftButton() const { return m_turnLeftBtn; }
-    MouseOverButton* turnRightButton() const { return m_turnRightBtn; }
-    MouseOverButton* deleteButton() const { return m_deleteBtn; }
-    MouseOverButton* changeSortOrderButton() const { return m_changeSortOrderBtn; }
-    MouseOverButton* showInfoButton() const { return m_showInfoBtn; }
-    MouseOverButton* expandThumbnailButton() const { return m_expandThumbnailBtn; }
-    MouseOverButton* reduceThumbnailButton() const { return m_reduceThumbnailBtn; }
-    foundation::ImageSlider* thumbnailSlider() const { return m_thumbnailSlider; }
-    QLineEdit* filterTextField() const { return m_filterTextField; }
-    QComboBox* sortPopUpButton() const { return m_sortPopUpButton; }
-    QMenu* searchMenu() const { return m_searchMenu; }
-    QMenu* photoMenu() const { return m_photoMenu; }
     QMenu* viewMenu() const { return m_viewMenu; }
-    QLabel* statusBar() const { return m_statusBar; }
 
     // The folder watcher's reports.
     void watcher(TKRQueue* kq, const QString& receivedNotification, const QString& path) override;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void rotateSelection(int degrees) override;
+    void calcShownViewFrame() override;
 
 private:
     void buildControls();
-    void layoutControls();
     void connectCommands();
     void buildMenus();
     void observeNotifications();
     // The entry points' end: the marks of the last fill go, the worker starts.
     void startAfterListChange(std::optional<bool> showProgressIndicator);
-    void rotateSelection(qint64 degrees);
     void sortList();
     void applySearch();
     void handThumbnailSizeRate(double rate);
@@ -249,33 +212,13 @@ private:
     void runOnGridViews(const std::function<void(TKRAutolayoutThumbnailModeView&)>& call);
     // The selected files outside the cache folder.
     QStringList selectedFilesOutsideCache() const;
-    void makeFullSizeImage(const ItemRef& item, const QString& path);
-    bool isStillAskedFor(const QString& path) const;
     void redisplayCurrentView();
 
     std::unique_ptr<TKRAutolayoutThumbnailModeView> m_allMode;
     std::unique_ptr<TKRAutolayoutThumbnailModeView> m_expandMode;
     TKRAutolayoutThumbnailAllModeView* m_allGrid = nullptr;
     TKRAutolayoutThumbnailInitialModeView* m_initialModeView = nullptr;
-    QStackedWidget* m_thumbnailVew = nullptr;
 
-    std::array<MouseOverButton*, 4> m_viewButtons{};
-    MouseOverButton* m_folderReferBtn = nullptr;
-    MouseOverButton* m_fileReferBtn = nullptr;
-    MouseOverButton* m_turnLeftBtn = nullptr;
-    MouseOverButton* m_turnRightBtn = nullptr;
-    MouseOverButton* m_deleteBtn = nullptr;
-    MouseOverButton* m_changeSortOrderBtn = nullptr;
-    MouseOverButton* m_showInfoBtn = nullptr;
-    MouseOverButton* m_showExifBtn = nullptr;
-    MouseOverButton* m_expandThumbnailBtn = nullptr;
-    MouseOverButton* m_reduceThumbnailBtn = nullptr;
-    QLineEdit* m_filterTextField = nullptr;
-    QComboBox* m_sortPopUpButton = nullptr;
-    foundation::ImageSlider* m_thumbnailSlider = nullptr;
-    QLabel* m_statusBar = nullptr;
-    QMenu* m_searchMenu = nullptr;
-    QMenu* m_photoMenu = nullptr;
     QMenu* m_viewMenu = nullptr;
     QAction* m_editWithSeparator = nullptr;
     QAction* m_editWithItem = nullptr;
@@ -285,17 +228,8 @@ private:
     std::array<QAction*, 2> m_viewModeItems{};
     std::unique_ptr<QMenu> m_editWithMenu;
 
-    int m_viewMode = kAllMode;
-    int m_oldViewMode = kAllMode;
-    bool m_isShowInitial = false;
-    int m_thumbSortType = 0;
-    bool m_isAscend = true;
-    int m_thumbSearchType = kSearchKeyword;
-    QString m_filterString;
-    bool m_showInfo = true;
     bool m_enableWatcher = true;
     bool m_editedKeyword = false;
-    bool m_tearingDown = false;
 
     QStringList m_activePageThumbnail;
     QList<qint64> m_activePageThumbnailIndex;
@@ -305,13 +239,10 @@ private:
     // None: no fill reported since the list last changed.
     std::optional<ItemList> m_usedThumbArray;
 
-    // Written on the main thread, compared by the preview threads.
-    mutable std::mutex m_lock;
-    QString m_createdImagePath;
-    std::vector<std::unique_ptr<foundation::WorkerThread>> m_previewThreads;
     // Read and cleared on the main thread only: a preview handed over to the
     // main thread looks at it before it is announced for this pane.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    foundation::FullSizePreviews m_previews;
 
     TKRAutoLayoutThumbnailCache* m_thumbCache = nullptr;
     TKRQueue m_fileObserver;

@@ -3,8 +3,8 @@
 #include "autolayout/TKRAutolayoutThumbnailAllModeView.h"
 #include "foundation/AppDelegateServices.h"
 #include "foundation/FoundationKeys.h"
+#include "foundation/PhotoFolderExpansion.h"
 #include "foundation/TextFormat.h"
-#include "foundation/TKRFileManager.h"
 #include "foundation/TKRUtils_files.h"
 #include "foundation/TKRUtils_folders.h"
 #include "foundation/TKRUtils_system.h"
@@ -45,35 +45,9 @@ constexpr int kAutolayoutSliderMinimum = 0;
 constexpr int kAutolayoutSliderMaximum = 100;
 constexpr int kAutolayoutSliderStart = 50;
 
-QString paneText(const char* key)
+QString autoText(const char* key)
 {
     return platform::localized(QLatin1String(key));
-}
-
-// A toolbar button; without its pictures it shows a short title instead, so
-// that it can still be found and pressed.
-MouseOverButton* paneButton(QWidget* parent, const char* stem, const char* tipKey, const QString& title)
-{
-    auto* button = new MouseOverButton(parent);
-    button->setStatePictures(QLatin1String(stem));
-    if (button->image().isNull())
-        button->setTitle(title);
-    if (tipKey)
-        button->setToolTip(paneText(tipKey));
-    return button;
-}
-
-// The buttons of the size controls have one picture each.
-MouseOverButton* paneSizeButton(QWidget* parent, const char* picture, const char* tipKey, const QString& title)
-{
-    auto* button = new MouseOverButton(parent);
-    const QPixmap image = foundation::uiPixmap(QLatin1String(picture));
-    button->setNormalImage(image);
-    button->setImage(image);
-    if (image.isNull())
-        button->setTitle(title);
-    button->setToolTip(paneText(tipKey));
-    return button;
 }
 
 QString cacheFolderPath()
@@ -103,63 +77,24 @@ bool anyKeywordContains(const QStringList& keywords, const QString& text)
 
 void TKRAutolayoutThumbnailViewController::buildControls()
 {
-    struct ModeButton {
-        const char* stem;
-        const char* tip;
-        const char* title;
-    };
-    const std::array<ModeButton, 4> modes = {{{"viewbtn_list", "STR_AUTO_CHANGE_THUMBNAIL_VIEW", "▦"},
-                                              {"viewbtn_keyw", "STR_AUTO_CHANGE_TAG_VIEW", "#"},
-                                              {"viewbtn_folder", "STR_AUTO_CHANGE_FOLDER_VIEW", "▤"},
-                                              {"viewbtn_large", "STR_AUTO_CHANGE_EXPAND_VIEW", "▣"}}};
-    for (size_t k = 0; k < modes.size(); ++k) {
-        m_viewButtons[k] = paneButton(this, modes[k].stem, modes[k].tip, QString::fromUtf8(modes[k].title));
-        m_viewButtons[k]->setCheckable(true);
-    }
     // The keyword and folder views belong to the organizer; the expand view
     // needs its view.
     m_viewButtons[1]->setEnabled(false);
     m_viewButtons[2]->setEnabled(false);
     m_viewButtons[3]->setEnabled(bool(m_expandMode));
-
-    m_folderReferBtn = paneButton(this, "tb_folder", "STR_AUTO_FOLDER_REFER", QStringLiteral("+▤"));
-    m_fileReferBtn = paneButton(this, "tb_image", "STR_AUTO_FILE_REFER", QStringLiteral("+▣"));
-    m_turnLeftBtn = paneButton(this, "tb_roteleft", "STR_AUTO_TURN_LEFT", QStringLiteral("⟲"));
-    m_turnRightBtn = paneButton(this, "tb_roteright", "STR_AUTO_TURN_RIGHT", QStringLiteral("⟳"));
-    m_deleteBtn = paneButton(this, "tb_delete", "STR_AUTO_DELETE", QStringLiteral("✕"));
-    m_changeSortOrderBtn = paneButton(this, "tb_sort", "STR_AUTO_SORT_ASCENDING", QStringLiteral("⇅"));
-    m_showInfoBtn = paneButton(this, "tb_info_on", "STR_AUTO_SHOW_INFO", QStringLiteral("i"));
-    m_showExifBtn = paneButton(this, "tb_exif_on", nullptr, QStringLiteral("EXIF"));
     m_showExifBtn->hide();
-    m_expandThumbnailBtn = paneSizeButton(this, "thum_control_large", "STR_AUTO_EXPANSION", QStringLiteral("+"));
-    m_reduceThumbnailBtn = paneSizeButton(this, "thum_control_small", "STR_AUTO_REDUCATION", QStringLiteral("-"));
 
-    m_filterTextField = new QLineEdit(this);
-    m_filterTextField->setClearButtonEnabled(true);
-    m_filterTextField->setToolTip(paneText("STR_AUTO_FILTER_TEXT_FIELD"));
-    m_sortPopUpButton = new QComboBox(this);
-    m_sortPopUpButton->setToolTip(paneText("STR_AUTO_SORT_COMBO_BOX"));
-    const std::array<std::pair<const char*, int>, 5> sorts = {{{"STR_AUTO_SORT_COMBO_BOX_INVALID", kSortNone},
-                                                               {"STR_AUTO_SORT_COMBO_BOX_FILENAME", 0},
-                                                               {"STR_AUTO_SORT_COMBO_BOX_FILESIZE", 1},
-                                                               {"STR_AUTO_SORT_COMBO_BOX_CAPTURED_DATE", 2},
-                                                               {"STR_AUTO_SORT_COMBO_BOX_KEYWORD", 3}}};
+    const std::array<std::pair<const char*, int>, 5> sorts = {{{"SORT_COMBO_BOX_INVALID", kSortNone},
+                                                               {"SORT_COMBO_BOX_FILENAME", 0},
+                                                               {"SORT_COMBO_BOX_FILESIZE", 1},
+                                                               {"SORT_COMBO_BOX_CAPTURED_DATE", 2},
+                                                               {"SORT_COMBO_BOX_KEYWORD", 3}}};
     for (const auto& [key, tag] : sorts)
         m_sortPopUpButton->addItem(paneText(key), tag);
     m_sortPopUpButton->setCurrentIndex(1);
 
-    m_thumbnailSlider = new foundation::ImageSlider(Qt::Horizontal, this);
     m_thumbnailSlider->setRange(kAutolayoutSliderMinimum, kAutolayoutSliderMaximum);
     m_thumbnailSlider->setValue(kAutolayoutSliderStart);
-    m_thumbnailSlider->setFixedWidth(120);
-    m_statusBar = new QLabel(this);
-    const QColor textGrey = QColor::fromRgbF(0.2f, 0.2f, 0.2f, 1.0f);
-    for (QWidget* field : std::initializer_list<QWidget*>{m_filterTextField, m_statusBar}) {
-        QPalette palette = field->palette();
-        palette.setColor(QPalette::Text, textGrey);
-        palette.setColor(QPalette::WindowText, textGrey);
-        field->setPalette(palette);
-    }
     if (isCollaborating()) {
         m_folderReferBtn->setEnabled(false);
         m_fileReferBtn->setEnabled(false);
@@ -167,82 +102,35 @@ void TKRAutolayoutThumbnailViewController::buildControls()
     buildMenus();
 }
 
-void TKRAutolayoutThumbnailViewController::layoutControls()
-{
-    foundation::PhotoListPaneParts parts;
-    parts.viewButtons = {m_viewButtons.begin(), m_viewButtons.end()};
-    parts.commands = {m_folderReferBtn, m_fileReferBtn, m_turnLeftBtn, m_turnRightBtn, m_deleteBtn};
-    parts.trailing = {m_filterTextField, m_sortPopUpButton, m_changeSortOrderBtn, m_showInfoBtn, m_showExifBtn};
-    parts.photos = m_thumbnailVew;
-    parts.statusText = m_statusBar;
-    parts.sizeControls = {m_reduceThumbnailBtn, m_thumbnailSlider, m_expandThumbnailBtn};
-    foundation::layoutPhotoListPane(this, parts, kToolbarBand, kStatusBand);
-}
-
 void TKRAutolayoutThumbnailViewController::connectCommands()
 {
     connect(m_viewButtons[0], &QAbstractButton::clicked, this, [this] { changeThumbnailView(); });
     connect(m_viewButtons[3], &QAbstractButton::clicked, this, [this] { changeExpandView(); });
-    connect(m_folderReferBtn, &QAbstractButton::clicked, this, [this] { folderRefer(); });
-    connect(m_fileReferBtn, &QAbstractButton::clicked, this, [this] { fileRefer(); });
-    connect(m_turnLeftBtn, &QAbstractButton::clicked, this, [this] { turnLeft(); });
-    connect(m_turnRightBtn, &QAbstractButton::clicked, this, [this] { turnRight(); });
-    connect(m_deleteBtn, &QAbstractButton::clicked, this, [this] { deleteThumbnail(); });
-    connect(m_changeSortOrderBtn, &QAbstractButton::clicked, this, [this] { changeSortOrder(); });
-    connect(m_showInfoBtn, &QAbstractButton::clicked, this, [this] { showInfo(); });
-    connect(m_showExifBtn, &QAbstractButton::clicked, this, [this] { showExif(); });
-    connect(m_expandThumbnailBtn, &QAbstractButton::clicked, this, [this] { expandThumbnail(); });
-    connect(m_reduceThumbnailBtn, &QAbstractButton::clicked, this, [this] { reduceThumbnail(); });
-    connect(m_thumbnailSlider, &QSlider::valueChanged, this, [this](int value) { movethumbnailSlider(value); });
-    connect(m_filterTextField, &QLineEdit::textChanged, this, [this](const QString& text) { serchTextDidChange(text); });
-    connect(m_sortPopUpButton, &QComboBox::activated, this,
-            [this](int index) { selectedSortMenu(m_sortPopUpButton->itemData(index).toInt()); });
-    QAction* opener = m_filterTextField->addAction(QIcon::fromTheme(QStringLiteral("edit-find")),
-                                                   QLineEdit::LeadingPosition);
-    connect(opener, &QAction::triggered, this, [this] {
-        m_searchMenu->popup(m_filterTextField->mapToGlobal(QPoint(0, m_filterTextField->height())));
-    });
+    connectToolbar();
 }
 
 void TKRAutolayoutThumbnailViewController::buildMenus()
 {
-    m_searchMenu = new QMenu(this);
-    auto* searchTypes = new QActionGroup(m_searchMenu);
-    const std::array<const char*, 3> searchTitles = {"STR_AUTO_FILTER_MENU_FILENAME", "STR_AUTO_FILTER_MENU_KEYWORD",
-                                                     "STR_AUTO_FILTER_MENU_BOTH"};
-    for (int tag = 0; tag < int(searchTitles.size()); ++tag) {
-        QAction* item = m_searchMenu->addAction(paneText(searchTitles[size_t(tag)]));
-        item->setCheckable(true);
-        item->setData(tag);
-        item->setChecked(tag == m_thumbSearchType);
-        searchTypes->addAction(item);
-        connect(item, &QAction::triggered, this, [this, tag] { selectedSearchMenu(tag); });
-    }
-
+    buildSearchMenu();
     m_photoMenu = new QMenu(this);
-    m_photoMenu->addAction(paneText("STR_AUTO_THUMBNAIL_MENU_ROTATE_RIGHT"), this, [this] { turnRight(); });
-    m_photoMenu->addAction(paneText("STR_AUTO_THUMBNAIL_MENU_ROTATE_LEFT"), this, [this] { turnLeft(); });
+    m_photoMenu->addAction(autoText("STR_AUTO_THUMBNAIL_MENU_ROTATE_RIGHT"), this, [this] { turnRight(); });
+    m_photoMenu->addAction(autoText("STR_AUTO_THUMBNAIL_MENU_ROTATE_LEFT"), this, [this] { turnLeft(); });
     m_photoMenu->addSeparator();
-    m_photoMenu->addAction(paneText("STR_AUTO_THUMBNAIL_MENU_DELETE"), this, [this] { deleteThumbnail(); });
+    m_photoMenu->addAction(autoText("STR_AUTO_THUMBNAIL_MENU_DELETE"), this, [this] { deleteThumbnail(); });
     m_editWithSeparator = m_photoMenu->addSeparator();
-    m_editWithItem = m_photoMenu->addAction(paneText("STR_AUTO_THUMBNAIL_MENU_EDIT_WITH"));
+    m_editWithItem = m_photoMenu->addAction(autoText("STR_AUTO_THUMBNAIL_MENU_EDIT_WITH"));
     m_openFileLocationItem =
-        m_photoMenu->addAction(paneText("STR_AUTO_THUMBNAIL_MENU_OPEN_FILE_LOCATION"), this, [this] { openFileLocation(); });
-    m_refreshItem = m_photoMenu->addAction(paneText("STR_AUTO_THUMBNAIL_MENU_REFRESH"), this, [this] { updateFolder(); });
-    m_getInfoItem = m_photoMenu->addAction(paneText("STR_AUTO_THUMBNAIL_MENU_GET_INFO"), this, [this] { openProperty(); });
+        m_photoMenu->addAction(autoText("STR_AUTO_THUMBNAIL_MENU_OPEN_FILE_LOCATION"), this, [this] { openFileLocation(); });
+    m_refreshItem = m_photoMenu->addAction(autoText("STR_AUTO_THUMBNAIL_MENU_REFRESH"), this, [this] { updateFolder(); });
+    m_getInfoItem = m_photoMenu->addAction(autoText("STR_AUTO_THUMBNAIL_MENU_GET_INFO"), this, [this] { openProperty(); });
 
     m_viewMenu = new QMenu(this);
-    m_viewModeItems[kAllMode] = m_viewMenu->addAction(paneText("STR_AUTO_THUMBNAIL_MENU_THUMBNAIL_VIEW"), this,
+    m_viewModeItems[kAllMode] = m_viewMenu->addAction(autoText("STR_AUTO_THUMBNAIL_MENU_THUMBNAIL_VIEW"), this,
                                                       [this] { changeThumbnailView(); });
-    m_viewModeItems[kExpandMode] = m_viewMenu->addAction(paneText("STR_AUTO_THUMBNAIL_MENU_EXPAND_VIEW"), this,
+    m_viewModeItems[kExpandMode] = m_viewMenu->addAction(autoText("STR_AUTO_THUMBNAIL_MENU_EXPAND_VIEW"), this,
                                                          [this] { changeExpandView(); });
     for (QAction* item : m_viewModeItems)
         item->setCheckable(true);
-}
-
-MouseOverButton* TKRAutolayoutThumbnailViewController::viewModeButton(int index) const
-{
-    return index >= 0 && index < int(m_viewButtons.size()) ? m_viewButtons[size_t(index)] : nullptr;
 }
 
 // ---- modes ----
@@ -270,7 +158,7 @@ void TKRAutolayoutThumbnailViewController::folderRefer()
     if (!choice || choice->selectPath.isEmpty())
         return;
     if (!TKRUtils::checkFolderAndFilePath(choice->selectPath)) {
-        TKRAutolayoutBaseThumbnailView::showSpecialCharacterWarning();
+        foundation::showSpecialCharacterWarning();
         return;
     }
     addThumbnailFromDirectory(choice->selectPath, choice->isAddSubFolder);
@@ -278,32 +166,16 @@ void TKRAutolayoutThumbnailViewController::folderRefer()
 
 void TKRAutolayoutThumbnailViewController::fileRefer()
 {
-    AppDelegateServices* delegate = AppDelegateServices::instance();
-    if (!isCanOperateThumbnail() || !delegate)
+    if (!isCanOperateThumbnail())
         return;
-    const auto choice = delegate->openPanel(kAutolayoutFilesPanelType, QString());
-    if (!choice)
-        return;
-    QStringList collected;
-    bool refused = false;
-    for (const QString& chosen : choice->selectPathArray) {
-        const QString path = TKRFileManager::resolveAliasPath(chosen);
-        if (!QFileInfo::exists(path))
-            continue;
-        if (TKRUtils::checkFolderAndFilePath(path))
-            collected.append(path);
-        else
-            refused = true;
-    }
-    if (refused)
-        TKRAutolayoutBaseThumbnailView::showSpecialCharacterWarning();
+    const QStringList collected = foundation::askForPhotoFiles(kAutolayoutFilesPanelType, false);
     if (!collected.isEmpty())
         addThumbnails(collected);
 }
 
 // ---- photo commands ----
 
-void TKRAutolayoutThumbnailViewController::rotateSelection(qint64 degrees)
+void TKRAutolayoutThumbnailViewController::rotateSelection(int degrees)
 {
     if (!isCanOperateThumbnail())
         return;
@@ -441,9 +313,7 @@ void TKRAutolayoutThumbnailViewController::changeSortOrder()
     if (!isCanOperateThumbnail())
         return;
     m_queue->cancelOperateThumbnailItemThread();
-    const bool toDescending = m_isAscend;
-    m_changeSortOrderBtn->setStatePictures(toDescending ? QStringLiteral("tb_sortz") : QStringLiteral("tb_sort"));
-    m_changeSortOrderBtn->setToolTip(paneText(toDescending ? "STR_AUTO_SORT_DESCENDING" : "STR_AUTO_SORT_ASCENDING"));
+    showSortOrder(m_isAscend);
     m_isAscend = !m_isAscend;
     sortList();
 }
@@ -511,8 +381,8 @@ bool TKRAutolayoutThumbnailViewController::isVisibleThumbnail(const Item& item)
             || !filter.endsWith(QLatin1Char(']')))
             return false;
         const QString x = filter.mid(1, filter.size() - 2);
-        const QString rate = paneText("STR_PIROLEX_RATE_KEYWORD") + x;
-        const QString label = paneText("STR_PIROLEX_LABEL_KEYWORD") + x;
+        const QString rate = autoText("STR_PIROLEX_RATE_KEYWORD") + x;
+        const QString label = autoText("STR_PIROLEX_LABEL_KEYWORD") + x;
         // The filter is lower case, the markers need not be: both sides
         // are compared without regard to case.
         const QStringList keywords = item.pirolexKeywords();
@@ -596,18 +466,13 @@ void TKRAutolayoutThumbnailViewController::setThumbnailRate(double value)
     handThumbnailSizeRate(thumbnailSizeRate(clamped));
 }
 
-int TKRAutolayoutThumbnailViewController::thumbnailRate() const
-{
-    return m_thumbnailSlider->value();
-}
-
 // ---- status, toolbar, menus ----
 
 void TKRAutolayoutThumbnailViewController::updateStatusBar()
 {
     const TKRAutolayoutThumbnailModeView* view = selectedThumbnailModeView();
     using Arg = foundation::TextFormat::Argument;
-    const QString format = paneText("STR_AUTO_THUMBNAIL_STATUSBAR");
+    const QString format = autoText("STR_AUTO_THUMBNAIL_STATUSBAR");
     const qint64 shown = view ? view->allFilePathArray().size() : 0;
     const qint64 selected = view ? view->selectedFilePathCnt() : 0;
     m_statusBar->setText(

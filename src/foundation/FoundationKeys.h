@@ -50,6 +50,16 @@ inline const QString kUpdatingControlsAfterMakingThumbnail = QStringLiteral("Upd
 // part of the photo the picture shows at full size travels under "drawRect".
 inline const QString kSimplePreviewDispModeNotification = QStringLiteral("SimplePreviewDispModeNotification");
 inline const QString kDrawRectKey = QStringLiteral("drawRect");
+// The user-info keys of the photo lists' notifications and of what their
+// page strips and image information panes post to them: the selected photos,
+// the active photo and its keywords, a preview picture and its file, and
+// whether a photo went onto a page or off it.
+inline const QString kThumbnailItemsKey = QStringLiteral("ThumbnailItems");
+inline const QString kThumbnailItemKey = QStringLiteral("ThumbnailItem");
+inline const QString kKeywordsKey = QStringLiteral("keywords");
+inline const QString kImageKey = QStringLiteral("image");
+inline const QString kFilePathKey = QStringLiteral("filePath");
+inline const QString kAddKey = QStringLiteral("add");
 
 // The private drag types of thumbnail grids; a grid class names its own.
 inline const QString kBaseThumbnailDragging = QStringLiteral("BaseThumbnailDragging");

@@ -1,5 +1,7 @@
 #include "foundation/PhotoFolderExpansion.h"
 
+#include "foundation/AppDelegateServices.h"
+#include "foundation/TKRFileManager.h"
 #include "foundation/TKRUtils_files.h"
 #include "foundation/TKRUtils_imageReading.h"
 #include "foundation/TextFormat.h"
@@ -113,6 +115,35 @@ QStringList expandPhotoPaths(const QStringList& paths, bool subDir, bool ask, bo
     for (const QString& path : paths)
         firstVisitOfFolder(QFileInfo(path).absolutePath(), run.visited);
     return expandPaths(paths, subDir, ask, run);
+}
+
+QStringList askForPhotoFiles(int panelType, bool skipHidden)
+{
+    AppDelegateServices* delegate = AppDelegateServices::instance();
+    const auto choice = delegate ? delegate->openPanel(panelType, QString()) : std::nullopt;
+    if (!choice)
+        return {};
+    QStringList files;
+    bool isOutChar = false;
+    for (const QString& chosen : choice->selectPathArray) {
+        const QString path = TKRFileManager::resolveAliasPath(chosen);
+        if ((skipHidden && QFileInfo(path).fileName().startsWith(QLatin1Char('.'))) || !QFileInfo::exists(path))
+            continue;
+        if (TKRUtils::checkFolderAndFilePath(path))
+            files.append(path);
+        else
+            isOutChar = true;
+    }
+    if (isOutChar)
+        showSpecialCharacterWarning();
+    return files;
+}
+
+void showSpecialCharacterWarning()
+{
+    platform::alertWithButtonKeys(platform::localized(QStringLiteral("STR_COMMON_WARNING_TITLE")),
+                                  platform::localized(QStringLiteral("STR_FILE_OPEN_FOLDER_WARNING_SPECIAL_TEKENS")),
+                                  {QStringLiteral("STR_COMMON_OK_BTN")});
 }
 
 } // namespace foundation

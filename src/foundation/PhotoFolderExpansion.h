@@ -31,6 +31,16 @@ enum SubFolderAnswer { SubFolderYes = 0, SubFolderAll = 1, SubFolderNo = 2 };
 // sets isOutChar.
 QStringList expandPhotoPaths(const QStringList& paths, bool subDir, bool ask, bool answersOpenLaterFolders,
                              bool& isOutChar);
+// The files the user chooses in the application's open panel of panelType
+// (none when cancelled or without an application), links resolved, that are
+// there (a link that leads nowhere counts as missing), in the order chosen;
+// with skipHidden names beginning with "." are passed over. Files whose paths
+// the names check refuses are left out with one warning
+// (showSpecialCharacterWarning).
+QStringList askForPhotoFiles(int panelType, bool skipHidden);
+// The one warning for paths left out for their characters
+// ("STR_FILE_OPEN_FOLDER_WARNING_SPECIAL_TEKENS", with an OK button).
+void showSpecialCharacterWarning();
 
 // The real folders read so far, by device and inode.
 using VisitedFolders = QSet<QPair<quint64, quint64>>;

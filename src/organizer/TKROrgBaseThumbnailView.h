@@ -132,10 +132,10 @@ public:
     void setActiveModeView(bool active) { m_isActiveView = active; }
     bool isActiveView() const { return m_isActiveView; }
     // The paths of the shown photos, in shown order.
-    virtual QStringList allFilePathArray() const;
+    virtual QStringList allFilePathArray() const { return shownFiles(); }
     // The paths of the context-menu selection while there is one, else of
     // the selection, the current photo last.
-    virtual QStringList selectedFilePathArray() const;
+    virtual QStringList selectedFilePathArray() const { return selectedFiles(); }
     virtual int selectedFilePathCnt() const { return int(selectedFilePathArray().size()); }
     // Selects exactly the shown photos of the paths; the one shown last among
     // them becomes current and the anchor. Nothing is posted or drawn.

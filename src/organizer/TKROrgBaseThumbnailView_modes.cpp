@@ -13,22 +13,6 @@
 // The operations of the photo list's mode-view protocol that all its grids
 // answer alike.
 
-QStringList TKROrgBaseThumbnailView::allFilePathArray() const
-{
-    QStringList paths;
-    for (const ItemPtr& item : viewArray())
-        paths.append(item->filePath());
-    return paths;
-}
-
-QStringList TKROrgBaseThumbnailView::selectedFilePathArray() const
-{
-    QStringList paths;
-    for (const ItemPtr& item : selectedThumbnail())
-        paths.append(item->filePath());
-    return paths;
-}
-
 void TKROrgBaseThumbnailView::selectThumbnail(const QStringList& paths)
 {
     const QSet<QString> chosen(paths.begin(), paths.end());

@@ -20,11 +20,6 @@ QStringList TKROrgThumbnailInitialModeView::imageFilePathsOfDrop(const QStringLi
     return TKROrgThumbnailViewController::imageFilePathsWithDirectory(paths, false, true, isOutChar);
 }
 
-void TKROrgThumbnailInitialModeView::showSpecialCharacterWarning()
-{
-    TKROrgThumbnailViewController::showSpecialCharacterWarning();
-}
-
 void TKROrgThumbnailInitialModeView::addThumbnails(const QStringList& paths)
 {
     if (delegate())

@@ -19,6 +19,5 @@ public:
 protected:
     void showFolderSelectWindow() override;
     QStringList imageFilePathsOfDrop(const QStringList& paths, bool& isOutChar) override;
-    void showSpecialCharacterWarning() override;
     void addThumbnails(const QStringList& paths) override;
 };

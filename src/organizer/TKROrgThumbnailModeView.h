@@ -22,6 +22,9 @@ class TKROrgThumbnailModeView {
 public:
     using ItemPtr = std::shared_ptr<TKROrgThumbnailItem>;
     using ItemList = QList<ItemPtr>;
+    using Delegate = TKROrgThumbnailViewController;
+    // Positions and counts of the list.
+    using Index = int;
 
     virtual ~TKROrgThumbnailModeView() = default;
 

@@ -36,20 +36,6 @@ namespace {
 constexpr int kOrgListToolbarHeight = 35;
 constexpr int kOrgListStatusBarHeight = 29;
 
-// Without the named picture a button shows its short title instead, so that
-// it can still be found and pressed.
-MouseOverButton* makeOrgListButton(QWidget* parent, const QString& imageStem, const QString& tipKey,
-                                   const QString& fallbackTitle)
-{
-    auto* button = new MouseOverButton(parent);
-    organizer::setOrgListButtonPictures(button, imageStem);
-    if (button->image().isNull())
-        button->setTitle(fallbackTitle);
-    if (!tipKey.isEmpty())
-        button->setToolTip(platform::localized(tipKey));
-    return button;
-}
-
 // The path of a photo on a page: where the user took it from for a placed photo.
 QString orgListPagePhotoPath(const TKROrgThumbnailItem& item)
 {
@@ -70,8 +56,14 @@ void organizer::setOrgListButtonPictures(MouseOverButton* button, const QString&
 }
 
 TKROrgThumbnailViewController::TKROrgThumbnailViewController(ModeViews views, QWidget* parent)
-    : QWidget(parent)
+    : PhotoListPane(QStringLiteral("STR_ORG_"), kOrgListToolbarHeight, kOrgListStatusBarHeight, parent)
     , m_views(std::move(views))
+    , m_previews([this](const QImage& image, const QString& path) {
+        // The path lets a view drop a preview that reaches it after its photo was left.
+        platform::NotificationCenter::defaultCenter().post(
+            organizer::kOrgPreviewImageCreated, this,
+            {{organizer::kOrgImageKey, image}, {organizer::kOrgFilePathKey, path}});
+    })
 {
     for (auto& view : m_views) {
         if (!view || !view->modeWidget())
@@ -79,19 +71,11 @@ TKROrgThumbnailViewController::TKROrgThumbnailViewController(ModeViews views, QW
     }
     m_queue = std::make_unique<organizer::ThumbnailPathQueue>([this] { return selectedThumbnailModeView(); });
 
-    m_thumbnailVew = new QStackedWidget(this);
     for (auto& view : m_views)
         m_thumbnailVew->addWidget(view->modeWidget());
-    buildToolbar();
-
-    foundation::PhotoListPaneParts parts;
-    parts.viewButtons = {m_viewButtons.begin(), m_viewButtons.end()};
-    parts.commands = {m_folderReferBtn, m_fileReferBtn, m_turnLeftBtn, m_turnRightBtn, m_deleteBtn};
-    parts.trailing = {m_filterTextField, m_sortPopUpButton, m_changeSortOrderBtn, m_showInfoBtn, m_showExifBtn};
-    parts.photos = m_thumbnailVew;
-    parts.statusText = m_statusBar;
-    parts.sizeControls = {m_reduceThumbnailBtn, m_thumbnailSlider, m_expandThumbnailBtn};
-    foundation::layoutPhotoListPane(this, parts, kOrgListToolbarHeight, kOrgListStatusBarHeight);
+    for (int mode = kAllMode; mode <= kExpandMode; ++mode)
+        connect(m_viewButtons[size_t(mode)], &QAbstractButton::clicked, this, [this, mode] { changeViewMode(mode); });
+    layOutPane();
 
     // Set-up.
     m_isShowInitial = false;
@@ -124,72 +108,9 @@ TKROrgThumbnailViewController::~TKROrgThumbnailViewController()
     m_queue.reset();
     // A preview thread that has not yet announced its picture finds it no
     // longer asked for.
-    m_createdImagePath.store(nullptr);
-    m_previewThreads.clear();
+    m_previews.stop();
     for (auto& view : m_views)
         view->setDelegate(nullptr);
-}
-
-void TKROrgThumbnailViewController::buildToolbar()
-{
-    const std::array<std::pair<const char*, const char*>, 4> modes = {{
-        {"viewbtn_list", "STR_ORG_CHANGE_THUMBNAIL_VIEW"},
-        {"viewbtn_keyw", "STR_ORG_CHANGE_TAG_VIEW"},
-        {"viewbtn_folder", "STR_ORG_CHANGE_FOLDER_VIEW"},
-        {"viewbtn_large", "STR_ORG_CHANGE_EXPAND_VIEW"},
-    }};
-    const std::array<const char*, 4> modeTitles = {"▦", "#", "▤", "▣"};
-    for (int mode = 0; mode < 4; ++mode) {
-        MouseOverButton* button = makeOrgListButton(this, QLatin1String(modes[mode].first),
-                                                    QLatin1String(modes[mode].second), QString::fromUtf8(modeTitles[mode]));
-        button->setCheckable(true);
-        connect(button, &QAbstractButton::clicked, this, [this, mode] {
-            changeViewMode(mode);
-        });
-        m_viewButtons[mode] = button;
-    }
-    m_folderReferBtn = makeOrgListButton(this, QStringLiteral("tb_folder"), QStringLiteral("STR_ORG_FOLDER_REFER"),
-                                         QStringLiteral("+▤"));
-    m_fileReferBtn = makeOrgListButton(this, QStringLiteral("tb_image"), QStringLiteral("STR_ORG_FILE_REFER"),
-                                       QStringLiteral("+▣"));
-    m_turnLeftBtn = makeOrgListButton(this, QStringLiteral("tb_roteleft"), QStringLiteral("STR_ORG_TURN_LEFT"),
-                                      QStringLiteral("⟲"));
-    m_turnRightBtn = makeOrgListButton(this, QStringLiteral("tb_roteright"), QStringLiteral("STR_ORG_TURN_RIGHT"),
-                                       QStringLiteral("⟳"));
-    m_deleteBtn = makeOrgListButton(this, QStringLiteral("tb_delete"), QStringLiteral("STR_ORG_DELETE"),
-                                    QStringLiteral("✕"));
-    m_filterTextField = new QLineEdit(this);
-    m_filterTextField->setClearButtonEnabled(true);
-    m_filterTextField->setToolTip(platform::localized(QStringLiteral("STR_ORG_FILTER_TEXT_FIELD")));
-    m_sortPopUpButton = new QComboBox(this);
-    m_sortPopUpButton->setToolTip(platform::localized(QStringLiteral("STR_ORG_SORT_COMBO_BOX")));
-    m_changeSortOrderBtn = makeOrgListButton(this, QStringLiteral("tb_sort"), QStringLiteral("STR_ORG_SORT_ASCENDING"),
-                                             QStringLiteral("⇅"));
-    m_showInfoBtn = makeOrgListButton(this, QStringLiteral("tb_info_on"), QStringLiteral("STR_ORG_SHOW_INFO"),
-                                      QStringLiteral("i"));
-    m_showExifBtn = makeOrgListButton(this, QStringLiteral("tb_exif_on"), QString(), QStringLiteral("EXIF"));
-    m_thumbnailSlider = new foundation::ImageSlider(Qt::Horizontal, this);
-    m_thumbnailSlider->setFixedWidth(120);
-    m_expandThumbnailBtn = new MouseOverButton(this);
-    m_expandThumbnailBtn->setToolTip(platform::localized(QStringLiteral("STR_ORG_EXPANSION")));
-    m_reduceThumbnailBtn = new MouseOverButton(this);
-    m_reduceThumbnailBtn->setToolTip(platform::localized(QStringLiteral("STR_ORG_REDUCATION")));
-    for (auto [button, name, title] : {std::tuple{m_expandThumbnailBtn, "thum_control_large", "+"},
-                                       std::tuple{m_reduceThumbnailBtn, "thum_control_small", "-"}}) {
-        const QPixmap picture = foundation::uiPixmap(QLatin1String(name));
-        button->setNormalImage(picture);
-        button->setImage(picture);
-        if (picture.isNull())
-            button->setTitle(QLatin1String(title));
-    }
-    m_statusBar = new QLabel(this);
-    const QColor textGrey = QColor::fromRgbF(0.2f, 0.2f, 0.2f, 1.0f);
-    for (QWidget* field : std::initializer_list<QWidget*>{m_filterTextField, m_statusBar}) {
-        QPalette palette = field->palette();
-        palette.setColor(QPalette::Text, textGrey);
-        palette.setColor(QPalette::WindowText, textGrey);
-        field->setPalette(palette);
-    }
 }
 
 void TKROrgThumbnailViewController::observeNotifications()
@@ -218,18 +139,6 @@ TKROrgThumbnailModeView* TKROrgThumbnailViewController::thumbnailModeView(int mo
     if (mode < kAllMode || mode > kExpandMode)
         return nullptr;
     return m_views[size_t(mode)].get();
-}
-
-MouseOverButton* TKROrgThumbnailViewController::viewModeButton(int mode) const
-{
-    if (mode < kAllMode || mode > kExpandMode)
-        return nullptr;
-    return m_viewButtons[size_t(mode)];
-}
-
-int TKROrgThumbnailViewController::shownTab() const
-{
-    return m_thumbnailVew->currentIndex();
 }
 
 void TKROrgThumbnailViewController::changeViewMode(int mode)
@@ -321,11 +230,6 @@ void TKROrgThumbnailViewController::setToolbarEnabled()
     m_deleteBtn->setEnabled(selected);
 }
 
-int TKROrgThumbnailViewController::thumbnailRate() const
-{
-    return m_thumbnailSlider->value();
-}
-
 void TKROrgThumbnailViewController::setThumbnailRate(int rate)
 {
     {
@@ -374,18 +278,16 @@ void TKROrgThumbnailViewController::selectedThumbnails(const ItemList& items)
 
 QString TKROrgThumbnailViewController::createdImagePath() const
 {
-    const std::shared_ptr<const QString> path = m_createdImagePath.load();
-    return path ? *path : QString();
+    return m_previews.askedPath();
 }
 
 void TKROrgThumbnailViewController::postChangedActiveThumbnail(const ItemPtr& item, bool force)
 {
     if (force)
-        m_createdImagePath.store(nullptr);
+        m_previews.forget();
     auto& center = platform::NotificationCenter::defaultCenter();
     if (item) {
-        const std::shared_ptr<const QString> created = m_createdImagePath.load();
-        if (created && *created == item->filePath())
+        if (createdImagePath() == item->filePath())
             return;
         center.post(organizer::kOrgActiveThumbnailChanged, this,
                     {{organizer::kOrgThumbnailItemKey, QVariant::fromValue(item)},
@@ -398,51 +300,18 @@ void TKROrgThumbnailViewController::postChangedActiveThumbnail(const ItemPtr& it
 
 QStringList TKROrgThumbnailViewController::allThumbnailKeywords() const
 {
-    QSet<QString> seen;
     QStringList keywords;
-    if (const TKROrgThumbnailModeView* view = selectedThumbnailModeView()) {
-        for (const ItemPtr& item : view->thumbnailArray()) {
-            for (const QString& keyword : item->propertyIPTCKeywords().value_or(QStringList())) {
-                if (!seen.contains(keyword)) {
-                    seen.insert(keyword);
-                    keywords.append(keyword);
-                }
-            }
-        }
-    }
-    std::sort(keywords.begin(), keywords.end());
+    if (const TKROrgThumbnailModeView* view = selectedThumbnailModeView())
+        for (const ItemPtr& item : view->thumbnailArray())
+            keywords += item->propertyIPTCKeywords().value_or(QStringList());
+    keywords.sort();
+    keywords.removeDuplicates();
     return keywords;
 }
 
 void TKROrgThumbnailViewController::createFullSizeImage(const ItemPtr& item)
 {
-    const QString path = item ? item->filePath() : QString();
-    if (createdImagePath() == path)
-        return;
-    m_createdImagePath.store(path.isEmpty() ? nullptr : std::make_shared<const QString>(path));
-    if (path.isEmpty())
-        return;
-    std::erase_if(m_previewThreads, [](const auto& thread) { return !thread->isRunning(); });
-    auto thread = std::make_unique<foundation::WorkerThread>();
-    thread->start([this, item, path] { makeFullSizeImage(item, path); });
-    m_previewThreads.push_back(std::move(thread));
-}
-
-void TKROrgThumbnailViewController::makeFullSizeImage(const ItemPtr& item, const QString& path)
-{
-    const auto stillAsked = [this, &path] {
-        const std::shared_ptr<const QString> created = m_createdImagePath.load();
-        return created && *created == path;
-    };
-    std::lock_guard lock(m_previewMutex);
-    if (!stillAsked())
-        return;
-    const QImage image = TKRUtils::newPreviewImage(path, false, item->isUseExifOrientaion(), 0, {}, nullptr, nullptr);
-    if (image.isNull() || !stillAsked())
-        return;
-    // The path lets a view drop a preview that reaches it after its photo was left.
-    platform::NotificationCenter::defaultCenter().post(
-        organizer::kOrgPreviewImageCreated, this, {{organizer::kOrgImageKey, image}, {organizer::kOrgFilePathKey, path}});
+    m_previews.ask(item ? item->filePath() : QString(), item && item->isUseExifOrientaion());
 }
 
 void TKROrgThumbnailViewController::reloadImage(const QString& path)
@@ -451,7 +320,7 @@ void TKROrgThumbnailViewController::reloadImage(const QString& path)
     const TKROrgThumbnailModeView* view = selectedThumbnailModeView();
     const ItemList selected = view ? view->selectedThumbnail() : ItemList();
     if (path == createdImagePath() && !selected.isEmpty() && selected.last()->filePath() == path) {
-        m_createdImagePath.store(nullptr);
+        m_previews.forget();
         createFullSizeImage(selected.last());
     }
 }
@@ -525,15 +394,8 @@ TKROrgThumbnailViewController::RecordList TKROrgThumbnailViewController::current
     return records;
 }
 
-void TKROrgThumbnailViewController::paintEvent(QPaintEvent* event)
+void TKROrgThumbnailViewController::calcShownViewFrame()
 {
-    QWidget::paintEvent(event);
-    foundation::drawPhotoListPaneBands(this, kOrgListToolbarHeight, kOrgListStatusBarHeight);
-}
-
-void TKROrgThumbnailViewController::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
     if (TKROrgThumbnailModeView* view = selectedThumbnailModeView())
         view->calcThumbnailViewFrame();
 }

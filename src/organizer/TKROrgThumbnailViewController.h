@@ -1,8 +1,10 @@
 #pragma once
 
 #include "foundation/FoundationKeys.h"
+#include "foundation/FullSizePreviews.h"
 #include "foundation/TKRQueue.h"
 #include "foundation/WorkerThread.h"
+#include "foundation/ui/PhotoListPane.h"
 #include "organizer/TKROrgBaseThumbnailViewDelegate.h"
 #include "organizer/TKROrgThumbnailModeView.h"
 #include "organizer/ThumbnailPathQueue.h"
@@ -15,7 +17,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 
 #include <array>
 #include <atomic>
@@ -26,15 +27,8 @@
 
 class MouseOverButton;
 class QAction;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QStackedWidget;
 class TKRAlbumObject;
 class TKROrganizerData;
-namespace foundation {
-class ImageSlider;
-} // namespace foundation
 
 namespace organizer {
 // Sets the four state pictures of a toolbar button from
@@ -50,11 +44,11 @@ inline const QString kOrgPreviewImageCreated = QStringLiteral("OrgPreviewImageCr
 inline const QString kOrgActivePageChanged = QStringLiteral("OrgActivePageChanged");
 inline const QString kOrgPageThumbnailChanged = QStringLiteral("OrgPageThumbnailChanged");
 // userInfo keys.
-inline const QString kOrgThumbnailItemsKey = QStringLiteral("ThumbnailItems");
-inline const QString kOrgThumbnailItemKey = QStringLiteral("ThumbnailItem");
-inline const QString kOrgKeywordsKey = QStringLiteral("keywords");
-inline const QString kOrgImageKey = QStringLiteral("image");
-inline const QString kOrgAddKey = QStringLiteral("add");
+inline const QString& kOrgThumbnailItemsKey = foundation::kThumbnailItemsKey;
+inline const QString& kOrgThumbnailItemKey = foundation::kThumbnailItemKey;
+inline const QString& kOrgKeywordsKey = foundation::kKeywordsKey;
+inline const QString& kOrgImageKey = foundation::kImageKey;
+inline const QString& kOrgAddKey = foundation::kAddKey;
 // Posted by the expand view's large picture with the part it shows, in the
 // picture's pixels, under kOrgDrawRectKey (a QRectF; zero when fitted again).
 inline const QString kOrgImageInfoStrokeRect = QStringLiteral("OrgImageInfoStrokeRect");
@@ -62,7 +56,7 @@ inline const QString& kOrgDrawRectKey = foundation::kDrawRectKey;
 // Posted by the keyword pane after every write of a photo's keywords, with
 // the file under kOrgFilePathKey and the new list under kOrgKeywordsKey.
 inline const QString kOrgKeywordReplacedNotification = QStringLiteral("OrgKeywordReplacedNotification");
-inline const QString kOrgFilePathKey = QStringLiteral("filePath");
+inline const QString& kOrgFilePathKey = foundation::kFilePathKey;
 } // namespace organizer
 
 // The organizer's photo list: one list of photos shown in one of four view
@@ -72,7 +66,9 @@ inline const QString kOrgFilePathKey = QStringLiteral("filePath");
 //
 // Everything runs on the main thread except the full-size previews, which are
 // made one at a time on threads of their own and announced from there.
-class TKROrgThumbnailViewController : public QWidget, public TKRQueueDelegate, public TKROrgBaseThumbnailViewDelegate {
+class TKROrgThumbnailViewController : public foundation::PhotoListPane,
+                                      public TKRQueueDelegate,
+                                      public TKROrgBaseThumbnailViewDelegate {
 public:
     using ItemPtr = TKROrgThumbnailModeView::ItemPtr;
     using ItemList = TKROrgThumbnailModeView::ItemList;
@@ -98,11 +94,6 @@ public:
     RecordList currentThumbnailInfo() const;
     void changeViewMode(int mode);
     void changeViewModeWrap(int mode) { changeViewMode(mode); }
-    int selectedThumbnailViewMode() const { return m_viewMode; }
-    int oldViewMode() const { return m_oldViewMode; }
-    bool isShowInitial() const { return m_isShowInitial; }
-    // The thumbnail-size slider's value.
-    int thumbnailRate() const;
     void setThumbnailRate(int rate);
     void setDisplayFolderBtn(bool disable);
     bool isEdited() const { return m_queue->isEdited(); }
@@ -138,10 +129,10 @@ public:
 
     // Adding photos. Every path a user hands in is checked for characters a
     // path may not hold; those that fail are left out with one warning.
-    void folderRefer();
+    void folderRefer() override;
     void showFolderSelectWindow() override;
     void addThumbnailFromDirectory(const QString& folderPath, bool isSubFolder);
-    void fileRefer();
+    void fileRefer() override;
     void addThumbnails(const QStringList& paths) override;
     // The image files among paths, folders opened by the sub-folder rule: with
     // subDir they are walked, with ask the user is asked about each one.
@@ -149,49 +140,33 @@ public:
     static QStringList imageFilePathsWithDirectory(const QStringList& paths, bool subDir, bool ask, bool& isOutChar);
     QStringList imageFilePathsOfDrop(const QStringList& paths, bool& isOutChar) override;
     void addImageFromPirolex();
-    static void showSpecialCharacterWarning();
 
     // Commands on the photos. Those that change the list stop the worker and
     // start a new one when done.
-    void turnLeft() { rotateSelection(270); }
-    void turnRight() { rotateSelection(90); }
-    void deleteThumbnail();
+    void deleteThumbnail() override;
     void removeThumbnails(const QStringList& paths) override;
     // Every photo not used on a page, hidden by the search or not.
     void deleteAll();
     // Removes the selected photos whose files vanished; reloads the first one
     // changed since it was read.
     void updateFolder();
-    void selectedSortMenu(int sortType);
-    void changeSortOrder();
-    void selectedSearchMenu(int searchType);
-    void serchTextDidChange(const QString& text);
-    void showInfo();
-    void showExif();
-    void movethumbnailSlider(int value);
-    void expandThumbnail();
-    void reduceThumbnail();
-    int thumbSortType() const { return m_thumbSortType; }
-    int thumbSearchType() const { return m_thumbSearchType; }
-    bool isAscend() const { return m_isAscend; }
-    bool isShowInfo() const { return m_showInfo; }
-    // Search types.
-    enum SearchType { kSearchFileName = 0, kSearchKeyword = 1, kSearchBoth = 2 };
+    void selectedSortMenu(int sortType) override;
+    void changeSortOrder() override;
+    void selectedSearchMenu(int searchType) override;
+    void serchTextDidChange(const QString& text) override;
+    void showInfo() override;
+    void showExif() override;
+    void movethumbnailSlider(int value) override;
+    void expandThumbnail() override;
+    void reduceThumbnail() override;
     bool isVisibleThumbnail(const TKROrgThumbnailItem& item) const override;
     std::optional<bool> isBackwordThumbnailItem(const TKROrgThumbnailItem& newItem,
                                                 const TKROrgThumbnailItem& listed) const override;
-    QLineEdit* filterTextField() const { return m_filterTextField; }
-    QComboBox* sortPopUpButton() const { return m_sortPopUpButton; }
-    // The search field's menu of search types.
-    QMenu* searchMenu() const { return m_searchMenu; }
-    MouseOverButton* changeSortOrderButton() const { return m_changeSortOrderBtn; }
-    MouseOverButton* showInfoButton() const { return m_showInfoBtn; }
 
     // Context menus: built once, enabled before each pop-up. The photo menu
     // when photos lie under the click, the category menu on a category's
     // header tag, else the grid menu.
     QMenu* makeMenu(QContextMenuEvent* event) override;
-    QMenu* photoMenu() const { return m_photoMenu; }
     QMenu* gridMenu() const { return m_gridMenu; }
     QMenu* categoryMenu() const { return m_categoryMenu; }
     int selectTabIndex() const { return m_selectTabIndex; }
@@ -206,33 +181,17 @@ public:
     // The folder watcher's reports are handled by the list's commands.
     void watcher(TKRQueue* kq, const QString& receivedNotification, const QString& path) override;
 
-    // Controls, for the organizer window and tests.
-    MouseOverButton* viewModeButton(int mode) const;
-    MouseOverButton* turnLeftButton() const { return m_turnLeftBtn; }
-    MouseOverButton* turnRightButton() const { return m_turnRightBtn; }
-    MouseOverButton* deleteButton() const { return m_deleteBtn; }
-    MouseOverButton* folderReferButton() const { return m_folderReferBtn; }
-    MouseOverButton* fileReferButton() const { return m_fileReferBtn; }
-    foundation::ImageSlider* thumbnailSlider() const { return m_thumbnailSlider; }
-    MouseOverButton* expandThumbnailButton() const { return m_expandThumbnailBtn; }
-    MouseOverButton* reduceThumbnailButton() const { return m_reduceThumbnailBtn; }
-    QLabel* statusBar() const { return m_statusBar; }
-    int shownTab() const;
-
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void rotateSelection(int degrees) override;
+    void calcShownViewFrame() override;
 
 private:
-    void buildToolbar();
     void observeNotifications();
     void activePageChanged(const platform::Notification& notification);
     void pageThumbnailChanged(const platform::Notification& notification);
-    void makeFullSizeImage(const ItemPtr& item, const QString& path);
     void addImageFromDirectory(const QString& folderPath, bool isSubFolder, bool& isOutChar,
                                QSet<QPair<quint64, quint64>>& visited);
     void createThumbnailFromPageStrip(const platform::Notification& notification);
-    void rotateSelection(int degrees);
     void applyThumbnailSizeRate();
     void keywordReplaced(const platform::Notification& notification);
     void connectCommands();
@@ -240,17 +199,6 @@ private:
     QStringList contextSelectedFiles() const;
 
     ModeViews m_views;
-    QStackedWidget* m_thumbnailVew = nullptr;
-    std::array<MouseOverButton*, 4> m_viewButtons{};
-    MouseOverButton* m_folderReferBtn = nullptr;
-    MouseOverButton* m_fileReferBtn = nullptr;
-    MouseOverButton* m_turnLeftBtn = nullptr;
-    MouseOverButton* m_turnRightBtn = nullptr;
-    MouseOverButton* m_deleteBtn = nullptr;
-    QLineEdit* m_filterTextField = nullptr;
-    QComboBox* m_sortPopUpButton = nullptr;
-    QMenu* m_searchMenu = nullptr;
-    QMenu* m_photoMenu = nullptr;
     QMenu* m_gridMenu = nullptr;
     QMenu* m_categoryMenu = nullptr;
     QAction* m_editWithItem = nullptr;
@@ -263,51 +211,11 @@ private:
     QAction* m_categoryDeleteInCategoryItem = nullptr;
     std::unique_ptr<QMenu> m_editWithMenu;
     int m_selectTabIndex = -1;
-    MouseOverButton* m_changeSortOrderBtn = nullptr;
-    MouseOverButton* m_showInfoBtn = nullptr;
-    MouseOverButton* m_showExifBtn = nullptr;
-    foundation::ImageSlider* m_thumbnailSlider = nullptr;
-    MouseOverButton* m_expandThumbnailBtn = nullptr;
-    MouseOverButton* m_reduceThumbnailBtn = nullptr;
-    QLabel* m_statusBar = nullptr;
-
-    bool m_isAscend = true;
-    int m_thumbSortType = 0;
-    int m_thumbSearchType = 1;
-    QString m_filterString;
-    bool m_showInfo = true;
-    int m_viewMode = kAllMode;
-    int m_oldViewMode = kAllMode;
-    bool m_isShowInitial = false;
-    bool m_tearingDown = false;
     QStringList m_activePageThumbnail;
     QHash<QString, int> m_usedPageThumbDict;
 
-    // Replaced whole by the main thread, compared by the preview threads, under
-    // a lock of its own that is held for nothing else (libstdc++'s atomic
-    // shared pointer spins on a bit the thread sanitizer cannot follow).
-    class CreatedImagePath {
-    public:
-        std::shared_ptr<const QString> load() const
-        {
-            std::lock_guard lock(m_mutex);
-            return m_path;
-        }
-        // The path let go is freed after the lock.
-        void store(std::shared_ptr<const QString> path)
-        {
-            std::lock_guard lock(m_mutex);
-            m_path.swap(path);
-        }
-
-    private:
-        mutable std::mutex m_mutex;
-        std::shared_ptr<const QString> m_path;
-    };
-    CreatedImagePath m_createdImagePath;
-    // One preview is made at a time.
-    std::mutex m_previewMutex;
-    std::vector<std::unique_ptr<foundation::WorkerThread>> m_previewThreads;
+    // Announced from the preview's own thread.
+    foundation::FullSizePreviews m_previews;
 
     TKRQueue m_fileObserver;
     std::unique_ptr<organizer::ThumbnailPathQueue> m_queue;

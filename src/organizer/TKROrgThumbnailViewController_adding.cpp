@@ -2,13 +2,10 @@
 
 #include "foundation/AppDelegateServices.h"
 #include "foundation/PhotoFolderExpansion.h"
-#include "foundation/TKRFileManager.h"
 #include "foundation/TKRUtils_files.h"
 #include "foundation/TKRUtils_imageReading.h"
 #include "foundation/TextFormat.h"
 #include "organizer/OrgPageStripKeys.h"
-#include "platform/LocalizedStrings.h"
-#include "platform/UiServices.h"
 #include "settings/AppDelegateState.h"
 #include "settings/TKRPirolexCollaboItem.h"
 
@@ -33,13 +30,6 @@ bool orgAddExists(const QString& path)
 
 } // namespace
 
-void TKROrgThumbnailViewController::showSpecialCharacterWarning()
-{
-    platform::alertWithButtonKeys(platform::localized(QStringLiteral("STR_COMMON_WARNING_TITLE")),
-                                  platform::localized(QStringLiteral("STR_FILE_OPEN_FOLDER_WARNING_SPECIAL_TEKENS")),
-                                  {QStringLiteral("STR_COMMON_OK_BTN")});
-}
-
 void TKROrgThumbnailViewController::showFolderSelectWindow()
 {
     folderRefer();
@@ -54,7 +44,7 @@ void TKROrgThumbnailViewController::folderRefer()
     if (!choice || choice->selectPath.isEmpty())
         return;
     if (!TKRUtils::checkFolderAndFilePath(choice->selectPath)) {
-        showSpecialCharacterWarning();
+        foundation::showSpecialCharacterWarning();
         return;
     }
     addThumbnailFromDirectory(choice->selectPath, choice->isAddSubFolder);
@@ -68,7 +58,7 @@ void TKROrgThumbnailViewController::addThumbnailFromDirectory(const QString& fol
     if (foundation::firstVisitOfFolder(folderPath, visited))
         addImageFromDirectory(folderPath, isSubFolder, isOutChar, visited);
     if (isOutChar)
-        showSpecialCharacterWarning();
+        foundation::showSpecialCharacterWarning();
     m_queue->operateThumbnailItem();
 }
 
@@ -94,25 +84,7 @@ void TKROrgThumbnailViewController::addImageFromDirectory(const QString& folderP
 
 void TKROrgThumbnailViewController::fileRefer()
 {
-    AppDelegateServices* delegate = AppDelegateServices::instance();
-    if (!delegate)
-        return;
-    const auto choice = delegate->openPanel(kOrgAddFilesPanelType, QString());
-    if (!choice)
-        return;
-    QStringList kept;
-    bool refused = false;
-    for (const QString& chosen : choice->selectPathArray) {
-        const QString path = TKRFileManager::resolveAliasPath(chosen);
-        if (orgAddIsHiddenName(path) || !orgAddExists(path))
-            continue;
-        if (TKRUtils::checkFolderAndFilePath(path))
-            kept.append(path);
-        else
-            refused = true;
-    }
-    if (refused)
-        showSpecialCharacterWarning();
+    const QStringList kept = foundation::askForPhotoFiles(kOrgAddFilesPanelType, true);
     if (!kept.isEmpty())
         addThumbnails(kept);
 }

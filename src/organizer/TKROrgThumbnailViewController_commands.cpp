@@ -39,43 +39,14 @@ bool orgCommandAnyContains(const std::optional<QStringList>& keywords, const QSt
 void TKROrgThumbnailViewController::connectCommands()
 {
     buildMenus();
-    connect(m_turnLeftBtn, &QAbstractButton::clicked, this, [this] { turnLeft(); });
-    connect(m_turnRightBtn, &QAbstractButton::clicked, this, [this] { turnRight(); });
-    connect(m_deleteBtn, &QAbstractButton::clicked, this, [this] { deleteThumbnail(); });
-    connect(m_folderReferBtn, &QAbstractButton::clicked, this, [this] { folderRefer(); });
-    connect(m_fileReferBtn, &QAbstractButton::clicked, this, [this] { fileRefer(); });
-    connect(m_changeSortOrderBtn, &QAbstractButton::clicked, this, [this] { changeSortOrder(); });
-    connect(m_showInfoBtn, &QAbstractButton::clicked, this, [this] { showInfo(); });
-    connect(m_showExifBtn, &QAbstractButton::clicked, this, [this] { showExif(); });
-    connect(m_expandThumbnailBtn, &QAbstractButton::clicked, this, [this] { expandThumbnail(); });
-    connect(m_reduceThumbnailBtn, &QAbstractButton::clicked, this, [this] { reduceThumbnail(); });
-    connect(m_thumbnailSlider, &QSlider::valueChanged, this, [this](int value) { movethumbnailSlider(value); });
-    connect(m_filterTextField, &QLineEdit::textChanged, this, [this](const QString& text) { serchTextDidChange(text); });
+    connectToolbar();
 
     const std::array<const char*, 4> sortTitles = {"STR_ORG_SORT_COMBO_BOX_FILENAME", "STR_ORG_SORT_COMBO_BOX_FILESIZE",
                                                    "STR_ORG_SORT_COMBO_BOX_CAPTURED_DATE",
                                                    "STR_ORG_SORT_COMBO_BOX_KEYWORD"};
     for (int tag = 0; tag < int(sortTitles.size()); ++tag)
         m_sortPopUpButton->addItem(platform::localized(QLatin1String(sortTitles[size_t(tag)])), tag);
-    connect(m_sortPopUpButton, &QComboBox::activated, this,
-            [this](int index) { selectedSortMenu(m_sortPopUpButton->itemData(index).toInt()); });
-
-    m_searchMenu = new QMenu(this);
-    auto* searchGroup = new QActionGroup(m_searchMenu);
-    const std::array<const char*, 3> searchTitles = {"STR_ORG_FILTER_MENU_FILENAME", "STR_ORG_FILTER_MENU_KEYWORD",
-                                                     "STR_ORG_FILTER_MENU_BOTH"};
-    for (int tag = 0; tag < int(searchTitles.size()); ++tag) {
-        QAction* item = m_searchMenu->addAction(platform::localized(QLatin1String(searchTitles[size_t(tag)])));
-        item->setCheckable(true);
-        item->setData(tag);
-        item->setChecked(tag == m_thumbSearchType);
-        searchGroup->addAction(item);
-        connect(item, &QAction::triggered, this, [this, tag] { selectedSearchMenu(tag); });
-    }
-    QAction* opener = m_filterTextField->addAction(QIcon::fromTheme(QStringLiteral("edit-find")), QLineEdit::LeadingPosition);
-    connect(opener, &QAction::triggered, this, [this] {
-        m_searchMenu->popup(m_filterTextField->mapToGlobal(QPoint(0, m_filterTextField->height())));
-    });
+    buildSearchMenu();
 }
 
 void TKROrgThumbnailViewController::rotateSelection(int degrees)
@@ -157,9 +128,7 @@ void TKROrgThumbnailViewController::changeSortOrder()
 {
     m_queue->cancelOperateThumbnailItemThread();
     const bool descending = m_isAscend;
-    organizer::setOrgListButtonPictures(m_changeSortOrderBtn, descending ? QStringLiteral("tb_sortz") : QStringLiteral("tb_sort"));
-    m_changeSortOrderBtn->setToolTip(platform::localized(descending ? QStringLiteral("STR_ORG_SORT_DESCENDING")
-                                                                    : QStringLiteral("STR_ORG_SORT_ASCENDING")));
+    showSortOrder(descending);
     m_isAscend = !m_isAscend;
     if (TKROrgThumbnailModeView* view = selectedThumbnailModeView())
         view->sortThumbnailArray(m_thumbSortType, m_isAscend);

@@ -11,6 +11,9 @@
 #include "model/objects/TKRBoxObject.h"
 #include "model/book/TKROrganizerData.h"
 #include "organizer/TKROrgBaseThumbnailView.h"
+#include "organizer/TKROrgImageInfoMainView.h"
+#include "organizer/TKROrgImageInfoTabView.h"
+#include "organizer/TKROrgImageInfoViewController.h"
 #include "organizer/TKROrgPageThumbnailView.h"
 #include "organizer/TKROrgPageViewController.h"
 #include "organizer/TKROrgSplitView.h"
@@ -37,10 +40,13 @@
 #include <QtTest/QTest>
 
 #include <algorithm>
+#include <thread>
 
 namespace {
 
 using endtoend::EndToEnd;
+
+void settleOrganizer(TKROrgWindowController& window);
 
 // Runs of the organizer window and of the organizer palette through the
 // real delegate, services and windows.
@@ -151,6 +157,24 @@ protected:
             [](NewDocumentView& pane) { pickerfixtures::answerNewBookPane(pane, true); });
         EXPECT_TRUE(made);
         return made ? shownOrganizer() : nullptr;
+    }
+
+    // A new book's organizer with the photos, written in one folder, listed
+    // through the photo list's folder panel; their paths in photos.
+    TKROrgWindowController* organizerListing(const QStringList& names, QStringList& photos)
+    {
+        launch();
+        TKROrgWindowController* window = newBookInTheOrganizer();
+        if (!window)
+            return nullptr;
+        for (const QString& name : names)
+            photos.append(writePhoto(name));
+        const QString folder = QFileInfo(photos.first()).path();
+        app::OpenSavePanels::RunnerHook::install([&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {folder}}; });
+        window->thumbViewController()->folderRefer();
+        app::OpenSavePanels::RunnerHook::install({});
+        settleOrganizer(*window);
+        return window;
     }
 
     void openFromDisk(const QString& path)
@@ -620,16 +644,9 @@ TEST_F(OrganizerRun, ALayoutPanePagesLayoutButtonOpensTheChooserAndAPickLaysTheP
 
 TEST_F(OrganizerRun, EditDeleteOfTheOrganizersMenuRowRemovesTheSelectedPhotosOfTheFocusedList)
 {
-    launch();
-    TKROrgWindowController* window = newBookInTheOrganizer();
+    QStringList photos;
+    TKROrgWindowController* window = organizerListing({"d1.jpg", "d2.jpg"}, photos);
     ASSERT_NE(window, nullptr);
-    const QStringList photos{writePhoto(QStringLiteral("d1.jpg")), writePhoto(QStringLiteral("d2.jpg"))};
-    const QString folder = QFileInfo(photos.first()).path();
-    app::OpenSavePanels::RunnerHook::install(
-        [&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, {folder}}; });
-    window->thumbViewController()->folderRefer();
-    app::OpenSavePanels::RunnerHook::install({});
-    settleOrganizer(*window);
     ASSERT_EQ(organizerPhotoList(*window), (QStringList{"d1.jpg", "d2.jpg"}));
 
     TKROrgThumbnailModeView* list = window->thumbViewController()->selectedThumbnailModeView();
@@ -657,4 +674,36 @@ TEST_F(OrganizerRun, EditDeleteOfTheOrganizersMenuRowRemovesTheSelectedPhotosOfT
     list->selectThumbnail({photos[1]});
     window->nextButton()->setFocus();
     EXPECT_FALSE(offered());
+}
+
+TEST_F(OrganizerRun, TheInformationPaneShowsThePreviewOfTheSelectedPhotoNotOfTheOneLeft)
+{
+    QStringList photos;
+    TKROrgWindowController* window = organizerListing({"i1.jpg", "i2.jpg"}, photos);
+    ASSERT_NE(window, nullptr);
+    TKROrgThumbnailModeView* list = window->thumbViewController()->selectedThumbnailModeView();
+    ASSERT_NE(list, nullptr);
+    const TKROrgImageInfoMainView& preview = *window->imageInfoController()->imageView()->imageInfoView();
+    const QSize photoSize(60, 40);
+
+    // As the grid reports a selection the user made.
+    const auto select = [&](const QString& photo) {
+        list->selectThumbnail({photo});
+        window->thumbViewController()->selectedThumbnails(list->selectedThumbnail());
+    };
+    select(photos[0]);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return preview.previewImage().size() == photoSize; }, 20000));
+
+    // The next photo is chosen; a preview of the one left, handed on late from
+    // the list's preview thread, does not stand for it.
+    select(photos[1]);
+    std::thread late([&] {
+        platform::NotificationCenter::defaultCenter().post(
+            organizer::kOrgPreviewImageCreated, window->thumbViewController(),
+            {{organizer::kOrgImageKey, QImage(7, 5, QImage::Format_RGB32)}, {organizer::kOrgFilePathKey, photos[0]}});
+    });
+    late.join();
+    QCoreApplication::processEvents();
+    EXPECT_NE(preview.previewImage().size(), QSize(7, 5));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return preview.previewImage().size() == photoSize; }, 20000));
 }

@@ -49,12 +49,15 @@ TKROrgImageInfoMainView& imageInfoPreview(const TKROrgImageInfoViewController& p
     return *pane.imageView()->imageInfoView();
 }
 
-// Posts a preview the way the list does: from a thread of its own.
-void postPreviewFromAThread(const QImage& image)
+// Posts a preview the way the list does: from a thread of its own, with the
+// file it was made of when one is given.
+void postPreviewFromAThread(const QImage& image, const QString& path = {})
 {
-    std::thread poster([image] {
-        platform::NotificationCenter::defaultCenter().post(organizer::kOrgPreviewImageCreated, nullptr,
-                                                           {{organizer::kOrgImageKey, image}});
+    std::thread poster([image, path] {
+        QVariantMap info{{organizer::kOrgImageKey, image}};
+        if (!path.isEmpty())
+            info.insert(organizer::kOrgFilePathKey, path);
+        platform::NotificationCenter::defaultCenter().post(organizer::kOrgPreviewImageCreated, nullptr, info);
     });
     poster.join();
 }
@@ -123,6 +126,28 @@ TEST(TKROrgImageInfoViewController, APhotoPlacedFromAPageIsShownAndEditedInTheUs
     postPreviewFromAThread(QImage(40, 30, QImage::Format_RGB32));
     ASSERT_TRUE(testsupport::waitUntil([&] { return !imageInfoPreview(pane).previewImage().isNull(); }));
     EXPECT_TRUE(imageInfoPreview(pane).indicator()->isHidden());
+}
+
+TEST(TKROrgImageInfoViewController, APreviewOfThePhotoLeftIsNotShownForTheNextOne)
+{
+    TKROrgImageInfoViewController pane;
+    auto& center = platform::NotificationCenter::defaultCenter();
+    const auto activate = [&center](const QString& name) {
+        auto item = std::make_shared<TKROrgThumbnailItem>();
+        item->setImageFilePath(orgimageinfo::photoFile(name, "JPEG"));
+        center.post(organizer::kOrgActiveThumbnailChanged, nullptr,
+                    {{organizer::kOrgThumbnailItemKey, QVariant::fromValue(ItemPtr(item))}});
+        return item->filePath();
+    };
+    const QString left = activate("left.jpg");
+    const QString next = activate("next.jpg");
+
+    postPreviewFromAThread(QImage(40, 30, QImage::Format_RGB32), left);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(imageInfoPreview(pane).previewImage().isNull());
+
+    postPreviewFromAThread(QImage(30, 20, QImage::Format_RGB32), next);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !imageInfoPreview(pane).previewImage().isNull(); }));
 }
 
 namespace {

@@ -153,6 +153,8 @@ public:
     QList<qint64> selectIndexesArray() const { return m_selection.selectIndexesArray(); }
     virtual ItemList selectedThumbnail() const;
     QStringList selectedFiles() const;
+    // The paths of the shown items, in shown order.
+    QStringList shownFiles() const;
     bool isSelectedThumbnail() const { return !selectedThumbnail().isEmpty(); }
     void setAllowMutiSelect(bool allow) { m_selection.setAllowMutiSelect(allow); }
     bool allowMutiSelect() const { return m_selection.allowMutiSelect(); }

@@ -78,6 +78,14 @@ QStringList BaseThumbnailView::selectedFiles() const
     return files;
 }
 
+QStringList BaseThumbnailView::shownFiles() const
+{
+    QStringList files;
+    for (const ItemPtr& item : viewArray())
+        files.append(item->filePath());
+    return files;
+}
+
 void BaseThumbnailView::selectAll()
 {
     m_selection.selectAll(viewArray().size());

@@ -1,5 +1,6 @@
 #include "foundation/ui/EmptyListView.h"
 
+#include "foundation/PhotoFolderExpansion.h"
 #include "foundation/PhotoGridCells.h"
 #include "foundation/UiPictures.h"
 #include "platform/LocalizedStrings.h"
@@ -110,7 +111,7 @@ bool EmptyListView::dropFilePaths(const QStringList& paths)
     bool isOutChar = false;
     const QStringList images = imageFilePathsOfDrop(photogrid::collectDroppedPaths(paths), isOutChar);
     if (isOutChar)
-        showSpecialCharacterWarning();
+        foundation::showSpecialCharacterWarning();
     if (!images.isEmpty())
         addThumbnails(images);
     return true;

@@ -33,7 +33,6 @@ protected:
     // The image paths among the collected ones; isOutChar is set when a name
     // was refused for its characters.
     virtual QStringList imageFilePathsOfDrop(const QStringList& paths, bool& isOutChar) = 0;
-    virtual void showSpecialCharacterWarning() = 0;
     virtual void addThumbnails(const QStringList& paths) = 0;
 
     void paintEvent(QPaintEvent* event) override;
