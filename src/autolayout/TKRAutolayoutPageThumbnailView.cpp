@@ -119,8 +119,8 @@ void TKRAutolayoutPageThumbnailView::observePageAreaNotifications()
     });
     observe(autolayout::kAutoSaveCustomLayOutSetting,
             [this](const platform::Notification& note) { saveCustomLayoutXMLNotification(note.userInfo); });
-    observe(QStringLiteral("AutoRightThumbnailPage"), [this](const platform::Notification&) { scrollRightPage(); });
-    observe(QStringLiteral("AutoLeftThumbnailPage"), [this](const platform::Notification&) { scrollLeftPage(); });
+    observe(QStringLiteral("AutoRightThumbnailPage"), [this](const platform::Notification&) { rightThumbnailPage(); });
+    observe(QStringLiteral("AutoLeftThumbnailPage"), [this](const platform::Notification&) { leftThumbnailPage(); });
 }
 
 bool TKRAutolayoutPageThumbnailView::isFromTemplate() const
@@ -226,7 +226,7 @@ TKRAutolayoutPageThumbnailPageItem* TKRAutolayoutPageThumbnailView::pageItemAt(q
     return m_pageAreaArray ? m_pageAreaArray->objectAtIndex(index).get() : nullptr;
 }
 
-bool TKRAutolayoutPageThumbnailView::isPageAreaShown(const TKRAutolayoutPageThumbnailPageItem& item) const
+bool TKRAutolayoutPageThumbnailView::isPageAreaShown(const book::PageAreaItem& item) const
 {
     return item.pageObj() && item.pageObj()->showFlag();
 }
@@ -277,45 +277,6 @@ void TKRAutolayoutPageThumbnailView::setThumbnailDisps(bool)
             items.at(i)->setPageArea(areas.at(i));
 }
 
-qint64 TKRAutolayoutPageThumbnailView::getDisplayFirstPageNum() const
-{
-    if (!m_pageAreaArray)
-        return 0;
-    QList<QRectF> areas;
-    for (const auto& item : m_pageAreaArray->array())
-        areas.append(item ? item->pageArea() : QRectF());
-    return autolayout::displayFirstPageNum(areas, shownPageCount(), visibleRect().x());
-}
-
-void TKRAutolayoutPageThumbnailView::scrollRightPage()
-{
-    QScrollArea* area = enclosingScrollArea();
-    if (!m_pageAreaArray || !area)
-        return;
-    QList<QRectF> areas;
-    for (const auto& item : m_pageAreaArray->array())
-        areas.append(item ? item->pageArea() : QRectF());
-    const std::optional<double> x = autolayout::scrollRightTarget(areas, getDisplayFirstPageNum(), visibleRect());
-    if (!x)
-        return;
-    area->horizontalScrollBar()->setValue(int(std::lround(*x)));
-    setRelatedDispArg(true);
-    update();
-}
-
-void TKRAutolayoutPageThumbnailView::scrollLeftPage()
-{
-    QScrollArea* area = enclosingScrollArea();
-    if (!m_pageAreaArray || !area)
-        return;
-    const auto item = m_pageAreaArray->objectAtIndex(getDisplayFirstPageNum());
-    if (!item)
-        return;
-    area->horizontalScrollBar()->setValue(int(std::lround(item->pageArea().x())));
-    setRelatedDispArg(true);
-    update();
-}
-
 // ---- mouse and focus ----
 
 void TKRAutolayoutPageThumbnailView::mouseDragged(QMouseEvent* event)
@@ -323,7 +284,7 @@ void TKRAutolayoutPageThumbnailView::mouseDragged(QMouseEvent* event)
     TKRAutolayoutPageAreaView::mouseDragged(event);
     // Not after a press on a page's button.
     if (m_isDrag)
-        preparePageDragImage(event);
+        startPageDrag();
 }
 
 void TKRAutolayoutPageThumbnailView::resignCurrentPage()

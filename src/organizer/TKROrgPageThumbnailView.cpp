@@ -34,7 +34,7 @@ struct TKROrgPageThumbnailView::StripLife {
 };
 
 TKROrgPageThumbnailView::TKROrgPageThumbnailView(QWidget* parent)
-    : BaseThumbnailView(parent), m_stripLife(std::make_shared<StripLife>())
+    : book::PageStripView(parent), m_stripLife(std::make_shared<StripLife>())
 {
     m_stripLife->view = this;
     m_metrics.thumbnailSize = QSizeF(50, 50);
