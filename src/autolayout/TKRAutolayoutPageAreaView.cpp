@@ -155,7 +155,7 @@ void TKRAutolayoutPageAreaView::drawPageArea(QPainter& painter, const TKRAutolay
     if (textArea.width() > 0 && textArea.height() > 0) {
         QFont font = painter.font();
         font.setBold(true);
-        font.setPointSizeF(autolayout::pageNameFontSize(thumbnailSizeRate(), pageMetrics()));
+        font.setPointSizeF(foundation::pageAreaNameFontSize(thumbnailSizeRate(), pageMetrics()));
         painter.setFont(font);
         painter.setPen(kPageAreaNameGrey);
         const QString name = QFontMetricsF(font).elidedText(item.pageName(), Qt::ElideRight, textArea.width());

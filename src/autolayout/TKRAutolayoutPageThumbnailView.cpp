@@ -72,7 +72,7 @@ TKRAutolayoutPageThumbnailView::TKRAutolayoutPageThumbnailView(QWidget* parent)
 
 TKRAutolayoutPageThumbnailView::~TKRAutolayoutPageThumbnailView()
 {
-    m_observers.clear();
+    stopObserving();
     cancelOperateThumbnailItemThread();
     if (m_selectBoxWndCtrl)
         m_selectBoxWndCtrl->close();
@@ -81,10 +81,6 @@ TKRAutolayoutPageThumbnailView::~TKRAutolayoutPageThumbnailView()
 
 void TKRAutolayoutPageThumbnailView::observePageAreaNotifications()
 {
-    auto& center = platform::NotificationCenter::defaultCenter();
-    const auto observe = [&](const QString& name, platform::NotificationCenter::Callback callback) {
-        m_observers.emplace_back(center, center.addObserver(name, nullptr, std::move(callback)));
-    };
     observe(QStringLiteral("AutoSelectThumbnailChanged"), [this](const platform::Notification& note) {
         QStringList paths;
         for (const auto& item : note.userInfo.value(QStringLiteral("ThumbnailItems")).value<TKRAutolayoutPhotoRecordList>())

@@ -191,5 +191,4 @@ private:
     TKRPageObject::ObjectList m_boxObjArray;
     std::optional<CaptionList> m_captionTextArray;
     std::function<void(const QString&)> m_pageCountListener;
-    std::vector<platform::ObserverGuard> m_observers;
 };

@@ -54,7 +54,7 @@ TKROrgPageThumbnailView::TKROrgPageThumbnailView(QWidget* parent)
 
 TKROrgPageThumbnailView::~TKROrgPageThumbnailView()
 {
-    m_observers.clear();
+    stopObserving();
     m_fileObserver->setDelegate(nullptr);
     stopMakeThumbnailImage();
     m_stripLife->view = nullptr;
@@ -521,10 +521,6 @@ void TKROrgPageThumbnailView::postLossThumbnail(const OrgItemPtr& item)
 
 void TKROrgPageThumbnailView::observeStripNotifications()
 {
-    auto& center = platform::NotificationCenter::defaultCenter();
-    const auto observe = [&](const QString& name, platform::NotificationCenter::Callback callback) {
-        m_observers.emplace_back(center, center.addObserver(name, nullptr, std::move(callback)));
-    };
     observe(organizer::kOrgSelectThumbnailChanged,
             [this](const platform::Notification& note) { selectedThumbnailNotification(note); });
     observe(organizer::kOrgAutoChangedAutoActivePage,

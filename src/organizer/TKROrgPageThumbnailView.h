@@ -355,5 +355,4 @@ private:
     std::shared_ptr<std::atomic<bool>> m_thumbnailCancelled;
     bool m_inStripLayout = false;
     bool m_stripLayoutPending = false;
-    std::vector<platform::ObserverGuard> m_observers;
 };

@@ -139,7 +139,7 @@ void TKROrgPageThumbnailView::setThumbnailDisps(bool)
 {
     const double w = widthOfThumbnail();
     const double h = heightOfThumbnail();
-    const organizer::PageStripMetrics metrics = pageMetrics();
+    const foundation::PageAreaMetrics metrics = pageMetrics();
     double x = 0;
     for (const PageItemPtr& page : std::as_const(m_pageAreaArray)) {
         const qint64 columns = organizer::pageStripColumns(page->thumbItems().size(), metrics);

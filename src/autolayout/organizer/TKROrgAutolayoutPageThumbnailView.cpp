@@ -35,7 +35,7 @@ TKROrgAutolayoutPageThumbnailView::TKROrgAutolayoutPageThumbnailView(QWidget* pa
 
 TKROrgAutolayoutPageThumbnailView::~TKROrgAutolayoutPageThumbnailView()
 {
-    m_observers.clear();
+    stopObserving();
     cancelOperateThumbnailItemThread();
     m_life->view = nullptr;
     // The build never waits for the main thread: it is joined without serving events.

@@ -226,5 +226,4 @@ private:
     foundation::WorkerThread m_catalogueWorker;
     std::shared_ptr<std::atomic<bool>> m_catalogueCancelled;
     std::shared_ptr<ViewLife> m_life;
-    std::vector<platform::ObserverGuard> m_observers;
 };

@@ -30,6 +30,12 @@ PageStripView::PageStripView(QWidget* parent)
 
 PageStripView::~PageStripView() = default;
 
+void PageStripView::observe(const QString& name, platform::NotificationCenter::Callback callback)
+{
+    auto& center = platform::NotificationCenter::defaultCenter();
+    m_observers.emplace_back(center, center.addObserver(name, nullptr, std::move(callback)));
+}
+
 bool PageStripView::isPageAreaShown(const PageAreaItem&) const
 {
     return true;

@@ -3,11 +3,13 @@
 #include "foundation/PageAreaGeometry.h"
 #include "foundation/ui/BaseThumbnailView.h"
 #include "model/book/PageAreaItem.h"
+#include "platform/NotificationCenter.h"
 
 #include <QList>
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 class QMimeData;
 class QPainter;
@@ -118,10 +120,19 @@ protected:
     static void drawDropMarker(QPainter& painter, double dotX, double y, double h, double dot, double barX,
                                double bar);
 
+    // Observes the notification from any sender until the strip stops
+    // observing; the subclass's destructor stops first, before its own state
+    // goes.
+    void observe(const QString& name, platform::NotificationCenter::Callback callback);
+    void stopObserving() { m_observers.clear(); }
+
     int m_numOfThumbLines = 2;
     qint64 m_currentPageNumber = -1;
     qint64 m_mouseOverPageNumber = -1;
     qint64 m_pageDraggedNumber = -1;
+
+private:
+    std::vector<platform::ObserverGuard> m_observers;
 };
 
 } // namespace book
