@@ -17,7 +17,6 @@
 #include "platform/UserDefaults.h"
 #include "settings/AppDelegateState.h"
 #include "settings/SettingsKeys.h"
-#include "settings/TKRSystemValues.h"
 
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -155,10 +154,7 @@ void TKRAutolayoutPageThumbnailView::setPageThumbnailArea(const std::shared_ptr<
     if (!m_pageAreaArray || !page || index < 0)
         return;
     auto item = std::make_shared<TKRAutolayoutPageThumbnailPageItem>();
-    item->setPageName(TKRSystemValues::sharedInstance().stringFromCharset(page->getPageName()));
-    item->setPagePreview(page->thumbnailData());
-    item->setPageID(page->getPageFileId());
-    item->setPageObj(page);
+    item->showPage(page);
     if (index < qint64(m_pageAreaArray->array().size())) {
         // The area stays where it was drawn until the next layout.
         item->setPageArea(m_pageAreaArray->objectAtIndex(index)->pageArea());

@@ -14,7 +14,6 @@
 #include "organizer/TKROrgThumbnailViewController.h"
 #include "platform/MainThread.h"
 #include "settings/AppDelegateState.h"
-#include "settings/TKRSystemValues.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -164,10 +163,7 @@ void TKROrgPageThumbnailView::setPageThumbnailArea(const std::shared_ptr<TKRPage
     if (!page || index < 0 || index >= m_pageAreaArray.size())
         return;
     auto item = std::make_shared<TKROrgPageThumbnailPageItem>();
-    item->setPageName(TKRSystemValues::sharedInstance().stringFromCharset(page->getPageName()));
-    item->setPagePreview(page->thumbnailData());
-    item->setPageID(page->getPageFileId());
-    item->setPageObj(page);
+    item->showPage(page);
     m_pageAreaArray[index] = item;
     for (const auto& record : records)
         if (record)

@@ -17,6 +17,10 @@ class PageAreaItem {
 public:
     virtual ~PageAreaItem() = default;
 
+    // Shows the album page: its name resolved through the text table, its
+    // file id, its preview as it is now; the area stays.
+    void showPage(const std::shared_ptr<TKRPageObject>& page);
+
     const QString& pageName() const { return m_pageName; }
     void setPageName(const QString& name) { m_pageName = name; }
     const QString& pageID() const { return m_pageID; }
