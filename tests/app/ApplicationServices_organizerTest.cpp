@@ -153,6 +153,17 @@ protected:
         return made ? shownOrganizer() : nullptr;
     }
 
+    // The three-stage window's layout pane, its templates read; none without one.
+    static TKROrgAutolayoutPageThumbnailView* layoutPaneOf(TKROrgWindowController* window)
+    {
+        auto* pane = window ? dynamic_cast<TKROrgAutolayoutPageViewController*>(window->autolayoutPageViewController())
+                            : nullptr;
+        if (!pane)
+            return nullptr;
+        pane->thumbView()->waitForBoxThumbnailItems();
+        return pane->thumbView();
+    }
+
     void openFromDisk(const QString& path)
     {
         ASSERT_TRUE(delegate().application(path));
@@ -539,11 +550,8 @@ TEST_F(OrganizerRun, APageDraggedInTheStripTakesItsPhotosAfterThePageItWasDroppe
 {
     launch();
     TKROrgWindowController* window = newBookInTheOrganizer();
-    ASSERT_NE(window, nullptr);
-    auto* pane = dynamic_cast<TKROrgAutolayoutPageViewController*>(window->autolayoutPageViewController());
-    ASSERT_NE(pane, nullptr);
-    TKROrgAutolayoutPageThumbnailView& layout = *pane->thumbView();
-    layout.waitForBoxThumbnailItems();
+    TKROrgAutolayoutPageThumbnailView* layout = layoutPaneOf(window);
+    ASSERT_NE(layout, nullptr) << "the three-stage window with its layout pane";
     TKROrgPageThumbnailView& strip = *window->pageViewController()->thumbView();
     ASSERT_GE(strip.pageItemCount(), 4);
     ASSERT_TRUE(strip.canDropPageItem(1, 2)) << "two inner pages";
@@ -574,8 +582,8 @@ TEST_F(OrganizerRun, APageDraggedInTheStripTakesItsPhotosAfterThePageItWasDroppe
     ASSERT_EQ(strip.thumbnailCountForPageNumber(2), 2);
     EXPECT_EQ(strip.currentPageNumber(), 2);
     EXPECT_TRUE(strip.isEdited());
-    EXPECT_TRUE(layout.orgPageItemAt(1)->thumbItems().isEmpty());
-    EXPECT_EQ(layout.orgPageItemAt(2)->thumbItems().size(), 2) << "the layout pane follows the strip";
+    EXPECT_TRUE(layout->orgPageItemAt(1)->thumbItems().isEmpty());
+    EXPECT_EQ(layout->orgPageItemAt(2)->thumbItems().size(), 2) << "the layout pane follows the strip";
 }
 
 TEST_F(OrganizerRun, ALayoutPanePagesLayoutButtonOpensTheChooserAndAPickLaysThePageOutAsOneUndoStep)
