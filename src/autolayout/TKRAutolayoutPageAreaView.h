@@ -127,7 +127,6 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     bool selectThumbnail(const QPointF& point, Qt::KeyboardModifiers modifiers, bool isDrag) override;
 
-    bool m_isEdited = false;
     bool m_isApplyOptionSettings = false;
     FillThreadRef m_operateThumbThread;
     QMap<qint64, ColorRGB> m_backColorDict;

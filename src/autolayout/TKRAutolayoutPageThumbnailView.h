@@ -114,8 +114,6 @@ public:
     bool isVisibleSelectBoxWndCtrlFlag() const { return m_selectBoxWndCtrl && m_selectBoxWndCtrl->isShowDlgFlag(); }
 
     // ---- flags ----
-    bool isEdited() const { return m_isEdited; }
-    void setEdited(bool edited) { m_isEdited = edited; }
     bool isEditedBoxLayoutSet() const { return m_isEditedBoxLayoutSet; }
     qint64 currentBoxAreaIndex() const { return m_currentBoxAreaIndex; }
     void setCurrentBoxAreaIndex(qint64 index) { m_currentBoxAreaIndex = index; }

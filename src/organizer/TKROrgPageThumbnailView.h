@@ -118,9 +118,6 @@ public:
     // one) of the current page that were not made from stored page data.
     QStringList layoutThumbnailsFromSelectedFiles() const;
 
-    bool isEdited() const { return m_isEdited; }
-    void setEdited() { m_isEdited = true; }
-    void cancelEdited() { m_isEdited = false; }
     void setIsDisplayAutolayout(bool display);
     bool isDisplayAutolayout() const { return m_isDisplayAutolayout; }
     // Marks the items as having a box in their page's automatic layout.
@@ -287,7 +284,6 @@ protected:
     bool m_isPageDragged = false;
     qint64 m_thumbDraggedPage = -1;
     qint64 m_thumbDraggedLocal = -1;
-    bool m_isEdited = false;
     bool m_isDisplayAutolayout = false;
     QStringList m_selectedThumbFilePath;
     TKROrgPageThumbnailCloseButton m_deleteBtn;

@@ -94,9 +94,6 @@ public:
     const OrgItemList& disposedThumbsArray() const { return m_disposedThumbsArray; }
 
     // ---- flags ----
-    bool isEdited() const { return m_isEdited; }
-    void setEdited() { m_isEdited = true; }
-    void cancelEdited() { m_isEdited = false; }
     bool isTemplateFlag() const { return m_isTemplateFlag; }
     void setIsTemplateFlag(bool isTemplate);
 

@@ -49,6 +49,12 @@ public:
     qint64 currentPageNumber() const { return m_currentPageNumber; }
     qint64 mouseOverPageNumber() const { return m_mouseOverPageNumber; }
 
+    // Whether the user changed what the strip holds since the window last
+    // took it over.
+    bool isEdited() const { return m_isEdited; }
+    void setEdited(bool edited = true) { m_isEdited = edited; }
+    void cancelEdited() { m_isEdited = false; }
+
     // ---- scrolling by pages ----
     // The first page straddling the visible left edge; 0 when none does.
     qint64 getDisplayFirstPageNum() const;
@@ -130,6 +136,7 @@ protected:
     qint64 m_currentPageNumber = -1;
     qint64 m_mouseOverPageNumber = -1;
     qint64 m_pageDraggedNumber = -1;
+    bool m_isEdited = false;
 
 private:
     std::vector<platform::ObserverGuard> m_observers;
