@@ -17,10 +17,8 @@
 
 namespace {
 
-const QColor kPageAreaSeparatorGrey = QColor::fromRgbF(0.8f, 0.8f, 0.8f);
 const QColor kPageAreaPreviewFrame = QColor::fromRgbF(0.40784314f, 0.40784314f, 0.40784314f);
 const QColor kPageAreaNameGrey = QColor::fromRgbF(0.2f, 0.2f, 0.2f);
-const QColor kPageAreaActiveFrame = QColor::fromRgbF(0.0f, 0.6117647f, 1.0f);
 
 autolayout::PageButtonImages pageAreaButtonImages(const QImage& changeLayout, const QImage& changeThumb)
 {
@@ -30,7 +28,7 @@ autolayout::PageButtonImages pageAreaButtonImages(const QImage& changeLayout, co
 } // namespace
 
 TKRAutolayoutPageAreaView::TKRAutolayoutPageAreaView(QWidget* parent)
-    : BaseThumbnailView(parent)
+    : book::PageStripView(parent)
 {
     m_metrics.thumbnailSize = QSizeF(50, 50);
     m_metrics.addWidth = 20;
@@ -58,30 +56,12 @@ const QImage& TKRAutolayoutPageAreaView::changeThumbImage()
     return image;
 }
 
-bool TKRAutolayoutPageAreaView::isPageAreaShown(const TKRAutolayoutPageThumbnailPageItem&) const
-{
-    return true;
-}
-
 bool TKRAutolayoutPageAreaView::isPageAreaFramed(const TKRAutolayoutPageThumbnailPageItem&, bool isActive) const
 {
     return isActive;
 }
 
 // ---- geometry ----
-
-autolayout::PageAreaMetrics TKRAutolayoutPageAreaView::pageMetrics() const
-{
-    return foundation::pageAreaMetricsOf(m_metrics, m_thumnailFontSize, m_numOfThumbLines);
-}
-
-void TKRAutolayoutPageAreaView::calcThumbnailSizeRate()
-{
-    QScrollArea* area = enclosingScrollArea();
-    const double height = area ? area->viewport()->height() : this->height();
-    setThumbnailSizeRate(autolayout::calcPageAreaRate(height, pageMetrics()));
-    setRelatedDispArg(true);
-}
 
 double TKRAutolayoutPageAreaView::widthOfThumbnail() const
 {
@@ -91,16 +71,6 @@ double TKRAutolayoutPageAreaView::widthOfThumbnail() const
 double TKRAutolayoutPageAreaView::heightOfThumbnail() const
 {
     return autolayout::heightOfThumbnail(thumbnailSizeRate(), pageMetrics());
-}
-
-QRectF TKRAutolayoutPageAreaView::pageContentArea(const QRectF& area) const
-{
-    return autolayout::pageContentArea(area, thumbnailSizeRate(), pageMetrics());
-}
-
-QRectF TKRAutolayoutPageAreaView::pageInfoArea(const QRectF& area) const
-{
-    return autolayout::pageInfoArea(area, thumbnailSizeRate(), pageMetrics());
 }
 
 QRectF TKRAutolayoutPageAreaView::changeLayoutButtonArea(const QRectF& area) const
@@ -124,16 +94,6 @@ QRectF TKRAutolayoutPageAreaView::textAreaRect(const QRectF& area) const
                                     isChangeLayoutButtonHidden());
 }
 
-qint64 TKRAutolayoutPageAreaView::pageAreaForPoint(const QPointF& point) const
-{
-    for (qint64 i = 0; i < qint64(pageItemCount()); ++i) {
-        const TKRAutolayoutPageThumbnailPageItem* item = pageItemAt(i);
-        if (item && isPageAreaShown(*item) && item->pageArea().contains(point))
-            return i;
-    }
-    return -1;
-}
-
 // ---- drawing ----
 
 void TKRAutolayoutPageAreaView::drawRect(QPainter& painter, const QRectF& rect)
@@ -154,14 +114,8 @@ void TKRAutolayoutPageAreaView::drawByDrawRect(QPainter& painter, const QRectF& 
         if (!item || !isPageAreaShown(*item) || !item->pageArea().intersects(rect))
             continue;
         drawPageArea(painter, *item, i == m_currentPageNumber);
-        if (i + 1 < count) {
-            const double right = item->pageArea().x() + item->pageArea().width();
-            painter.save();
-            painter.setRenderHint(QPainter::Antialiasing, false);
-            painter.setPen(QPen(kPageAreaSeparatorGrey, 1));
-            painter.drawLine(QPointF(right, 0), QPointF(right, height()));
-            painter.restore();
-        }
+        if (i + 1 < count)
+            drawPageSeparator(painter, item->pageArea());
     }
 }
 
@@ -201,21 +155,16 @@ void TKRAutolayoutPageAreaView::drawPageArea(QPainter& painter, const TKRAutolay
     if (textArea.width() > 0 && textArea.height() > 0) {
         QFont font = painter.font();
         font.setBold(true);
-        font.setPointSizeF(autolayout::pageNameFontSize(thumbnailSizeRate(), pageMetrics()));
+        font.setPointSizeF(foundation::pageAreaNameFontSize(thumbnailSizeRate(), pageMetrics()));
         painter.setFont(font);
         painter.setPen(kPageAreaNameGrey);
         const QString name = QFontMetricsF(font).elidedText(item.pageName(), Qt::ElideRight, textArea.width());
         painter.drawText(textArea, Qt::AlignHCenter | Qt::AlignTop, name);
     }
 
-    if (isPageAreaFramed(item, isActive)) {
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setPen(QPen(kPageAreaActiveFrame, 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRectF(std::floor(area.x() + 1), std::floor(1.0), std::ceil(area.width() - 2),
-                                std::ceil(height() - 2.0)));
-    }
     painter.restore();
+    if (isPageAreaFramed(item, isActive))
+        drawCurrentPageFrame(painter, area);
 }
 
 void TKRAutolayoutPageAreaView::pagePreviewChanged(qint64 index)
@@ -270,7 +219,7 @@ bool TKRAutolayoutPageAreaView::event(QEvent* event)
         event->ignore();
         return true;
     }
-    return BaseThumbnailView::event(event);
+    return book::PageStripView::event(event);
 }
 
 // ---- mouse and focus ----

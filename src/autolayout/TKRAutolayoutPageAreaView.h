@@ -1,8 +1,9 @@
 #pragma once
 
 #include "autolayout/TKRAutolayoutPageGeometry.h"
+#include "autolayout/TKRAutolayoutPageThumbnailPageItem.h"
 #include "foundation/ColorRGB.h"
-#include "foundation/ui/BaseThumbnailView.h"
+#include "model/book/ui/PageStripView.h"
 
 #include <QList>
 #include <QMap>
@@ -11,7 +12,6 @@
 #include <atomic>
 #include <memory>
 
-class TKRAutolayoutPageThumbnailPageItem;
 class TKRPageObject;
 
 // A fill worker as a page area records it: the main thread asks it to end
@@ -22,16 +22,16 @@ struct TKRAutolayoutFillThread {
 };
 
 // What the two page areas of the autolayouts have in common (the autolayout
-// window's and the organizer's layout pane): one area per page in a single
-// row sized from the scroll area's height, each drawn with the page's preview,
-// its name and two buttons (change the layout, re-arrange the photos) in the
-// band at its bottom; the current page made with the mouse and framed; tool
-// tips over the buttons; the recorded fill worker, the per-page background
-// colours and the caption rules the fill tasks use.
+// window's and the organizer's layout pane), beyond every strip of page
+// areas: each area drawn with the page's preview, its name and two buttons
+// (change the layout, re-arrange the photos) in the band at its bottom; the
+// current page made with the mouse and framed; tool tips over the buttons;
+// the recorded fill worker, the per-page background colours and the caption
+// rules the fill tasks use.
 //
 // The subclass holds the page items (album order) and lays the areas out;
 // the base draws, hit-tests and handles the mouse over them. Main thread.
-class TKRAutolayoutPageAreaView : public BaseThumbnailView {
+class TKRAutolayoutPageAreaView : public book::PageStripView {
 public:
     using FillThreadRef = std::shared_ptr<TKRAutolayoutFillThread>;
 
@@ -39,32 +39,20 @@ public:
     ~TKRAutolayoutPageAreaView() override;
 
     // ---- the page items, album order ----
-    virtual qsizetype pageItemCount() const = 0;
     // None outside the items.
-    virtual TKRAutolayoutPageThumbnailPageItem* pageItemAt(qint64 index) const = 0;
-    // Whether the item's area is laid out, drawn and hit; every item unless
-    // the subclass shows only some.
-    virtual bool isPageAreaShown(const TKRAutolayoutPageThumbnailPageItem& item) const;
+    TKRAutolayoutPageThumbnailPageItem* pageItemAt(qint64 index) const override = 0;
 
     // ---- geometry ----
-    // Sizes the areas from the scroll area's height and lays them out again.
-    void calcThumbnailSizeRate();
     double widthOfThumbnail() const override;
     double heightOfThumbnail() const override;
-    QRectF pageContentArea(const QRectF& area) const;
-    QRectF pageInfoArea(const QRectF& area) const;
     QRectF changeLayoutButtonArea(const QRectF& area) const;
     QRectF changeThumbButtonArea(const QRectF& area) const;
     QRectF textAreaRect(const QRectF& area) const;
-    // The first shown item whose area holds the point; -1 for none.
-    qint64 pageAreaForPoint(const QPointF& point) const;
 
     // ---- the current page ----
-    qint64 currentPageNumber() const { return m_currentPageNumber; }
     // Sets the current page and announces it (postChangedActivePage).
     void setCurrentPageNumber(qint64 index);
     virtual void postChangedActivePage() = 0;
-    qint64 mouseOverPageNumber() const { return m_mouseOverPageNumber; }
 
     // ---- tool tips: one over each button that has an extent ----
     void makeToolTip() override;
@@ -108,7 +96,6 @@ protected:
     // The button images, loaded once per process.
     static const QImage& changeLayoutImage();
     static const QImage& changeThumbImage();
-    autolayout::PageAreaMetrics pageMetrics() const;
 
     // What the subclass decides.
     virtual bool isChangeLayoutButtonHidden() const = 0;
@@ -140,10 +127,6 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     bool selectThumbnail(const QPointF& point, Qt::KeyboardModifiers modifiers, bool isDrag) override;
 
-    int m_numOfThumbLines = 2;
-    qint64 m_currentPageNumber = -1;
-    qint64 m_mouseOverPageNumber = -1;
-    bool m_isEdited = false;
     bool m_isApplyOptionSettings = false;
     FillThreadRef m_operateThumbThread;
     QMap<qint64, ColorRGB> m_backColorDict;

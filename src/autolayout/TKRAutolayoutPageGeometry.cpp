@@ -14,29 +14,24 @@ bool pageButtonFits(const QRectF& info, const QSizeF& image)
 
 } // namespace
 
-double calcPageAreaRate(double contentHeight, const PageAreaMetrics& metrics)
-{
-    return foundation::pageAreaRate(contentHeight, metrics);
-}
-
-double widthOfThumbnail(double rate, const PageAreaMetrics& metrics)
+double widthOfThumbnail(double rate, const foundation::PageAreaMetrics& metrics)
 {
     return (metrics.addWidth + metrics.thumbnailSize.width()) * rate;
 }
 
-double heightOfThumbnail(double rate, const PageAreaMetrics& metrics)
+double heightOfThumbnail(double rate, const foundation::PageAreaMetrics& metrics)
 {
     return (metrics.addHeight + metrics.thumbnailSize.height()) * rate;
 }
 
-QSizeF pageAreaSize(double rate, const PageAreaMetrics& metrics)
+QSizeF pageAreaSize(double rate, const foundation::PageAreaMetrics& metrics)
 {
     return {widthOfThumbnail(rate, metrics) * 4 + 14,
             metrics.infoViewAddBottomHeight * rate + heightOfThumbnail(rate, metrics) * metrics.numOfThumbLines
                 + foundation::kPageAreaScrollerRoom};
 }
 
-qint64 pageAreaColumns(double superviewWidth, double rate, const PageAreaMetrics& metrics)
+qint64 pageAreaColumns(double superviewWidth, double rate, const foundation::PageAreaMetrics& metrics)
 {
     const double cell = widthOfThumbnail(rate, metrics);
     if (cell <= 0 || superviewWidth <= 0)
@@ -44,38 +39,16 @@ qint64 pageAreaColumns(double superviewWidth, double rate, const PageAreaMetrics
     return qint64(std::floor(superviewWidth / cell));
 }
 
-double infoStripFontRoom(double rate, const PageAreaMetrics& metrics)
-{
-    return foundation::pageAreaBandHeight(rate, metrics);
-}
-
-QRectF pageContentArea(const QRectF& area, double rate, const PageAreaMetrics& metrics)
-{
-    return foundation::pageAreaContentRect(area, rate, metrics);
-}
-
-QRectF pageInfoArea(const QRectF& area, double rate, const PageAreaMetrics& metrics)
-{
-    return foundation::pageAreaInfoRect(area, rate, metrics);
-}
-
-QRectF changeLayoutButtonArea(const QRectF& area, double rate, const PageAreaMetrics& metrics,
+QRectF changeLayoutButtonArea(const QRectF& area, double rate, const foundation::PageAreaMetrics& metrics,
                               const PageButtonImages& images, bool isFromTemplate)
 {
-    const QRectF info = pageInfoArea(area, rate, metrics);
-    if (isFromTemplate || !pageButtonFits(info, images.changeLayout))
-        return {};
-    const QSizeF size = foundation::pageAreaButtonSize(info, images.changeLayout);
-    if (size.isEmpty())
-        return {};
-    return {std::round(info.x() + info.width() - size.width() - 8), std::round(info.y() + 4), size.width(),
-            size.height()};
+    return isFromTemplate ? QRectF() : foundation::pageAreaEndButtonRect(area, rate, metrics, images.changeLayout);
 }
 
-QRectF changeThumbButtonArea(const QRectF& area, double rate, const PageAreaMetrics& metrics,
+QRectF changeThumbButtonArea(const QRectF& area, double rate, const foundation::PageAreaMetrics& metrics,
                              const PageButtonImages& images, bool isFromTemplate)
 {
-    const QRectF info = pageInfoArea(area, rate, metrics);
+    const QRectF info = foundation::pageAreaInfoRect(area, rate, metrics);
     if (!pageButtonFits(info, images.changeThumb))
         return {};
     const QSizeF size = foundation::pageAreaButtonSize(info, images.changeThumb);
@@ -86,21 +59,15 @@ QRectF changeThumbButtonArea(const QRectF& area, double rate, const PageAreaMetr
             size.width(), size.height()};
 }
 
-QRectF pageTextArea(const QRectF& area, double rate, const PageAreaMetrics& metrics, const PageButtonImages& images,
+QRectF pageTextArea(const QRectF& area, double rate, const foundation::PageAreaMetrics& metrics, const PageButtonImages& images,
                     bool isFromTemplate)
 {
-    const QRectF info = pageInfoArea(area, rate, metrics);
-    const double button = changeLayoutButtonArea(area, rate, metrics, images, isFromTemplate).width();
-    return {info.x() + 2 * button, info.y() + 4, info.width() - 4 * button, info.height() - 4};
-}
-
-double pageNameFontSize(double rate, const PageAreaMetrics& metrics)
-{
-    return foundation::pageAreaNameFontSize(rate, metrics);
+    return foundation::pageAreaNameRect(area, rate, metrics,
+                                        changeLayoutButtonArea(area, rate, metrics, images, isFromTemplate).width());
 }
 
 QList<QRectF> layoutPageAreas(const QList<bool>& shown, const QList<QRectF>& previous, double rate,
-                              const PageAreaMetrics& metrics)
+                              const foundation::PageAreaMetrics& metrics)
 {
     const QSizeF size = pageAreaSize(rate, metrics);
     QList<QRectF> areas;
@@ -115,16 +82,6 @@ QList<QRectF> layoutPageAreas(const QList<bool>& shown, const QList<QRectF>& pre
         x += size.width();
     }
     return areas;
-}
-
-qint64 displayFirstPageNum(const QList<QRectF>& areas, qint64 shownCount, double visibleX)
-{
-    return foundation::pageAreaFirstDisplayed(areas.mid(0, std::clamp<qint64>(shownCount, 0, areas.size())), visibleX);
-}
-
-std::optional<double> scrollRightTarget(const QList<QRectF>& areas, qint64 firstDisplayed, const QRectF& visible)
-{
-    return foundation::pageAreaScrollRightTarget(areas, firstDisplayed, visible);
 }
 
 double scrollXToReveal(const QRectF& area, const QRectF& visible)

@@ -7,33 +7,22 @@
 #include <QRectF>
 #include <QSizeF>
 
-#include <optional>
 
 // The geometry of the autolayout's page area, as pure functions: every page is
 // one area in a single row, sized from the scroll view's height, with the
 // page's preview on top and a name strip with two buttons at its bottom.
-// Coordinates are the page view's: top-left origin, y down, in points.
+// Coordinates are the page view's: top-left origin, y down, in points. The
+// rate, the band and the scrolling rules are those of every strip of page
+// areas (foundation/PageAreaGeometry.h).
 //
-//   autolayout::calcPageAreaRate(176, {})   ->  1.0
 //   autolayout::pageAreaSize(1.0, {})       ->  294 x 176
 namespace autolayout {
 
-// The sizes the page view is made with.
-using PageAreaMetrics = foundation::PageAreaMetrics;
-
-// The scale of the areas for the scroll view's content height; never
-// negative (a view shorter than 21 points gives 0).
-double calcPageAreaRate(double contentHeight, const PageAreaMetrics& metrics);
-double widthOfThumbnail(double rate, const PageAreaMetrics& metrics);
-double heightOfThumbnail(double rate, const PageAreaMetrics& metrics);
-QSizeF pageAreaSize(double rate, const PageAreaMetrics& metrics);
+double widthOfThumbnail(double rate, const foundation::PageAreaMetrics& metrics);
+double heightOfThumbnail(double rate, const foundation::PageAreaMetrics& metrics);
+QSizeF pageAreaSize(double rate, const foundation::PageAreaMetrics& metrics);
 // The column count for a superview of that width; 0 when the cell has no width.
-qint64 pageAreaColumns(double superviewWidth, double rate, const PageAreaMetrics& metrics);
-
-// The height the name strip gives its font: 10 to 20 points.
-double infoStripFontRoom(double rate, const PageAreaMetrics& metrics);
-QRectF pageContentArea(const QRectF& area, double rate, const PageAreaMetrics& metrics);
-QRectF pageInfoArea(const QRectF& area, double rate, const PageAreaMetrics& metrics);
+qint64 pageAreaColumns(double superviewWidth, double rate, const foundation::PageAreaMetrics& metrics);
 
 // The two buttons of an area's name strip, each scaled from its image. A
 // strip narrower than four images gives the empty rectangle; a project that
@@ -43,29 +32,19 @@ struct PageButtonImages {
     QSizeF changeLayout; // "auto_box"
     QSizeF changeThumb;  // "auto_position"
 };
-QRectF changeLayoutButtonArea(const QRectF& area, double rate, const PageAreaMetrics& metrics,
+QRectF changeLayoutButtonArea(const QRectF& area, double rate, const foundation::PageAreaMetrics& metrics,
                               const PageButtonImages& images, bool isFromTemplate);
-QRectF changeThumbButtonArea(const QRectF& area, double rate, const PageAreaMetrics& metrics,
+QRectF changeThumbButtonArea(const QRectF& area, double rate, const foundation::PageAreaMetrics& metrics,
                              const PageButtonImages& images, bool isFromTemplate);
 // Where the page's name goes: the strip less two change-layout widths each side.
-QRectF pageTextArea(const QRectF& area, double rate, const PageAreaMetrics& metrics, const PageButtonImages& images,
+QRectF pageTextArea(const QRectF& area, double rate, const foundation::PageAreaMetrics& metrics, const PageButtonImages& images,
                     bool isFromTemplate);
-// The name's point size: 10 to 12.
-double pageNameFontSize(double rate, const PageAreaMetrics& metrics);
 
 // Areas laid out left to right from (0, 0), one per shown page; hidden pages
 // (false in shown) keep the area they had.
 QList<QRectF> layoutPageAreas(const QList<bool>& shown, const QList<QRectF>& previous, double rate,
-                              const PageAreaMetrics& metrics);
+                              const foundation::PageAreaMetrics& metrics);
 
-// The first area (of the first shownCount) whose columns straddle the visible
-// left edge (x < visibleX <= right edge); 0 when none does.
-qint64 displayFirstPageNum(const QList<QRectF>& areas, qint64 shownCount, double visibleX);
-// The left edge to scroll to so that one more page shows on the right: the
-// first area after the first displayed one that is laid out and not wholly
-// visible gets its right edge on the visible right edge. None when every
-// later area is visible already.
-std::optional<double> scrollRightTarget(const QList<QRectF>& areas, qint64 firstDisplayed, const QRectF& visible);
 // The left edge that brings the area wholly into view; the visible left edge
 // when it is in view already.
 double scrollXToReveal(const QRectF& area, const QRectF& visible);

@@ -17,7 +17,6 @@
 #include "platform/UserDefaults.h"
 #include "settings/AppDelegateState.h"
 #include "settings/SettingsKeys.h"
-#include "settings/TKRSystemValues.h"
 
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -56,7 +55,7 @@ TKRAutolayoutPageThumbnailView::TKRAutolayoutPageThumbnailView(QWidget* parent)
 
 TKRAutolayoutPageThumbnailView::~TKRAutolayoutPageThumbnailView()
 {
-    m_observers.clear();
+    stopObserving();
     cancelOperateThumbnailItemThread();
     if (m_selectBoxWndCtrl)
         m_selectBoxWndCtrl->close();
@@ -65,10 +64,6 @@ TKRAutolayoutPageThumbnailView::~TKRAutolayoutPageThumbnailView()
 
 void TKRAutolayoutPageThumbnailView::observePageAreaNotifications()
 {
-    auto& center = platform::NotificationCenter::defaultCenter();
-    const auto observe = [&](const QString& name, platform::NotificationCenter::Callback callback) {
-        m_observers.emplace_back(center, center.addObserver(name, nullptr, std::move(callback)));
-    };
     observe(QStringLiteral("AutoSelectThumbnailChanged"), [this](const platform::Notification& note) {
         QStringList paths;
         for (const auto& item : note.userInfo.value(QStringLiteral("ThumbnailItems")).value<TKRAutolayoutPhotoRecordList>())
@@ -103,8 +98,8 @@ void TKRAutolayoutPageThumbnailView::observePageAreaNotifications()
     });
     observe(autolayout::kAutoSaveCustomLayOutSetting,
             [this](const platform::Notification& note) { saveCustomLayoutXMLNotification(note.userInfo); });
-    observe(QStringLiteral("AutoRightThumbnailPage"), [this](const platform::Notification&) { scrollRightPage(); });
-    observe(QStringLiteral("AutoLeftThumbnailPage"), [this](const platform::Notification&) { scrollLeftPage(); });
+    observe(QStringLiteral("AutoRightThumbnailPage"), [this](const platform::Notification&) { rightThumbnailPage(); });
+    observe(QStringLiteral("AutoLeftThumbnailPage"), [this](const platform::Notification&) { leftThumbnailPage(); });
 }
 
 bool TKRAutolayoutPageThumbnailView::isFromTemplate() const
@@ -143,10 +138,7 @@ void TKRAutolayoutPageThumbnailView::setPageThumbnailArea(const std::shared_ptr<
     if (!m_pageAreaArray || !page || index < 0)
         return;
     auto item = std::make_shared<TKRAutolayoutPageThumbnailPageItem>();
-    item->setPageName(TKRSystemValues::sharedInstance().stringFromCharset(page->getPageName()));
-    item->setPagePreview(page->thumbnailData());
-    item->setPageID(page->getPageFileId());
-    item->setPageObj(page);
+    item->showPage(page);
     if (index < qint64(m_pageAreaArray->array().size())) {
         // The area stays where it was drawn until the next layout.
         item->setPageArea(m_pageAreaArray->objectAtIndex(index)->pageArea());
@@ -210,7 +202,7 @@ TKRAutolayoutPageThumbnailPageItem* TKRAutolayoutPageThumbnailView::pageItemAt(q
     return m_pageAreaArray ? m_pageAreaArray->objectAtIndex(index).get() : nullptr;
 }
 
-bool TKRAutolayoutPageThumbnailView::isPageAreaShown(const TKRAutolayoutPageThumbnailPageItem& item) const
+bool TKRAutolayoutPageThumbnailView::isPageAreaShown(const book::PageAreaItem& item) const
 {
     return item.pageObj() && item.pageObj()->showFlag();
 }
@@ -261,45 +253,6 @@ void TKRAutolayoutPageThumbnailView::setThumbnailDisps(bool)
             items.at(i)->setPageArea(areas.at(i));
 }
 
-qint64 TKRAutolayoutPageThumbnailView::getDisplayFirstPageNum() const
-{
-    if (!m_pageAreaArray)
-        return 0;
-    QList<QRectF> areas;
-    for (const auto& item : m_pageAreaArray->array())
-        areas.append(item ? item->pageArea() : QRectF());
-    return autolayout::displayFirstPageNum(areas, shownPageCount(), visibleRect().x());
-}
-
-void TKRAutolayoutPageThumbnailView::scrollRightPage()
-{
-    QScrollArea* area = enclosingScrollArea();
-    if (!m_pageAreaArray || !area)
-        return;
-    QList<QRectF> areas;
-    for (const auto& item : m_pageAreaArray->array())
-        areas.append(item ? item->pageArea() : QRectF());
-    const std::optional<double> x = autolayout::scrollRightTarget(areas, getDisplayFirstPageNum(), visibleRect());
-    if (!x)
-        return;
-    area->horizontalScrollBar()->setValue(int(std::lround(*x)));
-    setRelatedDispArg(true);
-    update();
-}
-
-void TKRAutolayoutPageThumbnailView::scrollLeftPage()
-{
-    QScrollArea* area = enclosingScrollArea();
-    if (!m_pageAreaArray || !area)
-        return;
-    const auto item = m_pageAreaArray->objectAtIndex(getDisplayFirstPageNum());
-    if (!item)
-        return;
-    area->horizontalScrollBar()->setValue(int(std::lround(item->pageArea().x())));
-    setRelatedDispArg(true);
-    update();
-}
-
 // ---- mouse and focus ----
 
 void TKRAutolayoutPageThumbnailView::mouseDragged(QMouseEvent* event)
@@ -307,7 +260,7 @@ void TKRAutolayoutPageThumbnailView::mouseDragged(QMouseEvent* event)
     TKRAutolayoutPageAreaView::mouseDragged(event);
     // Not after a press on a page's button.
     if (m_isDrag)
-        preparePageDragImage(event);
+        startPageDrag();
 }
 
 void TKRAutolayoutPageThumbnailView::resignCurrentPage()

@@ -84,15 +84,12 @@ public:
     qsizetype pageItemCount() const override;
     TKRAutolayoutPageThumbnailPageItem* pageItemAt(qint64 index) const override;
     // Only the pages shown in the page count.
-    bool isPageAreaShown(const TKRAutolayoutPageThumbnailPageItem& item) const override;
+    bool isPageAreaShown(const book::PageAreaItem& item) const override;
 
     // ---- geometry ----
     QSizeF pageAreaSize() const;
     void setRelatedDispArg(bool withImageRects) override;
     void setThumbnailDisps(bool withImageRects) override;
-    qint64 getDisplayFirstPageNum() const;
-    void scrollRightPage();
-    void scrollLeftPage();
 
     // ---- the current page ----
     void postChangedActivePage() override;
@@ -117,8 +114,6 @@ public:
     bool isVisibleSelectBoxWndCtrlFlag() const { return m_selectBoxWndCtrl && m_selectBoxWndCtrl->isShowDlgFlag(); }
 
     // ---- flags ----
-    bool isEdited() const { return m_isEdited; }
-    void setEdited(bool edited) { m_isEdited = edited; }
     bool isEditedBoxLayoutSet() const { return m_isEditedBoxLayoutSet; }
     qint64 currentBoxAreaIndex() const { return m_currentBoxAreaIndex; }
     void setCurrentBoxAreaIndex(qint64 index) { m_currentBoxAreaIndex = index; }
@@ -137,17 +132,10 @@ public:
     void setCaptionTextArray(const CaptionList& captions);
 
     // ---- page drags, template drops and page moves (TKRAutolayoutPageThumbnailView_drag.cpp) ----
-    // Takes drags of its own pages and of the chooser's templates.
+    // Takes drags of its own pages and of the chooser's templates. The page
+    // drag's picture: the current page's area as at rest but without its
+    // preview (pageDraggImage).
     void setUpDragOperation();
-    // The current page's area as at rest but without its preview, at 0.6
-    // opacity and framed; none without a current page.
-    QImage pageDraggImage() const;
-    QString pageDraggingType() const { return autolayout::kAutoPageThumbnailDragging; }
-    // The current page's index under the page type.
-    void writePageDragPayload(QMimeData* data) const;
-    // Whether moving the page at index s (album order) to d keeps the book's
-    // sequence of page kinds; never for s = d.
-    bool canDropPageItem(qint64 s, qint64 d) const;
     // What a drag over the point may do, with the drop cursor set for a page
     // drag: a move for a page that may go there or for templates, nothing
     // else. Drags from another process carry nothing of ours.
@@ -158,8 +146,6 @@ public:
     // Moves the page at index s (album order) to d, with the album, the photo
     // list and the previews following.
     void movePage(qint64 s, qint64 d);
-    // The insertion position among the shown pages that a page drag shows; -1 for none.
-    qint64 pageDraggedNumber() const { return m_pageDraggedNumber; }
     QSet<QString> archiveClasses() const override;
     ItemPtr itemWithCoder(const platform::ArchiveDecoder& coder) const override;
 
@@ -177,22 +163,13 @@ protected:
     void dropEvent(QDropEvent* event) override;
     void beginDraggingSession(QDrag* drag) override;
     void draggingSessionEnded(Qt::DropAction operation) override;
+    qint64 displayedPageCount() const override { return shownPageCount(); }
+    QString pageDraggingType() const override { return autolayout::kAutoPageThumbnailDragging; }
+    PageDragArchive pageDragArchive() const override;
+    void drawDraggedPage(QPainter& painter, book::PageAreaItem& item) override;
 
 private:
-    // A page drag: the shown position it would go to (c), the dragged page (s)
-    // and where it lands (d), both in album order; none without a page under
-    // the point or a payload of ours.
-    struct PageDrop {
-        qint64 insertion = -1;
-        qint64 source = -1;
-        qint64 destination = -1;
-    };
-    std::optional<PageDrop> pageDropAt(const QMimeData* data, const QPointF& point) const;
-    // The album indexes of the shown pages, in order.
-    QList<qint64> shownPageIndexes() const;
-    void preparePageDragImage(QMouseEvent* event);
     void clearPageDropCursor();
-    void drawDropPageCursor(QPainter& painter, qint64 position);
     bool isFromTemplate() const;
     TKRAutolayoutPageMutableArray::ItemRef currentItem() const;
     qint64 shownPageCount() const;
@@ -205,7 +182,6 @@ private:
     QVariantMap removeChooserAreaBoxes(TKRPageObject& page);
 
     std::unique_ptr<TKRAutolayoutPageMutableArray> m_pageAreaArray;
-    qint64 m_pageDraggedNumber = -1;
     bool m_isEditedBoxLayoutSet = false;
     std::optional<QStringList> m_selectedThumbFilePath;
     QList<qint64> m_selectedThumbIndex;
@@ -213,5 +189,4 @@ private:
     TKRPageObject::ObjectList m_boxObjArray;
     std::optional<CaptionList> m_captionTextArray;
     std::function<void(const QString&)> m_pageCountListener;
-    std::vector<platform::ObserverGuard> m_observers;
 };

@@ -25,8 +25,6 @@ namespace {
 const QString kPageDragNumberClass = QStringLiteral("NSNumber");
 const QString kPageDragNumberKey = QStringLiteral("value");
 
-const QColor kPageDropCursorGrey = QColor::fromRgbF(0.3607843f, 0.3607843f, 0.3607843f);
-
 } // namespace
 
 void TKRAutolayoutPageThumbnailView::setUpDragOperation()
@@ -48,44 +46,15 @@ BaseThumbnailView::ItemPtr TKRAutolayoutPageThumbnailView::itemWithCoder(const p
 
 // ---- the drag source ----
 
-QImage TKRAutolayoutPageThumbnailView::pageDraggImage() const
+TKRAutolayoutPageThumbnailView::PageDragArchive TKRAutolayoutPageThumbnailView::pageDragArchive() const
 {
-    const auto item = currentItem();
-    if (!item)
-        return {};
-    const QRectF area = item->pageArea();
-    QImage plain = pageDragCanvas(area);
-    if (plain.isNull())
-        return {};
-    {
-        QPainter painter(&plain);
-        painter.translate(-area.topLeft());
-        drawPageArea(painter, *item, false, false);
-    }
-    return fadedPageDragImage(plain, QColor::fromRgbF(0.8f, 0.8f, 0.8f, 0.6f));
+    return {kPageDragNumberClass, kPageDragNumberKey};
 }
 
-void TKRAutolayoutPageThumbnailView::writePageDragPayload(QMimeData* data) const
+void TKRAutolayoutPageThumbnailView::drawDraggedPage(QPainter& painter, book::PageAreaItem& item)
 {
-    if (!data)
-        return;
-    platform::ArchiveEncoder number(kPageDragNumberClass);
-    number.encodeInt64(kPageDragNumberKey, m_currentPageNumber);
-    data->setData(platform::pasteboardMimeType(pageDraggingType()), number.encodedData());
-}
-
-void TKRAutolayoutPageThumbnailView::preparePageDragImage(QMouseEvent* event)
-{
-    if (m_isNotDrag || !currentItem())
-        return;
-    const QImage image = pageDraggImage();
-    if (image.isNull())
-        return;
-    m_isDrag = false;
-    m_pageDraggedNumber = -1;
-    Q_UNUSED(event);
-    // The image stands on the mouse point.
-    startDragWithImage(image, QPoint(0, image.height()), [this](QMimeData* data) { writePageDragPayload(data); });
+    if (const auto* page = dynamic_cast<const TKRAutolayoutPageThumbnailPageItem*>(&item))
+        drawPageArea(painter, *page, false, false);
 }
 
 void TKRAutolayoutPageThumbnailView::beginDraggingSession(QDrag* drag)
@@ -100,59 +69,6 @@ void TKRAutolayoutPageThumbnailView::draggingSessionEnded(Qt::DropAction)
 {
     m_isDragging = false;
     clearPageDropCursor();
-}
-
-// ---- where a page may go ----
-
-QList<qint64> TKRAutolayoutPageThumbnailView::shownPageIndexes() const
-{
-    QList<qint64> shown;
-    if (!m_pageAreaArray)
-        return shown;
-    const auto& items = m_pageAreaArray->array();
-    for (qsizetype i = 0; i < items.size(); ++i)
-        if (items.at(i) && items.at(i)->pageObj() && items.at(i)->pageObj()->showFlag())
-            shown.append(i);
-    return shown;
-}
-
-bool TKRAutolayoutPageThumbnailView::canDropPageItem(qint64 s, qint64 d) const
-{
-    if (!m_pageAreaArray)
-        return false;
-    QStringList ids;
-    for (const auto& item : m_pageAreaArray->array())
-        ids.append(item ? item->pageID() : QString());
-    return TKRAlbumObject::moveKeepsPageKinds(ids, s, d);
-}
-
-std::optional<TKRAutolayoutPageThumbnailView::PageDrop>
-TKRAutolayoutPageThumbnailView::pageDropAt(const QMimeData* data, const QPointF& point) const
-{
-    const qint64 over = pageAreaForPoint(point);
-    if (over < 0)
-        return std::nullopt;
-    if (!dataType(pageDraggingType(), data))
-        return std::nullopt;
-    const auto payload = platform::ArchiveDecoder::fromData(data->data(platform::pasteboardMimeType(pageDraggingType())),
-                                                            {kPageDragNumberClass});
-    if (!payload || payload->className() != kPageDragNumberClass)
-        return std::nullopt;
-    // The positions count the shown pages, so that pages hidden between shown
-    // ones neither take a drop nor shift one.
-    const QList<qint64> shown = shownPageIndexes();
-    PageDrop drop;
-    drop.insertion = shown.indexOf(over);
-    const QRectF area = m_pageAreaArray->objectAtIndex(over)->pageArea();
-    if (point.x() > area.x() + area.width() * 0.5)
-        ++drop.insertion;
-    drop.source = payload->decodeInt64(kPageDragNumberKey);
-    const qint64 from = shown.indexOf(drop.source);
-    if (from < 0)
-        return drop; // a page outside the list, or one not shown: nowhere to go
-    const qint64 to = from < drop.insertion ? drop.insertion - 1 : drop.insertion;
-    drop.destination = shown.value(to, -1);
-    return drop;
 }
 
 // ---- the drop target ----
@@ -288,24 +204,4 @@ void TKRAutolayoutPageThumbnailView::drawRect(QPainter& painter, const QRectF& r
     TKRAutolayoutPageAreaView::drawRect(painter, rect);
     if (!m_isClear)
         drawDropPageCursor(painter, m_pageDraggedNumber);
-}
-
-void TKRAutolayoutPageThumbnailView::drawDropPageCursor(QPainter& painter, qint64 position)
-{
-    const QList<qint64> shown = shownPageIndexes();
-    if (position < 0 || position > shown.size() || shown.isEmpty())
-        return;
-    const bool afterLast = position == shown.size();
-    const QRectF area = m_pageAreaArray->objectAtIndex(shown.at(afterLast ? position - 1 : position))->pageArea();
-    const double x0 = afterLast ? area.x() + area.width() : area.x();
-    const double y0 = area.y();
-    const double h = area.height();
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(kPageDropCursorGrey);
-    painter.drawEllipse(QRectF(x0 - 4, y0, 8, 8));
-    painter.drawEllipse(QRectF(x0 - 4, y0 + h - 8, 8, 8));
-    painter.fillRect(QRectF(x0 - 1.5, y0 + 8, 3, h - 16), kPageDropCursorGrey);
-    painter.restore();
 }

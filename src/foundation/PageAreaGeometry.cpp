@@ -1,6 +1,7 @@
 #include "foundation/PageAreaGeometry.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace foundation {
 
@@ -53,6 +54,24 @@ QSizeF pageAreaButtonSize(const QRectF& band, const QSizeF& image)
     if (image.height() <= 0 || height <= 0)
         return {};
     return {image.width() * height / image.height(), height};
+}
+
+QRectF pageAreaEndButtonRect(const QRectF& area, double rate, const PageAreaMetrics& metrics, const QSizeF& image)
+{
+    const QRectF band = pageAreaInfoRect(area, rate, metrics);
+    if (band.width() < 4 * image.width())
+        return {};
+    const QSizeF size = pageAreaButtonSize(band, image);
+    if (size.isEmpty())
+        return {};
+    return {std::round(band.x() + band.width() - size.width() - 8), std::round(band.y() + 4), size.width(),
+            size.height()};
+}
+
+QRectF pageAreaNameRect(const QRectF& area, double rate, const PageAreaMetrics& metrics, double endButtonWidth)
+{
+    const QRectF band = pageAreaInfoRect(area, rate, metrics);
+    return {band.x() + 2 * endButtonWidth, band.y() + 4, band.width() - 4 * endButtonWidth, band.height() - 4};
 }
 
 qint64 pageAreaFirstDisplayed(const QList<QRectF>& areas, double visibleX)

@@ -46,6 +46,12 @@ QRectF pageAreaInfoRect(const QRectF& area, double rate, const PageAreaMetrics& 
 // A button image scaled to the band's height less 8; none for an image
 // without height.
 QSizeF pageAreaButtonSize(const QRectF& band, const QSizeF& image);
+// The button at the band's right end (8 points in, 4 down, on whole points),
+// scaled from its image; empty when the band is narrower than four images.
+QRectF pageAreaEndButtonRect(const QRectF& area, double rate, const PageAreaMetrics& metrics, const QSizeF& image);
+// Where the page's name goes: the band less two widths of its end button on
+// each side, 4 points down.
+QRectF pageAreaNameRect(const QRectF& area, double rate, const PageAreaMetrics& metrics, double endButtonWidth);
 
 // The first area straddling the visible left edge (x < visibleX <= right
 // edge); 0 when none does.

@@ -15,7 +15,7 @@ constexpr double kPageStripAreaMargins = 14;
 
 // The grid's cell rules, without a name strip under each photo: the strip
 // shows names only per page.
-foundation::ThumbGridMetrics pageStripGridMetrics(double rate, const PageStripMetrics& metrics)
+foundation::ThumbGridMetrics pageStripGridMetrics(double rate, const foundation::PageAreaMetrics& metrics)
 {
     foundation::ThumbGridMetrics grid;
     grid.thumbnailSize = metrics.thumbnailSize;
@@ -29,51 +29,43 @@ foundation::ThumbGridMetrics pageStripGridMetrics(double rate, const PageStripMe
 
 } // namespace
 
-double pageStripCellWidth(double rate, const PageStripMetrics& metrics)
+double pageStripCellWidth(double rate, const foundation::PageAreaMetrics& metrics)
 {
     return pageStripGridMetrics(rate, metrics).widthOfThumbnail();
 }
 
-double pageStripCellHeight(double rate, const PageStripMetrics& metrics)
+double pageStripCellHeight(double rate, const foundation::PageAreaMetrics& metrics)
 {
     return pageStripGridMetrics(rate, metrics).heightOfThumbnail();
 }
 
-qint64 pageStripColumns(qint64 photoCount, const PageStripMetrics& metrics)
+qint64 pageStripColumns(qint64 photoCount, const foundation::PageAreaMetrics& metrics)
 {
     const qint64 lines = std::max(1, metrics.numOfThumbLines);
     return std::max<qint64>(4, (std::max<qint64>(0, photoCount) + lines - 1) / lines);
 }
 
-double pageStripAreaWidth(qint64 photoCount, double rate, const PageStripMetrics& metrics)
+double pageStripAreaWidth(qint64 photoCount, double rate, const foundation::PageAreaMetrics& metrics)
 {
     return double(pageStripColumns(photoCount, metrics)) * pageStripCellWidth(rate, metrics) + kPageStripAreaMargins;
 }
 
-double pageStripAreaHeight(double rate, const PageStripMetrics& metrics)
+double pageStripAreaHeight(double rate, const foundation::PageAreaMetrics& metrics)
 {
     return std::trunc(metrics.infoViewAddBottomHeight * rate
                       + metrics.numOfThumbLines * pageStripCellHeight(rate, metrics) + foundation::kPageAreaScrollerRoom);
 }
 
-QRectF pageStripPreviewButtonArea(const QRectF& area, double rate, const PageStripMetrics& metrics,
+QRectF pageStripPreviewButtonArea(const QRectF& area, double rate, const foundation::PageAreaMetrics& metrics,
                                   const QSizeF& buttonImage)
 {
-    const QRectF band = foundation::pageAreaInfoRect(area, rate, metrics);
-    if (band.width() < 4 * buttonImage.width())
-        return {};
-    const QSizeF size = foundation::pageAreaButtonSize(band, buttonImage);
-    if (size.isEmpty())
-        return {};
-    return {std::round(band.x() + band.width() - size.width() - 8), std::round(band.y() + 4), size.width(),
-            size.height()};
+    return foundation::pageAreaEndButtonRect(area, rate, metrics, buttonImage);
 }
 
-QRectF pageStripTextArea(const QRectF& area, double rate, const PageStripMetrics& metrics, const QSizeF& buttonImage)
+QRectF pageStripTextArea(const QRectF& area, double rate, const foundation::PageAreaMetrics& metrics, const QSizeF& buttonImage)
 {
-    const QRectF band = foundation::pageAreaInfoRect(area, rate, metrics);
-    const double button = pageStripPreviewButtonArea(area, rate, metrics, buttonImage).width();
-    return {band.x() + 2 * button, band.y() + 4, band.width() - 4 * button, band.height() - 4};
+    return foundation::pageAreaNameRect(area, rate, metrics,
+                                        pageStripPreviewButtonArea(area, rate, metrics, buttonImage).width());
 }
 
 QRectF pageStripCellRect(double areaX, qint64 place, qint64 columns, double cellWidth, double cellHeight)
@@ -83,7 +75,7 @@ QRectF pageStripCellRect(double areaX, qint64 place, qint64 columns, double cell
             double(place / c) * cellHeight + kPageStripCellInset, cellWidth, cellHeight};
 }
 
-QRectF pageStripPhotoRect(const QRectF& cell, const QSizeF& imageSize, double rate, const PageStripMetrics& metrics)
+QRectF pageStripPhotoRect(const QRectF& cell, const QSizeF& imageSize, double rate, const foundation::PageAreaMetrics& metrics)
 {
     return pageStripGridMetrics(rate, metrics).calcThumbnailRect(cell, imageSize);
 }

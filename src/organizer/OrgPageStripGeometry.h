@@ -21,23 +21,20 @@
 //   organizer::pageStripAreaHeight(1, {})      ->  176
 namespace organizer {
 
-// The sizes the strip is made with.
-using PageStripMetrics = foundation::PageAreaMetrics;
-
 // Cell width and height, truncated to whole points.
-double pageStripCellWidth(double rate, const PageStripMetrics& metrics);
-double pageStripCellHeight(double rate, const PageStripMetrics& metrics);
+double pageStripCellWidth(double rate, const foundation::PageAreaMetrics& metrics);
+double pageStripCellHeight(double rate, const foundation::PageAreaMetrics& metrics);
 // Columns of a page holding that many photos: at least four.
-qint64 pageStripColumns(qint64 photoCount, const PageStripMetrics& metrics);
-double pageStripAreaWidth(qint64 photoCount, double rate, const PageStripMetrics& metrics);
-double pageStripAreaHeight(double rate, const PageStripMetrics& metrics);
+qint64 pageStripColumns(qint64 photoCount, const foundation::PageAreaMetrics& metrics);
+double pageStripAreaWidth(qint64 photoCount, double rate, const foundation::PageAreaMetrics& metrics);
+double pageStripAreaHeight(double rate, const foundation::PageAreaMetrics& metrics);
 
 // The preview button, scaled from its image to the band; empty when the band
 // is narrower than four images.
-QRectF pageStripPreviewButtonArea(const QRectF& area, double rate, const PageStripMetrics& metrics,
+QRectF pageStripPreviewButtonArea(const QRectF& area, double rate, const foundation::PageAreaMetrics& metrics,
                                   const QSizeF& buttonImage);
 // Where the name goes: the band less two button widths on each side.
-QRectF pageStripTextArea(const QRectF& area, double rate, const PageStripMetrics& metrics, const QSizeF& buttonImage);
+QRectF pageStripTextArea(const QRectF& area, double rate, const foundation::PageAreaMetrics& metrics, const QSizeF& buttonImage);
 
 // The cell of the photo at a place of a page whose area starts at areaX;
 // places run row by row.
@@ -45,7 +42,7 @@ QRectF pageStripCellRect(double areaX, qint64 place, qint64 columns, double cell
 // Where a photo of that pixel size (600 x 600 for none) stands in its cell:
 // landscape photos centred vertically, others centred horizontally on the
 // cell's bottom margin.
-QRectF pageStripPhotoRect(const QRectF& cell, const QSizeF& imageSize, double rate, const PageStripMetrics& metrics);
+QRectF pageStripPhotoRect(const QRectF& cell, const QSizeF& imageSize, double rate, const foundation::PageAreaMetrics& metrics);
 
 // The first area holding the point; -1 for none.
 qint64 pageStripPageAtPoint(const QList<QRectF>& areas, const QPointF& point);

@@ -14,7 +14,6 @@
 #include "organizer/TKROrgThumbnailViewController.h"
 #include "platform/MainThread.h"
 #include "settings/AppDelegateState.h"
-#include "settings/TKRSystemValues.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -34,7 +33,7 @@ struct TKROrgPageThumbnailView::StripLife {
 };
 
 TKROrgPageThumbnailView::TKROrgPageThumbnailView(QWidget* parent)
-    : BaseThumbnailView(parent), m_stripLife(std::make_shared<StripLife>())
+    : book::PageStripView(parent), m_stripLife(std::make_shared<StripLife>())
 {
     m_stripLife->view = this;
     m_metrics.thumbnailSize = QSizeF(50, 50);
@@ -54,7 +53,7 @@ TKROrgPageThumbnailView::TKROrgPageThumbnailView(QWidget* parent)
 
 TKROrgPageThumbnailView::~TKROrgPageThumbnailView()
 {
-    m_observers.clear();
+    stopObserving();
     m_fileObserver->setDelegate(nullptr);
     stopMakeThumbnailImage();
     m_stripLife->view = nullptr;
@@ -164,10 +163,7 @@ void TKROrgPageThumbnailView::setPageThumbnailArea(const std::shared_ptr<TKRPage
     if (!page || index < 0 || index >= m_pageAreaArray.size())
         return;
     auto item = std::make_shared<TKROrgPageThumbnailPageItem>();
-    item->setPageName(TKRSystemValues::sharedInstance().stringFromCharset(page->getPageName()));
-    item->setPagePreview(page->thumbnailData());
-    item->setPageID(page->getPageFileId());
-    item->setPageObj(page);
+    item->showPage(page);
     m_pageAreaArray[index] = item;
     for (const auto& record : records)
         if (record)
@@ -521,10 +517,6 @@ void TKROrgPageThumbnailView::postLossThumbnail(const OrgItemPtr& item)
 
 void TKROrgPageThumbnailView::observeStripNotifications()
 {
-    auto& center = platform::NotificationCenter::defaultCenter();
-    const auto observe = [&](const QString& name, platform::NotificationCenter::Callback callback) {
-        m_observers.emplace_back(center, center.addObserver(name, nullptr, std::move(callback)));
-    };
     observe(organizer::kOrgSelectThumbnailChanged,
             [this](const platform::Notification& note) { selectedThumbnailNotification(note); });
     observe(organizer::kOrgAutoChangedAutoActivePage,

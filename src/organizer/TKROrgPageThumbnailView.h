@@ -2,7 +2,7 @@
 
 #include "foundation/TKRQueue.h"
 #include "foundation/WorkerThread.h"
-#include "foundation/ui/BaseThumbnailView.h"
+#include "model/book/ui/PageStripView.h"
 #include "organizer/OrgPageStripGeometry.h"
 #include "organizer/TKROrgPageThumbnailCloseButton.h"
 #include "organizer/TKROrgPageThumbnailPageItem.h"
@@ -53,7 +53,7 @@ class TKRPageObject;
 // sender): "OrgSelectThumbnailChanged", "OrgAutoChangedAutoActivePage",
 // "OrgAutoRightThumbnailPage", "OrgAutoLeftThumbnailPage", "OrgAutoSetOddObject",
 // "OrgAutoChangeAutolyoutCheck".
-class TKROrgPageThumbnailView : public BaseThumbnailView, public TKRQueueDelegate {
+class TKROrgPageThumbnailView : public book::PageStripView, public TKRQueueDelegate {
 public:
     using OrgItemPtr = std::shared_ptr<TKROrgThumbnailItem>;
     using OrgItemList = QList<OrgItemPtr>;
@@ -98,6 +98,9 @@ public:
     // Turns the current page's photos whose files are listed, into 0-359.
     void rotateThumbnail(const QStringList& paths, qint64 degree);
 
+    qsizetype pageItemCount() const override { return m_pageAreaArray.size(); }
+    TKROrgPageThumbnailPageItem* pageItemAt(qint64 index) const override { return pageAt(index).get(); }
+
     // ---- mapping pages and flat positions; -1 for none ----
     qint64 pageNumberOfViewIndex(qint64 index, qint64* localIndex) const;
     qint64 indexOfPageNumber(qint64 pageNumber, qint64 localIndex) const;
@@ -115,9 +118,6 @@ public:
     // one) of the current page that were not made from stored page data.
     QStringList layoutThumbnailsFromSelectedFiles() const;
 
-    bool isEdited() const { return m_isEdited; }
-    void setEdited() { m_isEdited = true; }
-    void cancelEdited() { m_isEdited = false; }
     void setIsDisplayAutolayout(bool display);
     bool isDisplayAutolayout() const { return m_isDisplayAutolayout; }
     // Marks the items as having a box in their page's automatic layout.
@@ -126,16 +126,12 @@ public:
     const QStringList& selectedThumbFilePath() const { return m_selectedThumbFilePath; }
 
     // ---- the current page ----
-    qint64 currentPageNumber() const { return m_currentPageNumber; }
     // Sets the page (-1 none) and announces it when it changed.
     void setCurrentPageNumber(qint64 pageNumber);
     void postChangedActivePage();
-    qint64 mouseOverPageNumber() const { return m_mouseOverPageNumber; }
     bool drawPagePreview() const { return m_drawPagePreview; }
 
     // ---- geometry ----
-    // The size rate from the scroll view's height, then a full layout.
-    void calcThumbnailSizeRate();
     double widthOfThumbnail() const override;
     double heightOfThumbnail() const override;
     double widthOfPageArea(const TKROrgPageThumbnailPageItem& page) const;
@@ -148,8 +144,7 @@ public:
     // The page under the point (-1 none) and, when asked, the insertion place
     // there (-1 when no page holds the point).
     qint64 pageAreaForPoint(const QPointF& point, qint64* thumbIndex) const;
-    QRectF pageContentArea(const QRectF& area) const;
-    QRectF pageInfoArea(const QRectF& area) const;
+    using book::PageStripView::pageAreaForPoint;
     QRectF previewButtonArea(const QRectF& area) const;
     QRectF textAreaRect(const QRectF& area) const;
     // Hit tests over the photo cells (flat positions).
@@ -158,11 +153,6 @@ public:
     // The selection background of one cell; none for an empty size.
     static QImage createSelectBgImage(const QSizeF& size);
     const QImage& selectBgImage() const { return m_selectBgImage; }
-
-    // ---- scrolling by pages ----
-    qint64 getDisplayFirstPageNum() const;
-    void rightThumbnailPage();
-    void leftThumbnailPage();
 
     // ---- tool tips ----
     void makeToolTip() override;
@@ -207,20 +197,13 @@ public:
     // ---- drags and drops (TKROrgPageThumbnailView_drop.cpp) ----
     // Photos dragged inside the strip and pages dragged by their name band.
     QString draggingType() const override;
-    static QString pageDraggingType();
+    QString pageDraggingType() const override;
     // The first selected photo with a usable file, turned as shown.
     QImage draggImage() const override;
     qint64 shownRotation(const BaseThumbnailItem& item) const override { return (360 - item.rotate()) % 360; }
-    // The current page faded, with its photos, framed in grey.
-    QImage pageDraggImage();
-    // The page index a page drag carries; none for another payload or an
-    // index that is no page of the strip.
-    std::optional<qint64> draggedPageIndex(const QMimeData* data) const;
-    // Registers the strip for its four kinds of drop.
+    // Registers the strip for its four kinds of drop. A dragged page's
+    // picture (pageDraggImage) holds its photos.
     void setUpDragOperation();
-    // Whether the allocation of page source may move to the final index
-    // destination: every page keeps its kind.
-    bool canDropPageItem(qint64 source, qint64 destination) const;
     // A photo drag ended outside the strip: the dragged photos leave their page.
     void draggOutPageThumbnail();
     // Drops and drag ends look at where a drag came from; tests name it here.
@@ -255,6 +238,8 @@ protected:
 
     void prepareDragImage(const QPointF& location) override;
     void preparePageDragImage(const QPointF& location);
+    PageDragArchive pageDragArchive() const override;
+    void drawDraggedPage(QPainter& painter, book::PageAreaItem& item) override;
     void beginDraggingSession(QDrag* drag) override;
     void draggingSessionEnded(Qt::DropAction operation) override;
     // The end of a drag of the strip at a screen point.
@@ -283,10 +268,8 @@ protected:
     void drawInfoString(QPainter& painter, const BaseThumbnailItem& item) override;
     void drawThumbnailMaskBackRect(QPainter& painter);
     void drawDropCursorAtPageIndex(QPainter& painter, qint64 pageIndex, qint64 localIndex);
-    void drawDropPageCursor(QPainter& painter, qint64 pageIndex);
 
     PageItemPtr pageAt(qint64 pageNumber) const;
-    organizer::PageStripMetrics pageMetrics() const;
     // Whether the strip tells the photo list and the layout pane what it
     // shows; a chooser made of a strip tells nobody.
     virtual bool isAnnouncingChanges() const { return true; }
@@ -296,16 +279,11 @@ protected:
 
     // State shared with the mouse, key and drag handling.
     QList<PageItemPtr> m_pageAreaArray;
-    int m_numOfThumbLines = 2;
-    qint64 m_currentPageNumber = -1;
-    qint64 m_mouseOverPageNumber = -1;
     qint64 m_mouseOverThumbNumber = -1;
     bool m_drawPagePreview = false;
     bool m_isPageDragged = false;
-    qint64 m_pageDraggedNumber = -1;
     qint64 m_thumbDraggedPage = -1;
     qint64 m_thumbDraggedLocal = -1;
-    bool m_isEdited = false;
     bool m_isDisplayAutolayout = false;
     QStringList m_selectedThumbFilePath;
     TKROrgPageThumbnailCloseButton m_deleteBtn;
@@ -334,9 +312,6 @@ private:
     void changedActivePageNotification(const platform::Notification& note);
     void setOddObject(const platform::Notification& note);
     void changeAutolayoutCheck();
-    // Scrolls the strip's scroll area to x, keeping y.
-    void scrollStripTo(double x);
-    QRectF stripVisibleRect() const;
     // The path the photo list knows the item by.
     static QString markedPathOf(const TKROrgThumbnailItem& item);
 
@@ -354,9 +329,6 @@ private:
     // After a photo drop: layout, the page current and scrolled into view.
     void finishPhotoDrop(qint64 pageIndex);
     void scrollPageIntoView(qint64 pageIndex);
-    // The place where the page drop lands for a point of a page: the page's
-    // index, one more on its right half.
-    qint64 pageDropPosition(qint64 pageIndex, const QPointF& point) const;
     // The arrow keys on the current page.
     void arrowKey(int key, bool option, bool extending);
     // The selection becomes the places of the page, the first of them current.
@@ -379,5 +351,4 @@ private:
     std::shared_ptr<std::atomic<bool>> m_thumbnailCancelled;
     bool m_inStripLayout = false;
     bool m_stripLayoutPending = false;
-    std::vector<platform::ObserverGuard> m_observers;
 };

@@ -30,12 +30,9 @@ namespace {
 // often in a row.
 constexpr int kOrgStripMaxLayoutPasses = 3;
 
-const QColor kOrgStripSeparatorGrey = QColor::fromRgbF(0.8f, 0.8f, 0.8f);
 const QColor kOrgStripPreviewOutline(104, 104, 104);
 const QColor kOrgStripNameGrey = QColor::fromRgbF(0.2f, 0.2f, 0.2f);
-const QColor kOrgStripCurrentPageFrame(0, 156, 255);
 const QColor kOrgStripSelectFill(170, 170, 170);
-const QColor kOrgStripDropCursorGrey(92, 92, 92);
 
 // Read once per process: the preview button and the mark of photos selected
 // in the photo list.
@@ -66,36 +63,9 @@ QString orgStripFileNameShown(const TKROrgThumbnailItem& item, bool withExtensio
     return dot > 0 ? name.left(dot) : name;
 }
 
-// A drop marker: a dot of the given size at the top and at the bottom of the
-// height, whose left edges stand at dotX, joined by a bar between them.
-void drawOrgStripDropMarker(QPainter& painter, double dotX, double y, double h, double dot, double barX, double bar)
-{
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(kOrgStripDropCursorGrey);
-    painter.drawEllipse(QRectF(dotX, y, dot, dot));
-    painter.drawEllipse(QRectF(dotX, y + h - dot, dot, dot));
-    painter.fillRect(QRectF(barX, y + dot, bar, h - 2 * dot), kOrgStripDropCursorGrey);
-    painter.restore();
-}
-
 } // namespace
 
 // ---- geometry ----
-
-organizer::PageStripMetrics TKROrgPageThumbnailView::pageMetrics() const
-{
-    return foundation::pageAreaMetricsOf(m_metrics, m_thumnailFontSize, m_numOfThumbLines);
-}
-
-void TKROrgPageThumbnailView::calcThumbnailSizeRate()
-{
-    const QScrollArea* area = enclosingScrollArea();
-    const double height = area ? area->viewport()->height() : this->height();
-    setThumbnailSizeRate(foundation::pageAreaRate(height, pageMetrics()));
-    setRelatedDispArg(true);
-}
 
 double TKROrgPageThumbnailView::widthOfThumbnail() const
 {
@@ -169,7 +139,7 @@ void TKROrgPageThumbnailView::setThumbnailDisps(bool)
 {
     const double w = widthOfThumbnail();
     const double h = heightOfThumbnail();
-    const organizer::PageStripMetrics metrics = pageMetrics();
+    const foundation::PageAreaMetrics metrics = pageMetrics();
     double x = 0;
     for (const PageItemPtr& page : std::as_const(m_pageAreaArray)) {
         const qint64 columns = organizer::pageStripColumns(page->thumbItems().size(), metrics);
@@ -196,11 +166,7 @@ QRectF TKROrgPageThumbnailView::calcThumbnailRect(const QRectF& cell, const Base
 
 qint64 TKROrgPageThumbnailView::pageAreaForPoint(const QPointF& point, qint64* thumbIndex) const
 {
-    QList<QRectF> areas;
-    areas.reserve(m_pageAreaArray.size());
-    for (const PageItemPtr& page : m_pageAreaArray)
-        areas.append(page->pageArea());
-    const qint64 pageNumber = organizer::pageStripPageAtPoint(areas, point);
+    const qint64 pageNumber = pageAreaForPoint(point);
     if (thumbIndex) {
         *thumbIndex = -1;
         if (const PageItemPtr page = pageAt(pageNumber)) {
@@ -211,16 +177,6 @@ qint64 TKROrgPageThumbnailView::pageAreaForPoint(const QPointF& point, qint64* t
         }
     }
     return pageNumber;
-}
-
-QRectF TKROrgPageThumbnailView::pageContentArea(const QRectF& area) const
-{
-    return foundation::pageAreaContentRect(area, thumbnailSizeRate(), pageMetrics());
-}
-
-QRectF TKROrgPageThumbnailView::pageInfoArea(const QRectF& area) const
-{
-    return foundation::pageAreaInfoRect(area, thumbnailSizeRate(), pageMetrics());
 }
 
 QRectF TKROrgPageThumbnailView::previewButtonArea(const QRectF& area) const
@@ -282,48 +238,6 @@ QImage TKROrgPageThumbnailView::createSelectBgImage(const QSizeF& size)
     return image;
 }
 
-// ---- scrolling by pages ----
-
-QRectF TKROrgPageThumbnailView::stripVisibleRect() const
-{
-    return visibleRect();
-}
-
-qint64 TKROrgPageThumbnailView::getDisplayFirstPageNum() const
-{
-    QList<QRectF> areas;
-    for (const PageItemPtr& page : m_pageAreaArray)
-        areas.append(page->pageArea());
-    return foundation::pageAreaFirstDisplayed(areas, stripVisibleRect().x());
-}
-
-void TKROrgPageThumbnailView::scrollStripTo(double x)
-{
-    if (QScrollArea* area = enclosingScrollArea())
-        area->horizontalScrollBar()->setValue(int(std::lround(x)));
-}
-
-void TKROrgPageThumbnailView::rightThumbnailPage()
-{
-    QList<QRectF> areas;
-    for (const PageItemPtr& page : std::as_const(m_pageAreaArray))
-        areas.append(page->pageArea());
-    const auto target = foundation::pageAreaScrollRightTarget(areas, getDisplayFirstPageNum(), stripVisibleRect());
-    if (!target)
-        return;
-    scrollStripTo(*target);
-    setRelatedDispArg(true);
-    update();
-}
-
-void TKROrgPageThumbnailView::leftThumbnailPage()
-{
-    const PageItemPtr page = pageAt(getDisplayFirstPageNum());
-    scrollStripTo(page ? page->pageArea().x() : 0);
-    setRelatedDispArg(true);
-    update();
-}
-
 // ---- tool tips ----
 
 void TKROrgPageThumbnailView::removeAllToolTips()
@@ -335,7 +249,7 @@ void TKROrgPageThumbnailView::removeAllToolTips()
 void TKROrgPageThumbnailView::makeToolTip()
 {
     removeAllToolTips();
-    const QRectF visible = stripVisibleRect();
+    const QRectF visible = visibleRect();
     const QString extensionKey = TKRConfigurationData::keyString(TKRConfigurationData::ThumbnailsInfoKey::FileExtension,
                                                                  TKRConfigurationData::kThumbnailsInfo);
     const bool withExtension =
@@ -398,12 +312,11 @@ void TKROrgPageThumbnailView::drawByDrawRect(QPainter& painter, const QRectF& re
 {
     m_prevViewRect = rect;
     m_mouseUpOperation = false;
-    const QRectF visible = stripVisibleRect().intersected(rect);
+    const QRectF visible = visibleRect().intersected(rect);
     const ItemList flat = viewArray();
     for (qsizetype k = 0; k < flat.size(); ++k)
         drawThumbnailAllBackRect(painter, k, *flat.at(k));
 
-    const QRectF bounds(rect.x(), 0, rect.width(), height());
     for (qsizetype p = 0; p < m_pageAreaArray.size(); ++p) {
         TKROrgPageThumbnailPageItem& page = *m_pageAreaArray.at(p);
         const QRectF area = page.pageArea();
@@ -412,14 +325,8 @@ void TKROrgPageThumbnailView::drawByDrawRect(QPainter& painter, const QRectF& re
         const bool mouseOver = p == m_mouseOverPageNumber;
         const bool preview = mouseOver && m_drawPagePreview;
         drawPageArea(painter, page, p == m_currentPageNumber, mouseOver, preview);
-        if (p + 1 < m_pageAreaArray.size()) {
-            painter.save();
-            painter.setRenderHint(QPainter::Antialiasing, false);
-            painter.setPen(QPen(kOrgStripSeparatorGrey, 1));
-            const double x = area.x() + area.width();
-            painter.drawLine(QPointF(x, bounds.top()), QPointF(x, bounds.top() + height()));
-            painter.restore();
-        }
+        if (p + 1 < m_pageAreaArray.size())
+            drawPageSeparator(painter, area);
         if (preview)
             continue;
         for (const OrgItemPtr& item : page.thumbItems())
@@ -479,15 +386,9 @@ void TKROrgPageThumbnailView::drawPageArea(QPainter& painter, TKROrgPageThumbnai
                          metrics.elidedText(page.pageName(), Qt::ElideRight, nameRect.width()));
         painter.restore();
     }
-    if (isActive) {
-        // The frame runs over the whole height of the strip.
-        const QRectF frame(std::floor(area.x() + 1), std::floor(1.0), std::ceil(area.width() - 2),
-                           std::ceil(double(height()) - 2));
-        painter.setPen(QPen(kOrgStripCurrentPageFrame, 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(frame);
-    }
     painter.restore();
+    if (isActive)
+        drawCurrentPageFrame(painter, area);
 }
 
 void TKROrgPageThumbnailView::drawThumbnail(QPainter& painter, BaseThumbnailItem& base)
@@ -552,7 +453,7 @@ void TKROrgPageThumbnailView::drawThumbnailAllBackRect(QPainter& painter, qint64
                                 [&item](const OrgItemPtr& photo) { return photo.get() == &item; }))
             return;
     }
-    if (!cell.intersects(stripVisibleRect()))
+    if (!cell.intersects(visibleRect()))
         return;
     const auto& rightClick = m_selection.tmpSelIndexes();
     const bool inRightClick = m_selection.rightClickNow() && rightClick && rightClick->contains(index);
@@ -573,7 +474,7 @@ void TKROrgPageThumbnailView::drawInfoString(QPainter&, const BaseThumbnailItem&
 
 void TKROrgPageThumbnailView::drawThumbnailMaskBackRect(QPainter& painter)
 {
-    const QRectF visible = stripVisibleRect();
+    const QRectF visible = visibleRect();
     const QImage& mask = maskImage();
     for (const ItemPtr& base : viewArray()) {
         const auto* item = dynamic_cast<const TKROrgThumbnailItem*>(base.get());
@@ -595,16 +496,5 @@ void TKROrgPageThumbnailView::drawDropCursorAtPageIndex(QPainter& painter, qint6
     if (!cursor)
         return;
     // Photo gaps: 6-point dots and a 2-point bar starting at the gap.
-    drawOrgStripDropMarker(painter, cursor->x - 2, cursor->cell.y(), cursor->cell.height(), 6, cursor->x, 2);
-}
-
-void TKROrgPageThumbnailView::drawDropPageCursor(QPainter& painter, qint64 pageIndex)
-{
-    if (pageIndex < 0 || pageIndex > m_pageAreaArray.size() || m_pageAreaArray.isEmpty())
-        return;
-    const bool afterLast = pageIndex == m_pageAreaArray.size();
-    const QRectF area = m_pageAreaArray.at(afterLast ? pageIndex - 1 : pageIndex)->pageArea();
-    const double x = afterLast ? area.right() : area.left();
-    // Page gaps: 8-point dots and a 3-point bar centred on the gap.
-    drawOrgStripDropMarker(painter, x - 4, area.y(), area.height(), 8, x - 1.5, 3);
+    drawDropMarker(painter, cursor->x - 2, cursor->cell.y(), cursor->cell.height(), 6, cursor->x, 2);
 }

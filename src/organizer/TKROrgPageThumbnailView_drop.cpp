@@ -24,9 +24,6 @@
 
 namespace {
 
-// The frame of a dragged page.
-const QColor kOrgStripPageDragFrame = QColor::fromRgbF(0.8f, 0.8f, 0.8f, 0.6f);
-
 std::shared_ptr<TKROrgThumbnailItem> orgStripNewPhotoItem(const QString& path)
 {
     auto item = std::make_shared<TKROrgThumbnailItem>();
@@ -44,7 +41,7 @@ QString TKROrgPageThumbnailView::draggingType() const
     return organizer::kOrganizerSortedImageThumbnailDragging;
 }
 
-QString TKROrgPageThumbnailView::pageDraggingType()
+QString TKROrgPageThumbnailView::pageDraggingType() const
 {
     return organizer::kOrganizerPageThumbnailDragging;
 }
@@ -60,51 +57,22 @@ QImage TKROrgPageThumbnailView::draggImage() const
     return {};
 }
 
-QImage TKROrgPageThumbnailView::pageDraggImage()
+TKROrgPageThumbnailView::PageDragArchive TKROrgPageThumbnailView::pageDragArchive() const
 {
-    const PageItemPtr page = pageAt(m_currentPageNumber);
+    return {organizer::kOrgPageIndexArchiveClass, organizer::kOrgPageIndexArchiveKey};
+}
+
+void TKROrgPageThumbnailView::drawDraggedPage(QPainter& painter, book::PageAreaItem& item)
+{
+    auto* page = dynamic_cast<TKROrgPageThumbnailPageItem*>(&item);
     if (!page)
-        return {};
-    const QRectF area = page->pageArea();
-    QImage drawn = pageDragCanvas(area);
-    if (drawn.isNull())
-        return {};
-    {
-        QPainter painter(&drawn);
-        painter.translate(-area.topLeft());
-        drawPageArea(painter, *page, false, false, false);
-        for (const OrgItemPtr& item : page->thumbItems()) {
-            const QImage thumbnail = item->smallThumbCGImage();
-            if (!thumbnail.isNull())
-                painter.drawImage(item->thumbnailDisps().thumbRect, thumbnail);
-        }
+        return;
+    drawPageArea(painter, *page, false, false, false);
+    for (const OrgItemPtr& photo : page->thumbItems()) {
+        const QImage thumbnail = photo->smallThumbCGImage();
+        if (!thumbnail.isNull())
+            painter.drawImage(photo->thumbnailDisps().thumbRect, thumbnail);
     }
-    return fadedPageDragImage(drawn, kOrgStripPageDragFrame);
-}
-
-std::optional<qint64> TKROrgPageThumbnailView::draggedPageIndex(const QMimeData* data) const
-{
-    const QString type = platform::pasteboardMimeType(pageDraggingType());
-    if (!data || !data->hasFormat(type))
-        return std::nullopt;
-    const auto archive = platform::ArchiveDecoder::fromData(data->data(type), {organizer::kOrgPageIndexArchiveClass});
-    if (!archive || archive->className() != organizer::kOrgPageIndexArchiveClass)
-        return std::nullopt;
-    const QVariant value = archive->decodeValue(organizer::kOrgPageIndexArchiveKey);
-    if (value.typeId() != QMetaType::LongLong && value.typeId() != QMetaType::Int)
-        return std::nullopt;
-    const qint64 index = value.toLongLong();
-    if (index < 0 || index >= m_pageAreaArray.size())
-        return std::nullopt;
-    return index;
-}
-
-bool TKROrgPageThumbnailView::canDropPageItem(qint64 source, qint64 destination) const
-{
-    QStringList kinds;
-    for (const PageItemPtr& page : m_pageAreaArray)
-        kinds.append(page->pageID());
-    return TKRAlbumObject::moveKeepsPageKinds(kinds, source, destination);
 }
 
 // ---- drags from the strip ----
@@ -119,18 +87,7 @@ void TKROrgPageThumbnailView::preparePageDragImage(const QPointF& location)
 {
     Q_UNUSED(location); // the image hangs from the mouse by its bottom-left corner
     m_isPageDragged = true;
-    if (m_isNotDrag)
-        return;
-    const QImage image = pageDraggImage();
-    if (image.isNull())
-        return;
-    m_isDrag = false;
-    m_pageDraggedNumber = -1;
-    startDragWithImage(image, QPoint(0, image.height()), [this](QMimeData* data) {
-        platform::ArchiveEncoder archive(organizer::kOrgPageIndexArchiveClass);
-        archive.encodeInt64(organizer::kOrgPageIndexArchiveKey, m_currentPageNumber);
-        data->setData(platform::pasteboardMimeType(pageDraggingType()), archive.encodedData());
-    });
+    startPageDrag();
 }
 
 void TKROrgPageThumbnailView::beginDraggingSession(QDrag* drag)
@@ -201,12 +158,6 @@ TKROrgPageThumbnailView::DropKind TKROrgPageThumbnailView::dropKindOf(const QDro
     return DropKind::None;
 }
 
-qint64 TKROrgPageThumbnailView::pageDropPosition(qint64 pageIndex, const QPointF& point) const
-{
-    const PageItemPtr page = pageAt(pageIndex);
-    return page && point.x() > page->pageArea().center().x() ? pageIndex + 1 : pageIndex;
-}
-
 bool TKROrgPageThumbnailView::hideDropCursors()
 {
     const bool shown = m_thumbDraggedPage >= 0 || m_pageDraggedNumber >= 0;
@@ -248,14 +199,13 @@ void TKROrgPageThumbnailView::dragMoveEvent(QDragMoveEvent* event)
         return;
     }
     if (kind == DropKind::Page) {
-        const qint64 drop = pageDropPosition(pageIndex, point);
-        const std::optional<qint64> source = draggedPageIndex(event->mimeData());
-        if (!source || !canDropPageItem(*source, *source < drop ? drop - 1 : drop)) {
+        const std::optional<PageDrop> drop = pageDropAt(event->mimeData(), point);
+        if (!drop || !canDropPageItem(drop->source, drop->destination)) {
             refuse();
             return;
         }
-        if (m_pageDraggedNumber != drop) {
-            m_pageDraggedNumber = drop;
+        if (m_pageDraggedNumber != drop->insertion) {
+            m_pageDraggedNumber = drop->insertion;
             update();
         }
         event->setDropAction(Qt::MoveAction);
@@ -306,8 +256,8 @@ void TKROrgPageThumbnailView::dropEvent(QDropEvent* event)
             done = movePhotos(pageIndex, place);
             break;
         case DropKind::Page:
-            if (const std::optional<qint64> source = draggedPageIndex(data))
-                done = movePage(*source, pageDropPosition(pageIndex, point));
+            if (const std::optional<PageDrop> drop = pageDropAt(data, point))
+                done = movePage(drop->source, drop->insertion);
             break;
         case DropKind::None:
             break;

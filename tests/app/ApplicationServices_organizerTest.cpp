@@ -177,6 +177,17 @@ protected:
         return window;
     }
 
+    // The three-stage window's layout pane, its templates read; none without one.
+    static TKROrgAutolayoutPageThumbnailView* layoutPaneOf(TKROrgWindowController* window)
+    {
+        auto* pane = window ? dynamic_cast<TKROrgAutolayoutPageViewController*>(window->autolayoutPageViewController())
+                            : nullptr;
+        if (!pane)
+            return nullptr;
+        pane->thumbView()->waitForBoxThumbnailItems();
+        return pane->thumbView();
+    }
+
     void openFromDisk(const QString& path)
     {
         ASSERT_TRUE(delegate().application(path));
@@ -555,6 +566,49 @@ TEST_F(OrganizerRun, PhotosDroppedOnAStripPageGiveTheLayoutPanesPageAFittingTemp
     EXPECT_FALSE(layout.orgPageItemAt(0)->pagePreview().isNull());
     EXPECT_EQ(layout.orgPageItemAt(0)->pagePreview(), first.thumbnailData());
     EXPECT_TRUE(book->getPageArray().at(1)->boxObjectArray().isEmpty()) << "the other pages are left alone";
+}
+
+// A page dragged by its name band to another page's right half, in the real
+// three-stage window: its photos go after that page, the drop cursor shows
+// where while the drag is over the strip, and the layout pane follows.
+TEST_F(OrganizerRun, APageDraggedInTheStripTakesItsPhotosAfterThePageItWasDroppedOn)
+{
+    launch();
+    TKROrgWindowController* window = newBookInTheOrganizer();
+    TKROrgAutolayoutPageThumbnailView* layout = layoutPaneOf(window);
+    ASSERT_NE(layout, nullptr) << "the three-stage window with its layout pane";
+    TKROrgPageThumbnailView& strip = *window->pageViewController()->thumbView();
+    ASSERT_GE(strip.pageItemCount(), 4);
+    ASSERT_TRUE(strip.canDropPageItem(1, 2)) << "two inner pages";
+
+    const QStringList photos{writePhoto(QStringLiteral("left.jpg")), writePhoto(QStringLiteral("right.jpg"))};
+    dropFiles(strip, 1, photos);
+    ASSERT_EQ(strip.thumbnailCountForPageNumber(1), 2);
+    ASSERT_EQ(strip.thumbnailCountForPageNumber(2), 0);
+
+    strip.setCurrentPageNumber(1);
+    QMimeData data;
+    strip.writePageDragPayload(&data);
+    strip.setDropSourceForTesting(&strip);
+    const QRectF target = strip.pageAreaArray().at(2)->pageArea();
+    const QPointF point(target.x() + target.width() * 0.75, target.center().y());
+    QDragEnterEvent enter(point.toPoint(), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&strip, &enter);
+    QDragMoveEvent move(point.toPoint(), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&strip, &move);
+    EXPECT_TRUE(move.isAccepted());
+    EXPECT_EQ(strip.pageDraggedNumber(), 3) << "the cursor after the page under the mouse";
+    QDropEvent drop(point, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&strip, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+
+    EXPECT_EQ(strip.pageDraggedNumber(), -1);
+    EXPECT_EQ(strip.thumbnailCountForPageNumber(1), 0);
+    ASSERT_EQ(strip.thumbnailCountForPageNumber(2), 2);
+    EXPECT_EQ(strip.currentPageNumber(), 2);
+    EXPECT_TRUE(strip.isEdited());
+    EXPECT_TRUE(layout->orgPageItemAt(1)->thumbItems().isEmpty());
+    EXPECT_EQ(layout->orgPageItemAt(2)->thumbItems().size(), 2) << "the layout pane follows the strip";
 }
 
 TEST_F(OrganizerRun, ALayoutPanePagesLayoutButtonOpensTheChooserAndAPickLaysThePageOutAsOneUndoStep)

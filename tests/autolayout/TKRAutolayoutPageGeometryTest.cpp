@@ -4,7 +4,7 @@
 
 namespace {
 
-using autolayout::PageAreaMetrics;
+using foundation::PageAreaMetrics;
 using autolayout::PageButtonImages;
 
 // Button images 20 x 20, as wide as they are high.
@@ -13,7 +13,7 @@ const PageButtonImages kAutolayoutGeometryButtons{{20, 20}, {20, 20}};
 TEST(AutolayoutPageGeometry, AContentHeightOf176GivesTheUnitSizes)
 {
     const PageAreaMetrics metrics;
-    const double rate = autolayout::calcPageAreaRate(176, metrics);
+    const double rate = foundation::pageAreaRate(176, metrics);
     EXPECT_DOUBLE_EQ(rate, 1.0);
     EXPECT_DOUBLE_EQ(autolayout::widthOfThumbnail(rate, metrics), 70);
     EXPECT_DOUBLE_EQ(autolayout::heightOfThumbnail(rate, metrics), 70);
@@ -26,7 +26,7 @@ TEST(AutolayoutPageGeometry, AViewShorterThanTheScrollerRoomHasNoColumns)
     const PageAreaMetrics metrics;
     for (double height : {0.0, 10.0, 20.0, 21.0}) {
         SCOPED_TRACE(height);
-        const double rate = autolayout::calcPageAreaRate(height, metrics);
+        const double rate = foundation::pageAreaRate(height, metrics);
         EXPECT_EQ(rate, 0);
         EXPECT_EQ(autolayout::widthOfThumbnail(rate, metrics), 0);
         EXPECT_EQ(autolayout::pageAreaColumns(500, rate, metrics), 0);
@@ -38,8 +38,8 @@ TEST(AutolayoutPageGeometry, StripButtonsAndText)
     const PageAreaMetrics metrics;
     const QRectF area(294, 0, 294, 176);
     // Rate 1: strip room 15, strip (297, 150, 288, 23), buttons 15 high.
-    EXPECT_EQ(autolayout::pageInfoArea(area, 1, metrics), QRectF(297, 150, 288, 23));
-    EXPECT_EQ(autolayout::pageContentArea(area, 1, metrics), QRectF(297, 3, 288, 147));
+    EXPECT_EQ(foundation::pageAreaInfoRect(area, 1, metrics), QRectF(297, 150, 288, 23));
+    EXPECT_EQ(foundation::pageAreaContentRect(area, 1, metrics), QRectF(297, 3, 288, 147));
     const QRectF layout = autolayout::changeLayoutButtonArea(area, 1, metrics, kAutolayoutGeometryButtons, false);
     EXPECT_EQ(layout, QRectF(562, 154, 15, 15));
     const QRectF thumb = autolayout::changeThumbButtonArea(area, 1, metrics, kAutolayoutGeometryButtons, false);
@@ -57,9 +57,9 @@ TEST(AutolayoutPageGeometry, StripButtonsAndText)
     EXPECT_TRUE(autolayout::changeLayoutButtonArea(narrow, 1, metrics, kAutolayoutGeometryButtons, false).isEmpty());
     EXPECT_TRUE(autolayout::changeThumbButtonArea(narrow, 1, metrics, kAutolayoutGeometryButtons, false).isEmpty());
 
-    EXPECT_EQ(autolayout::pageNameFontSize(1, metrics), 11);
-    EXPECT_EQ(autolayout::pageNameFontSize(5, metrics), 12);
-    EXPECT_EQ(autolayout::pageNameFontSize(0, metrics), 10);
+    EXPECT_EQ(foundation::pageAreaNameFontSize(1, metrics), 11);
+    EXPECT_EQ(foundation::pageAreaNameFontSize(5, metrics), 12);
+    EXPECT_EQ(foundation::pageAreaNameFontSize(0, metrics), 10);
 }
 
 TEST(AutolayoutPageGeometry, AreasRowAndScrolling)
@@ -75,14 +75,14 @@ TEST(AutolayoutPageGeometry, AreasRowAndScrolling)
     EXPECT_EQ(areas.at(4), QRectF(882, 0, 294, 176));
 
     const QList<QRectF> row{{0, 0, 100, 50}, {100, 0, 100, 50}, {200, 0, 100, 50}, {300, 0, 100, 50}};
-    EXPECT_EQ(autolayout::displayFirstPageNum(row, 4, 150), 1);
-    EXPECT_EQ(autolayout::displayFirstPageNum(row, 4, 0), 0);
-    EXPECT_EQ(autolayout::displayFirstPageNum(row, 4, 100), 0);
+    EXPECT_EQ(foundation::pageAreaFirstDisplayed(row, 150), 1);
+    EXPECT_EQ(foundation::pageAreaFirstDisplayed(row, 0), 0);
+    EXPECT_EQ(foundation::pageAreaFirstDisplayed(row, 100), 0);
 
     // Visible 150..400: the pages after the second are visible already.
-    EXPECT_FALSE(autolayout::scrollRightTarget(row, 1, QRectF(150, 0, 250, 50)).has_value());
+    EXPECT_FALSE(foundation::pageAreaScrollRightTarget(row, 1, QRectF(150, 0, 250, 50)).has_value());
     // Visible 50..200: the third page is next, its right edge at 300.
-    EXPECT_EQ(autolayout::scrollRightTarget(row, 0, QRectF(50, 0, 150, 50)), 150);
+    EXPECT_EQ(foundation::pageAreaScrollRightTarget(row, 0, QRectF(50, 0, 150, 50)), 150);
 
     EXPECT_EQ(autolayout::scrollXToReveal(row.at(0), QRectF(50, 0, 150, 50)), 0);
     EXPECT_EQ(autolayout::scrollXToReveal(row.at(3), QRectF(50, 0, 150, 50)), 250);

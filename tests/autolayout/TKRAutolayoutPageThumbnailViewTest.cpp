@@ -209,15 +209,15 @@ TEST_F(AutolayoutPageView, ScrollingRightStopsWhenEveryLaterPageShows)
     TKRAutolayoutPageThumbnailView& view = *area->thumbView();
     const int visible = area->scrollView()->viewport()->width();
 
-    view.scrollRightPage();
+    view.rightThumbnailPage();
     EXPECT_EQ(bar->value(), 588 - visible) << "the second page's right edge on the visible right edge";
     bar->setValue(bar->maximum());
     const int last = bar->value();
-    view.scrollRightPage();
+    view.rightThumbnailPage();
     EXPECT_EQ(bar->value(), last);
     // Scrolled to the end, the visible part starts inside the second page.
     ASSERT_EQ(view.getDisplayFirstPageNum(), 1);
-    view.scrollLeftPage();
+    view.leftThumbnailPage();
     EXPECT_EQ(bar->value(), 294) << "the second page's left edge";
 }
 

@@ -15,6 +15,8 @@
 #include <QDropEvent>
 #include <QMimeData>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -181,6 +183,39 @@ TEST_F(PageAreaDrags, APageDroppedOnAPagesRightHalfGoesAfterIt)
     const auto* moved = pages().at(0);
     ASSERT_TRUE(view().performDragOperationAt(last.get(), rightHalf(5), true));
     EXPECT_EQ(pages().last(), moved);
+}
+
+// A page payload that carries no page index of the area (the key missing, not
+// a whole number, a page outside the book) moves no page: read as page 0 it
+// would move the first page.
+TEST_F(PageAreaDrags, APagePayloadWithoutAPageIndexMovesNoPage)
+{
+    showBook({"P", "P", "P", "P"});
+    const QString type = platform::pasteboardMimeType(autolayout::kAutoPageThumbnailDragging);
+    const auto payload = [&type](const std::function<void(platform::ArchiveEncoder&)>& fill) {
+        platform::ArchiveEncoder number(QStringLiteral("NSNumber"));
+        fill(number);
+        auto data = std::make_unique<QMimeData>();
+        data->setData(type, number.encodedData());
+        return data;
+    };
+    const struct {
+        const char* name;
+        std::function<void(platform::ArchiveEncoder&)> fill;
+    } payloads[] = {
+        {"no index", [](platform::ArchiveEncoder&) {}},
+        {"a text", [](platform::ArchiveEncoder& a) { a.encodeString(QStringLiteral("value"), QStringLiteral("x")); }},
+        {"past the last page", [](platform::ArchiveEncoder& a) { a.encodeInt64(QStringLiteral("value"), 4); }},
+    };
+    for (const auto& bad : payloads) {
+        SCOPED_TRACE(bad.name);
+        const auto data = payload(bad.fill);
+        const QList<const TKRPageObject*> before = pages();
+        EXPECT_EQ(view().dragOperationAt(data.get(), rightHalf(2), true), Qt::IgnoreAction);
+        EXPECT_EQ(view().pageDraggedNumber(), -1);
+        EXPECT_FALSE(view().performDragOperationAt(data.get(), rightHalf(2), true));
+        EXPECT_EQ(pages(), before);
+    }
 }
 
 TEST_F(PageAreaDrags, PagesHiddenBeforeTheBackCoverNeitherTakeADropNorShiftIt)

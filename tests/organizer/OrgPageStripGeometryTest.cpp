@@ -17,7 +17,7 @@ using organizer::pageStripPlaceAtPoint;
 using organizer::pageStripPreviewButtonArea;
 using organizer::pageStripTextArea;
 
-const organizer::PageStripMetrics kStrip;
+const foundation::PageAreaMetrics kStrip;
 
 TEST(OrgPageStripGeometryTest, SizesAtRateOne)
 {

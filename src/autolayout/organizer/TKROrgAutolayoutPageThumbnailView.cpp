@@ -14,7 +14,6 @@
 #include "organizer/TKROrgWindowController.h"
 #include "platform/MainThread.h"
 #include "settings/AppDelegateState.h"
-#include "settings/TKRSystemValues.h"
 
 #include <QFileInfo>
 #include <QScrollArea>
@@ -35,7 +34,7 @@ TKROrgAutolayoutPageThumbnailView::TKROrgAutolayoutPageThumbnailView(QWidget* pa
 
 TKROrgAutolayoutPageThumbnailView::~TKROrgAutolayoutPageThumbnailView()
 {
-    m_observers.clear();
+    stopObserving();
     cancelOperateThumbnailItemThread();
     m_life->view = nullptr;
     // The build never waits for the main thread: it is joined without serving events.
@@ -130,10 +129,7 @@ void TKROrgAutolayoutPageThumbnailView::setPageThumbnailArea(const std::shared_p
     if (!page || index < 0 || index >= m_pageAreaArray.size())
         return;
     auto item = std::make_shared<TKROrgAutolayoutPageThumbnailPageItem>();
-    item->setPageName(TKRSystemValues::sharedInstance().stringFromCharset(page->getPageName()));
-    item->setPagePreview(page->thumbnailData());
-    item->setPageID(page->getPageFileId());
-    item->setPageObj(page);
+    item->showPage(page);
     m_pageAreaArray[index] = item;
 }
 

@@ -94,9 +94,6 @@ public:
     const OrgItemList& disposedThumbsArray() const { return m_disposedThumbsArray; }
 
     // ---- flags ----
-    bool isEdited() const { return m_isEdited; }
-    void setEdited() { m_isEdited = true; }
-    void cancelEdited() { m_isEdited = false; }
     bool isTemplateFlag() const { return m_isTemplateFlag; }
     void setIsTemplateFlag(bool isTemplate);
 
@@ -226,5 +223,4 @@ private:
     foundation::WorkerThread m_catalogueWorker;
     std::shared_ptr<std::atomic<bool>> m_catalogueCancelled;
     std::shared_ptr<ViewLife> m_life;
-    std::vector<platform::ObserverGuard> m_observers;
 };

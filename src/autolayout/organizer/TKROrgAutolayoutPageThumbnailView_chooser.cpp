@@ -80,7 +80,6 @@ private:
 
 void TKROrgAutolayoutPageThumbnailView::observeChooserNotifications()
 {
-    auto& center = platform::NotificationCenter::defaultCenter();
     // Only the chooser this view runs is listened to.
     const auto fromChooser = [this](const platform::Notification& note) {
         const TKROrgAutoSelectLayoutBoxWindow* window = m_selectBoxWndCtrl ? m_selectBoxWndCtrl->window() : nullptr;
@@ -88,25 +87,23 @@ void TKROrgAutolayoutPageThumbnailView::observeChooserNotifications()
                && (note.sender == window->arrowView() || note.sender == window->arrowView()->thumbnailView());
     };
     // A template notice: its box-area index first, then the handler.
-    const auto observeTemplate = [&](const QString& name, void (TKROrgAutolayoutPageThumbnailView::*handler)(
+    const auto observeTemplate = [this, &fromChooser](const QString& name, void (TKROrgAutolayoutPageThumbnailView::*handler)(
                                                               const DockingBoxThumbnailItem&)) {
-        m_observers.emplace_back(
-            center, center.addObserver(name, nullptr, [this, fromChooser, handler](const platform::Notification& note) {
-                const auto item =
-                    note.userInfo.value(ChooserList::kBoxThumbItemKey).value<std::shared_ptr<DockingBoxThumbnailItem>>();
-                if (!fromChooser(note) || !item)
-                    return;
-                m_currentBoxAreaIndex = note.userInfo.value(ChooserList::kBoxAreaIndexKey).toLongLong();
-                (this->*handler)(*item);
-            }));
+        observe(name, [this, fromChooser, handler](const platform::Notification& note) {
+            const auto item =
+                note.userInfo.value(ChooserList::kBoxThumbItemKey).value<std::shared_ptr<DockingBoxThumbnailItem>>();
+            if (!fromChooser(note) || !item)
+                return;
+            m_currentBoxAreaIndex = note.userInfo.value(ChooserList::kBoxAreaIndexKey).toLongLong();
+            (this->*handler)(*item);
+        });
     };
     observeTemplate(ChooserList::kDisplayBoxThumbItem, &TKROrgAutolayoutPageThumbnailView::displaySelectBoxThumbItem);
     observeTemplate(ChooserList::kLayoutBoxThumbItem, &TKROrgAutolayoutPageThumbnailView::layoutSelectBoxThumbItem);
-    m_observers.emplace_back(center, center.addObserver(TKROrgAutoSelectLayoutBoxFrameView::kDeletedBoxThumbnail, nullptr,
-                                                        [this, fromChooser](const platform::Notification& note) {
-                                                            if (fromChooser(note))
-                                                                deletedBoxThumbanilNotification();
-                                                        }));
+    observe(TKROrgAutoSelectLayoutBoxFrameView::kDeletedBoxThumbnail, [this, fromChooser](const platform::Notification& note) {
+        if (fromChooser(note))
+            deletedBoxThumbanilNotification();
+    });
 }
 
 qint64 TKROrgAutolayoutPageThumbnailView::chooserBoxNumber(const TKRPageObject& page, qsizetype photoCount)

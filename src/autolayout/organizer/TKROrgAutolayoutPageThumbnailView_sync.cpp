@@ -49,10 +49,6 @@ bool isOrgSyncThreeStage()
 
 void TKROrgAutolayoutPageThumbnailView::observeSyncNotifications()
 {
-    auto& center = platform::NotificationCenter::defaultCenter();
-    const auto observe = [&](const QString& name, platform::NotificationCenter::Callback callback) {
-        m_observers.emplace_back(center, center.addObserver(name, nullptr, std::move(callback)));
-    };
     observe(organizer::kOrgAutoInsertThumbnailItems,
             [this](const platform::Notification& note) { insertThumbnailItemsNotification(note); });
     observe(organizer::kOrgAutoRemoveThumbnailItems,
