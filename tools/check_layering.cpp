@@ -1,7 +1,8 @@
 // Reads every #include under a source tree and reports each one that breaks the
 // folder layering: model folders are strictly ordered and never reach a ui/
 // folder or the UI band; the UI band is ordered too, its peers (folders of one
-// band line) never use one another; only ui/ folders and the UI band may use
+// band line) never use one another; the application's folders are ordered
+// above all of it; only ui/ folders, the UI band and the application may use
 // QtWidgets. The folders and their order come from the layers file
 // (src/layers.txt), the same list CMake builds the libraries from. A path
 // belongs to the longest folder it lies in ("autolayout/organizer/X.h" to
@@ -28,7 +29,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The folders of the layers file: model folders lowest first, the UI band
-// lowest line first, the top.
+// lowest line first, the application's folders lowest first.
 struct BandFolder {
     std::string folder;
     int level = 0; // the band line it is on, 0 the lowest
@@ -79,7 +80,7 @@ bool readLayers(const fs::path& file)
 
 struct Place {
     enum Kind { Model, ModelUi, Band, App, Unknown } kind = Unknown;
-    int level = -1;           // index in s_model for Model / ModelUi, the band line for Band
+    int level = -1;           // index in s_model for Model / ModelUi, the band line for Band, index in s_app for App
     std::string folder;       // e.g. "model/objects" or "model/objects/ui"
 };
 
@@ -108,8 +109,8 @@ std::optional<Place> classify(const std::string& rel)
         consider(Place::Model, s_model[i], i);
     for (const auto& band : s_band)
         consider(Place::Band, band.folder, band.level);
-    for (const auto& folder : s_app)
-        consider(Place::App, folder, -1);
+    for (int i = 0; i < int(s_app.size()); ++i)
+        consider(Place::App, s_app[i], i);
     if (best && best->kind == Place::Model && rel.compare(best->folder.size() + 1, 3, "ui/") == 0) {
         best->kind = Place::ModelUi;
         best->folder += "/ui";
@@ -123,7 +124,7 @@ std::string describe(const Place& p)
     case Place::Model: return "model folder " + p.folder;
     case Place::ModelUi: return "ui folder " + p.folder;
     case Place::Band: return "UI band folder " + p.folder;
-    case Place::App: return "the application folder";
+    case Place::App: return "application folder " + p.folder;
     default: return "an unknown folder";
     }
 }
@@ -133,10 +134,12 @@ std::string refusal(const Place& from, const Place& to)
 {
     switch (from.kind) {
     case Place::App:
+        if (to.kind == Place::App && to.level > from.level)
+            return "an application folder includes " + describe(to) + " above it";
         return {};
     case Place::Band:
         if (to.kind == Place::App)
-            return "the UI band includes the application folder";
+            return "the UI band includes " + describe(to);
         if (to.kind != Place::Band || to.folder == from.folder)
             return {};
         if (to.level > from.level)

@@ -13,10 +13,10 @@
 // address but the loopback goes through a proxy that refuses at once, so the
 // update check fails without waiting on a network.
 
-#include "app/AppKeys.h"
+#include "app/windows/AppKeys.h"
 #include "app/ApplicationServices.h"
-#include "app/TKRApplication.h"
-#include "app/TKRAppllicationDelegate.h"
+#include "app/windows/TKRApplication.h"
+#include "app/windows/TKRAppllicationDelegate.h"
 #include "foundation/ui/QtUiServices.h"
 #include "platform/ApplicationIdentity.h"
 

@@ -3,7 +3,7 @@
 // whose modes are already right, and the same tree after every mode was
 // changed, so that each entry needs its mode set again.
 
-#include "app/TKRAppllicationDelegate.h"
+#include "app/windows/TKRAppllicationDelegate.h"
 #include "foundation/TKRFileManager.h"
 #include "foundation/TKRUtils_folders.h"
 #include "platform/UserDefaults.h"

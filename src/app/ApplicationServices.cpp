@@ -1,8 +1,8 @@
 #include "app/ApplicationServices.h"
 
-#include "app/AppPaletteServices.h"
-#include "app/TKRAppllicationDelegate.h"
-#include "app/TKRDocument.h"
+#include "app/services/AppPaletteServices.h"
+#include "app/windows/TKRAppllicationDelegate.h"
+#include "app/windows/TKRDocument.h"
 #include "autolayout/AutolayoutChoiceDialogs.h"
 #include "autolayout/TKRSelectLayoutBoxWindowController.h"
 #include "canvas/TKRAlignButtonsPanel.h"

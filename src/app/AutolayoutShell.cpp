@@ -1,7 +1,7 @@
 #include "app/AutolayoutShell.h"
 
-#include "app/MainMenu.h"
-#include "app/TKRAppllicationDelegate.h"
+#include "app/windows/MainMenu.h"
+#include "app/windows/TKRAppllicationDelegate.h"
 #include "autolayout/TKRAutolayoutImageInfoViewController.h"
 #include "autolayout/TKRAutolayoutThumbnailExpandModeView.h"
 #include "autolayout/TKRAutolayoutWindowController.h"

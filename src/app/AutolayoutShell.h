@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppAutolayoutServices.h"
+#include "app/services/AppAutolayoutServices.h"
 #include "autolayout/AutolayoutShellServices.h"
 #include "autolayout/TKRAutolayoutWindowController.h"
 

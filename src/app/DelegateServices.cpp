@@ -1,8 +1,8 @@
 #include "app/DelegateServices.h"
 
-#include "app/AppPaletteServices.h"
-#include "app/OpenSavePanels.h"
-#include "app/TKRAppllicationDelegate.h"
+#include "app/services/AppPaletteServices.h"
+#include "app/windows/OpenSavePanels.h"
+#include "app/windows/TKRAppllicationDelegate.h"
 #include "autolayout/TKRAutoLayoutThumbnailCache.h"
 #include "model/book/TKRAlbumObject.h"
 #include "model/book/TKRPageObject.h"

@@ -1,7 +1,7 @@
 #include "app/OrganizerShell.h"
 
-#include "app/MainMenu.h"
-#include "app/ProjectCommands.h"
+#include "app/windows/MainMenu.h"
+#include "app/windows/ProjectCommands.h"
 #include "organizer/TKROrgThumbnailItem.h"
 #include "organizer/TKROrgWindowController.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppOrganizerServices.h"
+#include "app/services/AppOrganizerServices.h"
 
 namespace app {
 

@@ -1,7 +1,7 @@
 #include "app/OutputGuidanceShell.h"
 
-#include "app/OpenSavePanels.h"
-#include "app/TKRAppllicationDelegate.h"
+#include "app/windows/OpenSavePanels.h"
+#include "app/windows/TKRAppllicationDelegate.h"
 #include "output/PdfOutputWindowController.h"
 #include "output/PreviewGuidanceWindowController.h"
 #include "project/ui/ProjectFlows.h"

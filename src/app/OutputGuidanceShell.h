@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppOutputGuidanceServices.h"
+#include "app/services/AppOutputGuidanceServices.h"
 #include "output/OutputGuidanceServices.h"
 
 class TKRAppllicationDelegate;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppDocumentServices.h"
+#include "app/services/AppDocumentServices.h"
 #include "canvas/CanvasShellServices.h"
 #include "model/book/BookShellServices.h"
 #include "platform/NotificationCenter.h"

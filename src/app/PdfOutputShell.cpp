@@ -1,6 +1,6 @@
 #include "app/PdfOutputShell.h"
 
-#include "app/TKRAppllicationDelegate.h"
+#include "app/windows/TKRAppllicationDelegate.h"
 #include "output/PdfOutputPIController.h"
 
 #include <QApplication>

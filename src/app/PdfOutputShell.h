@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppPdfOutputServices.h"
+#include "app/services/AppPdfOutputServices.h"
 #include "output/OutputShellServices.h"
 
 class TKRAppllicationDelegate;

@@ -1,8 +1,8 @@
 #include "app/PirolexShell.h"
 
-#include "app/AppKeys.h"
-#include "app/AppPaletteServices.h"
-#include "app/TKRAppllicationDelegate.h"
+#include "app/windows/AppKeys.h"
+#include "app/services/AppPaletteServices.h"
+#include "app/windows/TKRAppllicationDelegate.h"
 #include "organizer/TKRPirolexCollaboOpenWindowController.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/MainThread.h"

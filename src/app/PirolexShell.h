@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppPirolexServices.h"
+#include "app/services/AppPirolexServices.h"
 #include "platform/NotificationCenter.h"
 #include "settings/PirolexCollaboData.h"
 

@@ -1,6 +1,6 @@
 #include "app/PreferencesShell.h"
 
-#include "app/TKRAppllicationDelegate.h"
+#include "app/windows/TKRAppllicationDelegate.h"
 
 int app::PreferencesShell::openPreferneces()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppPreferencesServices.h"
+#include "app/services/AppPreferencesServices.h"
 
 class TKRAppllicationDelegate;
 

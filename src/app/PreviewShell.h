@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppPreviewServices.h"
+#include "app/services/AppPreviewServices.h"
 
 class DockingManager;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppPropertyWindowServices.h"
+#include "app/services/AppPropertyWindowServices.h"
 
 #include <QPointer>
 

@@ -1,8 +1,8 @@
 #include "app/ShellWindows.h"
 
-#include "app/TKRAboutPanelController.h"
-#include "app/TKRFontAlertWindow.h"
-#include "app/TKRInitialDocOpenWindowController.h"
+#include "app/windows/TKRAboutPanelController.h"
+#include "app/windows/TKRFontAlertWindow.h"
+#include "app/windows/TKRInitialDocOpenWindowController.h"
 #include "foundation/ui/TKRSplashWindowController.h"
 #include "platform/LocalizedStrings.h"
 

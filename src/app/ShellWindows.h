@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppShellWindowServices.h"
+#include "app/services/AppShellWindowServices.h"
 
 namespace app {
 

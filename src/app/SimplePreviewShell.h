@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppSimplePreviewServices.h"
+#include "app/services/AppSimplePreviewServices.h"
 
 namespace app {
 

@@ -1,8 +1,8 @@
-#include "app/AppKeys.h"
+#include "app/windows/AppKeys.h"
 #include "app/ApplicationServices.h"
-#include "app/SingleInstance.h"
-#include "app/TKRApplication.h"
-#include "app/TKRAppllicationDelegate.h"
+#include "app/windows/SingleInstance.h"
+#include "app/windows/TKRApplication.h"
+#include "app/windows/TKRAppllicationDelegate.h"
 #include "foundation/ui/QtUiServices.h"
 #include "platform/ApplicationIdentity.h"
 

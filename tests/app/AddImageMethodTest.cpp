@@ -1,4 +1,4 @@
-#include "app/AddImageMethod.h"
+#include "app/windows/AddImageMethod.h"
 
 #include "TestSupport.h"
 

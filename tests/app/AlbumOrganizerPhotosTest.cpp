@@ -1,4 +1,4 @@
-#include "app/AlbumOrganizerPhotos.h"
+#include "app/windows/AlbumOrganizerPhotos.h"
 
 #include "model/book/TKRAlbumObject.h"
 #include "model/book/TKROrganizerData.h"

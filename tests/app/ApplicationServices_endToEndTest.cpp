@@ -3,7 +3,7 @@
 #include "../support/ScriptedUiServices.h"
 #include "TestSupport.h"
 
-#include "app/TKRDocument.h"
+#include "app/windows/TKRDocument.h"
 #include "editors/AppMenuWindow.h"
 #include "foundation/TKRUtils_folders.h"
 #include "model/book/TKRAlbumObject.h"

@@ -7,9 +7,9 @@
 #include "../support/ScriptedUiServices.h"
 #include "TestSupport.h"
 
-#include "app/TKRDocument.h"
-#include "app/TKRWindow.h"
-#include "app/TKRWindowController.h"
+#include "app/windows/TKRDocument.h"
+#include "app/windows/TKRWindow.h"
+#include "app/windows/TKRWindowController.h"
 #include "canvas/TKRDocumentView.h"
 #include "foundation/TextFormat.h"
 #include "model/book/TKRAlbumObject.h"

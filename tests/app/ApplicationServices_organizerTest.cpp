@@ -1,7 +1,7 @@
 #include "EndToEndRun.h"
 #include "ModalAnswer.h"
 
-#include "app/AppOrganizerServices.h"
+#include "app/services/AppOrganizerServices.h"
 #include "autolayout/organizer/TKROrgAutoSelectLayoutBoxFrameView.h"
 #include "autolayout/organizer/TKROrgAutoSelectLayoutBoxWindow.h"
 #include "autolayout/organizer/TKROrgAutolayoutPageViewController.h"

@@ -4,9 +4,9 @@
 #include "FreshHomeLaunch.h"
 #include "TestSupport.h"
 
-#include "app/AppKeys.h"
-#include "app/DockingPalettes.h"
-#include "app/TKRAppllicationDelegate.h"
+#include "app/windows/AppKeys.h"
+#include "app/windows/DockingPalettes.h"
+#include "app/windows/TKRAppllicationDelegate.h"
 #include "foundation/AppDelegateServices.h"
 #include "palettes/DockingManager.h"
 #include "palettes/DockingPirolexThumbnailView.h"

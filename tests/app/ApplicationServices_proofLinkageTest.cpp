@@ -2,8 +2,8 @@
 #include "../server/ProofUploadSupport.h"
 #include "RunFixture.h"
 
-#include "app/DockingPalettes.h"
-#include "app/MainMenu.h"
+#include "app/windows/DockingPalettes.h"
+#include "app/windows/MainMenu.h"
 #include "app/PropertyWindowShell.h"
 #include "foundation/encryptionAES.h"
 #include "foundation/ui/BaseThumbnailView.h"

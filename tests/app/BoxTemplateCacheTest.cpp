@@ -1,4 +1,4 @@
-#include "app/BoxTemplateCache.h"
+#include "app/windows/BoxTemplateCache.h"
 
 #include "foundation/TKRUtils_folders.h"
 

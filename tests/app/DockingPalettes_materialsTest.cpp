@@ -2,7 +2,7 @@
 
 #include "TestSupport.h"
 
-#include "app/DockingPalettes.h"
+#include "app/windows/DockingPalettes.h"
 #include "editors/ColorSelectButton.h"
 #include "editors/ColorSelectDialogs.h"
 #include "editors/ColorSelectWindowController.h"

@@ -3,7 +3,7 @@
 
 #include "TestSupport.h"
 
-#include "app/DockingPalettes.h"
+#include "app/windows/DockingPalettes.h"
 #include "foundation/TKRUtils_folders.h"
 #include "palettes/DockingGuideLineThumbnailView.h"
 #include "palettes/DockingManager.h"

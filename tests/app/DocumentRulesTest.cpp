@@ -1,4 +1,4 @@
-#include "app/DocumentRules.h"
+#include "app/windows/DocumentRules.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "ModalAnswers.h"
 
 #include "app/ApplicationServices.h"
-#include "app/OpenSavePanels.h"
-#include "app/TKRAppllicationDelegate.h"
+#include "app/windows/OpenSavePanels.h"
+#include "app/windows/TKRAppllicationDelegate.h"
 #include "canvas/TKRAlignButtonsPanel.h"
 #include "canvas/ToolButtonsPanel.h"
 #include "server/LanguageSelectWindowController.h"

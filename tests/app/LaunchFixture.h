@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/AppMenuServices.h"
-#include "app/AppPirolexServices.h"
-#include "app/AppProjectServices.h"
-#include "app/AppShellWindowServices.h"
-#include "app/AppTemplateCacheServices.h"
-#include "app/AppUpdateServices.h"
+#include "app/services/AppMenuServices.h"
+#include "app/services/AppPirolexServices.h"
+#include "app/services/AppProjectServices.h"
+#include "app/services/AppShellWindowServices.h"
+#include "app/services/AppTemplateCacheServices.h"
+#include "app/services/AppUpdateServices.h"
 #include "foundation/IslEMacGlue.h"
 #include "platform/ApplicationIdentity.h"
 #include "platform/PropertyList.h"

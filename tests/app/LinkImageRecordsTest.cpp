@@ -1,4 +1,4 @@
-#include "app/LinkImageRecords.h"
+#include "app/windows/LinkImageRecords.h"
 
 #include <QDir>
 #include <QFile>

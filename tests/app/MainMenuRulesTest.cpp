@@ -1,5 +1,5 @@
-#include "app/MainMenuRules.h"
-#include "app/MainMenuTable.h"
+#include "app/windows/MainMenuRules.h"
+#include "app/windows/MainMenuTable.h"
 
 #include "platform/LocalizedStrings.h"
 #include "settings/TKRSystemSettings.h"

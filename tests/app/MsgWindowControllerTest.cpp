@@ -1,4 +1,4 @@
-#include "app/MsgWindowController.h"
+#include "app/windows/MsgWindowController.h"
 
 #include "app/PageWindowShell.h"
 #include "model/book/BookKeys.h"

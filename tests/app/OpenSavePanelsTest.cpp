@@ -1,9 +1,9 @@
-#include "app/OpenSavePanels.h"
+#include "app/windows/OpenSavePanels.h"
 
 #include "app/DelegateServices.h"
-#include "app/MsgWindowController.h"
-#include "app/TKRAlertWindow.h"
-#include "app/TKRAppllicationDelegate.h"
+#include "app/windows/MsgWindowController.h"
+#include "app/windows/TKRAlertWindow.h"
+#include "app/windows/TKRAppllicationDelegate.h"
 #include "foundation/TKRUtils_folders.h"
 #include "model/book/TKRAlbumObject.h"
 #include "platform/LocalizedStrings.h"

@@ -1,5 +1,5 @@
-#include "app/MainMenu.h"
-#include "app/OpenSavePanels.h"
+#include "app/windows/MainMenu.h"
+#include "app/windows/OpenSavePanels.h"
 
 #include "../catalogue/ui/PickerFixtures.h"
 #include "../output/PdfChecks.h"
@@ -8,7 +8,7 @@
 #include "RunFixture.h"
 
 #include "ScriptedUiServices.h"
-#include "app/AppKeys.h"
+#include "app/windows/AppKeys.h"
 #include "model/book/TKRAlbumObject.h"
 #include "model/book/TKRPageObject.h"
 #include "output/PdfFormFields.h"

@@ -1,11 +1,11 @@
-#include "app/OrganizerPageDeleteThumbnailView.h"
-#include "app/OrganizerPageDeleteWindowController.h"
+#include "app/windows/OrganizerPageDeleteThumbnailView.h"
+#include "app/windows/OrganizerPageDeleteWindowController.h"
 
 #include "BookFixtures.h"
 #include "../support/ScriptedUiServices.h"
 #include "ModalAnswer.h"
 
-#include "app/PageChooserRules.h"
+#include "app/windows/PageChooserRules.h"
 #include "model/book/TKROrganizerData.h"
 #include "organizer/TKROrgThumbnailViewController.h"
 #include "platform/NotificationCenter.h"

@@ -4,9 +4,9 @@
 #include "ModalAnswer.h"
 #include "RunFixture.h"
 
-#include "app/AppKeys.h"
-#include "app/MainMenu.h"
-#include "app/OpenSavePanels.h"
+#include "app/windows/AppKeys.h"
+#include "app/windows/MainMenu.h"
+#include "app/windows/OpenSavePanels.h"
 #include "model/book/BookKeys.h"
 #include "model/book/TKRAlbumObject.h"
 #include "output/ExpotJpegPIController.h"

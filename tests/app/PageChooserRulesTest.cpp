@@ -1,4 +1,4 @@
-#include "app/PageChooserRules.h"
+#include "app/windows/PageChooserRules.h"
 
 #include "foundation/TextFormat.h"
 #include "platform/LocalizedStrings.h"

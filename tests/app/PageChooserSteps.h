@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PageChooserThumbnailView.h"
+#include "app/windows/PageChooserThumbnailView.h"
 
 #include <QApplication>
 #include <QMouseEvent>

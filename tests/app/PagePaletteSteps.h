@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/ApplicationServices.h"
-#include "app/MainMenu.h"
+#include "app/windows/MainMenu.h"
 #include "palettes/DockingManager.h"
 #include "palettes/DockingPageThumbnailView.h"
 #include "palettes/PaletteTabTypes.h"

@@ -1,4 +1,4 @@
-#include "app/PageWindowGeometry.h"
+#include "app/windows/PageWindowGeometry.h"
 
 #include <gtest/gtest.h>
 

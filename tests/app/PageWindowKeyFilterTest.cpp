@@ -1,8 +1,8 @@
-#include "app/PageWindowKeyFilter.h"
+#include "app/windows/PageWindowKeyFilter.h"
 
-#include "app/TKRDocument.h"
-#include "app/TKRWindow.h"
-#include "app/TKRWindowController.h"
+#include "app/windows/TKRDocument.h"
+#include "app/windows/TKRWindow.h"
+#include "app/windows/TKRWindowController.h"
 
 #include <QApplication>
 #include <QKeyEvent>

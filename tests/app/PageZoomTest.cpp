@@ -1,4 +1,4 @@
-#include "app/PageZoom.h"
+#include "app/windows/PageZoom.h"
 
 #include "settings/TKRSystemSettings.h"
 

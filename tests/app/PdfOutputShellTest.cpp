@@ -5,8 +5,8 @@
 #include "ModalAnswers.h"
 #include "RunFixture.h"
 
-#include "app/MainMenu.h"
-#include "app/OpenSavePanels.h"
+#include "app/windows/MainMenu.h"
+#include "app/windows/OpenSavePanels.h"
 #include "model/book/TKRAlbumObject.h"
 #include "output/PdfOutputPIController.h"
 #include "platform/UserDefaults.h"

@@ -1,6 +1,6 @@
 #include "app/PirolexShell.h"
 
-#include "app/AppKeys.h"
+#include "app/windows/AppKeys.h"
 #include "foundation/ui/MouseOverButton.h"
 #include "organizer/TKRPirolexCollaboOpenWindowController.h"
 #include "platform/LocalizedStrings.h"

@@ -1,6 +1,6 @@
 #include "app/ProjectFlowShell.h"
 
-#include "app/TKRDocument.h"
+#include "app/windows/TKRDocument.h"
 #include "model/book/TKRAlbumObject.h"
 #include "model/book/TKROrganizerData.h"
 #include "platform/UserDefaults.h"

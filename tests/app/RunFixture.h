@@ -4,7 +4,7 @@
 #include "BookFixtures.h"
 
 #include "app/ApplicationServices.h"
-#include "app/TKRAppllicationDelegate.h"
+#include "app/windows/TKRAppllicationDelegate.h"
 #include "canvas/TKRAlignButtonsPanel.h"
 #include "canvas/ToolButtonsPanel.h"
 #include "catalogue/ui/NewDocumentView.h"

@@ -6,7 +6,7 @@
 #include "../catalogue/ui/PickerFixtures.h"
 
 #include "app/ApplicationServices.h"
-#include "app/TKRInitialDocOpenWindowController.h"
+#include "app/windows/TKRInitialDocOpenWindowController.h"
 #include "canvas/TKRAlignButtonsPanel.h"
 #include "canvas/ToolButtonsPanel.h"
 #include "catalogue/ui/TKRCreateNewBookWindowController.h"

@@ -1,7 +1,7 @@
 #include "EndToEndRun.h"
 #include "ModalAnswers.h"
 
-#include "app/AppKeys.h"
+#include "app/windows/AppKeys.h"
 #include "editors/AppMenuWindow.h"
 #include "output/PreviewOverlappingView.h"
 #include "output/PreviewViews.h"

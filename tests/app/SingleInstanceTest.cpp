@@ -1,5 +1,5 @@
-#include "app/AppKeys.h"
-#include "app/SingleInstance.h"
+#include "app/windows/AppKeys.h"
+#include "app/windows/SingleInstance.h"
 
 #include "TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "app/TKRAboutPanelController.h"
+#include "app/windows/TKRAboutPanelController.h"
 
 #include "canvas/CanvasKeys.h"
 #include "platform/LocalizedStrings.h"

@@ -1,4 +1,4 @@
-#include "app/TKRAlertWindow.h"
+#include "app/windows/TKRAlertWindow.h"
 
 #include "platform/LocalizedStrings.h"
 

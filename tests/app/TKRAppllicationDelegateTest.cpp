@@ -1,6 +1,6 @@
-#include "app/TKRAppllicationDelegate.h"
+#include "app/windows/TKRAppllicationDelegate.h"
 
-#include "app/AppKeys.h"
+#include "app/windows/AppKeys.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 

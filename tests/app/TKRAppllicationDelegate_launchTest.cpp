@@ -1,5 +1,5 @@
-#include "app/AppKeys.h"
-#include "app/TKRAppllicationDelegate.h"
+#include "app/windows/AppKeys.h"
+#include "app/windows/TKRAppllicationDelegate.h"
 #include "foundation/TKRUtils_folders.h"
 #include "model/book/BookKeys.h"
 #include "platform/LocalizedStrings.h"

@@ -1,4 +1,4 @@
-#include "app/TKRAppllicationDelegate.h"
+#include "app/windows/TKRAppllicationDelegate.h"
 
 #include "foundation/TKRUtils_folders.h"
 #include "foundation/ui/WindowMetrics.h"

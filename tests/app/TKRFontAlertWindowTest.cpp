@@ -1,4 +1,4 @@
-#include "app/TKRFontAlertWindow.h"
+#include "app/windows/TKRFontAlertWindow.h"
 
 #include "platform/UserDefaults.h"
 #include "settings/SettingsKeys.h"

@@ -1,4 +1,4 @@
-#include "app/TKRInitialDocOpenWindowController.h"
+#include "app/windows/TKRInitialDocOpenWindowController.h"
 
 #include "foundation/ui/MouseOverButton.h"
 #include "platform/LocalizedStrings.h"

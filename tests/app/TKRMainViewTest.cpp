@@ -1,4 +1,4 @@
-#include "app/TKRMainView.h"
+#include "app/windows/TKRMainView.h"
 
 #include "PageFixtures.h"
 

@@ -1,7 +1,7 @@
-#include "app/TKROpenTemplateWindowController.h"
+#include "app/windows/TKROpenTemplateWindowController.h"
 
 #include "app/ApplicationServices.h"
-#include "app/TKRAppllicationDelegate.h"
+#include "app/windows/TKRAppllicationDelegate.h"
 #include "canvas/TKRAlignButtonsPanel.h"
 #include "canvas/ToolButtonsPanel.h"
 #include "settings/AppDelegateState.h"

@@ -1,4 +1,4 @@
-#include "app/TKRProjectPropertyPanelController.h"
+#include "app/windows/TKRProjectPropertyPanelController.h"
 
 #include "../catalogue/CatalogueFixtures.h"
 

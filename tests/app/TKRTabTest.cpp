@@ -1,7 +1,7 @@
-#include "app/TKRTab.h"
+#include "app/windows/TKRTab.h"
 
-#include "app/AppKeys.h"
-#include "app/PageTabWindowLink.h"
+#include "app/windows/AppKeys.h"
+#include "app/windows/PageTabWindowLink.h"
 #include "foundation/DockingTabNotifyInfo.h"
 #include "foundation/ui/WindowMetrics.h"
 #include "platform/KeyedArchive.h"

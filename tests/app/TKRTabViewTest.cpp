@@ -1,9 +1,9 @@
-#include "app/TKRTabView.h"
+#include "app/windows/TKRTabView.h"
 
 #include "PageFixtures.h"
 
-#include "app/TKRMainView.h"
-#include "app/TKRTab.h"
+#include "app/windows/TKRMainView.h"
+#include "app/windows/TKRTab.h"
 #include "foundation/ui/WindowNumber.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "../app/EndToEndRun.h"
 
-#include "app/AppKeys.h"
-#include "app/SingleInstance.h"
+#include "app/windows/AppKeys.h"
+#include "app/windows/SingleInstance.h"
 
 #include <QDeadlineTimer>
 #include <QProcess>
