@@ -7,6 +7,7 @@
 #include "model/objects/EffectImageMethod.h"
 #include "model/objects/EffectValues.h"
 #include "platform/ImageReader.h"
+#include "platform/PixelBuffers.h"
 
 #include <QImage>
 #include <QPainter>
@@ -100,7 +101,7 @@ bool TKRBaseObject::paintInLayer(QPainter& painter, const QRectF& bounds,
         return true;
     if (qint64(pixels.width()) * pixels.height() > platform::ImageReader::kMaxPixels)
         return false;
-    QImage layer(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage layer = platform::newRecycledImage(pixels.width(), pixels.height(), QImage::Format_ARGB32_Premultiplied);
     if (layer.isNull())
         return false;
     layer.fill(Qt::transparent);
@@ -293,7 +294,7 @@ bool TKRBaseObject::drawObjectWithEffects(QPainter& painter, const QRectF& viewF
 
 QImage TKRBaseObject::effectContentBitmap(const EffectDrawing& drawing, int W, int H, int kb, double scale) const
 {
-    QImage bitmap(W, H, QImage::Format_RGBA8888_Premultiplied);
+    QImage bitmap = platform::newRecycledImage(W, H, QImage::Format_RGBA8888_Premultiplied);
     if (bitmap.isNull())
         return {};
     bitmap.fill(Qt::transparent);
