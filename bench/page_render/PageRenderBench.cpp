@@ -8,7 +8,9 @@
 // for in the same run: one scaled decode of each distinct photo at the
 // smallest DCT scale covering the largest box showing it (1/8 for the canvas
 // and the thumbnail, 1/4 for the export, whose boxes show the photos at
-// 1125 x 750 pixels), and for the export one encode of the page.
+// 1125 x 750 pixels), and for the export one encode of the page. The
+// export's own decodes through the image cache are timed beside the bare
+// ones, so that what the export adds shows apart from what it decodes.
 
 #include "../PageBenchSupport.h"
 
@@ -77,6 +79,32 @@ void bareDecodes(benchmark::State& state, unsigned scaleDenominator)
 void BM_BareDecodesEighth(benchmark::State& state) { bareDecodes(state, 8); }
 void BM_BareDecodesQuarter(benchmark::State& state) { bareDecodes(state, 4); }
 
+void countDecodes(benchmark::State& state, qint64 start)
+{
+    state.counters["decodes"] =
+        double(TKRImageCache::sharedInstance().pictureDecodes() - start) / double(state.iterations());
+}
+
+// The export's own decodes of the same photos: through the image cache,
+// each at the step that covers its boxes (1/4), with what the cache adds to
+// libjpeg-turbo's work (reading the file, its header, the colour space).
+void BM_ExportDecodes(benchmark::State& state)
+{
+    const qint64 start = TKRImageCache::sharedInstance().pictureDecodes();
+    for (auto _ : state) {
+        state.PauseTiming();
+        TKRImageCache::sharedInstance().forgetPictures();
+        state.ResumeTiming();
+        for (const QString& photo : std::as_const(photos())) {
+            const QImage image =
+                TKRImageCache::sharedInstance().picture(photo, platform::ColorSpace::sRGB(), QSize(1125, 750)).image;
+            if (image.width() != kPhotoSize.width() / 4)
+                state.SkipWithError("not decoded at 1/4");
+        }
+    }
+    countDecodes(state, start);
+}
+
 // One encode of a page-sized picture at the export's quality.
 void BM_BareEncode7000x5000(benchmark::State& state)
 {
@@ -112,12 +140,6 @@ bool drawCanvas()
 }
 
 // How many photo decodes each iteration made.
-void countDecodes(benchmark::State& state, qint64 start)
-{
-    state.counters["decodes"] =
-        double(TKRImageCache::sharedInstance().pictureDecodes() - start) / double(state.iterations());
-}
-
 void BM_CanvasFirstDraw(benchmark::State& state)
 {
     const qint64 start = TKRImageCache::sharedInstance().pictureDecodes();
@@ -200,6 +222,7 @@ BENCHMARK(BM_CanvasFirstDraw)->Unit(benchmark::kMillisecond)->UseRealTime()->Ite
 BENCHMARK(BM_CanvasCachedDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Thumbnail800)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_BareDecodesQuarter)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExportDecodes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareEncode7000x5000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_JpegExport7000x5000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_JpegEncodeOnly7000x5000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
@@ -222,6 +245,7 @@ int main(int argc, char** argv)
     reporter.printRatio("800-pixel thumbnail / bare decodes at 1/8", "BM_Thumbnail800", "BM_BareDecodesEighth");
     reporter.printRatio("full-size JPEG export / (bare decodes at 1/4 + bare encode)", "BM_JpegExport7000x5000",
                         std::vector<std::string>{"BM_BareDecodesQuarter", "BM_BareEncode7000x5000"});
+    reporter.printRatio("the export's decodes / bare decodes at 1/4", "BM_ExportDecodes", "BM_BareDecodesQuarter");
     benchmark::Shutdown();
     page().reset();
     return 0;

@@ -10,10 +10,105 @@
 #include <QPainterPath>
 #include <QPolygonF>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+namespace {
+
+// n / d for 0 <= n <= 255 * d, as a multiply and a shift: a feather divides
+// every pixel of every pass, and a hardware division costs ten times as much.
+// The reciprocal is rounded up by less than 2^-40 * d, which keeps the
+// quotient exact while 255 * d * d < 2^40; wider divisors divide.
+constexpr quint32 kLargestMultipliedDivisor = 65535;
+
+quint64 alphaMultiplier(quint32 d)
+{
+    return d <= kLargestMultipliedDivisor ? (quint64(1) << 40) / d + 1 : 0;
+}
+
+quint32 dividedAlpha(quint32 n, quint32 d, quint64 multiplier)
+{
+    return multiplier ? quint32((n * multiplier) >> 40) : n / d;
+}
+
+} // namespace
+
+void TKRUtils::featherAlphaPlane(uchar* plane, int width, int height, int param, FeatherScratch& scratch)
+{
+    if (!plane || width <= 0 || height <= 0 || param < 1)
+        return;
+    // The taps are -e … c-e without 0. Sums over a window come from running
+    // totals, so a wide feather costs no more than a narrow one.
+    const int c = param;
+    const int e = (c + 1) / 2;
+    const std::size_t w = std::size_t(width);
+    scratch.rows.resize(w * std::size_t(height));
+    scratch.sums.resize(w + 1);
+    scratch.counts.resize(w);
+    scratch.multipliers.resize(w);
+    // Taps left of the row count as transparent; taps past its right end are
+    // left out, except on the last row where they count as transparent.
+    for (int x = 0; x < width; ++x) {
+        const auto counted = quint32(c - qMax(0, x + c - e - (width - 1)));
+        scratch.counts[std::size_t(x)] = counted;
+        scratch.multipliers[std::size_t(x)] = alphaMultiplier(counted);
+    }
+    const auto d = quint32(c);
+    const quint64 wholeMultiplier = alphaMultiplier(d);
+    quint32* running = scratch.sums.data();
+
+    for (int y = 0; y < height; ++y) {
+        const uchar* row = plane + std::size_t(y) * w;
+        uchar* out = scratch.rows.data() + std::size_t(y) * w;
+        running[0] = 0;
+        for (int x = 0; x < width; ++x)
+            running[x + 1] = running[x] + row[x];
+        const bool lastRow = y == height - 1;
+        for (int x = 0; x < width; ++x) {
+            const int lo = qMax(0, x - e);
+            const int hi = qMin(width - 1, x + c - e);
+            const quint32 sum = running[hi + 1] - running[lo] - row[x];
+            out[x] = uchar(lastRow ? dividedAlpha(sum, d, wholeMultiplier)
+                                   : dividedAlpha(sum, scratch.counts[std::size_t(x)],
+                                                  scratch.multipliers[std::size_t(x)]));
+        }
+    }
+    // The vertical pass walks the rows in memory order, keeping each column's
+    // window sum as the window slides down; it writes the plane back.
+    quint32* window = running;
+    std::fill(window, window + w, 0u);
+    const auto addRow = [&](int y) {
+        const uchar* row = scratch.rows.data() + std::size_t(y) * w;
+        for (std::size_t x = 0; x < w; ++x)
+            window[x] += row[x];
+    };
+    const auto removeRow = [&](int y) {
+        const uchar* row = scratch.rows.data() + std::size_t(y) * w;
+        for (std::size_t x = 0; x < w; ++x)
+            window[x] -= row[x];
+    };
+    int lo = 0;
+    int hi = qMin(height - 1, c - e);
+    for (int y = 0; y <= hi; ++y)
+        addRow(y);
+    for (int y = 0; y < height; ++y) {
+        if (y > 0) {
+            const int newLo = qMax(0, y - e);
+            const int newHi = qMin(height - 1, y + c - e);
+            for (; lo < newLo; ++lo)
+                removeRow(lo);
+            for (; hi < newHi; ++hi)
+                addRow(hi + 1);
+        }
+        const uchar* own = scratch.rows.data() + std::size_t(y) * w;
+        uchar* out = plane + std::size_t(y) * w;
+        for (std::size_t x = 0; x < w; ++x)
+            out[x] = uchar(dividedAlpha(window[x] - own[x], d, wholeMultiplier));
+    }
+}
 
 TKRUtils::PixelBuffer TKRUtils::filterFeatheringAlpha(const uchar* bitmap, int width, int height, int param)
 {
@@ -27,58 +122,16 @@ TKRUtils::PixelBuffer TKRUtils::filterFeatheringAlpha(const uchar* bitmap, int w
         std::memcpy(result.get(), bitmap, pixels * 4);
         return result;
     }
-
-    // The taps are -e … c-e without 0. Sums over a window come from running
-    // totals, so a wide feather costs no more than a narrow one.
-    const int c = param;
-    const int e = (c + 1) / 2;
-    std::vector<uchar> scratch(pixels);
-    std::vector<qint64> running(std::size_t(width) + 1);
-
-    for (int y = 0; y < height; ++y) {
-        const uchar* row = bitmap + std::size_t(y) * width * 4;
-        running[0] = 0;
-        for (int x = 0; x < width; ++x)
-            running[x + 1] = running[x] + row[x * 4 + 3];
-        const bool lastRow = y == height - 1;
-        for (int x = 0; x < width; ++x) {
-            const int lo = qMax(0, x - e);
-            const int hi = qMin(width - 1, x + c - e);
-            const qint64 sum = running[hi + 1] - running[lo] - row[x * 4 + 3];
-            // Taps left of the row count as transparent; taps past its right end
-            // are left out, except on the last row where they count as transparent.
-            const int beyond = qMax(0, x + c - e - (width - 1));
-            const int counted = lastRow ? c : c - beyond;
-            scratch[std::size_t(y) * width + x] = uchar(sum / counted);
-        }
-    }
-    // The vertical pass walks the rows in memory order, keeping each column's
-    // window sum as the window slides down.
-    std::vector<qint64> window(std::size_t(width), 0);
-    const auto addRow = [&](int y, int sign) {
-        const uchar* row = scratch.data() + std::size_t(y) * width;
-        for (int x = 0; x < width; ++x)
-            window[std::size_t(x)] += sign * row[x];
-    };
-    int lo = 0;
-    int hi = qMin(height - 1, c - e);
-    for (int y = 0; y <= hi; ++y)
-        addRow(y, 1);
-    for (int y = 0; y < height; ++y) {
-        if (y > 0) {
-            const int newLo = qMax(0, y - e);
-            const int newHi = qMin(height - 1, y + c - e);
-            for (; lo < newLo; ++lo)
-                addRow(lo, -1);
-            for (; hi < newHi; ++hi)
-                addRow(hi + 1, 1);
-        }
-        const uchar* own = scratch.data() + std::size_t(y) * width;
-        uchar* out = result.get() + std::size_t(y) * width * 4;
-        for (int x = 0; x < width; ++x, out += 4) {
-            out[0] = out[1] = out[2] = 0;
-            out[3] = uchar((window[std::size_t(x)] - own[x]) / c);
-        }
+    // Only the alpha is read, and the result is a black mask.
+    std::vector<uchar> plane(pixels);
+    for (std::size_t i = 0; i < pixels; ++i)
+        plane[i] = bitmap[i * 4 + 3];
+    FeatherScratch scratch;
+    featherAlphaPlane(plane.data(), width, height, param, scratch);
+    uchar* out = result.get();
+    for (std::size_t i = 0; i < pixels; ++i, out += 4) {
+        out[0] = out[1] = out[2] = 0;
+        out[3] = plane[i];
     }
     return result;
 }

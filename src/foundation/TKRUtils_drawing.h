@@ -13,6 +13,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <vector>
+
 class QPainter;
 
 // Drawing and image processing. Drawing operations draw with the caller's
@@ -23,6 +25,18 @@ class QPainter;
 namespace TKRUtils {
 
 PixelBuffer filterFeatheringAlpha(const uchar* bitmap, int width, int height, int param);
+// The buffers of featherAlphaPlane, kept by a caller that feathers again and
+// again (a shadow takes many passes) so that no pass allocates.
+struct FeatherScratch {
+    std::vector<uchar> rows;
+    std::vector<quint32> sums;
+    std::vector<quint32> counts;
+    std::vector<quint64> multipliers;
+};
+// One feathering pass of filterFeatheringAlpha over a plane of alpha bytes
+// (one a pixel), in place: the same values, without reading and writing the
+// black colour bytes of every pass.
+void featherAlphaPlane(uchar* plane, int width, int height, int param, FeatherScratch& scratch);
 void linearGradientFill(QPainter& painter, const QPointF& from, const QPointF& to, const platform::Color& startColor,
                         const platform::Color& endColor);
 void drawDiagonalStroke(QPainter& painter, const QRectF& rect, double space, double width,

@@ -5,14 +5,11 @@
 
 #include "platform/ColorSpace.h"
 #include "platform/ImageReader.h"
-
+#include "platform/PixelBuffers.h"
 
 #include <cmath>
 #include <cstdlib>
-#include <mutex>
 #include <utility>
-
-#include <sys/mman.h>
 
 void TKRUtils::FreeDeleter::operator()(void* p) const noexcept { std::free(p); }
 
@@ -290,72 +287,7 @@ QImage TKRUtils::newCGImageFromBitmap(PixelBuffer bitmap, const platform::ColorS
     return QImage(data, toWidth, toHeight, bytesPerRow, format, [](void* p) { std::free(p); }, data);
 }
 
-namespace {
-
-constexpr std::size_t kHugePage = std::size_t(2) << 20;
-
-struct LargeBuffer {
-    void* data = nullptr;
-    std::size_t bytes = 0;
-};
-
-// The last large buffer given back, kept for the next image of about its
-// size: exporting page after page then writes memory that is mapped already
-// instead of faulting in every page of it again. Its pages go back to the
-// system lazily (MADV_FREE), so memory pressure may still take them.
-struct SpareBuffer {
-    std::mutex mutex;
-    LargeBuffer buffer;
-};
-
-SpareBuffer& spareBuffer()
-{
-    // Never destroyed: images may still go after static destruction.
-    static auto* spare = new SpareBuffer;
-    return *spare;
-}
-
-LargeBuffer takeSpareBuffer(std::size_t bytes)
-{
-    SpareBuffer& spare = spareBuffer();
-    const std::lock_guard lock(spare.mutex);
-    if (!spare.buffer.data || spare.buffer.bytes < bytes || spare.buffer.bytes - bytes > bytes / 4)
-        return {};
-    return std::exchange(spare.buffer, {});
-}
-
-void giveBackLargeBuffer(void* info)
-{
-    auto* given = static_cast<LargeBuffer*>(info);
-    ::madvise(given->data, given->bytes, MADV_FREE);
-    LargeBuffer older;
-    {
-        SpareBuffer& spare = spareBuffer();
-        const std::lock_guard lock(spare.mutex);
-        older = std::exchange(spare.buffer, *given);
-    }
-    std::free(older.data);
-    delete given;
-}
-
-} // namespace
-
 QImage TKRUtils::newLargeImage(int width, int height, QImage::Format format)
 {
-    if (width <= 0 || height <= 0 || QImage::toPixelFormat(format).bitsPerPixel() != 32)
-        return {};
-    const std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
-    if (bytes < 4 * kHugePage)
-        return QImage(width, height, format);
-    const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    LargeBuffer buffer = takeSpareBuffer(rounded);
-    if (!buffer.data) {
-        buffer = {std::aligned_alloc(kHugePage, rounded), rounded};
-        if (!buffer.data)
-            return {};
-        ::madvise(buffer.data, rounded, MADV_HUGEPAGE);
-    }
-    auto* info = new LargeBuffer(buffer);
-    return QImage(static_cast<uchar*>(buffer.data), width, height, qsizetype(width) * 4, format, giveBackLargeBuffer,
-                  info);
+    return platform::newRecycledImage(width, height, format);
 }

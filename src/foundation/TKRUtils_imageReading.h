@@ -63,12 +63,8 @@ QImage newResizeCGImage(const QImage& image, double dstWidth, double dstHeight);
 // their pixels are in beside the image.
 QImage newCGImageFromBitmap(PixelBuffer bitmap, const platform::ColorSpaceRef& colorSpace, int bitmapInfo,
                             int colorComponents, int toWidth, int toHeight);
-// An uninitialised 32-bit image; one of many megapixels lies on huge pages
-// where the system offers them, since 4 KB pages cost a fault each on the
-// first write of every one of them, more than the drawing or unpacking that
-// writes them, and reuses the memory of the last such image gone when that
-// was about as large. Null when the memory is missing or the format is no
-// 32-bit one.
+// An uninitialised 32-bit image, from the memory the thread's last images
+// of about its size left (platform::newRecycledImage).
 QImage newLargeImage(int width, int height, QImage::Format format);
 
 } // namespace TKRUtils

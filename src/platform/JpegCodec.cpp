@@ -1,6 +1,7 @@
 #include "platform/JpegCodec.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/PixelBuffers.h"
 
 
 #include <algorithm>
@@ -191,7 +192,8 @@ QImage JpegCodec::decodeAt(const uchar* data, std::size_t size, int minLongSide,
         || qint64(cinfo.output_width) * qint64(cinfo.output_height) > maxPixels)
         return {};
 
-    dec->image = QImage(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGBA8888);
+    // Photos of one size decoded one after the other take the memory of the last.
+    dec->image = newRecycledImage(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGBA8888);
     if (dec->image.isNull())
         return {};
     if (cmyk)

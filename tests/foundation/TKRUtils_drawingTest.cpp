@@ -4,6 +4,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -95,6 +96,89 @@ TEST(TKRUtilsDrawing, FeatheringFollowsTheTapRules)
     EXPECT_TRUE(TKRUtils::filterFeatheringAlpha(source.data(), 100, 1, 7));
     EXPECT_TRUE(TKRUtils::filterFeatheringAlpha(source.data(), 1, 100, 7));
     EXPECT_FALSE(TKRUtils::filterFeatheringAlpha(nullptr, 10, 10, 2));
+}
+
+namespace {
+
+// The feather written out tap by tap, as its rules read: the running sums
+// of the real one must give exactly these values.
+std::vector<uchar> featheredByTaps(const std::vector<uchar>& alpha, int width, int height, int c)
+{
+    const int e = (c + 1) / 2;
+    // The taps -e … c-e without 0 that fall inside 0 … extent-1.
+    const auto tapSum = [&](int at, int extent, const auto& value) {
+        qint64 sum = 0;
+        for (int t = -e; t <= c - e; ++t) {
+            if (t != 0 && at + t >= 0 && at + t < extent)
+                sum += value(at + t);
+        }
+        return sum;
+    };
+    std::vector<uchar> across(alpha.size());
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const qint64 sum = tapSum(x, width, [&](int k) { return alpha[std::size_t(y) * width + k]; });
+            const int counted = y == height - 1 ? c : c - std::max(0, x + c - e - (width - 1));
+            across[std::size_t(y) * width + x] = uchar(sum / counted);
+        }
+    }
+    std::vector<uchar> result(alpha.size());
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            result[std::size_t(y) * width + x] =
+                uchar(tapSum(y, height, [&](int k) { return across[std::size_t(k) * width + x]; }) / c);
+    }
+    return result;
+}
+
+} // namespace
+
+TEST(TKRUtilsDrawing, FeatheringGivesTheValuesOfItsTapsExactly)
+{
+    struct Case {
+        int width, height;
+        std::vector<int> passes;
+    };
+    // Windows narrower and wider than the plane, odd and even, one row or
+    // column, many passes over one scratch, and a window too wide for the
+    // multiplied division.
+    const std::vector<Case> cases = {
+        {37, 23, {1}}, {37, 23, {2}}, {37, 23, {7}}, {37, 23, {20, 20, 20, 13}}, {16, 9, {40}},
+        {1, 30, {5}}, {30, 1, {5}}, {64, 48, {255, 3}}, {12, 12, {70001}},
+    };
+    quint32 seed = 12345;
+    const auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << ", first window " << c.passes.front());
+        std::vector<uchar> alpha(std::size_t(c.width) * c.height);
+        // Opaque shapes with soft edges and noise, as shadows' alphas are.
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                const bool inside = x > c.width / 5 && x < c.width * 4 / 5 && y > c.height / 5 && y < c.height * 4 / 5;
+                alpha[std::size_t(y) * c.width + x] = inside ? 255 : uchar(next() >> 24);
+            }
+        }
+        std::vector<uchar> expected = alpha;
+        std::vector<uchar> plane = alpha;
+        TKRUtils::FeatherScratch scratch;
+        for (const int param : c.passes) {
+            expected = featheredByTaps(expected, c.width, c.height, param);
+            TKRUtils::featherAlphaPlane(plane.data(), c.width, c.height, param, scratch);
+        }
+        EXPECT_EQ(plane, expected);
+
+        // The RGBA form gives the same alphas in a black mask.
+        std::vector<uchar> rgba(alpha.size() * 4, 77);
+        for (std::size_t i = 0; i < alpha.size(); ++i)
+            rgba[i * 4 + 3] = alpha[i];
+        const TKRUtils::PixelBuffer mask = TKRUtils::filterFeatheringAlpha(rgba.data(), c.width, c.height, c.passes.front());
+        ASSERT_TRUE(mask);
+        const std::vector<uchar> once = featheredByTaps(alpha, c.width, c.height, c.passes.front());
+        for (std::size_t i = 0; i < alpha.size(); ++i) {
+            ASSERT_EQ(mask[i * 4 + 3], once[i]) << "pixel " << i;
+            ASSERT_EQ(mask[i * 4] | mask[i * 4 + 1] | mask[i * 4 + 2], 0) << "pixel " << i;
+        }
+    }
 }
 
 TEST(TKRUtilsDrawing, HatchingCountsAndClipsItsLines)

@@ -354,4 +354,15 @@ private:
     };
     EffectResolution effectResolution(const QPainter& painter, const QRectF& frame, bool shadowVisible,
                                       bool roundsCappedSize, bool drawsThumbnailsDirectly) const;
+    // The content of a full draw: the kind's picture, the transparency cut
+    // into it, what the kind paints over that. Null when a mask could not be
+    // made.
+    QImage effectContentBitmap(const EffectDrawing& drawing, int width, int height, int keyLinePixels,
+                               double scale) const;
+    // The transparency effect cut into a bitmap of width x height.
+    bool cutTransparency(QPainter& bitmapPainter, int width, int height) const;
+    // The drop shadow of the content bitmap for an object of objectSize in
+    // view units; null when it shows nothing or could not be made (*failed).
+    QImage effectDropShadow(const QImage& content, const QSizeF& objectSize, double displayRatio,
+                            double scaleRatio, double paperDPI, bool* failed) const;
 };

@@ -7,6 +7,7 @@
 #include "model/objects/EffectImageMethod.h"
 #include "model/objects/EffectValues.h"
 #include "platform/ImageReader.h"
+#include "platform/PixelBuffers.h"
 
 #include <QImage>
 #include <QPainter>
@@ -100,7 +101,7 @@ bool TKRBaseObject::paintInLayer(QPainter& painter, const QRectF& bounds,
         return true;
     if (qint64(pixels.width()) * pixels.height() > platform::ImageReader::kMaxPixels)
         return false;
-    QImage layer(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage layer = platform::newRecycledImage(pixels.width(), pixels.height(), QImage::Format_ARGB32_Premultiplied);
     if (layer.isNull())
         return false;
     layer.fill(Qt::transparent);
@@ -204,8 +205,6 @@ bool TKRBaseObject::drawObjectWithEffects(QPainter& painter, const QRectF& viewF
     // output draws may run on a worker while the canvas repaints, so they keep
     // everything local and write nothing into the object.
     const bool keepsState = isDrawDocumentView() || m_isThumbnailDraw;
-    const bool isOutput = m_isExportDraw || m_isPreviewDraw;
-    const ImageEffect& e = *m_imageEffect;
     const double degree = m_RotationDegree;
     const QRectF& F = viewFrame;
     const EffectDrawCache& cache = drawing.cache;
@@ -266,74 +265,17 @@ bool TKRBaseObject::drawObjectWithEffects(QPainter& painter, const QRectF& viewF
         return true;
     if (bitmapWidth * bitmapHeight > double(platform::ImageReader::kMaxPixels))
         return false;
-    const int W = int(bitmapWidth);
-    const int H = int(bitmapHeight);
-
-    QImage bitmap(W, H, QImage::Format_RGBA8888_Premultiplied);
+    const QImage bitmap = effectContentBitmap(drawing, int(bitmapWidth), int(bitmapHeight), kb, scale);
     if (bitmap.isNull())
         return false;
-    bitmap.fill(Qt::transparent);
-    {
-        const EffectBitmap area{QRect(0, 0, W, H), QRect(kb, kb, W - 2 * kb, H - 2 * kb), kb, scale};
-        QPainter bitmapPainter(&bitmap);
-        bitmapPainter.setRenderHint(QPainter::Antialiasing, false);
-        if (drawing.paintContent) {
-            bitmapPainter.save();
-            drawing.paintContent(bitmapPainter, area);
-            bitmapPainter.restore();
-        }
-
-        if (objects::isEffectOn(e.isEnableInvisible())) {
-            const QRectF whole(0, 0, W, H);
-            bool straight = !e.invisibleIsGradation();
-            double sx = 1, sy = 1;
-            if (!straight) {
-                // A short gradation is drawn into a finer mask and scaled down,
-                // so that it stays smooth.
-                QPointF start, apply;
-                getGradientPoint(whole, normalizedDegree(e.invisibleAngles() + degree),
-                                 e.invisibleGradationRate() / 100, &start, &apply, nullptr, nullptr);
-                const auto finer = [](double a, double b) { return a == b ? 1.0 : std::min(2.0, 512 / std::fabs(a - b)); };
-                sx = finer(start.x(), apply.x());
-                sy = finer(start.y(), apply.y());
-                straight = sx <= 1 && sy <= 1;
-            }
-            bitmapPainter.save();
-            bitmapPainter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-            if (straight) {
-                drawTransparencyMask(bitmapPainter, whole);
-            } else {
-                const QRectF maskRect(0, 0, sx * W, sy * H);
-                const QImage mask = objects::initTransparencyMaskImage(maskRect, maskRect, degree, e);
-                if (mask.isNull())
-                    return false;
-                bitmapPainter.setRenderHint(QPainter::SmoothPixmapTransform);
-                bitmapPainter.drawImage(whole, mask);
-            }
-            bitmapPainter.restore();
-        }
-        if (drawing.paintOver) {
-            bitmapPainter.save();
-            drawing.paintOver(bitmapPainter, area);
-            bitmapPainter.restore();
-        }
-    }
 
     bool complete = true;
     QImage shadow;
     if (shadowVisible) {
-        const int blur = objects::saturatedInt(std::round(viewUnitsFromPaperPixels(e.dropShadowSpread(), paperDPI, displayRatio)));
-        const int factor = isOutput ? 1 : std::min(blur / 40 + 1, scaleRatio > 3 ? 5 : 4);
-        // Without blur there is no ratio to take, and none is used.
-        const double ratio = blur != 0 && e.dropShadowSpread() != 0 ? blur / e.dropShadowSpread() : 0;
-        const int width = objects::saturatedInt(std::trunc(parts.objectRect.width()));
-        const int height = objects::saturatedInt(std::trunc(parts.objectRect.height()));
-        if (width > 0 && height > 0) {
-            shadow = newDropshadowImageFromContext(bitmap, width, height, e.dropShadowAlpha() / 100, blur, ratio,
-                                                   factor, isOutput);
-            // The content is still drawn; the answer tells the shadow is missing.
-            complete = !shadow.isNull();
-        }
+        bool failed = false;
+        shadow = effectDropShadow(bitmap, parts.objectRect.size(), displayRatio, scaleRatio, paperDPI, &failed);
+        // The content is still drawn; the answer tells the shadow is missing.
+        complete = !failed;
         shadowVisible = !shadow.isNull(); // a shadow narrower than a unit shows nothing
     }
 
@@ -348,4 +290,85 @@ bool TKRBaseObject::drawObjectWithEffects(QPainter& painter, const QRectF& viewF
     if (storesImages && drawn)
         m_isRedrawDisplay = false;
     return drawn;
+}
+
+QImage TKRBaseObject::effectContentBitmap(const EffectDrawing& drawing, int W, int H, int kb, double scale) const
+{
+    QImage bitmap = platform::newRecycledImage(W, H, QImage::Format_RGBA8888_Premultiplied);
+    if (bitmap.isNull())
+        return {};
+    bitmap.fill(Qt::transparent);
+    const EffectBitmap area{QRect(0, 0, W, H), QRect(kb, kb, W - 2 * kb, H - 2 * kb), kb, scale};
+    QPainter bitmapPainter(&bitmap);
+    bitmapPainter.setRenderHint(QPainter::Antialiasing, false);
+    if (drawing.paintContent) {
+        bitmapPainter.save();
+        drawing.paintContent(bitmapPainter, area);
+        bitmapPainter.restore();
+    }
+    if (objects::isEffectOn(m_imageEffect->isEnableInvisible()) && !cutTransparency(bitmapPainter, W, H))
+        return {};
+    if (drawing.paintOver) {
+        bitmapPainter.save();
+        drawing.paintOver(bitmapPainter, area);
+        bitmapPainter.restore();
+    }
+    bitmapPainter.end();
+    return bitmap;
+}
+
+bool TKRBaseObject::cutTransparency(QPainter& bitmapPainter, int W, int H) const
+{
+    const ImageEffect& e = *m_imageEffect;
+    const double degree = m_RotationDegree;
+    const QRectF whole(0, 0, W, H);
+    bool straight = !e.invisibleIsGradation();
+    double sx = 1, sy = 1;
+    if (!straight) {
+        // A short gradation is drawn into a finer mask and scaled down,
+        // so that it stays smooth.
+        QPointF start, apply;
+        getGradientPoint(whole, normalizedDegree(e.invisibleAngles() + degree), e.invisibleGradationRate() / 100,
+                         &start, &apply, nullptr, nullptr);
+        const auto finer = [](double a, double b) { return a == b ? 1.0 : std::min(2.0, 512 / std::fabs(a - b)); };
+        sx = finer(start.x(), apply.x());
+        sy = finer(start.y(), apply.y());
+        straight = sx <= 1 && sy <= 1;
+    }
+    bitmapPainter.save();
+    bitmapPainter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    bool made = true;
+    if (straight) {
+        drawTransparencyMask(bitmapPainter, whole);
+    } else {
+        const QRectF maskRect(0, 0, sx * W, sy * H);
+        const QImage mask = objects::initTransparencyMaskImage(maskRect, maskRect, degree, e);
+        made = !mask.isNull();
+        if (made) {
+            bitmapPainter.setRenderHint(QPainter::SmoothPixmapTransform);
+            bitmapPainter.drawImage(whole, mask);
+        }
+    }
+    bitmapPainter.restore();
+    return made;
+}
+
+QImage TKRBaseObject::effectDropShadow(const QImage& content, const QSizeF& objectSize, double displayRatio,
+                                       double scaleRatio, double paperDPI, bool* failed) const
+{
+    const ImageEffect& e = *m_imageEffect;
+    const bool isOutput = m_isExportDraw || m_isPreviewDraw;
+    *failed = false;
+    const int blur = objects::saturatedInt(std::round(viewUnitsFromPaperPixels(e.dropShadowSpread(), paperDPI, displayRatio)));
+    const int factor = isOutput ? 1 : std::min(blur / 40 + 1, scaleRatio > 3 ? 5 : 4);
+    // Without blur there is no ratio to take, and none is used.
+    const double ratio = blur != 0 && e.dropShadowSpread() != 0 ? blur / e.dropShadowSpread() : 0;
+    const int width = objects::saturatedInt(std::trunc(objectSize.width()));
+    const int height = objects::saturatedInt(std::trunc(objectSize.height()));
+    if (width <= 0 || height <= 0)
+        return {};
+    QImage shadow = newDropshadowImageFromContext(content, width, height, e.dropShadowAlpha() / 100, blur, ratio,
+                                                  factor, isOutput);
+    *failed = shadow.isNull();
+    return shadow;
 }

@@ -240,19 +240,28 @@ QImage shadowRaster(const AlphaSampler& source, int width, int height, double tr
         buffer = allocatePixels(resultWidth, resultHeight);
         if (!buffer)
             return {};
+        // The passes read and write the alpha alone, one byte a pixel, in one
+        // plane and one scratch for all of them; the black mask is written
+        // once at the end.
         const int rw = int(resultWidth);
+        const int rh = int(resultHeight);
+        std::vector<uchar> plane(std::size_t(rw) * std::size_t(rh), 0);
         for (int i = 0; i < reducedHeight; ++i) {
             const uchar* in = source.row(i * f);
-            uchar* out = buffer.get() + (qsizetype(M + i) * rw + M) * 4 + 3;
-            for (int j = 0; j < reducedWidth; ++j, out += 4)
-                *out = alphas[in[source.columns[std::size_t(j) * f]]];
+            uchar* out = plane.data() + qsizetype(M + i) * rw + M;
+            for (int j = 0; j < reducedWidth; ++j)
+                out[j] = alphas[in[source.columns[std::size_t(j) * f]]];
         }
+        TKRUtils::FeatherScratch scratch;
         for (qint64 pass = 0; pass < passes; ++pass) {
             const bool last = pass == passes - 1;
             const int param = int(last && remainder != 0 ? remainder : P);
-            buffer = TKRUtils::filterFeatheringAlpha(buffer.get(), rw, int(resultHeight), param);
-            if (!buffer)
-                return {};
+            TKRUtils::featherAlphaPlane(plane.data(), rw, rh, param, scratch);
+        }
+        uchar* out = buffer.get() + 3;
+        for (const uchar alpha : plane) {
+            *out = alpha;
+            out += 4;
         }
     }
     // Black pixels read the same premultiplied or not.
