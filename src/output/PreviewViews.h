@@ -3,11 +3,10 @@
 #include <QAbstractButton>
 #include <QImage>
 #include <QPointer>
+#include <QScrollArea>
 #include <QWidget>
 
 #include <functional>
-
-class QScrollArea;
 
 // The skinned parts and page views of the book preview window.
 
