@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <thread>
 
 using testsupport::TestHttpServer;
@@ -214,17 +215,21 @@ TEST_F(ServerQueries, ACancelEndsThePictureQueryAtOnce)
     std::atomic<bool> cancel{false};
     platform::HttpOptions options;
     options.cancel = &cancel;
+    // Timed from the cancel itself: on a loaded machine the closer's sleep
+    // alone can outlast a bound counted from the start of the query.
+    std::atomic<std::int64_t> cancelledAt{0};
     std::thread closer([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        cancelledAt.store(std::chrono::steady_clock::now().time_since_epoch().count());
         cancel.store(true);
     });
-    QElapsedTimer clock;
-    clock.start();
     EXPECT_EQ(server::getImageInfoOfParam("HC", options), std::nullopt);
-    const qint64 waited = clock.elapsed();
+    const auto returnedAt = std::chrono::steady_clock::now();
     closer.join();
+    const auto afterCancel = returnedAt - std::chrono::steady_clock::time_point(
+                                              std::chrono::steady_clock::duration(cancelledAt.load()));
     // The server's time-out is ten seconds; the cancel ends it within 0.1 s.
-    EXPECT_LT(waited, 300);
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(afterCancel).count(), 300);
     ASSERT_EQ(server.requests().size(), 1);
     EXPECT_TRUE(server.requests()[0].target.endsWith("&PARAM=HC"));
 }
