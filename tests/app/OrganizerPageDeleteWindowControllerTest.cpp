@@ -2,7 +2,7 @@
 #include "app/OrganizerPageDeleteWindowController.h"
 
 #include "BookFixtures.h"
-#include "../support/ScriptedUiServices.h"
+#include "ScriptedUiServices.h"
 #include "ModalAnswer.h"
 
 #include "app/PageChooserRules.h"
