@@ -376,6 +376,7 @@ void TKRQueue::deliver(const QString& name, const QString& path)
         delivery->changed.notify_all();
     };
     platform::runOnMainThread(std::move(report), false);
+    ++m_postedReports;
 
     std::unique_lock lock(delivery->mutex);
     delivery->changed.wait(lock, [&] { return delivery->reportDone || delivery->stopping; });

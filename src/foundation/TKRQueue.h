@@ -84,6 +84,9 @@ public:
     QStringList watchedFolders() const;
     // Outstanding requests for the file (0 when none).
     int requestCount(const QString& path) const;
+    // Reports handed to the main thread so far; each is in its queue from
+    // then on until the main thread serves it.
+    int postedReports() const { return m_postedReports.load(); }
 
 private:
     // What the watcher thread and a report on its way to the main thread share; it
@@ -127,6 +130,7 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_paused{false};
     std::atomic<bool> m_comparePending{false};
+    std::atomic<int> m_postedReports{0};
     std::shared_ptr<Delivery> m_delivery = std::make_shared<Delivery>();
     foundation::WorkerThread m_thread;
 };

@@ -1,6 +1,6 @@
 #include "EndToEndRun.h"
 
-#include "../support/ScriptedUiServices.h"
+#include "ScriptedUiServices.h"
 #include "TestSupport.h"
 
 #include "app/windows/TKRDocument.h"

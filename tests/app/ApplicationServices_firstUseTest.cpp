@@ -4,7 +4,7 @@
 
 #include "EndToEndRun.h"
 
-#include "../support/ScriptedUiServices.h"
+#include "ScriptedUiServices.h"
 #include "TestSupport.h"
 
 #include "app/windows/TKRDocument.h"

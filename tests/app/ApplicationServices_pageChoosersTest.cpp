@@ -7,8 +7,8 @@
 #include "app/windows/SelectSplitPageWindowController.h"
 #include "app/windows/TKROpenSplitPageProjectWindow.h"
 
-#include "../catalogue/ui/ChangeBookFixtures.h"
-#include "../support/ScriptedUiServices.h"
+#include "ChangeBookFixtures.h"
+#include "ScriptedUiServices.h"
 #include "AppFakes.h"
 #include "PageChooserSteps.h"
 #include "RunFixture.h"

@@ -1,6 +1,6 @@
 #include "app/ApplicationServices.h"
 
-#include "../palettes/PirolexPaletteFixtures.h"
+#include "PirolexPaletteFixtures.h"
 #include "FreshHomeLaunch.h"
 #include "TestSupport.h"
 

@@ -1,5 +1,5 @@
 #include "PageFixtures.h"
-#include "../server/ProofUploadSupport.h"
+#include "ProofUploadSupport.h"
 #include "RunFixture.h"
 
 #include "app/windows/DockingPalettes.h"

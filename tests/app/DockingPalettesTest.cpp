@@ -23,7 +23,7 @@
 #include "palettes/PalettesKeys.h"
 #include "platform/UserDefaults.h"
 #include "settings/TKRSystemSettings.h"
-#include "../support/ScriptedUiServices.h"
+#include "ScriptedUiServices.h"
 #include "TestSupport.h"
 
 #include <QAction>

@@ -2,10 +2,10 @@
 
 #include "app/ApplicationServices.h"
 
-#include "../catalogue/ui/PickerFixtures.h"
-#include "../support/ScriptedUiServices.h"
-#include "../app/FreshHomeLaunch.h"
-#include "../app/RunFixture.h"
+#include "PickerFixtures.h"
+#include "ScriptedUiServices.h"
+#include "FreshHomeLaunch.h"
+#include "RunFixture.h"
 #include "TestSupport.h"
 
 #include "app/windows/OpenSavePanels.h"

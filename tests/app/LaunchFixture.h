@@ -13,7 +13,7 @@
 #include "settings/TKRConfigurationData.h"
 #include "settings/TKRSystemValues.h"
 
-#include "../settings/SettingsFixtures.h"
+#include "SettingsFixtures.h"
 #include "AppFakes.h"
 #include "ModalAnswers.h"
 #include "TestSupport.h"

@@ -9,9 +9,9 @@
 #include "foundation/ui/MenuTextField.h"
 #include "app/windows/OpenSavePanels.h"
 
-#include "../catalogue/ui/PickerFixtures.h"
+#include "PickerFixtures.h"
 #include "PageFixtures.h"
-#include "../support/ScriptedUiServices.h"
+#include "ScriptedUiServices.h"
 #include "AppFakes.h"
 #include "LinkRecorder.h"
 #include "ModalAnswers.h"

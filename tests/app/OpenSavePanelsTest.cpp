@@ -12,7 +12,7 @@
 #include "settings/AppDelegateState.h"
 #include "settings/TKRConfigurationData.h"
 
-#include "../foundation/FakeDesktop.h"
+#include "FakeDesktop.h"
 #include "DefinitionLists.h"
 #include "ModalAnswer.h"
 #include "ScriptedUiServices.h"

@@ -1,8 +1,8 @@
 #include "app/windows/MainMenu.h"
 #include "app/windows/OpenSavePanels.h"
 
-#include "../catalogue/ui/PickerFixtures.h"
-#include "../output/PdfChecks.h"
+#include "PickerFixtures.h"
+#include "PdfChecks.h"
 #include "FreshHomeLaunch.h"
 #include "ModalAnswer.h"
 #include "RunFixture.h"

@@ -2,7 +2,7 @@
 #include "app/windows/OrganizerPageDeleteWindowController.h"
 
 #include "BookFixtures.h"
-#include "../support/ScriptedUiServices.h"
+#include "ScriptedUiServices.h"
 #include "ModalAnswer.h"
 
 #include "app/windows/PageChooserRules.h"

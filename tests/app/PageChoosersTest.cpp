@@ -5,7 +5,7 @@
 #include "app/windows/TKROpenSplitPageProjectWindow.h"
 
 #include "BookFixtures.h"
-#include "../support/ScriptedUiServices.h"
+#include "ScriptedUiServices.h"
 #include "ModalAnswer.h"
 #include "PageChooserSteps.h"
 

@@ -1,7 +1,7 @@
 #include "app/PdfOutputShell.h"
 
 #include "PageFixtures.h"
-#include "../output/PdfChecks.h"
+#include "PdfChecks.h"
 #include "ModalAnswers.h"
 #include "RunFixture.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../catalogue/ui/PickerFixtures.h"
+#include "PickerFixtures.h"
 #include "BookFixtures.h"
 
 #include "app/ApplicationServices.h"

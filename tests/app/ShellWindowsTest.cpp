@@ -3,7 +3,7 @@
 #include "LaunchFixture.h"
 #include "TestHttpServer.h"
 
-#include "../catalogue/ui/PickerFixtures.h"
+#include "PickerFixtures.h"
 
 #include "app/ApplicationServices.h"
 #include "app/windows/TKRInitialDocOpenWindowController.h"

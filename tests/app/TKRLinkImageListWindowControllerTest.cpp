@@ -1,7 +1,7 @@
 #include "app/windows/TKRLinkImageListWindowController.h"
 
 #include "PageFixtures.h"
-#include "../support/ScriptedUiServices.h"
+#include "ScriptedUiServices.h"
 #include "ModalAnswer.h"
 #include "RunFixture.h"
 

@@ -1,6 +1,6 @@
 #include "app/windows/TKRProjectPropertyPanelController.h"
 
-#include "../catalogue/CatalogueFixtures.h"
+#include "CatalogueFixtures.h"
 
 #include "model/book/TKRAlbumObject.h"
 #include "platform/LocalizedStrings.h"

@@ -1,6 +1,6 @@
 #include "autolayout/TKRAutolayoutSetOptionWindowController.h"
 
-#include "../support/ScriptedUiServices.h"
+#include "ScriptedUiServices.h"
 #include "DefinitionLists.h"
 #include "autolayout/SampleImageView.h"
 #include "autolayout/SampleTextView.h"

@@ -1,6 +1,6 @@
 #include "autolayout/TKRAutolayoutSetWindowController.h"
 
-#include "../support/ScriptedUiServices.h"
+#include "ScriptedUiServices.h"
 #include "TestSupport.h"
 #include "editors/ListTableView.h"
 #include "foundation/TKRUtils_folders.h"

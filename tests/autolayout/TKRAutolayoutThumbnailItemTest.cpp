@@ -1,7 +1,7 @@
 #include "autolayout/TKRAutolayoutThumbnailItem.h"
 #include "autolayout/TKRAutolayoutThumbnailPathOprator.h"
 
-#include "../platform/ImageFixtures.h"
+#include "ImageFixtures.h"
 #include "AutolayoutPhotoFixtures.h"
 
 #include "foundation/FoundationKeys.h"

@@ -4,7 +4,7 @@
 #include "FakeAppDelegate.h"
 #include "ScriptedUiServices.h"
 #include "Watchdog.h"
-#include "../platform/ImageFixtures.h"
+#include "ImageFixtures.h"
 
 #include "autolayout/AutolayoutKeys.h"
 #include "autolayout/TKRAutoLayoutThumbnailCache.h"

@@ -4,7 +4,7 @@
 #include "LayoutBoxChooserFixtures.h"
 #include "FakeAppDelegate.h"
 #include "ScriptedUiServices.h"
-#include "../canvas/ScriptedNames.h"
+#include "ScriptedNames.h"
 
 #include "autolayout/TKRAutolayoutChoiceWindows.h"
 #include "autolayout/TKRAutolayoutImageView.h"

@@ -1,5 +1,5 @@
 #include "CanvasFixtures.h"
-#include "../support/ScriptedUiServices.h"
+#include "ScriptedUiServices.h"
 
 #include "canvas/BookCanvasService.h"
 #include "canvas/CanvasInput.h"

@@ -1,7 +1,7 @@
 #include "editors/PageToolMenuViews.h"
 
 #include "PaneTestSupport.h"
-#include "../support/ScriptedUiServices.h"
+#include "ScriptedUiServices.h"
 #include "editors/ColorSelectButton.h"
 #include "editors/EditorsKeys.h"
 #include "foundation/ui/MenuTextField.h"

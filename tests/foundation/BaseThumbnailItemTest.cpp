@@ -1,6 +1,6 @@
 #include "foundation/BaseThumbnailItem.h"
 
-#include "../platform/ImageFixtures.h"
+#include "ImageFixtures.h"
 #include "TestSupport.h"
 
 #include "foundation/FoundationKeys.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/CPSD_Data.h"
 
-#include "../platform/ImageFixtures.h"
+#include "ImageFixtures.h"
 #include "PsdFixtures.h"
 #include "TestSupport.h"
 

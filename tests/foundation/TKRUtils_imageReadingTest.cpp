@@ -1,6 +1,6 @@
 #include "foundation/TKRUtils_imageReading.h"
 
-#include "../platform/ImageFixtures.h"
+#include "ImageFixtures.h"
 #include "PsdFixtures.h"
 #include "TestSupport.h"
 

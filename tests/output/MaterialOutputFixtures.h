@@ -2,7 +2,7 @@
 
 #include "output/MaterialCategoryWindow.h"
 
-#include "../canvas/ScriptedNames.h"
+#include "ScriptedNames.h"
 #include "PageFixtures.h"
 #include "ScriptedUiServices.h"
 #include "TestSupport.h"

@@ -1,7 +1,7 @@
 #include "output/PdfOutputPIController.h"
 
 #include "PageFixtures.h"
-#include "../model/objects/TextTestObjects.h"
+#include "TextTestObjects.h"
 #include "PdfChecks.h"
 #include "ModalAnswers.h"
 #include "ScriptedUiServices.h"

@@ -2,7 +2,7 @@
 
 #include "output/SimplePreviewViews.h"
 
-#include "../platform/ImageFixtures.h"
+#include "ImageFixtures.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -2,7 +2,7 @@
 
 #include "PalettesFixtures.h"
 #include "TestSupport.h"
-#include "../support/ScriptedUiServices.h"
+#include "ScriptedUiServices.h"
 
 #include "foundation/ui/MouseOverButton.h"
 #include "palettes/DockingFolderThumbnailView.h"

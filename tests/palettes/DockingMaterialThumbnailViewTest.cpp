@@ -1,6 +1,6 @@
 #include "MaterialPaletteFixtures.h"
 
-#include "../support/ScriptedUiServices.h"
+#include "ScriptedUiServices.h"
 
 #include "canvas/CanvasKeys.h"
 #include "foundation/ColorRGB.h"

@@ -1,8 +1,9 @@
 #include "PalettesFixtures.h"
 
 #include "BoxTestSupport.h"
-#include "../support/ScriptedUiServices.h"
+#include "ScriptedUiServices.h"
 #include "canvas/CanvasKeys.h"
+#include "foundation/TKRQueue.h"
 #include "model/book/BookKeys.h"
 #include "model/book/TKROrganizerData.h"
 #include "model/book/TKRPageObject.h"
@@ -15,6 +16,7 @@
 #include "platform/Pasteboard.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
 #include <QMenu>
@@ -185,9 +187,15 @@ TEST_F(OrgGridTest, AGridDestroyedWhileAJobRunsChecksNoPhotoAgain)
 
     // The watcher's report of the removed copy waits for the main thread, and
     // behind it the page switch's first step: both are served while the grid
-    // waits for its job on the way out.
+    // waits for its job on the way out. No event is served until the report
+    // is queued, so that it is still waiting when the grid goes.
+    const TKRQueue& observer = *grid->fileObserver();
+    const int reported = observer.postedReports();
     ASSERT_TRUE(QFile::remove(cachePath(QStringLiteral("a.jpg"))));
-    QThread::msleep(300);
+    const QDeadlineTimer deadline(30000);
+    while (observer.postedReports() == reported && !deadline.hasExpired())
+        QThread::yieldCurrentThread();
+    ASSERT_GT(observer.postedReports(), reported) << "the watcher never reported the removed copy";
     grid->drawPageThumbnailData();
     ASSERT_TRUE(grid->isJobRunning());
     grid.reset();

@@ -1,6 +1,6 @@
 #include "SetPaletteFixtures.h"
 
-#include "../support/ScriptedUiServices.h"
+#include "ScriptedUiServices.h"
 
 #include "canvas/CanvasKeys.h"
 #include "catalogue/BookIndexService.h"

@@ -1,5 +1,5 @@
 #include "PageDocuments.h"
-#include "../support/FakeAppDelegate.h"
+#include "FakeAppDelegate.h"
 
 #include "foundation/ProgressTask.h"
 #include "foundation/TKRCacheData.h"

@@ -5,7 +5,7 @@
 #include "settings/TKRSystemSettings.h"
 #include "settings/TKRSystemValues.h"
 
-#include "../settings/SettingsFixtures.h"
+#include "SettingsFixtures.h"
 #include "ServerTestSupport.h"
 #include "ScriptedUiServices.h"
 

@@ -18,7 +18,7 @@
 #include "settings/TKRSystemSettings.h"
 #include "settings/TKRSystemValues.h"
 
-#include "../settings/SettingsFixtures.h"
+#include "SettingsFixtures.h"
 #include "FakeAppDelegate.h"
 #include "ScriptedUiServices.h"
 #include "ServerTestSupport.h"

@@ -1,7 +1,7 @@
 #include "server/UserInfoInputWindowController.h"
 
 
-#include "../settings/SettingsFixtures.h"
+#include "SettingsFixtures.h"
 #include "ServerTestSupport.h"
 #include "ScriptedUiServices.h"
 

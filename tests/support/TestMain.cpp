@@ -67,6 +67,38 @@ void emptyFolder(const QString& folder)
     }
 }
 
+// The font folders of the packages scripts/setup installs: every machine that
+// runs the tests has them. The tests see these faces alone, so that what they
+// find does not depend on the fonts a machine has besides; and a window that
+// lists the fonts with a preview of each loads every face, so a machine's
+// hundred more faces made the font windows' tests three times as long.
+const char* const kTestFontFolders[] = {"/usr/share/fonts/truetype/dejavu",
+                                        "/usr/share/fonts/opentype/ipafont-gothic"};
+
+// Points fontconfig at a configuration of kTestFontFolders in folder, with
+// the system's rules (aliases, substitutions); leaves the machine's own when
+// one of the folders is missing or the caller chose a configuration.
+void useTestFonts(const QString& folder)
+{
+    if (!qEnvironmentVariableIsEmpty("FONTCONFIG_FILE"))
+        return;
+    QByteArray conf = "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+                      "<fontconfig>\n";
+    for (const char* fonts : kTestFontFolders) {
+        if (!QFileInfo(QString::fromLatin1(fonts)).isDir())
+            return;
+        conf += QByteArray("  <dir>") + fonts + "</dir>\n";
+    }
+    conf += "  <cachedir>/var/cache/fontconfig</cachedir>\n"
+            "  <cachedir prefix=\"xdg\">fontconfig</cachedir>\n"
+            "  <include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n"
+            "</fontconfig>\n";
+    const QString path = folder + QStringLiteral("/fonts.conf");
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(conf) == conf.size() && file.flush())
+        qputenv("FONTCONFIG_FILE", QFile::encodeName(path));
+}
+
 void makeSandboxFolders()
 {
     const QString root = g_sandbox->path();
@@ -233,6 +265,11 @@ int main(int argc, char** argv)
     if (!sandbox.isValid())
         return 2;
     g_sandbox = &sandbox;
+    // Beside the sandbox, which every test empties: fontconfig may look at
+    // its configuration again while the program runs.
+    QTemporaryDir fonts(QDir::tempPath() + QStringLiteral("/vz-fonts-XXXXXX"));
+    if (fonts.isValid())
+        useTestFonts(fonts.path());
     const QByteArray root = sandbox.path().toLocal8Bit();
     makeSandboxFolders();
     qputenv("HOME", root + "/home");

@@ -1,6 +1,6 @@
 #include "catalogue/ui/ConvertBookPIController.h"
 
-#include "../ConversionFixtures.h"
+#include "ConversionFixtures.h"
 
 #include "platform/LocalizedStrings.h"
 

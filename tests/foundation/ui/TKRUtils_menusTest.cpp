@@ -1,6 +1,6 @@
 #include "foundation/ui/TKRUtils_menus.h"
 
-#include "../FakeDesktop.h"
+#include "FakeDesktop.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,6 +1,6 @@
 #include "model/book/TKRAlbumObject.h"
 
-#include "../objects/TextTestObjects.h"
+#include "TextTestObjects.h"
 #include "PageFixtures.h"
 
 using namespace bookfixtures;

@@ -1,6 +1,6 @@
 #include "model/book/TKROrganizerData.h"
 
-#include "../../platform/ImageFixtures.h"
+#include "ImageFixtures.h"
 
 #include "platform/KeyedArchive.h"
 

@@ -1,7 +1,7 @@
 #include "model/book/TKRPageObject.h"
 
 #include "PageFixtures.h"
-#include "../objects/TextTestObjects.h"
+#include "TextTestObjects.h"
 
 #include "model/objects/ObjectsKeys.h"
 #include "model/objects/TKRGroupObject.h"

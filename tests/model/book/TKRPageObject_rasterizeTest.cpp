@@ -1,6 +1,6 @@
 #include "model/book/TKRPageObject.h"
 
-#include "../objects/TextTestObjects.h"
+#include "TextTestObjects.h"
 #include "FakeBookShell.h"
 #include "PageFixtures.h"
 

@@ -3,7 +3,7 @@
 #include "ProjectFlowsFixture.h"
 #include "../FakeBookIndex.h"
 #include "BoxTestSupport.h"
-#include "../../support/FakeAppDelegate.h"
+#include "FakeAppDelegate.h"
 
 #include "foundation/TKRCacheData.h"
 #include "foundation/TKRUtils_folders.h"

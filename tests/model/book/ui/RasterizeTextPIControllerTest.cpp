@@ -1,6 +1,6 @@
 #include "model/book/ui/RasterizeTextPIController.h"
 
-#include "../../objects/TextTestObjects.h"
+#include "TextTestObjects.h"
 #include "PageFixtures.h"
 
 #include "model/book/ui/QtBookTaskServices.h"

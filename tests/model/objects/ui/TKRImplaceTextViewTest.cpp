@@ -2,7 +2,7 @@
 #include "model/objects/TextEditing.h"
 #include "model/objects/ui/ObjectsEditingCanvas.h"
 #include "model/objects/ui/TKRImplaceTextView.h"
-#include "../TextTestObjects.h"
+#include "TextTestObjects.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../CatalogueFixtures.h"
+#include "CatalogueFixtures.h"
 
 #include "catalogue/BookIndexModel.h"
 #include "catalogue/ui/NewDocumentView.h"

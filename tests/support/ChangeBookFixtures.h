@@ -2,7 +2,7 @@
 
 #include "PickerFixtures.h"
 
-#include "../ConversionFixtures.h"
+#include "ConversionFixtures.h"
 
 #include "foundation/FoundationKeys.h"
 #include "platform/UserDefaults.h"
