@@ -376,7 +376,8 @@ TEST_F(AutolayoutRun, WhileThePhotoListIsReadTheWindowsMenuOffersNoCommandNotEve
 
     // Photos added meanwhile with the file button are taken once the list is in.
     addThroughPanel(*pane, writePhotos({"c.jpg"}));
-    EXPECT_EQ(pane->pathQueue().thumbFilePathArray().size(), 3);
+    EXPECT_EQ(pane->pathQueue().thumbFilePathArray().size(), 3)
+        << pane->pathQueue().thumbFilePathArray().join(QStringLiteral(", ")).toStdString();
     const QStringList free = enabledItems();
     for (const char* action : {"terminate:", "showAbout:", "createNewProject:", "openProject:", "closeProject:",
                                "openBookPropertyForAuto:", "showOnlineHelp:"})
