@@ -108,11 +108,18 @@ protected:
         return texts;
     }
 
+    // The window is open once its photo pane has read the book's photos: its
+    // worker started while the window opened, and until it ends the window's
+    // and the pane's commands do nothing.
     bool newAutolayoutBook()
     {
-        return runfixture::RunTest::runNewBookWindow(
-            [&] { choose("createNewProjectByAutolayout:"); },
-            [](NewDocumentView& pane) { pickerfixtures::answerNewBookPane(pane, true); });
+        if (!runfixture::RunTest::runNewBookWindow(
+                [&] { choose("createNewProjectByAutolayout:"); },
+                [](NewDocumentView& pane) { pickerfixtures::answerNewBookPane(pane, true); }))
+            return false;
+        auto* controller = delegate().autolayoutWindowController();
+        return controller
+               && testsupport::waitUntil([controller] { return controller->isCanOperateThumbnail(); }, 20000);
     }
 
     // After the launch, a new book in the autolayout window; none when it did not show.
@@ -138,13 +145,19 @@ protected:
         return paths;
     }
 
-    // The photos chosen with the pane's file button, in the open panel.
+    // The photos chosen with the pane's file button, in the open panel. The
+    // button does nothing while the pane's worker runs: clicked once it ended.
     static void addThroughPanel(TKRAutolayoutThumbnailViewController& pane, const QStringList& paths)
     {
-        app::OpenSavePanels::RunnerHook::install(
-            [&](QFileDialog&) { return app::OpenSavePanels::RunResult{true, paths}; });
+        ASSERT_TRUE(testsupport::waitUntil([&] { return pane.isCanOperateThumbnail(); }, 20000));
+        bool asked = false;
+        app::OpenSavePanels::RunnerHook::install([&](QFileDialog&) {
+            asked = true;
+            return app::OpenSavePanels::RunResult{true, paths};
+        });
         QTest::mouseClick(pane.fileReferButton(), Qt::LeftButton);
         app::OpenSavePanels::RunnerHook::install({});
+        ASSERT_TRUE(asked) << "the file button was not taken";
         ASSERT_TRUE(testsupport::waitUntil(
             [&] { return pane.isCanOperateThumbnail() && pane.pathQueue().readImageItemArray().isEmpty(); }, 20000));
     }
@@ -361,7 +374,10 @@ TEST_F(AutolayoutRun, WhileThePhotoListIsReadTheWindowsMenuOffersNoCommandNotEve
     ASSERT_NE(quitItem, nullptr);
     EXPECT_FALSE(quitItem->isEnabled()) << "its key is refused as well";
 
-    ASSERT_TRUE(testsupport::waitUntil([&] { return pane->isCanOperateThumbnail(); }, 20000));
+    // Photos added meanwhile with the file button are taken once the list is in.
+    addThroughPanel(*pane, writePhotos({"c.jpg"}));
+    EXPECT_EQ(pane->pathQueue().thumbFilePathArray().size(), 3)
+        << pane->pathQueue().thumbFilePathArray().join(QStringLiteral(", ")).toStdString();
     const QStringList free = enabledItems();
     for (const char* action : {"terminate:", "showAbout:", "createNewProject:", "openProject:", "closeProject:",
                                "openBookPropertyForAuto:", "showOnlineHelp:"})
