@@ -17,6 +17,8 @@
 namespace {
 
 constexpr double kPreviewStripNameFontSize = 11;
+// A page whose picture is still being drawn: a dim box of its shape.
+const QColor kPendingPictureColor(48, 48, 48);
 
 } // namespace
 
@@ -59,8 +61,14 @@ void PreviewThumbnailView::setThumbnailSize(const QRectF& rect, qint64 pageCount
 
 void PreviewThumbnailView::createPreviewThumbnail(const TKRAlbumObject::PageList& pages)
 {
-    // Each item's image is made with the item, so no thumbnail pass follows.
+    // The pictures of an earlier book are not drawn on: its pass ends here,
+    // its items begun finished, before the items go.
+    stopThumbnailThreads();
     createAllPageImageMaking(&pages);
+    // The pictures are drawn on the grid's workers, each cell shown as its
+    // picture arrives: the main thread only lists the items and copies each
+    // page for its worker.
+    makeBackgroundImageArray(QString(), true);
 }
 
 int PreviewThumbnailView::createThumbnailItemWithPageObj(const TKRAlbumObject::PageRef& page, qint64 index)
@@ -73,11 +81,7 @@ int PreviewThumbnailView::createThumbnailItemWithPageObj(const TKRAlbumObject::P
         const QRectF boxB = TKRUtils::CalcFittingRect(QRectF(QPointF(), boxA.size()),
                                                       QRectF(0, 0, page->getPageWidth(), page->getPageHeight()));
         auto item = std::make_shared<PreviewThumbnailItem>();
-        const QImage preview = page->previewSmallThumbnailImageInRect(QRectF(QPointF(), page->getThumbnailSize()));
-        const QSize pixels(int(std::ceil(boxB.width())), int(std::ceil(boxB.height())));
-        if (!preview.isNull() && !pixels.isEmpty())
-            item->setThumbnailImage(
-                preview.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        item->setPicturePage(page, QSize(int(std::ceil(boxB.width())), int(std::ceil(boxB.height()))));
         item->setThumbIndex(index);
         item->setWidth(qRound64(boxB.width()));
         item->setHeight(qRound64(boxB.height()));
@@ -142,8 +146,10 @@ QRectF PreviewThumbnailView::calcThumbnailRect(const QRectF& cell, const BaseThu
     const double availableHeight = cell.height() - (m_metrics.addHeight + band) * rate;
     const QSizeF largest = largestPageSize();
     const QRectF box = TKRUtils::CalcFittingRect(QRectF(0, 0, availableWidth, availableHeight), QRectF(QPointF(), largest));
-    const QRectF image =
-        TKRUtils::CalcFittingRect(QRectF(QPointF(), box.size()), QRectF(QPointF(), QSizeF(item.smallThumbCGImage().size())));
+    // A picture still to come takes the place it will take: the page's box.
+    const QImage picture = item.smallThumbCGImage();
+    const QSizeF shape = picture.isNull() ? QSizeF(double(item.width()), double(item.height())) : QSizeF(picture.size());
+    const QRectF image = TKRUtils::CalcFittingRect(QRectF(QPointF(), box.size()), QRectF(QPointF(), shape));
     return QRectF(cell.x() + (availableWidth - image.width()) / 2,
                   cell.y() + (availableHeight - image.height()) / 2 + m_metrics.addHeight * rate / 2, image.width(),
                   image.height());
@@ -271,8 +277,12 @@ void PreviewThumbnailView::drawThumbnail(QPainter& painter, BaseThumbnailItem& i
     if (disps.thumbRect.width() <= 0 || disps.thumbRect.height() <= 0)
         return;
     const QImage image = item.smallThumbCGImage();
-    if (image.isNull())
+    if (image.isNull()) {
+        const auto* preview = dynamic_cast<const PreviewThumbnailItem*>(&item);
+        if (preview && preview->isPending())
+            painter.fillRect(disps.thumbRect, kPendingPictureColor);
         return;
+    }
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(disps.thumbRect, image);

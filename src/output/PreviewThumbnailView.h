@@ -7,7 +7,8 @@
 // list's rectangle without scrolling. A click on a page selects it and posts
 // "SelectThumbnail"; the preview's page steps select through it, passing over
 // pages whose data has not been read. Unlike the page palette it drags
-// nothing, has no menu and no keys, and draws no cell background.
+// nothing, has no menu and no keys, and draws no cell background. A page whose
+// picture is still being drawn shows a dim box of its shape.
 class PreviewThumbnailView : public DockingPageThumbnailView {
 public:
     explicit PreviewThumbnailView(QWidget* parent = nullptr);
@@ -25,7 +26,9 @@ public:
     void setThumbnailSize(const QRectF& rect, qint64 pageCount);
     qint64 columnCount() const { return m_xDisp; }
     qint64 rowCount() const { return m_yDisp; }
-    // Builds the items of all pages.
+    // Builds the items of all pages, ending the drawing of an earlier book's.
+    // Their pictures are drawn on the grid's workers and arrive one by one;
+    // isListing() answers true until the last has.
     void createPreviewThumbnail(const TKRAlbumObject::PageList& pages);
 
     bool isValidFile(const QString& path) const override;

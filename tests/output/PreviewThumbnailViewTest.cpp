@@ -2,6 +2,8 @@
 
 #include "BookFixtures.h"
 
+#include "output/PreviewThumbnailItem.h"
+
 #include "model/book/BookKeys.h"
 #include "model/book/TKRAlbumObject.h"
 #include "model/book/TKRPageObject.h"
@@ -10,10 +12,15 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDeadlineTimer>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -27,6 +34,69 @@ std::shared_ptr<TKRAlbumObject> stripBook(const QByteArrayList& files)
                                + bookfixtures::dataFile("B", 1000, 1000) + "</files>"
                                + bookfixtures::pageSetOfFiles(files)));
     return TKRAlbumObject::albumWithSpecXml(path);
+}
+
+// The strip noting, for every picture that arrives, how many turns of the
+// event loop (ticks of a 0-ms timer) had been seen by then.
+class RecordingStrip : public PreviewThumbnailView {
+public:
+    using PreviewThumbnailView::PreviewThumbnailView;
+    void drawThumbnailAndInfoString(const ItemPtr& item) override
+    {
+        arrivals.push_back({item, ticks});
+        PreviewThumbnailView::drawThumbnailAndInfoString(item);
+        if (arrivals.size() == 1 && onFirstArrival)
+            onFirstArrival();
+    }
+    struct Arrival {
+        ItemPtr item;
+        int ticks = 0;
+    };
+    std::vector<Arrival> arrivals;
+    int ticks = 0;
+    std::function<void()> onFirstArrival;
+};
+
+qsizetype drawnCount(const BaseThumbnailView& strip)
+{
+    qsizetype drawn = 0;
+    for (const auto& item : strip.viewArray())
+        drawn += item->smallThumbCGImage().isNull() ? 0 : 1;
+    return drawn;
+}
+
+bool isPending(const BaseThumbnailView::ItemPtr& item)
+{
+    const auto* preview = dynamic_cast<const PreviewThumbnailItem*>(item.get());
+    return preview && preview->isPending();
+}
+
+// The picture covers the page's box in the list, a part of a pixel counted whole.
+void expectPictureOfItsBox(const BaseThumbnailItem& item)
+{
+    SCOPED_TRACE(item.thumbIndex());
+    const QSize picture = item.smallThumbCGImage().size();
+    EXPECT_NEAR(picture.width(), double(item.width()), 1.0);
+    EXPECT_NEAR(picture.height(), double(item.height()), 1.0);
+}
+
+// Turns the event loop until the strip's pictures are all drawn.
+void waitForFill(const BaseThumbnailView& strip)
+{
+    const QDeadlineTimer deadline(20000);
+    while (strip.isListing() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(strip.isListing());
+}
+
+// Turns the event loop until the strip has shown at least one picture.
+void waitForFirstPicture(const RecordingStrip& strip)
+{
+    const QDeadlineTimer deadline(20000);
+    while (strip.arrivals.empty() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_FALSE(strip.arrivals.empty());
 }
 
 class PreviewStripTest : public bookfixtures::BookTest {
@@ -48,20 +118,26 @@ protected:
         ASSERT_TRUE(album);
         book = album;
         manager->setBookInfo(album.get());
-        strip = new PreviewThumbnailView(&holder);
+        strip = new RecordingStrip(&holder);
+        show(album, album->getPageArray());
+        waitForFill(*strip);
+    }
+    // The strip starts filling with the pages; the album answers the largest page.
+    void show(const std::shared_ptr<TKRAlbumObject>& album, const TKRAlbumObject::PageList& pages)
+    {
+        manager->setBookInfo(album.get());
         strip->setDockingManager(manager.get());
         strip->setAlbum(album);
-        strip->setThumbnailSize(QRectF(0, 0, 1500, 1000), album->getPageCount());
-        strip->createPreviewThumbnail(album->getPageArray());
+        strip->setThumbnailSize(QRectF(0, 0, 1500, 1000), pages.size());
+        strip->createPreviewThumbnail(pages);
         strip->setRelatedDispArg(true);
-        QCoreApplication::processEvents();
     }
     qint64 selected() const { return strip->selIndexes().isEmpty() ? -1 : strip->selIndexes().first(); }
 
     std::unique_ptr<DockingManager> manager;
     std::shared_ptr<TKRAlbumObject> book;
     QWidget holder;
-    PreviewThumbnailView* strip = nullptr;
+    RecordingStrip* strip = nullptr;
 };
 
 TEST(PreviewStripCells, ColumnsAndRowsMakeEveryPageFitWithoutScrolling)
@@ -107,6 +183,92 @@ TEST_F(PreviewStripTest, PagesKeepTheirShapeAtTheScaleOfTheLargestPage)
     for (const auto& item : items) {
         const ThumbDisps disps = item->thumbnailDisps();
         EXPECT_TRUE(disps.backRect.contains(disps.thumbRect)) << item->thumbIndex();
+        expectPictureOfItsBox(*item);
+    }
+}
+
+TEST_F(PreviewStripTest, PicturesArriveOneByOneWhileTheEventLoopTurns)
+{
+    const auto album = stripBook(QByteArrayList(12, "A"));
+    ASSERT_TRUE(album);
+    book = album;
+    strip = new RecordingStrip(&holder);
+    holder.show();
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [this] { ++strip->ticks; });
+    ticker.start(0);
+
+    show(album, album->getPageArray());
+    ASSERT_EQ(strip->viewArray().size(), 12) << "every page is listed at once";
+    EXPECT_EQ(drawnCount(*strip), 0) << "no picture is drawn before the main thread is free again";
+    for (const auto& item : strip->viewArray())
+        EXPECT_TRUE(isPending(item)) << item->thumbIndex();
+    // A pending page shows a dim box of its shape, its name under it.
+    const ThumbDisps pending = strip->viewArray().at(0)->thumbnailDisps();
+    EXPECT_FALSE(pending.thumbRect.isEmpty());
+    EXPECT_EQ(strip->grab().toImage().pixelColor(pending.thumbRect.center().toPoint()), QColor(48, 48, 48));
+
+    waitForFill(*strip);
+    ASSERT_EQ(strip->arrivals.size(), 12u);
+    EXPECT_EQ(drawnCount(*strip), 12);
+    EXPECT_GT(strip->arrivals.back().ticks, strip->arrivals.front().ticks)
+        << "the event loop turned between the first picture and the last";
+    const ThumbDisps drawn = strip->viewArray().at(0)->thumbnailDisps();
+    EXPECT_EQ(strip->grab().toImage().pixelColor(drawn.thumbRect.center().toPoint()), QColor(Qt::white))
+        << "a page without objects is white";
+}
+
+TEST_F(PreviewStripTest, ClosingChangingTheBookOrLosingPagesMidFillIsClean)
+{
+    const auto first = stripBook(QByteArrayList(40, "A"));
+    const auto second = stripBook({"B", "B", "B"});
+    ASSERT_TRUE(first && second);
+
+    {
+        SCOPED_TRACE("the strip goes while it fills");
+        strip = new RecordingStrip(&holder);
+        show(first, first->getPageArray());
+        waitForFirstPicture(*strip);
+        delete strip;
+        strip = nullptr;
+        QCoreApplication::processEvents();
+    }
+    {
+        SCOPED_TRACE("another book while it fills");
+        strip = new RecordingStrip(&holder);
+        show(first, first->getPageArray());
+        waitForFirstPicture(*strip);
+        show(second, second->getPageArray());
+        waitForFill(*strip);
+        const auto items = strip->viewArray();
+        ASSERT_EQ(items.size(), 3);
+        for (const auto& item : items) {
+            SCOPED_TRACE(item->thumbIndex());
+            EXPECT_FALSE(isPending(item));
+            EXPECT_EQ(item->width(), item->height()) << "the square pages of the second book";
+            expectPictureOfItsBox(*item);
+        }
+        delete strip;
+        strip = nullptr;
+    }
+    {
+        SCOPED_TRACE("the pages go while it fills");
+        TKRAlbumObject::PageList pages;
+        for (const auto& page : first->getPageArray())
+            pages << page->drawingCopy();
+        std::vector<std::weak_ptr<TKRPageObject>> gone(pages.cbegin(), pages.cend());
+        strip = new RecordingStrip(&holder);
+        // At the first picture no more pages were copied than there are workers.
+        strip->onFirstArrival = [&pages] { pages.clear(); };
+        show(first, pages);
+        waitForFill(*strip);
+        for (const auto& page : gone)
+            EXPECT_TRUE(page.expired()) << "no worker keeps a page the book let go of";
+        const auto items = strip->viewArray();
+        ASSERT_EQ(items.size(), 40);
+        EXPECT_LT(drawnCount(*strip), 40) << "pages gone before their turn get no picture";
+        for (const auto& item : items)
+            EXPECT_FALSE(isPending(item)) << item->thumbIndex();
     }
 }
 
