@@ -172,13 +172,14 @@ inline void forgetEverything()
 
 // The main of a page benchmark: a private home, a GUI application (texts
 // need its font database) and an sRGB book; makePage sets page() up before
-// the benchmarks run.
+// the benchmarks run. Benchmarks of widgets pass QApplication.
+template <class Application = QGuiApplication>
 inline int runPageBenchmarks(int argc, char** argv, void (*makePage)())
 {
     QTemporaryDir home;
     useHome(home.path());
     workFolder() = home.path();
-    QGuiApplication app(argc, argv);
+    Application app(argc, argv);
     useSrgbBook();
 
     makePage();
