@@ -8,6 +8,7 @@
 #include "output/PreviewViews.h"
 #include "output/PreviewWindowController.h"
 
+#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QtTest/QTest>
@@ -34,6 +35,12 @@ struct PreviewSeen {
 
 void clickToolPaletteButton(int index) { ToolButtonsPanel::sharedInstance().toolBarPanelView()->button(index)->click(); }
 
+void closeWithEscape(PreviewWindowController& preview)
+{
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(preview.focusWidget() ? preview.focusWidget() : &preview, &escape);
+}
+
 // Runs start and answers the modal windows that come up meanwhile: the output
 // guidance with its preview button (and with Cancel once that has been
 // chosen); the preview, once it runs, is noted and closed with Escape.
@@ -45,8 +52,7 @@ PreviewSeen previewAfter(const std::function<void()>& start, QMenuBar* bar)
             seen.opened = true;
             seen.page = preview->selectIndex();
             seen.menuHidden = bar && bar->isHidden();
-            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-            QCoreApplication::sendEvent(preview->focusWidget() ? preview->focusWidget() : preview, &escape);
+            closeWithEscape(*preview);
         } else if (auto* guidance = dynamic_cast<PreviewGuidanceWindowController*>(&modal)) {
             if (seen.guidanceAsked) {
                 guidance->cancelButton()->click();
@@ -58,6 +64,18 @@ PreviewSeen previewAfter(const std::function<void()>& start, QMenuBar* bar)
     });
     start();
     return seen;
+}
+
+// Calls then once the preview runs its modal session, looking again every
+// millisecond until it does.
+void whenPreviewRuns(QObject& context, std::function<void(PreviewWindowController&)> then)
+{
+    auto* preview = dynamic_cast<PreviewWindowController*>(QApplication::activeModalWidget());
+    if (!preview) {
+        QTimer::singleShot(1, &context, [&context, then] { whenPreviewRuns(context, then); });
+        return;
+    }
+    then(*preview);
 }
 
 } // namespace
@@ -105,34 +123,71 @@ TEST_F(EndToEnd, AClickOnAPageOfThePreviewsPageListShowsThatPage)
     int shownMode = -1;
     bool listed = false;
     bool opened = false;
-    // Looks again until the preview runs its modal session.
-    std::function<void()> clickPageTwo = [&] {
-        auto* preview = dynamic_cast<PreviewWindowController*>(QApplication::activeModalWidget());
-        if (!preview) {
-            QTimer::singleShot(1, &context, clickPageTwo);
-            return;
-        }
+    const auto clickPageTwo = [&](PreviewWindowController& preview) {
         opened = true;
-        QTest::mouseClick(preview->pageListButton(), Qt::LeftButton);
-        listed = preview->mode() == 1;
-        PreviewThumbnailView* strip = preview->thumbnailView();
+        QTest::mouseClick(preview.pageListButton(), Qt::LeftButton);
+        listed = preview.mode() == 1;
+        PreviewThumbnailView* strip = preview.thumbnailView();
         if (strip && strip->viewArray().size() > 2) {
             // A press and a release on page 2's cell, as the mouse gives them.
             const QPoint at = strip->viewArray().at(2)->thumbnailDisps().backRect.center().toPoint();
             QTest::mousePress(strip, Qt::LeftButton, {}, at);
             QTest::mouseRelease(strip, Qt::LeftButton, {}, at);
         }
-        shownPage = preview->selectIndex();
-        shownMode = preview->mode();
-        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QCoreApplication::sendEvent(preview->focusWidget() ? preview->focusWidget() : preview, &escape);
+        shownPage = preview.selectIndex();
+        shownMode = preview.mode();
+        closeWithEscape(preview);
     };
-    QTimer::singleShot(0, &context, clickPageTwo);
+    QTimer::singleShot(0, &context, [&] { whenPreviewRuns(context, clickPageTwo); });
     clickToolPaletteButton(kToolPalettePreviewButton);
     QCoreApplication::processEvents();
     ASSERT_TRUE(opened);
     EXPECT_TRUE(listed) << "the page list button shows the page list";
     EXPECT_EQ(shownPage, 2);
     EXPECT_EQ(shownMode, 0) << "the clicked page is shown finished";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(EndToEnd, ThePreviewsPageListShowsEveryPagesPictureOnceDrawn)
+{
+    launch();
+    ASSERT_TRUE(newBook());
+    const qsizetype pages = delegate().getAlbumObject()->getPageArray().size();
+    ASSERT_GE(pages, 2);
+    QObject context;
+    bool opened = false;
+    bool filled = false;
+    qsizetype items = 0;
+    QList<qint64> withoutPicture;
+    QList<qint64> notShown;
+    const auto look = [&](PreviewWindowController& preview) {
+        opened = true;
+        QTest::mouseClick(preview.pageListButton(), Qt::LeftButton);
+        PreviewThumbnailView* strip = preview.thumbnailView();
+        const QDeadlineTimer deadline(20000);
+        while (strip->isListing() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::processEvents();
+        filled = !strip->isListing();
+        items = strip->viewArray().size();
+        const QImage shown = strip->grab().toImage();
+        for (const auto& item : strip->viewArray()) {
+            if (item->smallThumbCGImage().isNull())
+                withoutPicture.append(item->thumbIndex());
+            // The new book's pages are blank: white where the picture lies.
+            const QPoint centre = item->thumbnailDisps().thumbRect.center().toPoint();
+            if (shown.pixelColor(centre) != QColor(Qt::white))
+                notShown.append(item->thumbIndex());
+        }
+        closeWithEscape(preview);
+    };
+    QTimer::singleShot(0, &context, [&] { whenPreviewRuns(context, look); });
+    clickToolPaletteButton(kToolPalettePreviewButton);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(filled) << "every picture arrives";
+    EXPECT_EQ(items, pages);
+    EXPECT_TRUE(withoutPicture.isEmpty()) << withoutPicture.size();
+    EXPECT_TRUE(notShown.isEmpty()) << notShown.size();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
