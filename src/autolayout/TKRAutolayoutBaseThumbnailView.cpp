@@ -36,37 +36,19 @@ TKRAutolayoutBaseThumbnailView::TKRAutolayoutBaseThumbnailView(QWidget* parent)
 {
     m_metrics.infoViewAddBottomHeight = Geo::kInfoStripHeight;
     (void)maskImage(); // the shared mask, loaded once for every grid
-    m_isFileExtension = TKRConfigurationData::isThumbnailFileExtension();
-    auto& center = platform::NotificationCenter::defaultCenter();
-    m_showObserver = platform::ObserverGuard(
-        center, center.addObserver(canvas::kChnageValueFromShow, nullptr, [this](const platform::Notification&) {
-            handleChangeValueFromShow();
-        }));
+    followFileExtensionChoice(canvas::kChnageValueFromShow, &TKRConfigurationData::isThumbnailFileExtension);
     setUpDragOperation(false);
 }
 
 TKRAutolayoutBaseThumbnailView::~TKRAutolayoutBaseThumbnailView()
 {
     m_delegate = nullptr;
-    m_showObserver.reset();
     stopThumbnailThreads();
 }
 
 bool TKRAutolayoutBaseThumbnailView::isCollaboration()
 {
     return AppDelegateState::sharedInstance().isPirolexCollabo();
-}
-
-double TKRAutolayoutBaseThumbnailView::infoHeight() const
-{
-    return m_metrics.isInfoView ? double(m_metrics.infoViewAddBottomHeight) : 0.0;
-}
-
-void TKRAutolayoutBaseThumbnailView::handleChangeValueFromShow()
-{
-    m_isFileExtension = TKRConfigurationData::isThumbnailFileExtension();
-    makeToolTip();
-    update();
 }
 
 // ---- geometry ----

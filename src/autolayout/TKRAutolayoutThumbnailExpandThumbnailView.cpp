@@ -47,10 +47,7 @@ void TKRAutolayoutThumbnailExpandThumbnailView::drawRect(QPainter& painter, cons
 void TKRAutolayoutThumbnailExpandThumbnailView::drawThumbnailAllBackRect(QPainter& painter, qint64 index,
                                                                         const BaseThumbnailItem& item)
 {
-    Delegate* pane = delegate();
-    const bool onPage =
-        pane && (pane->containActivePageThumbnail(index) || pane->containSelectThumbnailInPageThumbnail(index));
-    drawStripCellBackground(painter, index, item, onPage);
+    drawStripCellBackground(painter, index, item);
 }
 
 bool TKRAutolayoutThumbnailExpandThumbnailView::performKeyEquivalent(QKeyEvent* event)

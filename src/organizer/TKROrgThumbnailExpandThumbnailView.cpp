@@ -73,8 +73,7 @@ void TKROrgThumbnailExpandThumbnailView::drawRect(QPainter& painter, const QRect
 void TKROrgThumbnailExpandThumbnailView::drawThumbnailAllBackRect(QPainter& painter, qint64 index,
                                                                   const BaseThumbnailItem& item)
 {
-    drawStripCellBackground(painter, index, item,
-                            delegate() && delegate()->containActivePageThumbnail(item.filePath()));
+    drawStripCellBackground(painter, index, item);
 }
 
 // ---- keys and menu ----
