@@ -169,19 +169,10 @@ public:
     void openOtherApplication(QAction* item);
     void openFileLocation();
     void openProperty();
-    void selectedSortMenu(int sortType) override;
-    void changeSortOrder() override;
     void selectedSearchMenu(int searchType) override;
     void serchTextDidChange(const QString& text) override;
-    void showInfo() override;
-    void showExif() override;
-    void movethumbnailSlider(int value) override;
-    void expandThumbnail() override;
-    void reduceThumbnail() override;
     // The window's stored slider value, clamped into the slider's range.
     void setThumbnailRate(double value);
-    // The grids' size rate for a slider value.
-    static double thumbnailSizeRate(double sliderValue) { return sliderValue / 100.0 + 0.5; }
     void updateStatusBar();
     void setToolbarEnabled();
     // "delete:" with selected photos; the sort, search and open-with items
@@ -197,6 +188,15 @@ public:
 protected:
     void rotateSelection(int degrees) override;
     void calcShownViewFrame() override;
+    // Every command waits while the worker runs.
+    bool canRunCommand() const override { return isCanOperateThumbnail(); }
+    void stopWorker() override;
+    void startWorker() override;
+    void sortCurrentView() override;
+    void showInfoStrips(bool shown) override;
+    bool listShowsExif() const override;
+    void setListShowsExif(bool show) override;
+    void applySizeRate(double rate) override;
 
 private:
     void buildControls();
@@ -205,9 +205,7 @@ private:
     void observeNotifications();
     // The entry points' end: the marks of the last fill go, the worker starts.
     void startAfterListChange(std::optional<bool> showProgressIndicator);
-    void sortList();
     void applySearch();
-    void handThumbnailSizeRate(double rate);
     // Calls each grid view (all, expand) on the main thread, waiting.
     void runOnGridViews(const std::function<void(TKRAutolayoutThumbnailModeView&)>& call);
     // The selected files outside the cache folder.

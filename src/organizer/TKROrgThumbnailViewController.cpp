@@ -50,11 +50,6 @@ bool isPirolexCollaborating()
 
 } // namespace
 
-void organizer::setOrgListButtonPictures(MouseOverButton* button, const QString& stem)
-{
-    button->setStatePictures(stem);
-}
-
 TKROrgThumbnailViewController::TKROrgThumbnailViewController(ModeViews views, QWidget* parent)
     : PhotoListPane(QStringLiteral("STR_ORG_"), kOrgListToolbarHeight, kOrgListStatusBarHeight, parent)
     , m_views(std::move(views))
@@ -236,7 +231,7 @@ void TKROrgThumbnailViewController::setThumbnailRate(int rate)
         const QSignalBlocker quiet(m_thumbnailSlider);
         m_thumbnailSlider->setValue(std::clamp(rate, m_thumbnailSlider->minimum(), m_thumbnailSlider->maximum()));
     }
-    applyThumbnailSizeRate();
+    applySizeRate(thumbnailSizeRate(m_thumbnailSlider->value()));
 }
 
 void TKROrgThumbnailViewController::setDisplayFolderBtn(bool disable)

@@ -31,9 +31,6 @@ class TKRAlbumObject;
 class TKROrganizerData;
 
 namespace organizer {
-// Sets the four state pictures of a toolbar button from
-// ":/images/<stem>_def.png" ("_pus", "_hov", "_dis").
-void setOrgListButtonPictures(MouseOverButton* button, const QString& stem);
 // Posted by the photo list with the list as sender.
 inline const QString kOrgSelectThumbnailChanged = QStringLiteral("OrgSelectThumbnailChanged");
 inline const QString kOrgActiveThumbnailChanged = QStringLiteral("OrgActiveThumbnailChanged");
@@ -150,15 +147,8 @@ public:
     // Removes the selected photos whose files vanished; reloads the first one
     // changed since it was read.
     void updateFolder();
-    void selectedSortMenu(int sortType) override;
-    void changeSortOrder() override;
     void selectedSearchMenu(int searchType) override;
     void serchTextDidChange(const QString& text) override;
-    void showInfo() override;
-    void showExif() override;
-    void movethumbnailSlider(int value) override;
-    void expandThumbnail() override;
-    void reduceThumbnail() override;
     bool isVisibleThumbnail(const TKROrgThumbnailItem& item) const override;
     std::optional<bool> isBackwordThumbnailItem(const TKROrgThumbnailItem& newItem,
                                                 const TKROrgThumbnailItem& listed) const override;
@@ -184,6 +174,13 @@ public:
 protected:
     void rotateSelection(int degrees) override;
     void calcShownViewFrame() override;
+    void stopWorker() override;
+    void startWorker() override;
+    void sortCurrentView() override;
+    void showInfoStrips(bool shown) override;
+    bool listShowsExif() const override;
+    void setListShowsExif(bool show) override;
+    void applySizeRate(double rate) override;
 
 private:
     void observeNotifications();
@@ -192,7 +189,6 @@ private:
     void addImageFromDirectory(const QString& folderPath, bool isSubFolder, bool& isOutChar,
                                QSet<QPair<quint64, quint64>>& visited);
     void createThumbnailFromPageStrip(const platform::Notification& notification);
-    void applyThumbnailSizeRate();
     void keywordReplaced(const platform::Notification& notification);
     void connectCommands();
     void buildMenus();
