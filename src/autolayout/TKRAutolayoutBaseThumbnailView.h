@@ -127,9 +127,6 @@ public:
     // Moves the selected photos to the shown position, then posts the new order.
     bool moveSelectedPhotos(qint64 shownPosition);
 
-    // ---- tool tips ----
-    void makeToolTip() override;
-
 protected:
     // The cell drawing's questions, and the mask over a photo the last fill
     // left out.

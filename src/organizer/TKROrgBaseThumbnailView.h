@@ -103,9 +103,6 @@ public:
     // handed to the delegate (true also when none was left).
     bool dropFilePaths(const QStringList& paths);
 
-    // ---- tool tips ----
-    // One tip for each shown photo whose cell meets the visible part.
-    void makeToolTip() override;
 
     static bool isPirolexCollabo();
 
@@ -182,8 +179,6 @@ protected:
     virtual bool remakesImageRectsOnFrame() const { return false; }
     // The photo list's context menu.
     QMenu* menuForEvent(QContextMenuEvent* event) override;
-    // The shown photos whose cells meet the rectangle.
-    virtual ItemList itemsMeetingRect(const QRectF& rect) const;
     // The sort the grid keeps (sortThumbnailArray sets it).
     void setSortOrder(int sortType, bool ascending);
     // The fonts and the background pictures of a layout, sized from the
@@ -193,6 +188,7 @@ protected:
     QStringList photoKeywords(const BaseThumbnailItem& item) const override;
     QStringList photoPirolexKeywords(const BaseThumbnailItem& item) const override;
     bool inCollaboration() const override { return isPirolexCollabo(); }
+    quint64 toolTipFileSize(const BaseThumbnailItem& item) const override;
     qint64 usedCountOf(const BaseThumbnailItem& item) const override;
     bool isOnActivePage(qint64 index, const BaseThumbnailItem& item) const override;
     void sortShownItems(ItemList& items) const override;

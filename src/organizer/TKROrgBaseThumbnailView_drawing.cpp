@@ -1,10 +1,6 @@
 #include "organizer/TKROrgBaseThumbnailView.h"
 
-#include "foundation/PhotoGridCells.h"
-
 namespace {
-
-namespace Cells = foundation::photogrid;
 
 const TKROrgThumbnailItem* orgGridPhoto(const BaseThumbnailItem& item)
 {
@@ -43,27 +39,8 @@ bool TKROrgBaseThumbnailView::isOnActivePage(qint64 index, const BaseThumbnailIt
     return m_delegate && m_delegate->containActivePageThumbnail(item.filePath());
 }
 
-// ---- tool tips ----
-
-BaseThumbnailView::ItemList TKROrgBaseThumbnailView::itemsMeetingRect(const QRectF& rect) const
+quint64 TKROrgBaseThumbnailView::toolTipFileSize(const BaseThumbnailItem& item) const
 {
-    const ItemList items = viewArray();
-    ItemList meeting;
-    for (const qint64 k : indexesOfThumbnailsInRect(rect))
-        if (k >= 0 && k < items.size())
-            meeting.append(items[k]);
-    return meeting;
+    // Read as a single-precision number, as the tips always showed it.
+    return quint64(float(item.fileSize()));
 }
-
-void TKROrgBaseThumbnailView::makeToolTip()
-{
-    removeAllToolTips();
-    for (const ItemPtr& shown : itemsMeetingRect(visibleRect())) {
-        const BaseThumbnailItem& item = *shown;
-        // The size is read as a single-precision number, as the tips always showed it.
-        const auto bytes = quint64(float(item.fileSize()));
-        addToolTip(item.thumbnailDisps().backRect, Cells::toolTipText(infoString(item), item.imageOrgSize(), bytes,
-                                                                      item.updataDate(), photoKeywords(item)));
-    }
-}
-

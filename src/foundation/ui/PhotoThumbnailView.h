@@ -47,6 +47,9 @@ public:
     virtual void doubleClick(const QPointF& point) { (void)point; }
 
     // ---- tool tips: one per visible cell, made by makeToolTip ----
+    // Name, pixels, size, date and keywords of each shown photo whose cell
+    // meets the visible part.
+    void makeToolTip() override;
     void removeAllToolTips();
     QStringList toolTipStrings() const { return m_toolTipStrings; }
     // The text of the tool tip over the point; empty for none.
@@ -123,6 +126,10 @@ protected:
         return {};
     }
     virtual bool inCollaboration() const { return false; }
+    // The size a tool tip shows, in bytes.
+    virtual quint64 toolTipFileSize(const BaseThumbnailItem& item) const { return quint64(item.fileSize()); }
+    // The shown photos whose cells meet the rectangle.
+    virtual ItemList itemsMeetingRect(const QRectF& rect) const;
     // Reads the extension choice now and again whenever the notification of
     // changed preferences comes (handleChangeValueFromShow).
     void followFileExtensionChoice(const QString& notification, std::function<bool()> readChoice);

@@ -42,6 +42,29 @@ void PhotoThumbnailView::handleChangeValueFromShow()
     update();
 }
 
+// ---- tool tips ----
+
+BaseThumbnailView::ItemList PhotoThumbnailView::itemsMeetingRect(const QRectF& rect) const
+{
+    const ItemList items = viewArray();
+    ItemList meeting;
+    for (const qint64 k : indexesOfThumbnailsInRect(rect))
+        if (k >= 0 && k < items.size())
+            meeting.append(items[k]);
+    return meeting;
+}
+
+void PhotoThumbnailView::makeToolTip()
+{
+    removeAllToolTips();
+    for (const ItemPtr& shown : itemsMeetingRect(visibleRect())) {
+        const BaseThumbnailItem& item = *shown;
+        addToolTip(item.thumbnailDisps().backRect,
+                   Cells::toolTipText(infoString(item), item.imageOrgSize(), toolTipFileSize(item), item.updataDate(),
+                                      photoKeywords(item)));
+    }
+}
+
 // ---- texts and areas ----
 
 double PhotoThumbnailView::infoHeight() const
