@@ -122,7 +122,7 @@ public:
     void addThumbnail(const QString& path) { addThumbnails({path}); }
     void addThumbnails(const QStringList& paths) override;
     void insertThumbnails(const QStringList& paths, qint64 index) override;
-    void addThumbnailFromDirectory(const QString& folder, bool isSubFolder);
+    void addThumbnailFromDirectory(const QString& folder, bool isSubFolder) override;
     void removeThumbnails(const QStringList& paths, const QList<qint64>& indexes) override;
     // Queues the reload; the preview is made again when it shows this photo.
     void reloadImage(const QString& path);
@@ -161,8 +161,6 @@ public:
     // Each does nothing while the worker runs (openFileLocation aside).
     void changeThumbnailView();
     void changeExpandView();
-    void folderRefer() override;
-    void fileRefer() override;
     void deleteThumbnail() override;
     void deleteCommand();
     void updateFolder();
@@ -190,6 +188,7 @@ protected:
     void calcShownViewFrame() override;
     // Every command waits while the worker runs.
     bool canRunCommand() const override { return isCanOperateThumbnail(); }
+    bool skipsHiddenFiles() const override { return false; }
     void stopWorker() override;
     void startWorker() override;
     void sortCurrentView() override;

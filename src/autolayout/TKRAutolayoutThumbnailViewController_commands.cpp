@@ -37,9 +37,6 @@
 
 namespace {
 
-// Open-panel display types of the application delegate.
-constexpr int kAutolayoutFolderPanelType = 12;
-constexpr int kAutolayoutFilesPanelType = 13;
 // The thumbnail-size slider: rate 0.5 at its minimum, 1.0 in the middle, 1.5 at its maximum.
 constexpr int kAutolayoutSliderMinimum = 0;
 constexpr int kAutolayoutSliderMaximum = 100;
@@ -145,32 +142,6 @@ void TKRAutolayoutThumbnailViewController::changeExpandView()
 {
     if (isCanOperateThumbnail() && m_expandMode)
         changeViewMode(kExpandMode);
-}
-
-// ---- adding ----
-
-void TKRAutolayoutThumbnailViewController::folderRefer()
-{
-    AppDelegateServices* delegate = AppDelegateServices::instance();
-    if (!isCanOperateThumbnail() || !delegate)
-        return;
-    const auto choice = delegate->openPanel(kAutolayoutFolderPanelType, QString());
-    if (!choice || choice->selectPath.isEmpty())
-        return;
-    if (!TKRUtils::checkFolderAndFilePath(choice->selectPath)) {
-        foundation::showSpecialCharacterWarning();
-        return;
-    }
-    addThumbnailFromDirectory(choice->selectPath, choice->isAddSubFolder);
-}
-
-void TKRAutolayoutThumbnailViewController::fileRefer()
-{
-    if (!isCanOperateThumbnail())
-        return;
-    const QStringList collected = foundation::askForPhotoFiles(kAutolayoutFilesPanelType, false);
-    if (!collected.isEmpty())
-        addThumbnails(collected);
 }
 
 // ---- photo commands ----

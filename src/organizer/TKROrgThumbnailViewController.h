@@ -126,10 +126,8 @@ public:
 
     // Adding photos. Every path a user hands in is checked for characters a
     // path may not hold; those that fail are left out with one warning.
-    void folderRefer() override;
     void showFolderSelectWindow() override;
-    void addThumbnailFromDirectory(const QString& folderPath, bool isSubFolder);
-    void fileRefer() override;
+    void addThumbnailFromDirectory(const QString& folderPath, bool isSubFolder) override;
     void addThumbnails(const QStringList& paths) override;
     // The image files among paths, folders opened by the sub-folder rule: with
     // subDir they are walked, with ask the user is asked about each one.
@@ -174,6 +172,7 @@ public:
 protected:
     void rotateSelection(int degrees) override;
     void calcShownViewFrame() override;
+    bool skipsHiddenFiles() const override { return true; }
     void stopWorker() override;
     void startWorker() override;
     void sortCurrentView() override;

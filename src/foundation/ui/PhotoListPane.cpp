@@ -1,5 +1,8 @@
 #include "foundation/ui/PhotoListPane.h"
 
+#include "foundation/AppDelegateServices.h"
+#include "foundation/PhotoFolderExpansion.h"
+#include "foundation/TKRUtils_files.h"
 #include "foundation/UiPictures.h"
 #include "foundation/ui/ImageSlider.h"
 #include "foundation/ui/MouseOverButton.h"
@@ -214,6 +217,36 @@ int PhotoListPane::thumbnailRate() const
 }
 
 // ---- the commands both lists share ----
+
+namespace {
+// The application's open panels: a folder with the sub-folder box, and files.
+constexpr int kPhotoListFolderPanelType = 12;
+constexpr int kPhotoListFilesPanelType = 13;
+} // namespace
+
+void PhotoListPane::folderRefer()
+{
+    AppDelegateServices* delegate = AppDelegateServices::instance();
+    if (!canRunCommand() || !delegate)
+        return;
+    const auto choice = delegate->openPanel(kPhotoListFolderPanelType, QString());
+    if (!choice || choice->selectPath.isEmpty())
+        return;
+    if (!TKRUtils::checkFolderAndFilePath(choice->selectPath)) {
+        showSpecialCharacterWarning();
+        return;
+    }
+    addThumbnailFromDirectory(choice->selectPath, choice->isAddSubFolder);
+}
+
+void PhotoListPane::fileRefer()
+{
+    if (!canRunCommand())
+        return;
+    const QStringList chosen = askForPhotoFiles(kPhotoListFilesPanelType, skipsHiddenFiles());
+    if (!chosen.isEmpty())
+        addThumbnails(chosen);
+}
 
 void PhotoListPane::selectedSortMenu(int sortType)
 {

@@ -52,8 +52,14 @@ public:
     ~PhotoListPane() override;
 
     // ---- what the toolbar's controls call ----
-    virtual void folderRefer() = 0;
-    virtual void fileRefer() = 0;
+    // A folder chosen in the open panel is added, its sub-folders too when
+    // the panel's box says so; a path with characters a book cannot keep is
+    // refused with the warning.
+    void folderRefer();
+    // The photo files chosen in the open panel are added.
+    void fileRefer();
+    virtual void addThumbnailFromDirectory(const QString& folder, bool isSubFolder) = 0;
+    virtual void addThumbnails(const QStringList& paths) = 0;
     void turnLeft() { rotateSelection(270); }
     void turnRight() { rotateSelection(90); }
     virtual void deleteThumbnail() = 0;
@@ -134,6 +140,8 @@ protected:
     // What the shared commands ask of the list. Whether a command may run
     // now (every one does, unless the list waits for its worker).
     virtual bool canRunCommand() const { return true; }
+    // Whether the file panel passes hidden files over.
+    virtual bool skipsHiddenFiles() const = 0;
     // Stops the list's worker, and starts it on what is queued.
     virtual void stopWorker() = 0;
     virtual void startWorker() = 0;

@@ -29,8 +29,8 @@ public:
     bool exif = true;
     QList<double> rates;
 
-    void folderRefer() override {}
-    void fileRefer() override {}
+    void addThumbnailFromDirectory(const QString&, bool) override {}
+    void addThumbnails(const QStringList&) override {}
     void deleteThumbnail() override {}
     void selectedSearchMenu(int) override {}
     void serchTextDidChange(const QString&) override {}
@@ -38,6 +38,7 @@ public:
 protected:
     void rotateSelection(int) override {}
     bool canRunCommand() const override { return !busy; }
+    bool skipsHiddenFiles() const override { return true; }
     void stopWorker() override { ++stops; }
     void startWorker() override { ++starts; }
     void sortCurrentView() override { sorts.append({m_thumbSortType, m_isAscend}); }
