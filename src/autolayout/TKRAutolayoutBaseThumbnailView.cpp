@@ -7,6 +7,7 @@
 #include "foundation/TKRUtils_drawing.h"
 #include "foundation/TKRUtils_files.h"
 #include "foundation/TKRUtils_imageReading.h"
+#include "palettes/PalettesKeys.h"
 #include "settings/AppDelegateState.h"
 #include "settings/TKRConfigurationData.h"
 
@@ -37,6 +38,8 @@ TKRAutolayoutBaseThumbnailView::TKRAutolayoutBaseThumbnailView(QWidget* parent)
     m_metrics.infoViewAddBottomHeight = Geo::kInfoStripHeight;
     (void)maskImage(); // the shared mask, loaded once for every grid
     followFileExtensionChoice(canvas::kChnageValueFromShow, &TKRConfigurationData::isThumbnailFileExtension);
+    postSimplePreviewUnder({palettes::kSimplePreview, palettes::kPreviewType, palettes::kPreviewStartIndex,
+                            palettes::kPreviewFilePaths});
     setUpDragOperation(false);
 }
 

@@ -113,9 +113,6 @@ public:
     void removeThumbnailItemFromFilePath(const QString& path);
     void removeThumbnailItemFromFileIndex(qint64 shownIndex);
     void applyFilter();
-    // "SimplePreview" with the selected photos, or with every photo of the
-    // list from the one selected.
-    void SimplePreView();
 
     // ---- drag and drop ----
     QString draggingType() const override { return kDraggingType; }
@@ -136,6 +133,7 @@ protected:
     bool inCollaboration() const override { return isCollaboration(); }
     qint64 usedCountOf(const BaseThumbnailItem& item) const override;
     bool isOnActivePage(qint64 index, const BaseThumbnailItem& item) const override;
+    ItemList previewCandidates() const override;
     void drawThumbnail(QPainter& painter, BaseThumbnailItem& item) override;
 
     void dragEnterEvent(QDragEnterEvent* event) override;

@@ -7,6 +7,7 @@
 #include "foundation/TKRUtils_drawing.h"
 #include "foundation/TKRUtils_files.h"
 #include "foundation/TKRUtils_imageReading.h"
+#include "palettes/PalettesKeys.h"
 #include "settings/TKRConfigurationData.h"
 
 #include <QFileInfo>
@@ -62,6 +63,8 @@ TKROrgBaseThumbnailView::TKROrgBaseThumbnailView(QWidget* parent) : PhotoThumbna
 {
     m_metrics.infoViewAddBottomHeight = kInfoStripHeight;
     followFileExtensionChoice(canvas::kChnageValueFromShow, &TKRConfigurationData::isThumbnailFileExtension);
+    postSimplePreviewUnder({palettes::kSimplePreview, palettes::kPreviewType, palettes::kPreviewStartIndex,
+                            palettes::kPreviewFilePaths});
 }
 
 TKROrgBaseThumbnailView::~TKROrgBaseThumbnailView()

@@ -126,9 +126,6 @@ public:
     virtual void applyFilter();
     // Scrolls the current photo's cell to the visible origin.
     void setScrollPointOfActiveThumbnail();
-    // "SimplePreview" with the selected photos, or with every photo from the
-    // one selected.
-    void SimplePreView();
     // The photo's small thumbnail is ready; nothing here.
     virtual void doneReadImage(const OrgItemPtr& item) { (void)item; }
     // Into the full list at its sort position / at the index, then shown;

@@ -111,7 +111,23 @@ public:
     // No scrolling.
     void selectOnlyNeighbour(qint64 step);
 
+    // The names a simple preview is posted under; foundation/ui may not
+    // include the palettes' keys, so each grid hands them in.
+    struct SimplePreviewNames {
+        QString notification;
+        QString typeKey;
+        QString startIndexKey;
+        QString filePathsKey;
+    };
+    // The simple preview of the selected photos, or of every photo of the
+    // list, hidden ones too, from the one selected; nothing without a
+    // selection or before the names are handed in.
+    void SimplePreView();
+
 protected:
+    void postSimplePreviewUnder(SimplePreviewNames names) { m_simplePreviewNames = std::move(names); }
+    // Every photo a simple preview may step through.
+    virtual ItemList previewCandidates() const { return thumbnailArray(); }
     // What each grid reads of its own photos, its delegate and the
     // application; nothing by default.
     virtual QString shownFileName(const BaseThumbnailItem& item) const { return item.fileName(); }
@@ -217,6 +233,7 @@ private:
     platform::ObserverGuard m_selectObserver;
     platform::ObserverGuard m_showObserver;
     std::function<bool()> m_readFileExtensionChoice;
+    SimplePreviewNames m_simplePreviewNames;
     QStringList m_toolTipStrings;
     QList<QRectF> m_toolTipRects;
 };

@@ -42,6 +42,18 @@ void PhotoThumbnailView::handleChangeValueFromShow()
     update();
 }
 
+void PhotoThumbnailView::SimplePreView()
+{
+    const ItemList selected = selectedThumbnail();
+    if (selected.isEmpty() || m_simplePreviewNames.notification.isEmpty())
+        return;
+    const PreviewPaths preview = previewPaths(selected, previewCandidates());
+    const SimplePreviewNames& names = m_simplePreviewNames;
+    platform::NotificationCenter::defaultCenter().post(
+        names.notification, this,
+        {{names.typeKey, type()}, {names.startIndexKey, preview.startIndex}, {names.filePathsKey, preview.paths}});
+}
+
 // ---- tool tips ----
 
 BaseThumbnailView::ItemList PhotoThumbnailView::itemsMeetingRect(const QRectF& rect) const
