@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/FullSizePreviews.h"
+
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -134,6 +136,36 @@ protected:
     void buildSearchMenu();
     // The sort-order button shows the order a press turns to.
     void showSortOrder(bool descending);
+
+    // The list's current photo is now item (none: null). Unless its full-size
+    // preview is asked for already, announce() tells the others and the
+    // preview is asked for; force forgets the preview asked before, so the
+    // same photo is announced again.
+    template <typename ItemPtr, typename Announce>
+    static void changeActivePhoto(FullSizePreviews& previews, const ItemPtr& item, bool force, Announce announce)
+    {
+        if (force)
+            previews.forget();
+        if (item && item->filePath() == previews.askedPath())
+            return;
+        announce();
+        askFullSizePreview(previews, item);
+    }
+    template <typename ItemPtr>
+    static void askFullSizePreview(FullSizePreviews& previews, const ItemPtr& item)
+    {
+        previews.ask(item ? item->filePath() : QString(), item && item->isUseExifOrientaion());
+    }
+    // The file at path was read again: the current photo's preview, when it
+    // is the one asked for, is made anew from the new file.
+    template <typename ItemList>
+    static void reaskChangedPreview(FullSizePreviews& previews, const QString& path, const ItemList& selected)
+    {
+        if (path == previews.askedPath() && !selected.isEmpty() && selected.last()->filePath() == path) {
+            previews.forget();
+            askFullSizePreview(previews, selected.last());
+        }
+    }
 
     virtual void rotateSelection(int degrees) = 0;
 
