@@ -7,6 +7,7 @@
 #include "foundation/TKRUtils_drawing.h"
 #include "foundation/TKRUtils_files.h"
 #include "foundation/TKRUtils_imageReading.h"
+#include "palettes/PalettesKeys.h"
 #include "settings/AppDelegateState.h"
 #include "settings/TKRConfigurationData.h"
 
@@ -36,37 +37,21 @@ TKRAutolayoutBaseThumbnailView::TKRAutolayoutBaseThumbnailView(QWidget* parent)
 {
     m_metrics.infoViewAddBottomHeight = Geo::kInfoStripHeight;
     (void)maskImage(); // the shared mask, loaded once for every grid
-    m_isFileExtension = TKRConfigurationData::isThumbnailFileExtension();
-    auto& center = platform::NotificationCenter::defaultCenter();
-    m_showObserver = platform::ObserverGuard(
-        center, center.addObserver(canvas::kChnageValueFromShow, nullptr, [this](const platform::Notification&) {
-            handleChangeValueFromShow();
-        }));
+    followFileExtensionChoice(canvas::kChnageValueFromShow, &TKRConfigurationData::isThumbnailFileExtension);
+    postSimplePreviewUnder({palettes::kSimplePreview, palettes::kPreviewType, palettes::kPreviewStartIndex,
+                            palettes::kPreviewFilePaths});
     setUpDragOperation(false);
 }
 
 TKRAutolayoutBaseThumbnailView::~TKRAutolayoutBaseThumbnailView()
 {
     m_delegate = nullptr;
-    m_showObserver.reset();
     stopThumbnailThreads();
 }
 
 bool TKRAutolayoutBaseThumbnailView::isCollaboration()
 {
     return AppDelegateState::sharedInstance().isPirolexCollabo();
-}
-
-double TKRAutolayoutBaseThumbnailView::infoHeight() const
-{
-    return m_metrics.isInfoView ? double(m_metrics.infoViewAddBottomHeight) : 0.0;
-}
-
-void TKRAutolayoutBaseThumbnailView::handleChangeValueFromShow()
-{
-    m_isFileExtension = TKRConfigurationData::isThumbnailFileExtension();
-    makeToolTip();
-    update();
 }
 
 // ---- geometry ----

@@ -52,10 +52,6 @@ public:
     Delegate* delegate() const { return m_delegate; }
 
     void setThumbnailSizeRateWrap(double rate) { setThumbnailSizeRate(rate); }
-    bool isFileExtension() const { return m_isFileExtension; }
-    // The preferences changed: the file-extension choice is read again, the
-    // tool tips are made again and the grid redraws.
-    void handleChangeValueFromShow();
 
     // ---- geometry ----
     double heightOfThumbnail() const override;
@@ -65,13 +61,6 @@ public:
     qint64 thumbIndexAtPoint(const QPointF& point) const override;
     // The full-list index a drop at the shown position lands at.
     qint64 fullListDropIndex(qint64 shownPosition) const;
-
-    // ---- texts and images of a cell ----
-    QString infoString(const BaseThumbnailItem& item) const override;
-    // The IPTC keywords joined by ","; a null text without keywords.
-    QString keywordString(const Item& item) const;
-    QString ratingString(const Item& item) const;
-    QImage colorLabelBgImage(const Item& item) const;
 
     // ---- selection ----
     void setActiveIndexFromIndex(qint64 fullIndex);
@@ -124,9 +113,6 @@ public:
     void removeThumbnailItemFromFilePath(const QString& path);
     void removeThumbnailItemFromFileIndex(qint64 shownIndex);
     void applyFilter();
-    // "SimplePreview" with the selected photos, or with every photo of the
-    // list from the one selected.
-    void SimplePreView();
 
     // ---- drag and drop ----
     QString draggingType() const override { return kDraggingType; }
@@ -138,15 +124,17 @@ public:
     // Moves the selected photos to the shown position, then posts the new order.
     bool moveSelectedPhotos(qint64 shownPosition);
 
-    // ---- tool tips ----
-    void makeToolTip() override;
-
 protected:
-    void drawRect(QPainter& painter, const QRectF& rect) override;
-    void drawThumbnailAllBackRect(QPainter& painter, qint64 index, const BaseThumbnailItem& item) override;
+    // The cell drawing's questions, and the mask over a photo the last fill
+    // left out.
+    QString shownFileName(const BaseThumbnailItem& item) const override;
+    QStringList photoKeywords(const BaseThumbnailItem& item) const override;
+    QStringList photoPirolexKeywords(const BaseThumbnailItem& item) const override;
+    bool inCollaboration() const override { return isCollaboration(); }
+    qint64 usedCountOf(const BaseThumbnailItem& item) const override;
+    bool isOnActivePage(qint64 index, const BaseThumbnailItem& item) const override;
+    ItemList previewCandidates() const override;
     void drawThumbnail(QPainter& painter, BaseThumbnailItem& item) override;
-    void drawThumbnail(QPainter& painter, BaseThumbnailItem& item, bool isMask);
-    void drawInfoString(QPainter& painter, const BaseThumbnailItem& item) override;
 
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -163,7 +151,6 @@ protected:
 
 private:
     static bool isCollaboration();
-    double infoHeight() const;
     void pushListsToBase();
     Qt::DropAction dragOperation(const QDropEvent* event) const;
     void clearDropPosition();
@@ -171,9 +158,7 @@ private:
 
     Delegate* m_delegate = nullptr;
     SharedPhotoList m_photos;
-    bool m_isFileExtension = false;
     bool m_acceptOwnType = false;
     bool m_isActiveView = false;
-    platform::ObserverGuard m_showObserver;
 };
 

@@ -176,21 +176,3 @@ bool TKRAutolayoutBaseThumbnailView::moveSelectedPhotos(qint64 shownPosition)
     return true;
 }
 
-// ---- tool tips ----
-
-void TKRAutolayoutBaseThumbnailView::makeToolTip()
-{
-    removeAllToolTips();
-    const QRectF visible = visibleRect();
-    const ItemList items = viewArray();
-    for (const qint64 k : indexesOfThumbnailsInRect(visible)) {
-        if (k >= items.size())
-            break;
-        const BaseThumbnailItem& item = *items[k];
-        const auto* photo = dynamic_cast<const Item*>(&item);
-        const QString text = Geo::toolTipText(infoString(item), item.imageOrgSize(), item.fileSize(),
-                                              item.updataDate(), photo ? photo->propertyIPTCKeywords() : QStringList());
-        addToolTip(item.thumbnailDisps().backRect, text);
-    }
-}
-

@@ -151,18 +151,12 @@ void TKRAutolayoutBaseThumbnailView::reportCountChanged()
 
 // ---- the simple preview ----
 
-void TKRAutolayoutBaseThumbnailView::SimplePreView()
+BaseThumbnailView::ItemList TKRAutolayoutBaseThumbnailView::previewCandidates() const
 {
-    const ItemList selected = selectedThumbnail();
-    if (selected.isEmpty())
-        return;
+    // The list is shared with the other views and may have grown since it
+    // was last handed to the base.
     ItemList all;
     for (const ItemRef& photo : *thumbArray())
         all.append(photo);
-    // One photo: every photo of the list, hidden ones too, from that one on.
-    const PreviewPaths preview = previewPaths(selected, all);
-    platform::NotificationCenter::defaultCenter().post(
-        palettes::kSimplePreview, this,
-        {{palettes::kPreviewType, m_type}, {palettes::kPreviewStartIndex, preview.startIndex},
-         {palettes::kPreviewFilePaths, preview.paths}});
+    return all;
 }

@@ -6,10 +6,8 @@
 #include <QKeyEvent>
 
 TKRAutolayoutThumbnailExpandThumbnailView::TKRAutolayoutThumbnailExpandThumbnailView(QWidget* parent)
-    : TKRAutolayoutBaseThumbnailView(parent)
+    : PhotoStripView(parent)
 {
-    m_metrics.infoViewAddBottomHeight = 35;
-    setIsInfoView(false);
 }
 
 TKRAutolayoutThumbnailExpandThumbnailView::~TKRAutolayoutThumbnailExpandThumbnailView() = default;
@@ -23,36 +21,6 @@ void TKRAutolayoutThumbnailExpandThumbnailView::refreshThumbnailItem(const ItemR
     m_isClear = false;
 }
 
-void TKRAutolayoutThumbnailExpandThumbnailView::setRelatedDispArg(bool withImageRects)
-{
-    layOutAsStrip(withImageRects);
-}
-
-void TKRAutolayoutThumbnailExpandThumbnailView::setThumbnailDisps(bool withImageRects)
-{
-    setStripThumbnailDisps(withImageRects);
-}
-
-QRectF TKRAutolayoutThumbnailExpandThumbnailView::calcThumbnailRect(const QRectF& cell,
-                                                                    const BaseThumbnailItem& item) const
-{
-    return stripThumbnailRect(cell, item);
-}
-
-void TKRAutolayoutThumbnailExpandThumbnailView::drawRect(QPainter& painter, const QRectF& rect)
-{
-    drawStripRect(painter, rect);
-}
-
-void TKRAutolayoutThumbnailExpandThumbnailView::drawThumbnailAllBackRect(QPainter& painter, qint64 index,
-                                                                        const BaseThumbnailItem& item)
-{
-    Delegate* pane = delegate();
-    const bool onPage =
-        pane && (pane->containActivePageThumbnail(index) || pane->containSelectThumbnailInPageThumbnail(index));
-    drawStripCellBackground(painter, index, item, onPage);
-}
-
 bool TKRAutolayoutThumbnailExpandThumbnailView::performKeyEquivalent(QKeyEvent* event)
 {
     const bool press = event->type() == QEvent::KeyPress;
@@ -61,7 +29,7 @@ bool TKRAutolayoutThumbnailExpandThumbnailView::performKeyEquivalent(QKeyEvent* 
     if (press && isDeleteKey(event) && m_imageView && !m_imageView->isFit())
         return true;
     if (!press || !isFirstResponder(this))
-        return TKRAutolayoutBaseThumbnailView::performKeyEquivalent(event);
+        return PhotoStripView::performKeyEquivalent(event);
     if (event->key() == Qt::Key_Space) {
         SimplePreView();
         return true;
@@ -73,10 +41,5 @@ bool TKRAutolayoutThumbnailExpandThumbnailView::performKeyEquivalent(QKeyEvent* 
             removeSharedThumbnails(selectedFilePathArray(), selectIndexesArray());
         return true;
     }
-    return TKRAutolayoutBaseThumbnailView::performKeyEquivalent(event);
-}
-
-QMenu* TKRAutolayoutThumbnailExpandThumbnailView::menuForEvent(QContextMenuEvent* event)
-{
-    return delegate() ? delegate()->makeMenu(event) : nullptr;
+    return PhotoStripView::performKeyEquivalent(event);
 }

@@ -404,11 +404,7 @@ void TKRAutolayoutThumbnailViewController::reloadImage(const QString& path)
 {
     m_queue->reloadImage(path);
     const TKRAutolayoutThumbnailModeView* view = selectedThumbnailModeView();
-    const ItemList selected = view ? view->selectedThumbnail() : ItemList();
-    if (path == createdImagePath() && !selected.isEmpty() && selected.last()->filePath() == path) {
-        m_previews.forget();
-        createFullSizeImage(selected.last());
-    }
+    reaskChangedPreview(m_previews, path, view ? view->selectedThumbnail() : ItemList());
 }
 
 QStringList TKRAutolayoutThumbnailViewController::imageFilePathsWithDirectory(const QStringList& paths, bool subDir,
@@ -496,23 +492,20 @@ QString TKRAutolayoutThumbnailViewController::createdImagePath() const
 
 void TKRAutolayoutThumbnailViewController::postChangedActiveThumbnail(const ItemRef& item, bool force)
 {
-    if (force)
-        m_previews.forget();
-    if (item && item->filePath() == createdImagePath())
-        return;
-    auto& center = platform::NotificationCenter::defaultCenter();
-    if (item)
-        center.post(autolayout::kAutoActiveThumbnailChanged, this,
-                    {{autolayout::kThumbnailItemKey, QVariant::fromValue(item)},
-                     {autolayout::kKeywordsKey, allThumbnailKeywords()}});
-    else
-        center.post(autolayout::kAutoActiveThumbnailChanged, this);
-    createFullSizeImage(item);
+    changeActivePhoto(m_previews, item, force, [&] {
+        auto& center = platform::NotificationCenter::defaultCenter();
+        if (item)
+            center.post(autolayout::kAutoActiveThumbnailChanged, this,
+                        {{autolayout::kThumbnailItemKey, QVariant::fromValue(item)},
+                         {autolayout::kKeywordsKey, allThumbnailKeywords()}});
+        else
+            center.post(autolayout::kAutoActiveThumbnailChanged, this);
+    });
 }
 
 void TKRAutolayoutThumbnailViewController::createFullSizeImage(const ItemRef& item)
 {
-    m_previews.ask(item ? item->filePath() : QString(), item && item->isUseExifOrientaion());
+    askFullSizePreview(m_previews, item);
 }
 
 QStringList TKRAutolayoutThumbnailViewController::allThumbnailKeywords() const

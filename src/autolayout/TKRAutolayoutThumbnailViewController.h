@@ -122,7 +122,7 @@ public:
     void addThumbnail(const QString& path) { addThumbnails({path}); }
     void addThumbnails(const QStringList& paths) override;
     void insertThumbnails(const QStringList& paths, qint64 index) override;
-    void addThumbnailFromDirectory(const QString& folder, bool isSubFolder);
+    void addThumbnailFromDirectory(const QString& folder, bool isSubFolder) override;
     void removeThumbnails(const QStringList& paths, const QList<qint64>& indexes) override;
     // Queues the reload; the preview is made again when it shows this photo.
     void reloadImage(const QString& path);
@@ -161,27 +161,16 @@ public:
     // Each does nothing while the worker runs (openFileLocation aside).
     void changeThumbnailView();
     void changeExpandView();
-    void folderRefer() override;
-    void fileRefer() override;
     void deleteThumbnail() override;
     void deleteCommand();
     void updateFolder();
     void openOtherApplication(QAction* item);
     void openFileLocation();
     void openProperty();
-    void selectedSortMenu(int sortType) override;
-    void changeSortOrder() override;
     void selectedSearchMenu(int searchType) override;
     void serchTextDidChange(const QString& text) override;
-    void showInfo() override;
-    void showExif() override;
-    void movethumbnailSlider(int value) override;
-    void expandThumbnail() override;
-    void reduceThumbnail() override;
     // The window's stored slider value, clamped into the slider's range.
     void setThumbnailRate(double value);
-    // The grids' size rate for a slider value.
-    static double thumbnailSizeRate(double sliderValue) { return sliderValue / 100.0 + 0.5; }
     void updateStatusBar();
     void setToolbarEnabled();
     // "delete:" with selected photos; the sort, search and open-with items
@@ -197,6 +186,16 @@ public:
 protected:
     void rotateSelection(int degrees) override;
     void calcShownViewFrame() override;
+    // Every command waits while the worker runs.
+    bool canRunCommand() const override { return isCanOperateThumbnail(); }
+    bool skipsHiddenFiles() const override { return false; }
+    void stopWorker() override;
+    void startWorker() override;
+    void sortCurrentView() override;
+    void showInfoStrips(bool shown) override;
+    bool listShowsExif() const override;
+    void setListShowsExif(bool show) override;
+    void applySizeRate(double rate) override;
 
 private:
     void buildControls();
@@ -205,9 +204,7 @@ private:
     void observeNotifications();
     // The entry points' end: the marks of the last fill go, the worker starts.
     void startAfterListChange(std::optional<bool> showProgressIndicator);
-    void sortList();
     void applySearch();
-    void handThumbnailSizeRate(double rate);
     // Calls each grid view (all, expand) on the main thread, waiting.
     void runOnGridViews(const std::function<void(TKRAutolayoutThumbnailModeView&)>& call);
     // The selected files outside the cache folder.

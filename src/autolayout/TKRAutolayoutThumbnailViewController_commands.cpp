@@ -37,9 +37,6 @@
 
 namespace {
 
-// Open-panel display types of the application delegate.
-constexpr int kAutolayoutFolderPanelType = 12;
-constexpr int kAutolayoutFilesPanelType = 13;
 // The thumbnail-size slider: rate 0.5 at its minimum, 1.0 in the middle, 1.5 at its maximum.
 constexpr int kAutolayoutSliderMinimum = 0;
 constexpr int kAutolayoutSliderMaximum = 100;
@@ -145,32 +142,6 @@ void TKRAutolayoutThumbnailViewController::changeExpandView()
 {
     if (isCanOperateThumbnail() && m_expandMode)
         changeViewMode(kExpandMode);
-}
-
-// ---- adding ----
-
-void TKRAutolayoutThumbnailViewController::folderRefer()
-{
-    AppDelegateServices* delegate = AppDelegateServices::instance();
-    if (!isCanOperateThumbnail() || !delegate)
-        return;
-    const auto choice = delegate->openPanel(kAutolayoutFolderPanelType, QString());
-    if (!choice || choice->selectPath.isEmpty())
-        return;
-    if (!TKRUtils::checkFolderAndFilePath(choice->selectPath)) {
-        foundation::showSpecialCharacterWarning();
-        return;
-    }
-    addThumbnailFromDirectory(choice->selectPath, choice->isAddSubFolder);
-}
-
-void TKRAutolayoutThumbnailViewController::fileRefer()
-{
-    if (!isCanOperateThumbnail())
-        return;
-    const QStringList collected = foundation::askForPhotoFiles(kAutolayoutFilesPanelType, false);
-    if (!collected.isEmpty())
-        addThumbnails(collected);
 }
 
 // ---- photo commands ----
@@ -285,7 +256,17 @@ void TKRAutolayoutThumbnailViewController::openProperty()
 
 // ---- sort and search ----
 
-void TKRAutolayoutThumbnailViewController::sortList()
+void TKRAutolayoutThumbnailViewController::stopWorker()
+{
+    m_queue->cancelOperateThumbnailItemThread();
+}
+
+void TKRAutolayoutThumbnailViewController::startWorker()
+{
+    m_queue->operateThumbnailItem();
+}
+
+void TKRAutolayoutThumbnailViewController::sortCurrentView()
 {
     TKRAutolayoutThumbnailModeView* view = selectedThumbnailModeView();
     if (TKRAutolayoutBaseThumbnailView* grid = view ? view->thumbnailView() : nullptr) {
@@ -294,28 +275,6 @@ void TKRAutolayoutThumbnailViewController::sortList()
         grid->update();
     }
     m_queue->operateThumbnailItem();
-}
-
-void TKRAutolayoutThumbnailViewController::selectedSortMenu(int sortType)
-{
-    if (!isCanOperateThumbnail())
-        return;
-    m_queue->cancelOperateThumbnailItemThread();
-    m_thumbSortType = sortType;
-    const int index = m_sortPopUpButton->findData(sortType);
-    if (index >= 0)
-        m_sortPopUpButton->setCurrentIndex(index);
-    sortList();
-}
-
-void TKRAutolayoutThumbnailViewController::changeSortOrder()
-{
-    if (!isCanOperateThumbnail())
-        return;
-    m_queue->cancelOperateThumbnailItemThread();
-    showSortOrder(m_isAscend);
-    m_isAscend = !m_isAscend;
-    sortList();
 }
 
 void TKRAutolayoutThumbnailViewController::setSortPopupMenuAtSortInvalid()
@@ -400,28 +359,24 @@ bool TKRAutolayoutThumbnailViewController::isVisibleThumbnail(const Item& item)
 
 // ---- display ----
 
-void TKRAutolayoutThumbnailViewController::showInfo()
+void TKRAutolayoutThumbnailViewController::showInfoStrips(bool shown)
 {
-    if (!isCanOperateThumbnail())
-        return;
-    m_showInfoBtn->setStatePictures(m_showInfo ? QStringLiteral("tb_info_off") : QStringLiteral("tb_info_on"));
-    m_showInfo = !m_showInfo;
-    const bool shown = m_showInfo;
     runOnGridViews([shown](TKRAutolayoutThumbnailModeView& view) { view.setInfoViewShowed(shown); });
     if (TKRAutolayoutThumbnailModeView* view = selectedThumbnailModeView())
         view->calcThumbnailViewFrame();
 }
 
-void TKRAutolayoutThumbnailViewController::showExif()
+bool TKRAutolayoutThumbnailViewController::listShowsExif() const
 {
-    if (!isCanOperateThumbnail())
-        return;
-    const bool turningOff = m_queue->showExif();
-    m_showExifBtn->setStatePictures(turningOff ? QStringLiteral("tb_exif_off") : QStringLiteral("tb_exif_on"));
-    m_queue->setShowExif(!turningOff);
+    return m_queue->showExif();
 }
 
-void TKRAutolayoutThumbnailViewController::handThumbnailSizeRate(double rate)
+void TKRAutolayoutThumbnailViewController::setListShowsExif(bool show)
+{
+    m_queue->setShowExif(show);
+}
+
+void TKRAutolayoutThumbnailViewController::applySizeRate(double rate)
 {
     runOnGridViews([rate](TKRAutolayoutThumbnailModeView& view) { view.setThumbnailSizeRateWrap(rate); });
     // The frame follows once the current event is over; a pane gone by then
@@ -430,27 +385,6 @@ void TKRAutolayoutThumbnailViewController::handThumbnailSizeRate(double rate)
         if (TKRAutolayoutThumbnailModeView* view = selectedThumbnailModeView())
             view->calcThumbnailViewFrame();
     });
-}
-
-void TKRAutolayoutThumbnailViewController::movethumbnailSlider(int value)
-{
-    if (isCanOperateThumbnail())
-        handThumbnailSizeRate(thumbnailSizeRate(value));
-}
-
-void TKRAutolayoutThumbnailViewController::expandThumbnail()
-{
-    if (!isCanOperateThumbnail())
-        return;
-    // The slider keeps its value in its range and reports the new one.
-    m_thumbnailSlider->setValue(m_thumbnailSlider->value() + int(0.1f * float(m_thumbnailSlider->maximum())));
-}
-
-void TKRAutolayoutThumbnailViewController::reduceThumbnail()
-{
-    if (!isCanOperateThumbnail())
-        return;
-    m_thumbnailSlider->setValue(m_thumbnailSlider->value() - int(0.1f * float(m_thumbnailSlider->maximum())));
 }
 
 void TKRAutolayoutThumbnailViewController::setThumbnailRate(double value)
@@ -463,7 +397,7 @@ void TKRAutolayoutThumbnailViewController::setThumbnailRate(double value)
         const QSignalBlocker quiet(m_thumbnailSlider);
         m_thumbnailSlider->setValue(int(clamped));
     }
-    handThumbnailSizeRate(thumbnailSizeRate(clamped));
+    applySizeRate(thumbnailSizeRate(clamped));
 }
 
 // ---- status, toolbar, menus ----

@@ -7,6 +7,7 @@
 #include "foundation/TKRUtils_drawing.h"
 #include "foundation/TKRUtils_files.h"
 #include "foundation/TKRUtils_imageReading.h"
+#include "palettes/PalettesKeys.h"
 #include "settings/TKRConfigurationData.h"
 
 #include <QFileInfo>
@@ -61,18 +62,14 @@ QStringList TKROrgBaseThumbnailViewDelegate::imageFilePathsOfDrop(const QStringL
 TKROrgBaseThumbnailView::TKROrgBaseThumbnailView(QWidget* parent) : PhotoThumbnailView(parent)
 {
     m_metrics.infoViewAddBottomHeight = kInfoStripHeight;
-    m_isFileExtension = TKRConfigurationData::isThumbnailFileExtension();
-    auto& center = platform::NotificationCenter::defaultCenter();
-    m_showObserver = platform::ObserverGuard(
-        center, center.addObserver(canvas::kChnageValueFromShow, nullptr, [this](const platform::Notification&) {
-            handleChangeValueFromShow();
-        }));
+    followFileExtensionChoice(canvas::kChnageValueFromShow, &TKRConfigurationData::isThumbnailFileExtension);
+    postSimplePreviewUnder({palettes::kSimplePreview, palettes::kPreviewType, palettes::kPreviewStartIndex,
+                            palettes::kPreviewFilePaths});
 }
 
 TKROrgBaseThumbnailView::~TKROrgBaseThumbnailView()
 {
     m_delegate = nullptr;
-    m_showObserver.reset();
     stopThumbnailThreads();
 }
 
@@ -80,13 +77,6 @@ bool TKROrgBaseThumbnailView::isPirolexCollabo()
 {
     const AppDelegateServices* app = AppDelegateServices::instance();
     return app && app->isPirolexCollabo();
-}
-
-void TKROrgBaseThumbnailView::handleChangeValueFromShow()
-{
-    m_isFileExtension = TKRConfigurationData::isThumbnailFileExtension();
-    makeToolTip();
-    update();
 }
 
 // ---- lists ----
@@ -202,11 +192,6 @@ void TKROrgBaseThumbnailView::setThumbnailSizeRateWrap(double rate)
 }
 
 // ---- geometry ----
-
-double TKROrgBaseThumbnailView::infoHeight() const
-{
-    return m_metrics.isInfoView ? double(m_metrics.infoViewAddBottomHeight) : 0.0;
-}
 
 double TKROrgBaseThumbnailView::heightOfThumbnail() const
 {

@@ -49,7 +49,6 @@ public:
     // Not owned; the photo list clears it before it goes.
     void setDelegate(Delegate* delegate) { m_delegate = delegate; }
     Delegate* delegate() const { return m_delegate; }
-    bool isFileExtension() const { return m_isFileExtension; }
 
     // ---- lists ----
     // The items become the full list.
@@ -78,8 +77,6 @@ public:
     void setThumbnailDisps(bool withImageRects) override;
     // Hits test the cell rectangles, not the margins between them.
     qint64 indexOfThumbnailAtPoint(const QPointF& point) const override;
-    // The strip's height while it is shown, else 0.
-    double infoHeight() const;
 
     // ---- selection (the rules of PhotoThumbnailView) ----
     // selectedThumbnail() as organizer items, the current photo last.
@@ -95,8 +92,6 @@ public:
 
     // ---- drag and drop ----
     QString draggingType() const override { return organizer::kOrganizerImageThumbnailDragging; }
-    // Photos turn clockwise: the drag image shows them so.
-    qint64 shownRotation(const BaseThumbnailItem& item) const override { return (360 - item.rotate()) % 360; }
     // The paths of the selection, in list order with the current photo last.
     void writeDragPayload(QMimeData* data) const override;
     // The paths a drag of the photo grids carries; none when the payload is
@@ -108,21 +103,6 @@ public:
     // handed to the delegate (true also when none was left).
     bool dropFilePaths(const QStringList& paths);
 
-    // ---- texts and pictures of a cell ----
-    QString infoString(const BaseThumbnailItem& item) const override;
-    QString keywordString(const TKROrgThumbnailItem& item) const;
-    QString ratingString(const TKROrgThumbnailItem& item) const;
-    QImage colorLabelBgImage(const TKROrgThumbnailItem& item) const;
-    QRectF fileDrawArea(const BaseThumbnailItem& item) const;
-    QRectF ratingDrawArea(const BaseThumbnailItem& item) const;
-    QRectF keywordDrawRect(const BaseThumbnailItem& item) const;
-
-    // ---- tool tips ----
-    // One tip for each shown photo whose cell meets the visible part.
-    void makeToolTip() override;
-    // The preferences changed: the extension choice is read again, the tool
-    // tips made again and the grid redrawn.
-    void handleChangeValueFromShow();
 
     static bool isPirolexCollabo();
 
@@ -146,9 +126,6 @@ public:
     virtual void applyFilter();
     // Scrolls the current photo's cell to the visible origin.
     void setScrollPointOfActiveThumbnail();
-    // "SimplePreview" with the selected photos, or with every photo from the
-    // one selected.
-    void SimplePreView();
     // The photo's small thumbnail is ready; nothing here.
     virtual void doneReadImage(const OrgItemPtr& item) { (void)item; }
     // Into the full list at its sort position / at the index, then shown;
@@ -199,18 +176,18 @@ protected:
     virtual bool remakesImageRectsOnFrame() const { return false; }
     // The photo list's context menu.
     QMenu* menuForEvent(QContextMenuEvent* event) override;
-    // The shown photos whose cells meet the rectangle.
-    virtual ItemList itemsMeetingRect(const QRectF& rect) const;
     // The sort the grid keeps (sortThumbnailArray sets it).
     void setSortOrder(int sortType, bool ascending);
     // The fonts and the background pictures of a layout, sized from the
     // cell of the first photo laid out (none: no pictures).
     void makeLayoutPictures(const ItemPtr& first);
 
-    void drawRect(QPainter& painter, const QRectF& rect) override;
-    void drawThumbnailAllBackRect(QPainter& painter, qint64 index, const BaseThumbnailItem& item) override;
-    void drawThumbnail(QPainter& painter, BaseThumbnailItem& item) override;
-    void drawInfoString(QPainter& painter, const BaseThumbnailItem& item) override;
+    QStringList photoKeywords(const BaseThumbnailItem& item) const override;
+    QStringList photoPirolexKeywords(const BaseThumbnailItem& item) const override;
+    bool inCollaboration() const override { return isPirolexCollabo(); }
+    quint64 toolTipFileSize(const BaseThumbnailItem& item) const override;
+    qint64 usedCountOf(const BaseThumbnailItem& item) const override;
+    bool isOnActivePage(qint64 index, const BaseThumbnailItem& item) const override;
     void sortShownItems(ItemList& items) const override;
     bool performKeyEquivalent(QKeyEvent* event) override;
     // A left press with the Meta key (the Control key of one-button mice)
@@ -235,8 +212,6 @@ private:
 
     Delegate* m_delegate = nullptr;
     int m_sortType = TKROrgThumbnailItem::SortFileName;
-    bool m_isFileExtension = false;
     bool m_isActiveView = false;
     bool m_layoutPending = false;
-    platform::ObserverGuard m_showObserver;
 };

@@ -157,16 +157,3 @@ QMenu* TKROrgBaseThumbnailView::menuForEvent(QContextMenuEvent* event)
     // The base selects for the menu and watches it once it is returned.
     return m_delegate ? m_delegate->makeMenu(event) : nullptr;
 }
-
-void TKROrgBaseThumbnailView::SimplePreView()
-{
-    const ItemList selected = selectedThumbnail();
-    if (selected.isEmpty())
-        return;
-    // One photo: every photo of the list, hidden ones too, from that one on.
-    const PreviewPaths preview = previewPaths(selected, thumbnailArray());
-    platform::NotificationCenter::defaultCenter().post(
-        palettes::kSimplePreview, this,
-        {{palettes::kPreviewType, m_type}, {palettes::kPreviewStartIndex, preview.startIndex},
-         {palettes::kPreviewFilePaths, preview.paths}});
-}

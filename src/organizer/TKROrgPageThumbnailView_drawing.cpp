@@ -1,5 +1,7 @@
 #include "organizer/TKROrgPageThumbnailView.h"
 
+#include "foundation/PhotoGridCells.h"
+
 #include "foundation/TKRUtils_geometry.h"
 #include "foundation/ui/ToolTipRequest.h"
 #include "foundation/UiPictures.h"
@@ -259,16 +261,10 @@ void TKROrgPageThumbnailView::makeToolTip()
         const auto* item = dynamic_cast<const TKROrgThumbnailItem*>(base.get());
         if (!item || !cell.intersects(visible))
             continue;
-        const QSizeF pixels = item->imageOrgSize();
-        QString text = QStringLiteral("%1\n%2 x %3 pixel\n%4\ndate:%5")
-                           .arg(orgStripFileNameShown(*item, withExtension), QString::number(pixels.width(), 'f', 0),
-                                QString::number(pixels.height(), 'f', 0),
-                                QStringLiteral("%1 KB").arg(QString::number(double(item->fileSize()) / 1024, 'f', 0)),
-                                item->updataDate());
-        if (const auto& keywords = item->propertyIPTCKeywords(); keywords && !keywords->isEmpty())
-            text += QLatin1Char('\n') + keywords->join(QLatin1Char(','));
         m_toolTips.append({cell, m_toolTipStrings.size()});
-        m_toolTipStrings.append(text);
+        m_toolTipStrings.append(foundation::photogrid::toolTipText(
+            orgStripFileNameShown(*item, withExtension), item->imageOrgSize(), item->fileSize(), item->updataDate(),
+            item->propertyIPTCKeywords().value_or(QStringList())));
     }
 }
 

@@ -5,12 +5,7 @@
 
 #include <QKeyEvent>
 
-TKROrgThumbnailExpandThumbnailView::TKROrgThumbnailExpandThumbnailView(QWidget* parent)
-    : TKROrgBaseThumbnailView(parent)
-{
-    m_metrics.infoViewAddBottomHeight = 35;
-    setIsInfoView(false);
-}
+TKROrgThumbnailExpandThumbnailView::TKROrgThumbnailExpandThumbnailView(QWidget* parent) : PhotoStripView(parent) {}
 
 TKROrgThumbnailExpandThumbnailView::~TKROrgThumbnailExpandThumbnailView()
 {
@@ -30,51 +25,8 @@ void TKROrgThumbnailExpandThumbnailView::refreshThumbnailItem(const OrgItemPtr& 
 
 void TKROrgThumbnailExpandThumbnailView::showInsertedItem(const OrgItemPtr& item)
 {
-    TKROrgBaseThumbnailView::showInsertedItem(item);
+    PhotoStripView::showInsertedItem(item);
     update();
-}
-
-// ---- layout ----
-
-void TKROrgThumbnailExpandThumbnailView::setRelatedDispArg(bool withImageRects)
-{
-    layOutAsStrip(withImageRects);
-}
-
-void TKROrgThumbnailExpandThumbnailView::setThumbnailDisps(bool withImageRects)
-{
-    setStripThumbnailDisps(withImageRects);
-}
-
-QRectF TKROrgThumbnailExpandThumbnailView::calcThumbnailRect(const QRectF& cell, const BaseThumbnailItem& item) const
-{
-    return stripThumbnailRect(cell, item);
-}
-
-// ---- previous and next ----
-
-void TKROrgThumbnailExpandThumbnailView::selectPreviousThumbnail()
-{
-    selectOnlyNeighbour(-1);
-}
-
-void TKROrgThumbnailExpandThumbnailView::selectNextThumbnail()
-{
-    selectOnlyNeighbour(1);
-}
-
-// ---- drawing ----
-
-void TKROrgThumbnailExpandThumbnailView::drawRect(QPainter& painter, const QRectF& rect)
-{
-    drawStripRect(painter, rect);
-}
-
-void TKROrgThumbnailExpandThumbnailView::drawThumbnailAllBackRect(QPainter& painter, qint64 index,
-                                                                  const BaseThumbnailItem& item)
-{
-    drawStripCellBackground(painter, index, item,
-                            delegate() && delegate()->containActivePageThumbnail(item.filePath()));
 }
 
 // ---- keys and menu ----
@@ -99,10 +51,5 @@ bool TKROrgThumbnailExpandThumbnailView::performKeyEquivalent(QKeyEvent* event)
             return true;
         }
     }
-    return TKROrgBaseThumbnailView::performKeyEquivalent(event);
-}
-
-QMenu* TKROrgThumbnailExpandThumbnailView::menuForEvent(QContextMenuEvent* event)
-{
-    return delegate() ? delegate()->makeMenu(event) : nullptr;
+    return PhotoStripView::performKeyEquivalent(event);
 }

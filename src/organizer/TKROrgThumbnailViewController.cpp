@@ -50,11 +50,6 @@ bool isPirolexCollaborating()
 
 } // namespace
 
-void organizer::setOrgListButtonPictures(MouseOverButton* button, const QString& stem)
-{
-    button->setStatePictures(stem);
-}
-
 TKROrgThumbnailViewController::TKROrgThumbnailViewController(ModeViews views, QWidget* parent)
     : PhotoListPane(QStringLiteral("STR_ORG_"), kOrgListToolbarHeight, kOrgListStatusBarHeight, parent)
     , m_views(std::move(views))
@@ -236,7 +231,7 @@ void TKROrgThumbnailViewController::setThumbnailRate(int rate)
         const QSignalBlocker quiet(m_thumbnailSlider);
         m_thumbnailSlider->setValue(std::clamp(rate, m_thumbnailSlider->minimum(), m_thumbnailSlider->maximum()));
     }
-    applyThumbnailSizeRate();
+    applySizeRate(thumbnailSizeRate(m_thumbnailSlider->value()));
 }
 
 void TKROrgThumbnailViewController::setDisplayFolderBtn(bool disable)
@@ -283,19 +278,15 @@ QString TKROrgThumbnailViewController::createdImagePath() const
 
 void TKROrgThumbnailViewController::postChangedActiveThumbnail(const ItemPtr& item, bool force)
 {
-    if (force)
-        m_previews.forget();
-    auto& center = platform::NotificationCenter::defaultCenter();
-    if (item) {
-        if (createdImagePath() == item->filePath())
-            return;
-        center.post(organizer::kOrgActiveThumbnailChanged, this,
-                    {{organizer::kOrgThumbnailItemKey, QVariant::fromValue(item)},
-                     {organizer::kOrgKeywordsKey, allThumbnailKeywords()}});
-    } else {
-        center.post(organizer::kOrgActiveThumbnailChanged, this);
-    }
-    createFullSizeImage(item);
+    changeActivePhoto(m_previews, item, force, [&] {
+        auto& center = platform::NotificationCenter::defaultCenter();
+        if (item)
+            center.post(organizer::kOrgActiveThumbnailChanged, this,
+                        {{organizer::kOrgThumbnailItemKey, QVariant::fromValue(item)},
+                         {organizer::kOrgKeywordsKey, allThumbnailKeywords()}});
+        else
+            center.post(organizer::kOrgActiveThumbnailChanged, this);
+    });
 }
 
 QStringList TKROrgThumbnailViewController::allThumbnailKeywords() const
@@ -311,18 +302,14 @@ QStringList TKROrgThumbnailViewController::allThumbnailKeywords() const
 
 void TKROrgThumbnailViewController::createFullSizeImage(const ItemPtr& item)
 {
-    m_previews.ask(item ? item->filePath() : QString(), item && item->isUseExifOrientaion());
+    askFullSizePreview(m_previews, item);
 }
 
 void TKROrgThumbnailViewController::reloadImage(const QString& path)
 {
     m_queue->reloadImage(path);
     const TKROrgThumbnailModeView* view = selectedThumbnailModeView();
-    const ItemList selected = view ? view->selectedThumbnail() : ItemList();
-    if (path == createdImagePath() && !selected.isEmpty() && selected.last()->filePath() == path) {
-        m_previews.forget();
-        createFullSizeImage(selected.last());
-    }
+    reaskChangedPreview(m_previews, path, view ? view->selectedThumbnail() : ItemList());
 }
 
 void TKROrgThumbnailViewController::activePageChanged(const platform::Notification& notification)

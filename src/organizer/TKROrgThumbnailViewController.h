@@ -31,9 +31,6 @@ class TKRAlbumObject;
 class TKROrganizerData;
 
 namespace organizer {
-// Sets the four state pictures of a toolbar button from
-// ":/images/<stem>_def.png" ("_pus", "_hov", "_dis").
-void setOrgListButtonPictures(MouseOverButton* button, const QString& stem);
 // Posted by the photo list with the list as sender.
 inline const QString kOrgSelectThumbnailChanged = QStringLiteral("OrgSelectThumbnailChanged");
 inline const QString kOrgActiveThumbnailChanged = QStringLiteral("OrgActiveThumbnailChanged");
@@ -129,10 +126,8 @@ public:
 
     // Adding photos. Every path a user hands in is checked for characters a
     // path may not hold; those that fail are left out with one warning.
-    void folderRefer() override;
     void showFolderSelectWindow() override;
-    void addThumbnailFromDirectory(const QString& folderPath, bool isSubFolder);
-    void fileRefer() override;
+    void addThumbnailFromDirectory(const QString& folderPath, bool isSubFolder) override;
     void addThumbnails(const QStringList& paths) override;
     // The image files among paths, folders opened by the sub-folder rule: with
     // subDir they are walked, with ask the user is asked about each one.
@@ -150,15 +145,8 @@ public:
     // Removes the selected photos whose files vanished; reloads the first one
     // changed since it was read.
     void updateFolder();
-    void selectedSortMenu(int sortType) override;
-    void changeSortOrder() override;
     void selectedSearchMenu(int searchType) override;
     void serchTextDidChange(const QString& text) override;
-    void showInfo() override;
-    void showExif() override;
-    void movethumbnailSlider(int value) override;
-    void expandThumbnail() override;
-    void reduceThumbnail() override;
     bool isVisibleThumbnail(const TKROrgThumbnailItem& item) const override;
     std::optional<bool> isBackwordThumbnailItem(const TKROrgThumbnailItem& newItem,
                                                 const TKROrgThumbnailItem& listed) const override;
@@ -184,6 +172,14 @@ public:
 protected:
     void rotateSelection(int degrees) override;
     void calcShownViewFrame() override;
+    bool skipsHiddenFiles() const override { return true; }
+    void stopWorker() override;
+    void startWorker() override;
+    void sortCurrentView() override;
+    void showInfoStrips(bool shown) override;
+    bool listShowsExif() const override;
+    void setListShowsExif(bool show) override;
+    void applySizeRate(double rate) override;
 
 private:
     void observeNotifications();
@@ -192,7 +188,6 @@ private:
     void addImageFromDirectory(const QString& folderPath, bool isSubFolder, bool& isOutChar,
                                QSet<QPair<quint64, quint64>>& visited);
     void createThumbnailFromPageStrip(const platform::Notification& notification);
-    void applyThumbnailSizeRate();
     void keywordReplaced(const platform::Notification& notification);
     void connectCommands();
     void buildMenus();

@@ -13,10 +13,6 @@
 
 namespace {
 
-// Open-panel display types of the application delegate.
-constexpr int kOrgAddFolderPanelType = 12;
-constexpr int kOrgAddFilesPanelType = 13;
-
 bool orgAddIsHiddenName(const QString& path)
 {
     return QFileInfo(path).fileName().startsWith(QLatin1Char('.'));
@@ -33,21 +29,6 @@ bool orgAddExists(const QString& path)
 void TKROrgThumbnailViewController::showFolderSelectWindow()
 {
     folderRefer();
-}
-
-void TKROrgThumbnailViewController::folderRefer()
-{
-    AppDelegateServices* delegate = AppDelegateServices::instance();
-    if (!delegate)
-        return;
-    const auto choice = delegate->openPanel(kOrgAddFolderPanelType, QString());
-    if (!choice || choice->selectPath.isEmpty())
-        return;
-    if (!TKRUtils::checkFolderAndFilePath(choice->selectPath)) {
-        foundation::showSpecialCharacterWarning();
-        return;
-    }
-    addThumbnailFromDirectory(choice->selectPath, choice->isAddSubFolder);
 }
 
 void TKROrgThumbnailViewController::addThumbnailFromDirectory(const QString& folderPath, bool isSubFolder)
@@ -80,13 +61,6 @@ void TKROrgThumbnailViewController::addImageFromDirectory(const QString& folderP
         else
             isOutChar = true;
     }
-}
-
-void TKROrgThumbnailViewController::fileRefer()
-{
-    const QStringList kept = foundation::askForPhotoFiles(kOrgAddFilesPanelType, true);
-    if (!kept.isEmpty())
-        addThumbnails(kept);
 }
 
 void TKROrgThumbnailViewController::addThumbnails(const QStringList& paths)

@@ -112,24 +112,18 @@ void TKROrgThumbnailViewController::updateFolder()
     m_queue->operateThumbnailItem();
 }
 
-void TKROrgThumbnailViewController::selectedSortMenu(int sortType)
+void TKROrgThumbnailViewController::stopWorker()
 {
     m_queue->cancelOperateThumbnailItemThread();
-    m_thumbSortType = sortType;
-    const int index = m_sortPopUpButton->findData(sortType);
-    if (index >= 0)
-        m_sortPopUpButton->setCurrentIndex(index);
-    if (TKROrgThumbnailModeView* view = selectedThumbnailModeView())
-        view->sortThumbnailArray(m_thumbSortType, m_isAscend);
+}
+
+void TKROrgThumbnailViewController::startWorker()
+{
     m_queue->operateThumbnailItem();
 }
 
-void TKROrgThumbnailViewController::changeSortOrder()
+void TKROrgThumbnailViewController::sortCurrentView()
 {
-    m_queue->cancelOperateThumbnailItemThread();
-    const bool descending = m_isAscend;
-    showSortOrder(descending);
-    m_isAscend = !m_isAscend;
     if (TKROrgThumbnailModeView* view = selectedThumbnailModeView())
         view->sortThumbnailArray(m_thumbSortType, m_isAscend);
     m_queue->operateThumbnailItem();
@@ -194,12 +188,8 @@ std::optional<bool> TKROrgThumbnailViewController::isBackwordThumbnailItem(const
     return m_isAscend ? !before : before;
 }
 
-void TKROrgThumbnailViewController::showInfo()
+void TKROrgThumbnailViewController::showInfoStrips(bool shown)
 {
-    const bool hiding = m_showInfo;
-    organizer::setOrgListButtonPictures(m_showInfoBtn, hiding ? QStringLiteral("tb_info_off") : QStringLiteral("tb_info_on"));
-    m_showInfo = !m_showInfo;
-    const bool shown = m_showInfo;
     runMethodToThumbnailViews([shown](TKROrgThumbnailModeView& view) { view.setInfoViewShowed(shown); }, true);
     if (TKROrgThumbnailModeView* view = selectedThumbnailModeView()) {
         view->calcThumbnailViewFrame();
@@ -207,16 +197,18 @@ void TKROrgThumbnailViewController::showInfo()
     }
 }
 
-void TKROrgThumbnailViewController::showExif()
+bool TKROrgThumbnailViewController::listShowsExif() const
 {
-    const bool turningOff = m_queue->showExif();
-    organizer::setOrgListButtonPictures(m_showExifBtn, turningOff ? QStringLiteral("tb_exif_off") : QStringLiteral("tb_exif_on"));
-    m_queue->setShowExif(!turningOff);
+    return m_queue->showExif();
 }
 
-void TKROrgThumbnailViewController::applyThumbnailSizeRate()
+void TKROrgThumbnailViewController::setListShowsExif(bool show)
 {
-    const double rate = m_thumbnailSlider->value() / 100.0 + 0.5;
+    m_queue->setShowExif(show);
+}
+
+void TKROrgThumbnailViewController::applySizeRate(double rate)
+{
     runMethodToThumbnailViews([rate](TKROrgThumbnailModeView& view) { view.setThumbnailSizeRateWrap(rate); }, true);
     QMetaObject::invokeMethod(
         this,
@@ -227,23 +219,6 @@ void TKROrgThumbnailViewController::applyThumbnailSizeRate()
                 view->calcThumbnailViewFrame();
         },
         Qt::QueuedConnection);
-}
-
-void TKROrgThumbnailViewController::movethumbnailSlider(int value)
-{
-    (void)value;
-    applyThumbnailSizeRate();
-}
-
-void TKROrgThumbnailViewController::expandThumbnail()
-{
-    // The slider keeps its value within its range and reports the change.
-    m_thumbnailSlider->setValue(m_thumbnailSlider->value() + m_thumbnailSlider->maximum() / 10);
-}
-
-void TKROrgThumbnailViewController::reduceThumbnail()
-{
-    m_thumbnailSlider->setValue(m_thumbnailSlider->value() - m_thumbnailSlider->maximum() / 10);
 }
 
 void TKROrgThumbnailViewController::keywordReplaced(const platform::Notification& notification)

@@ -190,7 +190,7 @@ TKROrgWindowController::TKROrgWindowController(QWidget* parent)
 
     const auto pictureButton = [](QWidget* parent, const QString& stem, const QString& tip) {
         auto* button = new MouseOverButton(parent);
-        organizer::setOrgListButtonPictures(button, stem);
+        button->setStatePictures(stem);
         if (button->image().isNull())
             button->setTitle(tip);
         button->setToolTip(tip);

@@ -19,6 +19,7 @@
 #include "catalogue/TKRAutoLayoutBookSpecUtilty.h"
 #include "editors/ListTableView.h"
 #include "foundation/IslFilter.h"
+#include "foundation/PhotoGridCells.h"
 #include "foundation/TKRUtils_folders.h"
 #include "foundation/ui/MouseOverButton.h"
 #include "foundation/ui/TKRConboBoxEx.h"
@@ -456,6 +457,41 @@ TEST_F(AutolayoutRun, TheExpandViewShowsThePhotoFittedAndAKeywordAddedBesideReac
     };
     ASSERT_TRUE(testsupport::waitUntil([&] { return photoLine() == QLatin1String("harbour"); }, 20000))
         << photoLine().toStdString();
+}
+
+TEST_F(AutolayoutRun, APhotoTurnedRightInThePhotoPaneStandsTurnedClockwiseInItsCell)
+{
+    TKRAutolayoutWindow* window = launchWithNewAutolayoutBook();
+    ASSERT_NE(window, nullptr);
+    TKRAutolayoutThumbnailViewController* pane = photoPane(*window);
+    ASSERT_NE(pane, nullptr);
+    // Red on the left half, blue on the right.
+    const QString folder = testsupport::sandboxDir() + QStringLiteral("/Turned");
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/halves.jpg");
+    QImage halves(120, 80, QImage::Format_RGB32);
+    halves.fill(Qt::blue);
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 60; ++x)
+            halves.setPixelColor(x, y, Qt::red);
+    ASSERT_TRUE(halves.save(path, "JPEG", 95));
+    addThroughPanel(*pane, {path});
+    TKRAutolayoutThumbnailAllModeView& grid = *pane->allModeView();
+    ASSERT_EQ(grid.viewArray().size(), 1);
+    QTest::mouseClick(&grid, Qt::LeftButton, {}, grid.viewArray().at(0)->thumbnailDisps().backRect.center().toPoint());
+    QTest::mouseClick(pane->turnRightButton(), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return pane->isCanOperateThumbnail() && grid.viewArray().at(0)->rotate() == 90; }, 20000));
+
+    // A quarter turn clockwise on the screen brings the left half to the top.
+    const QRectF drawn =
+        foundation::photogrid::drawnImageRect(grid.viewArray().at(0)->thumbnailDisps().thumbRect, grid.infoHeight());
+    const QImage shot = grid.grab().toImage();
+    const auto at = [&](double dy) { return shot.pixelColor((drawn.center() + QPointF(0, dy)).toPoint()); };
+    const auto reddish = [](const QColor& c) { return c.red() > 150 && c.blue() < 110; };
+    const auto bluish = [](const QColor& c) { return c.blue() > 150 && c.red() < 110; };
+    EXPECT_TRUE(reddish(at(-drawn.width() / 4))) << "above the centre";
+    EXPECT_TRUE(bluish(at(drawn.width() / 4))) << "below the centre";
 }
 
 TEST_F(AutolayoutRun, TheOptionWindowsOkRefillsThePagesWithNumberedCaptionsAndCancelChangesNothing)

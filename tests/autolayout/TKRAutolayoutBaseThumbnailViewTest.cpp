@@ -248,6 +248,39 @@ TEST_F(AutolayoutGrid, DrawsTurnedThumbnailsFramesAndBadges)
     EXPECT_NE(Grid::usedCountImage(3), Grid::usedCountImage(10)) << "ten and more have a badge of their own";
 }
 
+TEST_F(AutolayoutGrid, APositiveRotationTurnsThePhotoClockwiseInItsCellAndItsDragImage)
+{
+    fill(1);
+    // Red on the left half, blue on the right: a quarter turn clockwise on
+    // the screen brings the left half to the top, a quarter the other way
+    // to the bottom.
+    QImage halves(200, 100, QImage::Format_RGB32);
+    halves.fill(Qt::blue);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x)
+            halves.setPixelColor(x, y, Qt::red);
+    photos->at(0)->setSmallThumbCGImage(halves);
+    layOut();
+    grid->setSelIndexArrayPtr({0});
+    const struct {
+        qint64 turn;
+        bool redOnTop;
+    } cases[] = {{90, true}, {270, false}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.turn);
+        photos->at(0)->setRotate(row.turn);
+        // Cell (5, 5, 150, 180): the turned 110 x 55 image stands 55 wide and
+        // 110 high about (80, 79.5).
+        const QImage shot = grid->grab().toImage();
+        EXPECT_EQ(isReddish(shot.pixelColor(80, 40)), row.redOnTop);
+        EXPECT_EQ(isReddish(shot.pixelColor(80, 120)), !row.redOnTop);
+        const QImage dragged = grid->draggImage();
+        ASSERT_EQ(dragged.size(), QSize(100, 200));
+        EXPECT_EQ(isReddish(dragged.pixelColor(50, 20)), row.redOnTop);
+        EXPECT_EQ(isReddish(dragged.pixelColor(50, 180)), !row.redOnTop);
+    }
+}
+
 TEST_F(AutolayoutGrid, SelectionBackgroundReachesBelowTheCell)
 {
     fill(2);

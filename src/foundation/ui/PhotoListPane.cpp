@@ -1,5 +1,8 @@
 #include "foundation/ui/PhotoListPane.h"
 
+#include "foundation/AppDelegateServices.h"
+#include "foundation/PhotoFolderExpansion.h"
+#include "foundation/TKRUtils_files.h"
 #include "foundation/UiPictures.h"
 #include "foundation/ui/ImageSlider.h"
 #include "foundation/ui/MouseOverButton.h"
@@ -211,6 +214,93 @@ int PhotoListPane::shownTab() const
 int PhotoListPane::thumbnailRate() const
 {
     return m_thumbnailSlider->value();
+}
+
+// ---- the commands both lists share ----
+
+namespace {
+// The application's open panels: a folder with the sub-folder box, and files.
+constexpr int kPhotoListFolderPanelType = 12;
+constexpr int kPhotoListFilesPanelType = 13;
+} // namespace
+
+void PhotoListPane::folderRefer()
+{
+    AppDelegateServices* delegate = AppDelegateServices::instance();
+    if (!canRunCommand() || !delegate)
+        return;
+    const auto choice = delegate->openPanel(kPhotoListFolderPanelType, QString());
+    if (!choice || choice->selectPath.isEmpty())
+        return;
+    if (!TKRUtils::checkFolderAndFilePath(choice->selectPath)) {
+        showSpecialCharacterWarning();
+        return;
+    }
+    addThumbnailFromDirectory(choice->selectPath, choice->isAddSubFolder);
+}
+
+void PhotoListPane::fileRefer()
+{
+    if (!canRunCommand())
+        return;
+    const QStringList chosen = askForPhotoFiles(kPhotoListFilesPanelType, skipsHiddenFiles());
+    if (!chosen.isEmpty())
+        addThumbnails(chosen);
+}
+
+void PhotoListPane::selectedSortMenu(int sortType)
+{
+    if (!canRunCommand())
+        return;
+    stopWorker();
+    m_thumbSortType = sortType;
+    const int index = m_sortPopUpButton->findData(sortType);
+    if (index >= 0)
+        m_sortPopUpButton->setCurrentIndex(index);
+    sortCurrentView();
+}
+
+void PhotoListPane::changeSortOrder()
+{
+    if (!canRunCommand())
+        return;
+    stopWorker();
+    showSortOrder(m_isAscend);
+    m_isAscend = !m_isAscend;
+    sortCurrentView();
+}
+
+void PhotoListPane::showInfo()
+{
+    if (!canRunCommand())
+        return;
+    m_showInfoBtn->setStatePictures(m_showInfo ? QStringLiteral("tb_info_off") : QStringLiteral("tb_info_on"));
+    m_showInfo = !m_showInfo;
+    showInfoStrips(m_showInfo);
+}
+
+void PhotoListPane::showExif()
+{
+    if (!canRunCommand())
+        return;
+    const bool turningOff = listShowsExif();
+    m_showExifBtn->setStatePictures(turningOff ? QStringLiteral("tb_exif_off") : QStringLiteral("tb_exif_on"));
+    setListShowsExif(!turningOff);
+}
+
+void PhotoListPane::movethumbnailSlider(int value)
+{
+    if (canRunCommand())
+        applySizeRate(thumbnailSizeRate(value));
+}
+
+void PhotoListPane::stepThumbnailSize(int direction)
+{
+    if (!canRunCommand())
+        return;
+    // A tenth of the maximum, rounded down; the slider keeps its value within
+    // its range and reports the change.
+    m_thumbnailSlider->setValue(m_thumbnailSlider->value() + direction * (m_thumbnailSlider->maximum() / 10));
 }
 
 void PhotoListPane::paintEvent(QPaintEvent* event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/FullSizePreviews.h"
+
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -52,20 +54,35 @@ public:
     ~PhotoListPane() override;
 
     // ---- what the toolbar's controls call ----
-    virtual void folderRefer() = 0;
-    virtual void fileRefer() = 0;
+    // A folder chosen in the open panel is added, its sub-folders too when
+    // the panel's box says so; a path with characters a book cannot keep is
+    // refused with the warning.
+    void folderRefer();
+    // The photo files chosen in the open panel are added.
+    void fileRefer();
+    virtual void addThumbnailFromDirectory(const QString& folder, bool isSubFolder) = 0;
+    virtual void addThumbnails(const QStringList& paths) = 0;
     void turnLeft() { rotateSelection(270); }
     void turnRight() { rotateSelection(90); }
     virtual void deleteThumbnail() = 0;
-    virtual void selectedSortMenu(int sortType) = 0;
-    virtual void changeSortOrder() = 0;
+    // The sort type, or the other order, for the current mode view; the
+    // sort-order button shows the order a press turns to.
+    void selectedSortMenu(int sortType);
+    void changeSortOrder();
     virtual void selectedSearchMenu(int searchType) = 0;
     virtual void serchTextDidChange(const QString& text) = 0;
-    virtual void showInfo() = 0;
-    virtual void showExif() = 0;
-    virtual void movethumbnailSlider(int value) = 0;
-    virtual void expandThumbnail() = 0;
-    virtual void reduceThumbnail() = 0;
+    // The information strips shown or hidden in every mode view.
+    void showInfo();
+    // The EXIF orientation for photos queued from now on.
+    void showExif();
+    // The size rate of the slider's value to every mode view.
+    void movethumbnailSlider(int value);
+    // The slider moved by a tenth of its maximum (it keeps its range and
+    // reports the new value).
+    void expandThumbnail() { stepThumbnailSize(1); }
+    void reduceThumbnail() { stepThumbnailSize(-1); }
+    // The size rate of a slider value: value / 100 + 0.5.
+    static double thumbnailSizeRate(double sliderValue) { return sliderValue / 100.0 + 0.5; }
 
     // ---- state ----
     int selectedThumbnailViewMode() const { return m_viewMode; }
@@ -120,7 +137,57 @@ protected:
     // The sort-order button shows the order a press turns to.
     void showSortOrder(bool descending);
 
+    // The list's current photo is now item (none: null). Unless its full-size
+    // preview is asked for already, announce() tells the others and the
+    // preview is asked for; force forgets the preview asked before, so the
+    // same photo is announced again.
+    template <typename ItemPtr, typename Announce>
+    static void changeActivePhoto(FullSizePreviews& previews, const ItemPtr& item, bool force, Announce announce)
+    {
+        if (force)
+            previews.forget();
+        if (item && item->filePath() == previews.askedPath())
+            return;
+        announce();
+        askFullSizePreview(previews, item);
+    }
+    template <typename ItemPtr>
+    static void askFullSizePreview(FullSizePreviews& previews, const ItemPtr& item)
+    {
+        previews.ask(item ? item->filePath() : QString(), item && item->isUseExifOrientaion());
+    }
+    // The file at path was read again: the current photo's preview, when it
+    // is the one asked for, is made anew from the new file.
+    template <typename ItemList>
+    static void reaskChangedPreview(FullSizePreviews& previews, const QString& path, const ItemList& selected)
+    {
+        if (path == previews.askedPath() && !selected.isEmpty() && selected.last()->filePath() == path) {
+            previews.forget();
+            askFullSizePreview(previews, selected.last());
+        }
+    }
+
     virtual void rotateSelection(int degrees) = 0;
+
+    // What the shared commands ask of the list. Whether a command may run
+    // now (every one does, unless the list waits for its worker).
+    virtual bool canRunCommand() const { return true; }
+    // Whether the file panel passes hidden files over.
+    virtual bool skipsHiddenFiles() const = 0;
+    // Stops the list's worker, and starts it on what is queued.
+    virtual void stopWorker() = 0;
+    virtual void startWorker() = 0;
+    // The current mode view sorts by thumbSortType and isAscend, then the
+    // worker starts.
+    virtual void sortCurrentView() = 0;
+    // Every mode view shows or hides its strips; the current one lays out.
+    virtual void showInfoStrips(bool shown) = 0;
+    // The list's EXIF choice for photos queued from now on.
+    virtual bool listShowsExif() const = 0;
+    virtual void setListShowsExif(bool show) = 0;
+    // Every mode view takes the rate; the current one lays out after the
+    // event in progress.
+    virtual void applySizeRate(double rate) = 0;
     // Lays the shown mode view out again after the pane's size changed.
     virtual void calcShownViewFrame() {}
 
@@ -159,6 +226,7 @@ protected:
     bool m_tearingDown = false;
 
 private:
+    void stepThumbnailSize(int direction);
     MouseOverButton* makeButton(const char* stem, const char* tipKey, const QString& title);
     MouseOverButton* makeSizeButton(const char* picture, const char* tipKey, const QString& title);
 

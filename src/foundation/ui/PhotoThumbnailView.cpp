@@ -48,6 +48,7 @@ PhotoThumbnailView::PhotoThumbnailView(QWidget* parent) : BaseThumbnailView(pare
 PhotoThumbnailView::~PhotoThumbnailView()
 {
     m_selectObserver.reset();
+    m_showObserver.reset();
 }
 
 qint64 PhotoThumbnailView::currentIndex() const

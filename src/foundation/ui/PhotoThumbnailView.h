@@ -10,6 +10,8 @@
 #include <QRectF>
 #include <QStringList>
 
+#include <functional>
+
 // The base of the photo grids of the organizer and the autolayout. Unlike the
 // grid base, the current photo is the LAST entry of the selection list
 // (activeIndex follows it), a right click on an unselected photo adds it to
@@ -45,6 +47,9 @@ public:
     virtual void doubleClick(const QPointF& point) { (void)point; }
 
     // ---- tool tips: one per visible cell, made by makeToolTip ----
+    // Name, pixels, size, date and keywords of each shown photo whose cell
+    // meets the visible part.
+    void makeToolTip() override;
     void removeAllToolTips();
     QStringList toolTipStrings() const { return m_toolTipStrings; }
     // The text of the tool tip over the point; empty for none.
@@ -66,6 +71,33 @@ public:
     // The height of a line of the grid's text.
     double textLineHeight() const { return m_textLineHeight; }
 
+    // ---- what a cell shows ----
+    // A photo's rotation turns it clockwise on the screen (y grows downwards),
+    // in its cell, its frame and its drag image alike; the grid base counts
+    // the other way.
+    qint64 shownRotation(const BaseThumbnailItem& item) const override { return (360 - item.rotate()) % 360; }
+    // Names are shown with their extension only while the preferences say so.
+    bool isFileExtension() const { return m_isFileExtension; }
+    // The preferences changed: the extension choice is read again, the tool
+    // tips made again and the grid redrawn.
+    void handleChangeValueFromShow();
+    // The information strip's height while it is shown, else 0; it does not
+    // grow with the rate.
+    double infoHeight() const;
+    // The photo's name, without its extension unless isFileExtension.
+    QString infoString(const BaseThumbnailItem& item) const override;
+    // The IPTC keywords joined by ","; a null text without keywords.
+    QString keywordString(const BaseThumbnailItem& item) const;
+    // The collaboration rating's text; none for an unrated photo.
+    QString ratingString(const BaseThumbnailItem& item) const;
+    // The colour-label picture of the photo; none without a label or rating.
+    QImage colorLabelBgImage(const BaseThumbnailItem& item) const;
+    // The name's two lines, the rating line (centred under the name) and the
+    // keyword line of the cell.
+    QRectF fileDrawArea(const BaseThumbnailItem& item) const;
+    QRectF ratingDrawArea(const BaseThumbnailItem& item) const;
+    QRectF keywordDrawRect(const BaseThumbnailItem& item) const;
+
     // Scrolls the origin of the current photo's cell (the last selected) to
     // the scroll area's top left; nothing without a selection or scroll area.
     void scrollToCurrentPhoto();
@@ -79,7 +111,75 @@ public:
     // No scrolling.
     void selectOnlyNeighbour(qint64 step);
 
+    // The names a simple preview is posted under; foundation/ui may not
+    // include the palettes' keys, so each grid hands them in.
+    struct SimplePreviewNames {
+        QString notification;
+        QString typeKey;
+        QString startIndexKey;
+        QString filePathsKey;
+    };
+    // The simple preview of the selected photos, or of every photo of the
+    // list, hidden ones too, from the one selected; nothing without a
+    // selection or before the names are handed in.
+    void SimplePreView();
+
 protected:
+    void postSimplePreviewUnder(SimplePreviewNames names) { m_simplePreviewNames = std::move(names); }
+    // Every photo a simple preview may step through.
+    virtual ItemList previewCandidates() const { return thumbnailArray(); }
+    // What each grid reads of its own photos, its delegate and the
+    // application; nothing by default.
+    virtual QString shownFileName(const BaseThumbnailItem& item) const { return item.fileName(); }
+    virtual QStringList photoKeywords(const BaseThumbnailItem& item) const
+    {
+        (void)item;
+        return {};
+    }
+    virtual QStringList photoPirolexKeywords(const BaseThumbnailItem& item) const
+    {
+        (void)item;
+        return {};
+    }
+    virtual bool inCollaboration() const { return false; }
+    // The size a tool tip shows, in bytes.
+    virtual quint64 toolTipFileSize(const BaseThumbnailItem& item) const { return quint64(item.fileSize()); }
+    // The shown photos whose cells meet the rectangle.
+    virtual ItemList itemsMeetingRect(const QRectF& rect) const;
+    // Reads the extension choice now and again whenever the notification of
+    // changed preferences comes (handleChangeValueFromShow).
+    void followFileExtensionChoice(const QString& notification, std::function<bool()> readChoice);
+    // How often the photo is placed on the pages (the badge), and whether its
+    // cell carries the active page's border.
+    virtual qint64 usedCountOf(const BaseThumbnailItem& item) const
+    {
+        (void)item;
+        return 0;
+    }
+    virtual bool isOnActivePage(qint64 index, const BaseThumbnailItem& item) const
+    {
+        (void)index;
+        (void)item;
+        return false;
+    }
+
+    // A cell: white under everything, drawn also before the first layout;
+    // the selection background, the active page's border, the photo turned
+    // clockwise in its frame, the strip's texts and the badge; then the drop
+    // marker and the rubber band.
+    void drawRect(QPainter& painter, const QRectF& rect) override;
+    void drawThumbnailAllBackRect(QPainter& painter, qint64 index, const BaseThumbnailItem& item) override;
+    void drawThumbnail(QPainter& painter, BaseThumbnailItem& item) override;
+    // The photo and its frame; false when its image rectangle is empty (then
+    // nothing is drawn).
+    bool drawFramedPhoto(QPainter& painter, BaseThumbnailItem& item);
+    void drawInfoString(QPainter& painter, const BaseThumbnailItem& item) override;
+    // An expand strip's cell background, the border as isOnActivePage says.
+    void drawStripCellBackground(QPainter& painter, qint64 index, const BaseThumbnailItem& item)
+    {
+        drawStripCellBackground(painter, index, item, isOnActivePage(index, item));
+    }
+
     // What a grid laying its columns out from its pane measures: the scroll
     // area's visible part, else the parent.
     QSizeF paneSize() const;
@@ -127,9 +227,13 @@ protected:
     QSizeF m_labelBgSize;
     QFont m_textFont;
     double m_textLineHeight = 0;
+    bool m_isFileExtension = false;
 
 private:
     platform::ObserverGuard m_selectObserver;
+    platform::ObserverGuard m_showObserver;
+    std::function<bool()> m_readFileExtensionChoice;
+    SimplePreviewNames m_simplePreviewNames;
     QStringList m_toolTipStrings;
     QList<QRectF> m_toolTipRects;
 };
