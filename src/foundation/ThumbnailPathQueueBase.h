@@ -68,6 +68,9 @@ public:
     // Threads that make thumbnails at once; 0 (the default): one per core, at
     // most eight.
     void setThumbnailThreadCount(int count) { m_thumbnailThreadCount = count; }
+    // The longest run of changes a worker takes at once (see isRunOperation);
+    // 1: one change after the other.
+    void setLongestRun(qsizetype changes) { m_longestRun = std::max<qsizetype>(1, changes); }
 
     // Stops a running worker, then starts a new one on the queue.
     void operateThumbnailItem()
@@ -198,7 +201,7 @@ private:
         // Runs start at one change and grow, so that a worker stopped at once
         // leaves nearly everything queued, and a long list reaches the view
         // in a few hand-offs instead of one per photo.
-        constexpr qsizetype kLongestRun = 256;
+        const qsizetype longestRun = m_longestRun;
         qsizetype runLimit = 1;
         bool queueDone = true;
         // The cancel is seen before each change or run; what is taken is worked.
@@ -215,7 +218,7 @@ private:
                 continue;
             }
             workOperations(taken, collaboration);
-            runLimit = std::min(runLimit * 2, kLongestRun);
+            runLimit = std::min(runLimit * 2, longestRun);
         }
         queueWorked(queueDone);
         const bool thumbnailsDone = makePendingThumbnails();
@@ -245,6 +248,7 @@ private:
     bool m_showExif = true;
     bool m_isEdited = false;
     int m_thumbnailThreadCount = 0;
+    qsizetype m_longestRun = 256;
 
     mutable std::mutex m_queueLock;
     QList<Operation> m_thumbOperateArray;
