@@ -595,18 +595,25 @@ TEST_F(AutolayoutRun, APhotoOfAListJustReadAnswersAClickWhileTheThumbnailsAndThe
     for (int k = 0; k < 30; ++k)
         names.append(QStringLiteral("photo%1.jpg").arg(k, 2, 10, QLatin1Char('0')));
     const QStringList photos = writePhotos(names);
-    bool listed = false;
+    // The list announced with every photo (the page area announces the list
+    // it has too, after its own changes).
+    qsizetype listed = 0;
     auto& center = platform::NotificationCenter::defaultCenter();
-    const platform::ObserverGuard announced(center, center.addObserver(autolayout::kAutoSetThumbnailsNotification, pane,
-                                                                       [&](const platform::Notification&) {
-                                                                           listed = true;
-                                                                       }));
+    const platform::ObserverGuard announced(
+        center, center.addObserver(autolayout::kAutoSetThumbnailsNotification, pane,
+                                   [&](const platform::Notification& note) {
+                                       listed = note.userInfo.value(autolayout::kThumbArrayKey)
+                                                    .value<TKRAutolayoutThumbnailItem::ItemList>()
+                                                    .size();
+                                   }));
     pane->pathQueue().addImages(photos);
     pane->pathQueue().operateThumbnailItem();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return listed; }, 20000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return listed == 30; }, 20000));
 
-    // Listed: every name is in the grid, and the grid takes a click at once.
-    TKRAutolayoutThumbnailAllModeView* grid = pane->allModeView();
+    // Listed: every name is in the grid shown, and it takes a click at once.
+    TKRAutolayoutThumbnailModeView* shownView = pane->selectedThumbnailModeView();
+    ASSERT_NE(shownView, nullptr);
+    TKRAutolayoutBaseThumbnailView* grid = shownView->thumbnailView();
     ASSERT_NE(grid, nullptr);
     ASSERT_EQ(grid->thumbArray()->size(), 30);
     const auto photo = grid->thumbArray()->at(1);
