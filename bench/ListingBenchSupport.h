@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QProcess>
 #include <QScrollArea>
 #include <QThread>
 #include <QTimer>
@@ -77,6 +78,33 @@ inline QStringList linkedPhotoFolder(const QString& folder, int count, int width
         options.quality = 92;
         return platform::JpegCodec::encode(benchsupport::photoLikePicture(width, height, k), options);
     });
+}
+
+// vipsthumbnail --size size over the files in processes processes; milliseconds, -1 when it
+// cannot be run.
+inline qint64 vipsThumbnails(const QStringList& paths, int processes, const QString& outFolder, int size)
+{
+    QDir(outFolder).removeRecursively();
+    QDir().mkpath(outFolder);
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<std::unique_ptr<QProcess>> running;
+    for (int p = 0; p < processes; ++p) {
+        QStringList args{QStringLiteral("--size"), QString::number(size), QStringLiteral("-o"),
+                         outFolder + QStringLiteral("/%s.jpg")};
+        for (qsizetype k = p; k < paths.size(); k += processes)
+            args.append(paths[k]);
+        auto process = std::make_unique<QProcess>();
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(QStringLiteral("vipsthumbnail"), args);
+        if (!process->waitForStarted())
+            return -1;
+        running.push_back(std::move(process));
+    }
+    for (const auto& process : running)
+        if (!process->waitForFinished(-1) || process->exitCode() != 0)
+            return -1;
+    return clock.elapsed();
 }
 
 // The photos of a grid benchmark, in "photos" of the scratch folder, announced

@@ -3,13 +3,26 @@
 // off (photos only) and once with captions and key lines. Each run places
 // every photo anew (the list turns by one photo between runs), so every box
 // changes, and each page renders its thumbnail once. Reported: ms per page.
+//
+// Before those, the fill as the autolayout window meets it first: 100 camera
+// photos (24 megapixels) whose small thumbnails are not made yet, drawn into
+// the pages through the window's thumbnail cache, with the thumbnails made on
+// one thread (as the fill did before it used the pool) and on every core; for
+// scale, vipsthumbnail over the same files in one process per core and in one.
+//
+//   bench_autolayout_fill [--photos N] [--rounds N] [--no-vips] [gbenchmark flags]
 
+#include "../ListingBenchSupport.h"
 #include "../PageBenchSupport.h"
 
 #include "autolayout/AutolayoutKeys.h"
+#include "autolayout/TKRAutoLayoutThumbnailCache.h"
 #include "autolayout/TKRAutolayoutPageThumbnailView.h"
+#include "foundation/AppDelegateServices.h"
+#include "foundation/TKRImageCache.h"
 #include "model/book/TKRAlbumObject.h"
 #include "platform/NotificationCenter.h"
+#include "settings/AppDelegateState.h"
 #include "settings/TKRConfigurationData.h"
 
 #include <QApplication>
@@ -17,8 +30,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -128,6 +143,116 @@ BENCHMARK(BM_AutolayoutFillOptionsOff)->Unit(benchmark::kMillisecond)->Iteration
 void BM_AutolayoutFillCaptionsAndKeyLines(benchmark::State& state) { runFillBench(state, true); }
 BENCHMARK(BM_AutolayoutFillCaptionsAndKeyLines)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// ---- the first fill of camera photos ----
+
+// The application's answer for the autolayout's small thumbnails: the window's
+// cache, made on the drawing thread when missing.
+struct CacheDelegate : AppDelegateServices {
+    const TKRAutoLayoutThumbnailCache* cache = nullptr;
+    bool isBookOpen() const override { return false; }
+    std::optional<QString> openBookFileId() const override { return std::nullopt; }
+    std::optional<QStringList> openBookPageFileIds() const override { return std::nullopt; }
+    QString collaborationApplicationVersion() const override { return {}; }
+    bool isPirolexCollabo() const override { return false; }
+    void setPirolexFilePath(const QString&) override {}
+    bool makePirolexFileData() override { return false; }
+    void setPirolexFlag(bool) override {}
+    QStringList folderPathList() const override { return {}; }
+    void closeAndOpenAtFolderTab(const QStringList&) override {}
+    QImage autolayoutSmallThumbnail(const QString& path) const override
+    {
+        const TKRAutoLayoutThumbnailCache::ItemRef item = cache ? cache->thumbnail(path) : nullptr;
+        return item ? item->smallThumbCGImage() : QImage();
+    }
+};
+
+// One fill of the photos into a new album, their records new in a new cache
+// (no thumbnail made); milliseconds, and how many photos were placed.
+std::pair<double, qsizetype> firstFill(const QStringList& files, int thumbnailThreads)
+{
+    TKRImageCache::sharedInstance().forgetPictures();
+    TKRAutoLayoutThumbnailCache cache;
+    CacheDelegate delegate;
+    delegate.cache = &cache;
+    AppDelegateServices::Scoped installed(&delegate);
+    TKRAutolayoutThumbnailItem::ItemList photos;
+    for (const QString& file : files) {
+        auto photo = std::make_shared<TKRAutolayoutThumbnailItem>();
+        photo->setImageFilePath(file);
+        photo->setOriginalPath(file);
+        cache.setThumbnail(photo, file);
+        photos.append(photo);
+    }
+    const std::shared_ptr<TKRAlbumObject> album = fillBenchAlbum();
+    TKRAutolayoutPageThumbnailView view;
+    view.makePageThumbnailArea(album, false);
+    view.setFillThumbnailThreadCount(thumbnailThreads);
+    qsizetype placed = 0;
+    auto& center = platform::NotificationCenter::defaultCenter();
+    platform::ObserverGuard used(center, center.addObserver(autolayout::kAutolayoutUsedImageChanged, nullptr,
+                                                            [&placed](const platform::Notification& note) {
+                                                                placed = note.userInfo
+                                                                             .value(autolayout::kUsedImageThumbArrayKey)
+                                                                             .value<TKRAutolayoutThumbnailItem::ItemList>()
+                                                                             .size();
+                                                            }));
+    const auto start = std::chrono::steady_clock::now();
+    view.handleSetBoxThumbnails(photos, false);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return {ms, placed};
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? -1 : values[values.size() / 2];
+}
+
+void runFirstFills(int photoCount, int rounds, bool withVips)
+{
+    using namespace listingbench;
+    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/vz-bench-fill-XXXXXX"));
+    QString folder;
+    const QStringList files = makeBenchPhotos(scratch.path(), photoCount, 6000, 4000, 8, &folder);
+    if (files.isEmpty())
+        return;
+    const int cores = std::max(1, QThread::idealThreadCount());
+    const int previousMode = AppDelegateState::sharedInstance().displayMode();
+    AppDelegateState::sharedInstance().setDisplayMode(AppDelegateState::AutolayoutMode);
+    std::vector<double> serial;
+    std::vector<double> pooled;
+    qsizetype placed = 0;
+    // In turns, so that a change of the machine's load reaches both.
+    for (int r = 0; r < rounds; ++r) {
+        serial.push_back(firstFill(files, 1).first);
+        const auto [ms, count] = firstFill(files, 0);
+        pooled.push_back(ms);
+        placed = count;
+    }
+    AppDelegateState::sharedInstance().setDisplayMode(previousMode);
+    const double one = median(serial);
+    const double all = median(pooled);
+    print(QStringLiteral("  %-40@ %8.0f ms (median of %d; %lld photos placed)\n"),
+          {text(QStringLiteral("first fill, thumbnails on one thread")), real(one), integer(rounds), integer(placed)});
+    print(QStringLiteral("  %-40@ %8.0f ms\n"), {text(QStringLiteral("first fill, thumbnails on every core")), real(all)});
+    if (one > 0)
+        print(QStringLiteral("  every core / one thread: %.2f\n"), {real(all / one)});
+    if (!withVips)
+        return;
+    const QString out = scratch.filePath(QStringLiteral("vips"));
+    const int processes = std::min(cores, 8);
+    const qint64 vipsAll = vipsThumbnails(files, processes, out, 160);
+    const qint64 vipsOne = vipsThumbnails(files, 1, out, 160);
+    if (vipsAll < 0 || vipsOne < 0) {
+        std::fputs("  vipsthumbnail could not be run\n", stdout);
+        return;
+    }
+    print(QStringLiteral("  %-40@ %8lld ms in %d processes, %lld ms in one\n"),
+          {text(QStringLiteral("vipsthumbnail --size 160")), integer(vipsAll), integer(processes), integer(vipsOne)});
+    print(QStringLiteral("  first fill / vipsthumbnail in %d processes: one thread %.2f, every core %.2f\n"),
+          {integer(processes), real(one / double(vipsAll)), real(all / double(vipsAll))});
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -141,6 +266,8 @@ int main(int argc, char** argv)
     platform::UserDefaults::standard().setValue(foundation::kBookAttributes, product);
     QTemporaryDir folder;
     g_fillFolder = &folder;
+    runFirstFills(listingbench::argument(argc, argv, "--photos", 100), listingbench::argument(argc, argv, "--rounds", 3),
+                  !listingbench::flag(argc, argv, "--no-vips"));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -4,7 +4,8 @@
 // page area may pour it) and until the last thumbnail is taken, with the
 // longest time the main thread went without turning its event loop. For
 // scale, the same files through the thumbnail grid of the folder palettes
-// (the listing benchmark's grid), on every core.
+// (the listing benchmark's grid), on every core; and the pane working its
+// queue one photo after the other, as it did before it listed in runs.
 //
 //   bench_autolayout_photolist [--files N]
 //
@@ -36,11 +37,13 @@ struct PaneRun {
     qint64 photos = 0;
 };
 
-PaneRun runPane(const QString& folder)
+PaneRun runPane(const QString& folder, qsizetype longestRun)
 {
     TKRAutoLayoutThumbnailCache cache;
     TKRAutolayoutThumbnailViewController pane;
     pane.setThumbCacheManager(&cache);
+    if (longestRun > 0)
+        pane.pathQueue().setLongestRun(longestRun);
     pane.resize(1200, 800);
     pane.show();
     QCoreApplication::processEvents();
@@ -87,11 +90,21 @@ int main(int argc, char** argv)
     QString photosFolder;
     if (makeBenchPhotos(scratch.path(), files, kWidth, kHeight, kDistinctPhotos, &photosFolder).isEmpty())
         return 1;
-    report("folder palette grid, every core", runGrid(photosFolder, 0));
-    const PaneRun pane = runPane(photosFolder);
-    print(QStringLiteral("  %-34@ usable %6lld ms, last thumbnail %6lld ms (%lld photos); "
-                         "longest main-thread stall %lld ms\n"),
-          {text(QStringLiteral("autolayout photo pane, every core")), integer(pane.usableMs), integer(pane.lastMs),
-           integer(pane.photos), integer(pane.longestStallMs)});
-    return pane.photos == files ? 0 : 1;
+    const GridRun grid = runGrid(photosFolder, 0);
+    report("folder palette grid, every core", grid);
+    const auto paneReport = [](const char* what, const PaneRun& pane) {
+        print(QStringLiteral("  %-34@ usable %6lld ms, last thumbnail %6lld ms (%lld photos); "
+                             "longest main-thread stall %lld ms\n"),
+              {text(QString::fromUtf8(what)), integer(pane.usableMs), integer(pane.lastMs), integer(pane.photos),
+               integer(pane.longestStallMs)});
+    };
+    const PaneRun oneByOne = runPane(photosFolder, 1);
+    paneReport("photo pane, one photo at a time", oneByOne);
+    const PaneRun pane = runPane(photosFolder, 0);
+    paneReport("photo pane, in runs", pane);
+    if (grid.listedMs > 0)
+        print(QStringLiteral("  usable / grid's names: in runs %.2f, one at a time %.2f\n"),
+              {real(double(pane.usableMs) / double(grid.listedMs)),
+               real(double(oneByOne.usableMs) / double(grid.listedMs))});
+    return pane.photos == files && oneByOne.photos == files ? 0 : 1;
 }

@@ -26,7 +26,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QProcess>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QThread>
@@ -71,34 +70,6 @@ qint64 bareDecode(const QStringList& paths, int threads)
     return failed ? -1 : clock.elapsed();
 }
 
-// vipsthumbnail over the files in processes processes; milliseconds, -1 when it
-// cannot be run.
-qint64 vipsThumbnails(const QStringList& paths, int processes, const QString& outFolder)
-{
-    QDir(outFolder).removeRecursively();
-    QDir().mkpath(outFolder);
-    QElapsedTimer clock;
-    clock.start();
-    std::vector<std::unique_ptr<QProcess>> running;
-    for (int p = 0; p < processes; ++p) {
-        QStringList args{QStringLiteral("--size"), QString::number(kThumbnail), QStringLiteral("-o"),
-                         outFolder + QStringLiteral("/%s.jpg")};
-        for (qsizetype k = p; k < paths.size(); k += processes)
-            args.append(paths[k]);
-        auto process = std::make_unique<QProcess>();
-        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process->start(QStringLiteral("vipsthumbnail"), args);
-        if (!process->waitForStarted())
-            return -1;
-        running.push_back(std::move(process));
-    }
-    for (const auto& process : running)
-        if (!process->waitForFinished(-1) || process->exitCode() != 0)
-            return -1;
-    return clock.elapsed();
-}
-
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -128,8 +99,8 @@ int main(int argc, char** argv)
               {real(double(one.lastMs) / double(bareOne))});
     if (!flag(argc, argv, "--no-vips")) {
         const QString out = scratch.filePath(QStringLiteral("vips"));
-        const qint64 vipsOne = vipsThumbnails(photos, 1, out);
-        const qint64 vipsAll = vipsThumbnails(photos, cores, out);
+        const qint64 vipsOne = vipsThumbnails(photos, 1, out, kThumbnail);
+        const qint64 vipsAll = vipsThumbnails(photos, cores, out, kThumbnail);
         if (vipsOne < 0) {
             std::fputs("  vipsthumbnail could not be run\n", stdout);
         } else {

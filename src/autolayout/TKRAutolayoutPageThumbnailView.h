@@ -130,6 +130,10 @@ public:
     const std::optional<CaptionList>& captionTextArray() const { return m_captionTextArray; }
     // An empty list leaves none.
     void setCaptionTextArray(const CaptionList& captions);
+    // Threads a fill makes the photos' small thumbnails on, ahead of the pages
+    // that draw them: 0 (the default) one per core, at most eight; 1 makes
+    // each as its page is drawn.
+    void setFillThumbnailThreadCount(int count) { m_fillThumbnailThreadCount = count; }
 
     // ---- page drags, template drops and page moves (TKRAutolayoutPageThumbnailView_drag.cpp) ----
     // Takes drags of its own pages and of the chooser's templates. The page
@@ -189,4 +193,5 @@ private:
     TKRPageObject::ObjectList m_boxObjArray;
     std::optional<CaptionList> m_captionTextArray;
     std::function<void(const QString&)> m_pageCountListener;
+    int m_fillThumbnailThreadCount = 0;
 };

@@ -18,6 +18,7 @@ void TKRAutolayoutPageThumbnailView::handleSetBoxThumbnails(const TKRAutolayoutT
         task.setPageThumbView(this);
         task.setThumbnailArray(fillPhotos);
         task.setBackColorDict(m_backColorDict);
+        task.setThumbnailThreadCount(m_fillThumbnailThreadCount);
         if (showProgressIndicator)
             task.exec();
         else

@@ -2,6 +2,7 @@
 
 #include "autolayout/AutolayoutKeys.h"
 #include "autolayout/TKRAutolayoutPageMutableArray.h"
+#include "foundation/ItemPass.h"
 #include "foundation/WorkerThread.h"
 #include "model/book/TKRAlbumObject.h"
 #include "model/book/TKRBoxTemplate.h"
@@ -25,7 +26,31 @@ struct TKRAutolayoutSetPagePIController::FillRun {
     qsizetype cursor = 0;
     bool exhausted = false;
     double step = 0;
+    // Per page, the end of the photo indexes it takes (the start is the end
+    // before it): where the photos' thumbnails are made ahead of the pages.
+    QList<qsizetype> photoEnds;
 };
+
+namespace {
+
+// Where each page's photos end in the list: a shown page takes one photo per
+// photo box that is neither locked nor a description box, as the fill does.
+QList<qsizetype> photoEndsOfPages(const QList<std::shared_ptr<TKRPageObject>>& pages, qsizetype photos)
+{
+    QList<qsizetype> ends;
+    qsizetype end = 0;
+    for (const auto& page : pages) {
+        if (page && page->showFlag())
+            for (const auto& object : page->getObjectArray())
+                if (object->objectType() == TKRBaseObject::BoxType && !object->isLocked() && !object->isDescription())
+                    ++end;
+        end = std::min(end, photos);
+        ends.append(end);
+    }
+    return ends;
+}
+
+} // namespace
 
 TKRAutolayoutSetPagePIController::TKRAutolayoutSetPagePIController(QWidget* parent)
     : TKRAutolayoutPageFillTask(parent)
@@ -95,23 +120,11 @@ bool TKRAutolayoutSetPagePIController::operateThumbnailItem()
             // Without a window the bar does not move.
             if (isWindowLoaded() && !run.pages.isEmpty())
                 run.step = (piMaxValue() - valuePI()) / double(run.pages.size());
+            run.photoEnds = photoEndsOfPages(run.pages, m_thumbArray.size());
         },
         true);
 
-    // The pages are the main thread's, which draws them and answers for them
-    // at any moment: each page is filled there, in one waiting hand-off, and
-    // the events in between keep the window and the cancel alive.
-    for (qsizetype i = 0; i < run.pages.size(); ++i) {
-        if (isFillCancelled())
-            break;
-        const std::shared_ptr<TKRPageObject> page = run.pages.at(i);
-        platform::runOnMainThread(
-            [&] {
-                if (page && page->showFlag())
-                    fillPage(run, i, *page);
-            },
-            true);
-    }
+    fillPages(run);
     if (m_thumbArray.isEmpty())
         clearAllPages(run);
 
@@ -127,6 +140,48 @@ bool TKRAutolayoutSetPagePIController::operateThumbnailItem()
     TKRAutolayoutPageThumbnailView* view = m_pageThumbView;
     platform::runOnMainThread([view] { view->makeToolTip(); }, false);
     return true;
+}
+
+void TKRAutolayoutSetPagePIController::fillPages(FillRun& run)
+{
+    // The pages are the main thread's, which draws them and answers for them
+    // at any moment: each page is filled there, in one waiting hand-off, and
+    // the events in between keep the window and the cancel alive.
+    const auto fillOne = [&](qsizetype i) {
+        if (isFillCancelled())
+            return false;
+        const std::shared_ptr<TKRPageObject> page = run.pages.at(i);
+        platform::runOnMainThread(
+            [&] {
+                if (page && page->showFlag())
+                    fillPage(run, i, *page);
+            },
+            true);
+        return true;
+    };
+    const qsizetype photos = run.photoEnds.isEmpty() ? 0 : run.photoEnds.last();
+    if (m_thumbnailThreadCount == 1 || photos == 0) {
+        for (qsizetype i = 0; i < run.pages.size(); ++i)
+            if (!fillOne(i))
+                break;
+        return;
+    }
+    // Page i's photos are decoded on the pool while the pages before it are
+    // filled; its draw then finds their pictures made (or waits for the one
+    // being made).
+    const TKRAutolayoutThumbnailItem::ItemList& list = m_thumbArray;
+    const QList<qsizetype>& ends = run.photoEnds;
+    foundation::runOrderedItemPass(
+        run.pages.size(), foundation::thumbnailPassThreadCount(m_thumbnailThreadCount, photos),
+        [&](qsizetype i) {
+            for (qsizetype k = i == 0 ? 0 : ends.at(i - 1); k < ends.at(i); ++k) {
+                if (isFillCancelled())
+                    break;
+                list.at(k)->makeSmallThumbnail();
+            }
+            return true;
+        },
+        [&](qsizetype i, bool) { return fillOne(i); });
 }
 
 void TKRAutolayoutSetPagePIController::fillPage(FillRun& run, qint64 index, TKRPageObject& page)

@@ -105,6 +105,7 @@ void TKRAutolayoutThumbnailItem::setImageFilePath(const QString& path)
 
 void TKRAutolayoutThumbnailItem::makeSmallThumbnail(bool force)
 {
+    const std::lock_guard making(m_making.mutex);
     if (!force && !smallThumbCGImage().isNull())
         return;
     const QString path = filePath();

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <mutex>
 
 namespace platform {
 class ArchiveDecoder;
@@ -66,6 +67,9 @@ public:
     // The base's reading of the file, then the file's keywords.
     void setImageFilePath(const QString& path) override;
     // The thumbnail is the picture scaled down, never its embedded thumbnail.
+    // One thread makes it at a time: the fill's pool and the photo pane's
+    // thumbnail pass both go down the list, and the later one waits for the
+    // picture instead of decoding it again.
     void makeSmallThumbnail(bool force) override;
     using BaseThumbnailItem::makeSmallThumbnail;
 
@@ -129,6 +133,14 @@ private:
     QStringList m_prxKeywords;
     bool m_isLocked = false;
     bool m_isDescription = false;
+    // Held while the thumbnail is made; a copy has a lock of its own.
+    struct MakingLock {
+        std::mutex mutex;
+        MakingLock() = default;
+        MakingLock(const MakingLock&) {}
+        MakingLock& operator=(const MakingLock&) { return *this; }
+    };
+    mutable MakingLock m_making;
 };
 
 // Photo lists travel in the autolayout's notifications ("AutoSetThumbnailsNotification" and the

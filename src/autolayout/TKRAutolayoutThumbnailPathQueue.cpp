@@ -5,6 +5,7 @@
 #include "autolayout/TKRAutolayoutBaseThumbnailView.h"
 #include "foundation/TKRFileManager.h"
 #include "foundation/TKRQueue.h"
+#include "foundation/ItemPass.h"
 #include "foundation/TKRUtils_files.h"
 #include "foundation/ThumbListing.h"
 #include "platform/MainThread.h"
@@ -15,6 +16,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 TKRAutolayoutThumbnailPathQueue::TKRAutolayoutThumbnailPathQueue(ModeViewProvider currentModeView,
                                                                  const void* sender)
@@ -182,25 +185,17 @@ void TKRAutolayoutThumbnailPathQueue::workerDone(bool allDone)
         m_isSameFileCheck = true;
 }
 
-TKRAutolayoutThumbnailPathQueue::ItemRef TKRAutolayoutThumbnailPathQueue::listNewItem(
+TKRAutolayoutThumbnailPathQueue::ReadPhoto TKRAutolayoutThumbnailPathQueue::readPhoto(
     const TKRAutolayoutThumbnailPathOprator& operation, bool collaboration)
 {
-    QString path = operation.thumbPath();
-    if (TKRFileManager::isAliasPath(path))
-        path = TKRFileManager::resolveAliasPath(path);
-    const bool fixed = operation.isLocked() || operation.isDescription();
-    QStringList& paths = fixed ? m_thumbFilePathArrayWithDescription : m_thumbFilePathArray;
-    // An insert never lists a path twice; an add only while the check is on.
-    const bool check = operation.operation() == TKRAutolayoutThumbnailPathOprator::InsertOperation
-                       || m_isSameFileCheck.load();
-    if ((check && paths.contains(path)) || !isValidImageFile(path))
-        return nullptr;
-    paths.append(path);
-    if (m_fileObserver)
-        m_fileObserver->addPathToQueue(path);
-
+    ReadPhoto photo;
+    photo.path = operation.thumbPath();
+    if (TKRFileManager::isAliasPath(photo.path))
+        photo.path = TKRFileManager::resolveAliasPath(photo.path);
+    if (!isValidImageFile(photo.path))
+        return photo;
     auto item = std::make_shared<TKRAutolayoutThumbnailItem>();
-    item->setImageFilePath(path);
+    item->setImageFilePath(photo.path);
     item->setOriginalPath(operation.originalPath());
     item->setRotate(operation.rotation());
     item->setUseExifOrientation(operation.isUseOrientation());
@@ -208,10 +203,74 @@ TKRAutolayoutThumbnailPathQueue::ItemRef TKRAutolayoutThumbnailPathQueue::listNe
     item->setIsLocked(operation.isLocked());
     if (collaboration && operation.operation() == TKRAutolayoutThumbnailPathOprator::AddOperation)
         item->setPirolexKeywords(operation.pirolexKeywords());
-    m_readImageItemArray.append(item);
+    photo.item = std::move(item);
+    return photo;
+}
+
+TKRAutolayoutThumbnailPathQueue::ItemRef TKRAutolayoutThumbnailPathQueue::listPhoto(
+    const TKRAutolayoutThumbnailPathOprator& operation, const ReadPhoto& photo)
+{
+    const bool fixed = operation.isLocked() || operation.isDescription();
+    QStringList& paths = fixed ? m_thumbFilePathArrayWithDescription : m_thumbFilePathArray;
+    // An insert never lists a path twice; an add only while the check is on.
+    const bool check = operation.operation() == TKRAutolayoutThumbnailPathOprator::InsertOperation
+                       || m_isSameFileCheck.load();
+    if ((check && paths.contains(photo.path)) || !photo.item)
+        return nullptr;
+    paths.append(photo.path);
+    if (m_fileObserver)
+        m_fileObserver->addPathToQueue(photo.path);
+    m_readImageItemArray.append(photo.item);
     if (m_thumbCache)
-        m_thumbCache->setThumbnail(item, path);
-    return item;
+        m_thumbCache->setThumbnail(photo.item, photo.path);
+    return photo.item;
+}
+
+bool TKRAutolayoutThumbnailPathQueue::isRunOperation(const TKRAutolayoutThumbnailPathOprator& operation) const
+{
+    return operation.operation() == TKRAutolayoutThumbnailPathOprator::AddOperation
+           || operation.operation() == TKRAutolayoutThumbnailPathOprator::InsertOperation;
+}
+
+void TKRAutolayoutThumbnailPathQueue::workOperations(const QList<TKRAutolayoutThumbnailPathOprator>& run,
+                                                     bool collaboration)
+{
+    // Reading a file (its type, data and keywords) touches nothing shared:
+    // the pool reads the run's files, each into its own slot.
+    std::vector<ReadPhoto> read(size_t(run.size()));
+    foundation::runItemPass(
+        run.size(), 0, [] { return false; },
+        [&](qsizetype k) { read[size_t(k)] = readPhoto(run.at(k), collaboration); });
+    struct Listed {
+        ItemRef item;
+        std::optional<qint64> insertAt;
+    };
+    QList<Listed> listed;
+    for (qsizetype k = 0; k < run.size(); ++k) {
+        const TKRAutolayoutThumbnailPathOprator& operation = run.at(k);
+        if (ItemRef item = listPhoto(operation, read[size_t(k)])) {
+            const bool insert = operation.operation() == TKRAutolayoutThumbnailPathOprator::InsertOperation;
+            listed.append({item, insert ? std::optional<qint64>(operation.thumbIndex()) : std::nullopt});
+        }
+    }
+    if (listed.isEmpty())
+        return;
+    requestModeView([listed](TKRAutolayoutThumbnailModeView& view) {
+        for (const Listed& photo : listed) {
+            if (photo.insertAt)
+                view.insertThumbnailItem(photo.item, *photo.insertAt);
+            else
+                view.addThumbnailItem(photo.item);
+        }
+        // A refresh lays the whole view out again: once, for the last photo
+        // shown, stands for one after each photo.
+        for (auto photo = listed.crbegin(); photo != listed.crend(); ++photo) {
+            if (photo->item->isVisible()) {
+                view.refreshThumbnailItem(photo->item);
+                break;
+            }
+        }
+    });
 }
 
 void TKRAutolayoutThumbnailPathQueue::forgetPath(const QString& path)
@@ -229,7 +288,7 @@ void TKRAutolayoutThumbnailPathQueue::workOperation(const TKRAutolayoutThumbnail
     const QString path = operation.thumbPath();
     switch (operation.operation()) {
     case TKRAutolayoutThumbnailPathOprator::AddOperation:
-        if (ItemRef item = listNewItem(operation, collaboration)) {
+        if (ItemRef item = listPhoto(operation, readPhoto(operation, collaboration))) {
             requestModeView([item](TKRAutolayoutThumbnailModeView& view) {
                 view.addThumbnailItem(item);
                 view.refreshThumbnailItem(item);
@@ -237,7 +296,7 @@ void TKRAutolayoutThumbnailPathQueue::workOperation(const TKRAutolayoutThumbnail
         }
         break;
     case TKRAutolayoutThumbnailPathOprator::InsertOperation:
-        if (ItemRef item = listNewItem(operation, collaboration)) {
+        if (ItemRef item = listPhoto(operation, readPhoto(operation, collaboration))) {
             const qint64 index = operation.thumbIndex();
             requestModeView([item, index](TKRAutolayoutThumbnailModeView& view) {
                 view.insertThumbnailItem(item, index);

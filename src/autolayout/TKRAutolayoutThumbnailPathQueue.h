@@ -66,6 +66,10 @@ public:
 protected:
     bool isCollaborating() const override;
     void workOperation(const TKRAutolayoutThumbnailPathOprator& operation, bool collaboration) override;
+    // Adds and inserts: their files are read side by side on the pool, then
+    // listed in queue order and handed to the view at once.
+    bool isRunOperation(const TKRAutolayoutThumbnailPathOprator& operation) const override;
+    void workOperations(const QList<TKRAutolayoutThumbnailPathOprator>& run, bool collaboration) override;
     void queueWorked(bool queueDone) override;
     void makeThumbnail(const ItemPtr& item) override;
     void workerDone(bool allDone) override;
@@ -73,7 +77,14 @@ protected:
 private:
     // An add or insert of the path: nothing for a hidden name.
     void enqueueImage(TKRAutolayoutThumbnailPathOprator operation, const QString& path, qint64 rotation);
-    ItemRef listNewItem(const TKRAutolayoutThumbnailPathOprator& operation, bool collaboration);
+    // An add's or insert's file, read: on any thread, touching no list.
+    struct ReadPhoto {
+        QString path;  // the alias resolved
+        ItemRef item;  // none: no usable image
+    };
+    static ReadPhoto readPhoto(const TKRAutolayoutThumbnailPathOprator& operation, bool collaboration);
+    // The photo listed, or none when the list refuses it (a repeat, no image).
+    ItemRef listPhoto(const TKRAutolayoutThumbnailPathOprator& operation, const ReadPhoto& photo);
     void forgetPath(const QString& path);
 
     const void* m_sender = nullptr;

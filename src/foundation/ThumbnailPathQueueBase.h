@@ -8,11 +8,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <optional>
 
 class TKRQueue;
 
@@ -68,6 +68,9 @@ public:
     // Threads that make thumbnails at once; 0 (the default): one per core, at
     // most eight.
     void setThumbnailThreadCount(int count) { m_thumbnailThreadCount = count; }
+    // The longest run of changes a worker takes at once (see isRunOperation);
+    // 1: one change after the other.
+    void setLongestRun(qsizetype changes) { m_longestRun = std::max<qsizetype>(1, changes); }
 
     // Stops a running worker, then starts a new one on the queue.
     void operateThumbnailItem()
@@ -134,6 +137,19 @@ protected:
     virtual bool isCollaborating() const = 0;
     // On the worker: one queued change.
     virtual void workOperation(const Operation& operation, bool collaboration) = 0;
+    // On the worker: whether the change may be worked in one run with the
+    // queued changes next to it that answer true too; workOperations then
+    // takes the run, oldest first, as if each were worked in turn.
+    virtual bool isRunOperation(const Operation& operation) const
+    {
+        Q_UNUSED(operation);
+        return false;
+    }
+    virtual void workOperations(const QList<Operation>& run, bool collaboration)
+    {
+        for (const Operation& operation : run)
+            workOperation(operation, collaboration);
+    }
     // On the worker, once the queue was worked or the worker was cancelled;
     // queueDone: nothing is left queued.
     virtual void queueWorked(bool queueDone) { Q_UNUSED(queueDone); }
@@ -165,27 +181,44 @@ protected:
     ItemList m_readImageItemArray;
 
 private:
-    std::optional<Operation> takeFirstOperation()
+    // The head of the queue; with it, up to limit changes in all of a run
+    // that begins there.
+    QList<Operation> takeOperations(qsizetype limit)
     {
         const std::lock_guard lock(m_queueLock);
-        if (m_thumbOperateArray.isEmpty())
-            return std::nullopt;
-        return m_thumbOperateArray.takeFirst();
+        qsizetype count = m_thumbOperateArray.isEmpty() ? 0 : 1;
+        if (count == 1 && isRunOperation(m_thumbOperateArray.first()))
+            while (count < limit && count < m_thumbOperateArray.size()
+                   && isRunOperation(m_thumbOperateArray.at(count)))
+                ++count;
+        QList<Operation> taken = m_thumbOperateArray.first(count);
+        m_thumbOperateArray.remove(0, count);
+        return taken;
     }
 
     void operateThumbnailItemByThread(bool collaboration)
     {
+        // Runs start at one change and grow, so that a worker stopped at once
+        // leaves nearly everything queued, and a long list reaches the view
+        // in a few hand-offs instead of one per photo.
+        const qsizetype longestRun = m_longestRun;
+        qsizetype runLimit = 1;
         bool queueDone = true;
-        // The cancel is seen before each change; a change once taken is worked.
+        // The cancel is seen before each change or run; what is taken is worked.
         while (true) {
             if (m_cancelled.load()) {
                 queueDone = thumbOperateArray().isEmpty();
                 break;
             }
-            const std::optional<Operation> operation = takeFirstOperation();
-            if (!operation)
+            const QList<Operation> taken = takeOperations(runLimit);
+            if (taken.isEmpty())
                 break;
-            workOperation(*operation, collaboration);
+            if (taken.size() == 1 && !isRunOperation(taken.first())) {
+                workOperation(taken.first(), collaboration);
+                continue;
+            }
+            workOperations(taken, collaboration);
+            runLimit = std::min(runLimit * 2, longestRun);
         }
         queueWorked(queueDone);
         const bool thumbnailsDone = makePendingThumbnails();
@@ -215,6 +248,7 @@ private:
     bool m_showExif = true;
     bool m_isEdited = false;
     int m_thumbnailThreadCount = 0;
+    qsizetype m_longestRun = 256;
 
     mutable std::mutex m_queueLock;
     QList<Operation> m_thumbOperateArray;

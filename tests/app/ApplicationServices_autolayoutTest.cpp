@@ -2,6 +2,7 @@
 #include "ModalAnswer.h"
 
 #include "app/services/AppAutolayoutServices.h"
+#include "autolayout/AutolayoutKeys.h"
 #include "app/windows/OpenSavePanels.h"
 #include "app/windows/TKROpenTemplateWindowController.h"
 #include "app/windows/TKRProjectPropertyPanelController.h"
@@ -25,6 +26,7 @@
 #include "foundation/ui/TKRConboBoxEx.h"
 #include "model/objects/TKRBoxObject.h"
 #include "model/objects/TKRTextObject.h"
+#include "platform/NotificationCenter.h"
 #include "settings/TKRSystemValues.h"
 
 #include <QComboBox>
@@ -617,4 +619,50 @@ TEST_F(AutolayoutRun, ATemplateOpenedForTheAutolayoutContinuesInItsWindowWithThe
     EXPECT_NE(opened, made);
     EXPECT_EQ(opened->getPageArray().size(), pages);
     EXPECT_EQ(TKRDocument::existingDocument(), nullptr) << "no page windows beside the autolayout";
+}
+
+TEST_F(AutolayoutRun, APhotoOfAListJustReadAnswersAClickWhileTheThumbnailsAndThePagesFollow)
+{
+    TKRAutolayoutWindow* window = launchWithNewAutolayoutBook();
+    ASSERT_NE(window, nullptr);
+    TKRAutolayoutThumbnailViewController* pane = photoPane(*window);
+    ASSERT_NE(pane, nullptr);
+    QStringList names;
+    for (int k = 0; k < 30; ++k)
+        names.append(QStringLiteral("photo%1.jpg").arg(k, 2, 10, QLatin1Char('0')));
+    const QStringList photos = writePhotos(names);
+    // The list announced with every photo (the page area announces the list
+    // it has too, after its own changes).
+    qsizetype listed = 0;
+    auto& center = platform::NotificationCenter::defaultCenter();
+    const platform::ObserverGuard announced(
+        center, center.addObserver(autolayout::kAutoSetThumbnailsNotification, pane,
+                                   [&](const platform::Notification& note) {
+                                       listed = note.userInfo.value(autolayout::kThumbArrayKey)
+                                                    .value<TKRAutolayoutThumbnailItem::ItemList>()
+                                                    .size();
+                                   }));
+    pane->pathQueue().addImages(photos);
+    pane->pathQueue().operateThumbnailItem();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return listed == 30; }, 20000));
+
+    // Listed: every name is in the grid shown, and it takes a click at once.
+    TKRAutolayoutThumbnailModeView* shownView = pane->selectedThumbnailModeView();
+    ASSERT_NE(shownView, nullptr);
+    TKRAutolayoutBaseThumbnailView* grid = shownView->thumbnailView();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->thumbArray()->size(), 30);
+    const auto photo = grid->thumbArray()->at(1);
+    QTest::mouseClick(grid, Qt::LeftButton, {}, photo->thumbnailDisps().backRect.center().toPoint());
+    EXPECT_TRUE(photo->isSelected());
+    ASSERT_EQ(grid->selectedThumbnail().size(), 1);
+    EXPECT_EQ(grid->selectedThumbnail().first(), photo);
+
+    // The thumbnails arrive, and the pages take the photos in list order.
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return pane->isCanOperateThumbnail() && pane->pathQueue().readImageItemArray().isEmpty(); }, 20000));
+    for (const auto& shown : *grid->thumbArray())
+        EXPECT_FALSE(shown->smallThumbCGImage().isNull()) << shown->filePath().toStdString();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return placedPhotos(3).size() >= 3; }, 20000));
+    EXPECT_EQ(placedPhotos(3).mid(0, 3), names.mid(0, 3));
 }

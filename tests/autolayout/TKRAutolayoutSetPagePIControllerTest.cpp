@@ -2,7 +2,10 @@
 
 #include "AutolayoutFillFixtures.h"
 
+#include "FakeAppDelegate.h"
+
 #include "autolayout/AutolayoutKeys.h"
+#include "autolayout/TKRAutoLayoutThumbnailCache.h"
 #include "autolayout/TKRAutolayoutPageViewController.h"
 #include "foundation/TKRUtils_geometry.h"
 #include "model/objects/EffectValues.h"
@@ -15,6 +18,12 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <set>
+#include <thread>
 
 namespace {
 
@@ -502,4 +511,97 @@ TEST_F(AutolayoutFill, ANewListDuringAWindowFillStopsItFirstAndWins)
     ASSERT_FALSE(usedPosts.isEmpty());
     EXPECT_EQ(paths(usedPosts.last()), paths(second));
     EXPECT_FALSE(view->operateThumbThread()) << "the window's worker ended and left";
+}
+
+namespace {
+
+// A photo that notes the threads its thumbnail is made on. With a meeting
+// point set, the first makers wait (a while at most) until that many threads
+// make thumbnails at once.
+struct ThreadNotingPhoto : TKRAutolayoutThumbnailItem {
+    struct Notes {
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::set<std::thread::id> threads;
+        int meeting = 0;
+        int inside = 0;
+    };
+    std::shared_ptr<Notes> notes;
+
+    void makeSmallThumbnail(bool force) override
+    {
+        if (smallThumbCGImage().isNull()) {
+            std::unique_lock lock(notes->mutex);
+            notes->threads.insert(std::this_thread::get_id());
+            ++notes->inside;
+            notes->changed.notify_all();
+            notes->changed.wait_for(lock, std::chrono::seconds(10),
+                                    [&] { return notes->inside >= notes->meeting; });
+        }
+        TKRAutolayoutThumbnailItem::makeSmallThumbnail(force);
+    }
+};
+
+// The application's answer for the autolayout's small thumbnails: the cache's.
+struct CacheDelegate : testsupport::FakeAppDelegate {
+    TKRAutoLayoutThumbnailCache cache;
+    QImage autolayoutSmallThumbnail(const QString& path) const override
+    {
+        const auto item = cache.thumbnail(path);
+        return item ? item->smallThumbCGImage() : QImage();
+    }
+};
+
+} // namespace
+
+TEST_F(AutolayoutFill, ThePhotosThumbnailsAreMadeOnThePoolAndThePagesComeOutAsFromOneThread)
+{
+    const int previousMode = AppDelegateState::sharedInstance().displayMode();
+    AppDelegateState::sharedInstance().setDisplayMode(AppDelegateState::AutolayoutMode);
+    const QStringList files = paths(alfill::fillPhotos(10, "pooled"));
+    struct Run {
+        std::unique_ptr<FillAlbum> book = std::make_unique<FillAlbum>(QList<int>{3, 2, 1, 3, 2});
+        std::shared_ptr<ThreadNotingPhoto::Notes> notes = std::make_shared<ThreadNotingPhoto::Notes>();
+        QStringList used;
+    };
+    const auto fill = [&](int threads, int meeting) {
+        Run run;
+        run.notes->meeting = meeting;
+        CacheDelegate delegate;
+        AppDelegateServices::Scoped installed(&delegate);
+        Photos photos;
+        for (const QString& file : files) {
+            auto photo = std::make_shared<ThreadNotingPhoto>();
+            photo->notes = run.notes;
+            photo->setImageFilePath(file);
+            photo->setOriginalPath(file);
+            delegate.cache.setThumbnail(photo, file);
+            photos.append(photo);
+        }
+        auto view = viewOf(*run.book, false);
+        view->setFillThumbnailThreadCount(threads);
+        usedPosts.clear();
+        postFill(photos);
+        if (!usedPosts.isEmpty())
+            run.used = paths(usedPosts.last());
+        return run;
+    };
+    const Run serial = fill(1, 0);
+    // Two makers must meet: only a pool gets there.
+    const Run pooled = fill(4, 2);
+    AppDelegateState::sharedInstance().setDisplayMode(previousMode);
+
+    EXPECT_EQ(serial.notes->threads, (std::set<std::thread::id>{std::this_thread::get_id()}))
+        << "one thread: each page's draw makes its photos' thumbnails";
+    EXPECT_GE(pooled.notes->threads.size(), 2u);
+    EXPECT_FALSE(pooled.notes->threads.count(std::this_thread::get_id()))
+        << "no page waited for its draw to make a thumbnail";
+    EXPECT_EQ(pooled.used, serial.used);
+    EXPECT_EQ(serial.used, files);
+    for (qsizetype p = 0; p < 5; ++p) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(pooled.book->shown(p), serial.book->shown(p));
+        EXPECT_FALSE(serial.book->page(p).thumbnailData().isNull());
+        EXPECT_EQ(pooled.book->page(p).thumbnailData(), serial.book->page(p).thumbnailData());
+    }
 }

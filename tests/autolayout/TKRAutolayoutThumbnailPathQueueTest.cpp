@@ -175,3 +175,44 @@ TEST_F(AutolayoutPathQueue, AFolderScanReadsEachFolderOnceAndFlagsRefusedNames)
     EXPECT_TRUE(isOutChar);
     EXPECT_TRUE(queue->thumbOperateArray().isEmpty());
 }
+
+TEST_F(AutolayoutPathQueue, ALongListReachesTheGridInAFewHandOffsInTheOrderQueued)
+{
+    // The grid is asked for once per hand-off to the main thread.
+    int handOffs = 0;
+    int handOffsBeforeTheList = -1;
+    queue.reset();
+    queue = std::make_unique<Queue>(
+        [&] {
+            ++handOffs;
+            return mode.get();
+        },
+        this);
+    queue->setThumbnailCache(&cache);
+    auto& center = platform::NotificationCenter::defaultCenter();
+    const platform::ObserverGuard counted(
+        center, center.addObserver(autolayout::kAutoSetThumbnailsNotification, this,
+                                   [&](const platform::Notification&) { handOffsBeforeTheList = handOffs; }));
+    QStringList photos;
+    for (int k = 0; k < 64; ++k)
+        photos.append(alphotos::writeJpeg(QStringLiteral("long/%1.jpg").arg(k, 2, 10, QLatin1Char('0')), QSize(8, 8),
+                                          Qt::darkGreen));
+    const QString inserted = alphotos::writeJpeg("long/inserted.jpg", QSize(8, 8), Qt::red);
+    queue->addImages(photos);
+    queue->insertImage(inserted, 3);
+    queue->addImage(photos.first()); // a repeat is dropped, as one by one
+    run();
+
+    QStringList expected = photos;
+    expected.insert(3, inserted);
+    EXPECT_EQ(listed(), expected);
+    EXPECT_EQ(queue->thumbFilePathArray().size(), 65);
+    // One per photo before; runs that double from one photo need eight.
+    EXPECT_GT(handOffsBeforeTheList, 0);
+    EXPECT_LE(handOffsBeforeTheList, 10);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return queue->isCanOperateThumbnail(); }, 10000));
+    EXPECT_TRUE(queue->readImageItemArray().isEmpty());
+    for (const auto& photo : *grid->thumbArray())
+        EXPECT_FALSE(photo->smallThumbCGImage().isNull()) << photo->filePath().toStdString();
+    queue.reset(); // before the counter it asks goes
+}
