@@ -118,6 +118,9 @@ bool compositeDirectly(QPainter& painter, const Parts& parts, const QRectF& boun
     if (pixels.isEmpty())
         return true;
     painter.save();
+    // The hints of the layer's own painter: a shadow's fractional edges are
+    // not smoothed there either.
+    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setWorldMatrixEnabled(false);
     painter.setViewTransformEnabled(false);

@@ -432,6 +432,7 @@ TEST(TKRBoxObjectDrawing, AShadowUnderAnOpaqueBoxGoesOnTheImageAsThroughItsLayer
         double transparency = 0; // percent
         double degree = 0;
         QRectF dirty{0, 0, 300, 200};
+        bool antialiased = false; // the painter's hint as the object finds it
     };
     const Case cases[] = {
         {"no blur, shadow one-to-one", 0, 0, 0, 100},
@@ -442,6 +443,7 @@ TEST(TKRBoxObjectDrawing, AShadowUnderAnOpaqueBoxGoesOnTheImageAsThroughItsLayer
         {"a margin round the photo", 30, 20, -45, 100, 12, 0.5},
         {"half transparent", 30, 20, -45, 100, 0, 1, 50},
         {"turned", 30, 20, -45, 100, 12, 1, 0, 20},
+        {"onto an antialiased painter", 13, 17, 30, 93, 12, 1, 0, 0, QRectF(0, 0, 300, 200), true},
     };
     // A background of every shade, so that the shadow's blend shows wherever it falls.
     QImage background(300, 200, QImage::Format_ARGB32_Premultiplied);
@@ -473,6 +475,7 @@ TEST(TKRBoxObjectDrawing, AShadowUnderAnOpaqueBoxGoesOnTheImageAsThroughItsLayer
             TKRBaseObject::setShadowsAlwaysInLayer(throughLayer);
             QImage image = background.copy();
             QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing, c.antialiased);
             EXPECT_TRUE(box->drawObject(p, kDrawFrame, c.dirty, kDrawRatio, 1, 300, false, false));
             p.end();
             TKRBaseObject::setShadowsAlwaysInLayer(false);
