@@ -193,6 +193,10 @@ public:
     // what paint erases or clears touches only what paint drew. NO when the
     // image cannot be made.
     static bool paintInLayer(QPainter& painter, const QRectF& bounds, const std::function<void(QPainter&)>& paint);
+    // A shadow under a wholly opaque content drawn pixel for pixel onto an
+    // image goes straight onto it, with the layer's pixels. Tests turn that off
+    // to set the two side by side; nothing else calls it.
+    static void setShadowsAlwaysInLayer(bool always);
     // The gradation geometry over rect for an angle in [0, 360) (other angles
     // leave the points as they are) and a fraction of its length.
     static void getGradientPoint(const QRectF& rect, double byAngle, double byApply, QPointF* start,

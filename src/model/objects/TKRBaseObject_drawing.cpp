@@ -13,8 +13,10 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -59,6 +61,84 @@ void paintParts(QPainter& painter, const Parts& parts)
     }
 }
 
+std::atomic<bool> s_shadowsAlwaysInLayer{false};
+
+// Whether every pixel of the image is wholly opaque.
+bool isOpaque(const QImage& image)
+{
+    if (!objects::hasAlphaLast(image))
+        return false;
+    const int width = image.width();
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* alpha = image.constScanLine(y) + 3;
+        uchar all = 255;
+        for (int x = 0; x < width; ++x)
+            all &= alpha[4 * x];
+        if (all != 255)
+            return false;
+    }
+    return true;
+}
+
+// Where the content lands in the pixels of a plain image, when it lands
+// there pixel for pixel, unscaled, on whole pixels.
+std::optional<QRect> contentPixels(const QPainter& painter, const Parts& parts)
+{
+    const QPaintDevice* device = painter.device();
+    if (!device || device->devType() != QInternal::Image || device->devicePixelRatioF() != 1
+        || parts.content->devicePixelRatio() != 1)
+        return std::nullopt;
+    const QTransform map = parts.transform * painter.deviceTransform();
+    if (map.type() > QTransform::TxTranslate)
+        return std::nullopt;
+    const QRectF rect = map.mapRect(parts.contentRect());
+    const QRect pixels = rect.toRect();
+    if (QRectF(pixels) != rect || pixels.size() != parts.content->size())
+        return std::nullopt;
+    return pixels;
+}
+
+// A wholly opaque content drawn pixel for pixel onto an image replaces the
+// shadow under it, as cutting the shadow away in the layer and laying the
+// content over the cut does: shadow and content go straight onto the image,
+// clipped to the layer's extent, with exactly the layer's pixels and without
+// its passes over the object's area (clearing, cutting, laying it down).
+bool compositeDirectly(QPainter& painter, const Parts& parts, const QRectF& bounds)
+{
+    if (s_shadowsAlwaysInLayer.load(std::memory_order_relaxed) || painter.opacity() != 1
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    const std::optional<QRect> content = contentPixels(painter, parts);
+    if (!content || !isOpaque(*parts.content))
+        return false;
+    QRectF area = bounds;
+    if (painter.hasClipping())
+        area &= painter.clipBoundingRect();
+    const QRect pixels = painter.deviceTransform().mapRect(area).toAlignedRect();
+    if (pixels.isEmpty())
+        return true;
+    painter.save();
+    // The hints of the layer's own painter: a shadow's fractional edges are
+    // not smoothed there either.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setWorldMatrixEnabled(false);
+    painter.setViewTransformEnabled(false);
+    painter.setClipRect(pixels, Qt::IntersectClip);
+    painter.setWorldMatrixEnabled(true);
+    painter.setViewTransformEnabled(true);
+    const QPointF centre = parts.shadowRect.center();
+    painter.translate(centre);
+    painter.rotate(parts.degree);
+    painter.translate(-centre);
+    painter.drawImage(parts.shadowRect, *parts.shadow);
+    painter.setWorldMatrixEnabled(false);
+    painter.setViewTransformEnabled(false);
+    painter.drawImage(content->topLeft(), *parts.content);
+    painter.restore();
+    return true;
+}
+
 // Shadow and content meet in a layer of their own, so that cutting the shadow
 // away under the content leaves alone whatever lies beneath the object.
 bool composite(QPainter& painter, const Parts& parts, const QRectF& dirtyRect)
@@ -72,6 +152,8 @@ bool composite(QPainter& painter, const Parts& parts, const QRectF& dirtyRect)
     const QRectF bounds = (parts.transform.mapRect(parts.contentRect())
                            | TKRUtils::circumscribedRect(parts.shadowRect, parts.degree))
         & dirtyRect;
+    if (compositeDirectly(painter, parts, bounds))
+        return true;
     return TKRBaseObject::paintInLayer(painter, bounds, [&](QPainter& layer) { paintParts(layer, parts); });
 }
 
@@ -87,6 +169,11 @@ double deviceScale(const QPainter& painter)
 QTransform TKRBaseObject::viewTransform(const QPointF& centre, double degree)
 {
     return QTransform().translate(centre.x(), centre.y()).rotate(degree);
+}
+
+void TKRBaseObject::setShadowsAlwaysInLayer(bool always)
+{
+    s_shadowsAlwaysInLayer.store(always, std::memory_order_relaxed);
 }
 
 bool TKRBaseObject::paintInLayer(QPainter& painter, const QRectF& bounds,
@@ -294,7 +381,9 @@ bool TKRBaseObject::drawObjectWithEffects(QPainter& painter, const QRectF& viewF
 
 QImage TKRBaseObject::effectContentBitmap(const EffectDrawing& drawing, int W, int H, int kb, double scale) const
 {
-    QImage bitmap = platform::newRecycledImage(W, H, QImage::Format_RGBA8888_Premultiplied);
+    // The page's and the layer's own format: compositing it is a plain blend,
+    // with no conversion of every pixel on the way.
+    QImage bitmap = platform::newRecycledImage(W, H, objects::kEffectBitmapFormat);
     if (bitmap.isNull())
         return {};
     bitmap.fill(Qt::transparent);

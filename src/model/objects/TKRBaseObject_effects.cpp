@@ -264,10 +264,15 @@ QImage shadowRaster(const AlphaSampler& source, int width, int height, double tr
             out += 4;
         }
     }
-    // Black pixels read the same premultiplied or not.
-    return TKRUtils::newCGImageFromBitmap(std::move(buffer), platform::ColorSpace::sRGB(),
-                                          TKRUtils::kImageAlphaPremultipliedLast, 4, int(resultWidth),
-                                          int(resultHeight));
+    // Black pixels read the same premultiplied or not, and in either order of
+    // the colour bytes: the shadow takes the page's format, which Qt blends
+    // without converting it.
+    QImage shadow = TKRUtils::newCGImageFromBitmap(std::move(buffer), platform::ColorSpace::sRGB(),
+                                                   TKRUtils::kImageAlphaPremultipliedLast, 4, int(resultWidth),
+                                                   int(resultHeight));
+    if (!shadow.isNull() && objects::kEffectBitmapFormat != shadow.format())
+        shadow.reinterpretAsFormat(objects::kEffectBitmapFormat);
+    return shadow;
 }
 
 } // namespace
@@ -288,9 +293,8 @@ QImage TKRBaseObject::newDropshadowImageFromContext(const QImage& context, int w
     if (context.isNull() || width <= 0 || height <= 0
         || qint64(width) * height > platform::ImageReader::kMaxPixels)
         return {};
-    const bool alphaLast = context.format() == QImage::Format_RGBA8888_Premultiplied
-        || context.format() == QImage::Format_RGBA8888;
-    const QImage pixels = alphaLast ? context : context.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    const QImage pixels =
+        objects::hasAlphaLast(context) ? context : context.convertToFormat(objects::kEffectBitmapFormat);
     if (pixels.isNull())
         return {};
     // Resampling and reducing sample the same source pixels in one step.
@@ -303,11 +307,12 @@ void TKRBaseObject::drawDropShadowMask(QPainter& painter, const QImage& maskImag
 {
     if (maskImage.isNull())
         return;
-    const QImage source = maskImage.format() == QImage::Format_RGBA8888_Premultiplied
-        ? maskImage
-        : maskImage.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    // Only whether the alpha is zero is read, the same in every format that
+    // keeps it in the fourth byte.
+    const QImage source =
+        objects::hasAlphaLast(maskImage) ? maskImage : maskImage.convertToFormat(objects::kEffectBitmapFormat);
     // Written in one pass from the content, not as a copy of it rewritten.
-    QImage mask(source.size(), QImage::Format_RGBA8888_Premultiplied);
+    QImage mask(source.size(), objects::kEffectBitmapFormat);
     if (source.isNull() || mask.isNull())
         return;
     mask.setDevicePixelRatio(source.devicePixelRatio());

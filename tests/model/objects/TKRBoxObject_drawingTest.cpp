@@ -421,3 +421,69 @@ TEST(TKRBoxObjectDrawing, AScaledReadDrawsLikeTheWholePhoto)
     EXPECT_LT(sum / pixels, 1.5);
     EXPECT_LT(far / pixels, 0.005) << "only along the patches' edges";
 }
+
+TEST(TKRBoxObjectDrawing, AShadowUnderAnOpaqueBoxGoesOnTheImageAsThroughItsLayer)
+{
+    struct Case {
+        const char* what;
+        double spread, range, angle, size;
+        double keyLine = 0;      // paper pixels
+        double photoZoom = 1;    // below 1 the box shows a margin round its photo
+        double transparency = 0; // percent
+        double degree = 0;
+        QRectF dirty{0, 0, 300, 200};
+        bool antialiased = false; // the painter's hint as the object finds it
+    };
+    const Case cases[] = {
+        {"no blur, shadow one-to-one", 0, 0, 0, 100},
+        {"blur, shadow on a fraction of a pixel", 30, 20, -45, 100},
+        {"odd blur, shadow scaled", 13, 17, 30, 93, 12},
+        {"key line round the photo", 30, 20, -45, 100, 12},
+        {"cut by the dirty rectangle", 30, 20, 135, 100, 0, 1, 0, 0, QRectF(0, 0, 180.5, 120.25)},
+        {"a margin round the photo", 30, 20, -45, 100, 12, 0.5},
+        {"half transparent", 30, 20, -45, 100, 0, 1, 50},
+        {"turned", 30, 20, -45, 100, 12, 1, 0, 20},
+        {"onto an antialiased painter", 13, 17, 30, 93, 12, 1, 0, 0, QRectF(0, 0, 300, 200), true},
+    };
+    // A background of every shade, so that the shadow's blend shows wherever it falls.
+    QImage background(300, 200, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < background.height(); ++y) {
+        for (int x = 0; x < background.width(); ++x)
+            background.setPixel(x, y, qRgb(x * 255 / 299, y * 255 / 199, (x + y) % 256));
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto box = photoBox();
+        box->setImageZoomingInBox(c.photoZoom);
+        box->setRotateDegree(c.degree);
+        ImageEffect& e = *box->imageEffect();
+        shadow(*box, c.spread);
+        e.setDropShadowRange(c.range);
+        e.setDropShadowAngles(c.angle);
+        e.setDropShadowSize(c.size);
+        if (c.keyLine > 0) {
+            e.setIsEnableKeyLine(1);
+            e.setKeyLineColor(0, 0, 255);
+            e.setKeyLineWidth(c.keyLine);
+        }
+        if (c.transparency > 0) {
+            e.setIsEnableInvisible(1);
+            e.setInvisibleApplyRate(c.transparency);
+        }
+        setMode(*box, Mode::Export);
+        const auto drawn = [&](bool throughLayer) {
+            TKRBaseObject::setShadowsAlwaysInLayer(throughLayer);
+            QImage image = background.copy();
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing, c.antialiased);
+            EXPECT_TRUE(box->drawObject(p, kDrawFrame, c.dirty, kDrawRatio, 1, 300, false, false));
+            p.end();
+            TKRBaseObject::setShadowsAlwaysInLayer(false);
+            return image;
+        };
+        const QImage straight = drawn(false);
+        const QImage layered = drawn(true);
+        EXPECT_NE(layered, background);
+        EXPECT_EQ(straight, layered);
+    }
+}
