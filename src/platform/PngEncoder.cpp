@@ -12,7 +12,7 @@
 
 namespace platform {
 
-QByteArray PngEncoder::encode(const QImage& image, const QByteArray& exif)
+QByteArray PngEncoder::encode(const QImage& image, const QByteArray& exif, Effort effort)
 {
     if (image.isNull())
         return {};
@@ -21,6 +21,9 @@ QByteArray PngEncoder::encode(const QImage& image, const QByteArray& exif)
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         QImageWriter writer(&buffer, "png");
+        // Qt's PNG writer scales 0..100 onto zlib's levels 0..9: 20 is level 1.
+        if (effort == Effort::Fast)
+            writer.setCompression(20);
         if (!writer.write(image))
             return {};
     }

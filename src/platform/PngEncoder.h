@@ -13,7 +13,12 @@ class PngEncoder {
 public:
     PngEncoder() = delete;
 
-    static QByteArray encode(const QImage& image, const QByteArray& exif = {});
+    // How hard zlib works. Small (its default level) for files that are kept or
+    // sent; Fast (its fastest level: half the time, about a tenth more bytes)
+    // for files rewritten after every edit, such as a page's recovery snapshot.
+    enum class Effort { Small, Fast };
+
+    static QByteArray encode(const QImage& image, const QByteArray& exif = {}, Effort effort = Effort::Small);
     // Writes beside the target and renames over it.
     static bool writeFile(const QString& path, const QImage& image, const QByteArray& exif = {});
 };

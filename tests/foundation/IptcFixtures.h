@@ -179,7 +179,8 @@ inline Exiv exiv(const QByteArray& bytes)
 {
     Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
     Exiv out;
-    Exiv2::Image::AutoPtr image =
+    // Not named: exiv2 0.27's pointer type is the deprecated std::auto_ptr.
+    auto image =
         Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(bytes.constData()), long(bytes.size()));
     image->readMetadata();
     for (const Exiv2::Iptcdatum& d : image->iptcData()) {

@@ -30,3 +30,21 @@ TEST(PngEncoder, PutsExifBeforeTheImageData)
     ASSERT_TRUE(p);
     EXPECT_EQ(p->orientation, 8);
 }
+
+TEST(PngEncoder, TheFastEffortKeepsEveryPixelAndStillCompresses)
+{
+    QImage gradient(300, 200, QImage::Format_ARGB32);
+    for (int y = 0; y < gradient.height(); ++y)
+        for (int x = 0; x < gradient.width(); ++x)
+            gradient.setPixel(x, y, qRgba(x % 256, y % 256, (x * y) % 256, 255 - y));
+
+    const QByteArray small = platform::PngEncoder::encode(gradient);
+    const QByteArray fast = platform::PngEncoder::encode(gradient, {}, platform::PngEncoder::Effort::Fast);
+    EXPECT_NE(fast, small) << "the effort was not passed to the writer";
+    // zlib's fastest level still compresses: level 0 would store the rows as they are.
+    EXPECT_LT(fast.size(), gradient.sizeInBytes() / 2);
+
+    QImage back;
+    ASSERT_TRUE(back.loadFromData(fast, "png"));
+    EXPECT_EQ(back.convertToFormat(QImage::Format_ARGB32), gradient);
+}

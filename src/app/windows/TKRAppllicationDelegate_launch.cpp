@@ -159,7 +159,7 @@ void TKRAppllicationDelegate::registerObservers()
     };
     m_observers.clear();
     for (const auto& [name, handler] : commands)
-        m_observers.emplace_back(center, center.addObserver(name, nullptr, [handler](const platform::Notification& n) {
+        m_observers.emplace_back(center, center.addObserver(name, nullptr, [handler = handler](const platform::Notification& n) {
                                      if (AppMenuServices* menu = AppMenuServices::instance())
                                          (menu->*handler)(n);
                                  }));

@@ -185,7 +185,7 @@ void TKRPageObject::encodeSnapshot(const ArchiveSnapshot& s, platform::ArchiveEn
     objects::encodeRect(coder, kBasePaperRectKey, s.basePaperRect);
     objects::encodePoint(coder, kOffsetKey, s.offset);
     if (!s.thumbnail.isNull())
-        coder.encodeBytes(kThumbnailDataKey, platform::PngEncoder::encode(s.thumbnail));
+        coder.encodeBytes(kThumbnailDataKey, platform::PngEncoder::encode(s.thumbnail, {}, platform::PngEncoder::Effort::Fast));
     objects::encodePoint(coder, kThumbnailSizeKey, QPointF(s.thumbnailSize.width(), s.thumbnailSize.height()));
     coder.encodeInt64(kUnitKey, s.unit);
     objects::encodePoint(coder, kOriginPointForPageObjKey, s.originPoint);
