@@ -2,6 +2,7 @@
 
 #include "autolayout/TKRAutolayoutBaseThumbnailViewDelegate.h"
 #include "autolayout/TKRAutolayoutThumbnailItem.h"
+#include "autolayout/TKRAutolayoutThumbnailModeView.h"
 #include "foundation/ui/PhotoThumbnailView.h"
 #include "platform/NotificationCenter.h"
 
@@ -108,6 +109,9 @@ public:
     void selectThumbnailOfIndex(const QList<qint64>& indexes);
     void addThumbnailItem(const ItemRef& item);
     void insertThumbnailItem(const ItemRef& item, qint64 index);
+    // A run of adds and inserts with one rebuild of the shown list and the
+    // selection, one count report and one show.
+    void addThumbnailItems(const QList<TKRAutolayoutThumbnailModeView::ListedPhoto>& photos);
     void reloadThumbnail(const QString& path);
     void removeAllThumbnailItems();
     void removeThumbnailItemFromFilePath(const QString& path);

@@ -67,15 +67,30 @@ void TKRAutolayoutBaseThumbnailView::selectThumbnailOfIndex(const QList<qint64>&
 void TKRAutolayoutBaseThumbnailView::addThumbnailItem(const ItemRef& item)
 {
     if (item)
-        insertThumbnailItem(item, insertIndexOfThumbnailItem(*item));
+        addThumbnailItems({{item, std::nullopt}});
 }
 
 void TKRAutolayoutBaseThumbnailView::insertThumbnailItem(const ItemRef& item, qint64 index)
 {
-    if (!item)
-        return;
+    if (item)
+        addThumbnailItems({{item, index}});
+}
+
+void TKRAutolayoutBaseThumbnailView::addThumbnailItems(const QList<TKRAutolayoutThumbnailModeView::ListedPhoto>& photos)
+{
+    // The place of each photo depends only on the whole list, never on what
+    // is shown, so the shown list and the selection can wait for the last.
     const SharedPhotoList list = thumbArray();
-    list->insert(std::clamp<qint64>(index, 0, list->size()), item);
+    bool added = false;
+    for (const TKRAutolayoutThumbnailModeView::ListedPhoto& photo : photos) {
+        if (!photo.item)
+            continue;
+        const qint64 index = photo.insertAt ? *photo.insertAt : insertIndexOfThumbnailItem(*photo.item, *list);
+        list->insert(std::clamp<qint64>(index, 0, list->size()), photo.item);
+        added = true;
+    }
+    if (!added)
+        return;
     makeThumbnailViewArray();
     reportCountChanged();
     m_isClear = false;

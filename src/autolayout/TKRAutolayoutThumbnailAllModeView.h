@@ -68,6 +68,7 @@ public:
     void selectThumbnailOfIndex(const QList<qint64>& indexes) override { m_grid->selectThumbnailOfIndex(indexes); }
     void addThumbnailItem(const ItemRef& item) override { m_grid->addThumbnailItem(item); }
     void insertThumbnailItem(const ItemRef& item, qint64 index) override { m_grid->insertThumbnailItem(item, index); }
+    void addThumbnailItems(const QList<ListedPhoto>& photos) override { m_grid->addThumbnailItems(photos); }
     void reloadThumbnail(const QString& path) override { m_grid->reloadThumbnail(path); }
     void removeAllThumbnailItems() override { m_grid->removeAllThumbnailItems(); }
     void removeThumbnailItemFromFilePath(const QString& path) override

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QWidget;
 class TKRAutolayoutBaseThumbnailView;
 
@@ -54,6 +56,23 @@ public:
     virtual void addThumbnailItem(const ItemRef& item) = 0;
     // Inserts the photo at the whole-list position (at most the end).
     virtual void insertThumbnailItem(const ItemRef& item, qint64 index) = 0;
+    // One photo of a run of adds: inserted at the whole-list position when
+    // there is one, else added at its place in the sort order.
+    struct ListedPhoto {
+        ItemRef item;
+        std::optional<qint64> insertAt;
+    };
+    // The run ends as the same adds and inserts one by one, in order, would
+    // leave it; a view that lists in one go overrides this.
+    virtual void addThumbnailItems(const QList<ListedPhoto>& photos)
+    {
+        for (const ListedPhoto& photo : photos) {
+            if (photo.insertAt)
+                insertThumbnailItem(photo.item, *photo.insertAt);
+            else
+                addThumbnailItem(photo.item);
+        }
+    }
     // Reads the photos of the file again (data, keywords, thumbnail).
     virtual void reloadThumbnail(const QString& path) = 0;
     virtual void removeAllThumbnailItems() = 0;

@@ -241,10 +241,7 @@ void TKRAutolayoutThumbnailPathQueue::workOperations(const QList<TKRAutolayoutTh
     foundation::runItemPass(
         run.size(), 0, [] { return false; },
         [&](qsizetype k) { read[size_t(k)] = readPhoto(run.at(k), collaboration); });
-    struct Listed {
-        ItemRef item;
-        std::optional<qint64> insertAt;
-    };
+    using Listed = TKRAutolayoutThumbnailModeView::ListedPhoto;
     QList<Listed> listed;
     for (qsizetype k = 0; k < run.size(); ++k) {
         const TKRAutolayoutThumbnailPathOprator& operation = run.at(k);
@@ -256,12 +253,7 @@ void TKRAutolayoutThumbnailPathQueue::workOperations(const QList<TKRAutolayoutTh
     if (listed.isEmpty())
         return;
     requestModeView([listed](TKRAutolayoutThumbnailModeView& view) {
-        for (const Listed& photo : listed) {
-            if (photo.insertAt)
-                view.insertThumbnailItem(photo.item, *photo.insertAt);
-            else
-                view.addThumbnailItem(photo.item);
-        }
+        view.addThumbnailItems(listed);
         // A refresh lays the whole view out again: once, for the last photo
         // shown, stands for one after each photo.
         for (auto photo = listed.crbegin(); photo != listed.crend(); ++photo) {

@@ -52,7 +52,14 @@ public:
 
     qint64 usedCountOnPageThumbnail(const QString&) override { return usedCount; }
     bool isCanDrawMaskThumbnail(const Item&) override { return mask; }
-    bool isVisibleThumbnail(const Item& item) override { return !hidden.contains(item.originalFileName()); }
+    int visibilityAsks = 0;
+    int countReports = 0;
+    bool isVisibleThumbnail(const Item& item) override
+    {
+        ++visibilityAsks;
+        return !hidden.contains(item.originalFileName());
+    }
+    void changedThumbnailCount() override { ++countReports; }
     std::optional<bool> isBackwordThumbnailItem(const Item& item, const Item& other) override
     {
         if (!sorts)
@@ -403,6 +410,68 @@ TEST_F(AutolayoutGrid, ListOperations)
     grid->deleteSelectedFile();
     EXPECT_EQ(pane.removed, QStringList{photos->at(2)->filePath()});
     EXPECT_EQ(pane.removedIndexes, QList<qint64>{2});
+}
+
+TEST_F(AutolayoutGrid, ARunOfAddsEndsAsTheAddsOneByOneWithOneRebuildAndOneCountReport)
+{
+    fill(3);
+    pane.sorts = true;
+    pane.hidden = {"q3.jpg"};
+    const PhotoList before = *photos;
+    PhotoList run;
+    for (const char* name : {"q5.jpg", "q1.jpg", "q3.jpg", "p1b.jpg"})
+        run.append(alphotos::photoOf(alphotos::writeJpeg(QStringLiteral("photos/%1").arg(name), QSize(8, 8), Qt::gray)));
+    for (const auto& photo : run)
+        photo->setOriginalPath(photo->filePath());
+    // The second is inserted at a place of its own, the others take the order.
+    const QList<TKRAutolayoutThumbnailModeView::ListedPhoto> listed{
+        {run[0], std::nullopt}, {run[1], 1}, {run[2], std::nullopt}, {run[3], std::nullopt}};
+
+    struct EndState {
+        QStringList all, shown;
+        QList<qint64> selected;
+        qint64 selectCount = 0;
+        int visibilityAsks = 0, countReports = 0;
+    };
+    const auto addRun = [&](bool inOneGo) {
+        *photos = before;
+        layOut();
+        grid->selectThumbnailOfIndex({0, 2});
+        pane.visibilityAsks = pane.countReports = 0;
+        if (inOneGo) {
+            grid->addThumbnailItems(listed);
+        } else {
+            for (const auto& photo : listed) {
+                if (photo.insertAt)
+                    grid->insertThumbnailItem(photo.item, *photo.insertAt);
+                else
+                    grid->addThumbnailItem(photo.item);
+            }
+        }
+        return EndState{names(*photos), names(grid->shownPhotos()), grid->selectedFileIndexArray(),
+                        grid->selectedFilePathCnt(), pane.visibilityAsks, pane.countReports};
+    };
+    const EndState oneByOne = addRun(false);
+    const EndState inOneGo = addRun(true);
+
+    // The insert puts q1 out of order, so p1b's place comes from searching a
+    // list not in order: the run must search the list as it stands after q1.
+
+    EXPECT_EQ(oneByOne.all, (QStringList{"p0.jpg", "p1b.jpg", "q1.jpg", "p1.jpg", "p2.jpg", "q3.jpg", "q5.jpg"}));
+    EXPECT_EQ(inOneGo.all, oneByOne.all);
+    EXPECT_EQ(inOneGo.shown, oneByOne.shown);
+    EXPECT_FALSE(inOneGo.shown.contains("q3.jpg"));
+    EXPECT_EQ(inOneGo.selected, oneByOne.selected);
+    EXPECT_EQ(inOneGo.selectCount, 2);
+    EXPECT_EQ(inOneGo.selectCount, oneByOne.selectCount);
+    EXPECT_EQ(oneByOne.countReports, 4);
+    // The shown list is made once for the run: each photo is asked about once.
+    EXPECT_EQ(inOneGo.countReports, 1);
+    EXPECT_EQ(inOneGo.visibilityAsks, 7);
+
+    pane.countReports = 0;
+    grid->addThumbnailItems({{nullptr, std::nullopt}});
+    EXPECT_EQ(pane.countReports, 0) << "a run that adds nothing reports nothing";
 }
 
 TEST_F(AutolayoutGrid, DropIndexesCountHiddenPhotos)

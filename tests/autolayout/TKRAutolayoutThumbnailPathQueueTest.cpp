@@ -189,6 +189,11 @@ TEST_F(AutolayoutPathQueue, ALongListReachesTheGridInAFewHandOffsInTheOrderQueue
         },
         this);
     queue->setThumbnailCache(&cache);
+    struct CountingPane : TKRAutolayoutBaseThumbnailViewDelegate {
+        int countReports = 0;
+        void changedThumbnailCount() override { ++countReports; }
+    } pane;
+    mode->setDelegate(&pane);
     auto& center = platform::NotificationCenter::defaultCenter();
     const platform::ObserverGuard counted(
         center, center.addObserver(autolayout::kAutoSetThumbnailsNotification, this,
@@ -210,9 +215,13 @@ TEST_F(AutolayoutPathQueue, ALongListReachesTheGridInAFewHandOffsInTheOrderQueue
     // One per photo before; runs that double from one photo need eight.
     EXPECT_GT(handOffsBeforeTheList, 0);
     EXPECT_LE(handOffsBeforeTheList, 10);
+    // The grid reports its count once for each run, not once for each photo.
+    EXPECT_GT(pane.countReports, 0);
+    EXPECT_LE(pane.countReports, handOffsBeforeTheList);
     ASSERT_TRUE(testsupport::waitUntil([&] { return queue->isCanOperateThumbnail(); }, 10000));
     EXPECT_TRUE(queue->readImageItemArray().isEmpty());
     for (const auto& photo : *grid->thumbArray())
         EXPECT_FALSE(photo->smallThumbCGImage().isNull()) << photo->filePath().toStdString();
     queue.reset(); // before the counter it asks goes
+    mode->setDelegate(nullptr);
 }
