@@ -18,6 +18,8 @@ constexpr double kTan30 = 0.5773502691896256;
 constexpr double kHatchSpacing = 30.0;
 // Small writes gather here; page images and masks bypass it.
 constexpr qint64 kBufferLimit = 1 << 20;
+// How much written data may wait before its writing to the disk is started.
+constexpr qint64 kWritebackStep = 16 << 20;
 // A stream's data begins after "stream" and CR LF: PDF readers may take a lone
 // carriage return for the data's first byte, so the rest of the file's single
 // carriage returns do not serve here.
@@ -237,6 +239,7 @@ void CDirectPDF::put(const char* bytes, qint64 count)
     if (count >= kBufferLimit / 4) {
         if (flush() && !platform::writeAll(m_fd, bytes, std::size_t(count)))
             m_ok = false;
+        startWriteback();
         return;
     }
     m_buffer.append(bytes, count);
@@ -256,7 +259,19 @@ bool CDirectPDF::flush()
     if (m_ok && !platform::writeAll(m_fd, m_buffer.constData(), std::size_t(m_buffer.size())))
         m_ok = false;
     m_buffer.clear();
+    startWriteback();
     return m_ok;
+}
+
+void CDirectPDF::startWriteback()
+{
+    // The disk writes the file while the rest is still being made, so that
+    // the last fsync waits for the last bytes only, not for the whole file.
+    const qint64 onDisk = m_written - m_buffer.size();
+    if (!m_ok || m_fd < 0 || onDisk - m_writtenBack < kWritebackStep)
+        return;
+    ::sync_file_range(m_fd, off64_t(m_writtenBack), off64_t(onDisk - m_writtenBack), SYNC_FILE_RANGE_WRITE);
+    m_writtenBack = onDisk;
 }
 
 void CDirectPDF::closeAndDelete()
@@ -365,6 +380,7 @@ bool CDirectPDF::Begin()
     m_ok = true;
     m_finished = false;
     m_written = 0;
+    m_writtenBack = 0;
     m_nextObject = 1;
     m_offsets.clear();
     m_stateCounter = 0;

@@ -120,6 +120,7 @@ private:
     void put(const QByteArray& bytes);
     void put(const char* bytes, qint64 count);
     bool flush();
+    void startWriteback();
     void objectBegin();
     void objectEnd();
     void stream(const QByteArray& dictionary, const QByteArray& data);
@@ -143,6 +144,7 @@ private:
     int m_fd = -1;
     QDateTime m_time;
     qint64 m_written = 0;
+    qint64 m_writtenBack = 0;
     bool m_ok = false;
     bool m_finished = false;
     qint64 m_nextObject = 1;

@@ -35,6 +35,7 @@
 #include <QPushButton>
 
 #include <chrono>
+#include <future>
 #include <cmath>
 #include <sys/stat.h>
 
@@ -502,32 +503,50 @@ bool PdfOutputPIController::refusePageWithoutPdfSize()
     return false;
 }
 
-bool PdfOutputPIController::drawPages(CDirectPDF& pdf, std::vector<CImageInfo>& images, QList<CTextInfo>& texts)
+bool PdfOutputPIController::drawPages(CDirectPDF& pdf, QList<CTextInfo>& texts,
+                                      const std::function<bool()>& writeFront)
 {
-    // Page images and their text masks, several pages at once, each page drawn
-    // and its masks written and deflated by one worker; taken in page order, so
-    // that the file is the same whatever the number of workers.
+    // Every page's text masks first, then every page's picture, on the page
+    // workers, taken in page order so that the file is the same whatever the
+    // number of workers. The file's front needs only the masks: it is written
+    // as soon as the last page's are in, and each picture goes into the file
+    // as soon as it and those before it are drawn, while later pages are
+    // still being drawn.
     const double P = piMaxValue();
     const int pages = int(m_pageArray.size());
     std::vector<PdfPageMasks> pageMasks(static_cast<size_t>(pages));
+    std::vector<CImageInfo> images(static_cast<size_t>(pages));
+    // The page stays the main thread's: its masks' item copies it there once,
+    // and hands the copy on to its picture's item when done with it, so that
+    // no two workers use one copy at once.
+    std::vector<std::promise<std::shared_ptr<const TKRPageObject>>> copies(static_cast<size_t>(pages));
+    std::vector<std::future<std::shared_ptr<const TKRPageObject>>> copied;
+    copied.reserve(size_t(pages));
+    for (auto& copy : copies)
+        copied.push_back(copy.get_future());
     const std::atomic<qint32>* state = threadStateFlagAddress();
-    const auto drawPage = [&](qsizetype p) {
-        if (state->load() == kThreadStop)
-            return false;
-        // The page stays the main thread's: the worker draws a copy made there.
-        const std::shared_ptr<const TKRPageObject> page = std::as_const(m_pageArray)[p]->drawingCopy();
-        const QString jpeg = pageImagePath(int(p));
-        if (!page->exportJpeg(jpeg, true, !m_isOrderForm, state, 0, 1, TKRPageObject::JpegFile::ScratchFile)
-            || !images[size_t(p)].GetInfo(jpeg))
-            return false;
-        pageMasks[size_t(p)] = pdfPageMasks(*page, textBitmapPrefix(int(p)), state);
-        return true;
+    const auto drawMasks = [&](int p) {
+        std::shared_ptr<const TKRPageObject> page;
+        if (state->load() != kThreadStop) {
+            page = std::as_const(m_pageArray)[p]->drawingCopy();
+            pageMasks[size_t(p)] = pdfPageMasks(*page, textBitmapPrefix(p), state);
+        }
+        const bool written = pageMasks[size_t(p)].written;
+        copies[size_t(p)].set_value(written ? std::move(page) : nullptr);
+        return written;
     };
-    const auto takePage = [&](qsizetype p, bool drawn) {
-        const PdfPageMasks& masks = pageMasks[size_t(p)];
-        if (!drawn || !goOn() || !masks.written)
+    const auto drawPicture = [&](int p) {
+        // Its masks' item was handed out before it, and always hands on.
+        const std::shared_ptr<const TKRPageObject> page = copied[size_t(p)].get();
+        if (!page || state->load() == kThreadStop)
             return false;
+        const QString jpeg = pageImagePath(p);
+        return page->exportJpeg(jpeg, true, !m_isOrderForm, state, 0, 1, TKRPageObject::JpegFile::ScratchFile)
+            && images[size_t(p)].GetInfo(jpeg);
+    };
+    const auto takeMasks = [&](int p) {
         const double dpi = std::as_const(m_pageArray)[p]->getDpi();
+        const PdfPageMasks& masks = pageMasks[size_t(p)];
         for (const QVariantMap& entry : masks.entries) {
             const QSizeF pixels = entry.value(book::kTextPixelSize).toSizeF();
             QPointF position = entry.value(book::kTextPosition).toPointF();
@@ -548,11 +567,24 @@ bool PdfOutputPIController::drawPages(CDirectPDF& pdf, std::vector<CImageInfo>& 
             texts << info;
         }
         pdf.textsPerPage << int(masks.entries.size());
+        return p + 1 < pages || writeFront();
+    };
+    const auto takePicture = [&](int p) {
+        const CImageInfo& image = images[size_t(p)];
+        if (!pdf.AppendJPEG(&image))
+            return false;
+        QFile::remove(image.path);
         requestIncrementPI(kPdfPagesShare * P / pages);
         return true;
     };
+    const auto work = [&](qsizetype k) { return k < pages ? drawMasks(int(k)) : drawPicture(int(k - pages)); };
+    const auto take = [&](qsizetype k, bool drawn) {
+        if (!drawn || !goOn())
+            return false;
+        return k < pages ? takeMasks(int(k)) : takePicture(int(k - pages));
+    };
     const int workers = foundation::pageWorkerCount(m_pageWorkers, pages, pdfPageBytes(m_pageArray));
-    return foundation::runOrderedItemPass(pages, workers, drawPage, takePage) == pages;
+    return foundation::runOrderedItemPass(2 * qsizetype(pages), workers, work, take) == 2 * qsizetype(pages);
 }
 
 bool PdfOutputPIController::addPageGeometry(CDirectPDF& pdf)
@@ -624,15 +656,8 @@ bool PdfOutputPIController::writeFileFront(CDirectPDF& pdf)
     return goOn();
 }
 
-bool PdfOutputPIController::embedPageImages(CDirectPDF& pdf, const std::vector<CImageInfo>& images,
-                                            const QList<CTextInfo>& texts)
+bool PdfOutputPIController::embedTexts(CDirectPDF& pdf, const QList<CTextInfo>& texts)
 {
-    for (const CImageInfo& image : images) {
-        if (!goOn() || !pdf.AppendJPEG(&image))
-            return false;
-    }
-    for (const CImageInfo& image : images)
-        QFile::remove(image.path);
     for (const CTextInfo& text : texts) {
         if (text.path.isEmpty())
             continue;
@@ -655,27 +680,29 @@ bool PdfOutputPIController::OutputPDF()
     pdf.time = m_stampTime;
 
     const int pages = int(m_pageArray.size());
-    std::vector<CImageInfo> images(static_cast<size_t>(pages));
     QList<CTextInfo> texts;
     for (int p = 0; p < pages; ++p) {
         scratch.files << pageImagePath(p);
         scratch.prefixes << textBitmapPrefix(p);
     }
-    if (!goOn() || !drawPages(pdf, images, texts) || !addPageGeometry(pdf) || !addFonts(pdf))
-        return false;
-    // The book's profile: no PDF without one.
-    if (!goOn() || !addPdfBookProfile(pdf))
-        return false;
-
-    // The file, front to back, beside the target.
-    pdf.destination = m_saveFileName;
-    pdf.infoWidth = kPdfInfoWidth;
-    pdf.infoHeight = kPdfInfoHeight;
-    pdf.hasInfoPage = m_isOrderForm;
-    pdf.pageCount = pages + (m_isOrderForm ? 1 : 0);
-    pdf.imageCount = pages;
-    const auto assemblyStart = std::chrono::steady_clock::now();
-    if (!writeFileFront(pdf) || !embedPageImages(pdf, images, texts))
+    std::chrono::steady_clock::time_point assemblyStart;
+    const auto writeFront = [&] {
+        if (!goOn() || !addPageGeometry(pdf) || !addFonts(pdf))
+            return false;
+        // The book's profile: no PDF without one.
+        if (!goOn() || !addPdfBookProfile(pdf))
+            return false;
+        // The file, front to back, beside the target.
+        pdf.destination = m_saveFileName;
+        pdf.infoWidth = kPdfInfoWidth;
+        pdf.infoHeight = kPdfInfoHeight;
+        pdf.hasInfoPage = m_isOrderForm;
+        pdf.pageCount = pages + (m_isOrderForm ? 1 : 0);
+        pdf.imageCount = pages;
+        assemblyStart = std::chrono::steady_clock::now();
+        return writeFileFront(pdf);
+    };
+    if (!goOn() || !drawPages(pdf, texts, writeFront) || !embedTexts(pdf, texts))
         return false;
     scratch.removeAll();
     requestIncrementPI(kPdfEmbeddedShare * P);

@@ -10,6 +10,7 @@
 #include <QVariantMap>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -138,13 +139,15 @@ private:
     // The job's steps, in their order; each false when the run must end.
     // A page whose PDF page size is not positive: true after naming it.
     bool refusePageWithoutPdfSize();
-    // The page images and text masks, drawn on the page workers.
-    bool drawPages(CDirectPDF& pdf, std::vector<CImageInfo>& images, QList<CTextInfo>& texts);
+    // The pages' text masks and pictures, drawn on the page workers; the
+    // pictures go into the file from within, once writeFront has written its
+    // front.
+    bool drawPages(CDirectPDF& pdf, QList<CTextInfo>& texts, const std::function<bool()>& writeFront);
     bool addPageGeometry(CDirectPDF& pdf);
     bool addFonts(CDirectPDF& pdf);
     // From the file's start to the pages' contents: metadata, the information page.
     bool writeFileFront(CDirectPDF& pdf);
-    bool embedPageImages(CDirectPDF& pdf, const std::vector<CImageInfo>& images, const QList<CTextInfo>& texts);
+    bool embedTexts(CDirectPDF& pdf, const QList<CTextInfo>& texts);
 
     PageList m_pageArray;
     QList<QVariantMap> m_pdfFontArray;

@@ -551,7 +551,7 @@ TEST_F(PdfOutputTask, CancelOrFailureLeavesTheOldTargetAndNoScratchFiles)
     struct Case {
         const char* name;
         int step;          // the progress step after which it happens
-        bool cancel;       // else the page images disappear
+        bool cancel;       // else page 0's text mask disappears
         bool noProfile;
     };
     // Steps: 1 the start, 2-11 the pages, 12 embedded, 13 guide marks.
@@ -560,7 +560,7 @@ TEST_F(PdfOutputTask, CancelOrFailureLeavesTheOldTargetAndNoScratchFiles)
         {"cancel while page 5 of 10 renders", 6, true, false},
         {"cancel after embedding", 12, true, false},
         {"cancel just before the rename", 13, true, false},
-        {"a page image that went missing", 11, false, false},
+        {"a text mask that went missing", 6, false, false},
         {"no readable profile", 0, false, true},
     };
     for (const Case& c : cases) {
@@ -584,7 +584,7 @@ TEST_F(PdfOutputTask, CancelOrFailureLeavesTheOldTargetAndNoScratchFiles)
             if (c.cancel)
                 task.confirmCancel();
             else
-                QFile::remove(PdfOutputPIController::pageImagePath(0));
+                QFile::remove(PdfOutputPIController::textBitmapPrefix(0) + "Text00.bmp");
         };
         EXPECT_EQ(execWithOkWhenDone(task), 1);
         EXPECT_FALSE(task.output());
@@ -593,11 +593,17 @@ TEST_F(PdfOutputTask, CancelOrFailureLeavesTheOldTargetAndNoScratchFiles)
         EXPECT_EQ(pdfTaskMode(m_target), 0444);
         EXPECT_TRUE(pdfScratchLeft().isEmpty()) << pdfScratchLeft().join(' ').toStdString();
         EXPECT_TRUE(hiddenBesideTarget().isEmpty());
-        if (c.step == 6) {
-            for (int p = 0; p < 5; ++p) {
-                EXPECT_TRUE(scratchAtCancel.contains(QFileInfo(PdfOutputPIController::pageImagePath(p)).fileName()));
-                EXPECT_TRUE(scratchAtCancel.contains(
-                    QFileInfo(PdfOutputPIController::textBitmapPrefix(p) + "Text00.bmp").fileName()));
+        if (c.step == 6 && c.cancel) {
+            // Every page's masks come first; each picture is in the file, and
+            // its scratch image gone, as soon as it and those before it are.
+            for (int p = 0; p < 10; ++p) {
+                SCOPED_TRACE(p);
+                const auto left = [&](const QString& path) {
+                    return scratchAtCancel.contains(QFileInfo(path).fileName());
+                };
+                if (p < 5)
+                    EXPECT_FALSE(left(PdfOutputPIController::pageImagePath(p))) << "already in the file";
+                EXPECT_TRUE(left(PdfOutputPIController::textBitmapPrefix(p) + "Text00.bmp"));
             }
         }
     }
