@@ -601,8 +601,9 @@ TEST_F(PdfOutputTask, CancelOrFailureLeavesTheOldTargetAndNoScratchFiles)
                 const auto left = [&](const QString& path) {
                     return scratchAtCancel.contains(QFileInfo(path).fileName());
                 };
-                if (p < 5)
+                if (p < 5) {
                     EXPECT_FALSE(left(PdfOutputPIController::pageImagePath(p))) << "already in the file";
+                }
                 EXPECT_TRUE(left(PdfOutputPIController::textBitmapPrefix(p) + "Text00.bmp"));
             }
         }
