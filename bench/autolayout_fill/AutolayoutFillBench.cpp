@@ -14,6 +14,7 @@
 
 #include "../ListingBenchSupport.h"
 #include "../PageBenchSupport.h"
+#include "../../tests/support/FakeAppDelegate.h"
 
 #include "autolayout/AutolayoutKeys.h"
 #include "autolayout/TKRAutoLayoutThumbnailCache.h"
@@ -147,18 +148,8 @@ BENCHMARK(BM_AutolayoutFillCaptionsAndKeyLines)->Unit(benchmark::kMillisecond)->
 
 // The application's answer for the autolayout's small thumbnails: the window's
 // cache, made on the drawing thread when missing.
-struct CacheDelegate : AppDelegateServices {
+struct CacheDelegate : testsupport::FakeAppDelegate {
     const TKRAutoLayoutThumbnailCache* cache = nullptr;
-    bool isBookOpen() const override { return false; }
-    std::optional<QString> openBookFileId() const override { return std::nullopt; }
-    std::optional<QStringList> openBookPageFileIds() const override { return std::nullopt; }
-    QString collaborationApplicationVersion() const override { return {}; }
-    bool isPirolexCollabo() const override { return false; }
-    void setPirolexFilePath(const QString&) override {}
-    bool makePirolexFileData() override { return false; }
-    void setPirolexFlag(bool) override {}
-    QStringList folderPathList() const override { return {}; }
-    void closeAndOpenAtFolderTab(const QStringList&) override {}
     QImage autolayoutSmallThumbnail(const QString& path) const override
     {
         const TKRAutoLayoutThumbnailCache::ItemRef item = cache ? cache->thumbnail(path) : nullptr;
