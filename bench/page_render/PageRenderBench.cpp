@@ -96,8 +96,10 @@ void BM_ExportDecodes(benchmark::State& state)
         TKRImageCache::sharedInstance().forgetPictures();
         state.ResumeTiming();
         for (const QString& photo : std::as_const(photos())) {
-            const QImage image =
-                TKRImageCache::sharedInstance().picture(photo, platform::ColorSpace::sRGB(), QSize(1125, 750)).image;
+            const QImage image = TKRImageCache::sharedInstance()
+                                     .picture(photo, platform::ColorSpace::sRGB(), QSize(1125, 750),
+                                              TKRImageCache::Use::DrawsOnly)
+                                     .image;
             if (image.width() != kPhotoSize.width() / 4)
                 state.SkipWithError("not decoded at 1/4");
         }

@@ -44,14 +44,24 @@ public:
         // empty: the whole picture).
         bool covers(const QSize& cover) const;
     };
+    // What the caller does with a picture's pixels.
+    enum class Use {
+        ReadsBytes, // RGBA8888 premultiplied, as the effects and filters read them
+        DrawsOnly,  // only given to a QPainter: any format it draws, a new
+                    // decode in the one it draws fastest
+                    // (platform::ImageReader::kDrawingFormat)
+    };
     // The picture of path in space (none: sRGB) covering cover, at the
     // smallest scale step that does (TKRUtils::newCoveringImage). A kept
     // picture of the same file, unchanged on disk, in the same space that
-    // covers serves: every box, page, thumbnail and export drawing the photo
-    // shares one decode. New pictures are kept, the least recently used given
-    // up beyond kPictureBudget bytes. A thread asking for a picture that
-    // another is decoding waits for it instead of decoding it again. Any thread.
-    Picture picture(const QString& path, const platform::ColorSpaceRef& space, const QSize& cover);
+    // covers and suits use serves: every box, page, thumbnail and export
+    // drawing the photo shares one decode. A picture decoded for drawing only
+    // never serves a caller that reads bytes. New pictures are kept, the least
+    // recently used given up beyond kPictureBudget bytes. A thread asking for
+    // a picture that another is decoding waits for it instead of decoding it
+    // again. Any thread.
+    Picture picture(const QString& path, const platform::ColorSpaceRef& space, const QSize& cover,
+                    Use use = Use::ReadsBytes);
     // Gives up every kept picture (decodes under way still finish).
     void forgetPictures();
     // How many decodes picture() has made in this process.

@@ -4,6 +4,7 @@
 #include "foundation/TKRImageCache.h"
 
 #include "foundation/TKRUtils_imageReading.h"
+#include "platform/ImageReader.h"
 
 #include <QFile>
 
@@ -64,6 +65,7 @@ struct TKRImageCache::PictureStore {
         FileStamp stamp;
         QByteArray space; // the ICC bytes of the space the picture is in
         QSize asked;      // the cover it was decoded for (empty: whole)
+        Use use = Use::ReadsBytes; // what it was decoded for
         bool ready = false;
         Picture picture;
         qint64 bytes = 0;
@@ -98,7 +100,7 @@ TKRImageCache::TKRImageCache()
 TKRImageCache::~TKRImageCache() = default;
 
 TKRImageCache::Picture TKRImageCache::picture(const QString& path, const platform::ColorSpaceRef& space,
-                                              const QSize& cover)
+                                              const QSize& cover, Use use)
 {
     if (path.isEmpty())
         return {};
@@ -107,8 +109,11 @@ TKRImageCache::Picture TKRImageCache::picture(const QString& path, const platfor
     const FileStamp stamp = stampOf(path);
     if (stamp.size < 0)
         return {};
+    // Bytes in RGBA order serve a draw as well; a picture in the drawing
+    // format serves only draws.
     const auto same = [&](const PictureStore::Entry& e) {
-        return e.path == path && e.stamp == stamp && e.space == spaceKey;
+        return e.path == path && e.stamp == stamp && e.space == spaceKey
+            && (use == Use::DrawsOnly || e.use == Use::ReadsBytes);
     };
     // An entry being decoded serves when what it was asked for covers this.
     const auto willCover = [&](const PictureStore::Entry& e) {
@@ -154,13 +159,15 @@ TKRImageCache::Picture TKRImageCache::picture(const QString& path, const platfor
     entry->stamp = stamp;
     entry->space = spaceKey;
     entry->asked = cover;
+    entry->use = use;
     store.entries.push_front(entry);
     ++store.decodes;
     lock.unlock();
 
     Picture picture;
-    picture.image = TKRUtils::newCoveringImage(path, cover, wanted, &picture.storedSize, &picture.orientation,
-                                               &picture.scaleDenominator);
+    picture.image = TKRUtils::newCoveringImage(
+        path, cover, wanted, &picture.storedSize, &picture.orientation, &picture.scaleDenominator,
+        use == Use::DrawsOnly ? platform::ImageReader::kDrawingFormat : QImage::Format_RGBA8888_Premultiplied);
     if (picture.image.isNull())
         picture = Picture();
 

@@ -27,11 +27,11 @@ bool isPhotoshopFile(const QString& path)
     return TKRUtils::isMatchUti(TKRUtils::getUti(path), QStringLiteral("com.adobe.photoshop-image"));
 }
 
-QImage toBitmap(const QImage& image)
+QImage toBitmap(const QImage& image, QImage::Format format = QImage::Format_RGBA8888_Premultiplied)
 {
-    if (image.format() == QImage::Format_RGBA8888_Premultiplied)
+    if (image.format() == format)
         return image;
-    return image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    return image.convertToFormat(format);
 }
 
 platform::ColorSpaceRef embeddedSpace(const QByteArray& icc)
@@ -144,13 +144,15 @@ QImage TKRUtils::newPreviewImageFromURL(const QUrl& url, bool thumbnail, bool or
 }
 
 QImage TKRUtils::newCoveringImage(const QString& path, const QSize& cover, const platform::ColorSpaceRef& colorSpace,
-                                  QSize* getRealSize, int* getOrientation, int* getScaleDenominator)
+                                  QSize* getRealSize, int* getOrientation, int* getScaleDenominator,
+                                  QImage::Format format)
 {
     if (path.isEmpty())
         return {};
     platform::ImageReader::Options options;
     options.coverSize = cover.isEmpty() ? QSize() : cover;
     options.applyOrientation = true;
+    options.format = format == platform::ImageReader::kDrawingFormat ? format : QImage::Format_RGBA8888_Premultiplied;
     return readPicture(path, options, false, colorSpace, getRealSize, getOrientation, getScaleDenominator);
 }
 
@@ -182,7 +184,7 @@ QImage readPicture(const QString& path, const platform::ImageReader::Options& op
         platform::ColorSpaceRef embedded = embeddedSpace(icc);
         if (embedded && embedded->model() != platform::ColorSpace::Model::RGB)
             embedded = nullptr;
-        return toBitmap(inColorSpace(image, embedded, colorSpace));
+        return toBitmap(inColorSpace(image, embedded, colorSpace), options.format);
     }
 
     const auto decoded = platform::ImageReader::decode(path, options);
@@ -203,7 +205,7 @@ QImage readPicture(const QString& path, const platform::ImageReader::Options& op
         *getOrientation = decoded->orientation;
     if (getScaleDenominator)
         *getScaleDenominator = decoded->scaleDenominator;
-    return toBitmap(inColorSpace(decoded->image, embeddedSpace(decoded->iccProfile), colorSpace));
+    return toBitmap(inColorSpace(decoded->image, embeddedSpace(decoded->iccProfile), colorSpace), options.format);
 }
 
 } // namespace

@@ -53,9 +53,12 @@ QImage newPreviewImageFromURL(const QUrl& url, bool thumbnail, bool orientation,
 // The upright picture at the smallest scale step (1/8, 1/4, 1/2 or whole)
 // whose size still covers cover (empty: the whole picture), in colorSpace:
 // the draws that show a photo smaller than it is stored decode only what
-// they show. getScaleDenominator receives the step.
+// they show. getScaleDenominator receives the step. format is RGBA8888
+// premultiplied, or platform::ImageReader::kDrawingFormat for a picture that
+// only goes to a QPainter.
 QImage newCoveringImage(const QString& path, const QSize& cover, const platform::ColorSpaceRef& colorSpace,
-                        QSize* getRealSize, int* getOrientation, int* getScaleDenominator);
+                        QSize* getRealSize, int* getOrientation, int* getScaleDenominator,
+                        QImage::Format format = QImage::Format_RGBA8888_Premultiplied);
 QImage newYReverseCGImage(const QImage& image);
 QImage newResizeCGImage(const QImage& image, double dstWidth, double dstHeight);
 // The image takes the buffer over (no copy) and frees it when it goes.

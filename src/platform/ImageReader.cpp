@@ -86,13 +86,17 @@ QSize stepSize(const QSize& size, int denominator)
     return {(size.width() + denominator - 1) / denominator, (size.height() + denominator - 1) / denominator};
 }
 
-QImage toOutputFormat(QImage image)
+QImage::Format outputFormat(const ImageReader::Options& o)
 {
-    if (image.format() == QImage::Format_RGBA8888 && !image.hasAlphaChannel())
+    return o.format == ImageReader::kDrawingFormat ? ImageReader::kDrawingFormat
+                                                   : QImage::Format_RGBA8888_Premultiplied;
+}
+
+QImage toOutputFormat(QImage image, QImage::Format format)
+{
+    if (image.format() == format)
         return image;
-    if (image.format() == QImage::Format_RGBA8888_Premultiplied)
-        return image;
-    return image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    return image.convertToFormat(format);
 }
 
 // The metadata exiv2 reads from the file, and the colour profile it carries.
@@ -289,6 +293,9 @@ std::optional<ImageReader::Decoded> decodeJpeg(const uchar* d, std::size_t n, co
     ImageReader::Decoded out;
     JpegCodec::Header header;
     QImage image;
+    // The decoder writes either format's bytes itself; the alpha it writes
+    // is 255, so the premultiplied form holds the same bytes.
+    const QImage::Format format = outputFormat(o);
     if (o.maxPixelSize > 0 && o.useEmbeddedThumbnail) {
         const auto h = JpegCodec::readHeader(d, n);
         if (!h)
@@ -297,7 +304,8 @@ std::optional<ImageReader::Decoded> decodeJpeg(const uchar* d, std::size_t n, co
         const ImageMetadata meta = ImageMetadata::fromExif(header.exif, ImageMetadata::Scope::OrientationThumbnail);
         out.orientation = meta.orientation;
         const auto* t = reinterpret_cast<const uchar*>(meta.thumbnail.constData());
-        image = JpegCodec::decode(t, std::size_t(meta.thumbnail.size()), o.maxPixelSize);
+        image = JpegCodec::decode(t, std::size_t(meta.thumbnail.size()), o.maxPixelSize, nullptr,
+                                  JpegCodec::kDefaultMaxPixels, format);
         if (!image.isNull())
             image = image.scaled(fitWithin(image.size(), o.maxPixelSize), Qt::IgnoreAspectRatio,
                                  Qt::SmoothTransformation);
@@ -311,11 +319,11 @@ std::optional<ImageReader::Decoded> decodeJpeg(const uchar* d, std::size_t n, co
         out.orientation = ImageMetadata::fromExif(h->exif, ImageMetadata::Scope::Orientation).orientation;
         out.scaleDenominator = ImageReader::scaleDenominator(upright(QSize(h->width, h->height), out.orientation),
                                                              o.coverSize);
-        image = JpegCodec::decodeScaled(d, n, out.scaleDenominator, &header, ImageReader::kMaxPixels);
+        image = JpegCodec::decodeScaled(d, n, out.scaleDenominator, &header, ImageReader::kMaxPixels, format);
         if (image.isNull())
             return std::nullopt;
     } else if (image.isNull()) {
-        image = JpegCodec::decode(d, n, o.maxPixelSize, &header, ImageReader::kMaxPixels);
+        image = JpegCodec::decode(d, n, o.maxPixelSize, &header, ImageReader::kMaxPixels, format);
         if (image.isNull())
             return std::nullopt;
         out.orientation = ImageMetadata::fromExif(header.exif, ImageMetadata::Scope::Orientation).orientation;
@@ -327,7 +335,6 @@ std::optional<ImageReader::Decoded> decodeJpeg(const uchar* d, std::size_t n, co
     out.iccProfile = header.iccProfile;
     if (o.applyOrientation)
         image = ImageReader::applyOrientation(image, out.orientation);
-    image.reinterpretAsFormat(QImage::Format_RGBA8888_Premultiplied); // opaque: same bytes
     out.image = std::move(image);
     return out;
 }
@@ -357,7 +364,8 @@ std::optional<ImageReader::Decoded> decodeWithQt(const uchar* d, std::size_t n, 
     QImage image;
     if (!meta.thumbnail.isEmpty()) {
         image = JpegCodec::decode(reinterpret_cast<const uchar*>(meta.thumbnail.constData()),
-                                  std::size_t(meta.thumbnail.size()), o.maxPixelSize);
+                                  std::size_t(meta.thumbnail.size()), o.maxPixelSize, nullptr,
+                                  JpegCodec::kDefaultMaxPixels, outputFormat(o));
         if (!image.isNull())
             image = image.scaled(fitWithin(image.size(), o.maxPixelSize), Qt::IgnoreAspectRatio,
                                  Qt::SmoothTransformation);
@@ -388,7 +396,7 @@ std::optional<ImageReader::Decoded> decodeWithQt(const uchar* d, std::size_t n, 
         out.iccProfile = image.colorSpace().iccProfile();
     if (o.applyOrientation)
         image = ImageReader::applyOrientation(image, out.orientation);
-    out.image = toOutputFormat(std::move(image));
+    out.image = toOutputFormat(std::move(image), outputFormat(o));
     if (out.image.isNull())
         return std::nullopt;
     return out;

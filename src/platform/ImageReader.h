@@ -15,7 +15,8 @@ namespace platform {
 // The image decoders of the platform layer: any format Qt's image plugins read,
 // JPEG through libjpeg-turbo with scaled decoding, EXIF through exiv2. Images
 // come back upright in memory (top row first), as 8-bit RGBA with premultiplied
-// alpha (QImage::Format_RGBA8888_Premultiplied).
+// alpha (QImage::Format_RGBA8888_Premultiplied), or, for pictures that are only
+// drawn, in the format Qt's painter draws fastest (kDrawingFormat).
 class ImageReader {
 public:
     ImageReader() = delete;
@@ -47,10 +48,21 @@ public:
         // JPEGs decode at that DCT scale; other files are decoded whole and
         // scaled down smoothly to it.
         QSize coverSize;
+        // Format_RGBA8888_Premultiplied for callers that read the bytes;
+        // kDrawingFormat where the picture only goes to a QPainter. Any other
+        // value counts as the first.
+        QImage::Format format = QImage::Format_RGBA8888_Premultiplied;
     };
 
+    // Qt's painter scales and blends its native premultiplied words without
+    // converting each source pixel first, and libjpeg-turbo writes them as
+    // cheaply as RGBA; a big-endian machine keeps RGBA.
+    static constexpr QImage::Format kDrawingFormat = Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+        ? QImage::Format_ARGB32_Premultiplied
+        : QImage::Format_RGBA8888_Premultiplied;
+
     struct Decoded {
-        QImage image;          // Format_RGBA8888_Premultiplied
+        QImage image;          // in Options::format
         QSize storedSize;      // the full image's size as stored in the file
         int orientation = 0;   // as stored; 0 when absent
         QByteArray iccProfile; // embedded profile, empty when none

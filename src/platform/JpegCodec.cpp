@@ -112,6 +112,34 @@ void startReading(Decoder* d, const uchar* data, std::size_t size)
     fillHeader(d->cinfo, d->header);
 }
 
+// Qt's 32-bit formats hold one native word per pixel.
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+constexpr J_COLOR_SPACE kArgb32Space = JCS_EXT_BGRX;
+constexpr J_COLOR_SPACE kArgb32OpaqueSpace = JCS_EXT_BGRA;
+#else
+constexpr J_COLOR_SPACE kArgb32Space = JCS_EXT_XRGB;
+constexpr J_COLOR_SPACE kArgb32OpaqueSpace = JCS_EXT_ARGB;
+#endif
+
+// The output colour space that writes a format's bytes as they are; JCS_UNKNOWN
+// for formats the decoder does not write. The alpha (or padding) byte comes
+// out as 255, so the premultiplied forms hold the same bytes.
+J_COLOR_SPACE outputSpace(QImage::Format format)
+{
+    switch (format) {
+    case QImage::Format_RGBA8888:
+    case QImage::Format_RGBA8888_Premultiplied:
+    case QImage::Format_RGBX8888:
+        return JCS_EXT_RGBA;
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        return kArgb32OpaqueSpace;
+    default:
+        return JCS_UNKNOWN;
+    }
+}
+
 inline uchar mulDiv255(unsigned a, unsigned b)
 {
     const unsigned t = a * b + 128;
@@ -142,21 +170,22 @@ std::optional<JpegCodec::Header> JpegCodec::readHeader(const uchar* data, std::s
     return dec->header;
 }
 
-QImage JpegCodec::decode(const uchar* data, std::size_t size, int minLongSide, Header* header, qint64 maxPixels)
+QImage JpegCodec::decode(const uchar* data, std::size_t size, int minLongSide, Header* header, qint64 maxPixels,
+                         QImage::Format format)
 {
-    return decodeAt(data, size, minLongSide, 0, header, maxPixels);
+    return decodeAt(data, size, minLongSide, 0, header, maxPixels, format);
 }
 
 QImage JpegCodec::decodeScaled(const uchar* data, std::size_t size, int scaleDenominator, Header* header,
-                               qint64 maxPixels)
+                               qint64 maxPixels, QImage::Format format)
 {
-    return decodeAt(data, size, 0, scaleDenominator, header, maxPixels);
+    return decodeAt(data, size, 0, scaleDenominator, header, maxPixels, format);
 }
 
 QImage JpegCodec::decodeAt(const uchar* data, std::size_t size, int minLongSide, int scaleDenominator,
-                           Header* header, qint64 maxPixels)
+                           Header* header, qint64 maxPixels, QImage::Format format)
 {
-    if (!isJpeg(data, size))
+    if (outputSpace(format) == JCS_UNKNOWN || !isJpeg(data, size))
         return {};
     auto d = std::make_unique<Decoder>();
     Decoder* const dec = d.get();
@@ -186,14 +215,15 @@ QImage JpegCodec::decodeAt(const uchar* data, std::size_t size, int minLongSide,
         cinfo.scale_denom = 8;
     }
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
-    cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
+    const J_COLOR_SPACE space = outputSpace(format);
+    cinfo.out_color_space = cmyk ? JCS_CMYK : space;
     jpeg_calc_output_dimensions(&cinfo);
     if (cinfo.output_width == 0 || cinfo.output_height == 0
         || qint64(cinfo.output_width) * qint64(cinfo.output_height) > maxPixels)
         return {};
 
     // Photos of one size decoded one after the other take the memory of the last.
-    dec->image = newRecycledImage(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGBA8888);
+    dec->image = newRecycledImage(int(cinfo.output_width), int(cinfo.output_height), format);
     if (dec->image.isNull())
         return {};
     if (cmyk)
@@ -203,6 +233,7 @@ QImage JpegCodec::decodeAt(const uchar* data, std::size_t size, int minLongSide,
 
     jpeg_start_decompress(&cinfo);
     const bool inverted = dec->header.adobeInverted;
+    const bool words = space == kArgb32OpaqueSpace;
     while (cinfo.output_scanline < cinfo.output_height) {
         const int y = int(cinfo.output_scanline);
         if (!cmyk) {
@@ -224,10 +255,16 @@ QImage JpegCodec::decodeAt(const uchar* data, std::size_t size, int minLongSide,
                 const unsigned m = inverted ? in[1] : 255u - in[1];
                 const unsigned yy = inverted ? in[2] : 255u - in[2];
                 const unsigned k = inverted ? in[3] : 255u - in[3];
-                out[0] = mulDiv255(c, k);
-                out[1] = mulDiv255(m, k);
-                out[2] = mulDiv255(yy, k);
-                out[3] = 255;
+                const uchar r = mulDiv255(c, k), g = mulDiv255(m, k), b = mulDiv255(yy, k);
+                if (words) {
+                    const QRgb word = qRgb(r, g, b);
+                    std::memcpy(out, &word, 4);
+                } else {
+                    out[0] = r;
+                    out[1] = g;
+                    out[2] = b;
+                    out[3] = 255;
+                }
             }
         }
         if (dec->err.truncated)
@@ -265,13 +302,6 @@ struct Encoder {
 using RowFn = const uchar* (*)(const void* context, int y, uchar* scratch);
 
 enum class Samples { Rgbx, Argb32, Gray, Cmyk };
-
-// Qt's 32-bit formats hold one native word per pixel.
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-constexpr J_COLOR_SPACE kArgb32Space = JCS_EXT_BGRX;
-#else
-constexpr J_COLOR_SPACE kArgb32Space = JCS_EXT_XRGB;
-#endif
 
 // Beyond this, room reserved for the file would outweigh the copies it saves.
 constexpr qsizetype kMaxFirstOutput = qsizetype(512) << 20;

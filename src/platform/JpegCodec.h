@@ -37,12 +37,16 @@ public:
 
     static std::optional<Header> readHeader(const uchar* data, std::size_t size);
 
-    // Decodes into an opaque RGBA8888 image (stored orientation, no EXIF
-    // rotation). With minLongSide > 0 the decoder picks the smallest DCT scale
-    // (1/8, 1/4, 1/2, 1) whose longer side still reaches minLongSide. Fails
-    // (null image) on corrupt or truncated data, and on sizes over maxPixels.
+    // Decodes into an opaque image (stored orientation, no EXIF rotation) of
+    // format: the RGBA byte formats (RGBA8888, its premultiplied and RGBX
+    // forms) or Qt's native 32-bit ones (ARGB32, its premultiplied form,
+    // RGB32), which libjpeg-turbo writes directly, so that a picture that is
+    // only drawn needs no conversion inside the painter. With minLongSide > 0
+    // the decoder picks the smallest DCT scale (1/8, 1/4, 1/2, 1) whose longer
+    // side still reaches minLongSide. Fails (null image) on corrupt or
+    // truncated data, on sizes over maxPixels and on any other format.
     static QImage decode(const uchar* data, std::size_t size, int minLongSide, Header* header = nullptr,
-                         qint64 maxPixels = kDefaultMaxPixels);
+                         qint64 maxPixels = kDefaultMaxPixels, QImage::Format format = QImage::Format_RGBA8888);
 
     static constexpr qint64 kDefaultMaxPixels = qint64(256) * 1024 * 1024;
 
@@ -50,7 +54,7 @@ public:
     // as the DCT scaling rounds; any other value decodes whole), otherwise as
     // decode.
     static QImage decodeScaled(const uchar* data, std::size_t size, int scaleDenominator, Header* header = nullptr,
-                               qint64 maxPixels = kDefaultMaxPixels);
+                               qint64 maxPixels = kDefaultMaxPixels, QImage::Format format = QImage::Format_RGBA8888);
 
     struct EncodeOptions {
         int quality = 90;          // 1-100
@@ -85,7 +89,7 @@ public:
 
 private:
     static QImage decodeAt(const uchar* data, std::size_t size, int minLongSide, int scaleDenominator,
-                           Header* header, qint64 maxPixels);
+                           Header* header, qint64 maxPixels, QImage::Format format);
 };
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "foundation/TKRImageCache.h"
 #include "foundation/TKRUtils_files.h"
 #include "foundation/TKRUtils_folders.h"
+#include "platform/ImageReader.h"
 #include "platform/JpegCodec.h"
 
 #include "TestSupport.h"
@@ -253,4 +254,48 @@ TEST_F(ImageCache, ThreadsAskingForOnePictureShareOneDecode)
     EXPECT_EQ(cache().pictureDecodes() - start, 1);
     for (const qint64 key : keys)
         EXPECT_EQ(key, keys.front());
+}
+
+TEST_F(ImageCache, APictureDecodedForDrawingServesOnlyDraws)
+{
+    using Use = TKRImageCache::Use;
+    const QString path = jpegOf(m_originals, QStringLiteral("drawn.jpg"), QColor(30, 90, 200));
+    const qint64 start = cache().pictureDecodes();
+    const auto decodes = [&] { return cache().pictureDecodes() - start; };
+
+    const TKRImageCache::Picture drawn = cache().picture(path, nullptr, QSize(150, 100), Use::DrawsOnly);
+    EXPECT_EQ(drawn.image.format(), platform::ImageReader::kDrawingFormat);
+    EXPECT_EQ(drawn.scaleDenominator, 8);
+    EXPECT_EQ(cache().picture(path, nullptr, QSize(100, 50), Use::DrawsOnly).image.cacheKey(), drawn.image.cacheKey());
+    EXPECT_EQ(decodes(), 1);
+
+    // A caller reading the bytes gets them in RGBA order, read once more.
+    const TKRImageCache::Picture bytes = cache().picture(path, nullptr, QSize(150, 100));
+    EXPECT_EQ(bytes.image.format(), QImage::Format_RGBA8888_Premultiplied);
+    EXPECT_EQ(bytes.image.convertToFormat(drawn.image.format()), drawn.image);
+    EXPECT_EQ(decodes(), 2);
+    EXPECT_EQ(cache().picture(path, nullptr, QSize(150, 100)).image.cacheKey(), bytes.image.cacheKey());
+
+    // Bytes in RGBA order serve a draw too: a larger one kept for reading
+    // serves every draw it covers without a decode of its own.
+    const TKRImageCache::Picture whole = cache().picture(path, nullptr, QSize());
+    EXPECT_EQ(cache().picture(path, nullptr, QSize(1000, 700), Use::DrawsOnly).image.cacheKey(),
+              whole.image.cacheKey());
+    EXPECT_EQ(decodes(), 3);
+
+    // Threads drawing and reading at once: the readers never take the
+    // drawing format, whichever decode they meet under way.
+    cache().forgetPictures();
+    std::vector<QImage::Format> formats(8);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < formats.size(); ++i)
+        threads.emplace_back([&, i] {
+            formats[i] = cache().picture(path, nullptr, QSize(300, 200), i % 2 ? Use::DrawsOnly : Use::ReadsBytes)
+                             .image.format();
+        });
+    for (std::thread& t : threads)
+        t.join();
+    for (std::size_t i = 0; i < formats.size(); i += 2)
+        EXPECT_EQ(formats[i], QImage::Format_RGBA8888_Premultiplied);
+    EXPECT_LE(decodes(), 5);
 }

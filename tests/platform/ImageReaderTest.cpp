@@ -29,6 +29,16 @@ bool near(const QColor& a, const QColor& b, int tolerance = 40)
         && qAbs(a.blue() - b.blue()) <= tolerance;
 }
 
+// The image as a file of a format Qt's writers know.
+QByteArray encoded(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, format).write(image);
+    return bytes;
+}
+
 } // namespace
 
 TEST(ImageReader, OrientationSixThumbnailAndFullImageAreUpright)
@@ -184,12 +194,7 @@ TEST(ImageReader, DecodesOtherFormatsAndGreyAndCmykJpegs)
 {
     QImage rgba(50, 40, QImage::Format_ARGB32);
     rgba.fill(QColor(255, 0, 0, 128));
-    QByteArray png;
-    {
-        QBuffer buf(&png);
-        buf.open(QIODevice::WriteOnly);
-        QImageWriter(&buf, "png").write(rgba);
-    }
+    const QByteArray png = encoded(rgba, "png");
     ImageReader::Options o;
     o.maxPixelSize = 25;
     const auto d = ImageReader::decode(png, o);
@@ -360,4 +365,50 @@ TEST(ImageReader, CoverSizeDecodesTheSmallestScaleStepThatCoversIt)
     EXPECT_EQ(p->scaleDenominator, 4);
     EXPECT_EQ(p->image.size(), QSize(100, 75));
     EXPECT_EQ(p->storedSize, QSize(400, 300));
+}
+
+TEST(ImageReader, TheDrawingFormatHoldsThePixelsOfTheByteDecode)
+{
+    QImage translucent(120, 80, QImage::Format_ARGB32);
+    translucent.fill(QColor(200, 60, 30, 100));
+    const QByteArray png = encoded(translucent, "png");
+    uchar cmyk[4 * 2 * 4];
+    for (int i = 0; i < int(sizeof cmyk); ++i)
+        cmyk[i] = uchar(i * 29);
+    const QByteArray turned = fixtures::jpeg(fixtures::markedPicture(640, 480), 6);
+    const QByteArray withThumbnail =
+        fixtures::jpeg(fixtures::markedPicture(640, 480), 8, fixtures::jpeg(fixtures::markedPicture(160, 120)));
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        ImageReader::Options options;
+    };
+    ImageReader::Options cover;
+    cover.coverSize = QSize(100, 150);
+    ImageReader::Options thumbnail;
+    thumbnail.maxPixelSize = 50;
+    thumbnail.useEmbeddedThumbnail = true;
+    ImageReader::Options fitted;
+    fitted.maxPixelSize = 70;
+    const Case cases[] = {
+        {"a turned JPEG at a scale step", turned, cover},
+        {"a turned JPEG whole", turned, {}},
+        {"a JPEG's own thumbnail, scaled down", withThumbnail, thumbnail},
+        {"a JPEG fitted in a size", turned, fitted},
+        {"CMYK", JpegCodec::encodeCmyk(cmyk, 4, 2, 16, {}), {}},
+        {"a translucent PNG at a scale step", png, cover},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto bytes = ImageReader::decode(c.bytes, c.options);
+        ImageReader::Options drawing = c.options;
+        drawing.format = ImageReader::kDrawingFormat;
+        const auto drawn = ImageReader::decode(c.bytes, drawing);
+        ASSERT_TRUE(bytes && drawn);
+        EXPECT_EQ(bytes->image.format(), QImage::Format_RGBA8888_Premultiplied);
+        EXPECT_EQ(drawn->image.format(), ImageReader::kDrawingFormat);
+        EXPECT_EQ(drawn->image.convertToFormat(QImage::Format_RGBA8888_Premultiplied), bytes->image);
+        EXPECT_EQ(drawn->scaleDenominator, bytes->scaleDenominator);
+        EXPECT_EQ(drawn->orientation, bytes->orientation);
+    }
 }

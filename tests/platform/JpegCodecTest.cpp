@@ -100,3 +100,78 @@ TEST(JpegCodec, GreySamplesMakeAOneComponentJfifFile)
     EXPECT_NEAR(qRed(decoded.pixel(2, 3)), gray[3 * 4 + 2], 2);
     EXPECT_TRUE(JpegCodec::encodeGrayscale(gray, 3, 4, 2, o).isEmpty()); // rows shorter than the width
 }
+
+namespace {
+
+// Every channel different and changing, so that a swapped or shifted byte shows.
+QImage gradientPicture(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, (x * 3 + y * 5) & 255));
+    return image;
+}
+
+} // namespace
+
+TEST(JpegCodec, DecodesIntoQtsNativeWordsTheBytesOfTheRgbaDecodeReordered)
+{
+    uchar cmyk[5 * 3 * 4];
+    for (int i = 0; i < int(sizeof cmyk); ++i)
+        cmyk[i] = uchar(i * 17);
+    const QByteArray gray = [] {
+        QImage g(37, 21, QImage::Format_Grayscale8);
+        for (int y = 0; y < g.height(); ++y)
+            for (int x = 0; x < g.width(); ++x)
+                g.scanLine(y)[x] = uchar(x * 6 + y);
+        return JpegCodec::encodeGrayscale(g.constBits(), g.width(), g.height(), g.bytesPerLine(), {});
+    }();
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"colour", JpegCodec::encode(gradientPicture(203, 119), {})},
+        {"grey", gray},
+        {"CMYK", JpegCodec::encodeCmyk(cmyk, 5, 3, 20, {})},
+    };
+    const QImage::Format natives[] = {QImage::Format_ARGB32_Premultiplied, QImage::Format_ARGB32,
+                                      QImage::Format_RGB32};
+    for (const Case& c : cases) {
+        const auto* data = reinterpret_cast<const uchar*>(c.bytes.constData());
+        const std::size_t size = std::size_t(c.bytes.size());
+        for (const int denominator : {1, 2, 4, 8}) {
+            SCOPED_TRACE(std::string(c.what) + " at 1/" + std::to_string(denominator));
+            const QImage rgba = JpegCodec::decodeScaled(data, size, denominator);
+            ASSERT_FALSE(rgba.isNull());
+            ASSERT_EQ(rgba.format(), QImage::Format_RGBA8888);
+            for (const QImage::Format format : natives) {
+                SCOPED_TRACE(int(format));
+                const QImage words =
+                    JpegCodec::decodeScaled(data, size, denominator, nullptr, JpegCodec::kDefaultMaxPixels, format);
+                ASSERT_EQ(words.format(), format);
+                ASSERT_EQ(words.size(), rgba.size());
+                int differing = 0;
+                for (int y = 0; y < rgba.height(); ++y) {
+                    const uchar* in = rgba.constScanLine(y);
+                    const auto* out = reinterpret_cast<const QRgb*>(words.constScanLine(y));
+                    for (int x = 0; x < rgba.width(); ++x, in += 4)
+                        differing += out[x] != qRgba(in[0], in[1], in[2], 255) || in[3] != 255;
+                }
+                EXPECT_EQ(differing, 0);
+            }
+            // The RGBA byte formats take the same bytes under their own names.
+            for (const QImage::Format format : {QImage::Format_RGBA8888_Premultiplied, QImage::Format_RGBX8888}) {
+                QImage same =
+                    JpegCodec::decodeScaled(data, size, denominator, nullptr, JpegCodec::kDefaultMaxPixels, format);
+                ASSERT_EQ(same.format(), format);
+                same.reinterpretAsFormat(QImage::Format_RGBA8888);
+                EXPECT_EQ(same, rgba);
+            }
+        }
+        // Formats the decoder does not write are refused, not guessed at.
+        for (const QImage::Format format : {QImage::Format_RGB888, QImage::Format_Grayscale8, QImage::Format_Invalid})
+            EXPECT_TRUE(JpegCodec::decode(data, size, 0, nullptr, JpegCodec::kDefaultMaxPixels, format).isNull());
+    }
+}

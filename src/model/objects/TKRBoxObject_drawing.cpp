@@ -248,7 +248,10 @@ QSize TKRBoxObject::readPixels(const QSize& pixels) const
 
 QImage TKRBoxObject::sharedPhoto(const QSize& pixels) const
 {
-    return TKRImageCache::sharedInstance().picture(m_imageFilePath, m_bookColorSpace, readPixels(pixels)).image;
+    // Only drawn (through the tone filter, which reads either layout).
+    return TKRImageCache::sharedInstance()
+        .picture(m_imageFilePath, m_bookColorSpace, readPixels(pixels), TKRImageCache::Use::DrawsOnly)
+        .image;
 }
 
 TKRBoxObject::DrawSources TKRBoxObject::drawSources(const QSize& pixels)

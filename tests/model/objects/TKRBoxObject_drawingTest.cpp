@@ -3,6 +3,7 @@
 
 #include "foundation/TKRImageCache.h"
 #include "foundation/TKRUtils_folders.h"
+#include "platform/ImageReader.h"
 #include "platform/JpegCodec.h"
 
 #include <QFile>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 
 using namespace boxtest;
@@ -486,4 +488,109 @@ TEST(TKRBoxObjectDrawing, AShadowUnderAnOpaqueBoxGoesOnTheImageAsThroughItsLayer
         EXPECT_NE(layered, background);
         EXPECT_EQ(straight, layered);
     }
+}
+
+TEST(TKRBoxObjectDrawing, AnExportDrawsThePhotoDecodedForDrawingAsItsRgbaBytes)
+{
+    // What the export drew before, from the photo decoded as RGBA bytes,
+    // against the decode in the painter's own format that it reads now.
+    TKRImageCache& cache = TKRImageCache::sharedInstance();
+    const QString camera = cameraPhoto(QStringLiteral("drawn.jpg"));
+    const QString cmyk = [] {
+        std::vector<uchar> inks(std::size_t(480) * 320 * 4);
+        for (std::size_t i = 0; i < inks.size(); ++i)
+            inks[i] = uchar((i * 7) ^ (i >> 9));
+        const QString path = boxtest::sandboxPath(QStringLiteral("inks.jpg"));
+        EXPECT_TRUE(platform::JpegCodec::writeFile(
+            path, platform::JpegCodec::encodeCmyk(inks.data(), 480, 320, 480 * 4, {}), false));
+        return path;
+    }();
+    const QString translucent = [] {
+        QImage picture(900, 600, QImage::Format_ARGB32);
+        QLinearGradient g(0, 0, 900, 600);
+        g.setColorAt(0, QColor(230, 40, 90, 40));
+        g.setColorAt(1, QColor(20, 200, 160, 230));
+        picture.fill(Qt::transparent);
+        QPainter p(&picture);
+        p.fillRect(picture.rect(), g);
+        p.end();
+        return boxtest::writePng(QStringLiteral("translucent.png"), picture);
+    }();
+    struct Case {
+        const char* what;
+        QString path;
+        QSizeF pixels;
+        std::function<void(TKRBoxObject&)> set;
+        // A photo turned in its box: Qt's turned sampling of its own words
+        // rounds otherwise than of RGBA bytes. Every other draw is exact.
+        int tolerance = 0;
+    };
+    const Case cases[] = {
+        {"key line and shadow", camera, {2400, 1600}, [](TKRBoxObject& b) {
+             b.imageEffect()->setIsEnableKeyLine(1);
+             shadow(b, 30);
+         }},
+        {"the photo turned in its box", camera, {2400, 1600}, [](TKRBoxObject& b) {
+             b.setImageRotationDegreeInBox(17);
+         }, 4},
+        {"a turned box", camera, {2400, 1600}, [](TKRBoxObject& b) { b.setRotateDegree(30); }},
+        {"tone adjusted", camera, {2400, 1600}, [](TKRBoxObject& b) {
+             b.imageEffect()->setIsEnableTone(1);
+             b.imageEffect()->setToneColorExposure(40);
+         }},
+        {"the whole photo, scaled down before drawing", camera, {2400, 1600}, [](TKRBoxObject& b) {
+             b.setSharedPhotoPixels(QSize(100000, 100000));
+         }},
+        {"CMYK", cmyk, {480, 320}, [](TKRBoxObject&) {}},
+        {"a translucent PNG", translucent, {900, 600}, [](TKRBoxObject& b) { shadow(b, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto draw = [&] {
+            auto box = boxWithFile(kDrawFrameUm, c.path, c.pixels);
+            c.set(*box);
+            setMode(*box, Mode::Export);
+            Canvas canvas;
+            EXPECT_TRUE(canvas.draw(*box, kDrawFrame, kDrawRatio));
+            return canvas.image;
+        };
+        // Today's: every scale step kept as RGBA bytes, which a draw takes.
+        cache.forgetPictures();
+        for (const int step : {8, 4, 2, 1}) {
+            const QSize cover = step == 1 ? QSize() : platform::ImageReader::scaledSize(c.pixels.toSize(), step);
+            EXPECT_EQ(cache.picture(c.path, nullptr, cover).image.format(), QImage::Format_RGBA8888_Premultiplied);
+        }
+        qint64 decodes = cache.pictureDecodes();
+        const QImage fromBytes = draw();
+        EXPECT_EQ(cache.pictureDecodes(), decodes) << "drawn from the kept bytes";
+
+        cache.forgetPictures();
+        decodes = cache.pictureDecodes();
+        const QImage fromDrawingFormat = draw();
+        EXPECT_EQ(cache.pictureDecodes(), decodes + 1);
+        EXPECT_EQ(cache.picture(c.path, nullptr, QSize(1, 1), TKRImageCache::Use::DrawsOnly).image.format(),
+                  platform::ImageReader::kDrawingFormat);
+        EXPECT_EQ(cache.pictureDecodes(), decodes + 1);
+
+        EXPECT_FALSE(fromBytes.isNull());
+        ASSERT_EQ(fromDrawingFormat.size(), fromBytes.size());
+        if (c.tolerance == 0) {
+            EXPECT_TRUE(fromDrawingFormat == fromBytes);
+            continue;
+        }
+        int largest = 0;
+        double sum = 0;
+        for (int y = 0; y < fromBytes.height(); ++y) {
+            for (int x = 0; x < fromBytes.width(); ++x) {
+                const QRgb p = fromBytes.pixel(x, y), q = fromDrawingFormat.pixel(x, y);
+                const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                        std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+                largest = std::max(largest, d);
+                sum += d;
+            }
+        }
+        EXPECT_LE(largest, c.tolerance);
+        EXPECT_LT(sum / (double(fromBytes.width()) * fromBytes.height()), 0.25);
+    }
+    cache.forgetPictures();
 }
