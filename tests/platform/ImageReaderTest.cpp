@@ -259,6 +259,10 @@ TEST(ImageReader, CorruptAndHostileInputFailsCleanly)
         thumb.maxPixelSize = 160;
         thumb.useEmbeddedThumbnail = true;
         EXPECT_FALSE(ImageReader::decode(c.bytes, thumb));
+        ImageReader::Options drawing;
+        drawing.coverSize = QSize(20, 20);
+        drawing.format = ImageReader::kDrawingFormat;
+        EXPECT_FALSE(ImageReader::decode(c.bytes, drawing));
         ImageReader::properties(c.bytes); // must merely not crash
     }
     EXPECT_FALSE(ImageReader::properties(QByteArray()));
