@@ -52,13 +52,14 @@ public:
                     // (platform::ImageReader::kDrawingFormat)
     };
     // The picture of path in space (none: sRGB) covering cover, at the
-    // smallest scale step that does (TKRUtils::newCoveringImage). A kept
-    // picture of the same file, unchanged on disk, in the same space that
-    // covers and suits use serves: every box, page, thumbnail and export
-    // drawing the photo shares one decode. A picture decoded for drawing only
-    // never serves a caller that reads bytes. New pictures are kept, the least
-    // recently used given up beyond kPictureBudget bytes. A thread asking for
-    // a picture that another is decoding waits for it instead of decoding it
+    // smallest scale step that does (TKRUtils::newCoveringImage), in the
+    // format use asks for. A kept picture of the same file, unchanged on
+    // disk, in the same space that covers serves: every box, page, thumbnail
+    // and export drawing the photo shares one decode. A picture decoded for
+    // drawing only serves a caller that reads bytes through a copy reordered
+    // into RGBA, kept beside it. New pictures are kept, the least recently
+    // used given up beyond kPictureBudget bytes. A thread asking for a
+    // picture that another is decoding waits for it instead of decoding it
     // again. Any thread.
     Picture picture(const QString& path, const platform::ColorSpaceRef& space, const QSize& cover,
                     Use use = Use::ReadsBytes);

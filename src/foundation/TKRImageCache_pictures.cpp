@@ -109,11 +109,14 @@ TKRImageCache::Picture TKRImageCache::picture(const QString& path, const platfor
     const FileStamp stamp = stampOf(path);
     if (stamp.size < 0)
         return {};
-    // Bytes in RGBA order serve a draw as well; a picture in the drawing
-    // format serves only draws.
     const auto same = [&](const PictureStore::Entry& e) {
-        return e.path == path && e.stamp == stamp && e.space == spaceKey
-            && (use == Use::DrawsOnly || e.use == Use::ReadsBytes);
+        return e.path == path && e.stamp == stamp && e.space == spaceKey;
+    };
+    // Bytes in RGBA order serve a draw as they are; a picture in the drawing
+    // format serves a reader of bytes once reordered, which costs far less
+    // than decoding again.
+    const auto suits = [&](const PictureStore::Entry& e) {
+        return use == Use::DrawsOnly || e.use == Use::ReadsBytes;
     };
     // An entry being decoded serves when what it was asked for covers this.
     const auto willCover = [&](const PictureStore::Entry& e) {
@@ -122,6 +125,7 @@ TKRImageCache::Picture TKRImageCache::picture(const QString& path, const platfor
 
     PictureStore& store = *m_pictures;
     std::unique_lock lock(store.mutex);
+    std::shared_ptr<PictureStore::Entry> found;
     for (;;) {
         std::shared_ptr<PictureStore::Entry> best;
         std::shared_ptr<PictureStore::Entry> pending;
@@ -130,28 +134,53 @@ TKRImageCache::Picture TKRImageCache::picture(const QString& path, const platfor
             if (!same(*e))
                 continue;
             if (!e->ready) {
-                if (willCover(*e))
+                if (willCover(*e) && (!pending || e->use == use))
                     pending = e;
                 continue;
             }
-            // The smallest kept picture that covers serves.
-            if (e->picture.covers(cover)
-                && (!best || e->picture.scaleDenominator > best->picture.scaleDenominator))
+            // The smallest kept picture that covers serves, in the format
+            // asked for when one of that size is.
+            if (!e->picture.covers(cover))
+                continue;
+            if (!best || e->picture.scaleDenominator > best->picture.scaleDenominator
+                || (e->picture.scaleDenominator == best->picture.scaleDenominator && e->use == use
+                    && best->use != use))
                 best = e;
         }
         if (best) {
             store.entries.remove(best);
             store.entries.push_front(best);
-            return best->picture;
+            found = best;
+            break;
         }
         if (!pending)
             break;
         // Another thread reads it: wait rather than read the file twice.
         store.decoded.wait(lock, [&] { return pending->ready; });
-        if (pending->picture.covers(cover))
-            return pending->picture;
+        if (pending->picture.covers(cover)) {
+            found = pending;
+            break;
+        }
         if (pending->picture.image.isNull())
             return {}; // the file cannot be read: no second try within the same moment
+    }
+    if (found) {
+        if (suits(*found))
+            return found->picture;
+        Picture bytes = found->picture;
+        lock.unlock();
+        bytes.image = bytes.image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+        if (bytes.image.isNull())
+            return {};
+        auto converted = std::make_shared<PictureStore::Entry>(*found);
+        converted->use = Use::ReadsBytes;
+        converted->picture = bytes;
+        converted->bytes = bytes.image.sizeInBytes();
+        lock.lock();
+        store.entries.push_front(converted);
+        store.bytes += converted->bytes;
+        store.trim(kPictureBudget);
+        return bytes;
     }
 
     auto entry = std::make_shared<PictureStore::Entry>();

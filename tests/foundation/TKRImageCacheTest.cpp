@@ -256,7 +256,7 @@ TEST_F(ImageCache, ThreadsAskingForOnePictureShareOneDecode)
         EXPECT_EQ(key, keys.front());
 }
 
-TEST_F(ImageCache, APictureDecodedForDrawingServesOnlyDraws)
+TEST_F(ImageCache, ReadersOfBytesAndDrawsShareOneDecodeEachInItsFormat)
 {
     using Use = TKRImageCache::Use;
     const QString path = jpegOf(m_originals, QStringLiteral("drawn.jpg"), QColor(30, 90, 200));
@@ -269,22 +269,26 @@ TEST_F(ImageCache, APictureDecodedForDrawingServesOnlyDraws)
     EXPECT_EQ(cache().picture(path, nullptr, QSize(100, 50), Use::DrawsOnly).image.cacheKey(), drawn.image.cacheKey());
     EXPECT_EQ(decodes(), 1);
 
-    // A caller reading the bytes gets them in RGBA order, read once more.
+    // A caller reading the bytes gets them in RGBA order, reordered from the
+    // picture drawn, once.
     const TKRImageCache::Picture bytes = cache().picture(path, nullptr, QSize(150, 100));
     EXPECT_EQ(bytes.image.format(), QImage::Format_RGBA8888_Premultiplied);
     EXPECT_EQ(bytes.image.convertToFormat(drawn.image.format()), drawn.image);
-    EXPECT_EQ(decodes(), 2);
+    EXPECT_EQ(bytes.scaleDenominator, 8);
+    EXPECT_EQ(bytes.storedSize, drawn.storedSize);
     EXPECT_EQ(cache().picture(path, nullptr, QSize(150, 100)).image.cacheKey(), bytes.image.cacheKey());
+    EXPECT_EQ(cache().picture(path, nullptr, QSize(150, 100), Use::DrawsOnly).image.cacheKey(),
+              drawn.image.cacheKey()) << "a draw still takes its own";
+    EXPECT_EQ(decodes(), 1);
 
-    // Bytes in RGBA order serve a draw too: a larger one kept for reading
-    // serves every draw it covers without a decode of its own.
+    // Bytes in RGBA order serve a draw as they are.
     const TKRImageCache::Picture whole = cache().picture(path, nullptr, QSize());
     EXPECT_EQ(cache().picture(path, nullptr, QSize(1000, 700), Use::DrawsOnly).image.cacheKey(),
               whole.image.cacheKey());
-    EXPECT_EQ(decodes(), 3);
+    EXPECT_EQ(decodes(), 2);
 
-    // Threads drawing and reading at once: the readers never take the
-    // drawing format, whichever decode they meet under way.
+    // Threads drawing and reading at once share one decode; the readers
+    // never take the drawing format, whichever decode they meet under way.
     cache().forgetPictures();
     std::vector<QImage::Format> formats(8);
     std::vector<std::thread> threads;
@@ -297,5 +301,5 @@ TEST_F(ImageCache, APictureDecodedForDrawingServesOnlyDraws)
         t.join();
     for (std::size_t i = 0; i < formats.size(); i += 2)
         EXPECT_EQ(formats[i], QImage::Format_RGBA8888_Premultiplied);
-    EXPECT_LE(decodes(), 5);
+    EXPECT_EQ(decodes(), 3);
 }
