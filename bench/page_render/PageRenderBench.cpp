@@ -10,7 +10,8 @@
 // and the thumbnail, 1/4 for the export, whose boxes show the photos at
 // 1125 x 750 pixels), and for the export one encode of the page. The
 // export's own decodes through the image cache are timed beside the bare
-// ones, so that what the export adds shows apart from what it decodes.
+// ones, so that what the export adds shows apart from what it decodes, and
+// its 20 photo draws from the drawing format beside the same from RGBA bytes.
 
 #include "../PageBenchSupport.h"
 
@@ -24,12 +25,14 @@
 #include "model/objects/TKRShapeObject.h"
 #include "model/objects/TKRTextObject.h"
 #include "platform/ColorSpace.h"
+#include "platform/ImageReader.h"
 #include "platform/JpegCodec.h"
 #include "platform/UserDefaults.h"
 #include "settings/SettingsKeys.h"
 #include "settings/TKRSystemSettings.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -192,6 +195,44 @@ void BM_JpegExport7000x5000(benchmark::State& state)
     countDecodes(state, start);
 }
 
+// The smooth draws of the export's 20 photos into their boxes alone (each
+// photo's quarter, 1500 x 1000, shown 1125 x 750 in a 620 x 750 box of the
+// page), from a decode in the painter's own format against one in RGBA bytes:
+// what reading photos for drawing in the drawing format saves.
+void photoDraws(benchmark::State& state, QImage::Format format)
+{
+    QFile file(photos().front());
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const QImage photo = platform::JpegCodec::decodeScaled(reinterpret_cast<const uchar*>(bytes.constData()),
+                                                           std::size_t(bytes.size()), 4, nullptr,
+                                                           platform::JpegCodec::kDefaultMaxPixels, format);
+    if (photo.isNull())
+        state.SkipWithError("decode failed");
+    QImage target(kPagePixels, QImage::Format_ARGB32_Premultiplied);
+    target.fill(Qt::white);
+    for (auto _ : state) {
+        QPainter painter(&target);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        for (int box = 0; box < 20; ++box) {
+            const QRect area(40 + (box % 10) * 700, 40 + (box / 10) * 833, 620, 750);
+            painter.save();
+            painter.setClipRect(area);
+            painter.drawImage(QRectF(area.x() - 252.5, area.y(), 1125, 750), photo);
+            painter.restore();
+        }
+    }
+}
+
+void BM_PhotoDrawsFromDrawingFormat(benchmark::State& state)
+{
+    photoDraws(state, platform::ImageReader::kDrawingFormat);
+}
+
+void BM_PhotoDrawsFromRgbaBytes(benchmark::State& state)
+{
+    photoDraws(state, QImage::Format_RGBA8888_Premultiplied);
+}
+
 // What the export spends on encoding alone: the same size, quality 99.
 void BM_JpegEncodeOnly7000x5000(benchmark::State& state)
 {
@@ -227,6 +268,8 @@ BENCHMARK(BM_BareDecodesQuarter)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ExportDecodes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareEncode7000x5000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_JpegExport7000x5000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_PhotoDrawsFromRgbaBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PhotoDrawsFromDrawingFormat)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_JpegEncodeOnly7000x5000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_TextBitmaps20)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
@@ -248,6 +291,8 @@ int main(int argc, char** argv)
     reporter.printRatio("full-size JPEG export / (bare decodes at 1/4 + bare encode)", "BM_JpegExport7000x5000",
                         std::vector<std::string>{"BM_BareDecodesQuarter", "BM_BareEncode7000x5000"});
     reporter.printRatio("the export's decodes / bare decodes at 1/4", "BM_ExportDecodes", "BM_BareDecodesQuarter");
+    reporter.printRatio("photo draws from the drawing format / from RGBA bytes", "BM_PhotoDrawsFromDrawingFormat",
+                        "BM_PhotoDrawsFromRgbaBytes");
     benchmark::Shutdown();
     page().reset();
     return 0;
