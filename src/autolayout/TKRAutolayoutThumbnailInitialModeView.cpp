@@ -11,17 +11,17 @@ TKRAutolayoutThumbnailInitialModeView::~TKRAutolayoutThumbnailInitialModeView() 
 
 void TKRAutolayoutThumbnailInitialModeView::showFolderSelectWindow()
 {
-    if (m_delegate)
-        m_delegate->showFolderSelectWindow();
+    if (delegate())
+        delegate()->showFolderSelectWindow();
 }
 
 QStringList TKRAutolayoutThumbnailInitialModeView::imageFilePathsOfDrop(const QStringList& paths, bool& isOutChar)
 {
-    return m_delegate ? m_delegate->imageFilePathsOfDrop(paths, isOutChar) : QStringList();
+    return delegate() ? delegate()->imageFilePathsOfDrop(paths, isOutChar) : QStringList();
 }
 
 void TKRAutolayoutThumbnailInitialModeView::addThumbnails(const QStringList& paths)
 {
-    if (m_delegate)
-        m_delegate->addThumbnails(paths);
+    if (delegate())
+        delegate()->addThumbnails(paths);
 }
