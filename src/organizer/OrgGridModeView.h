@@ -6,17 +6,55 @@
 
 namespace organizer {
 
-// A photo grid of the photo list as the list reaches it: the list's
-// mode-view protocol (foundation::GridModeView) and the context menus' grid.
-// Grids with categories (viewCategoryArray()) also answer the category
-// operations.
+// The photo list's requests of a view whose photos are one grid, beyond the
+// shared protocol, and the context menus' grid, handed to that grid
+// (Base::listGrid()): the grid of the all, tag and folder views, and the
+// expand view's strip.
+template <class Base>
+class OrgGridRequests : public Base, public OrgContextMenuGrid {
+public:
+    using typename Base::ItemList;
+
+    ItemList thumbnailArray() const override { return requestGrid().orgThumbnailArray(); }
+    void setThumbArray(const ItemList& items) override { requestGrid().setThumbArray(items); }
+    void setActiveIndexFromFilePath(const QString& path) override { requestGrid().setActiveIndexFromFilePath(path); }
+    bool hasThumbnail() const override { return requestGrid().hasThumbnail(); }
+    ItemList selectedThumbnail() const override { return requestGrid().orgSelectedThumbnail(); }
+    void selectThumbnail(const QStringList& paths) override { requestGrid().selectThumbnail(paths); }
+    void rotateThumbnail(const QStringList& paths, int degrees) override { requestGrid().rotateThumbnail(paths, degrees); }
+    void setUpDragOperation() override { requestGrid().setUpDragOperation(); }
+    OrgContextMenuGrid* contextMenuGrid() override { return this; }
+    void sortThumbnailArray(int sortType, bool ascending) override
+    {
+        requestGrid().sortThumbnailArray(sortType, ascending);
+        requestGrid().setRelatedDispArg(false);
+        requestGrid().update();
+    }
+
+    // ---- the context menus' grid ----
+    QPointF gridPointFromGlobal(const QPoint& global) const override { return QPointF(requestGrid().mapFromGlobal(global)); }
+    qint64 selectForContextMenu(const QPointF& point) override
+    {
+        requestGrid().selectThumbnailInContextMenu(point);
+        return requestGrid().rightClickCount();
+    }
+
+protected:
+    using Base::Base;
+
+private:
+    auto& requestGrid() const { return *this->listGrid(); }
+};
+
+// A photo grid of the photo list as the list reaches it (foundation::
+// GridModeView). Grids with categories (viewCategoryArray()) also answer the
+// category operations.
 template <class Grid>
-class OrgGridModeView final : public foundation::GridModeView<TKROrgThumbnailModeView, Grid>, public OrgContextMenuGrid {
+class OrgGridModeView final : public OrgGridRequests<foundation::GridModeView<TKROrgThumbnailModeView, Grid>> {
     using Base = foundation::GridModeView<TKROrgThumbnailModeView, Grid>;
     using Base::m_grid;
 
 public:
-    using typename Base::ItemList;
     using typename Base::ItemPtr;
 
     void setDelegate(TKROrgThumbnailViewController* delegate) override
@@ -26,31 +64,10 @@ public:
         m_grid->setDelegate(delegate);
     }
     TKROrgThumbnailViewController* delegate() const override { return m_delegate; }
-    ItemList thumbnailArray() const override { return m_grid->orgThumbnailArray(); }
-    void setThumbArray(const ItemList& items) override { m_grid->setThumbArray(items); }
-    void setActiveIndexFromFilePath(const QString& path) override { m_grid->setActiveIndexFromFilePath(path); }
-    bool hasThumbnail() const override { return m_grid->hasThumbnail(); }
-    ItemList selectedThumbnail() const override { return m_grid->orgSelectedThumbnail(); }
-    void selectThumbnail(const QStringList& paths) override { m_grid->selectThumbnail(paths); }
-    void rotateThumbnail(const QStringList& paths, int degrees) override { m_grid->rotateThumbnail(paths, degrees); }
     void doneReadImage(const ItemPtr& item) override { m_grid->doneReadImage(item); }
     void display() override { m_grid->update(); }
-    void setUpDragOperation() override { m_grid->setUpDragOperation(); }
-    OrgContextMenuGrid* contextMenuGrid() override { return this; }
-    void sortThumbnailArray(int sortType, bool ascending) override
-    {
-        m_grid->sortThumbnailArray(sortType, ascending);
-        m_grid->setRelatedDispArg(false);
-        m_grid->update();
-    }
 
-    // ---- the context menus' grid ----
-    QPointF gridPointFromGlobal(const QPoint& global) const override { return QPointF(m_grid->mapFromGlobal(global)); }
-    qint64 selectForContextMenu(const QPointF& point) override
-    {
-        m_grid->selectThumbnailInContextMenu(point);
-        return m_grid->rightClickCount();
-    }
+    // ---- the context menus' category operations ----
     bool hasCategories() const override { return kHasCategories; }
     int categoryFrameIndexOfPoint(const QPointF& point) const override
     {

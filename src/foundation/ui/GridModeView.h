@@ -57,6 +57,9 @@ protected:
         m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
 
+    // The grid the list's requests go to.
+    Grid* listGrid() const { return m_grid; }
+
     std::unique_ptr<QScrollArea> m_area;
     Grid* m_grid = nullptr;
 };
