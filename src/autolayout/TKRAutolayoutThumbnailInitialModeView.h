@@ -8,22 +8,18 @@
 // dropped paths filtered and added by the delegate. It holds no photos and
 // ignores the grid requests. The widget is the mode view; whoever stacks it
 // owns it.
-class TKRAutolayoutThumbnailInitialModeView : public foundation::EmptyListView,
-                                              public foundation::EmptyModeView<TKRAutolayoutThumbnailModeView> {
+class TKRAutolayoutThumbnailInitialModeView
+    : public foundation::EmptyListModeView<foundation::EmptyModeView<TKRAutolayoutThumbnailModeView>> {
 public:
     explicit TKRAutolayoutThumbnailInitialModeView(QWidget* parent = nullptr);
     ~TKRAutolayoutThumbnailInitialModeView() override;
 
-    QWidget* modeWidget() override { return this; }
     TKRAutolayoutBaseThumbnailView* thumbnailView() override { return nullptr; }
     QList<qint64> selectedFileIndexArray() const override { return {}; }
     void rotateThumbnail(const QList<qint64>&, qint64) override {}
     void selectThumbnailOfIndex(const QList<qint64>&) override {}
     void removeThumbnailItemFromFileIndex(qint64) override {}
-    void setUpDragOperation() override { setAcceptDrops(true); }
 
 protected:
-    void showFolderSelectWindow() override;
     QStringList imageFilePathsOfDrop(const QStringList& paths, bool& isOutChar) override;
-    void addThumbnails(const QStringList& paths) override;
 };
