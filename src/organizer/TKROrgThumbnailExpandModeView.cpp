@@ -13,10 +13,7 @@ TKROrgThumbnailExpandModeView::~TKROrgThumbnailExpandModeView() = default;
 std::unique_ptr<TKROrgThumbnailModeView> TKROrgThumbnailExpandModeView::makeModeView(
     TKROrgThumbnailExpandModeView** view)
 {
-    auto mode = std::make_unique<TKROrgThumbnailExpandModeView>();
-    if (view)
-        *view = mode.get();
-    return mode;
+    return foundation::makeModeView<TKROrgThumbnailModeView>(view);
 }
 
 void TKROrgThumbnailExpandModeView::removeSharedThumbnails(const QStringList& paths)

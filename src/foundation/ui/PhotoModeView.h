@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QWidget;
 
 namespace foundation {
@@ -61,6 +63,17 @@ public:
     virtual void setThumbnailSizeRateWrap(double rate) { (void)rate; }
     virtual void makeThumbnailViewArray() {}
 };
+
+// A new mode view of type View, as the list takes it (its protocol, owned);
+// view, when given, receives it.
+template <class Protocol, class View>
+std::unique_ptr<Protocol> makeModeView(View** view)
+{
+    auto mode = std::make_unique<View>();
+    if (view)
+        *view = mode.get();
+    return mode;
+}
 
 // A mode view that holds no photos and answers every request of the shared
 // protocol with nothing; it only keeps its delegate. Protocol is the list's
