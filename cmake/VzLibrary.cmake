@@ -4,7 +4,8 @@
 #   vz_read_layers(<layers file>)  sets VZ_MODEL_FOLDERS, VZ_BAND_FOLDERS, VZ_APP_FOLDERS
 #   vz_target_name(<var> <folder>) "model/objects" -> vz_model_objects
 #   vz_library(<target> <folder relative to src/> [WIDGETS] [EXCLUDE <files...>] LIBS <targets...>)
-#   vz_test(<target> <folder relative to tests/> LIBS <targets...> [TESTS_PER_ENTRY <n>] [SERIAL <suites...>])
+#   vz_test(<target> <folder relative to tests/> LIBS <targets...> [TESTS_PER_ENTRY <n>] [SERIAL <suites...>]
+#           [SPLIT <suites...>])
 #   vz_no_unity(<files...>)         compiles these files of the current folder alone
 #
 # What keeps the build fast is in docs/building.md ("Keeping the build fast").
@@ -149,9 +150,10 @@ endfunction()
 # (cmake/VzTestSuites.cmake lists them when CTest starts), so that CTest can
 # spread a program's suites over every core. An entry holds consecutive suites
 # up to TESTS_PER_ENTRY tests (20; 1 for programs whose every suite takes
-# seconds); SERIAL names suites that must run with no other test beside them.
+# seconds); SERIAL names suites that must run with no other test beside them,
+# SPLIT suites whose every test takes seconds, one entry per test.
 function(vz_test target folder)
-  cmake_parse_arguments(ARG "" "TESTS_PER_ENTRY" "LIBS;SERIAL" ${ARGN})
+  cmake_parse_arguments(ARG "" "TESTS_PER_ENTRY" "LIBS;SERIAL;SPLIT" ${ARGN})
   if(NOT ARG_TESTS_PER_ENTRY)
     set(ARG_TESTS_PER_ENTRY 20)
   endif()
@@ -178,6 +180,7 @@ set(VZ_ENVIRONMENT [==[${environment}]==])
 set(VZ_TIMEOUT 300)
 set(VZ_TESTS_PER_ENTRY ${ARG_TESTS_PER_ENTRY})
 set(VZ_SERIAL_SUITES [==[${ARG_SERIAL}]==])
+set(VZ_SPLIT_SUITES [==[${ARG_SPLIT}]==])
 include([==[${CMAKE_SOURCE_DIR}/cmake/VzTestSuites.cmake]==])
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})

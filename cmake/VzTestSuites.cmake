@@ -14,7 +14,9 @@
 # Expects: VZ_PROGRAM, VZ_PROGRAM_NAME, VZ_SUITES_FILE, VZ_INCLUDE_FILE (the
 # file that set these), VZ_ENVIRONMENT, VZ_TIMEOUT, VZ_TESTS_PER_ENTRY and
 # VZ_SERIAL_SUITES (suites that run alone, in an entry of their own, with no
-# other test beside them).
+# other test beside them) and VZ_SPLIT_SUITES (suites whose tests take many
+# seconds each: every test is an entry of its own, "<program>.<suite>.<test>",
+# so that no one entry holds the cores' last minute).
 
 # One entry for the suites given, named after them as the filter that runs
 # them is written: "<program>.<suite>:<suite>".
@@ -30,6 +32,16 @@ function(vz_append_entry entries_var suites serial)
   if(serial)
     string(APPEND entry "set_tests_properties([=[${name}]=] PROPERTIES RUN_SERIAL ON)\n")
   endif()
+  set(${entries_var} "${${entries_var}}${entry}" PARENT_SCOPE)
+endfunction()
+
+# One entry for one test of a split suite: "<program>.<suite>.<test>".
+function(vz_append_test_entry entries_var suite test)
+  set(name "${VZ_PROGRAM_NAME}.${suite}.${test}")
+  string(CONCAT entry
+    "add_test([=[${name}]=] \"${VZ_PROGRAM}\" [=[--gtest_filter=${suite}.${test}]=])\n"
+    "set_tests_properties([=[${name}]=] PROPERTIES ENVIRONMENT [=[${VZ_ENVIRONMENT}]=] "
+    "TIMEOUT ${VZ_TIMEOUT} LABELS ${VZ_PROGRAM_NAME})\n")
   set(${entries_var} "${${entries_var}}${entry}" PARENT_SCOPE)
 endfunction()
 
@@ -53,6 +65,7 @@ function(vz_write_suite_entries)
   set(group "")
   set(tests 0)
   set(grouped OFF)
+  set(split "")
   foreach(line IN LISTS lines)
     # A suite line starts in the first column and ends with "."; a typed or
     # parameterised suite carries a comment after it. Its tests follow,
@@ -65,14 +78,21 @@ function(vz_write_suite_entries)
       endif()
       set(suite "${CMAKE_MATCH_1}")
       set(grouped ON)
+      set(split "")
       # CTest reads this file with the old policies: no IN_LIST.
       list(FIND VZ_SERIAL_SUITES "${suite}" serial)
+      list(FIND VZ_SPLIT_SUITES "${suite}" splits)
       if(serial GREATER -1)
         vz_append_entry(content "${suite}" ON)
+        set(grouped OFF)
+      elseif(splits GREATER -1)
+        set(split "${suite}")
         set(grouped OFF)
       else()
         list(APPEND group "${suite}")
       endif()
+    elseif(line MATCHES "^  ([^ ]+)" AND split)
+      vz_append_test_entry(content "${split}" "${CMAKE_MATCH_1}")
     elseif(line MATCHES "^  [^ ]" AND grouped)
       math(EXPR tests "${tests} + 1")
     endif()

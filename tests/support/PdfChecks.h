@@ -28,8 +28,11 @@ inline std::string qpdfProblems(const QString& path)
     // run's closing line speaks of errors too, so the lines are not searched
     // for that word.
     const bool warned = out.startsWith(QLatin1String("WARNING")) || out.contains(QLatin1String("\nWARNING"));
-    if (qpdf.exitStatus() != QProcess::NormalExit || qpdf.exitCode() != 0 || warned)
-        return out.toStdString();
+    // How it ended goes with what it said: a run cut short says nothing of why.
+    if (qpdf.exitStatus() != QProcess::NormalExit)
+        return out.toStdString() + "(qpdf ended abnormally: " + qpdf.errorString().toStdString() + ")";
+    if (qpdf.exitCode() != 0 || warned)
+        return out.toStdString() + "(qpdf's exit code " + std::to_string(qpdf.exitCode()) + ")";
     return {};
 }
 

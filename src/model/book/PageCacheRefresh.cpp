@@ -8,11 +8,22 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <unordered_set>
 #include <utility>
 
 namespace book {
+
+namespace {
+
+std::atomic<int> s_interval{PageCacheRefresh::kDefaultInterval};
+
+} // namespace
+
+int PageCacheRefresh::interval() { return s_interval.load(); }
+
+void PageCacheRefresh::setInterval(int ms) { s_interval.store(std::max(0, ms)); }
 
 // Shared with the timers still to fire, which may outlive the album: they
 // find it stopped.
@@ -48,7 +59,7 @@ struct PageCacheRefresh::State : std::enable_shared_from_this<State> {
         if (stopped || edited.empty())
             return;
         if (foundation::ProgressTask::isAnyJobRunning() || (blocked && blocked())) {
-            arm(kInterval);
+            arm(interval());
             return;
         }
         std::unordered_set<const void*> waiting;
@@ -59,7 +70,7 @@ struct PageCacheRefresh::State : std::enable_shared_from_this<State> {
         // Edits made during the writes are kept as well.
         edited.insert(waiting.begin(), waiting.end());
         if (!edited.empty() && !armed)
-            arm(kInterval);
+            arm(interval());
     }
 };
 
@@ -81,8 +92,9 @@ void PageCacheRefresh::pageEdited(const void* page)
     state.edited.insert(page);
     if (state.armed)
         return;
-    const qint64 elapsed = state.sinceRefresh.isValid() ? state.sinceRefresh.elapsed() : kInterval;
-    state.arm(std::max<qint64>(0, kInterval - elapsed));
+    const qint64 wait = interval();
+    const qint64 elapsed = state.sinceRefresh.isValid() ? state.sinceRefresh.elapsed() : wait;
+    state.arm(std::max<qint64>(0, wait - elapsed));
 }
 
 void PageCacheRefresh::stop()

@@ -11,7 +11,7 @@ namespace book {
 // pages, so that a crash loses no more than the last few seconds of work.
 // Each time a page's step ends (its undo manager says so, on whatever thread
 // edits it) the page is marked; on the main thread the marked pages are then
-// written again: at once after a quiet spell, otherwise when kInterval has
+// written again: at once after a quiet spell, otherwise when interval() has
 // passed since the album's last refresh, so that no page is written more than
 // once in that time however fast the edits come.
 //
@@ -28,7 +28,11 @@ public:
     // Main thread; false when the page cannot be written yet.
     using PageWriter = std::function<bool(const void* page)>;
 
-    static constexpr int kInterval = 2000; // milliseconds
+    static constexpr int kDefaultInterval = 2000; // milliseconds
+    // The interval, kDefaultInterval unless a test of the refresh shortened it
+    // for its own run (it waits for the interval to pass, again and again).
+    static int interval();
+    static void setInterval(int ms);
 
     PageCacheRefresh(PageWriter write, std::function<bool()> blocked);
     ~PageCacheRefresh();

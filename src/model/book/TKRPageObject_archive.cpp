@@ -8,9 +8,14 @@
 #include "platform/PngEncoder.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QHash>
 #include <QImageReader>
 #include <QSet>
+
+#include <algorithm>
+#include <list>
+#include <mutex>
 
 namespace {
 
@@ -83,6 +88,63 @@ QImage decodeThumbnail(const QByteArray& png)
     if (!size.isValid() || qint64(size.width()) * size.height() > kMaxThumbnailPixels)
         return {};
     return reader.read();
+}
+
+// A page's recovery file is written again after each spell of edits and
+// whenever its window closes, but its thumbnail seldom changes between two
+// writes, and a book's blank pages share one picture: encoding it each time
+// was most of what the writes cost. The last few encodings are kept and
+// handed out again for a thumbnail of the same pixels and properties, so the
+// file is the same, byte for byte. Any thread (each album writes on its own).
+class ThumbnailPngs {
+public:
+    QByteArray encoded(const QImage& thumbnail)
+    {
+        const size_t hash = qHashBits(thumbnail.constBits(), size_t(thumbnail.sizeInBytes()));
+        {
+            const std::lock_guard lock(m_mutex);
+            const auto kept = std::find_if(m_kept.begin(), m_kept.end(), [&](const Kept& k) {
+                return k.hash == hash && sameEncoding(k.image, thumbnail);
+            });
+            if (kept != m_kept.end()) {
+                m_kept.splice(m_kept.begin(), m_kept, kept);
+                return kept->png;
+            }
+        }
+        QByteArray png = platform::PngEncoder::encode(thumbnail, {}, platform::PngEncoder::Effort::Fast);
+        if (png.isEmpty())
+            return png;
+        const std::lock_guard lock(m_mutex);
+        m_kept.push_front({hash, thumbnail, png});
+        if (m_kept.size() > kKept)
+            m_kept.pop_back();
+        return png;
+    }
+
+private:
+    // What the PNG holds besides the pixels is compared as well.
+    static bool sameEncoding(const QImage& a, const QImage& b)
+    {
+        return a == b && a.dotsPerMeterX() == b.dotsPerMeterX() && a.dotsPerMeterY() == b.dotsPerMeterY()
+            && a.colorSpace() == b.colorSpace() && a.text() == b.text();
+    }
+
+    // An 800-pixel thumbnail is under 2 MB; a book's pages seldom show more
+    // than a few distinct pictures between two writes.
+    static constexpr size_t kKept = 4;
+    struct Kept {
+        size_t hash;
+        QImage image;
+        QByteArray png;
+    };
+    std::mutex m_mutex;
+    std::list<Kept> m_kept;
+};
+
+ThumbnailPngs& thumbnailPngs()
+{
+    static ThumbnailPngs pngs;
+    return pngs;
 }
 
 // A ratio the view divides by: a value that is not positive reads as the
@@ -185,7 +247,7 @@ void TKRPageObject::encodeSnapshot(const ArchiveSnapshot& s, platform::ArchiveEn
     objects::encodeRect(coder, kBasePaperRectKey, s.basePaperRect);
     objects::encodePoint(coder, kOffsetKey, s.offset);
     if (!s.thumbnail.isNull())
-        coder.encodeBytes(kThumbnailDataKey, platform::PngEncoder::encode(s.thumbnail, {}, platform::PngEncoder::Effort::Fast));
+        coder.encodeBytes(kThumbnailDataKey, thumbnailPngs().encoded(s.thumbnail));
     objects::encodePoint(coder, kThumbnailSizeKey, QPointF(s.thumbnailSize.width(), s.thumbnailSize.height()));
     coder.encodeInt64(kUnitKey, s.unit);
     objects::encodePoint(coder, kOriginPointForPageObjKey, s.originPoint);

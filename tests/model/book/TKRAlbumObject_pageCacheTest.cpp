@@ -4,6 +4,7 @@
 #include "AddressSpaceLimit.h"
 
 #include "foundation/TKRUtils_folders.h"
+#include "model/book/PageCacheRefresh.h"
 #include "model/book/TKROrganizerData.h"
 #include "model/objects/TKRGroupObject.h"
 #include "platform/NotificationKeys.h"
@@ -299,6 +300,12 @@ TEST_F(PageCache, CacheWritesRacingWithEditsLeaveConsistentPages)
 
 TEST_F(PageCache, AnEditedPageReachesItsFileWithoutItsWindowClosing)
 {
+    // Each step waits for the refresh interval to pass; a person's two
+    // seconds would make that the whole of the test's time.
+    struct ShortInterval {
+        ShortInterval() { book::PageCacheRefresh::setInterval(250); }
+        ~ShortInterval() { book::PageCacheRefresh::setInterval(book::PageCacheRefresh::kDefaultInterval); }
+    } shortInterval;
     const auto book = album(3);
     ASSERT_TRUE(book);
     const auto objectsInFile = [](qint64 page) {

@@ -7,6 +7,10 @@
 
 #include <QCborMap>
 #include <QCborValue>
+#include <QImage>
+
+#include <map>
+#include <string>
 
 using namespace pagefixtures;
 
@@ -112,6 +116,56 @@ TEST_F(PageArchive, RoundTripKeepsTheEditingState)
     EXPECT_EQ(decoded->getGuideLineH().size(), 2);
     EXPECT_EQ(decoded->organizerData().size(), 2);
     EXPECT_EQ(decoded->objectCount(), 3);
+}
+
+TEST_F(PageArchive, EachWriteCarriesTheThumbnailThePageShowsThen)
+{
+    QImage blank(120, 80, QImage::Format_ARGB32_Premultiplied);
+    blank.fill(Qt::white);
+    const auto marked = [&](int x, QRgb colour) {
+        QImage i = blank.copy();
+        i.setPixel(x, 40, colour);
+        return i;
+    };
+    QImage finer = blank.copy();
+    finer.setDotsPerMeterX(11811);
+    QImage opaque = blank.convertToFormat(QImage::Format_RGB32);
+    // Rewrites of one page alternate between pictures that differ in one
+    // pixel, in their resolution or only in their format, and come back to
+    // earlier ones.
+    const struct {
+        const char* name;
+        QImage thumbnail;
+    } writes[] = {
+        {"blank", blank},
+        {"one red pixel", marked(7, qRgb(255, 0, 0))},
+        {"blank again, another image of the same pixels", blank.copy()},
+        {"the red pixel elsewhere", marked(8, qRgb(255, 0, 0))},
+        {"a finer resolution", finer},
+        {"opaque", opaque},
+        {"a half-transparent pixel", marked(7, qRgba(100, 0, 0, 128))},
+        {"one red pixel again", marked(7, qRgb(255, 0, 0))},
+    };
+    std::map<std::string, QByteArray> written;
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.name);
+        page->setThumbnailData(w.thumbnail);
+        const QByteArray bytes = page->archive().encodedData();
+        const auto decoded = decode(bytes);
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(decoded->thumbnailData().format(), w.thumbnail.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                                                   : QImage::Format_RGB32);
+        EXPECT_EQ(decoded->thumbnailData(), w.thumbnail.convertToFormat(decoded->thumbnailData().format()));
+        EXPECT_EQ(decoded->thumbnailData().dotsPerMeterX(), w.thumbnail.dotsPerMeterX());
+
+        // The same picture gives the same file, byte for byte.
+        const std::string name = w.name;
+        const std::string again = name.substr(0, name.find(" again"));
+        if (written.count(again)) {
+            EXPECT_EQ(bytes, written[again]);
+        }
+        written[name] = bytes;
+    }
 }
 
 TEST_F(PageArchive, KeysAreWrittenInTheirOrder)
