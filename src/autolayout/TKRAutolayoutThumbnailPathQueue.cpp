@@ -13,6 +13,7 @@
 #include "settings/AppDelegateState.h"
 
 #include <QDir>
+
 #include <QFileInfo>
 
 #include <algorithm>
@@ -192,10 +193,14 @@ TKRAutolayoutThumbnailPathQueue::ReadPhoto TKRAutolayoutThumbnailPathQueue::read
     photo.path = operation.thumbPath();
     if (TKRFileManager::isAliasPath(photo.path))
         photo.path = TKRFileManager::resolveAliasPath(photo.path);
-    if (!isValidImageFile(photo.path))
+    if (!foundation::isThumbnailImageType(photo.path))
         return photo;
     auto item = std::make_shared<TKRAutolayoutThumbnailItem>();
     item->setImageFilePath(photo.path);
+    // The colour model is checked on the properties the item just read, as
+    // isValidImageFile would read them again.
+    if (!foundation::isThumbnailColorModel(item->imageProperties(), photo.path))
+        return photo;
     item->setOriginalPath(operation.originalPath());
     item->setRotate(operation.rotation());
     item->setUseExifOrientation(operation.isUseOrientation());
@@ -232,8 +237,8 @@ bool TKRAutolayoutThumbnailPathQueue::isRunOperation(const TKRAutolayoutThumbnai
            || operation.operation() == TKRAutolayoutThumbnailPathOprator::InsertOperation;
 }
 
-void TKRAutolayoutThumbnailPathQueue::workOperations(const QList<TKRAutolayoutThumbnailPathOprator>& run,
-                                                     bool collaboration)
+std::any TKRAutolayoutThumbnailPathQueue::readOperations(const QList<TKRAutolayoutThumbnailPathOprator>& run,
+                                                        bool collaboration)
 {
     // Reading a file (its type, data and keywords) touches nothing shared:
     // the pool reads the run's files, each into its own slot.
@@ -241,11 +246,23 @@ void TKRAutolayoutThumbnailPathQueue::workOperations(const QList<TKRAutolayoutTh
     foundation::runItemPass(
         run.size(), 0, [] { return false; },
         [&](qsizetype k) { read[size_t(k)] = readPhoto(run.at(k), collaboration); });
+    return read;
+}
+
+void TKRAutolayoutThumbnailPathQueue::workOperations(const QList<TKRAutolayoutThumbnailPathOprator>& run,
+                                                     const std::any& readRun, bool collaboration)
+{
+    const auto* read = std::any_cast<std::vector<ReadPhoto>>(&readRun);
+    if (!read || read->size() != size_t(run.size())) {
+        // Not read ahead: one by one.
+        ThumbnailPathQueueBase::workOperations(run, readRun, collaboration);
+        return;
+    }
     using Listed = TKRAutolayoutThumbnailModeView::ListedPhoto;
     QList<Listed> listed;
     for (qsizetype k = 0; k < run.size(); ++k) {
         const TKRAutolayoutThumbnailPathOprator& operation = run.at(k);
-        if (ItemRef item = listPhoto(operation, read[size_t(k)])) {
+        if (ItemRef item = listPhoto(operation, (*read)[size_t(k)])) {
             const bool insert = operation.operation() == TKRAutolayoutThumbnailPathOprator::InsertOperation;
             listed.append({item, insert ? std::optional<qint64>(operation.thumbIndex()) : std::nullopt});
         }

@@ -69,7 +69,9 @@ protected:
     // Adds and inserts: their files are read side by side on the pool, then
     // listed in queue order and handed to the view at once.
     bool isRunOperation(const TKRAutolayoutThumbnailPathOprator& operation) const override;
-    void workOperations(const QList<TKRAutolayoutThumbnailPathOprator>& run, bool collaboration) override;
+    std::any readOperations(const QList<TKRAutolayoutThumbnailPathOprator>& run, bool collaboration) override;
+    void workOperations(const QList<TKRAutolayoutThumbnailPathOprator>& run, const std::any& read,
+                        bool collaboration) override;
     void queueWorked(bool queueDone) override;
     void makeThumbnail(const ItemPtr& item) override;
     void workerDone(bool allDone) override;

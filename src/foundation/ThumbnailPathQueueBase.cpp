@@ -1,5 +1,6 @@
 #include "foundation/ThumbnailPathQueueBase.h"
 
+#include "foundation/FoundationKeys.h"
 #include "foundation/TKRUtils_files.h"
 #include "foundation/TKRUtils_imageReading.h"
 
@@ -14,7 +15,18 @@ bool isHiddenThumbnailPath(const QString& path)
 
 bool isValidThumbnailImageFile(const QString& path)
 {
-    return !isHiddenThumbnailPath(path) && TKRUtils::isImageFileWithUti(path) && TKRUtils::isRgbColorModel(path);
+    return isThumbnailImageType(path) && TKRUtils::isRgbColorModel(path);
+}
+
+bool isThumbnailImageType(const QString& path)
+{
+    return !isHiddenThumbnailPath(path) && TKRUtils::isImageFileWithUti(path);
+}
+
+bool isThumbnailColorModel(const QVariantMap& imageProperties, const QString& path)
+{
+    return TKRUtils::isRgbColorModel(imageProperties.value(kImageColorModelKey).toString(),
+                                     imageProperties.value(kImageDepthKey).toInt(), path);
 }
 
 } // namespace foundation
