@@ -194,13 +194,13 @@ TKRAutolayoutThumbnailPathQueue::ReadPhoto TKRAutolayoutThumbnailPathQueue::read
     photo.path = operation.thumbPath();
     if (TKRFileManager::isAliasPath(photo.path))
         photo.path = TKRFileManager::resolveAliasPath(photo.path);
-    if (!foundation::isThumbnailImageType(photo.path))
+    if (foundation::isHiddenThumbnailPath(photo.path))
         return photo;
     auto item = std::make_shared<TKRAutolayoutThumbnailItem>();
     item->setImageFilePath(photo.path);
-    // The colour model is checked on the properties the item just read, as
-    // isValidImageFile would read them again.
-    if (!foundation::isThumbnailColorModel(item->imageProperties(), photo.path))
+    // The checks of isValidImageFile, on what the record just read of the
+    // file rather than reading it again.
+    if (!foundation::isValidThumbnailImage(photo.path, item->iconTypeName(), item->imageProperties()))
         return photo;
     item->setOriginalPath(operation.originalPath());
     item->setRotate(operation.rotation());

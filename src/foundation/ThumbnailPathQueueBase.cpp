@@ -15,18 +15,14 @@ bool isHiddenThumbnailPath(const QString& path)
 
 bool isValidThumbnailImageFile(const QString& path)
 {
-    return isThumbnailImageType(path) && TKRUtils::isRgbColorModel(path);
+    return !isHiddenThumbnailPath(path) && TKRUtils::isImageFileWithUti(path) && TKRUtils::isRgbColorModel(path);
 }
 
-bool isThumbnailImageType(const QString& path)
+bool isValidThumbnailImage(const QString& path, const QString& mimeType, const QVariantMap& imageProperties)
 {
-    return !isHiddenThumbnailPath(path) && TKRUtils::isImageFileWithUti(path);
-}
-
-bool isThumbnailColorModel(const QVariantMap& imageProperties, const QString& path)
-{
-    return TKRUtils::isRgbColorModel(imageProperties.value(kImageColorModelKey).toString(),
-                                     imageProperties.value(kImageDepthKey).toInt(), path);
+    return !isHiddenThumbnailPath(path) && TKRUtils::isImageFileOfMimeType(path, mimeType)
+           && TKRUtils::isRgbColorModel(imageProperties.value(kImageColorModelKey).toString(),
+                                        imageProperties.value(kImageDepthKey).toInt(), path);
 }
 
 } // namespace foundation

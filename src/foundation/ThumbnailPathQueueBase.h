@@ -26,12 +26,10 @@ bool isHiddenThumbnailPath(const QString& path);
 // BMP, Photoshop) and of an RGB colour model the readers accept (no 16-bit
 // Photoshop file).
 bool isValidThumbnailImageFile(const QString& path);
-// The same check in two steps, for a list that reads the file's image
-// properties anyway: the name and type first, then the colour model from the
-// properties read (a photo item's imageProperties()), so that the file is
-// read once.
-bool isThumbnailImageType(const QString& path);
-bool isThumbnailColorModel(const QVariantMap& imageProperties, const QString& path);
+// The same check on what a photo item read of the file (its type name, as
+// iconTypeName(), and its imageProperties()), for a list that reads them
+// anyway: the file is read, and the type database asked, once.
+bool isValidThumbnailImage(const QString& path, const QString& mimeType, const QVariantMap& imageProperties);
 
 // A photo list's queue of list changes and its one worker, shared by the
 // organizer's photo list and the autolayout's photo pane. The list never
