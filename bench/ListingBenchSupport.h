@@ -197,9 +197,11 @@ struct GridRun {
 };
 
 // The grid of class Grid fills itself from the folder; afterwards, while it
-// still shows, after is given it.
+// still shows, after is given it. namesOnly: the run ends once the names are
+// listed, its thumbnails stopped.
 template <typename Grid = TimedGrid>
-GridRun runGrid(const QString& folder, int passThreads, const std::function<void(Grid&)>& after = {})
+GridRun runGrid(const QString& folder, int passThreads, const std::function<void(Grid&)>& after = {},
+                bool namesOnly = false)
 {
     auto* grid = new Grid;
     std::unique_ptr<QScrollArea> area(BaseThumbnailView::makeScrollArea(grid));
@@ -215,11 +217,21 @@ GridRun runGrid(const QString& folder, int passThreads, const std::function<void
                                                                  grid->lastMs = grid->clock.elapsed();
                                                                  loop.quit();
                                                              }));
+    QTimer listed;
+    listed.setInterval(1);
+    QObject::connect(&listed, &QTimer::timeout, [&] {
+        if (grid->listedMs >= 0)
+            loop.quit();
+    });
     StallMeter stalls;
     grid->clock.start();
     grid->makeBackgroundImageArray(folder, true);
+    if (namesOnly)
+        listed.start();
     loop.exec();
     stalls.stop();
+    if (namesOnly)
+        grid->stopThumbnailThreads();
 
     GridRun run;
     run.listedMs = grid->listedMs;

@@ -13,7 +13,9 @@
 #include "settings/AppDelegateState.h"
 
 #include <QDir>
+
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <optional>
@@ -192,10 +194,14 @@ TKRAutolayoutThumbnailPathQueue::ReadPhoto TKRAutolayoutThumbnailPathQueue::read
     photo.path = operation.thumbPath();
     if (TKRFileManager::isAliasPath(photo.path))
         photo.path = TKRFileManager::resolveAliasPath(photo.path);
-    if (!isValidImageFile(photo.path))
+    if (foundation::isHiddenThumbnailPath(photo.path))
         return photo;
     auto item = std::make_shared<TKRAutolayoutThumbnailItem>();
     item->setImageFilePath(photo.path);
+    // The checks of isValidImageFile, on what the record just read of the
+    // file rather than reading it again.
+    if (!foundation::isValidThumbnailImage(photo.path, item->iconTypeName(), item->imageProperties()))
+        return photo;
     item->setOriginalPath(operation.originalPath());
     item->setRotate(operation.rotation());
     item->setUseExifOrientation(operation.isUseOrientation());
@@ -208,18 +214,28 @@ TKRAutolayoutThumbnailPathQueue::ReadPhoto TKRAutolayoutThumbnailPathQueue::read
 }
 
 TKRAutolayoutThumbnailPathQueue::ItemRef TKRAutolayoutThumbnailPathQueue::listPhoto(
-    const TKRAutolayoutThumbnailPathOprator& operation, const ReadPhoto& photo)
+    const TKRAutolayoutThumbnailPathOprator& operation, const ReadPhoto& photo, RunListing* listing)
 {
     const bool fixed = operation.isLocked() || operation.isDescription();
     QStringList& paths = fixed ? m_thumbFilePathArrayWithDescription : m_thumbFilePathArray;
     // An insert never lists a path twice; an add only while the check is on.
     const bool check = operation.operation() == TKRAutolayoutThumbnailPathOprator::InsertOperation
                        || m_isSameFileCheck.load();
-    if ((check && paths.contains(photo.path)) || !photo.item)
+    if (!photo.item)
         return nullptr;
+    if (listing) {
+        QSet<QString>& known = fixed ? listing->fixedPaths : listing->paths;
+        if (check && known.contains(photo.path))
+            return nullptr;
+        known.insert(photo.path);
+        listing->toRegister.append(photo.path);
+    } else {
+        if (check && paths.contains(photo.path))
+            return nullptr;
+        if (m_fileObserver)
+            m_fileObserver->addPathToQueue(photo.path);
+    }
     paths.append(photo.path);
-    if (m_fileObserver)
-        m_fileObserver->addPathToQueue(photo.path);
     m_readImageItemArray.append(photo.item);
     if (m_thumbCache)
         m_thumbCache->setThumbnail(photo.item, photo.path);
@@ -232,8 +248,8 @@ bool TKRAutolayoutThumbnailPathQueue::isRunOperation(const TKRAutolayoutThumbnai
            || operation.operation() == TKRAutolayoutThumbnailPathOprator::InsertOperation;
 }
 
-void TKRAutolayoutThumbnailPathQueue::workOperations(const QList<TKRAutolayoutThumbnailPathOprator>& run,
-                                                     bool collaboration)
+std::any TKRAutolayoutThumbnailPathQueue::readOperations(const QList<TKRAutolayoutThumbnailPathOprator>& run,
+                                                        bool collaboration)
 {
     // Reading a file (its type, data and keywords) touches nothing shared:
     // the pool reads the run's files, each into its own slot.
@@ -241,15 +257,39 @@ void TKRAutolayoutThumbnailPathQueue::workOperations(const QList<TKRAutolayoutTh
     foundation::runItemPass(
         run.size(), 0, [] { return false; },
         [&](qsizetype k) { read[size_t(k)] = readPhoto(run.at(k), collaboration); });
+    return read;
+}
+
+void TKRAutolayoutThumbnailPathQueue::workOperations(const QList<TKRAutolayoutThumbnailPathOprator>& run,
+                                                     const std::any& readRun, bool collaboration)
+{
+    const auto* read = std::any_cast<std::vector<ReadPhoto>>(&readRun);
+    if (!read || read->size() != size_t(run.size())) {
+        // Not read: one by one.
+        ThumbnailPathQueueBase::workOperations(run, readRun, collaboration);
+        return;
+    }
+    // The same-file check of a run looks paths up in sets of the lists, made
+    // once for the run: a look-up in the list was linear in its length.
+    RunListing listing;
+    listing.paths = QSet<QString>(m_thumbFilePathArray.cbegin(), m_thumbFilePathArray.cend());
+    listing.fixedPaths =
+        QSet<QString>(m_thumbFilePathArrayWithDescription.cbegin(), m_thumbFilePathArrayWithDescription.cend());
     using Listed = TKRAutolayoutThumbnailModeView::ListedPhoto;
     QList<Listed> listed;
     for (qsizetype k = 0; k < run.size(); ++k) {
         const TKRAutolayoutThumbnailPathOprator& operation = run.at(k);
-        if (ItemRef item = listPhoto(operation, read[size_t(k)])) {
+        if (ItemRef item = listPhoto(operation, (*read)[size_t(k)], &listing)) {
             const bool insert = operation.operation() == TKRAutolayoutThumbnailPathOprator::InsertOperation;
             listed.append({item, insert ? std::optional<qint64>(operation.thumbIndex()) : std::nullopt});
         }
     }
+    // The folder watcher reads each file's date; it takes calls from any
+    // thread, so the run's files are registered side by side.
+    if (m_fileObserver)
+        foundation::runItemPass(
+            listing.toRegister.size(), 0, [] { return false; },
+            [&](qsizetype k) { m_fileObserver->addPathToQueue(listing.toRegister.at(k)); });
     if (listed.isEmpty())
         return;
     requestModeView([listed](TKRAutolayoutThumbnailModeView& view) {

@@ -4,6 +4,7 @@
 #include "autolayout/TKRAutolayoutThumbnailPathOprator.h"
 #include "foundation/ThumbnailPathQueueBase.h"
 
+#include <QSet>
 #include <QStringList>
 
 #include <atomic>
@@ -69,7 +70,9 @@ protected:
     // Adds and inserts: their files are read side by side on the pool, then
     // listed in queue order and handed to the view at once.
     bool isRunOperation(const TKRAutolayoutThumbnailPathOprator& operation) const override;
-    void workOperations(const QList<TKRAutolayoutThumbnailPathOprator>& run, bool collaboration) override;
+    std::any readOperations(const QList<TKRAutolayoutThumbnailPathOprator>& run, bool collaboration) override;
+    void workOperations(const QList<TKRAutolayoutThumbnailPathOprator>& run, const std::any& read,
+                        bool collaboration) override;
     void queueWorked(bool queueDone) override;
     void makeThumbnail(const ItemPtr& item) override;
     void workerDone(bool allDone) override;
@@ -83,8 +86,17 @@ private:
         ItemRef item;  // none: no usable image
     };
     static ReadPhoto readPhoto(const TKRAutolayoutThumbnailPathOprator& operation, bool collaboration);
+    // What listing a run keeps: the lists' paths as sets, and the files it
+    // listed, to be registered with the folder watcher at once.
+    struct RunListing {
+        QSet<QString> paths;
+        QSet<QString> fixedPaths;
+        QStringList toRegister;
+    };
     // The photo listed, or none when the list refuses it (a repeat, no image).
-    ItemRef listPhoto(const TKRAutolayoutThumbnailPathOprator& operation, const ReadPhoto& photo);
+    // With listing, within a run: the file is registered by the run.
+    ItemRef listPhoto(const TKRAutolayoutThumbnailPathOprator& operation, const ReadPhoto& photo,
+                      RunListing* listing = nullptr);
     void forgetPath(const QString& path);
 
     const void* m_sender = nullptr;

@@ -46,11 +46,12 @@ private:
 
 enum class Kind { None, Jpeg, Tiff };
 
-Kind kindOfContent(const QString& path)
+// The signatures the type database knows JPEG and TIFF content by.
+Kind kindOfSignature(const QByteArray& head)
 {
-    if (TKRUtils::isJpegFileWithUti(path))
+    if (head.startsWith("\xff\xd8\xff"))
         return Kind::Jpeg;
-    if (TKRUtils::isTiffFileWithUti(path))
+    if (head == QByteArrayLiteral("II*\0") || head == QByteArrayLiteral("MM\0*"))
         return Kind::Tiff;
     return Kind::None;
 }
@@ -74,12 +75,15 @@ foundation::IptcStream iptcStream(Kind kind, const foundation::ByteSource& sourc
 
 std::optional<QStringList> IslFilter::IPTCRecord(const QString& path)
 {
-    const Kind kind = kindOfContent(path);
-    if (kind == Kind::None)
-        return QStringList();
+    // Photo lists ask this of every photo they take, on many threads at once:
+    // the content is told by its signature, read from the file opened once,
+    // instead of by the type database, which serialises its callers.
     QFile file(TKRFileManager::resolveAliasPath(path));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return std::nullopt;
+        return QStringList();
+    const Kind kind = kindOfSignature(file.read(4));
+    if (kind == Kind::None)
+        return QStringList();
     const foundation::IptcStream stream = iptcStream(kind, FileByteSource(file));
     if (stream.state != foundation::IptcStream::Found)
         return std::nullopt;

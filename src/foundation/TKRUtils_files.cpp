@@ -278,9 +278,27 @@ bool TKRUtils::isPdfFileWithUti(const QString& path)
     return isMatchUti(getUti(path), kPdfType);
 }
 
+namespace {
+
+const QStringList& imageTypes()
+{
+    static const QStringList types{kJpegType, kPngType, kTiffType, kBmpType, kPhotoshopType};
+    return types;
+}
+
+} // namespace
+
 bool TKRUtils::isImageFileWithUti(const QString& path)
 {
-    return isMatchUti(getUti(path), QStringList{kJpegType, kPngType, kTiffType, kBmpType, kPhotoshopType});
+    return isMatchUti(getUti(path), imageTypes());
+}
+
+bool TKRUtils::isImageFileOfMimeType(const QString& path, const QString& mimeType)
+{
+    if (path.isEmpty())
+        return false;
+    const QString own = ownDocumentType(TKRFileManager::resolveAliasPath(path));
+    return isMatchUti(own.isEmpty() ? mimeType : own, imageTypes());
 }
 
 bool TKRUtils::isJpegFileWithUti(const QString& path)

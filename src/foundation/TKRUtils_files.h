@@ -60,6 +60,11 @@ bool isTKR2PageFileWithUti(const QString& path);
 bool isTKR2TemplateProjectFileWithUti(const QString& path);
 bool isPdfFileWithUti(const QString& path);
 bool isImageFileWithUti(const QString& path);
+// The same answer for a file whose type the type database already gave
+// (mimeType: QMimeDatabase's name for the file, its alias resolved), so that
+// a list reading many files asks the database, which serialises its callers,
+// once per file.
+bool isImageFileOfMimeType(const QString& path, const QString& mimeType);
 bool isJpegFileWithUti(const QString& path);
 bool isTiffFileWithUti(const QString& path);
 // saveMode is a foundation::SaveMode.

@@ -88,11 +88,16 @@ int TKRUtils::getImageDepth(const QString& path)
 bool TKRUtils::isRgbColorModel(const QString& path)
 {
     const auto p = readProperties(path);
-    if (!p || p->colorModel.compare(QLatin1String("RGB"), Qt::CaseInsensitive) != 0)
+    return p && isRgbColorModel(p->colorModel, p->depth, path);
+}
+
+bool TKRUtils::isRgbColorModel(const QString& colorModel, int depth, const QString& path)
+{
+    if (colorModel.compare(QLatin1String("RGB"), Qt::CaseInsensitive) != 0)
         return false;
-    if (p->depth < 1 || p->depth == 8)
+    if (depth < 1 || depth == 8)
         return true;
-    if (p->depth != 16)
+    if (depth != 16)
         return false;
     // 16-bit Photoshop files cannot be placed; other 16-bit files can.
     return !isPhotoshopFile(path);

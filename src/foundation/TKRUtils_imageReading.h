@@ -40,6 +40,9 @@ QSizeF getImageSize(const QString& path, int* orientation);
 QString copyGetImageColorModel(const QString& path);
 int getImageDepth(const QString& path);
 bool isRgbColorModel(const QString& path);
+// The same answer from properties already read (an empty colour model: none
+// read; depth 0: none given); the path is looked at only for a 16-bit file.
+bool isRgbColorModel(const QString& colorModel, int depth, const QString& path);
 // Whether the picture of an image file can be read whole: a file cut short or
 // damaged inside has a readable header and no picture.
 bool isReadableImage(const QString& path);

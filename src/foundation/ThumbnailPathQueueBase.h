@@ -7,8 +7,10 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <algorithm>
+#include <any>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -24,6 +26,10 @@ bool isHiddenThumbnailPath(const QString& path);
 // BMP, Photoshop) and of an RGB colour model the readers accept (no 16-bit
 // Photoshop file).
 bool isValidThumbnailImageFile(const QString& path);
+// The same check on what a photo item read of the file (its type name, as
+// iconTypeName(), and its imageProperties()), for a list that reads them
+// anyway: the file is read, and the type database asked, once.
+bool isValidThumbnailImage(const QString& path, const QString& mimeType, const QVariantMap& imageProperties);
 
 // A photo list's queue of list changes and its one worker, shared by the
 // organizer's photo list and the autolayout's photo pane. The list never
@@ -138,15 +144,27 @@ protected:
     // On the worker: one queued change.
     virtual void workOperation(const Operation& operation, bool collaboration) = 0;
     // On the worker: whether the change may be worked in one run with the
-    // queued changes next to it that answer true too; workOperations then
-    // takes the run, oldest first, as if each were worked in turn.
+    // queued changes next to it that answer true too. A run is worked in two
+    // steps: readOperations, the part that touches no list (reading its
+    // files), then workOperations with what it read, which takes the run,
+    // oldest first, as if each change were worked in turn. While the worker
+    // works one run, the next one queued is taken and read beside it; a stop
+    // puts that run back at the head of the queue, in its order.
     virtual bool isRunOperation(const Operation& operation) const
     {
         Q_UNUSED(operation);
         return false;
     }
-    virtual void workOperations(const QList<Operation>& run, bool collaboration)
+    // On the worker or on a thread beside it; never touches the lists.
+    virtual std::any readOperations(const QList<Operation>& run, bool collaboration)
     {
+        Q_UNUSED(run);
+        Q_UNUSED(collaboration);
+        return {};
+    }
+    virtual void workOperations(const QList<Operation>& run, const std::any& read, bool collaboration)
+    {
+        Q_UNUSED(read);
         for (const Operation& operation : run)
             workOperation(operation, collaboration);
     }
@@ -182,19 +200,36 @@ protected:
 
 private:
     // The head of the queue; with it, up to limit changes in all of a run
-    // that begins there.
-    QList<Operation> takeOperations(qsizetype limit)
+    // that begins there. runOnly: nothing unless the head begins a run.
+    QList<Operation> takeOperations(qsizetype limit, bool runOnly = false)
     {
         const std::lock_guard lock(m_queueLock);
-        qsizetype count = m_thumbOperateArray.isEmpty() ? 0 : 1;
-        if (count == 1 && isRunOperation(m_thumbOperateArray.first()))
+        if (m_thumbOperateArray.isEmpty())
+            return {};
+        qsizetype count = 1;
+        if (isRunOperation(m_thumbOperateArray.first()))
             while (count < limit && count < m_thumbOperateArray.size()
                    && isRunOperation(m_thumbOperateArray.at(count)))
                 ++count;
+        else if (runOnly)
+            return {};
         QList<Operation> taken = m_thumbOperateArray.first(count);
         m_thumbOperateArray.remove(0, count);
         return taken;
     }
+    // Taken changes not worked go back before everything queued since.
+    void putBack(const QList<Operation>& operations)
+    {
+        const std::lock_guard lock(m_queueLock);
+        m_thumbOperateArray = operations + m_thumbOperateArray;
+    }
+
+    // A run taken and read (or being read, by reader).
+    struct TakenRun {
+        QList<Operation> operations;
+        std::any read;
+        WorkerThread reader;
+    };
 
     void operateThumbnailItemByThread(bool collaboration)
     {
@@ -203,22 +238,53 @@ private:
         // in a few hand-offs instead of one per photo.
         const qsizetype longestRun = m_longestRun;
         qsizetype runLimit = 1;
+        const auto grow = [&] { runLimit = std::min(runLimit * 2, longestRun); };
         bool queueDone = true;
-        // The cancel is seen before each change or run; what is taken is worked.
+        // The cancel is seen before each change or run; what is taken is worked,
+        // but for a run taken ahead, which goes back.
+        std::unique_ptr<TakenRun> current;
         while (true) {
-            if (m_cancelled.load()) {
-                queueDone = thumbOperateArray().isEmpty();
-                break;
+            if (!current) {
+                if (m_cancelled.load()) {
+                    queueDone = thumbOperateArray().isEmpty();
+                    break;
+                }
+                QList<Operation> taken = takeOperations(runLimit);
+                if (taken.isEmpty())
+                    break;
+                if (taken.size() == 1 && !isRunOperation(taken.first())) {
+                    workOperation(taken.first(), collaboration);
+                    continue;
+                }
+                grow();
+                current = std::make_unique<TakenRun>();
+                current->operations = std::move(taken);
+                current->read = readOperations(current->operations, collaboration);
             }
-            const QList<Operation> taken = takeOperations(runLimit);
-            if (taken.isEmpty())
-                break;
-            if (taken.size() == 1 && !isRunOperation(taken.first())) {
-                workOperation(taken.first(), collaboration);
+            // The next run is read while this one is listed and handed over.
+            std::unique_ptr<TakenRun> ahead;
+            if (!m_cancelled.load()) {
+                QList<Operation> next = takeOperations(runLimit, true);
+                if (!next.isEmpty()) {
+                    grow();
+                    ahead = std::make_unique<TakenRun>();
+                    ahead->operations = std::move(next);
+                    TakenRun* const run = ahead.get();
+                    run->reader.start(
+                        [this, run, collaboration] { run->read = readOperations(run->operations, collaboration); });
+                }
+            }
+            workOperations(current->operations, current->read, collaboration);
+            current.reset();
+            if (!ahead)
                 continue;
+            ahead->reader.join();
+            if (m_cancelled.load()) {
+                putBack(ahead->operations);
+                queueDone = false;
+                break;
             }
-            workOperations(taken, collaboration);
-            runLimit = std::min(runLimit * 2, longestRun);
+            current = std::move(ahead);
         }
         queueWorked(queueDone);
         const bool thumbnailsDone = makePendingThumbnails();

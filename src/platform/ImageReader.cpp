@@ -9,6 +9,7 @@
 #include <QImageReader>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -435,8 +436,65 @@ bool ImageReader::isPhotoshop(const uchar* data, std::size_t size)
     return data && size >= 4 && std::memcmp(data, "8BPS", 4) == 0;
 }
 
+namespace {
+
+// A JPEG's bytes from its start through its first scan header: everything
+// its properties are read from. Read, not mapped: photo lists read the
+// properties of many files on many threads at once, and every unmapping
+// interrupts each core the process runs on. Empty when the content is no
+// JPEG, or its markers do not lead plainly to a scan within a few megabytes;
+// the whole file is looked at then.
+QByteArray jpegHeaderBytes(QFile& file)
+{
+    constexpr qint64 kFirstRead = 64 * 1024;
+    constexpr qsizetype kLongestHeader = 8 * 1024 * 1024;
+    QByteArray bytes = file.read(kFirstRead);
+    const auto byteAt = [&bytes](qsizetype at) { return uchar(bytes.at(at)); };
+    const auto have = [&](qsizetype end) {
+        while (bytes.size() < end) {
+            if (end > kLongestHeader)
+                return false;
+            const QByteArray more = file.read(std::max<qint64>(end - bytes.size(), bytes.size()));
+            if (more.isEmpty())
+                return false;
+            bytes += more;
+        }
+        return true;
+    };
+    if (!have(2) || byteAt(0) != 0xFF || byteAt(1) != 0xD8)
+        return {};
+    qsizetype at = 2;
+    while (have(at + 2) && byteAt(at) == 0xFF) {
+        const uchar marker = byteAt(at + 1);
+        if (marker == 0xFF) { // a fill byte
+            ++at;
+            continue;
+        }
+        at += 2;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
+            continue; // no length follows
+        if (marker == 0xD8 || marker == 0xD9 || !have(at + 2))
+            return {};
+        const qsizetype length = qsizetype(byteAt(at)) << 8 | byteAt(at + 1);
+        if (length < 2)
+            return {};
+        at += length;
+        if (marker == 0xDA)
+            return have(at) ? bytes : QByteArray();
+    }
+    return {};
+}
+
+} // namespace
+
 std::optional<ImageReader::Properties> ImageReader::properties(const QString& path)
 {
+    QFile file(path);
+    if (QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        const QByteArray header = jpegHeaderBytes(file);
+        if (!header.isEmpty())
+            return properties(header);
+    }
     const FileBytes bytes(path);
     return propertiesOf(bytes.data(), bytes.size());
 }

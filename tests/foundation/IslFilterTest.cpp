@@ -81,6 +81,12 @@ TEST(IslFilter, ReadingAnswersByTheFilesContent)
         {"jpeg.jpg", jpegBytes(), std::nullopt},
         {"tiff.tif", imageBytes("tiff"), std::nullopt},
         {"damaged.jpg", jpegBytes().left(3) + QByteArray(40, 'x'), std::nullopt},
+        // The content decides, never the name.
+        {"jpeg-named.png", jpegBytes(), std::nullopt},
+        {"tiff-named.jpg", imageBytes("tiff"), std::nullopt},
+        {"png-named.jpg", imageBytes("png"), QStringList()},
+        {"text.jpg", QByteArray("not a picture at all"), QStringList()},
+        {"empty.jpg", QByteArray(), QStringList()},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -89,6 +95,7 @@ TEST(IslFilter, ReadingAnswersByTheFilesContent)
         EXPECT_EQ(IslFilter::IPTCRecord(path), row.keywords);
     }
     EXPECT_EQ(IslFilter::IPTCRecord(folder + "/missing.jpg"), QStringList());
+    EXPECT_EQ(IslFilter::IPTCRecord(folder), QStringList()) << "a folder";
 }
 
 TEST(IslFilter, KeywordsRoundTripInTheRecordsEncoding)

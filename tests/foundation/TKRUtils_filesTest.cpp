@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMimeDatabase>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -179,6 +180,17 @@ TEST(FileOperations, FileTypesByNameAndByContent)
     EXPECT_TRUE(TKRUtils::isImageFileWithUti(root + QStringLiteral("/photo.jpg")));
     EXPECT_TRUE(TKRUtils::isImageFileWithUti(root + QStringLiteral("/alias")));
     EXPECT_FALSE(TKRUtils::isImageFileWithUti(root + QStringLiteral("/notes.txt")));
+    // Given the type the database gives the file, the same answer; a project's
+    // name wins over picture content.
+    writeFile(root + QStringLiteral("/jpeg-inside.vd2"), jpeg);
+    for (const char* name : {"/layers.psd", "/photo.jpg", "/alias", "/notes.txt", "/really-jpeg.png", "/scan.dat",
+                             "/jpeg-inside.vd2", "/book.VD2M"}) {
+        SCOPED_TRACE(name);
+        const QString path = root + QString::fromLatin1(name);
+        const QString type = QMimeDatabase().mimeTypeForFile(QFileInfo(path).canonicalFilePath()).name();
+        EXPECT_EQ(TKRUtils::isImageFileOfMimeType(path, type), TKRUtils::isImageFileWithUti(path));
+    }
+    EXPECT_FALSE(TKRUtils::isImageFileWithUti(root + QStringLiteral("/jpeg-inside.vd2")));
     EXPECT_TRUE(TKRUtils::isPdfFileWithUti(root + QStringLiteral("/doc.pdf")));
     EXPECT_FALSE(TKRUtils::isPdfFileWithUti(root + QStringLiteral("/photo.jpg")));
 

@@ -416,3 +416,47 @@ TEST(ImageReader, TheDrawingFormatHoldsThePixelsOfTheByteDecode)
         EXPECT_EQ(drawn->orientation, bytes->orientation);
     }
 }
+
+TEST(ImageReader, AJpegFilesPropertiesAreThoseOfItsWholeBytes)
+{
+    // A file's JPEG properties come from its bytes up to the first scan; they
+    // must be what the whole file gives, however long the header runs.
+    platform::JpegCodec::EncodeOptions longHeader;
+    for (int k = 0; k < 3; ++k)
+        longHeader.extraSegments.append({0xED, QByteArray(60000, char('a' + k))});
+    longHeader.iccProfile = QColorSpace(QColorSpace::DisplayP3).iccProfile();
+    const QByteArray plain = fixtures::jpeg(fixtures::markedPicture(64, 48));
+    const QByteArray withFill = plain.left(2) + QByteArray(3, '\xFF') + plain.mid(2);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } rows[] = {
+        {"plain.jpg", plain},
+        {"turned.jpg", fixtures::jpeg(fixtures::markedPicture(64, 48), 6)},
+        {"long-header.jpg", JpegCodec::encode(fixtures::markedPicture(64, 48), longHeader)},
+        {"fill-bytes.jpg", withFill},
+        {"cut-before-its-scan.jpg", plain.left(100)},
+        {"garbage-after-start.jpg", QByteArray("\xFF\xD8") + QByteArray(300, 'x')},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = sandboxFile(QString::fromLatin1(row.name));
+        ASSERT_TRUE(fixtures::write(path, row.bytes));
+        const auto fromFile = ImageReader::properties(path);
+        const auto fromBytes = ImageReader::properties(row.bytes);
+        ASSERT_EQ(fromFile.has_value(), fromBytes.has_value());
+        if (!fromFile)
+            continue;
+        EXPECT_EQ(fromFile->format, fromBytes->format);
+        EXPECT_EQ(QSize(fromFile->pixelWidth, fromFile->pixelHeight), QSize(fromBytes->pixelWidth, fromBytes->pixelHeight));
+        EXPECT_EQ(fromFile->orientation, fromBytes->orientation);
+        EXPECT_EQ(fromFile->colorModel, fromBytes->colorModel);
+        EXPECT_EQ(fromFile->depth, fromBytes->depth);
+        EXPECT_EQ(fromFile->dpiX, fromBytes->dpiX);
+        EXPECT_EQ(fromFile->iccProfile, fromBytes->iccProfile);
+        EXPECT_EQ(fromFile->metadata.fields, fromBytes->metadata.fields);
+    }
+    EXPECT_EQ(ImageReader::properties(sandboxFile("long-header.jpg"))->iccProfile, longHeader.iccProfile);
+    EXPECT_EQ(ImageReader::properties(sandboxFile("turned.jpg"))->orientation, 6);
+    EXPECT_TRUE(ImageReader::properties(sandboxFile("plain.jpg")));
+}
