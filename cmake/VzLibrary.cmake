@@ -56,7 +56,7 @@ vz_pch_host(vz_pch_test HEADERS ${VZ_PCH_WIDGETS} <gtest/gtest.h> LIBS Qt6::Widg
 # namespaces must not share a name. -DVZ_UNITY_BUILD=OFF compiles every file
 # alone (the check that each file includes what it uses).
 option(VZ_UNITY_BUILD "Compile the sources of each library and test program in batches" ON)
-set(VZ_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per unity batch")
+set(VZ_UNITY_BATCH_SIZE 16 CACHE STRING "Source files per unity batch")
 
 function(vz_speed_up target pch_host)
   if(VZ_UNITY_BUILD)
