@@ -3,7 +3,6 @@
 #include "foundation/ThumbGridLayout.h"
 
 #include <QKeyEvent>
-#include <QScrollArea>
 
 #include <algorithm>
 #include <cmath>
@@ -98,23 +97,4 @@ QMenu* TKRAutolayoutThumbnailAllModeView::menuForEvent(QContextMenuEvent* event)
 {
     // The base selects for the menu and watches it once it is returned.
     return delegate() ? delegate()->makeMenu(event) : nullptr;
-}
-
-// ---- the mode view ----
-
-TKRAutolayoutThumbnailAllModeView::Mode::Mode()
-{
-    m_grid = new TKRAutolayoutThumbnailAllModeView;
-    m_area.reset(BaseThumbnailView::makeScrollArea(m_grid));
-    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-}
-
-TKRAutolayoutThumbnailAllModeView::Mode::~Mode()
-{
-    m_grid->setDelegate(nullptr);
-}
-
-QWidget* TKRAutolayoutThumbnailAllModeView::Mode::modeWidget()
-{
-    return m_area.get();
 }

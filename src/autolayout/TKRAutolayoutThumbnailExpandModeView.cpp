@@ -11,10 +11,7 @@ TKRAutolayoutThumbnailExpandModeView::~TKRAutolayoutThumbnailExpandModeView() = 
 std::unique_ptr<TKRAutolayoutThumbnailModeView> TKRAutolayoutThumbnailExpandModeView::makeModeView(
     TKRAutolayoutThumbnailExpandModeView** view)
 {
-    auto mode = std::make_unique<TKRAutolayoutThumbnailExpandModeView>();
-    if (view)
-        *view = mode.get();
-    return mode;
+    return foundation::makeModeView<TKRAutolayoutThumbnailModeView>(view);
 }
 
 void TKRAutolayoutThumbnailExpandModeView::removeSharedThumbnails(const QStringList& paths,

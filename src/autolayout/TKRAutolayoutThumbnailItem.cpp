@@ -1,17 +1,14 @@
 #include "autolayout/TKRAutolayoutThumbnailItem.h"
 
 #include "foundation/IslFilter.h"
+#include "foundation/ItemArchiveKeys.h"
 #include "foundation/TKRUtils_files.h"
 #include "foundation/TKRUtils_imageReading.h"
 #include "platform/KeyedArchive.h"
 
 namespace {
 
-const QString kAutolayoutIsLayoutKey = QStringLiteral("_isLayout");
-const QString kAutolayoutOriginalPathKey = QStringLiteral("_originalPath");
-const QString kAutolayoutKeywordsKey = QStringLiteral("_keywords");
-const QString kAutolayoutPrxKeywordsKey = QStringLiteral("_prxKeywords");
-const QString kAutolayoutReadImageSizeValKey = QStringLiteral("_readImageSizeVal");
+namespace keys = foundation::itemarchive;
 
 // The strings of an archived list; anything else reads as no list.
 QStringList autolayoutArchivedStrings(const platform::ArchiveDecoder& coder, const QString& key)
@@ -39,12 +36,12 @@ TKRAutolayoutThumbnailItem::TKRAutolayoutThumbnailItem(const platform::ArchiveDe
 {
     // The base puts its own default in place of a missing or damaged size;
     // a photo's default is ours.
-    if (readImageSizeVal() != coder.decodeInt64(kAutolayoutReadImageSizeValKey))
+    if (readImageSizeVal() != coder.decodeInt64(keys::kReadImageSizeValKey))
         setReadImageSizeVal(kAutolayoutReadImageSize);
-    m_isLayout = coder.decodeBool(kAutolayoutIsLayoutKey);
-    m_originalPath = coder.decodeString(kAutolayoutOriginalPathKey);
-    m_keywords = autolayoutArchivedStrings(coder, kAutolayoutKeywordsKey);
-    m_prxKeywords = autolayoutArchivedStrings(coder, kAutolayoutPrxKeywordsKey);
+    m_isLayout = coder.decodeBool(keys::kIsLayoutKey);
+    m_originalPath = coder.decodeString(keys::kOriginalPathKey);
+    m_keywords = autolayoutArchivedStrings(coder, keys::kKeywordsKey);
+    m_prxKeywords = autolayoutArchivedStrings(coder, keys::kPrxKeywordsKey);
 }
 
 TKRAutolayoutThumbnailItem::ItemRef TKRAutolayoutThumbnailItem::itemWithCoder(const platform::ArchiveDecoder& coder)
@@ -56,10 +53,10 @@ TKRAutolayoutThumbnailItem::ItemRef TKRAutolayoutThumbnailItem::itemWithCoder(co
 
 void TKRAutolayoutThumbnailItem::encodeWithCoder(platform::ArchiveEncoder& coder) const
 {
-    coder.encodeBool(kAutolayoutIsLayoutKey, m_isLayout);
-    coder.encodeString(kAutolayoutOriginalPathKey, m_originalPath);
-    coder.encodeValue(kAutolayoutKeywordsKey, m_keywords);
-    coder.encodeValue(kAutolayoutPrxKeywordsKey, m_prxKeywords);
+    coder.encodeBool(keys::kIsLayoutKey, m_isLayout);
+    coder.encodeString(keys::kOriginalPathKey, m_originalPath);
+    coder.encodeValue(keys::kKeywordsKey, m_keywords);
+    coder.encodeValue(keys::kPrxKeywordsKey, m_prxKeywords);
     BaseThumbnailItem::encodeWithCoder(coder);
 }
 

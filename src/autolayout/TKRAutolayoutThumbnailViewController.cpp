@@ -20,7 +20,6 @@
 
 #include <QFileInfo>
 #include <QMenu>
-#include <QMetaObject>
 #include <QSet>
 #include <QStackedWidget>
 
@@ -38,9 +37,12 @@ QString autolayoutPagePhotoPath(const TKRAutolayoutThumbnailItem& item)
 
 TKRAutolayoutThumbnailViewController::TKRAutolayoutThumbnailViewController(
     std::unique_ptr<TKRAutolayoutThumbnailModeView> expandModeView, QWidget* parent)
-    : PhotoListPane(QStringLiteral("STR_AUTO_"), kToolbarBand, kStatusBand, parent)
+    : QueuedPhotoListPane(QStringLiteral("STR_AUTO_"), kToolbarBand, kStatusBand, autolayout::kAutoActiveThumbnailChanged,
+                          parent)
     , m_expandMode(std::move(expandModeView))
-    , m_previews([this, alive = m_alive](const QImage& image, const QString& path) {
+{
+    m_previews = std::make_unique<foundation::FullSizePreviews>([this, alive = m_alive](const QImage& image,
+                                                                                        const QString& path) {
         // The path lets the views take only the preview of the photo they
         // await. The pane may be going, or gone, when the main thread gets to
         // it: a new pane at the same address must not take it for its own.
@@ -52,8 +54,7 @@ TKRAutolayoutThumbnailViewController::TKRAutolayoutThumbnailViewController(
                         {{autolayout::kImageKey, image}, {autolayout::kFilePathKey, path}});
             },
             false);
-    })
-{
+    });
     m_allMode = TKRAutolayoutThumbnailAllModeView::makeModeView(&m_allGrid);
     m_queue = std::make_unique<TKRAutolayoutThumbnailPathQueue>([this] { return selectedThumbnailModeView(); }, this);
 
@@ -81,14 +82,8 @@ TKRAutolayoutThumbnailViewController::TKRAutolayoutThumbnailViewController(
 
 TKRAutolayoutThumbnailViewController::~TKRAutolayoutThumbnailViewController()
 {
-    // Joining below serves queued calls; those meant for the pane find it going.
-    m_tearingDown = true;
     *m_alive = false;
-    m_fileObserver.setDelegate(nullptr);
-    m_observers.clear();
-    m_queue.reset();
-    // A preview still being made finds itself no longer asked for.
-    m_previews.stop();
+    stopListWork();
     m_allMode->setDelegate(nullptr);
     if (m_expandMode)
         m_expandMode->setDelegate(nullptr);
@@ -237,34 +232,6 @@ void TKRAutolayoutThumbnailViewController::changeViewMode(int mode)
         m_viewButtons[size_t(k)]->setChecked((mode == kAllMode && k == 0) || (mode == kExpandMode && k == 3));
 }
 
-void TKRAutolayoutThumbnailViewController::changeViewModeOfDoubleClick()
-{
-    if (!m_expandMode)
-        return;
-    if (m_viewMode != kExpandMode)
-        changeViewMode(kExpandMode);
-    else
-        changeViewMode(m_oldViewMode == kExpandMode ? kAllMode : m_oldViewMode);
-}
-
-void TKRAutolayoutThumbnailViewController::changedThumbnailCount()
-{
-    const TKRAutolayoutThumbnailModeView* view = selectedThumbnailModeView();
-    const bool hasPhotos = view && view->hasThumbnail();
-    if (m_isShowInitial == hasPhotos) {
-        // To or from the empty pane once the grid's change is over.
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (!m_tearingDown)
-                    changeViewModeWrap(m_viewMode);
-            },
-            Qt::QueuedConnection);
-    }
-    updateStatusBar();
-    setToolbarEnabled();
-}
-
 void TKRAutolayoutThumbnailViewController::setUpDragOperation()
 {
     m_allMode->setUpDragOperation();
@@ -400,13 +367,6 @@ void TKRAutolayoutThumbnailViewController::removeThumbnails(const QStringList& p
     startAfterListChange(std::nullopt);
 }
 
-void TKRAutolayoutThumbnailViewController::reloadImage(const QString& path)
-{
-    m_queue->reloadImage(path);
-    const TKRAutolayoutThumbnailModeView* view = selectedThumbnailModeView();
-    reaskChangedPreview(m_previews, path, view ? view->selectedThumbnail() : ItemList());
-}
-
 QStringList TKRAutolayoutThumbnailViewController::imageFilePathsWithDirectory(const QStringList& paths, bool subDir,
                                                                               bool ask, bool& isOutChar)
 {
@@ -485,29 +445,6 @@ void TKRAutolayoutThumbnailViewController::redrawPageThumbnails()
 
 // ---- the active photo and its full-size preview ----
 
-QString TKRAutolayoutThumbnailViewController::createdImagePath() const
-{
-    return m_previews.askedPath();
-}
-
-void TKRAutolayoutThumbnailViewController::postChangedActiveThumbnail(const ItemRef& item, bool force)
-{
-    changeActivePhoto(m_previews, item, force, [&] {
-        auto& center = platform::NotificationCenter::defaultCenter();
-        if (item)
-            center.post(autolayout::kAutoActiveThumbnailChanged, this,
-                        {{autolayout::kThumbnailItemKey, QVariant::fromValue(item)},
-                         {autolayout::kKeywordsKey, allThumbnailKeywords()}});
-        else
-            center.post(autolayout::kAutoActiveThumbnailChanged, this);
-    });
-}
-
-void TKRAutolayoutThumbnailViewController::createFullSizeImage(const ItemRef& item)
-{
-    askFullSizePreview(m_previews, item);
-}
-
 QStringList TKRAutolayoutThumbnailViewController::allThumbnailKeywords() const
 {
     QStringList keywords;
@@ -518,12 +455,4 @@ QStringList TKRAutolayoutThumbnailViewController::allThumbnailKeywords() const
     keywords.sort();
     keywords.removeDuplicates();
     return keywords;
-}
-
-// ---- the pane's size ----
-
-void TKRAutolayoutThumbnailViewController::calcShownViewFrame()
-{
-    if (TKRAutolayoutThumbnailModeView* view = selectedThumbnailModeView())
-        view->calcThumbnailViewFrame();
 }

@@ -3,10 +3,9 @@
 #include "autolayout/TKRAutolayoutBaseThumbnailViewDelegate.h"
 #include "autolayout/TKRAutolayoutThumbnailModeView.h"
 #include "autolayout/TKRAutolayoutThumbnailPathQueue.h"
-#include "foundation/FullSizePreviews.h"
 #include "foundation/TKRQueue.h"
 #include "foundation/WorkerThread.h"
-#include "foundation/ui/PhotoListPane.h"
+#include "foundation/ui/QueuedPhotoListPane.h"
 #include "platform/NotificationCenter.h"
 
 #include <QHash>
@@ -54,9 +53,10 @@ struct TKRAutolayoutOrganizerPhoto {
 // Main thread, except the full-size previews (foundation::FullSizePreviews:
 // a thread each, one at a time); "AutoPreviewImageCreated" reaches observers
 // on the main thread.
-class TKRAutolayoutThumbnailViewController : public foundation::PhotoListPane,
-                                            public TKRQueueDelegate,
-                                            public TKRAutolayoutBaseThumbnailViewDelegate {
+class TKRAutolayoutThumbnailViewController
+    : public foundation::QueuedPhotoListPane<TKRAutolayoutThumbnailViewController, TKRAutolayoutThumbnailModeView,
+                                             TKRAutolayoutThumbnailPathQueue, TKRAutolayoutBaseThumbnailViewDelegate>,
+      public TKRQueueDelegate {
 public:
     using ItemRef = TKRAutolayoutThumbnailModeView::ItemRef;
     using ItemList = TKRAutolayoutThumbnailModeView::ItemList;
@@ -78,8 +78,6 @@ public:
     // delivered, before the views and lists go.
     ~TKRAutolayoutThumbnailViewController() override;
 
-    TKRAutolayoutThumbnailPathQueue& pathQueue() { return *m_queue; }
-    TKRQueue& fileObserver() { return m_fileObserver; }
     // The window's thumbnail cache (not owned), which the worker fills; none
     // leaves the photos uncached.
     void setThumbCacheManager(TKRAutoLayoutThumbnailCache* cache);
@@ -98,10 +96,6 @@ public:
     RecordList currentThumbnailInfo() const;
     void setEnableWatcher(bool enable) { m_enableWatcher = enable; }
     bool enableWatcher() const { return m_enableWatcher; }
-    bool isEdited() const { return m_queue->isEdited(); }
-    void setEdited() { m_queue->setEdited(); }
-    void cancelEdited() { m_queue->cancelEdited(); }
-    bool isCanOperateThumbnail() const { return m_queue->isCanOperateThumbnail(); }
     void cancelOperateThumbnailItemThread() { m_queue->cancelOperateThumbnailItemThread(); }
     void setSameFileCheckFlag(bool check) { m_queue->setSameFileCheckFlag(check); }
     bool isSameFileCheck() const { return m_queue->isSameFileCheck(); }
@@ -112,7 +106,6 @@ public:
     // ---- view modes ----
     // 0 all, 1 expand (when the pane has one); none for any other value.
     TKRAutolayoutThumbnailModeView* thumbnailModeView(int mode) const;
-    TKRAutolayoutThumbnailModeView* selectedThumbnailModeView() const { return thumbnailModeView(m_viewMode); }
     void changeViewMode(int mode);
     void changeViewModeWrap(int mode) { changeViewMode(mode); }
     TKRAutolayoutThumbnailAllModeView* allModeView() const { return m_allGrid; }
@@ -124,8 +117,6 @@ public:
     void insertThumbnails(const QStringList& paths, qint64 index) override;
     void addThumbnailFromDirectory(const QString& folder, bool isSubFolder) override;
     void removeThumbnails(const QStringList& paths, const QList<qint64>& indexes) override;
-    // Queues the reload; the preview is made again when it shows this photo.
-    void reloadImage(const QString& path);
     // The image files among paths, folders opened by the sub-folder rule
     // (foundation::expandPhotoPaths).
     static QStringList imageFilePathsWithDirectory(const QStringList& paths, bool subDir, bool ask, bool& isOutChar);
@@ -133,9 +124,7 @@ public:
 
     // ---- the grids' questions ----
     void selectedThumbnails(const ItemList& items) override;
-    void changedThumbnailCount() override;
     void showFolderSelectWindow() override { folderRefer(); }
-    void changeViewModeOfDoubleClick() override;
     bool containActivePageThumbnail(qint64 index) override { return m_activePageThumbnailIndex.contains(index); }
     bool containSelectThumbnailInPageThumbnail(qint64 index) override;
     qint64 usedCountOnPageThumbnail(const QString& path) override { return m_usedPageThumbDict.value(path, 0); }
@@ -146,12 +135,6 @@ public:
     QMenu* makeMenu(QContextMenuEvent* event) override;
 
     // ---- the active photo ----
-    // Announces the photo (none: no photo) unless its preview was the last one
-    // asked for; force asks again.
-    void postChangedActiveThumbnail(const ItemRef& item, bool force);
-    void createFullSizeImage(const ItemRef& item);
-    // The file whose full-size preview was asked for last; empty when none.
-    QString createdImagePath() const;
     // Every IPTC keyword of the list, each once, sorted.
     QStringList allThumbnailKeywords() const;
     // Posts the list to the page area again.
@@ -171,8 +154,6 @@ public:
     void serchTextDidChange(const QString& text) override;
     // The window's stored slider value, clamped into the slider's range.
     void setThumbnailRate(double value);
-    void updateStatusBar();
-    void setToolbarEnabled();
     // "delete:" with selected photos; the sort, search and open-with items
     // always; nothing else.
     bool validateMenuItem(const QString& action) const;
@@ -185,16 +166,11 @@ public:
 
 protected:
     void rotateSelection(int degrees) override;
-    void calcShownViewFrame() override;
     // Every command waits while the worker runs.
     bool canRunCommand() const override { return isCanOperateThumbnail(); }
     bool skipsHiddenFiles() const override { return false; }
-    void stopWorker() override;
-    void startWorker() override;
     void sortCurrentView() override;
     void showInfoStrips(bool shown) override;
-    bool listShowsExif() const override;
-    void setListShowsExif(bool show) override;
     void applySizeRate(double rate) override;
 
 private:
@@ -239,10 +215,6 @@ private:
     // Read and cleared on the main thread only: a preview handed over to the
     // main thread looks at it before it is announced for this pane.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
-    foundation::FullSizePreviews m_previews;
 
     TKRAutoLayoutThumbnailCache* m_thumbCache = nullptr;
-    TKRQueue m_fileObserver;
-    std::unique_ptr<TKRAutolayoutThumbnailPathQueue> m_queue;
-    std::vector<platform::ObserverGuard> m_observers;
 };

@@ -4,7 +4,6 @@
 #include "foundation/AppDelegateServices.h"
 #include "foundation/FoundationKeys.h"
 #include "foundation/PhotoFolderExpansion.h"
-#include "foundation/TextFormat.h"
 #include "foundation/TKRUtils_files.h"
 #include "foundation/TKRUtils_folders.h"
 #include "foundation/TKRUtils_system.h"
@@ -27,10 +26,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMetaObject>
 #include <QSignalBlocker>
 #include <QStackedWidget>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -256,16 +253,6 @@ void TKRAutolayoutThumbnailViewController::openProperty()
 
 // ---- sort and search ----
 
-void TKRAutolayoutThumbnailViewController::stopWorker()
-{
-    m_queue->cancelOperateThumbnailItemThread();
-}
-
-void TKRAutolayoutThumbnailViewController::startWorker()
-{
-    m_queue->operateThumbnailItem();
-}
-
 void TKRAutolayoutThumbnailViewController::sortCurrentView()
 {
     TKRAutolayoutThumbnailModeView* view = selectedThumbnailModeView();
@@ -366,25 +353,10 @@ void TKRAutolayoutThumbnailViewController::showInfoStrips(bool shown)
         view->calcThumbnailViewFrame();
 }
 
-bool TKRAutolayoutThumbnailViewController::listShowsExif() const
-{
-    return m_queue->showExif();
-}
-
-void TKRAutolayoutThumbnailViewController::setListShowsExif(bool show)
-{
-    m_queue->setShowExif(show);
-}
-
 void TKRAutolayoutThumbnailViewController::applySizeRate(double rate)
 {
     runOnGridViews([rate](TKRAutolayoutThumbnailModeView& view) { view.setThumbnailSizeRateWrap(rate); });
-    // The frame follows once the current event is over; a pane gone by then
-    // takes its timer with it.
-    QTimer::singleShot(0, this, [this] {
-        if (TKRAutolayoutThumbnailModeView* view = selectedThumbnailModeView())
-            view->calcThumbnailViewFrame();
-    });
+    calcShownViewFrameLater();
 }
 
 void TKRAutolayoutThumbnailViewController::setThumbnailRate(double value)
@@ -401,25 +373,6 @@ void TKRAutolayoutThumbnailViewController::setThumbnailRate(double value)
 }
 
 // ---- status, toolbar, menus ----
-
-void TKRAutolayoutThumbnailViewController::updateStatusBar()
-{
-    const TKRAutolayoutThumbnailModeView* view = selectedThumbnailModeView();
-    using Arg = foundation::TextFormat::Argument;
-    const QString format = autoText("STR_AUTO_THUMBNAIL_STATUSBAR");
-    const qint64 shown = view ? view->allFilePathArray().size() : 0;
-    const qint64 selected = view ? view->selectedFilePathCnt() : 0;
-    m_statusBar->setText(
-        foundation::TextFormat::format(format, {Arg::ofInteger(shown), Arg::ofInteger(selected)}).value_or(QString()));
-}
-
-void TKRAutolayoutThumbnailViewController::setToolbarEnabled()
-{
-    const TKRAutolayoutThumbnailModeView* view = selectedThumbnailModeView();
-    const bool selected = view && view->isSelectedThumbnail();
-    for (MouseOverButton* button : {m_turnLeftBtn, m_turnRightBtn, m_deleteBtn})
-        button->setEnabled(selected);
-}
 
 bool TKRAutolayoutThumbnailViewController::validateMenuItem(const QString& action) const
 {

@@ -2,6 +2,7 @@
 
 #include "autolayout/TKRAutolayoutBaseThumbnailView.h"
 #include "autolayout/TKRAutolayoutWindow.h"
+#include "foundation/ui/TaggedMenus.h"
 #include "platform/LocalizedStrings.h"
 
 #include <QAction>
@@ -18,11 +19,6 @@ namespace {
 const char* const kAutolayoutMenuTagProperty = "autolayoutMenuTag";
 const char* const kAutolayoutMenuActionProperty = "autolayoutMenuAction";
 
-struct AutolayoutMenuItem {
-    int tag;
-    const char* titleKey;
-    const char* action;
-};
 
 enum AutolayoutEditTag { EditUndo, EditRedo, EditCut, EditCopy, EditPaste, EditPasteEffect, EditDelete, EditSelectAll };
 
@@ -39,22 +35,11 @@ QLineEdit* autolayoutFocusedField(QWidget* window)
 void TKRAutolayoutWindowController::makeMenus()
 {
     QMenuBar* bar = m_window->menuBar();
-    const auto addMenu = [this, bar](int tag, const QString& title, std::initializer_list<AutolayoutMenuItem> items,
-                                     bool commands) {
-        QMenu* menu = bar->addMenu(title);
-        menu->setTitle(title);
-        menu->menuAction()->setProperty(kAutolayoutMenuTagProperty, tag);
-        for (const AutolayoutMenuItem& entry : items) {
-            QAction* item = menu->addAction(platform::localized(entry.titleKey));
-            item->setProperty(kAutolayoutMenuTagProperty, entry.tag);
-            item->setProperty(kAutolayoutMenuActionProperty, QString::fromLatin1(entry.action));
-            item->setObjectName(QString::fromLatin1(entry.action));
-            // The application's commands wait for their actions from the shell.
-            if (commands)
-                item->setEnabled(false);
-        }
-        m_autolayoutMenus[tag] = menu;
-        return menu;
+    const auto addMenu = [this, bar](int tag, const QString& title,
+                                     std::initializer_list<foundation::TaggedMenuItem> items, bool commands) {
+        m_autolayoutMenus[tag] = foundation::addTaggedMenu(
+            *bar, {kAutolayoutMenuTagProperty, kAutolayoutMenuActionProperty}, tag, title, items, commands);
+        return m_autolayoutMenus[tag];
     };
     // Services, Hide Others and Show All have no counterpart on this desktop.
     QMenu* application = addMenu(0, QGuiApplication::applicationDisplayName(),
@@ -141,18 +126,12 @@ QMenu* TKRAutolayoutWindowController::autolayoutMenu(int tag) const
 
 QAction* TKRAutolayoutWindowController::autolayoutMenuItem(int menuTag, int itemTag) const
 {
-    if (QMenu* menu = autolayoutMenu(menuTag))
-        for (QAction* item : menu->actions())
-            if (!item->isSeparator() && autolayoutMenuItemTag(item) == itemTag)
-                return item;
-    return nullptr;
+    return foundation::taggedMenuItem(autolayoutMenu(menuTag), kAutolayoutMenuTagProperty, itemTag);
 }
 
 int TKRAutolayoutWindowController::autolayoutMenuItemTag(const QAction* item)
 {
-    // Items the menu gained later (the history) carry no tag.
-    const QVariant tag = item ? item->property(kAutolayoutMenuTagProperty) : QVariant();
-    return tag.isValid() ? tag.toInt() : -1;
+    return foundation::menuItemTag(item, kAutolayoutMenuTagProperty);
 }
 
 QString TKRAutolayoutWindowController::autolayoutMenuItemAction(const QAction* item)

@@ -1,6 +1,7 @@
 #include "foundation/BaseThumbnailItem.h"
 
 #include "foundation/FoundationKeys.h"
+#include "foundation/ItemArchiveKeys.h"
 #include "foundation/TKRUtils_files.h"
 #include "foundation/TKRUtils_imageReading.h"
 #include "foundation/TKRUtils_text.h"
@@ -29,7 +30,6 @@ const QString kIconKey = QStringLiteral("_icon");
 const QString kHeightKey = QStringLiteral("_height");
 const QString kWidthKey = QStringLiteral("_width");
 const QString kRotateKey = QStringLiteral("_rotate");
-const QString kReadImageSizeValKey = QStringLiteral("_readImageSizeVal");
 const QString kIsUseOrientationKey = QStringLiteral("_isUseOrientation");
 
 // Longer sides than this are no thumbnail any grid asks for: an archived value
@@ -72,7 +72,7 @@ BaseThumbnailItem::BaseThumbnailItem(const platform::ArchiveDecoder& coder)
     m_height = coder.decodeInt64(kHeightKey);
     m_width = coder.decodeInt64(kWidthKey);
     m_rotate = normalisedDegrees(coder.decodeInt64(kRotateKey));
-    const qint64 readSize = coder.decodeInt64(kReadImageSizeValKey);
+    const qint64 readSize = coder.decodeInt64(foundation::itemarchive::kReadImageSizeValKey);
     m_readImageSizeVal = readSize > 0 && readSize <= kMaxReadImageSize ? readSize : kDefaultReadImageSize;
     if (coder.containsKey(kIsUseOrientationKey))
         m_isUseOrientation = coder.decodeBool(kIsUseOrientationKey);
@@ -130,7 +130,7 @@ void BaseThumbnailItem::encodeWithCoder(platform::ArchiveEncoder& coder) const
     coder.encodeInt64(kHeightKey, m_height);
     coder.encodeInt64(kWidthKey, m_width);
     coder.encodeInt64(kRotateKey, m_rotate);
-    coder.encodeInt64(kReadImageSizeValKey, m_readImageSizeVal);
+    coder.encodeInt64(foundation::itemarchive::kReadImageSizeValKey, m_readImageSizeVal);
     coder.encodeBool(kIsUseOrientationKey, m_isUseOrientation);
 }
 

@@ -33,7 +33,7 @@ struct TKROrgPageThumbnailView::StripLife {
 };
 
 TKROrgPageThumbnailView::TKROrgPageThumbnailView(QWidget* parent)
-    : book::PageStripView(parent), m_stripLife(std::make_shared<StripLife>())
+    : OrgPageStripSizes(parent), m_stripLife(std::make_shared<StripLife>())
 {
     m_stripLife->view = this;
     m_metrics.thumbnailSize = QSizeF(50, 50);

@@ -4,6 +4,7 @@
 #include "foundation/WorkerThread.h"
 #include "model/book/ui/PageStripView.h"
 #include "organizer/OrgPageStripGeometry.h"
+#include "organizer/OrgPageStripSizes.h"
 #include "organizer/TKROrgPageThumbnailCloseButton.h"
 #include "organizer/TKROrgPageThumbnailPageItem.h"
 #include "platform/NotificationCenter.h"
@@ -53,7 +54,7 @@ class TKRPageObject;
 // sender): "OrgSelectThumbnailChanged", "OrgAutoChangedAutoActivePage",
 // "OrgAutoRightThumbnailPage", "OrgAutoLeftThumbnailPage", "OrgAutoSetOddObject",
 // "OrgAutoChangeAutolyoutCheck".
-class TKROrgPageThumbnailView : public book::PageStripView, public TKRQueueDelegate {
+class TKROrgPageThumbnailView : public organizer::OrgPageStripSizes<book::PageStripView>, public TKRQueueDelegate {
 public:
     using OrgItemPtr = std::shared_ptr<TKROrgThumbnailItem>;
     using OrgItemList = QList<OrgItemPtr>;
@@ -131,11 +132,7 @@ public:
     void postChangedActivePage();
     bool drawPagePreview() const { return m_drawPagePreview; }
 
-    // ---- geometry ----
-    double widthOfThumbnail() const override;
-    double heightOfThumbnail() const override;
-    double widthOfPageArea(const TKROrgPageThumbnailPageItem& page) const;
-    double heightOfPageArea(const TKROrgPageThumbnailPageItem& page) const;
+    // ---- geometry (cells and page areas: organizer::OrgPageStripSizes) ----
     double pageBandHeight() const;
     double pageNameFontSize() const;
     void setRelatedDispArg(bool isCalcThumbnailSize) override;

@@ -69,26 +69,6 @@ QString orgStripFileNameShown(const TKROrgThumbnailItem& item, bool withExtensio
 
 // ---- geometry ----
 
-double TKROrgPageThumbnailView::widthOfThumbnail() const
-{
-    return organizer::pageStripCellWidth(thumbnailSizeRate(), pageMetrics());
-}
-
-double TKROrgPageThumbnailView::heightOfThumbnail() const
-{
-    return organizer::pageStripCellHeight(thumbnailSizeRate(), pageMetrics());
-}
-
-double TKROrgPageThumbnailView::widthOfPageArea(const TKROrgPageThumbnailPageItem& page) const
-{
-    return organizer::pageStripAreaWidth(page.thumbItems().size(), thumbnailSizeRate(), pageMetrics());
-}
-
-double TKROrgPageThumbnailView::heightOfPageArea(const TKROrgPageThumbnailPageItem&) const
-{
-    return organizer::pageStripAreaHeight(thumbnailSizeRate(), pageMetrics());
-}
-
 double TKROrgPageThumbnailView::pageBandHeight() const
 {
     return foundation::pageAreaBandHeight(thumbnailSizeRate(), pageMetrics());

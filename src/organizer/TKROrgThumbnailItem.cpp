@@ -1,6 +1,7 @@
 #include "organizer/TKROrgThumbnailItem.h"
 
 #include "foundation/IslFilter.h"
+#include "foundation/ItemArchiveKeys.h"
 #include "foundation/TKRUtils_text.h"
 #include "platform/KeyedArchive.h"
 
@@ -10,10 +11,7 @@
 
 namespace {
 
-const QString kOrgIsLayoutKey = QStringLiteral("_isLayout");
-const QString kOrgOriginalPathKey = QStringLiteral("_originalPath");
-const QString kOrgKeywordsKey = QStringLiteral("_keywords");
-const QString kOrgPrxKeywordsKey = QStringLiteral("_prxKeywords");
+namespace keys = foundation::itemarchive;
 const QString kOrgPrxCategoryNameKey = QStringLiteral("_prxCategoryName");
 const QString kOrgIsLayoutInAutolayoutKey = QStringLiteral("_isLayoutInAutolayout");
 
@@ -52,12 +50,12 @@ int orgSign(int value) { return value < 0 ? -1 : value > 0 ? 1 : 0; }
 TKROrgThumbnailItem::TKROrgThumbnailItem(const platform::ArchiveDecoder& coder)
     : BaseThumbnailItem(coder)
 {
-    m_isLayout = orgArchivedFlag(coder, kOrgIsLayoutKey, false);
-    const QVariant originalPath = coder.decodeValue(kOrgOriginalPathKey);
+    m_isLayout = orgArchivedFlag(coder, keys::kIsLayoutKey, false);
+    const QVariant originalPath = coder.decodeValue(keys::kOriginalPathKey);
     if (originalPath.typeId() == QMetaType::QString)
         m_originalPath = originalPath.toString();
-    m_keywords = orgArchivedTexts(coder, kOrgKeywordsKey);
-    m_prxKeywords = orgArchivedTexts(coder, kOrgPrxKeywordsKey);
+    m_keywords = orgArchivedTexts(coder, keys::kKeywordsKey);
+    m_prxKeywords = orgArchivedTexts(coder, keys::kPrxKeywordsKey);
     const QVariant category = coder.decodeValue(kOrgPrxCategoryNameKey);
     if (category.typeId() == QMetaType::QString)
         m_prxCategoryName = category.toString();
@@ -72,11 +70,11 @@ std::shared_ptr<BaseThumbnailItem> TKROrgThumbnailItem::copy() const
 void TKROrgThumbnailItem::encodeWithCoder(platform::ArchiveEncoder& coder) const
 {
     BaseThumbnailItem::encodeWithCoder(coder);
-    coder.encodeBool(kOrgIsLayoutKey, m_isLayout);
+    coder.encodeBool(keys::kIsLayoutKey, m_isLayout);
     if (!m_originalPath.isNull())
-        coder.encodeString(kOrgOriginalPathKey, m_originalPath);
-    orgEncodeTexts(coder, kOrgKeywordsKey, m_keywords);
-    orgEncodeTexts(coder, kOrgPrxKeywordsKey, m_prxKeywords);
+        coder.encodeString(keys::kOriginalPathKey, m_originalPath);
+    orgEncodeTexts(coder, keys::kKeywordsKey, m_keywords);
+    orgEncodeTexts(coder, keys::kPrxKeywordsKey, m_prxKeywords);
     if (!m_prxCategoryName.isNull())
         coder.encodeString(kOrgPrxCategoryNameKey, m_prxCategoryName);
     coder.encodeBool(kOrgIsLayoutInAutolayoutKey, m_isLayoutInAutolayout);

@@ -1,7 +1,6 @@
 #include "organizer/TKROrgThumbnailViewController.h"
 
 #include "foundation/AppDelegateServices.h"
-#include "foundation/TextFormat.h"
 #include "foundation/TKRUtils_imageReading.h"
 #include "foundation/ui/ImageSlider.h"
 #include "foundation/ui/MouseOverButton.h"
@@ -11,7 +10,6 @@
 #include "model/book/TKROrganizerData.h"
 #include "organizer/OrgOrganizerRecord.h"
 #include "organizer/OrgPageStripKeys.h"
-#include "platform/LocalizedStrings.h"
 #include "platform/MainThread.h"
 
 #include <QComboBox>
@@ -19,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMetaObject>
 #include <QPainter>
 #include <QPalette>
 #include <QSet>
@@ -51,15 +48,17 @@ bool isPirolexCollaborating()
 } // namespace
 
 TKROrgThumbnailViewController::TKROrgThumbnailViewController(ModeViews views, QWidget* parent)
-    : PhotoListPane(QStringLiteral("STR_ORG_"), kOrgListToolbarHeight, kOrgListStatusBarHeight, parent)
+    : QueuedPhotoListPane(QStringLiteral("STR_ORG_"), kOrgListToolbarHeight, kOrgListStatusBarHeight,
+                          organizer::kOrgActiveThumbnailChanged, parent)
     , m_views(std::move(views))
-    , m_previews([this](const QImage& image, const QString& path) {
+{
+    // Announced from the preview's own thread.
+    m_previews = std::make_unique<foundation::FullSizePreviews>([this](const QImage& image, const QString& path) {
         // The path lets a view drop a preview that reaches it after its photo was left.
         platform::NotificationCenter::defaultCenter().post(
             organizer::kOrgPreviewImageCreated, this,
             {{organizer::kOrgImageKey, image}, {organizer::kOrgFilePathKey, path}});
-    })
-{
+    });
     for (auto& view : m_views) {
         if (!view || !view->modeWidget())
             view = std::make_unique<TKROrgEmptyModeView>();
@@ -95,15 +94,7 @@ TKROrgThumbnailViewController::TKROrgThumbnailViewController(ModeViews views, QW
 
 TKROrgThumbnailViewController::~TKROrgThumbnailViewController()
 {
-    // Joining below serves queued calls; those meant for the list find it going.
-    m_tearingDown = true;
-    m_fileObserver.setDelegate(nullptr);
-    m_observers.clear();
-    // The worker's requests not yet served are dropped with it.
-    m_queue.reset();
-    // A preview thread that has not yet announced its picture finds it no
-    // longer asked for.
-    m_previews.stop();
+    stopListWork();
     for (auto& view : m_views)
         view->setDelegate(nullptr);
 }
@@ -179,52 +170,6 @@ void TKROrgThumbnailViewController::changeViewMode(int mode)
         m_viewButtons[size_t(k)]->setChecked(k == mode);
 }
 
-void TKROrgThumbnailViewController::changeViewModeOfDoubleClick()
-{
-    if (m_viewMode == kExpandMode)
-        changeViewMode(m_oldViewMode == kExpandMode ? kAllMode : m_oldViewMode);
-    else
-        changeViewMode(kExpandMode);
-}
-
-void TKROrgThumbnailViewController::changedThumbnailCount()
-{
-    const TKROrgThumbnailModeView* view = selectedThumbnailModeView();
-    const bool hasPhotos = view && view->hasThumbnail();
-    if (m_isShowInitial == hasPhotos) {
-        // Switched once the current call is over; the switch shows the right tab.
-        QMetaObject::invokeMethod(
-            this,
-            [this, mode = m_viewMode] {
-                if (!m_tearingDown)
-                    changeViewModeWrap(mode);
-            },
-            Qt::QueuedConnection);
-    }
-    updateStatusBar();
-    setToolbarEnabled();
-}
-
-void TKROrgThumbnailViewController::updateStatusBar()
-{
-    const TKROrgThumbnailModeView* view = selectedThumbnailModeView();
-    const qint64 shown = view ? view->allFilePathArray().size() : 0;
-    const qint64 selected = view ? view->selectedFilePathCnt() : 0;
-    using Arg = foundation::TextFormat::Argument;
-    if (const auto text = foundation::TextFormat::format(platform::localized(QStringLiteral("STR_ORG_THUMBNAIL_STATUSBAR")),
-                                                         {Arg::ofInteger(shown), Arg::ofInteger(selected)}))
-        m_statusBar->setText(*text);
-}
-
-void TKROrgThumbnailViewController::setToolbarEnabled()
-{
-    const TKROrgThumbnailModeView* view = selectedThumbnailModeView();
-    const bool selected = view && view->isSelectedThumbnail();
-    m_turnLeftBtn->setEnabled(selected);
-    m_turnRightBtn->setEnabled(selected);
-    m_deleteBtn->setEnabled(selected);
-}
-
 void TKROrgThumbnailViewController::setThumbnailRate(int rate)
 {
     {
@@ -271,24 +216,6 @@ void TKROrgThumbnailViewController::selectedThumbnails(const ItemList& items)
                                                        {{organizer::kOrgThumbnailItemsKey, QVariant::fromValue(items)}});
 }
 
-QString TKROrgThumbnailViewController::createdImagePath() const
-{
-    return m_previews.askedPath();
-}
-
-void TKROrgThumbnailViewController::postChangedActiveThumbnail(const ItemPtr& item, bool force)
-{
-    changeActivePhoto(m_previews, item, force, [&] {
-        auto& center = platform::NotificationCenter::defaultCenter();
-        if (item)
-            center.post(organizer::kOrgActiveThumbnailChanged, this,
-                        {{organizer::kOrgThumbnailItemKey, QVariant::fromValue(item)},
-                         {organizer::kOrgKeywordsKey, allThumbnailKeywords()}});
-        else
-            center.post(organizer::kOrgActiveThumbnailChanged, this);
-    });
-}
-
 QStringList TKROrgThumbnailViewController::allThumbnailKeywords() const
 {
     QStringList keywords;
@@ -298,18 +225,6 @@ QStringList TKROrgThumbnailViewController::allThumbnailKeywords() const
     keywords.sort();
     keywords.removeDuplicates();
     return keywords;
-}
-
-void TKROrgThumbnailViewController::createFullSizeImage(const ItemPtr& item)
-{
-    askFullSizePreview(m_previews, item);
-}
-
-void TKROrgThumbnailViewController::reloadImage(const QString& path)
-{
-    m_queue->reloadImage(path);
-    const TKROrgThumbnailModeView* view = selectedThumbnailModeView();
-    reaskChangedPreview(m_previews, path, view ? view->selectedThumbnail() : ItemList());
 }
 
 void TKROrgThumbnailViewController::activePageChanged(const platform::Notification& notification)
@@ -379,10 +294,4 @@ TKROrgThumbnailViewController::RecordList TKROrgThumbnailViewController::current
         records.append(std::move(record));
     }
     return records;
-}
-
-void TKROrgThumbnailViewController::calcShownViewFrame()
-{
-    if (TKROrgThumbnailModeView* view = selectedThumbnailModeView())
-        view->calcThumbnailViewFrame();
 }

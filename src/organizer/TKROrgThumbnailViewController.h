@@ -1,10 +1,9 @@
 #pragma once
 
 #include "foundation/FoundationKeys.h"
-#include "foundation/FullSizePreviews.h"
 #include "foundation/TKRQueue.h"
 #include "foundation/WorkerThread.h"
-#include "foundation/ui/PhotoListPane.h"
+#include "foundation/ui/QueuedPhotoListPane.h"
 #include "organizer/TKROrgBaseThumbnailViewDelegate.h"
 #include "organizer/TKROrgThumbnailModeView.h"
 #include "organizer/ThumbnailPathQueue.h"
@@ -63,9 +62,10 @@ inline const QString& kOrgFilePathKey = foundation::kFilePathKey;
 //
 // Everything runs on the main thread except the full-size previews, which are
 // made one at a time on threads of their own and announced from there.
-class TKROrgThumbnailViewController : public foundation::PhotoListPane,
-                                      public TKRQueueDelegate,
-                                      public TKROrgBaseThumbnailViewDelegate {
+class TKROrgThumbnailViewController
+    : public foundation::QueuedPhotoListPane<TKROrgThumbnailViewController, TKROrgThumbnailModeView,
+                                             organizer::ThumbnailPathQueue, TKROrgBaseThumbnailViewDelegate>,
+      public TKRQueueDelegate {
 public:
     using ItemPtr = TKROrgThumbnailModeView::ItemPtr;
     using ItemList = TKROrgThumbnailModeView::ItemList;
@@ -81,11 +81,6 @@ public:
     // they had not yet delivered, before the views and lists go.
     ~TKROrgThumbnailViewController() override;
 
-    organizer::ThumbnailPathQueue& pathQueue() { return *m_queue; }
-    TKRQueue& fileObserver() { return m_fileObserver; }
-    // Queues a reload; the preview is made again when it shows this photo.
-    void reloadImage(const QString& path);
-
     // For the organizer window.
     void setInitialOrgData(TKRAlbumObject& album);
     RecordList currentThumbnailInfo() const;
@@ -93,32 +88,17 @@ public:
     void changeViewModeWrap(int mode) { changeViewMode(mode); }
     void setThumbnailRate(int rate);
     void setDisplayFolderBtn(bool disable);
-    bool isEdited() const { return m_queue->isEdited(); }
-    void setEdited() { m_queue->setEdited(); }
-    void cancelEdited() { m_queue->cancelEdited(); }
     void setUpDragOperation();
-    bool isCanOperateThumbnail() const { return m_queue->isCanOperateThumbnail(); }
 
     // For the mode views.
-    TKROrgThumbnailModeView* selectedThumbnailModeView() const { return thumbnailModeView(m_viewMode); }
     // 0 all, 1 tag, 2 folder, 3 expand; none for any other value.
     TKROrgThumbnailModeView* thumbnailModeView(int mode) const;
     void selectedThumbnails(const ItemList& items) override;
-    void changedThumbnailCount() override;
     bool containActivePageThumbnail(const QString& path) const override { return m_activePageThumbnail.contains(path); }
     int usedCountOnPageThumbnail(const QString& path) const override { return m_usedPageThumbDict.value(path, 0); }
-    void changeViewModeOfDoubleClick() override;
 
-    void updateStatusBar();
-    void setToolbarEnabled();
-    // Announces the active photo (none: no photo) unless its preview was the
-    // last one asked for; force asks again.
-    void postChangedActiveThumbnail(const ItemPtr& item, bool force);
     // Every IPTC keyword of the shown list, each once, sorted.
     QStringList allThumbnailKeywords() const;
-    void createFullSizeImage(const ItemPtr& item);
-    // The file whose full-size preview was asked for last; empty when none.
-    QString createdImagePath() const;
 
     // Calls each of the four mode views (all, tag, folder, expand); with wait
     // before returning, else queued on the main thread.
@@ -171,14 +151,9 @@ public:
 
 protected:
     void rotateSelection(int degrees) override;
-    void calcShownViewFrame() override;
     bool skipsHiddenFiles() const override { return true; }
-    void stopWorker() override;
-    void startWorker() override;
     void sortCurrentView() override;
     void showInfoStrips(bool shown) override;
-    bool listShowsExif() const override;
-    void setListShowsExif(bool show) override;
     void applySizeRate(double rate) override;
 
 private:
@@ -208,11 +183,4 @@ private:
     int m_selectTabIndex = -1;
     QStringList m_activePageThumbnail;
     QHash<QString, int> m_usedPageThumbDict;
-
-    // Announced from the preview's own thread.
-    foundation::FullSizePreviews m_previews;
-
-    TKRQueue m_fileObserver;
-    std::unique_ptr<organizer::ThumbnailPathQueue> m_queue;
-    std::vector<platform::ObserverGuard> m_observers;
 };

@@ -13,7 +13,6 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QMetaObject>
 #include <QPixmap>
 
 #include <array>
@@ -112,16 +111,6 @@ void TKROrgThumbnailViewController::updateFolder()
     m_queue->operateThumbnailItem();
 }
 
-void TKROrgThumbnailViewController::stopWorker()
-{
-    m_queue->cancelOperateThumbnailItemThread();
-}
-
-void TKROrgThumbnailViewController::startWorker()
-{
-    m_queue->operateThumbnailItem();
-}
-
 void TKROrgThumbnailViewController::sortCurrentView()
 {
     if (TKROrgThumbnailModeView* view = selectedThumbnailModeView())
@@ -197,28 +186,10 @@ void TKROrgThumbnailViewController::showInfoStrips(bool shown)
     }
 }
 
-bool TKROrgThumbnailViewController::listShowsExif() const
-{
-    return m_queue->showExif();
-}
-
-void TKROrgThumbnailViewController::setListShowsExif(bool show)
-{
-    m_queue->setShowExif(show);
-}
-
 void TKROrgThumbnailViewController::applySizeRate(double rate)
 {
     runMethodToThumbnailViews([rate](TKROrgThumbnailModeView& view) { view.setThumbnailSizeRateWrap(rate); }, true);
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (m_tearingDown)
-                return;
-            if (TKROrgThumbnailModeView* view = selectedThumbnailModeView())
-                view->calcThumbnailViewFrame();
-        },
-        Qt::QueuedConnection);
+    calcShownViewFrameLater();
 }
 
 void TKROrgThumbnailViewController::keywordReplaced(const platform::Notification& notification)

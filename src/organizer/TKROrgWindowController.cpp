@@ -5,6 +5,7 @@
 #include "foundation/ui/MouseArrowButton.h"
 #include "foundation/ui/MouseOverButton.h"
 #include "foundation/ui/PaneHolder.h"
+#include "foundation/ui/TaggedMenus.h"
 #include "foundation/UiPictures.h"
 #include "organizer/OrgPageStripKeys.h"
 #include "organizer/OrgWindowKeys.h"
@@ -234,23 +235,10 @@ TKROrgWindowController::TKROrgWindowController(QWidget* parent)
 
 void TKROrgWindowController::makeMenus()
 {
-    struct OrgMenuItem {
-        int tag;
-        const char* titleKey;
-    };
-    const auto addMenu = [this](int tag, const QString& title, std::initializer_list<OrgMenuItem> items,
+    const auto addMenu = [this](int tag, const QString& title, std::initializer_list<foundation::TaggedMenuItem> items,
                                 bool commands) {
-        QMenu* menu = menuBar()->addMenu(title);
-        menu->menuAction()->setProperty(kOrgMenuTagProperty, tag);
-        for (const OrgMenuItem& entry : items) {
-            QAction* item = menu->addAction(platform::localized(entry.titleKey));
-            item->setProperty(kOrgMenuTagProperty, entry.tag);
-            // The application's commands wait for their actions from the shell.
-            if (commands)
-                item->setEnabled(false);
-        }
-        m_orgMenus[tag] = menu;
-        return menu;
+        m_orgMenus[tag] = foundation::addTaggedMenu(*menuBar(), {kOrgMenuTagProperty}, tag, title, items, commands);
+        return m_orgMenus[tag];
     };
     // Services, Hide Others and Show All have no counterpart on this desktop.
     QMenu* application = addMenu(0, QGuiApplication::applicationDisplayName(),
@@ -324,18 +312,12 @@ QMenu* TKROrgWindowController::orgMenu(int tag) const { return tag >= 0 && tag <
 
 QAction* TKROrgWindowController::orgMenuItem(int menuTag, int itemTag) const
 {
-    if (QMenu* menu = orgMenu(menuTag))
-        for (QAction* item : menu->actions())
-            if (!item->isSeparator() && orgMenuItemTag(item) == itemTag)
-                return item;
-    return nullptr;
+    return foundation::taggedMenuItem(orgMenu(menuTag), kOrgMenuTagProperty, itemTag);
 }
 
 int TKROrgWindowController::orgMenuItemTag(const QAction* item)
 {
-    // Items the menu gained later (the history) carry no tag.
-    const QVariant tag = item ? item->property(kOrgMenuTagProperty) : QVariant();
-    return tag.isValid() ? tag.toInt() : -1;
+    return foundation::menuItemTag(item, kOrgMenuTagProperty);
 }
 
 BaseThumbnailView* TKROrgWindowController::focusedPhotoGrid() const

@@ -11,6 +11,7 @@
 #include "autolayout/TKRAutolayoutPageViewController.h"
 #include "autolayout/TKRAutolayoutSetPagePIController.h"
 #include "autolayout/TKRAutolayoutThumbnailAllModeView.h"
+#include "autolayout/TKRAutolayoutThumbnailExpandModeView.h"
 #include "autolayout/TKRAutolayoutThumbnailInitialModeView.h"
 #include "foundation/IslFilter.h"
 #include "foundation/PhotoFolderExpansion.h"
@@ -664,6 +665,29 @@ TEST_F(AutolayoutPane, APreviewHandedOverAsThePaneGoesReachesNoOne)
     pane.reset();
     QCoreApplication::processEvents();
     EXPECT_EQ(announced, 0) << "from a pane half gone, or taken by the next pane made at its address";
+}
+
+// A view's count change asks for the switch to or from the empty pane with the
+// view mode of that moment, to be made once the current call is over, as the
+// organizer's list does; a view mode chosen in between does not stand.
+TEST_F(AutolayoutPane, TheSwitchFromTheEmptyPaneShowsTheViewModeTheCountChangedIn)
+{
+    guards.clear();
+    pane = std::make_unique<Pane>(TKRAutolayoutThumbnailExpandModeView::makeModeView());
+    pane->fileObserver().setDelegate(nullptr);
+    ASSERT_TRUE(pane->isShowInitial());
+    ASSERT_EQ(pane->selectedThumbnailViewMode(), Pane::kAllMode);
+
+    pane->selectedThumbnailModeView()->addThumbnailItem(
+        alphotos::photoOf(alphotos::writeJpeg("a.jpg", QSize(30, 20), Qt::blue)));
+    EXPECT_EQ(pane->shownTab(), Pane::kInitialTab) << "not before the current call is over";
+    pane->changeViewMode(Pane::kExpandMode);
+    ASSERT_EQ(pane->shownTab(), Pane::kExpandMode);
+
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pane->selectedThumbnailViewMode(), Pane::kAllMode);
+    EXPECT_EQ(pane->shownTab(), Pane::kAllMode);
+    EXPECT_FALSE(pane->isShowInitial());
 }
 
 // The whole road: a folder chosen in the panel is listed with its thumbnails

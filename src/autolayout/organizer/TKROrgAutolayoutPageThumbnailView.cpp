@@ -22,7 +22,7 @@
 #include <new>
 
 TKROrgAutolayoutPageThumbnailView::TKROrgAutolayoutPageThumbnailView(QWidget* parent)
-    : TKRAutolayoutPageAreaView(parent)
+    : OrgPageStripSizes(parent)
     , m_selectTemplateState{{QStringLiteral("categoryIndexKey"), 0}, {QStringLiteral("ratioButtonTypeKey"), 2}}
     , m_boxThumbItemDict(std::make_shared<const TKROrgAutolayoutBoxCatalogue>())
     , m_life(std::make_shared<ViewLife>())
@@ -185,26 +185,6 @@ void TKROrgAutolayoutPageThumbnailView::makeSmallThumbnailsOf(const OrgItemList&
 }
 
 // ---- geometry ----
-
-double TKROrgAutolayoutPageThumbnailView::widthOfThumbnail() const
-{
-    return organizer::pageStripCellWidth(thumbnailSizeRate(), pageMetrics());
-}
-
-double TKROrgAutolayoutPageThumbnailView::heightOfThumbnail() const
-{
-    return organizer::pageStripCellHeight(thumbnailSizeRate(), pageMetrics());
-}
-
-double TKROrgAutolayoutPageThumbnailView::widthOfPageArea(const TKROrgAutolayoutPageThumbnailPageItem& item) const
-{
-    return organizer::pageStripAreaWidth(item.thumbItems().size(), thumbnailSizeRate(), pageMetrics());
-}
-
-double TKROrgAutolayoutPageThumbnailView::heightOfPageArea(const TKROrgAutolayoutPageThumbnailPageItem&) const
-{
-    return organizer::pageStripAreaHeight(thumbnailSizeRate(), pageMetrics());
-}
 
 void TKROrgAutolayoutPageThumbnailView::setRelatedDispArg(bool isCalcThumbnailSize)
 {

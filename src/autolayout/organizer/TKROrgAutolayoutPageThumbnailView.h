@@ -5,6 +5,7 @@
 #include "autolayout/organizer/TKROrgAutolayoutPageThumbnailPageItem.h"
 #include "foundation/WorkerThread.h"
 #include "model/book/TKRPageObject.h"
+#include "organizer/OrgPageStripSizes.h"
 #include "platform/NotificationCenter.h"
 
 #include <QList>
@@ -45,7 +46,7 @@ class TKRTextObject;
 // "OrgAutoSetRelatedDispArg", "OrgAutoUpdateOptionOfAllPage",
 // "OrgAutoUpdateCaptionTextOfAllPage". Page, source and drop indexes outside
 // the pages make a handler do nothing.
-class TKROrgAutolayoutPageThumbnailView : public TKRAutolayoutPageAreaView {
+class TKROrgAutolayoutPageThumbnailView : public organizer::OrgPageStripSizes<TKRAutolayoutPageAreaView> {
 public:
     using PageItemRef = std::shared_ptr<TKROrgAutolayoutPageThumbnailPageItem>;
     using OrgItemRef = TKROrgPagePhotos::ItemPtr;
@@ -79,11 +80,7 @@ public:
     TKRAutolayoutPageThumbnailPageItem* pageItemAt(qint64 index) const override;
     TKROrgAutolayoutPageThumbnailPageItem* orgPageItemAt(qint64 index) const;
 
-    // ---- geometry (the strip's cells and areas) ----
-    double widthOfThumbnail() const override;
-    double heightOfThumbnail() const override;
-    double widthOfPageArea(const TKROrgAutolayoutPageThumbnailPageItem& item) const;
-    double heightOfPageArea(const TKROrgAutolayoutPageThumbnailPageItem& item) const;
+    // ---- geometry (cells and page areas: organizer::OrgPageStripSizes) ----
     void setRelatedDispArg(bool isCalcThumbnailSize) override;
     void setThumbnailDisps(bool withImageRects) override;
 

@@ -50,4 +50,29 @@ private:
     QImage m_guideBackGroundImage;
 };
 
+// The empty pane as a list's mode view, itself the widget the list stacks:
+// EmptyBase (a foundation::EmptyModeView of the list's protocol, or a subclass
+// of one) answers the list's requests with nothing, and the double click's
+// folder choice and the dropped photos go to the delegate.
+template <class EmptyBase>
+class EmptyListModeView : public EmptyListView, public EmptyBase {
+public:
+    QWidget* modeWidget() override { return this; }
+    void setUpDragOperation() override { setAcceptDrops(true); }
+
+protected:
+    using EmptyListView::EmptyListView;
+
+    void showFolderSelectWindow() override
+    {
+        if (this->delegate())
+            this->delegate()->showFolderSelectWindow();
+    }
+    void addThumbnails(const QStringList& paths) override
+    {
+        if (this->delegate())
+            this->delegate()->addThumbnails(paths);
+    }
+};
+
 } // namespace foundation

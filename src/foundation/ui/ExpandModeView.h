@@ -112,6 +112,8 @@ protected:
         setParts(m_imageView, m_thumbView);
     }
 
+    // The grid the list's requests go to.
+    Strip* listGrid() const { return m_thumbView; }
     void showStripPreview() override { m_thumbView->SimplePreView(); }
     void changedCount()
     {
