@@ -57,11 +57,19 @@ vz_pch_host(vz_pch_test HEADERS ${VZ_PCH_WIDGETS} <gtest/gtest.h> LIBS Qt6::Widg
 # namespaces must not share a name. -DVZ_UNITY_BUILD=OFF compiles every file
 # alone (the check that each file includes what it uses).
 option(VZ_UNITY_BUILD "Compile the sources of each library and test program in batches" ON)
-set(VZ_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per unity batch")
+set(VZ_UNITY_BATCH_SIZE 16 CACHE STRING "Source files per unity batch of a library")
+# Test code is compiled without optimisation, so a batch of it costs less to
+# recompile after an edit, and what a batch repeats (instantiating gtest's,
+# Qt's and the fixtures' templates) weighs more.
+set(VZ_TEST_UNITY_BATCH_SIZE 32 CACHE STRING "Source files per unity batch of a test program")
 
 function(vz_speed_up target pch_host)
+  cmake_parse_arguments(ARG "" "BATCH_SIZE" "" ${ARGN})
+  if(NOT ARG_BATCH_SIZE)
+    set(ARG_BATCH_SIZE ${VZ_UNITY_BATCH_SIZE})
+  endif()
   if(VZ_UNITY_BUILD)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VZ_UNITY_BATCH_SIZE})
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ARG_BATCH_SIZE})
     # GCC warns when a type of an included file uses a type of an anonymous
     # namespace (a header's type would then differ between files). In a batch
     # every source is an included file, so a test fixture in an anonymous
@@ -166,7 +174,7 @@ function(vz_test target folder)
   add_executable(${target} ${sources})
   target_compile_options(${target} PRIVATE ${VZ_WARNINGS} ${VZ_TEST_OPTIONS})
   target_link_libraries(${target} PRIVATE vz_testmain ${ARG_LIBS})
-  vz_speed_up(${target} vz_pch_test)
+  vz_speed_up(${target} vz_pch_test BATCH_SIZE ${VZ_TEST_UNITY_BATCH_SIZE})
   add_dependencies(${target} vz_installed_tree)
   set(environment "VZ_INSTALLED_ROOT=${VZ_BUILD_INSTALLED_ROOT}" "VZ_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data"
     "QT_QPA_PLATFORM=offscreen" ${VZ_SANITIZE_TEST_ENVIRONMENT})

@@ -430,8 +430,8 @@ TEST_F(OpenWithTest, LinkedBooksExplainOnceTickedAndCacheFilesCanBeLeftOut)
     m_delegate->setAlbumObject(album);
     const QString photo = root() + QStringLiteral("/photo.png");
     const QString cached = TKRUtils::appUserRootFolderPath() + QStringLiteral("/cache/thumb.png");
-    fakedesktop::writeFile(photo, "x");
-    fakedesktop::writeFile(cached, "x");
+    fakedesktop::writeTreeFile(photo, "x");
+    fakedesktop::writeTreeFile(cached, "x");
     const QString zeta = QUrl::fromLocalFile(root() + QStringLiteral("/data/applications/zeta.desktop")).toString();
 
     for (bool tick : {false, true}) {

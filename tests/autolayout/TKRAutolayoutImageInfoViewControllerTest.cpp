@@ -23,7 +23,7 @@
 
 namespace {
 
-using Pane = TKRAutolayoutImageInfoViewController;
+using InfoPane = TKRAutolayoutImageInfoViewController;
 
 platform::NotificationCenter& infoCenter()
 {
@@ -91,7 +91,7 @@ protected:
         keywords().addKeywordFromList();
     }
 
-    Pane m_pane;
+    InfoPane m_pane;
     QList<QVariantMap> m_posts;
     platform::ObserverGuard m_guard;
 };

@@ -21,7 +21,7 @@ QString path(const QString& name)
     return testsupport::sandboxDir() + QStringLiteral("/b64/") + name;
 }
 
-QString writeFile(const QString& name, const QByteArray& bytes)
+QString writeSandboxFile(const QString& name, const QByteArray& bytes)
 {
     EXPECT_TRUE(testsupport::writeFile(path(name), bytes));
     return path(name);
@@ -41,7 +41,7 @@ QByteArray randomBytes(qsizetype n)
 QByteArrayList encode(const QByteArray& content, quint32 limit)
 {
     QByteArrayList list;
-    EXPECT_TRUE(foundation::EncodeBase64ToList(writeFile(QStringLiteral("in"), content), list, limit));
+    EXPECT_TRUE(foundation::EncodeBase64ToList(writeSandboxFile(QStringLiteral("in"), content), list, limit));
     return list;
 }
 
@@ -130,7 +130,7 @@ TEST(Base64Files, DecodesGroupsAcrossChunksSkipsForeignCharactersAndDropsAnUnfin
     EXPECT_FALSE(foundation::DecodeBase64("QUJD", path(QStringLiteral("no-such-dir/out"))));
 
     const QByteArray content = randomBytes(300000);
-    const QString textFile = writeFile(QStringLiteral("photo.jpg.txt"), content.toBase64());
+    const QString textFile = writeSandboxFile(QStringLiteral("photo.jpg.txt"), content.toBase64());
     EXPECT_TRUE(TKRBase64::DecodeBase64(textFile, TKRBase64::getDecodingPath(textFile)));
     EXPECT_EQ(readFile(path(QStringLiteral("photo.jpg"))), content);
     EXPECT_FALSE(TKRBase64::DecodeBase64(path(QStringLiteral("missing.txt")), out));

@@ -21,11 +21,11 @@
 #include <gtest/gtest.h>
 
 using fakedesktop::FakeDesktop;
-using fakedesktop::writeFile;
+using fakedesktop::writeTreeFile;
 
 TEST_F(FakeDesktop, ApplicationsForAFileComeFromTheDesktopEntries)
 {
-    writeFile(root() + QStringLiteral("/photo.png"), "x");
+    writeTreeFile(root() + QStringLiteral("/photo.png"), "x");
     const QString photo = root() + QStringLiteral("/photo.png");
     EXPECT_EQ(TKRUtils::getDefaultApplicationPath(photo), root() + QStringLiteral("/data/applications/zeta.desktop"));
     EXPECT_EQ(namesOf(foundation::DesktopApplications::applicationsForFile(photo)),
@@ -33,12 +33,12 @@ TEST_F(FakeDesktop, ApplicationsForAFileComeFromTheDesktopEntries)
                            QStringLiteral("Photo Viewer")}));
 
     // A C source is a kind of plain text, so the text editor opens it.
-    writeFile(root() + QStringLiteral("/main.c"), "int main() {}\n");
+    writeTreeFile(root() + QStringLiteral("/main.c"), "int main() {}\n");
     EXPECT_EQ(TKRUtils::getDefaultApplicationPath(root() + QStringLiteral("/main.c")),
               root() + QStringLiteral("/data/applications/texteditor.desktop"));
 
     // Nothing opens this type.
-    writeFile(root() + QStringLiteral("/blob.zzq"), QByteArray("\x00\x01\x02\xFF", 4));
+    writeTreeFile(root() + QStringLiteral("/blob.zzq"), QByteArray("\x00\x01\x02\xFF", 4));
     EXPECT_TRUE(TKRUtils::getDefaultApplicationPath(root() + QStringLiteral("/blob.zzq")).isEmpty());
     EXPECT_TRUE(foundation::DesktopApplications::applicationsForFile(root() + QStringLiteral("/blob.zzq")).isEmpty());
 }
@@ -46,7 +46,7 @@ TEST_F(FakeDesktop, ApplicationsForAFileComeFromTheDesktopEntries)
 TEST_F(FakeDesktop, ProgramsStartWithTheirArgumentsAndNoShell)
 {
     const QString odd = root() + QStringLiteral("/it's \"odd\" $HOME;`x`.png");
-    writeFile(odd, "x");
+    writeTreeFile(odd, "x");
     ASSERT_TRUE(foundation::DesktopApplications::openFiles(root() + QStringLiteral("/data/applications/viewer.desktop"), {odd}));
     EXPECT_EQ(waitForLaunch(QStringLiteral("viewer")), (QStringList{QStringLiteral("two words"), odd}));
 
@@ -69,7 +69,7 @@ TEST_F(FakeDesktop, InformationWindowWithoutAFileManagerOpensTheFolders)
     EXPECT_TRUE(TKRUtils::openInformationWindow({}));
     EXPECT_FALSE(QFileInfo::exists(launched(QStringLiteral("files"))));
 
-    writeFile(root() + QStringLiteral("/album/a\"b.png"), "x");
+    writeTreeFile(root() + QStringLiteral("/album/a\"b.png"), "x");
     EXPECT_TRUE(TKRUtils::openInformationWindow(
         {root() + QStringLiteral("/missing"), root() + QStringLiteral("/album/a\"b.png")}));
     EXPECT_EQ(waitForLaunch(QStringLiteral("files")),
@@ -112,7 +112,7 @@ public:
     explicit PrivateBus(const QString& folder)
     {
         const QString config = folder + QStringLiteral("/bus.conf");
-        writeFile(config, "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN\"\n"
+        writeTreeFile(config, "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN\"\n"
                           " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
                           "<busconfig><type>session</type><listen>unix:dir=" + folder.toUtf8() + "</listen>"
                           "<policy context=\"default\"><allow send_destination=\"*\"/><allow own=\"*\"/>"
@@ -144,7 +144,7 @@ TEST_F(FakeDesktop, InformationWindowAsksTheFileManagerOnTheBus)
         GTEST_SKIP() << "no dbus-daemon to run a private bus";
     qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
     const QString quoted = root() + QStringLiteral("/album/say \"cheese\".png");
-    writeFile(quoted, "x");
+    writeTreeFile(quoted, "x");
 
     // Nobody owns the file manager's name yet: the folder is opened instead.
     EXPECT_TRUE(TKRUtils::openInformationWindow({quoted}));
@@ -184,7 +184,7 @@ TEST_F(FakeDesktop, InformationWindowAsksTheFileManagerOnTheBus)
 TEST(SystemServices, CommandOutputIsSplitAtNewlines)
 {
     const QString script = testsupport::sandboxDir() + QStringLiteral("/print64");
-    writeFile(script, "#!/bin/sh\nprintf '64\\n'\n", QFileDevice::ExeOwner);
+    writeTreeFile(script, "#!/bin/sh\nprintf '64\\n'\n", QFileDevice::ExeOwner);
     EXPECT_EQ(TKRUtils::CommandResultsWithCmdPath(script, {}), (QStringList{QStringLiteral("64"), QString()}));
     EXPECT_EQ(TKRUtils::CommandResultsWithCmdPath(QStringLiteral("/bin/echo"),
                                                   {QStringLiteral("a b"), QStringLiteral("$HOME;c")}),

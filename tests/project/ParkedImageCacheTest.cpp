@@ -11,7 +11,7 @@
 
 namespace {
 
-QString cacheFile(const QString& name) { return TKRCacheData::cacheFolderPath() + QLatin1Char('/') + name; }
+QString parkedTestCacheFile(const QString& name) { return TKRCacheData::cacheFolderPath() + QLatin1Char('/') + name; }
 
 bool parkedExists() { return QFileInfo::exists(project::ParkedImageCache::folderPath()); }
 
@@ -33,23 +33,23 @@ TEST(ParkedImageCache, TheOutcomeOfTheOpenDecidesWhichCacheStays)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(testsupport::writeFile(cacheFile("photo.jpg"), "old"));
+        ASSERT_TRUE(testsupport::writeFile(parkedTestCacheFile("photo.jpg"), "old"));
         {
             project::ParkedImageCache parked;
             ASSERT_TRUE(parked.park());
             EXPECT_FALSE(QFileInfo::exists(TKRCacheData::cacheFolderPath()));
             EXPECT_EQ(testsupport::readFile(project::ParkedImageCache::folderPath() + "/photo.jpg"), "old");
             // What the open restores into the fresh cache.
-            ASSERT_TRUE(testsupport::writeFile(cacheFile("photo.jpg"), "new"));
-            ASSERT_TRUE(testsupport::writeFile(cacheFile("only-new.jpg"), "new"));
+            ASSERT_TRUE(testsupport::writeFile(parkedTestCacheFile("photo.jpg"), "new"));
+            ASSERT_TRUE(testsupport::writeFile(parkedTestCacheFile("only-new.jpg"), "new"));
             if (c.opened)
                 parked.discard();
             else
                 parked.restore();
             EXPECT_FALSE(parkedExists());
         }
-        EXPECT_EQ(testsupport::readFile(cacheFile("photo.jpg")), c.kept);
-        EXPECT_EQ(QFileInfo::exists(cacheFile("only-new.jpg")), c.opened);
+        EXPECT_EQ(testsupport::readFile(parkedTestCacheFile("photo.jpg")), c.kept);
+        EXPECT_EQ(QFileInfo::exists(parkedTestCacheFile("only-new.jpg")), c.opened);
         QDir(TKRCacheData::cacheFolderPath()).removeRecursively();
     }
 }
@@ -59,13 +59,13 @@ TEST(ParkedImageCache, WithoutACacheAFailedOpenLeavesNoneAndNothingOutlivesTheFl
     {
         project::ParkedImageCache parked;
         EXPECT_FALSE(parked.park());
-        ASSERT_TRUE(testsupport::writeFile(cacheFile("half.jpg"), "half"));
+        ASSERT_TRUE(testsupport::writeFile(parkedTestCacheFile("half.jpg"), "half"));
         parked.restore();
         EXPECT_FALSE(QFileInfo::exists(TKRCacheData::cacheFolderPath()));
     }
     {
         // A flow that ends without deciding still leaves no parked folder.
-        ASSERT_TRUE(testsupport::writeFile(cacheFile("photo.jpg"), "old"));
+        ASSERT_TRUE(testsupport::writeFile(parkedTestCacheFile("photo.jpg"), "old"));
         project::ParkedImageCache parked;
         ASSERT_TRUE(parked.park());
     }
@@ -84,13 +84,13 @@ TEST(ParkedImageCache, AnInnerHolderLeavesTheOuterOnesFolderAlone)
 {
     for (const bool opened : {false, true}) {
         SCOPED_TRACE(opened);
-        ASSERT_TRUE(testsupport::writeFile(cacheFile("photo.jpg"), "old"));
+        ASSERT_TRUE(testsupport::writeFile(parkedTestCacheFile("photo.jpg"), "old"));
         project::ParkedImageCache outer;
         ASSERT_TRUE(outer.park());
         {
             project::ParkedImageCache inner;
             EXPECT_FALSE(inner.park()) << "the outer holder took the cache";
-            ASSERT_TRUE(testsupport::writeFile(cacheFile("photo.jpg"), "new"));
+            ASSERT_TRUE(testsupport::writeFile(parkedTestCacheFile("photo.jpg"), "new"));
             if (opened)
                 inner.discard();
             else
@@ -101,7 +101,7 @@ TEST(ParkedImageCache, AnInnerHolderLeavesTheOuterOnesFolderAlone)
             outer.discard();
         else
             outer.restore();
-        EXPECT_EQ(testsupport::readFile(cacheFile("photo.jpg")), opened ? "new" : "old");
+        EXPECT_EQ(testsupport::readFile(parkedTestCacheFile("photo.jpg")), opened ? "new" : "old");
         EXPECT_FALSE(parkedExists());
         QDir(TKRCacheData::cacheFolderPath()).removeRecursively();
     }

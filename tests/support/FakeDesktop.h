@@ -16,7 +16,7 @@
 
 namespace fakedesktop {
 
-inline void writeFile(const QString& path, const QByteArray& bytes, QFileDevice::Permissions extra = {})
+inline void writeTreeFile(const QString& path, const QByteArray& bytes, QFileDevice::Permissions extra = {})
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
@@ -47,13 +47,13 @@ protected:
         QFile::link(QStringLiteral("/usr/share/mime"), data + QStringLiteral("/mime"));
 
         const QByteArray recorder = root().toUtf8() + "/bin/record";
-        writeFile(root() + QStringLiteral("/bin/record"),
+        writeTreeFile(root() + QStringLiteral("/bin/record"),
                   "#!/bin/sh\ntag=\"$1\"\nshift\nprintf '%s\\n' \"$@\" > \"" + root().toUtf8()
                       + "/launched-$tag.tmp\"\nmv \"" + root().toUtf8() + "/launched-$tag.tmp\" \"" + root().toUtf8()
                       + "/launched-$tag\"\n",
                   QFileDevice::ExeOwner);
         const auto entry = [&](const QString& file, const QByteArray& body) {
-            writeFile(apps + QLatin1Char('/') + file, "[Desktop Entry]\nType=Application\n" + body);
+            writeTreeFile(apps + QLatin1Char('/') + file, "[Desktop Entry]\nType=Application\n" + body);
         };
         entry(QStringLiteral("viewer.desktop"), "Name=Photo Viewer\nName[de]=Bildbetrachter\nExec=\"" + recorder
                                                     + "\" viewer \"two words\" %f\nMimeType=image/png;\n");
@@ -65,7 +65,7 @@ protected:
         entry(QStringLiteral("removed.desktop"), "Name=Removed\nExec=" + recorder + " removed %f\nMimeType=image/png;\n");
         entry(QStringLiteral("files.desktop"), "Name=Files\nExec=" + recorder + " files %U\nMimeType=inode/directory;\n");
         entry(QStringLiteral("texteditor.desktop"), "Name=Text\nExec=" + recorder + " text %f\nMimeType=text/plain;\n");
-        writeFile(root() + QStringLiteral("/config/mimeapps.list"),
+        writeTreeFile(root() + QStringLiteral("/config/mimeapps.list"),
                   "[Default Applications]\nimage/png=missing.desktop;zeta.desktop;\n"
                   "[Removed Associations]\nimage/png=removed.desktop;\n");
 

@@ -9,12 +9,12 @@
 #include <gtest/gtest.h>
 
 using fakedesktop::FakeDesktop;
-using fakedesktop::writeFile;
+using fakedesktop::writeTreeFile;
 
 TEST_F(FakeDesktop, OpenWithMenuListsTheDefaultFirstThenTheOthersByName)
 {
     const QString photo = root() + QStringLiteral("/photo.png");
-    writeFile(photo, "x");
+    writeTreeFile(photo, "x");
     QObject target;
     QAction* chosen = nullptr;
     const std::unique_ptr<QMenu> menu
@@ -33,7 +33,7 @@ TEST_F(FakeDesktop, OpenWithMenuListsTheDefaultFirstThenTheOthersByName)
     EXPECT_EQ(chosen, viewer);
 
     // A type no application opens gives an empty menu, without even a separator.
-    writeFile(root() + QStringLiteral("/blob.zzq"), QByteArray("\x00\x01\x02\xFF", 4));
+    writeTreeFile(root() + QStringLiteral("/blob.zzq"), QByteArray("\x00\x01\x02\xFF", 4));
     EXPECT_TRUE(TKRUtils::otherApplicationList(root() + QStringLiteral("/blob.zzq"), &target, {})
                     ->actions()
                     .isEmpty());

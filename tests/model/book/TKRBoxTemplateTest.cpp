@@ -61,7 +61,7 @@ void expectRect(const QRectF& actual, const QRectF& expected)
 // At 254 dpi a page pixel is 100 micrometres.
 constexpr double kDpi = 254;
 
-std::shared_ptr<TKRBoxObject> photoBox(const QRectF& pixels, double degree, bool fit = false)
+std::shared_ptr<TKRBoxObject> pixelPhotoBox(const QRectF& pixels, double degree, bool fit = false)
 {
     auto box = std::make_shared<TKRBoxObject>(false);
     box->setRect({pixels.x() * 100, pixels.y() * 100, pixels.width() * 100, pixels.height() * 100});
@@ -188,7 +188,7 @@ TEST(TKRBoxTemplate, MountAreaWithoutSizePlacesNothing)
     EXPECT_TRUE(TKRBoxTemplate::getBoxLocatesAllOffset(info, flat, false, false).isEmpty());
     EXPECT_TRUE(TKRBoxTemplate::getBoxLocates(info, flat, false, false).isEmpty());
     const Template written =
-        TKRBoxTemplate::getOutputBoxLocates({photoBox({200, 200, 100, 100}, 0)}, boxArea("A", flat), {}, kDpi, false);
+        TKRBoxTemplate::getOutputBoxLocates({pixelPhotoBox({200, 200, 100, 100}, 0)}, boxArea("A", flat), {}, kDpi, false);
     EXPECT_EQ(TKRBoxTemplate::getBoxCount(written), 0);
 }
 
@@ -279,7 +279,7 @@ TEST(TKRBoxTemplate, PhotoBoxesAreWrittenAsPercentagesOfTheirMountArea)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Template written =
-            TKRBoxTemplate::getOutputBoxLocates({photoBox(c.pixels, c.degree)}, boxArea(), {2400, 1000}, kDpi, false);
+            TKRBoxTemplate::getOutputBoxLocates({pixelPhotoBox(c.pixels, c.degree)}, boxArea(), {2400, 1000}, kDpi, false);
         EXPECT_EQ(written.value("information"), IniSection({{"boxid", "A"}}));
         EXPECT_EQ(written.value("num1"), c.expected);
     }
@@ -287,14 +287,14 @@ TEST(TKRBoxTemplate, PhotoBoxesAreWrittenAsPercentagesOfTheirMountArea)
 
 TEST(TKRBoxTemplate, OnlyPhotoBoxesAreWrittenNumberedWithoutGaps)
 {
-    auto description = photoBox({200, 200, 100, 100}, 0);
+    auto description = pixelPhotoBox({200, 200, 100, 100}, 0);
     description->setIsDescription(true);
     const TKRBoxTemplate::ObjectList objects{
-        photoBox({3000, 200, 100, 100}, 0), // outside every maximum area
+        pixelPhotoBox({3000, 200, 100, 100}, 0), // outside every maximum area
         std::make_shared<TKRShapeObject>(),
         description,
-        photoBox({1400, 300, 200, 200}, 0, true),
-        photoBox({200, 300, 200, 200}, 0, false),
+        pixelPhotoBox({1400, 300, 200, 200}, 0, true),
+        pixelPhotoBox({200, 300, 200, 200}, 0, false),
     };
     const Template plain = TKRBoxTemplate::getOutputBoxLocates(objects, boxArea(), {}, kDpi, false);
     EXPECT_EQ(plain.keys(), QStringList({"information", "num1", "num2"}));
@@ -311,14 +311,14 @@ TEST(TKRBoxTemplate, BoxHeldWhollyByAnotherMaximumAreaTakesThatMountArea)
     // in the second. Its edges were snapped to the first's maximum edge before.
     const QVariantList overlapping{bookfixtures::mountArea("Left", {100, 100, 1000, 800}, {50, 50, 1150, 900}),
                                    bookfixtures::mountArea("Right", {1300, 100, 1000, 800}, {1150, 50, 1200, 900})};
-    const Template written = TKRBoxTemplate::getOutputBoxLocates({photoBox({1155, 200, 80, 100}, 0)},
+    const Template written = TKRBoxTemplate::getOutputBoxLocates({pixelPhotoBox({1155, 200, 80, 100}, 0)},
                                                                  boxArea("A", overlapping), {}, kDpi, false);
     EXPECT_EQ(written.value("num1"), box("Right", "0.00000", "12.50000", "0.00000", "25.00000", "0.0"));
 }
 
 TEST(TKRBoxTemplate, WrittenTemplatePlacesTheBoxesBack)
 {
-    const TKRBoxTemplate::ObjectList objects{photoBox({100, 200, 400, 300}, 0), photoBox({1500, 150, 300, 500}, 15)};
+    const TKRBoxTemplate::ObjectList objects{pixelPhotoBox({100, 200, 400, 300}, 0), pixelPhotoBox({1500, 150, 300, 500}, 15)};
     const Template written = TKRBoxTemplate::getOutputBoxLocates(objects, boxArea(), {}, kDpi, true);
     const QVariantList placed = TKRBoxTemplate::getBoxLocatesAllOffset(written, mounts(), false, false);
     ASSERT_EQ(placed.size(), 2);
@@ -329,8 +329,8 @@ TEST(TKRBoxTemplate, WrittenTemplatePlacesTheBoxesBack)
 
 TEST(TKRBoxTemplate, FileIsWrittenInSectionOrderAndReadBack)
 {
-    const TKRBoxTemplate::ObjectList objects{photoBox({100, 200, 400, 300}, 0, false),
-                                             photoBox({300, 200, 600, 200}, 90, true)};
+    const TKRBoxTemplate::ObjectList objects{pixelPhotoBox({100, 200, 400, 300}, 0, false),
+                                             pixelPhotoBox({300, 200, 600, 200}, 90, true)};
     const Template info = TKRBoxTemplate::getOutputBoxLocates(objects, boxArea(), {}, kDpi, true);
     const QString path = testsupport::sandboxDir() + "/templates/Favorite/mine.txt";
     foundation::FileError error{1, "stale"};

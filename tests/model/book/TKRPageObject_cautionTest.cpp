@@ -16,13 +16,13 @@ using namespace bookfixtures;
 
 namespace {
 
-QString text(const QString& key) { return platform::LocalizedStrings::localized(key); }
+QString localizedText(const QString& key) { return platform::LocalizedStrings::localized(key); }
 
 // The output warning with the maximum 500 and the minimum 50 set in.
 QString withLimits(const QString& key)
 {
     using Argument = foundation::TextFormat::Argument;
-    const auto formatted = foundation::TextFormat::format(text(key), {Argument::ofInteger(500), Argument::ofInteger(50)});
+    const auto formatted = foundation::TextFormat::format(localizedText(key), {Argument::ofInteger(500), Argument::ofInteger(50)});
     EXPECT_TRUE(formatted && formatted->contains(QStringLiteral("500")) && formatted->contains(QStringLiteral("50")));
     return formatted.value_or(QString());
 }
@@ -73,17 +73,17 @@ TEST_F(PageCaution, MagnificationAndGapEachGiveTheirIconAndText)
         QStringList messages;
     };
     const Case cases[] = {
-        {"40 %: below the minimum", 40, {}, true, {topLeft}, {text(book::kStrCautionMin)}},
+        {"40 %: below the minimum", 40, {}, true, {topLeft}, {localizedText(book::kStrCautionMin)}},
         {"50 %: at the minimum", 50, {}, true, {}, {}},
         {"500 %: at the maximum", 500, {}, true, {}, {}},
-        {"501 %: above the maximum", 501, {}, true, {topLeft}, {text(book::kStrCautionMax)}},
+        {"501 %: above the maximum", 501, {}, true, {topLeft}, {localizedText(book::kStrCautionMax)}},
         {"gap of 0.005 um", 100, {0.005, 0}, true, {}, {}},
-        {"gap of 0.02 um", 100, {0.02, 0}, true, {topRight}, {text(book::kStrCautionGapBoxToImage)}},
-        {"gap of 0.02 um at the top", 100, {0, 0.02}, true, {topRight}, {text(book::kStrCautionGapBoxToImage)}},
+        {"gap of 0.02 um", 100, {0.02, 0}, true, {topRight}, {localizedText(book::kStrCautionGapBoxToImage)}},
+        {"gap of 0.02 um at the top", 100, {0, 0.02}, true, {topRight}, {localizedText(book::kStrCautionGapBoxToImage)}},
         {"600 % with a gap: magnification first", 600, {-0.02, 0}, true, {topLeft, topRight},
-         {text(book::kStrCautionMax), text(book::kStrCautionGapBoxToImage)}},
+         {localizedText(book::kStrCautionMax), localizedText(book::kStrCautionGapBoxToImage)}},
         {"output warnings carry the limits", 600, {0, -0.02}, false, {topLeft, topRight},
-         {withLimits(book::kStrCautionPdfInvalidImageRatio), text(book::kStrCautionPdfGapBoxToImage)}},
+         {withLimits(book::kStrCautionPdfInvalidImageRatio), localizedText(book::kStrCautionPdfGapBoxToImage)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,7 +119,7 @@ TEST_F(PageCaution, IllustrationsKnowOnlyTheMagnification)
     EXPECT_EQ(page.calcCautionIconRectIllust(*illust, 30, false, &messages).size(), 1);
     EXPECT_EQ(messages, QStringList{withLimits(book::kStrCautionPdf)});
     EXPECT_EQ(page.calcCautionIconRectIllust(*illust, 30, true, &messages).size(), 1);
-    EXPECT_EQ(messages, QStringList{text(book::kStrCautionMin)});
+    EXPECT_EQ(messages, QStringList{localizedText(book::kStrCautionMin)});
 }
 
 TEST_F(PageCaution, OnlyDescriptionObjectsHaveADescriptionIcon)
@@ -154,8 +154,8 @@ TEST_F(PageCaution, TickingTheCheckBoxSilencesLaterGiantPhotoWarnings)
 
     limited.checkImageSize(giant);
     ASSERT_EQ(shell.messages.size(), 1);
-    EXPECT_EQ(shell.messages.at(0).text, text(book::kStrGiantImageMessage));
-    EXPECT_EQ(shell.messages.at(0).checkBoxText, text(book::kStrGiantImageNoDisplay));
+    EXPECT_EQ(shell.messages.at(0).text, localizedText(book::kStrGiantImageMessage));
+    EXPECT_EQ(shell.messages.at(0).checkBoxText, localizedText(book::kStrGiantImageNoDisplay));
     EXPECT_TRUE(store.configurationBoolData(TKRConfigurationData::kDocumentWindowSetting, key));
 
     shell.tickCheckBox = true;
