@@ -15,7 +15,13 @@ namespace testsupport {
 
 // Whether a child's address space can be limited: the address and thread
 // sanitizers reserve terabytes of it for their shadow memory.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// GCC names them with macros; clang only answers __has_feature.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define VZ_TEST_SANITIZED_ADDRESS_SPACE 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(VZ_TEST_SANITIZED_ADDRESS_SPACE)
 inline constexpr bool kAddressSpaceLimitUsable = false;
 #else
 inline constexpr bool kAddressSpaceLimitUsable = true;
